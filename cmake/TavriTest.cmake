@@ -1,0 +1,21 @@
+# tavri_add_test(<name> [FORMS] SOURCES <files>...)
+# One test executable per tests/<folder>. FORMS tests link the Qt forms and run offscreen;
+# they are skipped in a core-only build.
+function(tavri_add_test name)
+  cmake_parse_arguments(T "FORMS" "" "SOURCES" ${ARGN})
+  if(T_FORMS AND TAVRI_CORE_ONLY)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE tavri_testsupport GTest::gtest GTest::gmock)
+  if(T_FORMS)
+    target_link_libraries(${name} PRIVATE tavri_formsupport)
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

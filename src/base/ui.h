@@ -1,0 +1,80 @@
+// The Ui port: every message box, prompt and file dialog the core shows goes through it.
+//
+// The core never opens a window. Commands take a Ui& and ask it; the program passes QtUi, tests
+// pass ScriptedUi, which plays queued answers and logs every box with its exact text.
+// Yield() lets pending paint and timer events run during long work; the program disables the
+// commands that need a model while one runs, so a yield never starts a second command.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavri {
+
+enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+// Values as the system numbers the buttons pressed.
+enum class Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct MsgStyle {
+  MsgButtons buttons = MsgButtons::OK;
+  MsgIcon icon = MsgIcon::None;
+  int defaultButton = 1;  // 1..3, the button that Enter presses
+  MsgStyle() = default;
+  MsgStyle(MsgButtons b, MsgIcon i = MsgIcon::None, int def = 1) : buttons(b), icon(i), defaultButton(def) {}
+};
+
+enum class FileDialogKind { Open, Save };
+
+struct FileDialogRequest {
+  FileDialogKind kind = FileDialogKind::Open;
+  std::string title;
+  // Filter as the system writes it: "Model files (*.bal)|*.bal|All files (*.*)|*.*".
+  std::string filter;
+  int filterIndex = 1;
+  std::string initialFolder;
+  std::string fileName;  // suggested name
+  bool overwritePrompt = false;
+  bool mustExist = false;
+};
+
+// Long work reports through this narrower port; pure functions take it instead of Ui.
+class Progress {
+ public:
+  virtual ~Progress() = default;
+  virtual void SetStatus(const std::string& text) { (void)text; }
+  virtual void SetProgress(int percent) { (void)percent; }
+  virtual void Yield() {}
+  virtual bool Cancelled() { return false; }
+};
+
+class NullProgress : public Progress {};
+
+class Ui : public Progress {
+ public:
+  // title empty: the box shows the program's name (the log keeps the empty title).
+  virtual Answer MsgBox(const std::string& text, MsgStyle style = {}, const std::string& title = {}) = 0;
+  // The text typed, or nothing on Cancel.
+  virtual std::optional<std::string> InputBox(const std::string& prompt, const std::string& title = {},
+                                              const std::string& defaultText = {}) = 0;
+  // The chosen path, or nothing on Cancel.
+  virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> FolderDialog(const std::string& title, const std::string& start) = 0;
+  // The hourglass while true.
+  virtual void SetBusy(bool busy) { (void)busy; }
+};
+
+// Shows the hourglass for the lifetime of a scope.
+class BusyCursor {
+ public:
+  explicit BusyCursor(Ui& ui) : ui_(ui) { ui_.SetBusy(true); }
+  ~BusyCursor() { ui_.SetBusy(false); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  Ui& ui_;
+};
+
+}  // namespace tavri

@@ -1,0 +1,7 @@
+#include "mainwindow/captions.h"
+
+namespace tavri {
+
+std::string FormCaption(const std::string& modelPath) { return "Tavri Professional  " + modelPath; }
+
+}  // namespace tavri

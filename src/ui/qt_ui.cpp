@@ -1,0 +1,131 @@
+#include "ui/qt_ui.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QStringList>
+
+namespace tavri {
+
+namespace {
+constexpr const char* kProgramName = "Tavri Professional";
+}
+
+QString ToQt(const std::string& s) {
+  QString q = QString::fromStdString(s);
+  q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  q.replace(QChar('\r'), QChar('\n'));
+  return q;
+}
+
+std::string FromQt(const QString& s) { return s.toStdString(); }
+
+QString QtFilter(const std::string& systemFilter, int filterIndex, QString* selected) {
+  QStringList parts = QString::fromStdString(systemFilter).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString desc = parts[i];
+    if (desc.contains('(')) desc = desc.left(desc.indexOf('(')).trimmed();
+    QString pats = parts[i + 1];
+    pats.replace(';', ' ');
+    QString entry = desc + " (" + pats + ")";
+    out << entry;
+    if (selected && i / 2 + 1 == filterIndex) *selected = entry;
+  }
+  return out.join(";;");
+}
+
+Answer QtUi::MsgBox(const std::string& text, MsgStyle style, const std::string& title) {
+  QMessageBox box(parent_);
+  box.setWindowTitle(title.empty() ? QString(kProgramName) : ToQt(title));
+  box.setText(ToQt(text));
+  switch (style.icon) {
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::None: break;
+  }
+  std::vector<std::pair<QMessageBox::StandardButton, Answer>> buttons;
+  using B = QMessageBox;
+  switch (style.buttons) {
+    case MsgButtons::OK: buttons = {{B::Ok, Answer::OK}}; break;
+    case MsgButtons::OKCancel: buttons = {{B::Ok, Answer::OK}, {B::Cancel, Answer::Cancel}}; break;
+    case MsgButtons::AbortRetryIgnore:
+      buttons = {{B::Abort, Answer::Abort}, {B::Retry, Answer::Retry}, {B::Ignore, Answer::Ignore}};
+      break;
+    case MsgButtons::YesNoCancel:
+      buttons = {{B::Yes, Answer::Yes}, {B::No, Answer::No}, {B::Cancel, Answer::Cancel}};
+      break;
+    case MsgButtons::YesNo: buttons = {{B::Yes, Answer::Yes}, {B::No, Answer::No}}; break;
+    case MsgButtons::RetryCancel: buttons = {{B::Retry, Answer::Retry}, {B::Cancel, Answer::Cancel}}; break;
+  }
+  QMessageBox::StandardButtons mask;
+  for (auto& b : buttons) mask |= b.first;
+  box.setStandardButtons(mask);
+  size_t def = static_cast<size_t>(std::max(1, style.defaultButton)) - 1;
+  if (def < buttons.size()) box.setDefaultButton(buttons[def].first);
+  QApplication::setOverrideCursor(Qt::ArrowCursor);
+  int r = box.exec();
+  QApplication::restoreOverrideCursor();
+  for (auto& b : buttons)
+    if (r == b.first) return b.second;
+  // Closing the box answers its Cancel (or its only button).
+  for (auto& b : buttons)
+    if (b.second == Answer::Cancel) return Answer::Cancel;
+  return buttons.back().second;
+}
+
+std::optional<std::string> QtUi::InputBox(const std::string& prompt, const std::string& title,
+                                          const std::string& defaultText) {
+  bool ok = false;
+  QString r = QInputDialog::getText(parent_, title.empty() ? QString(kProgramName) : ToQt(title), ToQt(prompt),
+                                    QLineEdit::Normal, ToQt(defaultText), &ok);
+  if (!ok) return std::nullopt;
+  return FromQt(r);
+}
+
+std::optional<std::string> QtUi::FileDialog(const FileDialogRequest& rq) {
+  QString selected;
+  QString filter = QtFilter(rq.filter, rq.filterIndex, &selected);
+  QString start = ToQt(rq.initialFolder);
+  if (!rq.fileName.empty()) start = start.isEmpty() ? ToQt(rq.fileName) : start + "/" + ToQt(rq.fileName);
+  QString r;
+  if (rq.kind == FileDialogKind::Open) {
+    r = QFileDialog::getOpenFileName(parent_, ToQt(rq.title), start, filter, &selected);
+  } else {
+    QFileDialog::Options opts;
+    if (!rq.overwritePrompt) opts |= QFileDialog::DontConfirmOverwrite;
+    r = QFileDialog::getSaveFileName(parent_, ToQt(rq.title), start, filter, &selected, opts);
+  }
+  if (r.isEmpty()) return std::nullopt;
+  return FromQt(r);
+}
+
+std::optional<std::string> QtUi::FolderDialog(const std::string& title, const std::string& start) {
+  QString r = QFileDialog::getExistingDirectory(parent_, ToQt(title), ToQt(start));
+  if (r.isEmpty()) return std::nullopt;
+  return FromQt(r);
+}
+
+void QtUi::SetBusy(bool busy) {
+  if (busy) {
+    if (busyDepth_++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else if (busyDepth_ > 0) {
+    if (--busyDepth_ == 0) QApplication::restoreOverrideCursor();
+  }
+}
+
+void QtUi::SetStatus(const std::string& text) {
+  if (auto* mw = qobject_cast<QMainWindow*>(parent_)) mw->statusBar()->showMessage(ToQt(text));
+}
+
+void QtUi::Yield() {
+  // Paint and timer events only: no click or key can start a second command meanwhile.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace tavri

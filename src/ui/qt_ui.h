@@ -1,0 +1,37 @@
+// The Ui port on Qt: message boxes, input boxes and file dialogs of the program.
+#pragma once
+
+#include <QString>
+
+#include "base/ui.h"
+
+class QWidget;
+
+namespace tavri {
+
+// Texts of the core hold "\r" for a line break; Qt wants "\n".
+QString ToQt(const std::string& s);
+std::string FromQt(const QString& s);
+// "Model (*.bal)|*.bal|All (*.*)|*.*" -> "Model (*.bal);;All (*.*)"
+QString QtFilter(const std::string& systemFilter, int filterIndex, QString* selected);
+
+class QtUi : public Ui {
+ public:
+  explicit QtUi(QWidget* parent = nullptr) : parent_(parent) {}
+  void SetParent(QWidget* parent) { parent_ = parent; }
+
+  Answer MsgBox(const std::string& text, MsgStyle style = {}, const std::string& title = {}) override;
+  std::optional<std::string> InputBox(const std::string& prompt, const std::string& title = {},
+                                      const std::string& defaultText = {}) override;
+  std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
+  std::optional<std::string> FolderDialog(const std::string& title, const std::string& start) override;
+  void SetBusy(bool busy) override;
+  void SetStatus(const std::string& text) override;
+  void Yield() override;
+
+ private:
+  QWidget* parent_;
+  int busyDepth_ = 0;
+};
+
+}  // namespace tavri

@@ -1,0 +1,67 @@
+// A Ui for tests: answers queued in advance and a log of every box with its exact text.
+// A box with no queued answer fails the test with the box's text.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/ui.h"
+
+namespace tavri {
+
+struct LoggedBox {
+  std::string text;
+  std::string title;
+  MsgButtons buttons = MsgButtons::OK;
+  MsgIcon icon = MsgIcon::None;
+};
+
+struct LoggedPrompt {
+  std::string prompt;
+  std::string title;
+  std::string defaultText;
+};
+
+class ScriptedUi : public Ui {
+ public:
+  // Queue answers, used in order.
+  ScriptedUi& Answer(tavri::Answer a);
+  ScriptedUi& Input(std::optional<std::string> text);          // nothing = Cancel
+  ScriptedUi& File(std::optional<std::string> path);           // nothing = Cancel
+  ScriptedUi& Folder(std::optional<std::string> path);         // nothing = Cancel
+  // Answer every box not otherwise answered with this button (corruption tests).
+  void AnswerAllWith(tavri::Answer a) { answerAll_ = a; }
+
+  tavri::Answer MsgBox(const std::string& text, MsgStyle style = {}, const std::string& title = {}) override;
+  std::optional<std::string> InputBox(const std::string& prompt, const std::string& title = {},
+                                      const std::string& defaultText = {}) override;
+  std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
+  std::optional<std::string> FolderDialog(const std::string& title, const std::string& start) override;
+  void SetBusy(bool busy) override { busy_ += busy ? 1 : -1; }
+  void SetStatus(const std::string& text) override { statuses.push_back(text); }
+
+  // What was shown.
+  std::vector<LoggedBox> boxes;
+  std::vector<LoggedPrompt> prompts;
+  std::vector<FileDialogRequest> fileDialogs;
+  std::vector<std::string> statuses;
+
+  std::vector<std::string> Texts() const;
+  // The texts of the boxes shown since the last call, then forgets them.
+  std::vector<std::string> TakeTexts();
+  bool AllAnswersUsed() const { return answers_.empty() && inputs_.empty() && files_.empty() && folders_.empty(); }
+  int BusyDepth() const { return busy_; }
+
+ private:
+  std::deque<tavri::Answer> answers_;
+  std::deque<std::optional<std::string>> inputs_;
+  std::deque<std::optional<std::string>> files_;
+  std::deque<std::optional<std::string>> folders_;
+  std::optional<tavri::Answer> answerAll_;
+  size_t taken_ = 0;
+  int busy_ = 0;
+};
+
+}  // namespace tavri
