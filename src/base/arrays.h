@@ -1,0 +1,233 @@
+// Arrays numbered from 1, as record arrays and grid rows and columns are throughout the program.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+#include "base/runtime_error.h"
+
+namespace tavri {
+
+namespace arrays_detail {
+
+// The largest block whose byte size still fits a pointer difference, as std::allocator allows.
+template <class T>
+inline constexpr size_t kMaxElements = static_cast<size_t>(std::numeric_limits<std::ptrdiff_t>::max()) / sizeof(T);
+
+// Runs f, reporting a failed allocation as the program's out-of-memory error.
+template <class F>
+decltype(auto) GuardAlloc(F&& f) {
+  try {
+    return f();
+  } catch (const std::bad_alloc&) {
+    throw RuntimeError(kErrOutOfMemory);
+  } catch (const std::length_error&) {
+    throw RuntimeError(kErrOutOfMemory);
+  }
+}
+
+// n value-initialised elements in one block (none for n == 0).
+template <class T>
+std::unique_ptr<T[]> Allocate(size_t n) {
+  if (n == 0) return nullptr;
+  if (n > kMaxElements<T>) throw RuntimeError(kErrOutOfMemory);
+  return GuardAlloc([n] { return std::unique_ptr<T[]>(new T[n]()); });
+}
+
+// f * s elements, an overflowing product being just another size that cannot be had.
+template <class T>
+std::unique_ptr<T[]> Allocate(size_t f, size_t s) {
+  if (s != 0 && f > kMaxElements<T> / s) throw RuntimeError(kErrOutOfMemory);
+  return Allocate<T>(f * s);
+}
+
+// Moves the elements when that cannot throw and copies them otherwise, so that a failure half
+// way leaves the source whole and the caller can drop the new block.
+template <class T>
+void Transfer(T* dst, T* src, size_t n) {
+  for (size_t k = 0; k < n; ++k) {
+    if constexpr (std::is_nothrow_move_assignable_v<T>) {
+      dst[k] = std::move(src[k]);
+    } else {
+      dst[k] = src[k];
+    }
+  }
+}
+
+}  // namespace arrays_detail
+
+// A one-dimensional array of n elements numbered 1..n. Indexed access is checked and raises
+// kErrSubscript outside 1..n; raw() and unchecked() are for loops that have checked already.
+// Every change of size either succeeds or raises kErrOutOfMemory with the array as it was.
+template <class T>
+class Vec1 {
+ public:
+  using value_type = T;
+  using iterator = T*;
+  using const_iterator = const T*;
+
+  Vec1() = default;
+  explicit Vec1(size_t n) : data_(arrays_detail::Allocate<T>(n)), n_(n) {}
+  Vec1(const Vec1& o) : data_(CopyOf(o)), n_(o.n_) {}
+  Vec1(Vec1&& o) noexcept : data_(std::move(o.data_)), n_(std::exchange(o.n_, 0)) {}
+  Vec1& operator=(const Vec1& o) {
+    if (this != &o) Commit(CopyOf(o), o.n_);
+    return *this;
+  }
+  Vec1& operator=(Vec1&& o) noexcept {
+    data_ = std::move(o.data_);
+    n_ = std::exchange(o.n_, 0);
+    return *this;
+  }
+
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+
+  T& operator[](size_t i) { return data_[Checked(i) - 1]; }
+  const T& operator[](size_t i) const { return data_[Checked(i) - 1]; }
+  T& at(size_t i) { return (*this)[i]; }
+  const T& at(size_t i) const { return (*this)[i]; }
+  T& unchecked(size_t i) { return data_[i - 1]; }
+  const T& unchecked(size_t i) const { return data_[i - 1]; }
+  // Element 1; raw()[k] is element k + 1. Null while the array is empty.
+  T* raw() { return data_.get(); }
+  const T* raw() const { return data_.get(); }
+
+  T* begin() { return data_.get(); }
+  T* end() { return data_.get() + n_; }
+  const T* begin() const { return data_.get(); }
+  const T* end() const { return data_.get() + n_; }
+
+  // Keeps elements 1..min(old, n); the new ones are value-initialised.
+  void resize(size_t n) {
+    if (n == n_) return;
+    auto p = arrays_detail::Allocate<T>(n);
+    arrays_detail::GuardAlloc([&] { arrays_detail::Transfer(p.get(), data_.get(), std::min(n, n_)); });
+    Commit(std::move(p), n);
+  }
+  // n value-initialised elements, whatever was there before.
+  void resizeClear(size_t n) { Commit(arrays_detail::Allocate<T>(n), n); }
+  void assign(size_t n, const T& value) {
+    // Allocate checks this too, but when it is not inlined GCC cannot see that an impossible n
+    // never reaches the fill, and warns about a fill of that size.
+    if (n > arrays_detail::kMaxElements<T>) throw RuntimeError(kErrOutOfMemory);
+    Vec1 fresh(n);
+    arrays_detail::GuardAlloc([&] { fresh.fill(value); });
+    *this = std::move(fresh);
+  }
+  void assign(std::initializer_list<T> values) {
+    auto p = arrays_detail::Allocate<T>(values.size());
+    arrays_detail::GuardAlloc([&] { std::copy(values.begin(), values.end(), p.get()); });
+    Commit(std::move(p), values.size());
+  }
+  void fill(const T& value) { std::fill(begin(), end(), value); }
+
+  friend bool operator==(const Vec1& a, const Vec1& b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
+
+ private:
+  size_t Checked(size_t i) const {
+    if (i < 1 || i > n_) throw RuntimeError(kErrSubscript);
+    return i;
+  }
+  static std::unique_ptr<T[]> CopyOf(const Vec1& o) {
+    auto p = arrays_detail::Allocate<T>(o.n_);
+    arrays_detail::GuardAlloc([&] { std::copy(o.begin(), o.end(), p.get()); });
+    return p;
+  }
+  void Commit(std::unique_ptr<T[]> p, size_t n) noexcept {
+    data_ = std::move(p);
+    n_ = n;
+  }
+
+  std::unique_ptr<T[]> data_;
+  size_t n_ = 0;
+};
+
+// A two-dimensional array of f x s elements, (i, j) with i in 1..f and j in 1..s, in one block
+// with the FIRST index running fastest: (i, j) sits at (i - 1) + (j - 1) * f, so column(j) is a
+// contiguous run of f elements. Checked access raises kErrSubscript; changes of size succeed or
+// raise kErrOutOfMemory with the matrix as it was.
+template <class T>
+class Matrix1 {
+ public:
+  using value_type = T;
+
+  Matrix1() = default;
+  Matrix1(size_t f, size_t s) : data_(arrays_detail::Allocate<T>(f, s)), f_(f), s_(s) {}
+  Matrix1(const Matrix1& o) : data_(CopyOf(o)), f_(o.f_), s_(o.s_) {}
+  Matrix1(Matrix1&& o) noexcept
+      : data_(std::move(o.data_)), f_(std::exchange(o.f_, 0)), s_(std::exchange(o.s_, 0)) {}
+  Matrix1& operator=(const Matrix1& o) {
+    if (this != &o) Commit(CopyOf(o), o.f_, o.s_);
+    return *this;
+  }
+  Matrix1& operator=(Matrix1&& o) noexcept {
+    data_ = std::move(o.data_);
+    f_ = std::exchange(o.f_, 0);
+    s_ = std::exchange(o.s_, 0);
+    return *this;
+  }
+
+  size_t rows() const { return f_; }
+  size_t cols() const { return s_; }
+  size_t size() const { return f_ * s_; }
+  bool empty() const { return size() == 0; }
+
+  T& operator()(size_t i, size_t j) { return data_[Offset(i, j)]; }
+  const T& operator()(size_t i, size_t j) const { return data_[Offset(i, j)]; }
+  T& unchecked(size_t i, size_t j) { return data_[(i - 1) + (j - 1) * f_]; }
+  const T& unchecked(size_t i, size_t j) const { return data_[(i - 1) + (j - 1) * f_]; }
+  // Element (1, 1); null while the matrix is empty.
+  T* raw() { return data_.get(); }
+  const T* raw() const { return data_.get(); }
+  // Element (1, j), the start of column j's rows() elements. Raises kErrSubscript outside 1..s.
+  T* column(size_t j) { return data_.get() + CheckedColumn(j) * f_; }
+  const T* column(size_t j) const { return data_.get() + CheckedColumn(j) * f_; }
+
+  // Keeps every (i, j) inside both the old and the new bounds; the rest are value-initialised.
+  void resize(size_t f, size_t s) {
+    if (f == f_ && s == s_) return;
+    auto p = arrays_detail::Allocate<T>(f, s);
+    size_t keepRows = std::min(f, f_);
+    size_t keepCols = std::min(s, s_);
+    arrays_detail::GuardAlloc([&] {
+      for (size_t j = 0; j < keepCols; ++j) arrays_detail::Transfer(p.get() + j * f, data_.get() + j * f_, keepRows);
+    });
+    Commit(std::move(p), f, s);
+  }
+  void resizeClear(size_t f, size_t s) { Commit(arrays_detail::Allocate<T>(f, s), f, s); }
+  void fill(const T& value) { std::fill(data_.get(), data_.get() + size(), value); }
+
+ private:
+  size_t Offset(size_t i, size_t j) const {
+    if (i < 1 || i > f_ || j < 1 || j > s_) throw RuntimeError(kErrSubscript);
+    return (i - 1) + (j - 1) * f_;
+  }
+  size_t CheckedColumn(size_t j) const {
+    if (j < 1 || j > s_) throw RuntimeError(kErrSubscript);
+    return j - 1;
+  }
+  static std::unique_ptr<T[]> CopyOf(const Matrix1& o) {
+    auto p = arrays_detail::Allocate<T>(o.f_, o.s_);
+    arrays_detail::GuardAlloc([&] { std::copy(o.data_.get(), o.data_.get() + o.size(), p.get()); });
+    return p;
+  }
+  void Commit(std::unique_ptr<T[]> p, size_t f, size_t s) noexcept {
+    data_ = std::move(p);
+    f_ = f;
+    s_ = s;
+  }
+
+  std::unique_ptr<T[]> data_;
+  size_t f_ = 0;
+  size_t s_ = 0;
+};
+
+}  // namespace tavri

@@ -1,0 +1,202 @@
+#include "base/arrays.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "base/runtime_error.h"
+
+namespace tavri {
+namespace {
+
+constexpr size_t kHuge = std::numeric_limits<size_t>::max();
+
+template <class F>
+int ErrorNumberOf(F&& f) {
+  try {
+    f();
+  } catch (const RuntimeError& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+template <class T>
+std::vector<T> Elements(const Vec1<T>& v) {
+  return std::vector<T>(v.begin(), v.end());
+}
+
+TEST(Vec1Test, ElementsAreNumberedFromOne) {
+  Vec1<int> v(3);
+  EXPECT_EQ(Elements(v), (std::vector<int>{0, 0, 0}));
+  v[1] = 10;
+  v.at(3) = 30;
+  EXPECT_EQ(v.raw()[0], 10);
+  EXPECT_EQ(v.raw()[2], 30);
+  EXPECT_EQ(&v.unchecked(2), v.raw() + 1);
+  EXPECT_EQ(std::accumulate(v.begin(), v.end(), 0), 40);
+
+  const Vec1<int>& c = v;
+  EXPECT_EQ(c[3], 30);
+}
+
+TEST(Vec1Test, IndexOutsideOneToNRaisesSubscript) {
+  Vec1<int> v(3);
+  const Vec1<int>& c = v;
+  Vec1<int> none;
+  for (size_t i : {size_t{0}, size_t{4}, kHuge}) {
+    EXPECT_EQ(ErrorNumberOf([&] { v[i] = 1; }), kErrSubscript) << i;
+    EXPECT_EQ(ErrorNumberOf([&] { (void)c.at(i); }), kErrSubscript) << i;
+  }
+  EXPECT_EQ(ErrorNumberOf([&] { (void)none[1]; }), kErrSubscript);
+  // An int index below 1 converts to a huge size and is caught the same way.
+  int minusOne = -1;
+  EXPECT_EQ(ErrorNumberOf([&] { (void)v[minusOne]; }), kErrSubscript);
+}
+
+TEST(Vec1Test, ResizeKeepsTheOverlapAndResizeClearDoesNot) {
+  struct Case {
+    size_t n;
+    std::vector<std::string> kept;
+  };
+  const std::vector<Case> cases = {
+      {5, {"a", "b", "c", "", ""}},
+      {2, {"a", "b"}},
+      {3, {"a", "b", "c"}},
+      {0, {}},
+  };
+  for (const auto& c : cases) {
+    Vec1<std::string> v;
+    v.assign({"a", "b", "c"});
+    v.resize(c.n);
+    EXPECT_EQ(v.size(), c.n);
+    EXPECT_EQ(Elements(v), c.kept) << c.n;
+
+    v.resizeClear(c.n);
+    EXPECT_EQ(Elements(v), std::vector<std::string>(c.n)) << c.n;
+  }
+}
+
+TEST(Vec1Test, CopiesAreIndependent) {
+  Vec1<int> a;
+  a.assign(2, 7);
+  Vec1<int> b = a;
+  b[1] = 1;
+  EXPECT_EQ(a[1], 7);
+  a = b;
+  EXPECT_EQ(a, b);
+  Vec1<int> moved = std::move(a);
+  EXPECT_EQ(moved.size(), 2u);
+  EXPECT_TRUE(a.empty());  // NOLINT(bugprone-use-after-move): the moved-from state is defined
+}
+
+TEST(Vec1Test, ImpossibleSizeRaisesOutOfMemoryAndKeepsTheContents) {
+  Vec1<double> v;
+  v.assign({1.5, 2.5});
+  EXPECT_EQ(ErrorNumberOf([&] { v.resize(kHuge); }), kErrOutOfMemory);
+  EXPECT_EQ(ErrorNumberOf([&] { v.resizeClear(kHuge / 2); }), kErrOutOfMemory);
+  EXPECT_EQ(ErrorNumberOf([&] { v.assign(kHuge, 0.0); }), kErrOutOfMemory);
+  EXPECT_EQ(Elements(v), (std::vector<double>{1.5, 2.5}));
+  EXPECT_EQ(ErrorNumberOf([] { Vec1<char> tooBig(kHuge); }), kErrOutOfMemory);
+}
+
+TEST(Vec1Test, BoolElementsAreRealBools) {
+  Vec1<bool> flags(2);
+  flags[2] = true;
+  bool* p = flags.raw();
+  EXPECT_FALSE(p[0]);
+  EXPECT_TRUE(p[1]);
+}
+
+// Fills (i, j) with 10 * i + j so that every element says where it belongs.
+Matrix1<int> Numbered(size_t f, size_t s) {
+  Matrix1<int> m(f, s);
+  for (size_t j = 1; j <= s; ++j) {
+    for (size_t i = 1; i <= f; ++i) m(i, j) = static_cast<int>(10 * i + j);
+  }
+  return m;
+}
+
+TEST(Matrix1Test, FirstIndexRunsFastest) {
+  Matrix1<int> m = Numbered(3, 2);
+  EXPECT_EQ(m.rows(), 3u);
+  EXPECT_EQ(m.cols(), 2u);
+  EXPECT_EQ(std::vector<int>(m.raw(), m.raw() + 6), (std::vector<int>{11, 21, 31, 12, 22, 32}));
+  EXPECT_EQ(m.column(2), m.raw() + 3);
+  EXPECT_EQ(&m.unchecked(3, 2), m.raw() + 5);
+  const Matrix1<int>& c = m;
+  EXPECT_EQ(c(2, 1), 21);
+  EXPECT_EQ(c.column(1)[2], 31);
+}
+
+TEST(Matrix1Test, IndexOutsideTheBoundsRaisesSubscript) {
+  Matrix1<int> m(3, 2);
+  struct Case {
+    size_t i, j;
+  };
+  const std::vector<Case> cases = {{0, 1}, {4, 1}, {1, 0}, {1, 3}, {kHuge, 1}, {1, kHuge},
+                                   // In range as a flat offset, but not as a pair.
+                                   {4, 2}, {6, 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ErrorNumberOf([&] { m(c.i, c.j) = 1; }), kErrSubscript) << c.i << "," << c.j;
+  }
+  EXPECT_EQ(ErrorNumberOf([&] { (void)m.column(0); }), kErrSubscript);
+  EXPECT_EQ(ErrorNumberOf([&] { (void)m.column(3); }), kErrSubscript);
+}
+
+TEST(Matrix1Test, ResizeKeepsElementsInsideBothBounds) {
+  struct Case {
+    size_t f, s;
+  };
+  const std::vector<Case> cases = {{4, 3}, {2, 1}, {2, 4}, {5, 1}, {3, 2}, {0, 2}, {3, 0}};
+  for (const auto& c : cases) {
+    Matrix1<int> m = Numbered(3, 2);
+    m.resize(c.f, c.s);
+    ASSERT_EQ(m.rows(), c.f);
+    ASSERT_EQ(m.cols(), c.s);
+    for (size_t j = 1; j <= c.s; ++j) {
+      for (size_t i = 1; i <= c.f; ++i) {
+        int expected = (i <= 3 && j <= 2) ? static_cast<int>(10 * i + j) : 0;
+        EXPECT_EQ(m(i, j), expected) << c.f << "x" << c.s << " at " << i << "," << j;
+      }
+    }
+  }
+}
+
+TEST(Matrix1Test, ResizeClearAndFill) {
+  Matrix1<int> m = Numbered(2, 2);
+  m.resizeClear(2, 3);
+  EXPECT_EQ(std::vector<int>(m.raw(), m.raw() + 6), std::vector<int>(6, 0));
+  m.fill(4);
+  EXPECT_EQ(std::vector<int>(m.raw(), m.raw() + 6), std::vector<int>(6, 4));
+}
+
+TEST(Matrix1Test, ImpossibleSizeRaisesOutOfMemoryAndKeepsTheContents) {
+  const Matrix1<int> before = Numbered(3, 2);
+  struct Case {
+    const char* name;
+    size_t f, s;
+  };
+  const std::vector<Case> cases = {
+      {"product wraps to a small number", size_t{1} << 32, (size_t{1} << 32) + 1},
+      {"product wraps to zero", size_t{1} << 32, size_t{1} << 32},
+      {"product fits a size but not memory", size_t{1} << 31, size_t{1} << 31},
+      {"huge rows", kHuge, 1},
+  };
+  for (const auto& c : cases) {
+    Matrix1<int> m = before;
+    EXPECT_EQ(ErrorNumberOf([&] { m.resize(c.f, c.s); }), kErrOutOfMemory) << c.name;
+    EXPECT_EQ(ErrorNumberOf([&] { m.resizeClear(c.f, c.s); }), kErrOutOfMemory) << c.name;
+    EXPECT_EQ(ErrorNumberOf([&] { Matrix1<int> fresh(c.f, c.s); }), kErrOutOfMemory) << c.name;
+    ASSERT_EQ(m.rows(), 3u) << c.name;
+    ASSERT_EQ(m.cols(), 2u) << c.name;
+    EXPECT_EQ(std::vector<int>(m.raw(), m.raw() + 6), std::vector<int>(before.raw(), before.raw() + 6)) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tavri
