@@ -6,6 +6,8 @@ pkgs=(cmake ninja-build g++ ccache pkg-config binutils
       libgtest-dev libgmock-dev libbenchmark-dev
       libxlsxwriter-dev libshp-dev
       fonts-liberation xvfb xauth)
+# The tests read workbooks (unzip) and printed PDFs (pdftotext) back.
+pkgs+=(unzip poppler-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

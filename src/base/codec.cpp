@@ -152,4 +152,35 @@ bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string ToUpperCp1252(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto b = static_cast<uint8_t>(utf8[i]);
+    if (b < 0x80) {
+      out += static_cast<char>(ToUpperCp1252Byte(b));
+      ++i;
+      continue;
+    }
+    char32_t cp = 0;
+    const size_t len = NextUtf8(utf8, i, cp);
+    if (len == 0) {
+      out += utf8[i++];
+      continue;
+    }
+    // Only characters Windows-1252 holds can change, and their capitals are in it too.
+    const char cp1252 = ToCp1252(cp);
+    const bool held = cp1252 != '?';
+    const uint8_t upper = held ? ToUpperCp1252Byte(static_cast<uint8_t>(cp1252)) : 0;
+    if (held && upper != static_cast<uint8_t>(cp1252)) {
+      AppendUtf8(out, upper >= 0x80 && upper < 0xA0 ? kCp1252High[upper - 0x80] : char32_t{upper});
+    } else {
+      out.append(utf8.substr(i, len));
+    }
+    i += len;
+  }
+  return out;
+}
+
 }  // namespace tavri

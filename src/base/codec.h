@@ -82,4 +82,20 @@ std::string CutAtNul(std::string_view s);
 std::string ToLowerAscii(std::string_view s);
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
 
+// Upper case as Windows-1252 knows it: a-z, the accented letters, s and z with caron, oe and y
+// with diaeresis. Letters that have no capital there (sharp s, micro) and all other characters
+// stay as they are.
+std::string ToUpperCp1252(std::string_view utf8);
+// The same on one Windows-1252 byte.
+constexpr uint8_t ToUpperCp1252Byte(uint8_t b) {
+  if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) return static_cast<uint8_t>(b - 0x20);
+  switch (b) {
+    case 0x9A: return 0x8A;  // s caron
+    case 0x9C: return 0x8C;  // oe
+    case 0x9E: return 0x8E;  // z caron
+    case 0xFF: return 0x9F;  // y diaeresis
+    default: return b;
+  }
+}
+
 }  // namespace tavri

@@ -39,6 +39,35 @@ struct FileDialogRequest {
   bool mustExist = false;
 };
 
+// The printer dialog's choice to print the selected cells: not offered, offered, or offered and
+// already made when the dialog opens.
+enum class SelectionChoice { Off, On, Chosen };
+
+struct PrintDialogRequest {
+  SelectionChoice selection = SelectionChoice::Off;
+  int copies = 1;
+  bool landscape = false;
+  // Callers that print only to a printer hide the print-to-file choice; with no printer
+  // installed it stays, as a file is then the only way to print.
+  bool hidePrintToFile = false;
+  int lastPage = 0;  // the highest page the range may name; 0 when not known
+};
+
+enum class PrintDialogRange { All, Selection, Pages };
+
+struct PrintChoice {
+  int copies = 1;
+  PrintDialogRange range = PrintDialogRange::All;
+  int fromPage = 1;  // with PrintDialogRange::Pages
+  int toPage = 1;
+  bool landscape = false;
+  std::string printerName;  // empty: the default printer
+  std::string outputFile;   // not empty: print to this PDF file instead of a printer
+  // The chosen printer's paper in portrait, twips; 0 when not known (then US Letter).
+  double paperWidth = 0;
+  double paperHeight = 0;
+};
+
 // Long work reports through this narrower port; pure functions take it instead of Ui.
 class Progress {
  public:
@@ -61,6 +90,8 @@ class Ui : public Progress {
   // The chosen path, or nothing on Cancel.
   virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> FolderDialog(const std::string& title, const std::string& start) = 0;
+  // What to print and where, or nothing on Cancel.
+  virtual std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest& request) = 0;
   // The hourglass while true.
   virtual void SetBusy(bool busy) { (void)busy; }
 };

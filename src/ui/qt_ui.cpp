@@ -5,6 +5,10 @@
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QStatusBar>
 #include <QStringList>
 
@@ -109,6 +113,50 @@ std::optional<std::string> QtUi::FolderDialog(const std::string& title, const st
   QString r = QFileDialog::getExistingDirectory(parent_, ToQt(title), ToQt(start));
   if (r.isEmpty()) return std::nullopt;
   return FromQt(r);
+}
+
+std::optional<PrintChoice> QtUi::PrinterDialog(const PrintDialogRequest& rq) {
+  QPrinter printer(QPrinter::HighResolution);
+  bool noPrinter = QPrinterInfo::availablePrinters().isEmpty();
+  if (noPrinter) printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setCopyCount(std::max(1, rq.copies));
+  printer.setPageOrientation(rq.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  QPrintDialog dialog(&printer, parent_);
+  QAbstractPrintDialog::PrintDialogOptions opts = QAbstractPrintDialog::PrintPageRange |
+                                                   QAbstractPrintDialog::PrintCollateCopies |
+                                                   QAbstractPrintDialog::PrintShowPageSize;
+  if (rq.selection != SelectionChoice::Off) opts |= QAbstractPrintDialog::PrintSelection;
+  // With no printer installed a file is the only way to print, whatever the caller asked.
+  if (!rq.hidePrintToFile || noPrinter) opts |= QAbstractPrintDialog::PrintToFile;
+  dialog.setOptions(opts);
+  if (rq.lastPage > 0) dialog.setMinMax(1, rq.lastPage);
+  if (rq.selection == SelectionChoice::Chosen) dialog.setPrintRange(QAbstractPrintDialog::Selection);
+  QApplication::setOverrideCursor(Qt::ArrowCursor);
+  int r = dialog.exec();
+  QApplication::restoreOverrideCursor();
+  if (r != QDialog::Accepted) return std::nullopt;
+
+  PrintChoice c;
+  c.copies = std::max(1, printer.copyCount());
+  switch (dialog.printRange()) {
+    case QAbstractPrintDialog::Selection: c.range = PrintDialogRange::Selection; break;
+    case QAbstractPrintDialog::PageRange:
+      c.range = PrintDialogRange::Pages;
+      c.fromPage = std::max(1, printer.fromPage());
+      c.toPage = std::max(c.fromPage, printer.toPage());
+      break;
+    default: c.range = PrintDialogRange::All; break;
+  }
+  c.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    c.outputFile = FromQt(printer.outputFileName());
+  } else {
+    c.printerName = FromQt(printer.printerName());
+  }
+  QSizeF paper = printer.pageLayout().pageSize().size(QPageSize::Point);
+  c.paperWidth = std::min(paper.width(), paper.height()) * 20;
+  c.paperHeight = std::max(paper.width(), paper.height()) * 20;
+  return c;
 }
 
 void QtUi::SetBusy(bool busy) {

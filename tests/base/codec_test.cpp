@@ -190,5 +190,31 @@ TEST(TextHelpersTest, CaseFoldingTouchesAsciiLettersOnly) {
   }
 }
 
+TEST(TextHelpersTest, UpperCaseFollowsWindows1252Letters) {
+  struct Case {
+    std::string in, out;
+  };
+  const std::vector<Case> cases = {
+      {"North-Side 24", "NORTH-SIDE 24"},
+      {"caf\u00e9 \u00e0\u00fe", "CAF\u00c9 \u00c0\u00de"},
+      {"\u0161\u0153\u017e\u00ff", "\u0160\u0152\u017d\u0178"},
+      {"stra\u00dfe \u00b5 \u00f7", "STRA\u00dfE \u00b5 \u00f7"},  // no capital in Windows-1252
+      {"\u65e5a\u0103", "\u65e5A\u0103"},                          // not Windows-1252: kept
+      {"a\xFF" "b", "A\xFF" "B"},                                    // a stray byte stays
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToUpperCp1252(c.in), c.out) << c.in;
+  EXPECT_EQ(ToUpperCp1252Byte(0xE9), 0xC9);
+  EXPECT_EQ(ToUpperCp1252Byte(0xFF), 0x9F);
+  EXPECT_EQ(ToUpperCp1252Byte(0x9A), 0x8A);
+  EXPECT_EQ(ToUpperCp1252Byte(0xF7), 0xF7);
+  EXPECT_EQ(ToUpperCp1252Byte(0xDF), 0xDF);
+  // Bytes and their decoded characters agree, so stored and typed texts compare alike.
+  for (int b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    const std::string upper(1, static_cast<char>(ToUpperCp1252Byte(static_cast<uint8_t>(b))));
+    EXPECT_EQ(DecodeCp1252(upper), ToUpperCp1252(DecodeCp1252(byte))) << b;
+  }
+}
+
 }  // namespace
 }  // namespace tavri

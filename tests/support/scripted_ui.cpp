@@ -35,6 +35,11 @@ ScriptedUi& ScriptedUi::Folder(std::optional<std::string> path) {
   return *this;
 }
 
+ScriptedUi& ScriptedUi::Printer(std::optional<PrintChoice> choice) {
+  printers_.push_back(std::move(choice));
+  return *this;
+}
+
 tavri::Answer ScriptedUi::MsgBox(const std::string& text, MsgStyle style, const std::string& title) {
   boxes.push_back({text, title, style.buttons, style.icon});
   if (!answers_.empty()) {
@@ -78,6 +83,17 @@ std::optional<std::string> ScriptedUi::FolderDialog(const std::string& title, co
   }
   auto r = folders_.front();
   folders_.pop_front();
+  return r;
+}
+
+std::optional<PrintChoice> ScriptedUi::PrinterDialog(const PrintDialogRequest& request) {
+  printerDialogs.push_back(request);
+  if (printers_.empty()) {
+    ADD_FAILURE() << "Unexpected printer dialog";
+    return std::nullopt;
+  }
+  auto r = printers_.front();
+  printers_.pop_front();
   return r;
 }
 

@@ -31,6 +31,7 @@ class ScriptedUi : public Ui {
   ScriptedUi& Input(std::optional<std::string> text);          // nothing = Cancel
   ScriptedUi& File(std::optional<std::string> path);           // nothing = Cancel
   ScriptedUi& Folder(std::optional<std::string> path);         // nothing = Cancel
+  ScriptedUi& Printer(std::optional<PrintChoice> choice);      // nothing = Cancel
   // Answer every box not otherwise answered with this button (corruption tests).
   void AnswerAllWith(tavri::Answer a) { answerAll_ = a; }
 
@@ -39,6 +40,7 @@ class ScriptedUi : public Ui {
                                       const std::string& defaultText = {}) override;
   std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
   std::optional<std::string> FolderDialog(const std::string& title, const std::string& start) override;
+  std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest& request) override;
   void SetBusy(bool busy) override { busy_ += busy ? 1 : -1; }
   void SetStatus(const std::string& text) override { statuses.push_back(text); }
 
@@ -46,12 +48,15 @@ class ScriptedUi : public Ui {
   std::vector<LoggedBox> boxes;
   std::vector<LoggedPrompt> prompts;
   std::vector<FileDialogRequest> fileDialogs;
+  std::vector<PrintDialogRequest> printerDialogs;
   std::vector<std::string> statuses;
 
   std::vector<std::string> Texts() const;
   // The texts of the boxes shown since the last call, then forgets them.
   std::vector<std::string> TakeTexts();
-  bool AllAnswersUsed() const { return answers_.empty() && inputs_.empty() && files_.empty() && folders_.empty(); }
+  bool AllAnswersUsed() const {
+    return answers_.empty() && inputs_.empty() && files_.empty() && folders_.empty() && printers_.empty();
+  }
   int BusyDepth() const { return busy_; }
 
  private:
@@ -59,6 +64,7 @@ class ScriptedUi : public Ui {
   std::deque<std::optional<std::string>> inputs_;
   std::deque<std::optional<std::string>> files_;
   std::deque<std::optional<std::string>> folders_;
+  std::deque<std::optional<PrintChoice>> printers_;
   std::optional<tavri::Answer> answerAll_;
   size_t taken_ = 0;
   int busy_ = 0;

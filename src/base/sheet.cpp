@@ -1,0 +1,380 @@
+// Sheet: geometry, columns and rows, measures, look and view state.
+#include "base/sheet.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "base/sheet_data.h"
+
+namespace tavri {
+
+using sheet_detail::ColInfo;
+using sheet_detail::RowInfo;
+
+double FixedPitchMeasure::TextWidth(std::string_view line, const FontSpec& font) const {
+  size_t chars = 0;
+  for (unsigned char ch : line) {
+    if ((ch & 0xC0) != 0x80) ++chars;
+  }
+  return static_cast<double>(chars) * font.size * 10.0;  // half an em; an em is size x 20 twips
+}
+
+double FixedPitchMeasure::LineHeight(const FontSpec& font) const { return font.size * 24.0; }
+
+Sheet::Sheet() : d_(std::make_unique<Data>()) {
+  d_->cells.resize(1);
+  d_->colInfo.resize(1);
+}
+
+Sheet::Sheet(int cols, int rows) : Sheet() {
+  SetColCount(std::clamp(cols, 0, kSheetMaxCols));
+  SetRowCount(std::clamp(rows, 0, kSheetMaxRows));
+}
+
+Sheet::~Sheet() = default;
+Sheet::Sheet(Sheet&&) noexcept = default;
+Sheet& Sheet::operator=(Sheet&&) noexcept = default;
+
+void Sheet::NotifyCells(const Block& block) {
+  if (d_->observer) d_->observer->CellsChanged(block);
+}
+
+void Sheet::NotifyLayout() {
+  if (d_->observer) d_->observer->LayoutChanged();
+}
+
+// ---- Geometry
+
+int Sheet::ColCount() const { return d_->cols; }
+int Sheet::RowCount() const { return d_->rows; }
+
+namespace {
+
+int ClampIndex(int value, int count) { return std::clamp(value, 1, std::max(count, 1)); }
+
+}  // namespace
+
+bool Sheet::SetColCount(int cols) {
+  if (cols < 0 || cols > kSheetMaxCols) return false;
+  d_->cells.resize(static_cast<size_t>(cols) + 1);
+  d_->colInfo.resize(static_cast<size_t>(cols) + 1);
+  d_->cols = cols;
+  d_->activeCol = ClampIndex(d_->activeCol, cols);
+  d_->currentCol = std::min(d_->currentCol, cols);
+  NotifyLayout();
+  return true;
+}
+
+bool Sheet::SetRowCount(int rows) {
+  if (rows < 0 || rows > kSheetMaxRows) return false;
+  const size_t keep = static_cast<size_t>(rows) + 1;
+  if (rows < d_->rows) {
+    for (auto& column : d_->cells) {
+      if (column.size() > keep) {
+        column.resize(keep);
+        if (column.capacity() > 2 * keep + 16) column.shrink_to_fit();
+      }
+    }
+    if (d_->rowInfo.size() > keep) d_->rowInfo.resize(keep);
+  }
+  d_->rows = rows;
+  d_->activeRow = ClampIndex(d_->activeRow, rows);
+  d_->currentRow = std::min(d_->currentRow, rows);
+  NotifyLayout();
+  return true;
+}
+
+bool Sheet::InsertRows(int row, int count) {
+  if (count < 1 || row < 1 || row > d_->rows + 1 || count > kSheetMaxRows - d_->rows) return false;
+  const size_t at = static_cast<size_t>(row);
+  for (auto& column : d_->cells) {
+    if (column.size() > at) column.insert(column.begin() + static_cast<std::ptrdiff_t>(at), static_cast<size_t>(count), Data::Cell{});
+  }
+  if (d_->rowInfo.size() > at) {
+    d_->rowInfo.insert(d_->rowInfo.begin() + static_cast<std::ptrdiff_t>(at), static_cast<size_t>(count), RowInfo{});
+  }
+  d_->rows += count;
+  NotifyLayout();
+  return true;
+}
+
+bool Sheet::DeleteRows(int row, int count) {
+  if (count < 1 || row < 1 || row > d_->rows) return false;
+  count = std::min(count, d_->rows - row + 1);
+  const size_t from = static_cast<size_t>(row);
+  const size_t to = from + static_cast<size_t>(count);
+  for (auto& column : d_->cells) {
+    if (column.size() > from) column.erase(column.begin() + static_cast<std::ptrdiff_t>(from), column.begin() + static_cast<std::ptrdiff_t>(std::min(to, column.size())));
+  }
+  if (d_->rowInfo.size() > from) {
+    d_->rowInfo.erase(d_->rowInfo.begin() + static_cast<std::ptrdiff_t>(from),
+                      d_->rowInfo.begin() + static_cast<std::ptrdiff_t>(std::min(to, d_->rowInfo.size())));
+  }
+  d_->rows -= count;
+  d_->activeRow = ClampIndex(d_->activeRow, d_->rows);
+  d_->currentRow = std::min(d_->currentRow, d_->rows);
+  NotifyLayout();
+  return true;
+}
+
+bool Sheet::InsertCols(int col, int count) {
+  if (count < 1 || col < 1 || col > d_->cols + 1 || count > kSheetMaxCols - d_->cols) return false;
+  const auto at = static_cast<std::ptrdiff_t>(col);
+  d_->cells.insert(d_->cells.begin() + at, static_cast<size_t>(count), std::vector<Data::Cell>{});
+  d_->colInfo.insert(d_->colInfo.begin() + at, static_cast<size_t>(count), ColInfo{});
+  d_->cols += count;
+  NotifyLayout();
+  return true;
+}
+
+bool Sheet::DeleteCols(int col, int count) {
+  if (count < 1 || col < 1 || col > d_->cols) return false;
+  count = std::min(count, d_->cols - col + 1);
+  const auto from = static_cast<std::ptrdiff_t>(col);
+  d_->cells.erase(d_->cells.begin() + from, d_->cells.begin() + from + count);
+  d_->colInfo.erase(d_->colInfo.begin() + from, d_->colInfo.begin() + from + count);
+  d_->cols -= count;
+  d_->activeCol = ClampIndex(d_->activeCol, d_->cols);
+  d_->currentCol = std::min(d_->currentCol, d_->cols);
+  NotifyLayout();
+  return true;
+}
+
+void Sheet::ClearAll() {
+  for (auto& column : d_->cells) std::vector<Data::Cell>().swap(column);
+  for (ColInfo& info : d_->colInfo) info.attrs = 0;
+  for (RowInfo& info : d_->rowInfo) info.attrs = 0;
+  d_->texts.Clear();
+  d_->textCheckAt = 4096;
+  d_->attrs.Clear();
+  d_->formulas.clear();
+  const FontSpec font = SheetFont();
+  Data fresh;
+  d_->base = fresh.base;
+  SetSheetFont(font);
+  NotifyCells(Block::All());
+}
+
+bool Sheet::Contains(int c, int r) const { return d_->InSheet(c, r); }
+
+// ---- Headings
+
+void Sheet::SetColHeadersVisible(bool visible) {
+  d_->colHeaders = visible;
+  NotifyLayout();
+}
+bool Sheet::ColHeadersVisible() const { return d_->colHeaders; }
+
+void Sheet::SetRowHeadersVisible(bool visible) {
+  d_->rowHeaders = visible;
+  NotifyLayout();
+}
+bool Sheet::RowHeadersVisible() const { return d_->rowHeaders; }
+
+void Sheet::SetAutoHeadings(bool colLetters, bool rowNumbers) {
+  d_->autoColHeadings = colLetters;
+  d_->autoRowHeadings = rowNumbers;
+  NotifyLayout();
+}
+bool Sheet::AutoColHeadings() const { return d_->autoColHeadings; }
+bool Sheet::AutoRowHeadings() const { return d_->autoRowHeadings; }
+
+// ---- Columns and rows
+
+double Sheet::ColWidth(int c) const {
+  if (c < 0 || c > d_->cols) return 0;
+  return d_->colInfo[static_cast<size_t>(c)].width;
+}
+
+void Sheet::SetColWidth(int c, double chars) {
+  assert(c >= 0 && c <= d_->cols && "column outside the sheet");
+  if (c < 0 || c > d_->cols) return;
+  d_->colInfo[static_cast<size_t>(c)].width = std::isnan(chars) ? 0 : std::clamp(chars, 0.0, 255.0);
+  NotifyLayout();
+}
+
+bool Sheet::ColHidden(int c) const { return c >= 0 && c <= d_->cols && d_->colInfo[static_cast<size_t>(c)].hidden; }
+
+void Sheet::SetColHidden(int c, bool hidden) {
+  assert(c >= 0 && c <= d_->cols && "column outside the sheet");
+  if (c < 0 || c > d_->cols) return;
+  d_->colInfo[static_cast<size_t>(c)].hidden = hidden;
+  NotifyLayout();
+}
+
+int Sheet::RowHeight(int r) const {
+  const RowInfo* info = d_->FindRow(r);
+  if (info && info->height > 0) return info->height;
+  return static_cast<int>(std::lround(Measure().LineHeight(SheetFont())));
+}
+
+void Sheet::SetRowHeight(int r, int twips) {
+  assert(d_->InSheet(0, r) && "row outside the sheet");
+  if (!d_->InSheet(0, r)) return;
+  d_->TouchRow(r).height = std::max(twips, 0);
+  NotifyLayout();
+}
+
+bool Sheet::RowHidden(int r) const {
+  const RowInfo* info = d_->FindRow(r);
+  return info && info->hidden;
+}
+
+void Sheet::SetRowHidden(int r, bool hidden) {
+  assert(d_->InSheet(0, r) && "row outside the sheet");
+  if (!d_->InSheet(0, r)) return;
+  d_->TouchRow(r).hidden = hidden;
+  NotifyLayout();
+}
+
+bool Sheet::PageBreakBefore(int r) const {
+  const RowInfo* info = d_->FindRow(r);
+  return info && info->pageBreak;
+}
+
+void Sheet::SetPageBreakBefore(int r, bool on) {
+  assert(d_->InSheet(0, r) && "row outside the sheet");
+  if (!d_->InSheet(0, r)) return;
+  d_->TouchRow(r).pageBreak = on;
+}
+
+namespace {
+
+// Calls f on each line of a cell's text.
+template <class F>
+void ForEachLine(std::string_view text, F f) {
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find('\n', start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    f(line);
+    if (end == std::string_view::npos) return;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+double Sheet::MaxTextColWidth(int c, bool withHeading) const {
+  if (c < 0 || c > d_->cols) return 0;
+  const TextMeasure& measure = Measure();
+  double widest = 0;
+  // The three layer ids decide a cell's font; cells mostly share them, so the font is looked up
+  // again only when they change.
+  uint32_t lastIds[3] = {UINT32_MAX, 0, 0};
+  FontSpec font;
+  for (int r = withHeading ? 0 : 1; r <= d_->rows; ++r) {
+    const std::string text = d_->Display(c, r);
+    if (text.empty()) continue;
+    uint32_t ids[3];
+    d_->LayerIds(c, r, ids);
+    if (!std::equal(ids, ids + 3, lastIds)) {
+      font = d_->FontOf(d_->Resolve(c, r));
+      std::copy(ids, ids + 3, lastIds);
+    }
+    ForEachLine(text, [&](std::string_view line) { widest = std::max(widest, measure.TextWidth(line, font)); });
+  }
+  return widest / CharUnitTwips();
+}
+
+void Sheet::FitColWidth(int c, double extra, bool withHeading) {
+  SetColWidth(c, MaxTextColWidth(c, withHeading) + extra);
+}
+
+int Sheet::MaxTextRowHeight(int r) const {
+  if (r < 0 || r > d_->rows) return 0;
+  const TextMeasure& measure = Measure();
+  double tallest = measure.LineHeight(SheetFont());
+  for (int c = 0; c <= d_->cols; ++c) {
+    const std::string text = d_->Display(c, r);
+    if (text.empty()) continue;
+    int lines = 0;
+    ForEachLine(text, [&lines](std::string_view) { ++lines; });
+    tallest = std::max(tallest, lines * measure.LineHeight(d_->FontOf(d_->Resolve(c, r))));
+  }
+  return static_cast<int>(std::ceil(tallest));
+}
+
+int Sheet::ColWidthTwips(int c) const { return static_cast<int>(std::lround(ColWidth(c) * CharUnitTwips())); }
+
+double Sheet::CharUnitTwips() const {
+  const double unit = Measure().TextWidth("0", SheetFont());
+  return unit > 0 ? unit : 1.0;
+}
+
+void Sheet::SetTextMeasure(const TextMeasure* measure) {
+  d_->measure = measure;
+  NotifyLayout();
+}
+
+const TextMeasure& Sheet::Measure() const {
+  return d_->measure ? *d_->measure : static_cast<const TextMeasure&>(d_->fixedMeasure);
+}
+
+// ---- Look
+
+void Sheet::SetGridLines(bool on) {
+  d_->gridLines = on;
+  NotifyLayout();
+}
+bool Sheet::GridLines() const { return d_->gridLines; }
+
+void Sheet::SetOverflow(bool on) {
+  d_->overflow = on;
+  NotifyLayout();
+}
+bool Sheet::Overflow() const { return d_->overflow; }
+
+void Sheet::SetFrozen(int rows, int cols) {
+  d_->frozenRows = std::clamp(rows, 0, kSheetMaxRows);
+  d_->frozenCols = std::clamp(cols, 0, kSheetMaxCols);
+  NotifyLayout();
+}
+int Sheet::FrozenRows() const { return d_->frozenRows; }
+int Sheet::FrozenCols() const { return d_->frozenCols; }
+
+// ---- Active and current cell, selection, focus requests
+
+int Sheet::ActiveCol() const { return d_->activeCol; }
+int Sheet::ActiveRow() const { return d_->activeRow; }
+int Sheet::CurrentCol() const { return d_->currentCol; }
+int Sheet::CurrentRow() const { return d_->currentRow; }
+
+void Sheet::SetCurrentCell(int c, int r) {
+  if (!d_->InSheet(c, r)) return;
+  d_->currentCol = c;
+  d_->currentRow = r;
+}
+
+bool Sheet::MakeCurrentActive() { return SetActiveCell(d_->currentCol, d_->currentRow); }
+
+const std::vector<Block>& Sheet::Selections() const { return d_->selections; }
+
+std::optional<Block> Sheet::SelectedBlock() const {
+  if (d_->selections.empty()) return std::nullopt;
+  return d_->selections.back();
+}
+
+void Sheet::AddSelection(const Block& block) { d_->selections.push_back(block); }
+
+void Sheet::ClearSelection() { d_->selections.clear(); }
+
+void Sheet::ScrollIntoView(int c, int r) {
+  if (d_->observer) d_->observer->ScrollIntoView(c, r);
+}
+
+void Sheet::GiveFocus() {
+  if (d_->observer) d_->observer->FocusRequested();
+}
+
+bool Sheet::HasFocus() const { return d_->hasFocus; }
+
+void Sheet::SetEvents(SheetEvents* events) { d_->events = events; }
+void Sheet::SetObserver(SheetObserver* observer) { d_->observer = observer; }
+
+PrintSettings& Sheet::Print() { return d_->print; }
+const PrintSettings& Sheet::Print() const { return d_->print; }
+
+}  // namespace tavri

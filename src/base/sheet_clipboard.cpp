@@ -1,0 +1,108 @@
+// Clipboard text of a Sheet: blocks out as tab-separated display texts, and such text back in at
+// the active cell, taken cell by cell only where a person could have typed it.
+#include <algorithm>
+
+#include "base/sheet_data.h"
+
+namespace tavri {
+
+namespace sheet_detail {
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string_view> SplitTabs(std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+    if (tab == std::string_view::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+}  // namespace sheet_detail
+
+using sheet_detail::Clip;
+using sheet_detail::CutToChars;
+using sheet_detail::OneFieldText;
+using sheet_detail::ReadNumberText;
+using sheet_detail::Span;
+using sheet_detail::SplitLines;
+using sheet_detail::SplitTabs;
+
+std::string Sheet::CopyText(const Block& block) const {
+  const Span s = Clip(block, d_->cols, d_->rows);
+  std::string out;
+  if (s.empty()) return out;
+  for (int r = s.r1; r <= s.r2; ++r) {
+    for (int c = s.c1; c <= s.c2; ++c) {
+      if (c > s.c1) out += '\t';
+      out += OneFieldText(d_->Display(c, r));
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::optional<Block> Sheet::PasteText(std::string_view text) {
+  EndEdit(EditEnd::Code);
+  const int c0 = d_->activeCol;
+  const int r0 = d_->activeRow;
+  if (c0 < 1 || r0 < 1 || c0 > d_->cols || r0 > d_->rows) return std::nullopt;
+  const std::vector<std::string_view> lines = SplitLines(text);
+  if (lines.empty()) return std::nullopt;
+
+  int lastCol = c0;
+  int lastRow = r0;
+  for (size_t i = 0; i < lines.size() && r0 + static_cast<int>(i) <= d_->rows; ++i) {
+    const int r = r0 + static_cast<int>(i);
+    lastRow = r;
+    const std::vector<std::string_view> fields = SplitTabs(lines[i]);
+    for (size_t j = 0; j < fields.size() && c0 + static_cast<int>(j) <= d_->cols; ++j) {
+      const int c = c0 + static_cast<int>(j);
+      lastCol = std::max(lastCol, c);
+      if (d_->LockedAt(c, r) || d_->FormulaAt(c, r)) continue;
+      const CellFormat& format = d_->FormatAt(c, r);
+      const std::string_view field = fields[j];
+      switch (format.kind) {
+        case CellKind::StaticText:
+          break;
+        case CellKind::Text:
+          if (field.empty()) {
+            d_->Erase(c, r);
+          } else {
+            d_->StoreText(d_->Touch(c, r), CutToChars(field, format.maxLength));
+          }
+          break;
+        case CellKind::Number:
+        case CellKind::Currency:
+        case CellKind::CheckBox: {
+          const std::optional<double> number = ReadNumberText(field);
+          const bool fits = number && (format.kind == CellKind::CheckBox || (*number >= format.min && *number <= format.max));
+          if (fits) d_->WriteNumber(c, r, *number);
+          break;
+        }
+      }
+    }
+  }
+  const Block written = Block::Range(c0, r0, lastCol, lastRow);
+  NotifyCells(written);
+  return written;
+}
+
+}  // namespace tavri

@@ -1,0 +1,239 @@
+// The storage behind Sheet, shared by the sheet's own source files and by nothing else.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/sheet.h"
+#include "base/sheet_formula.h"
+#include "base/text_pool.h"
+
+namespace tavri {
+namespace sheet_detail {
+
+// The fields of a style layer, as bits of Attrs::set.
+enum AttrField : uint32_t {
+  kAttrFontName = 1u << 0,
+  kAttrFontSize = 1u << 1,
+  kAttrBold = 1u << 2,
+  kAttrItalic = 1u << 3,
+  kAttrUnderline = 1u << 4,
+  kAttrStrikeout = 1u << 5,
+  kAttrHAlign = 1u << 6,
+  kAttrVAlign = 1u << 7,
+  kAttrBackColor = 1u << 8,
+  kAttrForeColor = 1u << 9,
+  kAttrBorderLeft = 1u << 10,
+  kAttrBorderTop = 1u << 11,
+  kAttrBorderRight = 1u << 12,
+  kAttrBorderBottom = 1u << 13,
+  kAttrBorderColor = 1u << 14,
+  kAttrMultiLine = 1u << 15,
+  kAttrLocked = 1u << 16,
+  kAttrFormat = 1u << 17,
+  kAttrFormula = 1u << 18,
+  kAttrAllFields = (1u << 19) - 1,
+  kAttrFontFields = kAttrFontName | kAttrFontSize | kAttrBold | kAttrItalic | kAttrUnderline | kAttrStrikeout,
+};
+
+// One style layer (a cell's, a row's, a column's or the sheet's). Fields not named in `set` keep
+// their default values, so that equal layers compare equal and intern to one id.
+struct Attrs {
+  uint32_t set = 0;
+  uint32_t fontName = 0;  // index into Sheet::Data::fontNames
+  float fontSize = 0;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeout = false;
+  HAlign hAlign = HAlign::General;
+  VAlign vAlign = VAlign::Center;
+  Rgb backColor{};
+  Rgb foreColor{};
+  Rgb borderColor{};
+  BorderLine borderLeft = BorderLine::None;
+  BorderLine borderTop = BorderLine::None;
+  BorderLine borderRight = BorderLine::None;
+  BorderLine borderBottom = BorderLine::None;
+  bool multiLine = false;
+  bool locked = false;
+  CellFormat format;
+  uint32_t formula = 0;  // 1 + index into Sheet::Data::formulas; 0 for none
+
+  friend bool operator==(const Attrs&, const Attrs&) = default;
+};
+
+// Copies the fields `layer` sets onto `into`.
+void Overlay(Attrs& into, const Attrs& layer);
+// The layer with `fields` returned to unset.
+Attrs Without(const Attrs& a, uint32_t fields);
+
+struct AttrsHash {
+  size_t operator()(const Attrs& a) const;
+};
+
+// Distinct layers, each stored once; id 0 is the empty layer.
+class AttrTable {
+ public:
+  AttrTable() { Clear(); }
+  uint32_t Intern(const Attrs& a);
+  const Attrs& Get(uint32_t id) const { return list_[id]; }
+  void Clear();
+
+ private:
+  std::vector<Attrs> list_;
+  std::unordered_map<Attrs, uint32_t, AttrsHash> ids_;
+};
+
+// 16 bytes: the value, and the id of the cell's own style layer.
+struct Cell {
+  union {
+    double number;
+    uint32_t text;  // TextPool id
+  };
+  uint32_t attrs;
+  ValueType type;
+  uint8_t spare[3];
+
+  Cell() : number(0), attrs(0), type(ValueType::Empty), spare{} {}
+};
+static_assert(sizeof(Cell) == 16, "cells must stay compact");
+
+struct ColInfo {
+  uint32_t attrs = 0;
+  double width = Sheet::kDefaultColWidth;
+  bool hidden = false;
+};
+
+struct RowInfo {
+  uint32_t attrs = 0;
+  int32_t height = 0;  // twips; 0 for one line of the sheet's font
+  bool hidden = false;
+  bool pageBreak = false;
+};
+
+// A block as callers give it (corners in either order; -1 pairs for whole columns, rows or the
+// sheet; other negative corners start at 1), clipped to the sheet. Empty when c1 > c2 or r1 > r2.
+struct Span {
+  bool wholeSheet = false;
+  bool wholeCols = false;
+  bool wholeRows = false;
+  int c1 = 0;
+  int r1 = 0;
+  int c2 = -1;
+  int r2 = -1;
+
+  bool empty() const { return c1 > c2 || r1 > r2; }
+};
+Span Clip(const Block& b, int cols, int rows);
+
+// Reads a number as a person or a file writes it: blanks around, a sign, digits with "," between
+// groups of three, a point, an exponent.
+std::optional<double> ReadNumberText(std::string_view text);
+// Fixed decimals rounded half away from zero, "," thousands when asked, "-" for negatives that do
+// not round to zero.
+std::string FixedNumberText(double value, int decimals, bool separator);
+// The text cut to at most `maxChars` UTF-8 characters.
+std::string_view CutToChars(std::string_view text, int maxChars);
+// Tabs and line breaks become blanks, so a cell stays one field of a tab-separated line.
+std::string OneFieldText(std::string_view text);
+
+// The lines of a text (CR LF, LF or CR); a final line end starts no further line.
+std::vector<std::string_view> SplitLines(std::string_view text);
+std::vector<std::string_view> SplitTabs(std::string_view line);
+
+}  // namespace sheet_detail
+
+struct Sheet::Data {
+  using Cell = sheet_detail::Cell;
+  using Attrs = sheet_detail::Attrs;
+
+  // Geometry and content. cells[c] holds rows 0.. of column c (column 0: row headings), only as
+  // long as its last written row; rowInfo likewise only as long as its last set row.
+  int cols = 0;
+  int rows = 0;
+  std::vector<std::vector<Cell>> cells;
+  std::vector<sheet_detail::ColInfo> colInfo;
+  std::vector<sheet_detail::RowInfo> rowInfo;
+  TextPool texts;
+  size_t textCheckAt = 4096;  // pool size at which dead texts are next looked for
+
+  // Styles: interned layers, the sheet's layer (every field set), and the tables the layers
+  // index into.
+  sheet_detail::AttrTable attrs;
+  Attrs base;
+  std::vector<std::string> fontNames;
+  std::vector<Formula> formulas;
+
+  // Look and view state.
+  bool colHeaders = true;
+  bool rowHeaders = true;
+  bool autoColHeadings = true;
+  bool autoRowHeadings = true;
+  bool gridLines = true;
+  bool overflow = false;
+  int frozenRows = 0;
+  int frozenCols = 0;
+  int activeCol = 1;
+  int activeRow = 1;
+  int currentCol = 1;
+  int currentRow = 1;
+  std::vector<Block> selections;
+  bool hasFocus = false;
+  bool editing = false;
+
+  SheetEvents* events = nullptr;
+  SheetObserver* observer = nullptr;
+  const TextMeasure* measure = nullptr;
+  FixedPitchMeasure fixedMeasure;
+  PrintSettings print;
+
+  Data();
+
+  // ---- cells (sheet_values.cpp)
+  bool InSheet(int c, int r) const { return c >= 0 && r >= 0 && c <= cols && r <= rows; }
+  const Cell* Find(int c, int r) const {
+    const std::vector<Cell>& column = cells[static_cast<size_t>(c)];
+    return static_cast<size_t>(r) < column.size() ? &column[static_cast<size_t>(r)] : nullptr;
+  }
+  Cell& Touch(int c, int r);
+  void StoreText(Cell& cell, std::string_view text);
+  void WriteText(int c, int r, std::string_view text);
+  void WriteNumber(int c, int r, double value);
+  void Erase(int c, int r);
+  // The formula cells being computed, innermost first, so that a cycle is seen at once.
+  struct EvalFrame {
+    int c;
+    int r;
+    const EvalFrame* up;
+  };
+  CellValue ValueAt(int c, int r, int depth, const EvalFrame* computing = nullptr) const;
+  std::optional<double> NumberAt(int c, int r, int depth) const;
+  std::string Display(int c, int r) const;
+  std::string FormatValue(const CellValue& v, const CellFormat& format) const;
+  // Drops texts no cell names any more, once the pool has doubled since the last look.
+  void CollectTexts();
+
+  // ---- styles (sheet_style.cpp)
+  const sheet_detail::RowInfo* FindRow(int r) const {
+    return r >= 0 && static_cast<size_t>(r) < rowInfo.size() ? &rowInfo[static_cast<size_t>(r)] : nullptr;
+  }
+  sheet_detail::RowInfo& TouchRow(int r);
+  // The layer ids that apply to a cell, innermost first; headings take only their own.
+  void LayerIds(int c, int r, uint32_t ids[3]) const;
+  Attrs Resolve(int c, int r) const;
+  const CellFormat& FormatAt(int c, int r) const;
+  const Formula* FormulaAt(int c, int r) const;
+  bool LockedAt(int c, int r) const;
+  FontSpec FontOf(const Attrs& resolved) const;
+  uint32_t FontNameId(const std::string& name);
+  Attrs ToAttrs(const StylePatch& patch, bool* formulaOk);
+  void Apply(const Block& block, const Attrs& patch);
+  CellStyle ToStyle(const Attrs& resolved) const;
+};
+
+}  // namespace tavri

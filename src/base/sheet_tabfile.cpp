@@ -1,0 +1,138 @@
+#include "base/sheet_tabfile.h"
+
+#include <algorithm>
+
+#include "base/codec.h"
+#include "base/paths.h"
+#include "base/records.h"
+#include "base/runtime_error.h"
+#include "base/sheet.h"
+#include "base/sheet_data.h"
+
+namespace tavri {
+
+using sheet_detail::OneFieldText;
+using sheet_detail::SplitLines;
+
+namespace {
+
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, surrogates or values beyond
+// U+10FFFF.
+bool IsUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    int extra;
+    uint32_t cp;
+    if (b >= 0xC2 && b <= 0xDF) {
+      extra = 1;
+      cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      extra = 2;
+      cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      extra = 3;
+      cp = b & 0x07;
+    } else {
+      return false;
+    }
+    if (i + static_cast<size_t>(extra) >= text.size()) return false;
+    for (int k = 1; k <= extra; ++k) {
+      const unsigned char next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))) {
+      return false;
+    }
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return true;
+}
+
+size_t FieldCount(std::string_view line) { return static_cast<size_t>(std::count(line.begin(), line.end(), '\t')) + 1; }
+
+TabFileResult Failure(std::string reason) { return {false, std::move(reason)}; }
+
+}  // namespace
+
+std::string TabFileText(const Sheet& sheet) {
+  const int rows = sheet.LastUsedRow();
+  const int cols = sheet.LastUsedCol();
+  std::string out;
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= cols; ++c) {
+      if (c > 1) out += '\t';
+      out += OneFieldText(sheet.DisplayText(c, r));
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+TabFileResult SaveTabFile(const Sheet& sheet, const std::string& path) {
+  try {
+    const std::string text = TabFileText(sheet);
+    SaveFileAtomic(path, [&text](ByteSink& sink) { sink.Write(text.data(), text.size()); });
+    return {true, {}};
+  } catch (const RuntimeError& e) {
+    return Failure(e.description());
+  } catch (const std::bad_alloc&) {
+    return Failure(ErrorDescription(kErrOutOfMemory));
+  }
+}
+
+TabFileResult LoadTabFile(Sheet& sheet, const std::string& path) {
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(path);
+  } catch (const RuntimeError& e) {
+    return Failure(e.description());
+  } catch (const std::bad_alloc&) {
+    return Failure(ErrorDescription(kErrOutOfMemory));
+  }
+  return LoadTabText(sheet, bytes);
+}
+
+TabFileResult LoadTabText(Sheet& sheet, std::string_view bytes) {
+  if (bytes.find('\0') != std::string_view::npos) return Failure("The file holds a NUL byte");
+  std::string_view body = bytes;
+  if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+  std::string decoded;
+  if (!IsUtf8(body)) {
+    decoded = DecodeCp1252(body);
+    body = decoded;
+  }
+  const std::vector<std::string_view> lines = SplitLines(body);
+  if (lines.size() > static_cast<size_t>(kSheetMaxRows)) {
+    return Failure("The file has more than " + std::to_string(kSheetMaxRows) + " lines");
+  }
+  size_t cols = 0;
+  for (std::string_view line : lines) cols = std::max(cols, FieldCount(line));
+  if (cols > static_cast<size_t>(kSheetMaxCols)) {
+    return Failure("The file has more than " + std::to_string(kSheetMaxCols) + " columns");
+  }
+
+  // Everything is known to fit: only now does the sheet change.
+  sheet.ClearValues(Block::All());
+  sheet.SetColCount(static_cast<int>(cols));
+  sheet.SetRowCount(static_cast<int>(lines.size()));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    size_t start = 0;
+    for (int c = 1;; ++c) {
+      const size_t tab = line.find('\t', start);
+      const std::string_view field = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+      if (!field.empty()) sheet.SetText(c, static_cast<int>(i) + 1, field);
+      if (tab == std::string_view::npos) break;
+      start = tab + 1;
+    }
+  }
+  return {true, {}};
+}
+
+}  // namespace tavri

@@ -1,0 +1,335 @@
+// Values of a Sheet: storing, reading, formulas, and the texts cells show.
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <string>
+
+#include "base/number_format.h"
+#include "base/numeric_text.h"
+#include "base/sheet_data.h"
+
+namespace tavri {
+namespace sheet_detail {
+
+namespace {
+
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// Formula cells may refer to formula cells; chains longer than this are refused.
+constexpr int kMaxFormulaDepth = 32;
+
+}  // namespace
+
+std::optional<double> ReadNumberText(std::string_view text) {
+  if (text.find(',') == std::string_view::npos) return ParseNumber(text);
+  // Thousands separators: only between groups of three digits before the point.
+  std::string plain;
+  plain.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) plain += text[i++];
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
+  int group = 0;
+  bool sawComma = false;
+  for (; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (IsDigit(ch)) {
+      plain += ch;
+      ++group;
+    } else if (ch == ',') {
+      if (group == 0 || (sawComma && group != 3) || (!sawComma && group > 3)) return std::nullopt;
+      sawComma = true;
+      group = 0;
+    } else {
+      break;
+    }
+  }
+  if (sawComma && group != 3) return std::nullopt;
+  plain.append(text.substr(i));
+  if (plain.find(',') != std::string::npos) return std::nullopt;
+  return ParseNumber(plain);
+}
+
+std::string FixedNumberText(double value, int decimals, bool separator) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
+  DecimalDigits d = ToDecimalDigits(value, 15);
+  RoundDecimals(d, decimals);
+  std::string out;
+  if (d.negative && !d.IsZero()) out += '-';
+  const int integerDigits = d.point > 0 ? d.point : 0;
+  if (integerDigits == 0) out += '0';
+  for (int i = 0; i < integerDigits; ++i) {
+    if (separator && i > 0 && (integerDigits - i) % 3 == 0) out += ',';
+    out += d.At(i);
+  }
+  if (decimals > 0) {
+    out += '.';
+    for (int k = 0; k < decimals; ++k) out += d.At(d.point + k);
+  }
+  return out;
+}
+
+std::string_view CutToChars(std::string_view text, int maxChars) {
+  if (maxChars < 0) maxChars = 0;
+  int chars = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {  // a character starts here
+      if (chars == maxChars) return text.substr(0, i);
+      ++chars;
+    }
+  }
+  return text;
+}
+
+std::string OneFieldText(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) {
+    if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
+  }
+  return out;
+}
+
+}  // namespace sheet_detail
+
+using namespace sheet_detail;
+
+std::string ColumnLetters(int col) {
+  std::string letters;
+  while (col > 0) {
+    const int digit = (col - 1) % 26;
+    letters.insert(letters.begin(), static_cast<char>('A' + digit));
+    col = (col - 1) / 26;
+  }
+  return letters;
+}
+
+// ---- Data: cells
+
+Sheet::Data::Cell& Sheet::Data::Touch(int c, int r) {
+  std::vector<Cell>& column = cells[static_cast<size_t>(c)];
+  const size_t need = static_cast<size_t>(r) + 1;
+  if (need > column.size()) {
+    if (need > column.capacity()) {
+      // Doubling, but never beyond the sheet's rows: a column filled to the end is allocated once
+      // more at most, and a filled sheet wastes no capacity.
+      size_t capacity = std::max<size_t>({need, column.capacity() * 2, 16});
+      capacity = std::min(capacity, std::max(need, static_cast<size_t>(rows) + 1));
+      column.reserve(capacity);
+    }
+    column.resize(need);
+  }
+  return column[static_cast<size_t>(r)];
+}
+
+void Sheet::Data::StoreText(Cell& cell, std::string_view text) {
+  cell.text = texts.Intern(text);
+  cell.type = ValueType::Text;
+  if (texts.size() >= textCheckAt) CollectTexts();
+}
+
+void Sheet::Data::WriteText(int c, int r, std::string_view text) {
+  if (text.empty()) {
+    Erase(c, r);
+    return;
+  }
+  if (FormatAt(c, r).IsNumeric()) {
+    if (std::optional<double> value = ReadNumberText(text)) {
+      WriteNumber(c, r, *value);
+      return;
+    }
+  }
+  StoreText(Touch(c, r), text);
+}
+
+void Sheet::Data::WriteNumber(int c, int r, double value) {
+  const CellKind kind = FormatAt(c, r).kind;
+  if (kind == CellKind::Currency) value = RoundHalfAway(value, 4);
+  if (kind == CellKind::CheckBox) value = value != 0 ? 1 : 0;
+  Cell& cell = Touch(c, r);
+  cell.number = value;
+  cell.type = ValueType::Number;
+}
+
+void Sheet::Data::Erase(int c, int r) {
+  std::vector<Cell>& column = cells[static_cast<size_t>(c)];
+  if (static_cast<size_t>(r) >= column.size()) return;
+  Cell& cell = column[static_cast<size_t>(r)];
+  cell.number = 0;
+  cell.type = ValueType::Empty;
+}
+
+void Sheet::Data::CollectTexts() {
+  std::vector<bool> live(texts.size(), false);
+  size_t liveCount = 0;
+  for (const auto& column : cells) {
+    for (const Cell& cell : column) {
+      if (cell.type == ValueType::Text && !live[cell.text]) {
+        live[cell.text] = true;
+        ++liveCount;
+      }
+    }
+  }
+  if (liveCount * 2 <= texts.size()) {
+    const std::vector<uint32_t> remap = texts.Compact(live);
+    for (auto& column : cells) {
+      for (Cell& cell : column) {
+        if (cell.type == ValueType::Text) cell.text = remap[cell.text];
+      }
+    }
+  }
+  textCheckAt = std::max<size_t>(4096, texts.size() * 2);
+}
+
+CellValue Sheet::Data::ValueAt(int c, int r, int depth, const EvalFrame* computing) const {
+  if (!InSheet(c, r)) return {};
+  if (const Formula* formula = FormulaAt(c, r)) {
+    const EvalFrame frame{c, r, computing};
+    const std::optional<double> v = formula->Evaluate(r, [this, depth, &frame](int col, int row) -> std::optional<double> {
+      const bool computed = FormulaAt(col, row) != nullptr;
+      if (computed) {
+        if (depth >= kMaxFormulaDepth) return std::nullopt;
+        for (const EvalFrame* f = &frame; f; f = f->up) {
+          if (f->c == col && f->r == row) return std::nullopt;
+        }
+      }
+      const CellValue ref = ValueAt(col, row, depth + 1, &frame);
+      if (ref.type == ValueType::Number) return ref.number;
+      if (ref.type == ValueType::Text) return ReadNumberText(ref.text);
+      // An empty computed cell is one whose formula failed: so does this one.
+      return computed ? std::nullopt : std::optional<double>(0.0);
+    });
+    if (!v) return {};
+    return {ValueType::Number, *v, {}};
+  }
+  const Cell* cell = Find(c, r);
+  if (!cell) return {};
+  switch (cell->type) {
+    case ValueType::Number:
+      return {ValueType::Number, cell->number, {}};
+    case ValueType::Text:
+      return {ValueType::Text, 0, texts.Get(cell->text)};
+    case ValueType::Empty:
+      break;
+  }
+  return {};
+}
+
+std::optional<double> Sheet::Data::NumberAt(int c, int r, int depth) const {
+  const CellValue v = ValueAt(c, r, depth);
+  if (v.type == ValueType::Number) return v.number;
+  if (v.type == ValueType::Text) return ReadNumberText(v.text);
+  return std::nullopt;
+}
+
+std::string Sheet::Data::FormatValue(const CellValue& v, const CellFormat& format) const {
+  switch (v.type) {
+    case ValueType::Empty:
+      return {};
+    case ValueType::Text:
+      return std::string(v.text);
+    case ValueType::Number:
+      break;
+  }
+  switch (format.kind) {
+    case CellKind::Number:
+    case CellKind::Currency:
+      return FixedNumberText(v.number, format.decimals, format.separator);
+    case CellKind::CheckBox:
+      return v.number != 0 ? "1" : "0";
+    case CellKind::Text:
+    case CellKind::StaticText:
+      break;
+  }
+  return GeneralNumber(v.number);
+}
+
+std::string Sheet::Data::Display(int c, int r) const {
+  if (!InSheet(c, r)) return {};
+  if (c == 0 || r == 0) {
+    const Cell* cell = Find(c, r);
+    if (cell && cell->type != ValueType::Empty) return FormatValue(ValueAt(c, r, 0), CellFormat{});
+    if (r == 0 && c >= 1 && autoColHeadings) return ColumnLetters(c);
+    if (c == 0 && r >= 1 && autoRowHeadings) return std::to_string(r);
+    return {};
+  }
+  return FormatValue(ValueAt(c, r, 0), FormatAt(c, r));
+}
+
+// ---- Sheet: values
+
+void Sheet::SetText(int c, int r, std::string_view text) {
+  assert(d_->InSheet(c, r) && "write outside the sheet");
+  if (!d_->InSheet(c, r)) return;
+  d_->WriteText(c, r, text);
+  NotifyCells(Block::Cell(c, r));
+}
+
+void Sheet::SetNumber(int c, int r, double value) {
+  assert(d_->InSheet(c, r) && "write outside the sheet");
+  if (!d_->InSheet(c, r)) return;
+  d_->WriteNumber(c, r, value);
+  NotifyCells(Block::Cell(c, r));
+}
+
+void Sheet::ClearCell(int c, int r) {
+  assert(d_->InSheet(c, r) && "write outside the sheet");
+  if (!d_->InSheet(c, r)) return;
+  d_->Erase(c, r);
+  NotifyCells(Block::Cell(c, r));
+}
+
+CellValue Sheet::Value(int c, int r) const { return d_->ValueAt(c, r, 0); }
+
+std::string Sheet::DisplayText(int c, int r) const { return d_->Display(c, r); }
+
+std::optional<double> Sheet::Number(int c, int r) const { return d_->NumberAt(c, r, 0); }
+
+bool Sheet::IsEmpty(int c, int r) const { return d_->ValueAt(c, r, 0).IsEmpty(); }
+
+int Sheet::LastUsedRow() const {
+  size_t last = 0;
+  for (size_t c = 1; c < d_->cells.size(); ++c) {
+    const std::vector<Cell>& column = d_->cells[c];
+    for (size_t r = column.size(); r-- > last + 1;) {
+      if (column[r].type != ValueType::Empty) {
+        last = r;
+        break;
+      }
+    }
+  }
+  return static_cast<int>(last);
+}
+
+int Sheet::LastUsedCol() const {
+  const int lastRow = LastUsedRow();
+  if (lastRow == 0) return 0;
+  for (int c = d_->cols; c >= 1; --c) {
+    const std::vector<Cell>& column = d_->cells[static_cast<size_t>(c)];
+    const size_t end = std::min(column.size(), static_cast<size_t>(lastRow) + 1);
+    for (size_t r = 1; r < end; ++r) {
+      if (column[r].type != ValueType::Empty) return c;
+    }
+    // A computed column counts when its formula reaches the used rows.
+    if (!d_->formulas.empty()) {
+      for (int r = 1; r <= lastRow; ++r) {
+        if (d_->FormulaAt(c, r)) return c;
+      }
+    }
+  }
+  return 0;
+}
+
+void Sheet::ClearValues(const Block& block) {
+  const Span s = Clip(block, d_->cols, d_->rows);
+  for (int c = s.c1; c <= s.c2; ++c) {
+    std::vector<Cell>& column = d_->cells[static_cast<size_t>(c)];
+    const size_t end = std::min(column.size(), static_cast<size_t>(s.r2) + 1);
+    for (size_t r = static_cast<size_t>(s.r1); r < end; ++r) {
+      column[r].number = 0;
+      column[r].type = ValueType::Empty;
+    }
+  }
+  NotifyCells(block);
+}
+
+}  // namespace tavri

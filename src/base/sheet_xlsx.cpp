@@ -1,0 +1,307 @@
+#include "base/sheet_xlsx.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/dates.h"
+#include "base/paths.h"
+#include "base/records.h"
+
+#ifdef TAVRI_HAVE_XLSXWRITER
+#include <xlsxwriter.h>
+#endif
+
+namespace tavri {
+
+namespace {
+
+constexpr const char* kDefaultSheetName = "Sheet1";
+constexpr size_t kMaxSheetName = 31;
+
+std::string NowText() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm {};
+  localtime_r(&t, &tm);
+  char clock[16];
+  std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return ShortDate(Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday}) + " " + clock;
+}
+
+struct ExportOutcome {
+  bool written = false;
+  int rows = 0;
+  int cols = 0;
+  std::string reason;
+};
+
+void WriteLog(const std::string& logPath, const std::string& workbookPath, const ExportOutcome& out) {
+  if (logPath.empty()) return;
+  std::string text = "Time: " + NowText() + "\r\n" + "Workbook: " + workbookPath + "\r\n" +
+                     "Size: " + std::to_string(out.rows) + " rows, " + std::to_string(out.cols) + " columns\r\n" +
+                     "Result: " + (out.written ? std::string("written") : "failed - " + out.reason) + "\r\n";
+  try {
+    SaveFileAtomic(logPath, [&](ByteSink& sink) { sink.Write(text.data(), text.size()); });
+  } catch (...) {
+    // The log is a record, not the product: an unwritable log does not fail the export.
+  }
+}
+
+// Characters a worksheet name may not hold, and the length it may not pass.
+std::string SafeSheetName(const std::string& name) {
+  if (name.empty()) return kDefaultSheetName;
+  std::string out;
+  for (char ch : name) out += std::strchr("[]:*?/\\", ch) && ch != '\0' ? '_' : ch;
+  if (out.size() > kMaxSheetName) {
+    out.resize(kMaxSheetName);
+    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
+    if (!out.empty() && (static_cast<unsigned char>(out.back()) & 0x80)) out.pop_back();  // a cut lead byte
+  }
+  if (out.empty()) return kDefaultSheetName;
+  // A worksheet name may not begin or end with an apostrophe.
+  if (out.front() == '\'') out.front() = '_';
+  if (out.back() == '\'') out.back() = '_';
+  return out;
+}
+
+#ifdef TAVRI_HAVE_XLSXWRITER
+
+lxw_color_t ToLxw(Rgb c) { return (static_cast<lxw_color_t>(c.r) << 16) | (static_cast<lxw_color_t>(c.g) << 8) | c.b; }
+
+uint8_t ToLxw(BorderLine line) {
+  switch (line) {
+    case BorderLine::Thin: return LXW_BORDER_THIN;
+    case BorderLine::Medium: return LXW_BORDER_MEDIUM;
+    case BorderLine::Thick: return LXW_BORDER_THICK;
+    case BorderLine::None: break;
+  }
+  return LXW_BORDER_NONE;
+}
+
+// One workbook format per distinct look, never one per cell.
+class FormatCache {
+ public:
+  explicit FormatCache(lxw_workbook* wb) : wb_(wb) {}
+
+  lxw_format* Get(const CellStyle& st, const std::string& numFormat) {
+    std::string key = st.font.name + '\x1f' + std::to_string(st.font.size) + '\x1f' + numFormat + '\x1f';
+    key += static_cast<char>('0' + st.font.bold) + std::string(1, static_cast<char>('0' + st.font.italic)) +
+           static_cast<char>('0' + st.font.underline) + static_cast<char>('0' + st.font.strikeout) +
+           static_cast<char>('0' + st.multiLine);
+    key += static_cast<char>('0' + static_cast<int>(st.hAlign));
+    key += static_cast<char>('0' + static_cast<int>(st.vAlign));
+    for (BorderLine b : {st.borderLeft, st.borderTop, st.borderRight, st.borderBottom})
+      key += static_cast<char>('0' + static_cast<int>(b));
+    for (Rgb c : {st.backColor, st.foreColor, st.borderColor}) key += std::to_string(ToLxw(c)) + ',';
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return it->second;
+    lxw_format* f = workbook_add_format(wb_);
+    format_set_font_name(f, st.font.name.c_str());
+    format_set_font_size(f, st.font.size);
+    if (st.font.bold) format_set_bold(f);
+    if (st.font.italic) format_set_italic(f);
+    if (st.font.underline) format_set_underline(f, LXW_UNDERLINE_SINGLE);
+    if (st.font.strikeout) format_set_font_strikeout(f);
+    if (st.foreColor != kRgbBlack) format_set_font_color(f, ToLxw(st.foreColor));
+    if (st.backColor != kRgbWhite) {
+      format_set_pattern(f, LXW_PATTERN_SOLID);
+      format_set_bg_color(f, ToLxw(st.backColor));
+    }
+    switch (st.hAlign) {
+      case HAlign::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
+      case HAlign::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
+      case HAlign::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
+      case HAlign::General: break;
+    }
+    switch (st.vAlign) {
+      case VAlign::Center: format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); break;
+      case VAlign::Top: format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
+      case VAlign::Bottom: format_set_align(f, LXW_ALIGN_VERTICAL_BOTTOM); break;
+    }
+    if (st.multiLine) format_set_text_wrap(f);
+    if (st.borderLeft != BorderLine::None) {
+      format_set_left(f, ToLxw(st.borderLeft));
+      format_set_left_color(f, ToLxw(st.borderColor));
+    }
+    if (st.borderTop != BorderLine::None) {
+      format_set_top(f, ToLxw(st.borderTop));
+      format_set_top_color(f, ToLxw(st.borderColor));
+    }
+    if (st.borderRight != BorderLine::None) {
+      format_set_right(f, ToLxw(st.borderRight));
+      format_set_right_color(f, ToLxw(st.borderColor));
+    }
+    if (st.borderBottom != BorderLine::None) {
+      format_set_bottom(f, ToLxw(st.borderBottom));
+      format_set_bottom_color(f, ToLxw(st.borderColor));
+    }
+    if (!numFormat.empty()) format_set_num_format(f, numFormat.c_str());
+    cache_.emplace(std::move(key), f);
+    return f;
+  }
+
+ private:
+  lxw_workbook* wb_;
+  std::map<std::string, lxw_format*> cache_;
+};
+
+bool HasLook(const CellStyle& st) {
+  return st.backColor != kRgbWhite || st.borderLeft != BorderLine::None || st.borderTop != BorderLine::None ||
+         st.borderRight != BorderLine::None || st.borderBottom != BorderLine::None;
+}
+
+// Fills the workbook; the reason of a failure in `out`.
+bool WriteWorkbook(const Sheet& sheet, const std::string& file, const std::string& sheetName, ExportOutcome& out) {
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;  // rows go out in order; a large sheet needs no copy in memory
+  lxw_workbook* wb = workbook_new_opt(file.c_str(), &options);
+  if (!wb) {
+    out.reason = "the workbook could not be created";
+    return false;
+  }
+  std::string name = SafeSheetName(sheetName);
+  lxw_worksheet* ws = workbook_add_worksheet(wb, name.c_str());
+  if (!ws) {
+    workbook_close(wb);
+    out.reason = "the sheet name \"" + name + "\" was refused";
+    return false;
+  }
+
+  int lastRow = sheet.LastUsedRow();
+  int lastCol = sheet.LastUsedCol();
+  bool heading = sheet.ColHeadersVisible() && lastCol > 0;
+  int offset = heading ? 1 : 0;
+  out.cols = lastCol;
+  out.rows = lastRow + offset;
+
+  for (int c = 1; c <= lastCol; ++c) {
+    lxw_row_col_options colOptions{};
+    colOptions.hidden = sheet.ColHidden(c) ? LXW_TRUE : LXW_FALSE;
+    worksheet_set_column_opt(ws, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1), sheet.ColWidth(c),
+                             nullptr, &colOptions);
+  }
+  int frozenRows = std::min(sheet.FrozenRows(), lastRow);
+  int frozenCols = std::min(sheet.FrozenCols(), lastCol);
+  if (frozenRows + offset > 0 || frozenCols > 0)
+    worksheet_freeze_panes(ws, static_cast<lxw_row_t>(frozenRows + offset), static_cast<lxw_col_t>(frozenCols));
+
+  FormatCache formats(wb);
+  lxw_error err = LXW_NO_ERROR;
+  auto check = [&](lxw_error e) {
+    if (e != LXW_NO_ERROR && err == LXW_NO_ERROR) err = e;
+  };
+
+  if (heading) {
+    worksheet_set_row(ws, 0, sheet.RowHeight(0) / 20.0, nullptr);
+    for (int c = 1; c <= lastCol; ++c) {
+      std::string text = sheet.DisplayText(c, 0);
+      CellStyle st = sheet.Style(c, 0);
+      if (!text.empty())
+        check(worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c - 1), text.c_str(), formats.Get(st, {})));
+    }
+  }
+  for (int r = 1; r <= lastRow && err == LXW_NO_ERROR; ++r) {
+    auto wr = static_cast<lxw_row_t>(r - 1 + offset);
+    lxw_row_col_options rowOptions{};
+    rowOptions.hidden = sheet.RowHidden(r) ? LXW_TRUE : LXW_FALSE;
+    check(worksheet_set_row_opt(ws, wr, sheet.RowHeight(r) / 20.0, nullptr, &rowOptions));
+    for (int c = 1; c <= lastCol; ++c) {
+      auto wc = static_cast<lxw_col_t>(c - 1);
+      CellStyle st = sheet.Style(c, r);
+      CellValue v = sheet.Value(c, r);
+      if (v.type == ValueType::Number) {
+        std::string numFormat = st.format.kind == CellKind::CheckBox
+                                    ? std::string("0")
+                                    : st.format.IsNumeric() ? ExcelNumberFormat(st.format.decimals, st.format.separator)
+                                                            : std::string();
+        check(worksheet_write_number(ws, wr, wc, v.number, formats.Get(st, numFormat)));
+      } else if (v.type == ValueType::Text) {
+        std::string text(v.text.substr(0, kSheetTextLimit));
+        check(worksheet_write_string(ws, wr, wc, text.c_str(), formats.Get(st, {})));
+      } else if (HasLook(st)) {
+        check(worksheet_write_blank(ws, wr, wc, formats.Get(st, {})));
+      }
+    }
+  }
+  lxw_error closed = workbook_close(wb);
+  if (err == LXW_NO_ERROR) err = closed;
+  if (err != LXW_NO_ERROR) {
+    out.reason = lxw_strerror(err);
+    return false;
+  }
+  return true;
+}
+
+#endif
+
+// A unique empty file beside the target, or "" when the folder cannot take one.
+std::string TempBeside(const std::string& target) {
+  std::string tmpl = FolderOf(target) + "." + FileNameOf(target) + ".XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) return {};
+  // Keep the permissions a new file would get, not mkstemp's owner-only ones.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  struct stat st {};
+  mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask);
+  ::fchmod(fd, mode);
+  ::close(fd);
+  return std::string(name.data());
+}
+
+}  // namespace
+
+std::string ExcelNumberFormat(int decimals, bool separator) {
+  std::string f = separator ? "#,##0" : "0";
+  if (decimals > 0) f += "." + std::string(static_cast<size_t>(std::min(decimals, 30)), '0');
+  return f;
+}
+
+bool ExportToExcel(const Sheet& sheet, const std::string& workbookPath, const std::string& sheetName,
+                   const std::string& logPath) {
+  ExportOutcome out;
+  try {
+#ifdef TAVRI_HAVE_XLSXWRITER
+    if (workbookPath.find_first_not_of(' ') == std::string::npos) {
+      out.reason = "no file name";
+    } else {
+      std::string tmp = TempBeside(workbookPath);
+      if (tmp.empty()) {
+        out.reason = std::strerror(errno);
+      } else if (WriteWorkbook(sheet, tmp, sheetName, out)) {
+        if (::rename(tmp.c_str(), workbookPath.c_str()) == 0) {
+          out.written = true;
+        } else {
+          out.reason = std::strerror(errno);
+          ::unlink(tmp.c_str());
+        }
+      } else {
+        ::unlink(tmp.c_str());
+      }
+    }
+#else
+    out.reason = "this build writes no workbooks";
+#endif
+  } catch (const std::exception& e) {
+    out.written = false;
+    out.reason = e.what();
+  } catch (...) {
+    out.written = false;
+    out.reason = "unexpected failure";
+  }
+  WriteLog(logPath, workbookPath, out);
+  return out.written;
+}
+
+}  // namespace tavri

@@ -1,0 +1,58 @@
+// A small pool of threads that carries the program's parallel loops.
+//
+// Run hands out task numbers to the workers and to the calling thread, and returns when every
+// task is done, so a loop is parallel inside and sequential to its caller. Tasks never touch the
+// Ui or the Progress port: the caller reports between runs. Threads start on the first run that
+// can use them and stop with the pool.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tavri {
+
+class WorkerPool {
+ public:
+  // workers: threads taking part in a run, the caller included; 0 means the machine's cores.
+  explicit WorkerPool(unsigned workers = 0);
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  unsigned Workers() const { return workers_; }
+  // Takes effect from the next run; 0 means the machine's cores.
+  void SetWorkers(unsigned workers);
+
+  // Runs task(0) .. task(count - 1), each once, in no particular order or thread. The first
+  // exception a task throws is rethrown here after the other tasks have ended.
+  void Run(size_t count, const std::function<void(size_t)>& task);
+
+  static unsigned MachineCores();
+
+ private:
+  void Start();
+  void Stop();
+  void WorkerLoop();
+  void Drain(const std::function<void(size_t)>& task, size_t count);
+
+  unsigned workers_ = 1;
+  std::vector<std::thread> threads_;
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  bool stopping_ = false;
+  unsigned long generation_ = 0;  // one per run, so a worker takes each run once
+  const std::function<void(size_t)>* task_ = nullptr;
+  size_t count_ = 0;
+  size_t next_ = 0;          // next task number to hand out
+  unsigned busy_ = 0;        // workers still inside the current run
+  std::exception_ptr error_;
+};
+
+}  // namespace tavri

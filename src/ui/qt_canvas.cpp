@@ -1,0 +1,142 @@
+#include "ui/qt_canvas.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+
+#include <cmath>
+
+namespace tavri {
+
+namespace {
+QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+}  // namespace
+
+QString QtFontFamily(const std::string& name) {
+  QString n = QString::fromStdString(name).trimmed();
+  QString key = n.toLower();
+  if (key == "times new roman" || key == "times" || key == "ms serif") return QStringLiteral("Liberation Serif");
+  if (key == "courier new" || key == "courier") return QStringLiteral("Liberation Mono");
+  if (key == "arial" || key == "ms sans serif" || key == "helvetica" || key.isEmpty())
+    return QStringLiteral("Liberation Sans");
+  return n;
+}
+
+QFont ToQFont(const FontSpec& f) {
+  QFont q(QtFontFamily(f.name));
+  q.setPointSizeF(f.size > 0 ? f.size : 1);
+  q.setBold(f.bold);
+  q.setItalic(f.italic);
+  q.setUnderline(f.underline);
+  q.setStrikeOut(f.strikeout);
+  return q;
+}
+
+QtCanvas::QtCanvas(QPainter& painter, const QRectF& area, double penPixel)
+    : painter_(painter), area_(area), penPixel_(penPixel) {
+  // An empty device still needs a scale that divides.
+  if (area_.width() <= 0) area_.setWidth(1);
+  if (area_.height() <= 0) area_.setHeight(1);
+  width_ = area_.width();
+  height_ = area_.height();
+  font_ = ToQFont(FontSpec{});
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  ApplyPen();
+  painter_.setBrush(brush_);
+}
+
+QPointF QtCanvas::Map(double x, double y) const {
+  return {area_.left() + (x - left_) * area_.width() / width_, area_.top() + (y - top_) * area_.height() / height_};
+}
+
+QRectF QtCanvas::MapRect(double x1, double y1, double x2, double y2) const {
+  return QRectF(Map(x1, y1), Map(x2, y2)).normalized();
+}
+
+void QtCanvas::SetScale(double left, double top, double width, double height) {
+  if (width == 0 || height == 0) return;  // no scale can map a device onto nothing
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+}
+
+void QtCanvas::ApplyPen() {
+  Qt::PenStyle s = Qt::SolidLine;
+  switch (penStyle_) {
+    case PenStyle::Solid: s = Qt::SolidLine; break;
+    case PenStyle::Dash: s = Qt::DashLine; break;
+    case PenStyle::Dot: s = Qt::DotLine; break;
+    case PenStyle::DashDot: s = Qt::DashDotLine; break;
+    case PenStyle::DashDotDot: s = Qt::DashDotDotLine; break;
+    case PenStyle::Invisible: s = Qt::NoPen; break;
+  }
+  QPen pen(penColour_, std::max(1.0, penWidth_) * penPixel_, s, Qt::FlatCap, Qt::MiterJoin);
+  painter_.setPen(pen);
+}
+
+void QtCanvas::SetPen(Rgb colour, double width, PenStyle style) {
+  penColour_ = ToQColor(colour);
+  penWidth_ = width;
+  penStyle_ = style;
+  ApplyPen();
+}
+
+void QtCanvas::SetFill(FillStyle style, Rgb colour) {
+  brush_ = style == FillStyle::Solid ? QBrush(ToQColor(colour)) : QBrush(Qt::NoBrush);
+  painter_.setBrush(brush_);
+}
+
+void QtCanvas::SetDrawMode(DrawMode mode) {
+  painter_.setCompositionMode(mode == DrawMode::NotXor ? QPainter::RasterOp_NotSourceXorDestination
+                                                       : QPainter::CompositionMode_SourceOver);
+}
+
+void QtCanvas::SetFont(const FontSpec& font) { font_ = ToQFont(font); }
+
+void QtCanvas::SetTextColour(Rgb colour) { textColour_ = ToQColor(colour); }
+
+void QtCanvas::Line(double x1, double y1, double x2, double y2) { painter_.drawLine(Map(x1, y1), Map(x2, y2)); }
+
+void QtCanvas::Box(double x1, double y1, double x2, double y2) { painter_.drawRect(MapRect(x1, y1, x2, y2)); }
+
+void QtCanvas::FillBox(double x1, double y1, double x2, double y2, Rgb colour) {
+  painter_.fillRect(MapRect(x1, y1, x2, y2), ToQColor(colour));
+}
+
+void QtCanvas::Circle(double cx, double cy, double radius) {
+  // The radius is measured along x, so a circle stays round whatever the y scale.
+  double r = std::fabs(radius * area_.width() / width_);
+  painter_.drawEllipse(Map(cx, cy), r, r);
+}
+
+void QtCanvas::Text(double x, double y, const std::string& text) {
+  painter_.save();
+  painter_.setFont(font_);
+  painter_.setPen(textColour_);
+  QFontMetricsF fm(font_, painter_.device());
+  QPointF p = Map(x, y);
+  painter_.drawText(QPointF(p.x(), p.y() + fm.ascent()), QString::fromStdString(text));
+  painter_.restore();
+}
+
+double QtCanvas::TextWidth(const std::string& text) {
+  QFontMetricsF fm(font_, painter_.device());
+  return fm.horizontalAdvance(QString::fromStdString(text)) * std::fabs(width_ / area_.width());
+}
+
+double QtCanvas::TextHeight() {
+  QFontMetricsF fm(font_, painter_.device());
+  return fm.height() * std::fabs(height_ / area_.height());
+}
+
+void QtCanvas::SetClip(double x1, double y1, double x2, double y2) {
+  painter_.setClipRect(MapRect(x1, y1, x2, y2));
+}
+
+void QtCanvas::ClearClip() { painter_.setClipping(false); }
+
+void QtCanvas::NewPage() {
+  if (auto* paged = dynamic_cast<QPagedPaintDevice*>(painter_.device())) paged->newPage();
+}
+
+}  // namespace tavri

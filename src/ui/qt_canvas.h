@@ -1,0 +1,62 @@
+// The Canvas port on a QPainter: widgets, printer pages, PDF files and images alike.
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+
+#include "base/canvas.h"
+
+namespace tavri {
+
+// The family the program draws a font name with: the names the grids and reports keep map to
+// the metric-compatible Liberation fonts, so text measures the same on every machine.
+QString QtFontFamily(const std::string& name);
+QFont ToQFont(const FontSpec& font);
+
+class QtCanvas : public Canvas {
+ public:
+  // `area` is the part of the device that the scale spans, in the painter's device pixels;
+  // `penPixel` is how many device pixels a pen width of 1 is (more than 1 on a printer, so
+  // that lines look as they do on screen).
+  QtCanvas(QPainter& painter, const QRectF& area, double penPixel = 1);
+
+  void SetScale(double left, double top, double width, double height) override;
+  void SetPen(Rgb colour, double width = 1, PenStyle style = PenStyle::Solid) override;
+  void SetFill(FillStyle style, Rgb colour = kRgbBlack) override;
+  void SetDrawMode(DrawMode mode) override;
+  void SetFont(const FontSpec& font) override;
+  void SetTextColour(Rgb colour) override;
+  void Line(double x1, double y1, double x2, double y2) override;
+  void Box(double x1, double y1, double x2, double y2) override;
+  void FillBox(double x1, double y1, double x2, double y2, Rgb colour) override;
+  void Circle(double cx, double cy, double radius) override;
+  void Text(double x, double y, const std::string& text) override;
+  double TextWidth(const std::string& text) override;
+  double TextHeight() override;
+  void SetClip(double x1, double y1, double x2, double y2) override;
+  void ClearClip() override;
+  void NewPage() override;
+
+ private:
+  QPointF Map(double x, double y) const;
+  QRectF MapRect(double x1, double y1, double x2, double y2) const;
+  void ApplyPen();
+
+  QPainter& painter_;
+  QRectF area_;
+  double penPixel_;
+  double left_ = 0;
+  double top_ = 0;
+  double width_;
+  double height_;
+  QColor penColour_{Qt::black};
+  double penWidth_ = 1;
+  PenStyle penStyle_ = PenStyle::Solid;
+  QBrush brush_{Qt::NoBrush};
+  QColor textColour_{Qt::black};
+  QFont font_;
+};
+
+}  // namespace tavri

@@ -1,0 +1,473 @@
+#include "base/sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <variant>
+
+namespace tavri {
+namespace {
+
+// ---- Values and display texts
+
+struct DisplayCase {
+  const char* name;
+  CellFormat format;
+  std::variant<double, std::string> written;
+  const char* shown;
+};
+
+class DisplayTextTest : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(DisplayTextTest, ShowsWhatTheKindSays) {
+  const DisplayCase& tc = GetParam();
+  Sheet sheet(3, 3);
+  sheet.SetFormat(Block::Cols(2, 2), tc.format);
+  if (std::holds_alternative<double>(tc.written)) {
+    sheet.SetNumber(2, 2, std::get<double>(tc.written));
+  } else {
+    sheet.SetText(2, 2, std::get<std::string>(tc.written));
+  }
+  EXPECT_EQ(sheet.DisplayText(2, 2), tc.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DisplayTextTest,
+    ::testing::Values(
+        DisplayCase{"NumberDecimals", CellFormat::Number(2), 1234.5, "1234.50"},
+        DisplayCase{"NumberSeparator", CellFormat::Number(2, true), 1234.5, "1,234.50"},
+        DisplayCase{"NumberBigSeparator", CellFormat::Number(0, true), 999999999.0, "999,999,999"},
+        DisplayCase{"NumberNegativeSeparator", CellFormat::Number(1, true), -1234567.25, "-1,234,567.3"},
+        DisplayCase{"HalfAwayAsWritten", CellFormat::Number(2), 2.675, "2.68"},
+        DisplayCase{"HalfAwayNegative", CellFormat::Number(2), -2.675, "-2.68"},
+        DisplayCase{"HalfAwayWhole", CellFormat::Number(0), 0.5, "1"},
+        DisplayCase{"NegativeRoundingToZero", CellFormat::Number(2), -0.001, "0.00"},
+        DisplayCase{"SmallBelowPoint", CellFormat::Number(3), 0.0456, "0.046"},
+        DisplayCase{"ManyDigits", CellFormat::Number(2, true), 99999999999.99, "99,999,999,999.99"},
+        DisplayCase{"NumberTextWithSeparators", CellFormat::Number(2), std::string("1,234.5"), "1234.50"},
+        DisplayCase{"NumberTextMapKey", CellFormat::Number(2), std::string("123.45"), "123.45"},
+        DisplayCase{"NumberTextNotANumber", CellFormat::Number(2), std::string("n/a"), "n/a"},
+        DisplayCase{"NumberTextBadGrouping", CellFormat::Number(2), std::string("12,34"), "12,34"},
+        DisplayCase{"CurrencyFourDecimalsShownWithTwo", CellFormat::Currency(2), 1.23456, "1.23"},
+        DisplayCase{"CurrencyTract", CellFormat::Currency(2), 530330001.23, "530330001.23"},
+        DisplayCase{"CheckBoxTicked", CellFormat::CheckBox(), -1.0, "1"},
+        DisplayCase{"CheckBoxClear", CellFormat::CheckBox(), std::string("0"), "0"},
+        DisplayCase{"TextCellNumber", CellFormat::Text(), 1.5, "1.5"},
+        DisplayCase{"TextCellLargeNumber", CellFormat::Text(), 12345678.0, "12345678"},
+        DisplayCase{"TextCellKeepsBlanks", CellFormat::Text(8), std::string("ab  "), "ab  "},
+        DisplayCase{"TextCellNumberText", CellFormat::Text(), std::string("007"), "007"},
+        DisplayCase{"StaticText", CellFormat::Static(), std::string("label"), "label"}),
+    [](const ::testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
+
+TEST(SheetValues, NumbersAreStoredUnrounded) {
+  Sheet sheet(2, 2);
+  sheet.SetFormat(Block::Cols(1, 1), CellFormat::Number(2));
+  sheet.SetNumber(1, 1, 1.23456789);
+  EXPECT_EQ(sheet.Value(1, 1).number, 1.23456789);
+  EXPECT_EQ(sheet.DisplayText(1, 1), "1.23");
+}
+
+TEST(SheetValues, TextThatReadsAsNumberIsNumberOnlyInNumberCells) {
+  Sheet sheet(2, 1);
+  sheet.SetFormat(Block::Cols(1, 1), CellFormat::Number(0, true));
+  sheet.SetText(1, 1, " 1,250 ");
+  sheet.SetText(2, 1, "1,250");
+  EXPECT_EQ(sheet.Value(1, 1).type, ValueType::Number);
+  EXPECT_EQ(sheet.Value(1, 1).number, 1250);
+  EXPECT_EQ(sheet.Value(2, 1).type, ValueType::Text);
+  EXPECT_EQ(sheet.Number(2, 1), 1250);  // still readable as a number
+}
+
+TEST(SheetValues, EmptyTextEmptiesTheCell) {
+  Sheet sheet(1, 1);
+  sheet.SetText(1, 1, "x");
+  sheet.SetText(1, 1, "");
+  EXPECT_TRUE(sheet.IsEmpty(1, 1));
+  EXPECT_EQ(sheet.DisplayText(1, 1), "");
+}
+
+TEST(SheetValues, KindsOfAColumnHoldForRowsAddedLater) {
+  Sheet sheet(2, 1);
+  sheet.SetFormat(Block::Cols(2, 2), CellFormat::Number(1));
+  sheet.InsertRows(2, 3);
+  sheet.SetText(2, 4, "2.25");
+  EXPECT_EQ(sheet.Value(2, 4).type, ValueType::Number);
+  EXPECT_EQ(sheet.DisplayText(2, 4), "2.3");
+}
+
+TEST(SheetValues, WritesOutsideAreIgnoredAndReadsThereAreEmpty) {
+  Sheet sheet(2, 2);
+  EXPECT_DEBUG_DEATH(sheet.SetText(3, 1, "x"), "outside");
+  EXPECT_DEBUG_DEATH(sheet.SetNumber(1, 3, 1), "outside");
+  EXPECT_DEBUG_DEATH(sheet.SetText(-1, 1, "x"), "outside");
+  EXPECT_EQ(sheet.ColCount(), 2);
+  EXPECT_EQ(sheet.RowCount(), 2);
+  EXPECT_TRUE(sheet.IsEmpty(3, 1));
+  EXPECT_EQ(sheet.DisplayText(1, 99), "");
+  EXPECT_EQ(sheet.Number(-5, -5), std::nullopt);
+}
+
+TEST(SheetValues, TextsSurviveManyRewrites) {
+  // Every rewrite leaves a dead text in the pool; the pool is swept and the live ones stay right.
+  Sheet sheet(2, 2);
+  sheet.SetText(2, 2, "kept");
+  for (int i = 0; i < 20000; ++i) sheet.SetText(1, 1, "value " + std::to_string(i));
+  EXPECT_EQ(sheet.DisplayText(1, 1), "value 19999");
+  EXPECT_EQ(sheet.DisplayText(2, 2), "kept");
+}
+
+TEST(SheetValues, CopyingACellsOwnTextIntoAnother) {
+  Sheet sheet(2, 1);
+  sheet.SetText(1, 1, "same");
+  sheet.SetText(2, 1, sheet.Value(1, 1).text);
+  EXPECT_EQ(sheet.DisplayText(2, 1), "same");
+}
+
+// ---- Headings
+
+TEST(SheetHeadings, AutomaticLettersAndNumbersUntilTextsAreWritten) {
+  Sheet sheet(30, 80);
+  EXPECT_EQ(sheet.DisplayText(3, 0), "C");
+  EXPECT_EQ(sheet.DisplayText(28, 0), "AB");
+  EXPECT_EQ(sheet.DisplayText(0, 75), "75");
+  sheet.SetText(3, 0, "key");
+  sheet.SetText(0, 75, "FG75");
+  EXPECT_EQ(sheet.DisplayText(3, 0), "key");
+  EXPECT_EQ(sheet.DisplayText(0, 75), "FG75");
+  sheet.SetAutoHeadings(false, false);
+  EXPECT_EQ(sheet.DisplayText(4, 0), "");
+  EXPECT_EQ(sheet.DisplayText(0, 2), "");
+}
+
+TEST(SheetHeadings, ColumnLetters) {
+  const std::pair<int, const char*> cases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"},
+                                               {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
+  for (const auto& [col, letters] : cases) EXPECT_EQ(ColumnLetters(col), letters) << col;
+}
+
+// ---- Geometry
+
+TEST(SheetGeometry, CountsKeepCellsInsideAndDropThoseOutside) {
+  Sheet sheet(3, 3);
+  sheet.SetText(3, 3, "corner");
+  sheet.SetText(1, 1, "first");
+  ASSERT_TRUE(sheet.SetRowCount(2));
+  ASSERT_TRUE(sheet.SetRowCount(3));
+  EXPECT_TRUE(sheet.IsEmpty(3, 3));
+  EXPECT_EQ(sheet.DisplayText(1, 1), "first");
+  ASSERT_TRUE(sheet.SetColCount(10));
+  EXPECT_EQ(sheet.DisplayText(1, 1), "first");
+}
+
+TEST(SheetGeometry, LimitsAreRefused) {
+  Sheet sheet(2, 2);
+  EXPECT_FALSE(sheet.SetRowCount(kSheetMaxRows + 1));
+  EXPECT_FALSE(sheet.SetColCount(kSheetMaxCols + 1));
+  EXPECT_FALSE(sheet.SetRowCount(-1));
+  EXPECT_TRUE(sheet.SetRowCount(kSheetMaxRows));
+  EXPECT_FALSE(sheet.InsertRows(1));
+  EXPECT_TRUE(sheet.SetColCount(kSheetMaxCols));
+  EXPECT_FALSE(sheet.InsertCols(1));
+  EXPECT_EQ(sheet.RowCount(), kSheetMaxRows);
+  EXPECT_EQ(sheet.ColCount(), kSheetMaxCols);
+}
+
+TEST(SheetGeometry, InsertAndDeleteRowsMoveCellsAndRowSettings) {
+  Sheet sheet(2, 4);
+  for (int r = 1; r <= 4; ++r) sheet.SetText(1, r, "r" + std::to_string(r));
+  sheet.SetBackColor(Block::Rows(3, 3), Rgb{230, 230, 230});
+  sheet.SetRowHidden(4, true);
+
+  ASSERT_TRUE(sheet.InsertRows(2, 2));
+  EXPECT_EQ(sheet.RowCount(), 6);
+  EXPECT_TRUE(sheet.IsEmpty(1, 2));
+  EXPECT_TRUE(sheet.IsEmpty(1, 3));
+  EXPECT_EQ(sheet.DisplayText(1, 5), "r3");
+  EXPECT_EQ(sheet.Style(2, 5).backColor, (Rgb{230, 230, 230}));
+  EXPECT_TRUE(sheet.RowHidden(6));
+
+  ASSERT_TRUE(sheet.DeleteRows(1, 3));
+  EXPECT_EQ(sheet.RowCount(), 3);
+  EXPECT_EQ(sheet.DisplayText(1, 1), "r2");
+  EXPECT_EQ(sheet.DisplayText(1, 2), "r3");
+  EXPECT_TRUE(sheet.RowHidden(3));
+
+  ASSERT_TRUE(sheet.InsertRows(4));  // appends
+  EXPECT_EQ(sheet.RowCount(), 4);
+  EXPECT_FALSE(sheet.InsertRows(6));
+  EXPECT_FALSE(sheet.DeleteRows(5));
+}
+
+TEST(SheetGeometry, InsertAndDeleteColumnsMoveBandsAndWidths) {
+  // The report's "Add blank columns": a narrow blank column between every two columns.
+  Sheet sheet(3, 1);
+  for (int c = 1; c <= 3; ++c) sheet.SetText(c, 1, std::string(1, static_cast<char>('a' + c - 1)));
+  sheet.SetFormat(Block::Cols(3, 3), CellFormat::Number(2));
+  sheet.SetColWidth(3, 12);
+  for (int c = 3; c >= 2; --c) {
+    ASSERT_TRUE(sheet.InsertCols(c));
+    sheet.SetColWidth(c, 0.2);
+  }
+  ASSERT_EQ(sheet.ColCount(), 5);
+  EXPECT_EQ(sheet.DisplayText(1, 1), "a");
+  EXPECT_TRUE(sheet.IsEmpty(2, 1));
+  EXPECT_EQ(sheet.DisplayText(3, 1), "b");
+  EXPECT_EQ(sheet.DisplayText(5, 1), "c");
+  EXPECT_DOUBLE_EQ(sheet.ColWidth(4), 0.2);
+  EXPECT_DOUBLE_EQ(sheet.ColWidth(5), 12);
+  EXPECT_EQ(sheet.Format(5, 1).kind, CellKind::Number);
+
+  ASSERT_TRUE(sheet.DeleteCols(2, 2));
+  EXPECT_EQ(sheet.ColCount(), 3);
+  EXPECT_EQ(sheet.DisplayText(2, 1), "");
+  EXPECT_EQ(sheet.DisplayText(3, 1), "c");
+}
+
+TEST(SheetGeometry, ClearAllDropsValuesAndFormatsButKeepsFontAndLayout) {
+  Sheet sheet(3, 3);
+  FontSpec font;
+  font.name = "Arial";
+  font.size = 10;
+  sheet.SetSheetFont(font);
+  sheet.SetText(1, 1, "x");
+  sheet.SetFormat(Block::Cols(2, 2), CellFormat::Number(2));
+  sheet.SetBold(Block::Cell(1, 1), true);
+  sheet.SetFormula(Block::Cols(3, 3), "A#");
+  sheet.SetColWidth(2, 20);
+  sheet.ClearAll();
+  EXPECT_TRUE(sheet.IsEmpty(1, 1));
+  EXPECT_EQ(sheet.Format(2, 1).kind, CellKind::Text);
+  EXPECT_FALSE(sheet.Style(1, 1).font.bold);
+  EXPECT_FALSE(sheet.HasFormula(3, 1));
+  EXPECT_EQ(sheet.SheetFont(), font);
+  EXPECT_DOUBLE_EQ(sheet.ColWidth(2), 20);
+  EXPECT_EQ(sheet.RowCount(), 3);
+}
+
+TEST(SheetGeometry, UsedRangeCountsValuesAndComputedColumns) {
+  Sheet sheet(10, 10);
+  EXPECT_EQ(sheet.LastUsedRow(), 0);
+  EXPECT_EQ(sheet.LastUsedCol(), 0);
+  sheet.SetText(2, 4, "x");
+  sheet.SetNumber(3, 2, 1);
+  EXPECT_EQ(sheet.LastUsedRow(), 4);
+  EXPECT_EQ(sheet.LastUsedCol(), 3);
+  sheet.SetFormula(Block::Cols(6, 6), "B#*2");
+  EXPECT_EQ(sheet.LastUsedCol(), 6);
+  EXPECT_EQ(sheet.LastUsedRow(), 4);
+  sheet.SetText(1, 0, "heading");  // headings are not data
+  sheet.ClearCell(2, 4);
+  EXPECT_EQ(sheet.LastUsedRow(), 2);
+}
+
+// ---- Styles
+
+TEST(SheetStyles, LaterSettingsWinOnTheCellsTheyCover) {
+  const Rgb grey{230, 230, 230};
+  const Rgb pink{255, 210, 210};
+  const Rgb yellow{255, 255, 0};
+  Sheet sheet(5, 5);
+  sheet.SetBackColor(Block::Cols(4, 4), pink);   // a band
+  sheet.SetBackColor(Block::Rows(2, 2), grey);   // a row painted after it wins over it
+  sheet.SetBackColor(Block::Cell(2, 2), yellow); // a cell painted after both wins
+  sheet.SetBackColor(Block::Cols(2, 2), pink);   // a band painted last wins over row and cell
+  sheet.SetBackColor(Block::Cell(5, 3), yellow);
+
+  EXPECT_EQ(sheet.Style(4, 1).backColor, pink);
+  EXPECT_EQ(sheet.Style(4, 2).backColor, grey);
+  EXPECT_EQ(sheet.Style(1, 2).backColor, grey);
+  EXPECT_EQ(sheet.Style(2, 2).backColor, pink);
+  EXPECT_EQ(sheet.Style(2, 5).backColor, pink);
+  EXPECT_EQ(sheet.Style(3, 2).backColor, grey);
+  EXPECT_EQ(sheet.Style(5, 3).backColor, yellow);
+  EXPECT_EQ(sheet.Style(1, 1).backColor, kRgbWhite);
+
+  sheet.SetBackColor(Block::All(), kRgbWhite);
+  for (int c = 1; c <= 5; ++c) {
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(sheet.Style(c, r).backColor, kRgbWhite) << c << "," << r;
+  }
+}
+
+TEST(SheetStyles, OtherFieldsOfALayerStay) {
+  Sheet sheet(3, 3);
+  sheet.SetBold(Block::Rows(1, 1), true);
+  sheet.SetForeColor(Block::Rows(1, 1), Rgb{150, 150, 150});
+  sheet.SetBackColor(Block::Cols(1, 1), Rgb{1, 2, 3});
+  const CellStyle s = sheet.Style(1, 1);
+  EXPECT_TRUE(s.font.bold);
+  EXPECT_EQ(s.foreColor, (Rgb{150, 150, 150}));
+  EXPECT_EQ(s.backColor, (Rgb{1, 2, 3}));
+}
+
+TEST(SheetStyles, FontSizesAndWidthsAreHeldToTheirRanges) {
+  Sheet sheet(2, 2);
+  sheet.SetFontSize(Block::Cell(1, 1), 1000);
+  sheet.SetFontSize(Block::Cell(2, 2), 0);
+  EXPECT_FLOAT_EQ(sheet.Style(1, 1).font.size, 409);
+  EXPECT_FLOAT_EQ(sheet.Style(2, 2).font.size, 1);
+  sheet.SetColWidth(1, 300);
+  sheet.SetColWidth(2, -4);
+  EXPECT_DOUBLE_EQ(sheet.ColWidth(1), 255);
+  EXPECT_DOUBLE_EQ(sheet.ColWidth(2), 0);
+  sheet.SetColWidth(2, 0.2);
+  EXPECT_DOUBLE_EQ(sheet.ColWidth(2), 0.2);
+}
+
+TEST(SheetStyles, FontsKeepTheGivenNames) {
+  Sheet sheet(2, 2);
+  FontSpec font{"MS Sans Serif", 8.25f, true};
+  sheet.SetSheetFont(font);
+  sheet.SetFontName(Block::Cols(2, 2), "Times New Roman");
+  sheet.SetItalic(Block::Cell(2, 1), true);
+  EXPECT_EQ(sheet.Style(1, 1).font, font);
+  const FontSpec cell = sheet.Style(2, 1).font;
+  EXPECT_EQ(cell.name, "Times New Roman");
+  EXPECT_FLOAT_EQ(cell.size, 8.25f);
+  EXPECT_TRUE(cell.bold);
+  EXPECT_TRUE(cell.italic);
+}
+
+TEST(SheetStyles, OutlineMarksOnlyTheEdges) {
+  Sheet sheet(3, 25);
+  sheet.SetOutline(Block::Range(1, 5, 2, 21), BorderLine::Thin);
+  const CellStyle topLeft = sheet.Style(1, 5);
+  EXPECT_EQ(topLeft.borderLeft, BorderLine::Thin);
+  EXPECT_EQ(topLeft.borderTop, BorderLine::Thin);
+  EXPECT_EQ(topLeft.borderRight, BorderLine::None);
+  const CellStyle bottomRight = sheet.Style(2, 21);
+  EXPECT_EQ(bottomRight.borderRight, BorderLine::Thin);
+  EXPECT_EQ(bottomRight.borderBottom, BorderLine::Thin);
+  EXPECT_EQ(bottomRight.borderLeft, BorderLine::None);
+  const CellStyle inside = sheet.Style(1, 10);
+  EXPECT_EQ(inside.borderLeft, BorderLine::Thin);
+  EXPECT_EQ(inside.borderTop, BorderLine::None);
+  EXPECT_EQ(inside.borderBottom, BorderLine::None);
+  EXPECT_EQ(sheet.Style(3, 10).borderLeft, BorderLine::None);
+  EXPECT_EQ(sheet.Style(1, 22).borderTop, BorderLine::None);
+}
+
+TEST(SheetStyles, LocksByColumnWithCellExceptions) {
+  Sheet sheet(12, 3);
+  sheet.SetLocked(Block::Cols(10, 10), true);
+  sheet.SetLocked(Block::Cell(10, 2), false);
+  EXPECT_TRUE(sheet.IsLocked(10, 1));
+  EXPECT_FALSE(sheet.IsLocked(10, 2));
+  EXPECT_TRUE(sheet.IsLocked(10, 3));
+  EXPECT_FALSE(sheet.CanEdit(10, 1));
+  EXPECT_TRUE(sheet.CanEdit(10, 2));
+  EXPECT_FALSE(sheet.CanEdit(0, 1));  // headings are never edited
+}
+
+TEST(SheetStyles, NumberFormatCopiedFromAnotherSheet) {
+  Sheet whatIf(7, 2);
+  whatIf.SetFormat(Block::Cols(4, 4), CellFormat::Number(2, true, 0, 1000));
+  Sheet report(3, 3);
+  report.SetFormat(Block::Cols(2, 2), whatIf.Format(4, 1));
+  report.SetNumber(2, 1, 1234.5);
+  EXPECT_EQ(report.DisplayText(2, 1), "1,234.50");
+  EXPECT_EQ(report.Format(2, 3), whatIf.Format(4, 2));
+}
+
+// ---- Widths and heights with the fixed-pitch measure: a character unit is one character.
+
+TEST(SheetMeasures, WidestTextPlusN) {
+  Sheet sheet(2, 3);
+  sheet.SetText(1, 0, "heading!!!");
+  sheet.SetText(1, 1, "abc");
+  sheet.SetNumber(1, 2, 1234.5);
+  sheet.SetFormat(Block::Cell(1, 2), CellFormat::Number(2, true));  // "1,234.50"
+  EXPECT_DOUBLE_EQ(sheet.MaxTextColWidth(1), 10);
+  EXPECT_DOUBLE_EQ(sheet.MaxTextColWidth(1, false), 8);
+  sheet.FitColWidth(1, 2, false);
+  EXPECT_DOUBLE_EQ(sheet.ColWidth(1), 10);
+
+  sheet.SetText(2, 1, "one\r\nthree\nfive!");
+  sheet.SetFontSize(Block::Cell(2, 2), 16.5f);  // twice the sheet's 8.25 points
+  sheet.SetText(2, 2, "abcd");
+  EXPECT_DOUBLE_EQ(sheet.MaxTextColWidth(2, false), 8);
+}
+
+TEST(SheetMeasures, RowHeightsInTwips) {
+  Sheet sheet(2, 3);
+  const int line = sheet.RowHeight(1);
+  EXPECT_EQ(line, 198);  // 8.25 points x 24
+  sheet.SetRowHeight(2, 500);
+  EXPECT_EQ(sheet.RowHeight(2), 500);
+  sheet.SetRowHeight(2, 0);
+  EXPECT_EQ(sheet.RowHeight(2), line);
+  sheet.SetText(1, 3, "a\nb\nc");
+  EXPECT_EQ(sheet.MaxTextRowHeight(3), 3 * line);
+  EXPECT_EQ(sheet.MaxTextRowHeight(1), line);
+  EXPECT_EQ(sheet.ColWidthTwips(1), static_cast<int>(std::lround(Sheet::kDefaultColWidth * 82.5)));
+}
+
+TEST(SheetMeasures, AnotherMeasureChangesTheCharacterUnit) {
+  class Wide : public TextMeasure {
+   public:
+    double TextWidth(std::string_view line, const FontSpec&) const override { return 100.0 * line.size(); }
+    double LineHeight(const FontSpec&) const override { return 300; }
+  } wide;
+  Sheet sheet(1, 1);
+  sheet.SetTextMeasure(&wide);
+  sheet.SetColWidth(1, 3);
+  EXPECT_EQ(sheet.ColWidthTwips(1), 300);
+  EXPECT_EQ(sheet.RowHeight(1), 300);
+  sheet.SetTextMeasure(nullptr);
+  EXPECT_EQ(sheet.RowHeight(1), 198);
+}
+
+// ---- View state kept for the view
+
+TEST(SheetViewState, FrozenPartsAndCurrentCell) {
+  Sheet sheet(5, 5);
+  sheet.SetFrozen(2, 1);
+  EXPECT_EQ(sheet.FrozenRows(), 2);
+  EXPECT_EQ(sheet.FrozenCols(), 1);
+  sheet.SetCurrentCell(4, 3);
+  EXPECT_EQ(sheet.CurrentCol(), 4);
+  EXPECT_EQ(sheet.CurrentRow(), 3);
+  EXPECT_EQ(sheet.ActiveCol(), 1);  // addressing a cell does not move the active cell
+  ASSERT_TRUE(sheet.MakeCurrentActive());
+  EXPECT_EQ(sheet.ActiveCol(), 4);
+  EXPECT_EQ(sheet.ActiveRow(), 3);
+}
+
+TEST(SheetViewState, SelectionsKeepOrderAndOverlaps) {
+  Sheet sheet(5, 5);
+  sheet.AddSelection(Block::Range(1, 1, 2, 2));
+  sheet.AddSelection(Block::Range(2, 2, 3, 3));
+  sheet.AddSelection(Block::Cols(4, 4));
+  ASSERT_EQ(sheet.Selections().size(), 3u);
+  EXPECT_EQ(sheet.Selections()[1], Block::Range(2, 2, 3, 3));
+  EXPECT_EQ(*sheet.SelectedBlock(), (Block{4, -1, 4, -1}));
+  sheet.ClearSelection();
+  EXPECT_FALSE(sheet.SelectedBlock());
+}
+
+TEST(SheetViewState, ActiveCellFollowsShrinkingCounts) {
+  Sheet sheet(5, 5);
+  ASSERT_TRUE(sheet.SetActiveCell(5, 5));
+  sheet.DeleteRows(4, 2);
+  sheet.SetColCount(2);
+  EXPECT_EQ(sheet.ActiveRow(), 3);
+  EXPECT_EQ(sheet.ActiveCol(), 2);
+}
+
+TEST(SheetPrintSettings, KeptWithTheSheet) {
+  Sheet sheet(2, 2);
+  PrintSettings& p = sheet.Print();
+  EXPECT_EQ(PrintSettings::Effective(p.marginLeft), 720);
+  p.marginLeft = 310;
+  HeaderFooterLine line;
+  line.left = {HeaderFooterRun::Text("/projects/market.bal     "), HeaderFooterRun::Date()};
+  line.right = {HeaderFooterRun::PageNumber()};
+  p.footer.lines.push_back(line);
+  EXPECT_EQ(sheet.Print().marginLeft, 310);
+  EXPECT_EQ(sheet.Print().footer.lines[0].left[0].text, "/projects/market.bal     ");
+  EXPECT_FALSE(sheet.Print().footer.empty());
+  EXPECT_TRUE(sheet.Print().header.empty());
+}
+
+}  // namespace
+}  // namespace tavri

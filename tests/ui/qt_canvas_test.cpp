@@ -1,0 +1,94 @@
+#include "ui/qt_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+namespace tavri {
+namespace {
+
+// A 100 x 100 white image under a canvas whose user scale is chosen per test.
+struct ImageCanvas {
+  ImageCanvas() : image(100, 100, QImage::Format_RGB32) {
+    image.fill(Qt::white);
+    painter.begin(&image);
+  }
+  ~ImageCanvas() { painter.end(); }
+  QRgb At(int x, int y) {
+    painter.end();
+    QRgb p = image.pixel(x, y);
+    painter.begin(&image);
+    return p;
+  }
+  QImage image;
+  QPainter painter;
+};
+
+TEST(QtCanvas, UserScaleMapsOntoTheDeviceEitherWayUp) {
+  ImageCanvas img;
+  QtCanvas canvas(img.painter, QRectF(0, 0, 100, 100));
+  canvas.SetScale(0, 0, 1000, 1000);
+  canvas.FillBox(100, 100, 300, 300, Rgb{255, 0, 0});
+  EXPECT_EQ(img.At(20, 20), qRgb(255, 0, 0));
+  EXPECT_EQ(img.At(50, 50), qRgb(255, 255, 255));
+  // y upward, as maps draw: the bottom-left quarter.
+  canvas.SetScale(0, 1000, 1000, -1000);
+  canvas.FillBox(0, 0, 500, 500, Rgb{0, 0, 255});
+  EXPECT_EQ(img.At(10, 90), qRgb(0, 0, 255));
+  EXPECT_EQ(img.At(70, 20), qRgb(255, 255, 255));
+}
+
+TEST(QtCanvas, NotXorDrawnTwiceLeavesThePictureAsItWas) {
+  QImage image(100, 100, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.fillRect(0, 0, 100, 50, QColor(10, 200, 30));
+  painter.end();
+  const QImage before = image.copy();
+  auto differing = [&] {
+    int n = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) n += image.pixel(x, y) != before.pixel(x, y);
+    return n;
+  };
+  auto drawLine = [&] {
+    QPainter p(&image);
+    QtCanvas canvas(p, QRectF(0, 0, 100, 100));
+    canvas.SetScale(0, 0, 100, 100);
+    canvas.SetDrawMode(DrawMode::NotXor);
+    canvas.SetPen(kRgbBlack, 3);
+    canvas.Line(0, 25, 100, 75);
+  };
+  drawLine();
+  EXPECT_GT(differing(), 100);
+  drawLine();
+  EXPECT_EQ(differing(), 0);
+}
+
+TEST(QtCanvas, TextMetricsAreInUserUnits) {
+  ImageCanvas img;
+  QtCanvas canvas(img.painter, QRectF(0, 0, 100, 100));
+  FontSpec font;
+  font.name = "Arial";
+  font.size = 10;
+  canvas.SetFont(font);
+  canvas.SetScale(0, 0, 100, 100);
+  double w = canvas.TextWidth("0000");
+  double h = canvas.TextHeight();
+  EXPECT_GT(w, 0);
+  canvas.SetScale(0, 0, 200, 400);
+  EXPECT_NEAR(canvas.TextWidth("0000"), 2 * w, 1e-9);
+  EXPECT_NEAR(canvas.TextHeight(), 4 * h, 1e-9);
+}
+
+TEST(QtCanvas, TheProgramsFontNamesMapToTheLiberationFonts) {
+  EXPECT_EQ(QtFontFamily("Times New Roman"), "Liberation Serif");
+  EXPECT_EQ(QtFontFamily("Courier New"), "Liberation Mono");
+  EXPECT_EQ(QtFontFamily("MS Sans Serif"), "Liberation Sans");
+  EXPECT_EQ(QtFontFamily("Arial"), "Liberation Sans");
+  EXPECT_EQ(QtFontFamily("DejaVu Sans"), "DejaVu Sans");
+}
+
+}  // namespace
+}  // namespace tavri

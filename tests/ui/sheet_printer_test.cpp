@@ -1,0 +1,115 @@
+#include "ui/sheet_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/sheet_pages.h"
+#include "support/temp_dir.h"
+
+namespace tavri {
+namespace {
+
+// The text of a PDF, pages ended by form feeds, through pdftotext (poppler-utils, installed by
+// scripts/install-deps.sh).
+std::string PdfText(const std::string& pdf) {
+  std::string cmd = "pdftotext -layout '" + pdf + "' - 2>/dev/null";
+  std::string out;
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+std::vector<std::string> Pages(const std::string& text) {
+  std::vector<std::string> pages;
+  size_t start = 0;
+  for (size_t ff; (ff = text.find('\f', start)) != std::string::npos; start = ff + 1)
+    pages.push_back(text.substr(start, ff - start));
+  return pages;
+}
+
+// Three pages of a report grid: 25 rows an inch high, the model footer.
+void FillReport(Sheet& sheet) {
+  sheet.SetColCount(3);
+  sheet.SetRowCount(25);
+  for (int r = 1; r <= 25; ++r) {
+    sheet.SetRowHeight(r, 1440);
+    for (int c = 1; c <= 3; ++c) sheet.SetText(c, r, "R" + std::to_string(r) + "C" + std::to_string(c));
+  }
+  PrintSettings& p = sheet.Print();
+  p.marginLeft = 310;
+  p.marginRight = 110;
+  p.marginTop = 400;
+  p.colHeaders = false;
+  p.rowHeaders = false;
+  p.gridLines = false;
+  p.border = false;
+  p.footer = ModelFooter("/nfs/projects/market.bal");
+}
+
+TEST(SheetPrinter, PrintsAThreePageSheetToPdfWithItsFooters) {
+  TempDir dir;
+  Sheet sheet;
+  FillReport(sheet);
+  ASSERT_EQ(SheetPages(sheet).pageCount(), 3);
+  PrintChoice target;
+  target.outputFile = dir.File("report.pdf");
+  ASSERT_TRUE(PrintSheet(sheet, target, Date{2010, 4, 27}));
+
+  ASSERT_EQ(dir.Read("report.pdf").substr(0, 5), "%PDF-");
+  std::string text = PdfText(target.outputFile);
+  ASSERT_FALSE(text.empty()) << "pdftotext is missing: run scripts/install-deps.sh";
+  std::vector<std::string> pages = Pages(text);
+  ASSERT_EQ(pages.size(), 3u);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    // The path and the date print whole, five blanks apart; the page number stands at the right.
+    EXPECT_NE(pages[i].find("/nfs/projects/market.bal"), std::string::npos) << pages[i];
+    EXPECT_NE(pages[i].find("4/27/2010"), std::string::npos) << pages[i];
+    std::string last = pages[i].substr(pages[i].find("4/27/2010"));
+    EXPECT_NE(last.find(std::to_string(i + 1)), std::string::npos) << last;
+  }
+  EXPECT_NE(pages[0].find("R1C1"), std::string::npos);
+  EXPECT_NE(pages[2].find("R25C3"), std::string::npos);
+  // Only the PDF is left in the folder.
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
+}
+
+TEST(SheetPrinter, CopiesAndAPageRangeShapeTheDocument) {
+  TempDir dir;
+  Sheet sheet;
+  FillReport(sheet);
+  sheet.Print().range = PrintRange::Pages;
+  sheet.Print().firstPage = 2;
+  sheet.Print().lastPage = 3;
+  sheet.Print().copies = 2;
+  PrintChoice target;
+  target.outputFile = dir.File("two.pdf");
+  ASSERT_TRUE(PrintSheet(sheet, target, Date{2010, 4, 27}));
+  std::vector<std::string> pages = Pages(PdfText(target.outputFile));
+  ASSERT_EQ(pages.size(), 4u);
+  EXPECT_NE(pages[0].find("R11C1"), std::string::npos);
+  EXPECT_NE(pages[2].find("R11C1"), std::string::npos);
+}
+
+TEST(SheetPrinter, AnUnwritableTargetFailsAndLeavesNothing) {
+  TempDir dir;
+  Sheet sheet;
+  FillReport(sheet);
+  PrintChoice nowhere;
+  nowhere.outputFile = dir.File("missing folder/report.pdf");
+  EXPECT_FALSE(PrintSheet(sheet, nowhere, Date{2010, 4, 27}));
+  EXPECT_FALSE(std::filesystem::exists(nowhere.outputFile));
+}
+
+}  // namespace
+}  // namespace tavri
