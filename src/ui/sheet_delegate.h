@@ -1,0 +1,35 @@
+// SheetDelegate: paints a Sheet's cells (colours, fonts, borders, grid lines, overflowing texts,
+// check boxes, the active cell) and makes the editor each kind of cell takes.
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <string>
+
+namespace tavri {
+
+class SheetView;
+
+class SheetDelegate : public QStyledItemDelegate {
+ public:
+  explicit SheetDelegate(SheetView* view);
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  // Edits reach the sheet through its own calls (Sheet::CommitEdit and the ends of an edit it
+  // runs itself), never through Qt's commit, which would bypass the cell's bounds.
+  void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override;
+
+ private:
+  SheetView* view_;
+};
+
+// The text an editor holds; line breaks as "\n".
+std::string EditorTextOf(const QWidget* editor);
+
+}  // namespace tavri
