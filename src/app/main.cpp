@@ -1,21 +1,32 @@
-// The program: one Session, the Qt ports, and the main window.
+// The program: one Session, the Qt ports, the splash window and then the main window.
 #include <QApplication>
+#include <memory>
 
 #include "base/paths.h"
 #include "mainwindow/forms/form1.h"
+#include "mainwindow/forms/frm_splash.h"
+#include "mainwindow/forms/frm_status.h"
 #include "session.h"
 #include "ui/qt_settings.h"
-#include "ui/qt_ui.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // The main window ends the program itself; the splash closing first must not.
+  app.setQuitOnLastWindowClosed(false);
   tavri::Session session;
   session.env.programPath = tavri::ProgramPath();
   session.env.programFolder = tavri::ProgramFolder();
-  tavri::QtUi ui;
+  tavri::StatusUi ui;
   tavri::QtSettings settings;
-  tavri::Form1 form(session, ui, settings);
-  ui.SetParent(&form);
-  form.show();
+  std::unique_ptr<tavri::Form1> form;
+
+  tavri::FrmSplash splash;
+  QObject::connect(&splash, &tavri::FrmSplash::Finished, [&] {
+    form = std::make_unique<tavri::Form1>(session, ui, settings);
+    ui.SetParent(form.get());
+    ui.SetStatusWindow(form->StatusWindow());
+    form->Load();
+  });
+  splash.show();
   return app.exec();
 }

@@ -1,0 +1,7 @@
+#include "mainwindow/forms/frm_do.h"
+
+namespace tavri {
+
+FrmDO::FrmDO(QWidget* parent) : QMainWindow(parent, Qt::Window) { setObjectName("FrmDO"); }
+
+}  // namespace tavri
