@@ -2,11 +2,14 @@
 // Readers fill a scratch Session and swap the parts they read in only when the whole read succeeded.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/dates.h"
 #include "calc/calc_state.h"
+#include "grids/grid_flags.h"
 #include "grids/selection.h"
+#include "grids/survey_state.h"
 #include "mainwindow/run_flags.h"
 #include "model/model.h"
 
@@ -17,6 +20,9 @@ struct Environment {
   Clock today = SystemClock();
   std::string programFolder;  // with a trailing "/"; empty: the folder of the executable
   std::string programPath;    // the executable, for its date
+  // Bytes the model arrays may take; 0: the machine's physical memory less a margin. Tests and
+  // fuzzing lower it so that huge maxima fail fast instead of exhausting the machine.
+  uint64_t memoryLimit = 0;
 };
 
 struct Session {
@@ -25,6 +31,8 @@ struct Session {
   CalcState calc;
   RunFlags run;
   Selection selection;
+  GridFlags grid;  // view state of the facility and sector grids (grids/)
+  SurveyGridState survey;  // the survey shown in its grid and its total purchases (grids/)
   Environment env;
 };
 

@@ -10,6 +10,7 @@ std::string ErrorDescription(int number) {
     case kErrOverflow: return "Overflow";
     case kErrOutOfMemory: return "Out of memory";
     case kErrSubscript: return "Subscript out of range";
+    case kErrDivisionByZero: return "Division by zero";
     case kErrTypeMismatch: return "Type mismatch";
     case kErrBadFileName: return "Bad file name or number";
     case kErrFileNotFound: return "File not found";

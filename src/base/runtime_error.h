@@ -12,6 +12,7 @@ enum ErrorNo : int {
   kErrOverflow = 6,           // a value outside its type's range
   kErrOutOfMemory = 7,        // an allocation failed or exceeded its limit
   kErrSubscript = 9,          // index out of range
+  kErrDivisionByZero = 11,    // a division by zero
   kErrTypeMismatch = 13,      // text where a number is due
   kErrBadFileName = 52,       // a name the file system refuses
   kErrFileNotFound = 53,      // no such file

@@ -2,8 +2,16 @@
 
 #include <array>
 
+#include "grids/barrier_grid.h"
 #include "grids/facility_grid.h"
+#include "grids/forecast_grid.h"
+#include "grids/group_grids.h"
+#include "grids/history_grid.h"
+#include "grids/override_grid.h"
 #include "grids/sector_grid.h"
+#include "grids/sister_grid.h"
+#include "grids/site_grid.h"
+#include "grids/survey_grid.h"
 #include "mainwindow/main_grids.h"
 #include "session.h"
 
@@ -11,28 +19,32 @@ namespace tavri {
 
 namespace {
 
-// A set-up whose grid subsystem has not landed yet: the grid keeps its created size.
-void Pending(Session&, MainGrids&, Ui&) {}
-
 void SetUpFacGridStep(Session& s, MainGrids& g, Ui&) { SetUpFacGrid(s, g.spfacil1); }
 void SetUpSecGridStep(Session& s, MainGrids& g, Ui&) { SetUpSecGrid(s, g.spsector1); }
+void SetUpGroupGridsStep(Session&, MainGrids& g, Ui&) { SetUpGroupGrids(g.spsecgrp, g.spfacgrp); }
+void SetUpCorrGridStep(Session&, MainGrids& g, Ui&) { SetUpCorrGrid(g.spcorr); }
+void SetUpBarGridStep(Session& s, MainGrids& g, Ui&) { SetUpBarGrid(s, g.spbarr); }
+void SetUpOvrGridsStep(Session& s, MainGrids& g, Ui&) { SetUpOvrGrids(s, g.spImgOvr, g.spCurOvr, g.spRadOvr); }
+void SetUpSisGridStep(Session&, MainGrids& g, Ui&) { SetUpSisGrid(g.spSister); }
+void SetUpSiteGridStep(Session&, MainGrids& g, Ui&) { SetUpSiteGrid(g.spSite); }
+void SetUpForecastGridStep(Session&, MainGrids& g, Ui&) { SetUpForecastGrid(g.spForecast); }
+void SetUpHistoryGridRun(Session&, MainGrids& g, Ui&) { SetUpHistoryGrid(g.spHistory); }
 
 constexpr std::array<GridStep, 9> kSetUps{{
     {"SetUpFacGrid", SetUpFacGridStep},
     {"SetUpSecGrid", SetUpSecGridStep},
-    {"SetUpGroupGrids", Pending},
-    {"SetUpCorrGrid", Pending},
-    {"SetUpBarGrid", Pending},
-    {"SetUpOvrGrids", Pending},
-    {"SetUpSisGrid", Pending},
-    {"SetUpSiteGrid", Pending},
-    {"SetUpForecastGrid", Pending},
+    {"SetUpGroupGrids", SetUpGroupGridsStep},
+    {"SetUpCorrGrid", SetUpCorrGridStep},
+    {"SetUpBarGrid", SetUpBarGridStep},
+    {"SetUpOvrGrids", SetUpOvrGridsStep},
+    {"SetUpSisGrid", SetUpSisGridStep},
+    {"SetUpSiteGrid", SetUpSiteGridStep},
+    {"SetUpForecastGrid", SetUpForecastGridStep},
 }};
 
 }  // namespace
 
 std::span<const GridStep> StartupGridSetUps() { return kSetUps; }
-GridStep LoadForecastGridStep() { return {"LoadForecastGrid", Pending}; }
-GridStep SetUpHistoryGridStep() { return {"SetUpHistoryGrid", Pending}; }
+GridStep SetUpHistoryGridStep() { return {"SetUpHistoryGrid", SetUpHistoryGridRun}; }
 
 }  // namespace tavri

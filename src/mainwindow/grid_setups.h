@@ -22,7 +22,6 @@ struct GridStep {
 // sister pairs, site evaluation, forecast strategies.
 std::span<const GridStep> StartupGridSetUps();
 // After the forecast strategies are read: the forecast grid filled from them.
-GridStep LoadForecastGridStep();
 // Last, once grid events are on: the history grid's heading and visible column.
 GridStep SetUpHistoryGridStep();
 

@@ -14,6 +14,7 @@
 #include "mainwindow/main_window_port.h"
 #include "mainwindow/setting_lists.h"
 #include "mainwindow/sys_settings.h"
+#include "grids/forecast_grid.h"
 #include "model/forecast_file.h"
 #include "model/redim_model.h"
 #include "session.h"
@@ -157,8 +158,8 @@ bool Startup(Session& s, Ui& ui, SettingsStore& store, MainWindowPort& port, Mai
   ApplyToWindow(ShowHeaderInfo(s), port);
 
   for (const GridStep& step : StartupGridSetUps()) step.run(s, grids, ui);
-  ReadForecastFile(s, ui);
-  LoadForecastGridStep().run(s, grids, ui);
+  // Reads fcst.txt (the built-in strategies when it is missing or malformed) and loads the grid.
+  ReadForecastFile(s, grids.spForecast, ui);
   r.GridEventsOn = true;
   SetUpHistoryGridStep().run(s, grids, ui);
   return true;

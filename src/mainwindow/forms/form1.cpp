@@ -29,6 +29,7 @@
 #include "mainwindow/forms/frm_fi_bal.h"
 #include "mainwindow/forms/frm_fi_tac.h"
 #include "mainwindow/forms/frm_status.h"
+#include "mainwindow/forms/header_field_wiring.h"
 #include "mainwindow/forms/twips.h"
 #include "mainwindow/main_grids.h"
 #include "mainwindow/main_layout.h"
@@ -105,6 +106,7 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
 
   BuildMenus();
   BuildTabs();
+  ConnectHeaderFields(this, tabdata_, session_, *grids_, *this, ui_);
   resize(1024, 720);
   SetFormCaptions();
 }

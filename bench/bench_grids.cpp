@@ -1,0 +1,121 @@
+// The facility and sector grids' loaders and stores on the largest markets they meet: 10,000
+// facilities under a letter scheme (174 columns, widths and colours included) and 30,000 sectors.
+// Goal: each operation under 0.5 s.
+#include <benchmark/benchmark.h>
+
+#include "base/sheet.h"
+#include "base/ui.h"
+#include "grids/facility_grid.h"
+#include "grids/input_grids.h"
+#include "grids/sector_grid.h"
+#include "mainwindow/main_grids.h"
+#include "mainwindow/main_window_port.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/vocabulary.h"
+#include "marketgen/market_extras.h"
+#include "marketgen/market_generator.h"
+#include "session.h"
+
+namespace {
+
+using namespace tavri;
+
+class QuietUi : public Ui {
+ public:
+  Answer MsgBox(const std::string& text, MsgStyle = {}, const std::string& = {}) override {
+    last = text;
+    ++boxes;
+    return Answer::OK;
+  }
+  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> FileDialog(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
+  std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest&) override { return std::nullopt; }
+  int boxes = 0;
+  std::string last;
+};
+
+class QuietPort : public MainWindowPort {
+ public:
+  void ShowMaximized() override {}
+  void ProcessPendingEvents() override {}
+  void CloseWithoutQuit() override {}
+  void SetText(std::string_view, std::string_view, const std::string&) override {}
+  void SetTabCaption(int, const std::string&) override {}
+  void SetEnabled(std::string_view, std::string_view, bool) override {}
+  void SetVisible(std::string_view, std::string_view, bool) override {}
+  void SetChecked(std::string_view, bool) override {}
+  void SetListEntries(std::string_view, std::span<const std::string_view>) override {}
+  void SetListIndex(std::string_view, int) override {}
+  void ShowRecentItems(const RecentModels&) override {}
+};
+
+class StillTabs : public GridTabs {
+ public:
+  void ShowTab(int tab) override { shown = tab; }
+  int ShownTab() const override { return shown; }
+  int shown = 0;
+};
+
+struct Market {
+  Market(int facilities, int sectors) {
+    MarketSpec spec;
+    spec.facilities = facilities;
+    spec.sectors = sectors;
+    spec.latLong = true;  // planar markets have coordinates that show as 0.00, which the stores refuse
+    GenerateMarket(spec, s);
+    PullExtras extras;
+    extras.lifestyleScheme1 = true;
+    AddPullExtras(extras, s);
+    s.run.Vocabulary = MakeVocabularyWords(1);
+    s.run.CoordDecimals = 6;
+    QuietPort port;
+    ShowLifestyleDims(s.model.Lifestyle, grids, port);
+    SetUpFacGrid(s, grids.spfacil1);
+    SetUpSecGrid(s, grids.spsector1);
+  }
+
+  Session s;
+  MainGrids grids;
+  QuietUi ui;
+  StillTabs tabs;
+};
+
+void BM_LoadFacGrid(benchmark::State& state) {
+  Market m(10000, 20);
+  for (auto _ : state) LoadFacGrid(m.s, m.grids.spfacil1, "Reg");
+  state.counters["columns"] = m.grids.spfacil1.ColCount();
+}
+BENCHMARK(BM_LoadFacGrid)->Unit(benchmark::kMillisecond);
+
+void BM_StoreFacGrid(benchmark::State& state) {
+  Market m(10000, 20);
+  LoadFacGrid(m.s, m.grids.spfacil1, "Reg");
+  for (auto _ : state) {
+    m.s.run.AbortFlag = false;
+    StoreFacGrid(m.s, m.grids.spfacil1, m.grids.spSister, m.tabs, m.ui);
+    if (m.s.run.AbortFlag) state.SkipWithError(("the generated market was rejected: " + m.ui.last).c_str());
+  }
+}
+BENCHMARK(BM_StoreFacGrid)->Unit(benchmark::kMillisecond);
+
+void BM_LoadSecGrid(benchmark::State& state) {
+  Market m(20, 30000);
+  for (auto _ : state) LoadSecGrid(m.s, m.grids.spsector1, "Reg");
+}
+BENCHMARK(BM_LoadSecGrid)->Unit(benchmark::kMillisecond);
+
+void BM_StoreSecGrid(benchmark::State& state) {
+  Market m(20, 30000);
+  LoadSecGrid(m.s, m.grids.spsector1, "Reg");
+  for (auto _ : state) {
+    m.s.run.AbortFlag = false;
+    StoreSecGrid(m.s, m.grids.spsector1, m.tabs, m.ui);
+    if (m.s.run.AbortFlag) state.SkipWithError(("the generated market was rejected: " + m.ui.last).c_str());
+  }
+}
+BENCHMARK(BM_StoreSecGrid)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,642 @@
+#include "calc/barrier_route.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "calc/barrier_miles.h"
+#include "calc/calc_state.h"
+#include "calc/geometry.h"
+#include "calc/route_math.h"
+#include "model/model.h"
+
+namespace tavri {
+
+namespace {
+
+using route::Crosses;
+using route::Crossing;
+using route::Diff;
+using route::Dist;
+using route::Pt;
+
+// The barriers laid out for the scans: end 1 (also as single, for the fast form of the
+// differences), and the end-to-end difference.
+struct BarrierSet {
+  const BarrierMilesRec* recs = nullptr;
+  size_t n = 0;
+  std::vector<double> ax, ay;
+  std::vector<float> axf, ayf;
+  std::vector<float> dbx, dby;
+  // Smallest nonzero and largest magnitude of the end-1 coordinates, per axis.
+  float minAbsX = 0, maxAbsX = 0, minAbsY = 0, maxAbsY = 0;
+};
+
+// NaN must spoil the bounds (and so the single-precision differences), which plain min and max
+// would drop.
+void WidenMagnitudes(float v, float& smallest, float& largest) {
+  float a = std::fabs(v);
+  if (std::isnan(a)) {
+    smallest = largest = NAN;
+    return;
+  }
+  if (a != 0 && a < smallest) smallest = a;
+  if (a > largest) largest = a;
+}
+
+BarrierSet MakeBarrierSet(std::span<const BarrierMilesRec> recs) {
+  BarrierSet set;
+  set.recs = recs.data();
+  set.n = recs.size();
+  set.ax.resize(set.n);
+  set.ay.resize(set.n);
+  set.axf.resize(set.n);
+  set.ayf.resize(set.n);
+  set.dbx.resize(set.n);
+  set.dby.resize(set.n);
+  set.minAbsX = set.minAbsY = HUGE_VALF;
+  for (size_t i = 0; i < set.n; ++i) {
+    const BarrierMilesRec& b = recs[i];
+    set.ax[i] = set.axf[i] = b.X1;
+    set.ay[i] = set.ayf[i] = b.Y1;
+    set.dbx[i] = Diff(b.X2, b.X1);
+    set.dby[i] = Diff(b.Y2, b.Y1);
+    WidenMagnitudes(b.X1, set.minAbsX, set.maxAbsX);
+    WidenMagnitudes(b.Y1, set.minAbsY, set.maxAbsY);
+  }
+  return set;
+}
+
+// Whether p - a, for every end-1 coordinate a of one axis, is exact in double: p is a single
+// and within 2^27 of every nonzero a in magnitude. Then rounding the double difference to single
+// is the single-precision difference itself, and the scan may take that.
+bool SingleDifferencesExact(double p, float minAbs, float maxAbs) {
+  auto pf = static_cast<float>(p);
+  if (static_cast<double>(pf) != p) return false;
+  if (pf == 0) return std::isfinite(maxAbs);
+  float a = std::fabs(pf);
+  return a >= maxAbs * 0x1p-27f && a <= minAbs * 0x1p27f && std::isfinite(a);
+}
+
+// A sister pair's bar in working units, with what its penalty needs.
+struct SisterBar {
+  double ax = 0, ay = 0, bx = 0, by = 0;
+  float dbx = 0, dby = 0;
+  int32_t key1 = 0, key2 = 0;
+  float strength1 = 0, strength2 = 0;
+  bool suspended = false;
+};
+
+std::vector<SisterBar> MakeSisterBars(const Model& m, const WorkFrame& frame, Notices& notices) {
+  size_t n = SisterPairsInUse(m);
+  std::vector<SisterBar> bars(n);
+  for (size_t i = 1; i <= n; ++i) {
+    const BarrierRec& rec = m.SisterBarriers[i];
+    const SisterPair& pair = m.SisterPairs[i];
+    SisterBar& bar = bars[i - 1];
+    bar.ax = WorkX(frame, rec.X1, notices);
+    bar.ay = WorkY(frame, rec.Y1, notices);
+    bar.bx = WorkX(frame, rec.X2, notices);
+    bar.by = WorkY(frame, rec.Y2, notices);
+    bar.dbx = Diff(bar.bx, bar.ax);
+    bar.dby = Diff(bar.by, bar.ay);
+    bar.key1 = pair.Facility1Key;
+    bar.key2 = pair.Facility2Key;
+    bar.strength1 = pair.Strength1;
+    bar.strength2 = pair.Strength2;
+    // Any value but 0 counts as suspended: a file may hold anything in that field.
+    bar.suspended = rec.CrossCount != 0;
+  }
+  return bars;
+}
+
+bool Concerns(const SisterBar& bar, int32_t facKey) {
+  return !bar.suspended && (bar.key1 == facKey || bar.key2 == facKey);
+}
+
+// Whether facility fac pays sister penalties at all: a member, open, in a model with pairs.
+bool PaysPenalties(const Model& m, size_t pairCount, int fac) {
+  if (fac < 1 || pairCount == 0) return false;
+  auto f = static_cast<size_t>(fac);
+  if (f > m.Facilities.size() || f > m.SisterMember.size() || f > m.ClosedFlag.size()) return false;
+  return m.SisterMember[f] && !m.ClosedFlag[f];
+}
+
+// One pair's share of the penalty: the straight segment from the sector to the facility against
+// the bar, charged at the strength that weighs this facility's routes.
+float AddPenalty(float r, const SisterBar& bar, Pt sec, Pt fac, float dqx, float dqy, int32_t facKey) {
+  Crossing at;
+  if (!Crosses(sec.x, sec.y, dqx, dqy, bar.ax, bar.ay, bar.dbx, bar.dby, route::kParallelTolerance, at)) return r;
+  double e = std::min(Dist(sec.x, sec.y, bar.ax, bar.ay), Dist(sec.x, sec.y, bar.bx, bar.by));
+  double x = Dist(sec.x, sec.y, at.x, at.y);
+  double j = e;
+  if (r + x < e) j = r + x;
+  float strength = facKey == bar.key1 ? bar.strength2 : bar.strength1;
+  return static_cast<float>(r + strength * j);
+}
+
+// The state of a route on its way from the sector to the facility.
+struct WalkState {
+  Pt p;
+  float c = 1;  // weight multiplier
+  float r = 0;  // length so far, sister penalty included
+};
+
+struct NoRecorder {
+  void Candidate(size_t, const Crossing&) {}
+  void Crosspoint(size_t, int16_t) {}
+  void Point() {}
+  void Leg(double) {}
+  void Move() {}
+};
+
+// Keeps the crossing nearest to P, the lower-numbered barrier on a tie.
+struct Nearest {
+  long found = -1;
+  double d2 = route::kSearchBound;
+
+  template <class Rec>
+  void Offer(size_t i, double px, double py, const Crossing& at, Crossing& best, Rec& rec) {
+    double dx = px - at.x;
+    double dy = py - at.y;
+    double dist2 = dx * dx + dy * dy;
+    if (dist2 < d2) {
+      d2 = dist2;
+      found = static_cast<long>(i);
+      best = at;
+      rec.Candidate(i, at);
+    }
+  }
+};
+
+// The reference scan: every barrier not yet crossed, through the crossing test.
+class PlainScan {
+ public:
+  explicit PlainScan(size_t n) : used_(n) {}
+  void Begin() { std::fill(used_.begin(), used_.end(), uint8_t{0}); }
+  void Cross(size_t i) { used_[i] = 1; }
+
+  template <class Rec>
+  long Scan(const BarrierSet& set, Pt p, float dqx, float dqy, Crossing& best, Rec& rec) const {
+    Nearest nearest;
+    for (size_t i = 0; i < set.n; ++i) {
+      if (used_[i]) continue;
+      Crossing at;
+      if (Crosses(p.x, p.y, dqx, dqy, set.ax[i], set.ay[i], set.dbx[i], set.dby[i], route::kParallelTolerance, at)) {
+        nearest.Offer(i, p.x, p.y, at, best, rec);
+      }
+    }
+    return nearest.found;
+  }
+
+ private:
+  std::vector<uint8_t> used_;
+};
+
+// Marks the barriers the crossing test may accept, from the very values it computes: its
+// determinant d and the numerators of t and s, each by the same single-precision operations.
+// Rounding is monotonic, so t = tn / d can lie strictly between 0 and 1 only when tn lies
+// strictly between 0 and d; a barrier failing that, or within the parallel tolerance, is one the
+// test rejects. No division and no branch, so the loop runs over several barriers at once.
+// Coord is double where P needs the differences rounded from double, float where they are exact.
+template <class Coord>
+inline void MarkCandidatesOf(size_t n, const Coord* ax, const Coord* ay, const float* dbx, const float* dby,
+                             const uint32_t* crossed, uint32_t route, Coord px, Coord py, float dqx, float dqy,
+                             uint8_t* out) {
+  const auto tolerance = static_cast<float>(route::kParallelTolerance);
+  for (size_t i = 0; i < n; ++i) {
+    auto dax = static_cast<float>(ax[i] - px);
+    auto day = static_cast<float>(ay[i] - py);
+    float d = dqy * dbx[i] - dby[i] * dqx;
+    float tn = day * dbx[i] - dax * dby[i];
+    float sn = day * dqx - dqy * dax;
+    bool above = (d > tolerance) & (tn > 0) & (tn < d) & (sn > 0) & (sn < d);
+    bool below = (d < -tolerance) & (tn < 0) & (tn > d) & (sn < 0) & (sn > d);
+    out[i] = static_cast<uint8_t>((above | below) & (crossed[i] != route));
+  }
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default"))) void MarkCandidates(size_t n, const double* ax, const double* ay,
+                                                                      const float* dbx, const float* dby,
+                                                                      const uint32_t* crossed, uint32_t route,
+                                                                      double px, double py, float dqx, float dqy,
+                                                                      uint8_t* out) {
+  MarkCandidatesOf(n, ax, ay, dbx, dby, crossed, route, px, py, dqx, dqy, out);
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default"))) void MarkCandidates(size_t n, const float* ax, const float* ay,
+                                                                      const float* dbx, const float* dby,
+                                                                      const uint32_t* crossed, uint32_t route,
+                                                                      float px, float py, float dqx, float dqy,
+                                                                      uint8_t* out) {
+  MarkCandidatesOf(n, ax, ay, dbx, dby, crossed, route, px, py, dqx, dqy, out);
+}
+
+// The scan of RouteMeter: only the marked barriers go through the full test. A barrier crossed
+// on this route holds the route's number, so nothing is cleared between routes.
+class FilteredScan {
+ public:
+  FilteredScan(std::vector<uint32_t>& crossed, uint32_t& route, std::vector<uint8_t>& marks)
+      : crossed_(crossed), route_(route), marks_(marks) {}
+
+  void Begin() {
+    if (++route_ == 0) {
+      std::fill(crossed_.begin(), crossed_.end(), 0u);
+      route_ = 1;
+    }
+  }
+  void Cross(size_t i) { crossed_[i] = route_; }
+
+  template <class Rec>
+  long Scan(const BarrierSet& set, Pt p, float dqx, float dqy, Crossing& best, Rec& rec) const {
+    uint8_t* marks = marks_.data();
+    if (SingleDifferencesExact(p.x, set.minAbsX, set.maxAbsX) && SingleDifferencesExact(p.y, set.minAbsY, set.maxAbsY)) {
+      MarkCandidates(set.n, set.axf.data(), set.ayf.data(), set.dbx.data(), set.dby.data(), crossed_.data(), route_,
+                     static_cast<float>(p.x), static_cast<float>(p.y), dqx, dqy, marks);
+    } else {
+      MarkCandidates(set.n, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), crossed_.data(), route_, p.x,
+                     p.y, dqx, dqy, marks);
+    }
+    Nearest nearest;
+    // Eight marks at a time: most words are all zero.
+    for (size_t base = 0; base < set.n; base += 8) {
+      uint64_t word;
+      std::memcpy(&word, marks + base, sizeof word);
+      while (word != 0) {
+        size_t i = base + static_cast<size_t>(std::countr_zero(word)) / 8;
+        word &= word - 1;
+        Crossing at;
+        if (Crosses(p.x, p.y, dqx, dqy, set.ax[i], set.ay[i], set.dbx[i], set.dby[i], route::kParallelTolerance, at)) {
+          nearest.Offer(i, p.x, p.y, at, best, rec);
+        }
+      }
+    }
+    return nearest.found;
+  }
+
+ private:
+  std::vector<uint32_t>& crossed_;
+  uint32_t& route_;
+  std::vector<uint8_t>& marks_;
+};
+
+bool AnyBit(const uint64_t* words, size_t n, size_t stride) {
+  for (size_t w = 0; w < n; ++w) {
+    if (words[w * stride] != 0) return true;
+  }
+  return false;
+}
+
+// The first scan of a route whose candidates were marked beforehand (MarkFirstScans), then the
+// filtered scan for the rest of the walk.
+class PremarkedScan {
+ public:
+  // words: bits of barriers 64 w .. 64 w + 63 at words[w * stride].
+  PremarkedScan(FilteredScan& rest, const uint64_t* words, size_t stride)
+      : rest_(rest), words_(words), stride_(stride) {}
+
+  void Begin() { rest_.Begin(); }
+  void Cross(size_t i) { rest_.Cross(i); }
+
+  template <class Rec>
+  long Scan(const BarrierSet& set, Pt p, float dqx, float dqy, Crossing& best, Rec& rec) {
+    if (done_) return rest_.Scan(set, p, dqx, dqy, best, rec);
+    done_ = true;
+    Nearest nearest;
+    for (size_t w = 0; w * 64 < set.n; ++w) {
+      for (uint64_t bits = words_[w * stride_]; bits != 0; bits &= bits - 1) {
+        size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+        Crossing at;
+        if (Crosses(p.x, p.y, dqx, dqy, set.ax[i], set.ay[i], set.dbx[i], set.dby[i], route::kParallelTolerance, at)) {
+          nearest.Offer(i, p.x, p.y, at, best, rec);
+        }
+      }
+    }
+    return nearest.found;
+  }
+
+ private:
+  FilteredScan& rest_;
+  const uint64_t* words_;
+  size_t stride_;
+  bool done_ = false;
+};
+
+// The first scans of many routes from one sector: the differences from the sector and the
+// numerator of t are the same for every facility and are taken once; d and the numerator of s
+// run over the facilities. Each value is the one MarkCandidatesOf computes for that route.
+// Barrier i sets bit i % 64 of bits[(i / 64) * count + k] for facility k.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void MarkFirstScans(
+    size_t n, const float* dbx, const float* dby, const float* dax, const float* day, const float* tn, size_t count,
+    const float* dqx, const float* dqy, uint64_t* bits) {
+  const auto tolerance = static_cast<float>(route::kParallelTolerance);
+  for (size_t i = 0; i < n; ++i) {
+    const float bx = dbx[i], by = dby[i], ax = dax[i], ay = day[i], t = tn[i];
+    uint64_t* row = bits + (i / 64) * count;
+    const unsigned shift = static_cast<unsigned>(i % 64);
+    for (size_t k = 0; k < count; ++k) {
+      float d = dqy[k] * bx - by * dqx[k];
+      float sn = ay * dqx[k] - dqy[k] * ax;
+      bool above = (d > tolerance) & (t > 0) & (t < d) & (sn > 0) & (sn < d);
+      bool below = (d < -tolerance) & (t < 0) & (t > d) & (sn < 0) & (sn > d);
+      row[k] |= static_cast<uint64_t>(above | below) << shift;
+    }
+  }
+}
+
+// The barrier walk from st.p towards the facility; each barrier is crossed at most once, so the
+// walk ends after at most n + 1 scans whatever the coordinates hold.
+template <class Scan, class Rec>
+void Walk(const BarrierSet& set, Pt fac, WalkState& st, Scan& scan, Rec& rec) {
+  if (set.n == 0) return;
+  scan.Begin();
+  for (;;) {
+    float dqx = Diff(fac.x, st.p.x);
+    float dqy = Diff(fac.y, st.p.y);
+    Crossing at;
+    long found = scan.Scan(set, st.p, dqx, dqy, at, rec);
+    if (found < 0) break;
+    auto i = static_cast<size_t>(found);
+    scan.Cross(i);
+    const BarrierMilesRec& b = set.recs[i];
+    double leg = Dist(st.p.x, st.p.y, at.x, at.y);
+    Pt target{at.x, at.y};
+    const int16_t count = CrosspointsInUse(b.CrossCount);
+    if (count > 0) {
+      const float* crossX = b.CrossX.raw();
+      const float* crossY = b.CrossY.raw();
+      double d1[kMaxCrosspoints];
+      double sum[kMaxCrosspoints];
+      for (int16_t j = 0; j < count; ++j) {
+        d1[j] = Dist(st.p.x, st.p.y, crossX[j], crossY[j]);
+        sum[j] = d1[j] + Dist(crossX[j], crossY[j], fac.x, fac.y);
+      }
+      double bestSum = route::kCrosspointStart;
+      for (int16_t j = 0; j < count; ++j) {
+        if (sum[j] < bestSum) {
+          bestSum = sum[j];
+          target = Pt{crossX[j], crossY[j]};
+          leg = d1[j];
+          rec.Crosspoint(i, static_cast<int16_t>(j + 1));
+        }
+      }
+    }
+    rec.Point();
+    float w = 1;
+    if (b.Weight1 > route::kWeightedBarrier) {
+      double vFac = route::SideValue(b.X1, b.Y1, b.X2, b.Y2, fac.x, fac.y);
+      double vSide = route::SideValue(b.X1, b.Y1, b.X2, b.Y2, b.SideX, b.SideY);
+      w = (vFac > 0 && vSide > 0) || (vFac < 0 && vSide < 0) ? b.Weight1 : b.Weight2;
+    }
+    double weighted = leg * st.c;
+    st.r = static_cast<float>(st.r + weighted);
+    rec.Leg(weighted);
+    if (leg > route::kMinimalLeg) {
+      st.p = target;
+      st.c = w;
+      rec.Move();
+    }
+  }
+}
+
+// Records the route in model coordinates for the Path display.
+class PathRecorder {
+ public:
+  PathRecorder(RoutePath& path, const Model& m, bool latLong, float secX, float secY, double facX, double facY)
+      : path_(path), m_(m), latLong_(latLong), current_{secX, secY}, facX_(facX), facY_(facY) {
+    path_.Clear();
+    path_.Points.push_back(current_);
+  }
+
+  void Candidate(size_t i, const Crossing& at) {
+    const BarrierRec& b = m_.Barriers[i + 1];
+    if (!latLong_ || CrosspointsInUse(b.CrossCount) > 0) {
+      next_ = PathPoint{at.x, at.y};
+      return;
+    }
+    // The crossing in degrees, of the stored ends with the line from the last point shown.
+    Crossing shown;
+    if (Crosses(current_.X, current_.Y, Diff(facX_, current_.X), Diff(facY_, current_.Y), b.X1, b.Y1, Diff(b.X2, b.X1),
+                Diff(b.Y2, b.Y1), route::kDisplayTolerance, shown)) {
+      next_ = PathPoint{shown.x, shown.y};
+    }
+  }
+  void Crosspoint(size_t i, int16_t j) {
+    const BarrierRec& b = m_.Barriers[i + 1];
+    next_ = PathPoint{b.CrossX[j], b.CrossY[j]};
+  }
+  void Point() { path_.Points.push_back(next_); }
+  void Leg(double weighted) { path_.Legs.push_back(static_cast<float>(weighted)); }
+  void Move() { current_ = next_; }
+  void Finish(double weighted) {
+    path_.Points.push_back(PathPoint{static_cast<float>(facX_), static_cast<float>(facY_)});
+    path_.Legs.push_back(static_cast<float>(weighted));
+  }
+
+ private:
+  RoutePath& path_;
+  const Model& m_;
+  bool latLong_;
+  PathPoint current_;
+  PathPoint next_;
+  double facX_, facY_;
+};
+
+}  // namespace
+
+double CalcBarrierDistCached(const Model& m, const CalcState& c, double facX, double facY, double secX, double secY,
+                             int fac, Notices& notices) {
+  const WorkFrame frame = WorkFrameOf(m.Header, c.DataBounds);
+  const Pt facW{WorkX(frame, facX, notices), WorkY(frame, facY, notices)};
+  const Pt secW{WorkX(frame, secX, notices), WorkY(frame, secY, notices)};
+
+  WalkState st;
+  st.p = secW;
+  size_t pairCount = SisterPairsInUse(m);
+  if (PaysPenalties(m, pairCount, fac)) {
+    const int32_t key = m.Facilities[static_cast<size_t>(fac)].MapKey;
+    const std::vector<SisterBar> bars = MakeSisterBars(m, frame, notices);
+    const float dqx = Diff(facW.x, secW.x);
+    const float dqy = Diff(facW.y, secW.y);
+    for (const SisterBar& bar : bars) {
+      if (Concerns(bar, key)) st.r = AddPenalty(st.r, bar, secW, facW, dqx, dqy, key);
+    }
+  }
+  size_t n = std::min(BarriersInUse(m), c.BarrierMiles.size());
+  BarrierSet set = MakeBarrierSet(std::span<const BarrierMilesRec>(c.BarrierMiles.raw(), n));
+  PlainScan scan(set.n);
+  NoRecorder none;
+  Walk(set, facW, st, scan, none);
+  return Dist(st.p.x, st.p.y, facW.x, facW.y) * st.c + st.r;
+}
+
+float CalcBarrierDist(const Model& m, const ModelBounds& bounds, double facX, double facY, double secX, double secY,
+                      int fac, RoutePath& path, Notices& notices) {
+  const WorkFrame frame = WorkFrameOf(m.Header, bounds);
+  const Pt facW{WorkX(frame, facX, notices), WorkY(frame, facY, notices)};
+  const Pt secW{WorkX(frame, secX, notices), WorkY(frame, secY, notices)};
+  PathRecorder rec(path, m, frame.LatLong, static_cast<float>(secX), static_cast<float>(secY), facX, facY);
+
+  WalkState st;
+  st.p = secW;
+  if (fac != 0) {
+    size_t pairCount = SisterPairsInUse(m);
+    if (fac > 0 && PaysPenalties(m, pairCount, fac)) {
+      const int32_t key = m.Facilities[static_cast<size_t>(fac)].MapKey;
+      const std::vector<SisterBar> bars = MakeSisterBars(m, frame, notices);
+      const float dqx = Diff(facW.x, secW.x);
+      const float dqy = Diff(facW.y, secW.y);
+      for (const SisterBar& bar : bars) {
+        if (Concerns(bar, key)) st.r = AddPenalty(st.r, bar, secW, facW, dqx, dqy, key);
+      }
+    }
+    Vec1<BarrierMilesRec> miles = ConvertBarriers(m, frame, notices);
+    BarrierSet set = MakeBarrierSet(std::span<const BarrierMilesRec>(miles.raw(), miles.size()));
+    PlainScan scan(set.n);
+    Walk(set, facW, st, scan, rec);
+  }
+  double last = Dist(st.p.x, st.p.y, facW.x, facW.y) * st.c;
+  rec.Finish(last);
+  st.r = static_cast<float>(st.r + last);
+  return st.r;
+}
+
+struct RouteMeter::Data {
+  WorkFrame frame;
+  std::vector<BarrierMilesRec> recs;
+  BarrierSet set;
+  std::vector<SisterBar> bars;
+  // The bars facility f pays for, in pair order: bars[order[first[f]] .. order[first[f + 1] - 1]].
+  std::vector<uint32_t> first;
+  std::vector<uint32_t> order;
+  std::vector<int32_t> keys;
+};
+
+RouteMeter::RouteMeter(const Model& m, const ModelBounds& bounds, std::span<const BarrierMilesRec> barriers,
+                       Notices& notices)
+    : d_(std::make_unique<Data>()) {
+  d_->frame = WorkFrameOf(m.Header, bounds);
+  d_->recs.assign(barriers.begin(), barriers.end());
+  d_->set = MakeBarrierSet(d_->recs);
+
+  size_t pairCount = SisterPairsInUse(m);
+  size_t facilities = m.Facilities.size();
+  d_->first.assign(facilities + 2, 0);
+  if (pairCount > 0) d_->bars = MakeSisterBars(m, d_->frame, notices);
+  d_->keys.assign(facilities + 1, 0);
+  for (size_t f = 1; f <= facilities; ++f) {
+    d_->first[f] = static_cast<uint32_t>(d_->order.size());
+    d_->keys[f] = m.Facilities[f].MapKey;
+    if (!PaysPenalties(m, pairCount, static_cast<int>(f))) continue;
+    for (size_t i = 0; i < d_->bars.size(); ++i) {
+      if (Concerns(d_->bars[i], d_->keys[f])) d_->order.push_back(static_cast<uint32_t>(i));
+    }
+  }
+  d_->first[facilities + 1] = static_cast<uint32_t>(d_->order.size());
+}
+
+RouteMeter::~RouteMeter() = default;
+
+RouteMeter::Position RouteMeter::Convert(double x, double y, Notices& notices) const {
+  return Position{WorkX(d_->frame, x, notices), WorkY(d_->frame, y, notices)};
+}
+
+bool RouteMeter::Straight(int fac) const {
+  if (d_->set.n > 0) return false;
+  if (fac < 1 || static_cast<size_t>(fac) + 1 >= d_->first.size()) return true;
+  return d_->first[static_cast<size_t>(fac)] == d_->first[static_cast<size_t>(fac) + 1];
+}
+
+double RouteMeter::Measure(Position fac, Position sec, int facIndex, Scratch& scratch) const {
+  const Pt facW{fac.x, fac.y};
+  const Pt secW{sec.x, sec.y};
+  WalkState st;
+  st.p = secW;
+  if (facIndex >= 1 && static_cast<size_t>(facIndex) + 1 < d_->first.size()) {
+    auto f = static_cast<size_t>(facIndex);
+    uint32_t begin = d_->first[f];
+    uint32_t end = d_->first[f + 1];
+    if (begin != end) {
+      const float dqx = Diff(facW.x, secW.x);
+      const float dqy = Diff(facW.y, secW.y);
+      for (uint32_t k = begin; k < end; ++k) {
+        st.r = AddPenalty(st.r, d_->bars[d_->order[k]], secW, facW, dqx, dqy, d_->keys[f]);
+      }
+    }
+  }
+  if (scratch.crossed.size() < d_->set.n) {
+    scratch.crossed.assign(d_->set.n, 0);
+    scratch.route = 0;
+    scratch.marks.assign((d_->set.n + 7) / 8 * 8, 0);  // whole words, the tail never marked
+  }
+  FilteredScan scan(scratch.crossed, scratch.route, scratch.marks);
+  NoRecorder none;
+  Walk(d_->set, facW, st, scan, none);
+  return Dist(st.p.x, st.p.y, facW.x, facW.y) * st.c + st.r;
+}
+
+
+void RouteMeter::MeasureBlock(const double* facX, const double* facY, int firstIndex, size_t count, Position sec,
+                              float* out, Scratch& scratch) const {
+  const BarrierSet& set = d_->set;
+  const Pt secW{sec.x, sec.y};
+  if (scratch.crossed.size() < set.n) {
+    scratch.crossed.assign(set.n, 0);
+    scratch.route = 0;
+    scratch.marks.assign((set.n + 7) / 8 * 8, 0);  // whole words, the tail never marked
+  }
+  if (set.n > 0) {
+    scratch.dax.resize(set.n);
+    scratch.day.resize(set.n);
+    scratch.tn.resize(set.n);
+    for (size_t i = 0; i < set.n; ++i) {
+      scratch.dax[i] = Diff(set.ax[i], secW.x);
+      scratch.day[i] = Diff(set.ay[i], secW.y);
+      scratch.tn[i] = scratch.day[i] * set.dbx[i] - scratch.dax[i] * set.dby[i];
+    }
+    scratch.dqx.resize(count);
+    scratch.dqy.resize(count);
+    for (size_t k = 0; k < count; ++k) {
+      scratch.dqx[k] = Diff(facX[k], secW.x);
+      scratch.dqy[k] = Diff(facY[k], secW.y);
+    }
+    const size_t words = (set.n + 63) / 64;
+    scratch.firstBits.assign(words * count, 0);
+    MarkFirstScans(set.n, set.dbx.data(), set.dby.data(), scratch.dax.data(), scratch.day.data(), scratch.tn.data(),
+                   count, scratch.dqx.data(), scratch.dqy.data(), scratch.firstBits.data());
+  }
+  // Every route first as the straight line it is when it pays no bar and meets no barrier (the
+  // walk's result with multiplier 1 and nothing added); the others are measured again below.
+  for (size_t k = 0; k < count; ++k) {
+    double dx = secW.x - facX[k];
+    double dy = secW.y - facY[k];
+    out[k] = static_cast<float>(std::sqrt(dx * dx + dy * dy));
+  }
+  NoRecorder none;
+  const size_t words = (set.n + 63) / 64;
+  for (size_t k = 0; k < count; ++k) {
+    const auto f = static_cast<size_t>(firstIndex) + k;
+    const bool pays = f >= 1 && f + 1 < d_->first.size() && d_->first[f] != d_->first[f + 1];
+    const bool meets = set.n > 0 && AnyBit(scratch.firstBits.data() + k, words, count);
+    if (!pays && !meets) continue;
+    const Pt facW{facX[k], facY[k]};
+    WalkState st;
+    st.p = secW;
+    if (pays) {
+      const float dqx = Diff(facW.x, secW.x);
+      const float dqy = Diff(facW.y, secW.y);
+      for (uint32_t j = d_->first[f]; j < d_->first[f + 1]; ++j) {
+        st.r = AddPenalty(st.r, d_->bars[d_->order[j]], secW, facW, dqx, dqy, d_->keys[f]);
+      }
+    }
+    if (meets) {
+      FilteredScan rest(scratch.crossed, scratch.route, scratch.marks);
+      PremarkedScan scan(rest, scratch.firstBits.data() + k, count);
+      Walk(set, facW, st, scan, none);
+    }
+    out[k] = static_cast<float>(Dist(st.p.x, st.p.y, facW.x, facW.y) * st.c + st.r);
+  }
+}
+
+}  // namespace tavri

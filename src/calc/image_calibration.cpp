@@ -1,0 +1,329 @@
+#include "calc/image_calibration.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/number_format.h"
+#include "base/runtime_error.h"
+#include "base/ui.h"
+#include "base/worker_pool.h"
+#include "calc/ipa.h"
+#include "calc/market_calc.h"
+#include "calc/market_totals.h"
+#include "session.h"
+
+namespace tavri {
+namespace {
+
+constexpr size_t kChunksPerWorker = 4;
+
+// The image-override pairs of one refit: for each sector, the facilities (ascending) whose pull
+// keeps its fixed image in the scaling walk, and those whose pull follows the mean image.
+struct OverridePairs {
+  std::vector<std::vector<int32_t>> fixedInScaling;  // index s - 1
+  std::vector<std::vector<int32_t>> followMean;
+};
+
+// The two cursor walks of the passes. A row out of the list's order, or naming a key that does
+// not exist, stops its cursor, so neither it nor any later row is matched.
+OverridePairs MatchOverrides(const Model& m, size_t facilities, size_t sectors) {
+  OverridePairs pairs;
+  pairs.fixedInScaling.resize(sectors);
+  pairs.followMean.resize(sectors);
+  const size_t count = std::min<size_t>(static_cast<size_t>(std::max<int16_t>(0, m.Header.ImageOverrideCount)),
+                                        m.ImageOverrides.size());
+  if (count == 0) return pairs;
+  size_t k = 1;
+  for (size_t f = 1; f <= facilities; ++f) {
+    const int32_t key = m.Facilities[f].MapKey;
+    for (size_t s = 1; s <= sectors && k <= count && m.ImageOverrides[k].FacilityKey == key; ++s) {
+      if (m.ImageOverrides[k].SectorKey == m.Sectors[s].MapKey) {
+        pairs.fixedInScaling[s - 1].push_back(static_cast<int32_t>(f));
+        ++k;
+      }
+    }
+  }
+  k = 1;
+  for (size_t f = 1; f <= facilities; ++f) {
+    const int32_t key = m.Facilities[f].MapKey;
+    if (k > count || m.ImageOverrides[k].FacilityKey != key) continue;
+    for (size_t s = 1; s <= sectors; ++s) {
+      if (m.ImageOverrides[k].SectorKey != m.Sectors[s].MapKey) continue;
+      pairs.followMean[s - 1].push_back(static_cast<int32_t>(f));
+      ++k;
+      if (k > count || m.ImageOverrides[k].FacilityKey != key) break;
+    }
+  }
+  return pairs;
+}
+
+template <class Fn>
+void BySectors(WorkerPool& pool, size_t sectors, const Fn& fn) {
+  if (sectors == 0) return;
+  const size_t workers = std::max<size_t>(1, pool.Workers());
+  const size_t chunks = std::min(sectors, workers * kChunksPerWorker);
+  const size_t size = (sectors + chunks - 1) / chunks;
+  pool.Run(chunks, [&](size_t chunk) {
+    const size_t s0 = chunk * size;
+    for (size_t s = s0; s < std::min(sectors, s0 + size); ++s) fn(s + 1);
+  });
+}
+
+// Each facility's volume from the scaled pulls, its sectors added in index order. Facility blocks
+// walk the sectors together so the matrix is read down its contiguous columns.
+void SumVolumes(CalcState& c, size_t facilities, size_t sectors, WorkerPool& pool) {
+  const size_t workers = std::max<size_t>(1, pool.Workers());
+  size_t block = (facilities + workers * kChunksPerWorker - 1) / (workers * kChunksPerWorker);
+  block = std::max<size_t>(16, (block + 15) / 16 * 16);
+  const size_t chunks = (facilities + block - 1) / block;
+  const size_t stride = c.PullMatrix.rows();
+  pool.Run(chunks, [&](size_t chunk) {
+    const size_t from = chunk * block, n = std::min(facilities, from + block) - from;
+    std::vector<float> sums(n, 0.0f);
+    for (size_t s = 1; s <= sectors; ++s) {
+      const float* pull = c.PullMatrix.raw() + (s - 1) * stride + from;
+      const float total = c.TotalPull.unchecked(s), demand = c.SectorDemand.unchecked(s);
+      for (size_t k = 0; k < n; ++k) sums[k] += pull[k] / total * demand;
+    }
+    std::copy(sums.begin(), sums.end(), c.FacilityVolume.raw() + from);
+  });
+}
+
+Notice FailureNotice(const RunFlags& run, int number) {
+  const RuntimeError e(number);
+  return Notice(ErrorMessage(" calc " + run.Vocabulary.ImageWordLower + " error", e), NoticeAction::None, "Error");
+}
+
+}  // namespace
+
+RefitResult RefitImages(Model& m, CalcState& c, const RunFlags& run, Progress& progress, WorkerPool& pool,
+                        const RefitSettings& settings) {
+  RefitResult out;
+  const ModelHeader& h = m.Header;
+  const size_t facilities = static_cast<size_t>(std::max<int16_t>(0, h.FacilityCount));
+  const size_t sectors = static_cast<size_t>(std::max<int16_t>(0, h.SectorCount));
+
+  for (size_t f = 1; f <= facilities; ++f) {
+    const float image = m.Facilities[f].Image;
+    if (image < h.LowImage || image > h.HighImage) {
+      for (size_t g = 1; g <= facilities; ++g) m.Facilities[g].Image = 100.0f;
+      break;
+    }
+  }
+  c.PullCalculated = false;
+  MarketRun market = CalcMarket(m, c, run, progress, pool);
+  out.notices = std::move(market.notices);
+
+  for (size_t s = 1; s <= sectors; ++s) {
+    if (!(c.TotalPull[s] < 5.0f)) continue;
+    bool sold = false;
+    for (size_t f = 1; f <= facilities && !sold; ++f) sold = c.SalesMatrix(f, s) > settings.salesFloor;
+    if (!sold) {
+      out.end = RefitEnd::DemandStop;
+      out.notices.emplace_back(NoDemandMessage(m.Sectors[s].MapKey, run.Vocabulary) + settings.demandMessageTail);
+      return out;
+    }
+  }
+
+  std::vector<float> target(facilities + 1), ratio(facilities + 1);
+  std::vector<float> open(facilities + 1);
+  for (size_t f = 1; f <= facilities; ++f) {
+    const FacilityRec& r = m.Facilities[f];
+    target[f] = settings.drawFirst ? r.DrawPct / 100.0f * r.ObservedVolume : r.DrawPct * r.ObservedVolume / 100.0f;
+    open[f] = m.ClosedFlag[f] ? 0.0f : 1.0f;
+  }
+  const OverridePairs pairs = MatchOverrides(m, facilities, sectors);
+
+  const std::string label = "Calculating " + run.Vocabulary.ImageWord;
+  const std::string ofPasses = " : " + std::to_string(settings.maxPasses);
+  out.lower = h.LowImage;
+  out.upper = h.HighImage;
+  float prevDiff = 3.4e38f;
+  out.tolerance = static_cast<float>(facilities) * h.FitTolerance;
+  float prevSum = static_cast<float>(facilities) * 100.0f;
+  float sum = 0.0f;
+  progress.SetStatus(label);
+  progress.Yield();
+  const size_t stride = c.PullMatrix.rows();
+
+  for (;;) {
+    progress.SetStatus(label + "\n" + std::to_string(out.pass) + ofPasses);
+    progress.Yield();
+    sum = 0.0f;
+    for (size_t f = 1; f <= facilities; ++f) {
+      const float volume = c.FacilityVolume[f];
+      ratio[f] = volume > 1e-6f ? target[f] / volume : 0.0f;
+      m.Facilities[f].Image = ratio[f] * m.Facilities[f].Image;
+      sum += m.Facilities[f].Image;
+    }
+    if (!std::isfinite(sum)) {
+      out.end = RefitEnd::Failed;
+      out.notices.push_back(FailureNotice(run, kErrOverflow));
+      progress.SetStatus("");
+      return out;
+    }
+    const float growth = sum / prevSum;
+    BySectors(pool, sectors, [&](size_t s) {
+      float* pull = c.PullMatrix.raw() + (s - 1) * stride;
+      float total = c.TotalPull.unchecked(s);
+      const std::vector<int32_t>& fixed = pairs.fixedInScaling[s - 1];
+      auto next = fixed.begin();
+      for (size_t f = 1; f <= facilities; ++f) {
+        if (next != fixed.end() && static_cast<size_t>(*next) == f) {
+          ++next;
+          continue;
+        }
+        if (open[f] != 0.0f) total = total + (ratio[f] - 1.0f) * pull[f - 1];
+        pull[f - 1] = ratio[f] * pull[f - 1];
+      }
+      for (int32_t f : pairs.followMean[s - 1]) {
+        if (open[static_cast<size_t>(f)] != 0.0f) total = total + (growth - 1.0f) * pull[f - 1];
+        pull[f - 1] = growth * pull[f - 1];
+      }
+      c.TotalPull.unchecked(s) = total;
+    });
+    out.upper = out.upper * growth;
+    out.lower = out.lower * growth;
+    prevSum = sum;
+
+    bool zeroPull = false;
+    for (size_t s = 1; s <= sectors && !zeroPull; ++s) zeroPull = c.TotalPull.unchecked(s) == 0.0f;
+    auto countOut = [&](size_t f) {
+      const float image = m.Facilities[f].Image;
+      if (image < out.lower || image > out.upper) {
+        ++out.outCount;
+        out.lastOut = static_cast<int16_t>(f);
+      }
+    };
+    if (zeroPull) {
+      // The first volume sum divides by the empty total; only facility 1 was looked at by then.
+      if (facilities >= 1) countOut(1);
+      out.end = RefitEnd::Failed;
+      out.notices.push_back(FailureNotice(run, kErrDivisionByZero));
+      progress.SetStatus("");
+      return out;
+    }
+    SumVolumes(c, facilities, sectors, pool);
+    out.diff = 0.0f;
+    for (size_t f = 1; f <= facilities; ++f) {
+      countOut(f);
+      out.diff += std::fabs(c.FacilityVolume[f] - target[f]);
+    }
+    if (!std::isfinite(out.diff)) {
+      out.end = RefitEnd::Failed;
+      out.notices.push_back(FailureNotice(run, kErrOverflow));
+      progress.SetStatus("");
+      return out;
+    }
+    if (out.diff > prevDiff || out.diff < out.tolerance) break;
+    prevDiff = out.diff;
+    ++out.pass;
+    if (!(out.pass < settings.maxPasses && out.outCount == 0)) break;
+  }
+  progress.SetStatus("");
+  progress.Yield();
+
+  out.factor = 1.0f;
+  if (sum > 1.0f) out.factor = static_cast<float>(facilities) / sum * 100.0f;
+  const float factor = out.factor;
+  for (size_t f = 1; f <= facilities; ++f) m.Facilities[f].Image = m.Facilities[f].Image * factor;
+  BySectors(pool, sectors, [&](size_t s) {
+    float* pull = c.PullMatrix.raw() + (s - 1) * stride;
+    for (size_t k = 0; k < facilities; ++k) pull[k] = pull[k] * factor;
+    c.TotalPull.unchecked(s) = c.TotalPull.unchecked(s) * factor;
+  });
+  return out;
+}
+
+RefitResult CalcImage(Model& m, CalcState& c, const RunFlags& run, Progress& progress, WorkerPool& pool) {
+  RefitSettings settings;
+  RefitResult out = RefitImages(m, c, run, progress, pool, settings);
+  if (out.end != RefitEnd::Done) return out;
+  const int16_t n = m.Header.FacilityCount;
+  const std::string avg = FormatPicture(out.diff / static_cast<float>(n), "0.000");
+  if (out.diff > out.tolerance) {
+    out.notices.emplace_back("Model NOT Fit!  Avg sales displacement =" + avg + "\r  Check trade area differences.");
+  } else {
+    out.notices.emplace_back("Model is Fit!  Avg sales displacement =" + avg + "\r\r" + std::string(25, ' ') +
+                             std::to_string(out.pass) + ":300");
+  }
+  const std::string& image = run.Vocabulary.ImageWordLower;
+  if (out.lastOut != 0) {
+    if (out.outCount == 1) {
+      out.lower = out.lower * out.factor;
+      out.upper = out.upper * out.factor;
+      FacilityRec& r = m.Facilities[static_cast<size_t>(out.lastOut)];
+      out.notices.emplace_back(" Facility " + MapKeyText(r.MapKey) + " was assigned an " + image + " of " +
+                               GeneralNumber(r.Image) + "  The lower limit is " + GeneralNumber(out.lower) +
+                               "  The upper limit is " + GeneralNumber(out.upper));
+      r.Image = 10.0f;
+    } else {
+      out.notices.emplace_back(std::to_string(out.outCount) + " facilities were assigned an " + image +
+                               " outside the limits of (" + GeneralNumber(out.lower) + " - " +
+                               GeneralNumber(out.upper) + " ).");
+    }
+  }
+  c.MarketCalculated = false;
+  MarketRun market = CalcMarket(m, c, run, progress, pool);
+  out.notices.insert(out.notices.end(), market.notices.begin(), market.notices.end());
+  return out;
+}
+
+float CalcFacVolImage(const Model& m, const CalcState& c, float factor, const Vec1<int16_t>& pop,
+                      const Vec1<float>& pce, int fac, int mode) {
+  const size_t f = static_cast<size_t>(fac);
+  if (m.ClosedFlag[f]) return 0.0f;
+  const int32_t key = m.Facilities[f].MapKey;
+  const size_t overrides = std::min<size_t>(static_cast<size_t>(std::max<int16_t>(0, m.Header.ImageOverrideCount)),
+                                            m.ImageOverrides.size());
+  float b = factor - 1.0f;
+  bool hasOverrides = false;
+  if (mode == 2) {
+    b = 0.0f;
+  } else {
+    for (size_t k = 1; k <= overrides && !hasOverrides; ++k) hasOverrides = m.ImageOverrides[k].FacilityKey == key;
+  }
+  auto overridden = [&](int32_t sectorKey) {
+    for (size_t k = 1; k <= overrides; ++k) {
+      if (m.ImageOverrides[k].FacilityKey == key && m.ImageOverrides[k].SectorKey == sectorKey) return true;
+    }
+    return false;
+  };
+  float sum = 0.0f;
+  const size_t sectors = static_cast<size_t>(std::max<int16_t>(0, m.Header.SectorCount));
+  for (size_t s = 1; s <= sectors; ++s) {
+    const float total = c.TotalPull[s];
+    if (!(total > 1e-6f)) continue;
+    const float demand = static_cast<float>(pop[s]) * pce[s] * (100.0f - m.Sectors[s].FloatPct) / 100.0f;
+    if (!(demand > 1.0f)) continue;
+    const float pull = c.PullMatrix(f, s);
+    const float share = hasOverrides && overridden(m.Sectors[s].MapKey) ? pull / total
+                                                                         : factor * pull / (b * pull + total);
+    sum += share * demand;
+  }
+  return sum;
+}
+
+CalibrationOutcome CalculateImage(Session& s, Ui& ui, WorkerPool& pool, const std::function<void()>& checkLast) {
+  CalibrationOutcome out;
+  if (s.model.Header.SectorCount < 1 || s.model.Header.FacilityCount < 1) {
+    ui.MsgBox(kImageNeedsModel);
+    return out;
+  }
+  out = AdjustFloat(s, ui, checkLast);
+  if (s.run.AbortFlag || s.run.TotalsFailed) return out;
+  BusyCursor busy(ui);
+  RefitResult fit = CalcImage(s.model, s.calc, s.run, ui, pool);
+  ShowNotices(ui, fit.notices);
+  RunMktTotals(s, ui);
+  out.facilityCalcColumns = true;
+  out.facilityImages = true;
+  out.sectorFloats = true;
+  out.ipaColumns = RunIPA(s, ui);
+  const std::string& code = s.run.ReportCode;
+  if (code == "FS1" || code == "FS2" || code == "FS4") out.rebuildReport = code;
+  return out;
+}
+
+}  // namespace tavri

@@ -1,0 +1,70 @@
+// The arithmetic of one facility's pull on one sector. Every path that computes a pull (one pair,
+// a whole pass, a neighbourhood) goes through these functions, so a pull has the same bits however
+// and wherever it was computed; they are inline so that the passes can vectorise them.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+namespace tavri::pull {
+
+// e^x in double for x up to 38 (the pull's limit), by range reduction to |r| <= ln2/2 and a
+// degree-12 Taylor polynomial: within a few units of the double's last place, while the divisor
+// built from it is stored as a float, 2^29 times coarser. Only +, -, *, / and bit moves, so the
+// same value comes out of scalar and vector code alike; std::exp may differ between libraries and
+// does not vectorise. NaN stays NaN.
+inline double DecayExp(double x) {
+  // Below -60 the term is under 1e-26 and vanishes against the 1.2 added to it.
+  x = x < -60.0 ? -60.0 : x;
+  constexpr double kLog2e = 1.4426950408889634;
+  constexpr double kShift = 0x1.8p52;                    // adding it rounds to an integer held in the low bits
+  constexpr double kLn2Hi = 6.93147180369123816490e-01;  // low bits zero: n * kLn2Hi is exact
+  constexpr double kLn2Lo = 1.90821492927058770002e-10;
+  const double t = x * kLog2e + kShift;
+  const double n = t - kShift;
+  const double r = (x - n * kLn2Hi) - n * kLn2Lo;
+  double p = 1.0 / 479001600.0;  // 1/12!
+  p = p * r + 1.0 / 39916800.0;
+  p = p * r + 1.0 / 3628800.0;
+  p = p * r + 1.0 / 362880.0;
+  p = p * r + 1.0 / 40320.0;
+  p = p * r + 1.0 / 5040.0;
+  p = p * r + 1.0 / 720.0;
+  p = p * r + 1.0 / 120.0;
+  p = p * r + 1.0 / 24.0;
+  p = p * r + 1.0 / 6.0;
+  p = p * r + 0.5;
+  p = p * r + 1.0;
+  p = p * r + 1.0;
+  // 2^n: n lies in -87..55 here, so n + 1023 is a normal exponent; the low bits of t hold n.
+  const uint64_t bits = std::bit_cast<uint64_t>(t);
+  const double scale = std::bit_cast<double>((bits + 1023u) << 52);
+  return p * scale;
+}
+
+// d: MapScale x DistanceMatrix x DistanceFactor, in miles whatever the model's units.
+inline float PullDistance(float mapScale, float matrixDistance, float distanceFactor) {
+  return static_cast<float>(static_cast<double>(mapScale) * static_cast<double>(matrixDistance) *
+                            static_cast<double>(distanceFactor));
+}
+
+// a: AreaFactor x size x image / 100.
+inline float Attraction(float areaFactor, float size, float image) {
+  return static_cast<float>(static_cast<double>(areaFactor) * static_cast<double>(size) * static_cast<double>(image) /
+                            100.0);
+}
+
+// The lifestyle weight as a factor: 100 is neutral.
+inline float WeightFactor(int16_t weight) { return static_cast<float>(static_cast<double>(weight) / 100.0); }
+
+// The pull for weight w, attraction a, curve c, distance d and radius r: 0 beyond the cut-off
+// (a distance equal to it still pulls) and 0 when the exponent exceeds 38; otherwise
+// w x a / (e^x + 1.2) with x = c x 4 x d / (r x 100), the divisor stored as a float.
+inline float PairPull(float w, float a, float c, float d, float r, float maxDistance) {
+  const double x = static_cast<double>(c) * 4.0 * static_cast<double>(d) / (static_cast<double>(r) * 100.0);
+  const float q = static_cast<float>(DecayExp(x > 38.0 ? 38.0 : x) + 1.2);
+  const float p = static_cast<float>(static_cast<double>(w) * static_cast<double>(a) / static_cast<double>(q));
+  return (maxDistance < d || x > 38.0) ? 0.0f : p;
+}
+
+}  // namespace tavri::pull

@@ -1,0 +1,57 @@
+// Sister pairs: the bars between the two facilities of each pair, the member marks, and the
+// Calculate > Create Sister Pairs command that finds pairs of one chain standing close together.
+//
+// The bars and marks are derived from the pairs and the facilities' closed flags; whoever changes
+// either rebuilds them (the model reader, the sister-pair grid, closing and opening facilities,
+// the distance calculation).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "base/notice.h"
+
+namespace tavri {
+
+struct Model;
+struct CalcState;
+struct Session;
+class Ui;
+
+// Places one bar per pair (perpendicular bisector of the two facilities, as long as the distance
+// between them in working units), marks the members, suspends pairs with a closed member and
+// clears the three calculated flags. A pair naming a facility that does not exist stops the work
+// there with a notice that also asks for the sister-pair grid; the later pairs keep their bars and
+// the flags are left alone. Recomputes DataBounds and rewrites PathPoints on the way.
+Notices BuildSisBarriers(Model& m, CalcState& c);
+
+// Marks the members and sets the suspended flags without moving the bars, after a model is read.
+// A pair naming a missing facility (or one facility twice) gets the invalid-pair notice and the
+// next pair follows. Clears DistancesCalculated only when it suspends a pair.
+Notices MarkSisFacils(Model& m, CalcState& c);
+
+// Facilities b < c (1-based indexes) of one chain less than maxDistance apart, in the order the
+// command adds them.
+struct SisterCandidate {
+  int16_t first = 0;
+  int16_t second = 0;
+  friend bool operator==(const SisterCandidate&, const SisterCandidate&) = default;
+};
+
+// Chain names compare after trimming blanks at both ends, exactly (case matters; two empty names
+// are equal); the distance is that of CalcDistDir in the model's distance unit, strictly below
+// the maximum. Closed facilities and facilities already paired take part like the others.
+std::vector<SisterCandidate> FindSisterPairs(const Model& m, double maxDistance, Notices& notices);
+
+struct SisterPairsOutcome {
+  bool pairsChanged = false;     // the window layer refills spSister
+  bool showSisterPairs = false;  // the window layer shows the sister-pair tab and focuses spSister
+};
+
+// Calculate > Create Sister Pairs. checkLast commits the last edit of the active control (the
+// window layer's CheckLast); the command stops when it leaves AbortFlag set. May be empty where
+// nothing can be pending.
+SisterPairsOutcome CreateSisterPairs(Session& s, Ui& ui, const std::function<void()>& checkLast);
+
+}  // namespace tavri

@@ -1,0 +1,647 @@
+#include "grids/facility_grid.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/number_format.h"
+#include "base/numeric_text.h"
+#include "base/sheet.h"
+#include "base/ui.h"
+#include "grids/grid_cells.h"
+#include "grids/input_grids.h"
+#include "session.h"
+
+namespace tavri {
+
+using namespace grid_cells;
+
+namespace {
+
+constexpr Rgb kComputedBand{255, 210, 210};
+constexpr Rgb kLightBand{255, 235, 235};
+constexpr Rgb kIpaGrey{222, 222, 222};
+constexpr Rgb kQxcGrey{230, 230, 230};
+constexpr Rgb kClosedBack{230, 230, 230};
+constexpr Rgb kClosedText{150, 150, 150};
+constexpr Rgb kHighlight{255, 255, 0};
+constexpr Rgb kGroupKey{210, 255, 255};
+
+constexpr std::array<int, 7> kComputedBandCols{4, 6, 8, 10, 11, 15, 16};
+constexpr std::array<int, 2> kLightBandCols{5, 7};
+// Locked at the set-up: the formula and calculated columns, the size and the IPA columns.
+constexpr std::array<int, 9> kLockedCols{4, 5, 6, 7, 8, 11, 12, 15, 16};
+
+constexpr int kFirstRatingCol = 24;
+constexpr int kLastRatingCol = 31;
+
+int16_t EffectiveRatingsScale(const ModelHeader& h) { return h.RatingsScale == 10 ? 10 : 5; }
+
+// Headings of columns 1 to 54 that no setting chooses; the others are filled in by SetUpFacGrid.
+constexpr std::array<std::string_view, kFacFixedCols + 1> kFixedHeadings{
+    "",         "key",          "name",       "obs vol",    "",           "calc vol",   "",
+    "ta dif",   "",             "",           "",           "",           "",           "",
+    "radius",   "mktshr",       "%facvol",    "longitude",  "latitude",   "sales_area", "total_area",
+    "cross street", "parking",  "checkouts",  "operation",  "ext cond",   "int cond",   "",
+    "",         "",             "",           "",           "hours",      "adjacent retail 1",
+    "adjacent retail 2", "comment", "address", "quadrant",  "city",       "state",      "zipcode",
+    "phone",    "center name",  "supplier",   "chain",      "facil type", "loc type",   "facil age",
+    "remodel yr", "QXC_ID",     "1-Std 2-Mkt 3-Spcl", "closed", "Sort",   "IPA DIff",   "hi-lite",
+};
+
+CellFormat FacColumnFormat(int c, int16_t ratingsScale, int16_t coordDecimals) {
+  switch (c) {
+    case 1: return CellFormat::Number(2, false, 0, 99999.99);
+    case 2: return CellFormat::Text(16);
+    case 3: case 5: case 7: return CellFormat::Number(0, true, 0, 999999999);
+    case 4: case 6: return CellFormat::Number(2, false, 0, 999.99);
+    case 8: case 11: case 12: case 19: case 20: return CellFormat::Number(0, true, 0, 999999);
+    case 9: return CellFormat::Number(0, false, 1, 99);
+    case 10: return CellFormat::Number(2, false, 0, 1000);
+    case 13: return CellFormat::Number(2, false, 1, 99.99);
+    case 14: return CellFormat::Number(2, false, 0, 99.99);
+    case 15: case 16: return CellFormat::Number(2, false, 0, 100);
+    case 17: return LongitudeFormat(coordDecimals);
+    case 18: return LatitudeFormat(coordDecimals);
+    case 21: case 32: case 33: case 34: return CellFormat::Text(32);
+    case 22: return CellFormat::Number(0, true, 0, 10000);
+    case 23: case 47: return CellFormat::Number(0, false, 0, 100);
+    case 35: return CellFormat::Text(22);
+    case 36: return CellFormat::Text(30);
+    case 37: case 39: return CellFormat::Text(2);
+    case 38: case 42: return CellFormat::Text(25);
+    case 40: case 49: return CellFormat::Text(10);
+    case 41: return CellFormat::Text(12);
+    case 43: return CellFormat::Text(20);
+    case 44: return CellFormat::Text(16);
+    case 45: case 46: return CellFormat::Text(5);
+    case 48: return CellFormat::Number(0, false, 0, 2100);
+    case 50: return CellFormat::Number(0, false, 1, 3);
+    case 51: case 54: return CellFormat::Number(0, false, 0, 1);
+    case 52: case 53: return CellFormat::Number(0);
+    default: break;
+  }
+  // The operation, condition and rating columns.
+  return CellFormat::Number(0, false, 0, ratingsScale);
+}
+
+// Rows the facility routines may use: the facility count, held to the arrays that every row reads.
+size_t FacilityRows(const Model& m) {
+  const size_t arrays = std::min({m.Facilities.size(), m.FacilityTexts.size(), m.FacilitySize.size(),
+                                  m.CrossStreet.size(), m.ClosedFlag.size(), m.SisterMember.size()});
+  return m.Header.FacilityCount < 1 ? 0 : std::min(static_cast<size_t>(m.Header.FacilityCount), arrays);
+}
+
+SegmentPair WeightDims(const Model& m) {
+  const LifestyleWeightArray& w = m.LifestyleWeights;
+  const SegmentPair d = m.Lifestyle.LifestyleDims;
+  return {static_cast<int16_t>(std::min<size_t>(std::max<int16_t>(d.first, 0), w.firstCount())),
+          static_cast<int16_t>(std::min<size_t>(std::max<int16_t>(d.second, 0), w.secondCount()))};
+}
+
+bool IsTactics(const Session& s) { return s.run.ModelKind == "Tactics"; }
+
+// The IPA text as the whole number column 12 shows, or nothing when it reads as no number a
+// 32-bit count can hold.
+std::optional<int32_t> IpaWhole(const FixedText<6>& text) {
+  const std::optional<double> v = ParseNumber(CellTextOf(text));
+  if (!v) return std::nullopt;
+  const double whole = RoundHalfEven(*v);
+  if (!(whole >= INT32_MIN && whole <= INT32_MAX)) return std::nullopt;
+  return static_cast<int32_t>(whole);
+}
+
+// Row `row` from facility f, repairing f's out-of-range values in the model on the way.
+void WriteFacRow(Session& s, Sheet& g, int row, size_t f) {
+  Model& m = s.model;
+  const int cols = g.ColCount();
+  auto num = [&](int c, double v) {
+    if (c <= cols) g.SetNumber(c, row, v);
+  };
+  auto txt = [&](int c, const std::string& v) {
+    if (c <= cols) g.SetText(c, row, v);
+  };
+  FacilityRec& rec = m.Facilities[f];
+  const FacilityText& t = m.FacilityTexts[f];
+
+  num(1, rec.MapKey / 100.0);
+  txt(2, CellTextOf(rec.Name));
+  num(3, rec.ObservedVolume);
+  if (!(rec.DrawPct >= 1)) rec.DrawPct = 1;
+  num(8, m.FacilitySize[f]);
+  num(9, rec.DrawPct);
+  num(10, rec.Image);
+  if (rec.ObservedVolume < 0.1f && kFacImageCol <= cols) g.SetLocked(Block::Cell(kFacImageCol, row), false);
+  if (const std::optional<int32_t> ipa = IpaWhole(rec.IpaRankText)) {
+    num(11, rec.ImageRank);
+    num(12, *ipa);
+    num(53, static_cast<double>(*ipa) - rec.ImageRank);
+  } else {
+    num(11, 0);
+    num(12, 0);
+    num(53, 0);
+  }
+  num(13, rec.Curve);
+  num(14, rec.Radius);
+  num(17, rec.X);
+  num(18, rec.Y);
+  num(19, rec.SalesArea);
+  num(20, rec.TotalArea);
+  txt(21, Trim(CellTextOf(m.CrossStreet[f])));
+  num(22, rec.Parking);
+  num(23, rec.Checkouts);
+  num(24, rec.Operation);
+  const int16_t scale = EffectiveRatingsScale(m.Header);
+  if (rec.InteriorCondition > scale) rec.InteriorCondition = scale;
+  num(25, rec.ExteriorCondition);
+  num(26, rec.InteriorCondition);
+  num(27, rec.Rating1);
+  num(28, rec.Rating2);
+  num(29, rec.Rating3);
+  num(30, rec.Rating4);
+  num(31, rec.Rating5);
+  txt(32, CellTextOf(rec.Hours));
+  txt(33, CellTextOf(rec.AdjacentRetail1));
+  txt(34, CellTextOf(rec.AdjacentRetail2));
+  txt(35, CellTextOf(FacilityComment(rec)));
+  txt(36, CellTextOf(t.Address));
+  txt(37, CellTextOf(t.Quadrant));
+  txt(38, CellTextOf(t.City));
+  txt(39, CellTextOf(t.State));
+  txt(40, CellTextOf(t.Zip));
+  txt(41, CellTextOf(t.Phone));
+  txt(42, CellTextOf(t.CenterName));
+  txt(43, CellTextOf(t.Supplier));
+  txt(44, CellTextOf(t.Chain));
+  txt(45, CellTextOf(t.FacilityType));
+  txt(46, CellTextOf(t.LocationType));
+  num(47, t.Age);
+  num(48, t.RemodelYear);
+  txt(49, CellTextOf(t.QxcId));
+  if (rec.StoreClass == 0) rec.StoreClass = 1;
+  num(50, rec.StoreClass);
+  num(51, m.ClosedFlag[f] ? -1 : 0);
+  num(52, static_cast<double>(f));
+  num(54, rec.HiLite);
+
+  const SegmentPair dims = WeightDims(m);
+  if (f > m.LifestyleWeights.facilities()) return;
+  for (int a = 1; a <= dims.first; ++a) {
+    for (int b = 1; b <= dims.second; ++b) {
+      int16_t& w = m.LifestyleWeights(static_cast<size_t>(a), static_cast<size_t>(b), f);
+      if (w == 0) w = 100;
+      num(FacilityWeightColumn(m.Lifestyle, a, b), w);
+    }
+  }
+}
+
+// Sorts rows 1 to the row count by key and renumbers the index column; returns the index each
+// row held before the renumbering (0 for a row without one the arrays can hold).
+std::vector<size_t> SortByKey(const Session& s, Sheet& g) {
+  const int rows = g.RowCount();
+  if (rows >= 2) g.SortRows(1, rows, SortKey{kFacKeyCol, true});
+  const size_t n = std::min(FacilityRows(s.model), static_cast<size_t>(std::max(rows, 0)));
+  std::vector<size_t> sources = ReadRowSources(g, kFacIndexCol, n, s.model.Facilities.size());
+  for (size_t i = 1; i <= n; ++i) g.SetNumber(kFacIndexCol, static_cast<int>(i), static_cast<double>(i));
+  return sources;
+}
+
+// The facility of every row, read from the grid into fresh records.
+struct FacRowData {
+  FacilityRec rec;
+  FacilityText text;
+  FixedText<kCrossStreetWidth> cross;
+  float size = 0;
+  bool closed = false;
+  float volume = 0;
+};
+
+void ReadFacRow(const Sheet& g, int r, FacRowData& d) {
+  FacilityRec& rec = d.rec;
+  FacilityText& t = d.text;
+  rec.MapKey = MapKey(g, 1, r);
+  ToField(g, 2, r, rec.Name);
+  rec.ObservedVolume = Float(g, 3, r);
+  d.size = Float(g, 8, r);
+  rec.DrawPct = Float(g, 9, r);
+  rec.Image = Float(g, 10, r);
+  rec.ImageRank = Whole16(g, 11, r);
+  std::string ipa = Text(g, 12, r);
+  ipa.erase(std::remove(ipa.begin(), ipa.end(), ','), ipa.end());
+  rec.IpaRankText.set(ipa);
+  rec.Curve = Float(g, 13, r);
+  rec.Radius = Float(g, 14, r);
+  rec.X = Float(g, 17, r);
+  rec.Y = Float(g, 18, r);
+  rec.SalesArea = Whole32(g, 19, r);
+  rec.TotalArea = Whole32(g, 20, r);
+  d.cross.set(Text(g, 21, r));
+  SplitCrossStreet(d.cross, rec);
+  rec.Parking = Whole16(g, 22, r);
+  rec.Checkouts = Whole16(g, 23, r);
+  rec.Operation = Float(g, 24, r);
+  rec.ExteriorCondition = Float(g, 25, r);
+  rec.InteriorCondition = Whole16(g, 26, r);
+  rec.Rating1 = Float(g, 27, r);
+  rec.Rating2 = Float(g, 28, r);
+  rec.Rating3 = Float(g, 29, r);
+  rec.Rating4 = Float(g, 30, r);
+  rec.Rating5 = Float(g, 31, r);
+  ToField(g, 32, r, rec.Hours);
+  ToField(g, 33, r, rec.AdjacentRetail1);
+  ToField(g, 34, r, rec.AdjacentRetail2);
+  SetFacilityComment(rec, Text(g, 35, r));
+  ToField(g, 36, r, t.Address);
+  ToField(g, 37, r, t.Quadrant);
+  ToField(g, 38, r, t.City);
+  ToField(g, 39, r, t.State);
+  ToField(g, 40, r, t.Zip);
+  ToField(g, 41, r, t.Phone);
+  ToField(g, 42, r, t.CenterName);
+  ToField(g, 43, r, t.Supplier);
+  ToField(g, 44, r, t.Chain);
+  ToField(g, 45, r, t.FacilityType);
+  ToField(g, 46, r, t.LocationType);
+  t.Age = Whole16(g, 47, r);
+  t.RemodelYear = Whole16(g, 48, r);
+  ToField(g, 49, r, t.QxcId);
+  rec.StoreClass = Whole16(g, 50, r);
+  d.closed = Number(g, 51, r) != 0;
+  rec.HiLite = Whole16(g, 54, r);
+}
+
+// Step 4 of the store: the first failing cell, with its message, or nothing when every row passes.
+struct Rejection {
+  int col = 0;
+  int row = 0;
+  std::string message;
+  bool activateAfterMessage = false;
+};
+
+std::optional<Rejection> CheckFacRows(const Session& s, const Sheet& g, int n) {
+  for (int r = 2; r <= n; ++r) {
+    if (g.DisplayText(kFacKeyCol, r) == g.DisplayText(kFacKeyCol, r - 1)) {
+      return Rejection{kFacKeyCol, r, "duplicate facility number - please change"};
+    }
+  }
+  const VocabularyWords& w = s.run.Vocabulary;
+  const bool tactics = IsTactics(s);
+  const int sizeCol = s.model.Header.SizeBasis == 0 ? kFacTotalAreaCol : kFacSalesAreaCol;
+  for (int r = 1; r <= n; ++r) {
+    if (ShowsZero(g, kFacLatitudeCol, r)) return Rejection{kFacLatitudeCol, r, "zero latitude is not allowed - please change"};
+    if (ShowsZero(g, kFacLongitudeCol, r)) return Rejection{kFacLongitudeCol, r, "zero longitude is not allowed - please change"};
+    if (ShowsZero(g, kFacDrawCol, r)) {
+      return Rejection{kFacDrawCol, r, "Zero " + w.DrawWordLower + " is not allowed - please change"};
+    }
+    if (ShowsZero(g, kFacCurveCol, r)) {
+      return Rejection{kFacCurveCol, r, "Zero " + w.CurveWordLower + " is not allowed - please change"};
+    }
+    if (tactics && ShowsZero(g, kFacImageCol, r)) {
+      return Rejection{kFacImageCol, r, "zero " + w.ImageWordLower + " is not allowed in tactics - please change"};
+    }
+    if (ShowsZero(g, sizeCol, r)) return Rejection{sizeCol, r, "zero size is not allowed - please change"};
+    const double sales = Number(g, kFacSalesAreaCol, r);
+    const double total = Number(g, kFacTotalAreaCol, r);
+    if (sales > 0 && total > 0 && sales > total) {
+      return Rejection{kFacTotalAreaCol, r,
+                       "Facility " + g.DisplayText(kFacKeyCol, r) + " has a sales area greater than the total area - error",
+                       true};
+    }
+  }
+  return std::nullopt;
+}
+
+void Reject(Session& s, Sheet& g, GridTabs& tabs, Ui& ui, const Rejection& bad) {
+  s.grid.StoreRefused = true;
+  tabs.ShowTab(kTabFacilities);
+  if (!bad.activateAfterMessage) g.SetActiveCell(bad.col, bad.row);
+  ui.MsgBox(bad.message);
+  if (bad.activateAfterMessage) g.SetActiveCell(bad.col, bad.row);
+  // The moves raise the grid's leave-cell event, whose handler clears the flag.
+  s.grid.StoreRefused = true;
+  g.GiveFocus();
+  s.run.AbortFlag = true;
+}
+
+void WriteFacRows(Session& s, const Sheet& g, int n, const std::vector<size_t>& sources) {
+  Model& m = s.model;
+  const Vec1<float>& volumes = s.calc.FacilityVolume;
+  const SegmentPair dims = WeightDims(m);
+  const size_t segments = static_cast<size_t>(dims.first) * static_cast<size_t>(dims.second);
+
+  // Everything is read before anything is written: a row's unshown fields come from the record
+  // it was loaded from, which may be one that an earlier row is about to overwrite.
+  std::vector<FacRowData> rows(static_cast<size_t>(n) + 1);
+  std::vector<int16_t> weights(static_cast<size_t>(n) * segments);
+  for (int r = 1; r <= n; ++r) {
+    FacRowData& d = rows[static_cast<size_t>(r)];
+    const size_t from = sources[static_cast<size_t>(r)];
+    if (from >= 1) {
+      d.rec = m.Facilities[from];
+      d.text = m.FacilityTexts[from];
+      if (from <= volumes.size()) d.volume = volumes[from];
+    }
+    ReadFacRow(g, r, d);
+    int16_t* w = weights.data() + static_cast<size_t>(r - 1) * segments;
+    for (int a = 1; a <= dims.first; ++a) {
+      for (int b = 1; b <= dims.second; ++b) {
+        int16_t v = Whole16(g, FacilityWeightColumn(m.Lifestyle, a, b), r, 100);
+        *w++ = v == 0 ? int16_t{100} : v;
+      }
+    }
+  }
+
+  for (int r = 1; r <= n; ++r) {
+    const size_t f = static_cast<size_t>(r);
+    FacRowData& d = rows[f];
+    m.Facilities[f] = d.rec;
+    m.FacilityTexts[f] = d.text;
+    m.CrossStreet[f] = d.cross;
+    m.FacilitySize[f] = d.size;
+    m.ClosedFlag[f] = d.closed;
+    m.SisterMember[f] = false;
+    if (f <= s.calc.FacilityVolume.size()) s.calc.FacilityVolume[f] = d.volume;
+    if (f <= m.LifestyleWeights.facilities()) {
+      const int16_t* w = weights.data() + (f - 1) * segments;
+      for (int a = 1; a <= dims.first; ++a) {
+        for (int b = 1; b <= dims.second; ++b) m.LifestyleWeights(static_cast<size_t>(a), static_cast<size_t>(b), f) = *w++;
+      }
+    }
+  }
+}
+
+// Step 6: membership and the suspended markers of the sister barriers. True when a pair named a
+// facility the model does not have.
+bool MarkSisterPairs(Session& s, int n, GridTabs& tabs, Ui& ui) {
+  Model& m = s.model;
+  const size_t pairs = m.Header.SisterPairCount < 1
+                           ? 0
+                           : std::min({static_cast<size_t>(m.Header.SisterPairCount), m.SisterPairs.size(),
+                                       m.SisterBarriers.size()});
+  bool invalid = false;
+  for (size_t p = 1; p <= pairs; ++p) {
+    const SisterPair& pair = m.SisterPairs[p];
+    size_t first = 0;
+    size_t second = 0;
+    for (size_t f = 1; f <= static_cast<size_t>(n) && (first == 0 || second == 0); ++f) {
+      const int32_t key = m.Facilities[f].MapKey;
+      if (first == 0 && key == pair.Facility1Key) {
+        first = f;
+        m.SisterMember[f] = true;
+      }
+      if (second == 0 && key == pair.Facility2Key) {
+        second = f;
+        m.SisterMember[f] = true;
+      }
+    }
+    if (first == 0 || second == 0) {
+      ui.MsgBox("Sister Pair " + MapKeyText(pair.PairKey) + " has an invalid facility. Please correct immediately");
+      s.grid.StoreRefused = true;
+      tabs.ShowTab(kTabSisterPairs);
+      invalid = true;
+      continue;
+    }
+    BarrierRec& bar = m.SisterBarriers[p];
+    bar.CrossCount = 0;
+    if (m.ClosedFlag[first] || m.ClosedFlag[second]) bar.CrossCount = 1;
+  }
+  return invalid;
+}
+
+void CheckLifestyleWeights(const Session& s, int n, Ui& ui) {
+  const Model& m = s.model;
+  const SegmentPair dims = WeightDims(m);
+  const size_t facilities = std::min(static_cast<size_t>(n), m.LifestyleWeights.facilities());
+  for (size_t f = 1; f <= facilities; ++f) {
+    for (int a = 1; a <= dims.first; ++a) {
+      for (int b = 1; b <= dims.second; ++b) {
+        const int16_t w = m.LifestyleWeights(static_cast<size_t>(a), static_cast<size_t>(b), f);
+        if (w >= 1 && w <= 300) continue;
+        ui.MsgBox("Lifestyle weight " + MakeLifestyleCode(m.Lifestyle, a, b) + " for facility " +
+                  MapKeyText(m.Facilities[f].MapKey) + " is out of range (1-" + std::to_string(300) + ")." +
+                  "  Check all the facility lifestyle weights before continuing.");
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void SetFacAreaHeadings(Sheet& g, int16_t areaUnit) {
+  const bool feet = areaUnit == kAreaSquareFeet;
+  g.SetText(4, 0, feet ? "$/sqft" : "$/sqmt");
+  g.SetText(6, 0, feet ? "$/sqft" : "$/sqmt");
+  g.SetText(8, 0, feet ? " sqft" : " sqmt");
+}
+
+void SetFacRatingHeadings(Sheet& g, int16_t ratingsKind) {
+  struct Kind {
+    std::array<std::string_view, 5> headings;
+    bool hide30;
+    bool hide31;
+  };
+  constexpr Kind kGrocery{{"meat", "produce", "deli", "bakery", "Rx"}, false, false};
+  constexpr Kind kNaturalFood{{"meat", "produce", "deli", "bakery", "NatFd"}, false, false};
+  constexpr Kind kLiquor{{"beer", "wine", "liquor", "other merch", ""}, false, true};
+  constexpr Kind kOther{{"visibility", "accessibility", "facility", "", ""}, true, true};
+  const Kind& k = ratingsKind == 1 ? kGrocery : ratingsKind == 3 ? kNaturalFood : ratingsKind == 4 ? kLiquor : kOther;
+  for (int i = 0; i < 5; ++i) g.SetText(27 + i, 0, k.headings[static_cast<size_t>(i)]);
+  g.SetColHidden(30, k.hide30);
+  g.SetColHidden(31, k.hide31);
+}
+
+void SetUpFacGrid(const Session& s, Sheet& g) {
+  const ModelHeader& h = s.model.Header;
+  const VocabularyWords& w = s.run.Vocabulary;
+  if (g.ColCount() < kFacFixedCols) g.SetColCount(kFacFixedCols);
+  g.SetSheetFont(InputGridFont());
+
+  g.SetColWidth(0, 5);
+  for (int c = 1; c <= kFacFixedCols; ++c) {
+    if (!kFixedHeadings[static_cast<size_t>(c)].empty()) g.SetText(c, 0, kFixedHeadings[static_cast<size_t>(c)]);
+  }
+  SetFacAreaHeadings(g, h.AreaUnit);
+  g.SetText(9, 0, w.DrawWordLower);
+  g.SetText(10, 0, w.ImageWordLower);
+  g.SetText(13, 0, w.CurveWordLower);
+  const bool second = h.VocabularySet == 2;
+  g.SetText(11, 0, second ? "f-rank" : "i-rank");
+  g.SetText(12, 0, second ? "FPA" : "IPA");
+  SetFacRatingHeadings(g, h.RatingsKind);
+
+  g.SetColHidden(kFacIpaDiffCol, true);
+  g.SetColHidden(kFacHiLiteCol, true);
+
+  const int16_t scale = EffectiveRatingsScale(h);
+  for (int c = 1; c <= kFacFixedCols; ++c) {
+    g.SetFormat(Block::Cols(c, c), FacColumnFormat(c, scale, s.run.CoordDecimals));
+  }
+  g.SetBackColor(Block::Cols(49, 49), {240, 240, 240});
+
+  g.SetFormula(Block::Cols(4, 4), "IF(H#,C#/H#,0)");
+  g.SetColHidden(kFacClosedCol, true);
+  g.SetColHidden(kFacIndexCol, true);
+
+  for (int c : kComputedBandCols) g.SetBackColor(Block::Cols(c, c), kComputedBand);
+  for (int c : kLightBandCols) g.SetBackColor(Block::Cols(c, c), kLightBand);
+  // The set-up's shade of the IPA column differs from the one every load paints over it.
+  g.SetBackColor(Block::Cols(kFacIpaCol, kFacIpaCol), {22, 222, 222});
+  for (int c : kLockedCols) g.SetLocked(Block::Cols(c, c), true);
+  if (s.run.ModelKind == "Balance") g.SetLocked(Block::Cols(kFacImageCol, kFacImageCol), true);
+}
+
+void LoadFacGrid(Session& s, Sheet& g, std::string_view order) {
+  const int cols = g.ColCount();
+  if (g.RowCount() >= 1 && cols >= 1) g.ClearValues(Block::Range(1, 1, cols, g.RowCount()));
+  const size_t n = FacilityRows(s.model);
+  g.SetRowCount(static_cast<int>(n));
+
+  const bool sorted = order != "Reg" && IsRowOrder(s.model.FacilityOrder, n);
+  for (size_t i = 1; i <= n; ++i) {
+    const size_t f = sorted ? static_cast<size_t>(s.model.FacilityOrder[i]) : i;
+    WriteFacRow(s, g, static_cast<int>(i), f);
+  }
+  if (n >= 1) {
+    for (int c = 1; c <= cols; ++c) g.FitColWidth(c);
+  }
+  if (order != "Srt" || !sorted || s.grid.FacGroupRows <= 0) s.grid.FacGroupRows = 0;
+  ColorFacGrid(s, g);
+}
+
+void InitFacRow(const Session& s, Sheet& g, int row) {
+  const int rows = g.RowCount();
+  const int cols = g.ColCount();
+  if (row < 1 || row > rows || cols < kFacFixedCols) return;
+  const bool tactics = IsTactics(s);
+
+  if (tactics) {
+    const int neighbour = row == 1 ? 2 : row - 1;
+    const std::optional<double> key = neighbour <= rows ? g.Number(kFacKeyCol, neighbour) : std::nullopt;
+    if (key) {
+      g.SetNumber(kFacKeyCol, row, row == 1 ? *key - 0.1 : *key + 0.1);
+    } else {
+      g.SetText(kFacKeyCol, row, "0");
+    }
+  } else {
+    g.SetText(kFacKeyCol, row, "0");
+  }
+  g.SetText(2, row, " ");
+  g.SetText(3, row, "0");
+  g.SetText(5, row, "0");
+  for (int c = 8; c <= 31; ++c) g.SetText(c, row, "0");
+  for (int c = 32; c <= 46; ++c) g.SetText(c, row, " ");
+  for (int c : {47, 48, kFacHiLiteCol}) g.SetText(c, row, "0");
+  for (int c = kFacFixedCols + 1; c <= cols; ++c) g.SetNumber(c, row, 100);
+  g.SetNumber(kFacStoreClassCol, row, s.model.Header.DefaultStoreClass);
+  if (tactics) {
+    g.SetText(kFacClosedCol, row, "1");
+    g.SetLocked(Block::Cell(kFacClosedCol, row), true);
+  } else {
+    g.SetText(kFacClosedCol, row, "0");
+  }
+}
+
+void ColorFacGrid(const Session& s, Sheet& g) {
+  StylePatch plain;
+  plain.backColor = kRgbWhite;
+  plain.foreColor = kRgbBlack;
+  g.ApplyStyle(Block::All(), plain);
+
+  const int rows = g.RowCount();
+  if (s.run.FacColumnSorted && s.grid.FacGroupRows > 0 && rows >= 1) {
+    g.SetBackColor(Block::Range(kFacKeyCol, 1, kFacKeyCol, std::min<int>(s.grid.FacGroupRows, rows)), kGroupKey);
+  }
+  g.SetBackColor(Block::Cols(49, 49), kQxcGrey);
+  for (int c : kComputedBandCols) g.SetBackColor(Block::Cols(c, c), kComputedBand);
+  for (int c : kLightBandCols) g.SetBackColor(Block::Cols(c, c), kLightBand);
+  g.SetBackColor(Block::Cols(kFacIpaCol, kFacIpaCol), kIpaGrey);
+
+  StylePatch closed;
+  closed.backColor = kClosedBack;
+  closed.foreColor = kClosedText;
+  for (int r = 1; r <= rows; ++r) {
+    if (g.DisplayText(kFacClosedCol, r) != "0") g.ApplyStyle(Block::Rows(r, r), closed);
+    if (g.DisplayText(kFacHiLiteCol, r) != "0") g.SetBackColor(Block::Cell(kFacNameCol, r), kHighlight);
+  }
+}
+
+void ResetFacSort(Session& s, Sheet& g) {
+  SortByKey(s, g);
+  s.run.FacColumnSorted = false;
+  ColorFacGrid(s, g);
+}
+
+void StoreFacGrid(Session& s, Sheet& g, Sheet& spSister, GridTabs& tabs, Ui& ui) {
+  RunFlags& run = s.run;
+  GridFlags& flags = s.grid;
+  flags.StoreRefused = false;
+  const int n = static_cast<int>(std::min(FacilityRows(s.model), static_cast<size_t>(g.RowCount())));
+  bool bringBackSorted = false;
+
+  if (n >= 1) {
+    bringBackSorted = run.FacColumnSorted && !flags.FacRowsChanged;
+    if (run.FacColumnSorted && flags.FacRowsChanged) flags.FacGroupRows = 0;
+    const std::vector<size_t> sources = SortByKey(s, g);
+    run.FacColumnSorted = false;
+    ColorFacGrid(s, g);
+
+    if (const std::optional<Rejection> bad = CheckFacRows(s, g, n)) {
+      Reject(s, g, tabs, ui, *bad);
+      return;
+    }
+    WriteFacRows(s, g, n, sources);
+  }
+
+  const bool invalidPair = MarkSisterPairs(s, n, tabs, ui);
+  if (invalidPair && tabs.ShownTab() == kTabSisterPairs && flags.StoreRefused) {
+    spSister.MakeCurrentActive();
+    spSister.GiveFocus();
+    run.AbortFlag = true;
+    return;
+  }
+
+  flags.FacRowsChanged = false;
+  run.GridChanged = false;
+  if (bringBackSorted) {
+    run.FacColumnSorted = true;
+    LoadFacGrid(s, g, "Srt");
+  }
+  CheckLifestyleWeights(s, n, ui);
+}
+
+void ClearFacRec(Model& m, int fac) {
+  if (fac < 1) return;
+  const size_t f = static_cast<size_t>(fac);
+  if (f <= m.Facilities.size()) {
+    FacilityRec& rec = m.Facilities[f];
+    rec = FacilityRec{};
+    for (auto* text : {&rec.Hours, &rec.AdjacentRetail1, &rec.AdjacentRetail2, &rec.Comment}) text->set("");
+    rec.Name.set("");
+    rec.CrossStreetHead.set("");
+    rec.IpaRankText.set("");
+  }
+  if (f <= m.FacilityTexts.size()) {
+    FacilityText& t = m.FacilityTexts[f];
+    t = FacilityText{};
+    t.Address.set("");
+    t.Quadrant.set("");
+    t.City.set("");
+    t.State.set("");
+    t.Zip.set("");
+    t.Phone.set("");
+    t.CenterName.set("");
+    t.Supplier.set("");
+    t.Chain.set("");
+    t.FacilityType.set("");
+    t.LocationType.set("");
+    t.QxcId.set("");
+  }
+  if (f <= m.FacilitySize.size()) m.FacilitySize[f] = 0;
+  if (f <= m.CrossStreet.size()) m.CrossStreet[f].set("");
+}
+
+}  // namespace tavri

@@ -1,0 +1,89 @@
+#include "grids/forecast_grid.h"
+
+#include <string>
+#include <vector>
+
+#include "base/sheet.h"
+#include "base/ui.h"
+#include "grids/grid_cells.h"
+#include "grids/grid_load.h"
+#include "grids/input_grids.h"
+#include "model/forecast_file.h"
+#include "session.h"
+
+namespace tavri {
+
+namespace {
+
+std::string Heading(int c) {
+  if (c == kFcstNameCol) return "Label";
+  if (c == 2) return "Rpt Fmt";
+  if (c == 3) return "Years";
+  if (c <= FcstQuarterCol(4)) return "Qtr " + std::to_string(c - 3);
+  if (c == kFcstMethodCol) return "Calc Meth";
+  if (c == kFcstTrendCol) return "Show Pop Trend";
+  const int j = (c - 6) / 2;
+  return (c % 2 == 0 ? "Avg " : "End ") + std::to_string(j);
+}
+
+void WriteStrategy(Sheet& g, int row, const ForecastStrategy& f) {
+  g.SetText(kFcstNameCol, row, grid_cells::CellTextOf(f.Name));
+  g.SetNumber(2, row, f.ReportFormat);
+  g.SetNumber(3, row, f.Years);
+  for (int q = 1; q <= 4; ++q) g.SetNumber(FcstQuarterCol(q), row, f.QuarterFactors[static_cast<size_t>(q)]);
+  for (int j = 1; j <= 10; ++j) {
+    g.SetNumber(FcstAvgCol(j), row, f.AvgFactors[static_cast<size_t>(j)]);
+    g.SetNumber(FcstEndCol(j), row, f.EndFactors[static_cast<size_t>(j)]);
+  }
+  g.SetNumber(kFcstMethodCol, row, f.CalcMethod);
+  g.SetNumber(kFcstTrendCol, row, f.ShowPopTrend);
+}
+
+}  // namespace
+
+void SetUpForecastGrid(Sheet& spForecast) {
+  spForecast.SetColCount(kFcstCols);
+  spForecast.SetSheetFont(InputGridFont());
+  for (int c = 1; c <= kFcstCols; ++c) spForecast.SetText(c, 0, Heading(c));
+  spForecast.SetFormat(Block::Cols(kFcstNameCol, kFcstNameCol), CellFormat::Text(18));
+  spForecast.SetFormat(Block::Cols(2, 2), CellFormat::Number(0, false, 0, 1));
+  spForecast.SetFormat(Block::Cols(3, 3), CellFormat::Number(0, false, 0, 10));
+  spForecast.SetFormat(Block::Cols(FcstQuarterCol(1), FcstEndCol(10)), CellFormat::Number(4, false, 0, 2));
+  spForecast.SetFormat(Block::Cols(kFcstMethodCol, kFcstMethodCol), CellFormat::Number(0, false, 0, 2));
+  spForecast.SetFormat(Block::Cols(kFcstTrendCol, kFcstTrendCol), CellFormat::Number(0, false, 0, 1));
+  spForecast.SetColHidden(kFcstTrendCol, true);
+}
+
+void LoadForecastGrid(const Model& m, Sheet& spForecast, Ui& ui) {
+  grid_load::Trapped(ui, " Load forecast grid ", " Error in Sub LoadForecastGrid ", [&] {
+    const int rows = grid_load::RowsFor(m.ForecastCount);
+    spForecast.SetRowCount(rows);
+    for (int k = 1; k <= rows; ++k) {
+      const ForecastStrategy& f = m.Forecasts[static_cast<size_t>(k)];
+      grid_load::RequireCell(spForecast, kFcstCols, k);
+      WriteStrategy(spForecast, k, f);
+    }
+  });
+}
+
+void ReadForecastFile(Session& s, Sheet& spForecast, Ui& ui) {
+  if (!ReadForecastFile(s, ui)) {
+    const std::vector<ForecastStrategy> builtIns = BuiltInForecasts();
+    for (size_t k = 0; k < builtIns.size(); ++k) s.model.Forecasts[k + 1] = builtIns[k];
+    s.model.ForecastCount = static_cast<int16_t>(builtIns.size());
+  }
+  LoadForecastGrid(s.model, spForecast, ui);
+}
+
+void InitForecastRow(Sheet& spForecast, int row) {
+  if (row < 1 || row > spForecast.RowCount() || spForecast.ColCount() < kFcstCols) return;
+  spForecast.SetText(kFcstNameCol, row, "User" + std::to_string(row - 3 < 1 ? 1 : row - 3));
+  for (int c = 2; c <= kFcstCols; ++c) spForecast.SetText(c, row, "0");
+  spForecast.SetText(3, row, "3");
+  for (int j = 1; j <= 3; ++j) {
+    spForecast.SetText(FcstAvgCol(j), row, "1");
+    spForecast.SetText(FcstEndCol(j), row, "1");
+  }
+}
+
+}  // namespace tavri

@@ -1,0 +1,72 @@
+#include "grids/grid_cells.h"
+
+#include <cmath>
+#include <limits>
+
+#include "base/numeric_text.h"
+#include "base/sheet.h"
+
+namespace tavri::grid_cells {
+
+namespace {
+
+template <typename Int>
+Int WholeOf(double value) {
+  if (std::isnan(value)) return 0;
+  const double rounded = RoundHalfEven(value);
+  if (rounded <= static_cast<double>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
+  if (rounded >= static_cast<double>(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
+  return static_cast<Int>(rounded);
+}
+
+}  // namespace
+
+double Number(const Sheet& g, int c, int r, double empty) {
+  const std::optional<double> v = g.Number(c, r);
+  return v ? *v : empty;
+}
+
+float Float(const Sheet& g, int c, int r, double empty) {
+  const double v = Number(g, c, r, empty);
+  if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) {
+    return v < 0 ? std::numeric_limits<float>::lowest() : std::numeric_limits<float>::max();
+  }
+  return static_cast<float>(v);
+}
+
+int16_t Whole16Of(double value) { return WholeOf<int16_t>(value); }
+int32_t Whole32Of(double value) { return WholeOf<int32_t>(value); }
+
+int16_t Whole16(const Sheet& g, int c, int r, double empty) { return Whole16Of(Number(g, c, r, empty)); }
+int32_t Whole32(const Sheet& g, int c, int r, double empty) { return Whole32Of(Number(g, c, r, empty)); }
+
+int32_t MapKey(const Sheet& g, int c, int r) { return Whole32Of(Number(g, c, r) * 100.0); }
+
+std::string Text(const Sheet& g, int c, int r) { return g.DisplayText(c, r); }
+
+bool ShowsZero(const Sheet& g, int c, int r) {
+  const std::optional<double> v = ParseNumber(g.DisplayText(c, r));
+  return v && *v == 0;
+}
+
+bool IsRowOrder(const Vec1<int16_t>& order, size_t n) {
+  if (order.size() < n) return false;
+  std::vector<bool> seen(n + 1, false);
+  for (size_t i = 1; i <= n; ++i) {
+    const int16_t f = order[i];
+    if (f < 1 || static_cast<size_t>(f) > n || seen[static_cast<size_t>(f)]) return false;
+    seen[static_cast<size_t>(f)] = true;
+  }
+  return true;
+}
+
+std::vector<size_t> ReadRowSources(const Sheet& g, int indexCol, size_t n, size_t records) {
+  std::vector<size_t> sources(n + 1, 0);
+  for (size_t r = 1; r <= n; ++r) {
+    const std::optional<double> v = g.Number(indexCol, static_cast<int>(r));
+    if (v && *v >= 1 && *v <= static_cast<double>(records) && *v == std::floor(*v)) sources[r] = static_cast<size_t>(*v);
+  }
+  return sources;
+}
+
+}  // namespace tavri::grid_cells

@@ -1,0 +1,62 @@
+// How the grid stores read a cell into a record field, and the checks they share.
+//
+// A number cell keeps the number the program or a person wrote, so a field read back from an
+// untouched cell is the field the loader wrote, never its rounded display. Values a field cannot
+// hold are held to its range instead of wrapping.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/arrays.h"
+#include "base/codec.h"
+
+namespace tavri {
+
+class Sheet;
+
+namespace grid_cells {
+
+// The cell's number; `empty` for an empty cell or a text that is no number.
+double Number(const Sheet& g, int c, int r, double empty = 0);
+float Float(const Sheet& g, int c, int r, double empty = 0);
+// Taken to the nearest whole number, a half going to the even neighbour.
+int16_t Whole16(const Sheet& g, int c, int r, double empty = 0);
+int32_t Whole32(const Sheet& g, int c, int r, double empty = 0);
+int16_t Whole16Of(double value);
+int32_t Whole32Of(double value);
+// Hundredths of the cell's number, the map key of a shown key.
+int32_t MapKey(const Sheet& g, int c, int r);
+// The text the cell shows.
+std::string Text(const Sheet& g, int c, int r);
+// The shown text reads as a number equal to 0; an empty cell or a text that is no number never
+// counts as zero.
+bool ShowsZero(const Sheet& g, int c, int r);
+
+template <size_t N>
+void ToField(const Sheet& g, int c, int r, FixedText<N>& field) {
+  field.set(Text(g, c, r));
+}
+
+// A fixed-width text as a cell shows it: NULs of a field never set become blanks.
+template <size_t N>
+std::string CellTextOf(const FixedText<N>& field) {
+  std::string s = field.str();
+  for (char& ch : s) {
+    if (ch == '\0') ch = ' ';
+  }
+  return s;
+}
+
+// A sorted view's order names each of the records 1 to n once.
+bool IsRowOrder(const Vec1<int16_t>& order, size_t n);
+
+// The record each of rows 1 to n was loaded from, read from the hidden index column before a
+// renumbering: [r] is 0 for a row whose index is no whole number from 1 to `records`, a row the
+// program or a person added.
+std::vector<size_t> ReadRowSources(const Sheet& g, int indexCol, size_t n, size_t records);
+
+}  // namespace grid_cells
+}  // namespace tavri

@@ -1,0 +1,112 @@
+// The frame the main window's input grids share: the tabs that hold them, their sizes and font,
+// the kinds of the coordinate columns, the GridEventsOn discipline and the reload of every grid
+// after a model file is read.
+//
+// Design note: the grid routines write cells as the program, and a Sheet raises no event for a
+// program's write; they still never touch GridEventsOn. A command that writes grids outside their
+// edit cycle holds a GridEventsOff for the span, so the grids' change handlers, which the window
+// may run while a message box is up, do not take the program's writes for a person's edits.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "base/sheet_types.h"
+
+namespace tavri {
+
+struct Session;
+struct RunFlags;
+struct MainGrids;
+class MainWindowPort;
+class Sheet;
+class Ui;
+
+// The tabs of tabdata that the grid routines switch to.
+inline constexpr int kTabHeaderInfo = 0;
+inline constexpr int kTabFacilities = 1;
+inline constexpr int kTabSectors = 2;
+inline constexpr int kTabBarriers = 3;
+inline constexpr int kTabCurveOverrides = 4;
+inline constexpr int kTabImageOverrides = 5;
+inline constexpr int kTabRadiusOverrides = 6;
+inline constexpr int kTabSisterPairs = 7;
+inline constexpr int kTabFacilityGroups = 9;
+inline constexpr int kTabSectorGroups = 10;
+inline constexpr int kTabSurvey = 11;
+inline constexpr int kTabSiteEvaluation = 12;
+inline constexpr int kTabForecast = 15;
+
+// Each input grid as the main window creates it; the record grids get their rows from their
+// loaders. The facility grid's 174 columns become 54 + one per lifestyle segment of the scheme.
+struct InputGridSize {
+  std::string_view name;
+  int cols;
+  int rows;
+};
+inline constexpr std::array<InputGridSize, 13> kInputGridSizes{{
+    {"spfacil1", 174, 0},
+    {"spsector1", 44, 0},
+    {"spbarr", 31, 0},
+    {"spCurOvr", 3, 0},
+    {"spImgOvr", 3, 0},
+    {"spRadOvr", 3, 0},
+    {"spSister", 5, 0},
+    {"spfacgrp", 1, 75},
+    {"spsecgrp", 1, 75},
+    {"spcorr", 4, 0},
+    {"spSite", 2, 23},
+    {"spForecast", 29, 20},
+    {"spHistory", 1, 32},
+}};
+
+// What the grid stores ask of the main window's tab control.
+class GridTabs {
+ public:
+  virtual ~GridTabs() = default;
+  virtual void ShowTab(int tab) = 0;
+  virtual int ShownTab() const = 0;
+};
+
+// Clears GridEventsOn for its lifetime and then puts back what it was, so nested writers leave
+// it as their caller had it.
+class GridEventsOff {
+ public:
+  explicit GridEventsOff(RunFlags& run);
+  ~GridEventsOff();
+  GridEventsOff(const GridEventsOff&) = delete;
+  GridEventsOff& operator=(const GridEventsOff&) = delete;
+
+ private:
+  RunFlags& run_;
+  bool was_;
+};
+
+// "MS Sans Serif" 8.25 point bold: the font of every input grid but the history and site grids.
+FontSpec InputGridFont();
+
+// The coordinate columns: longitudes -360 to 360, latitudes -90 to 90, in both coordinate
+// systems; only the decimals follow CoordDecimals.
+CellFormat LongitudeFormat(int decimals);
+CellFormat LatitudeFormat(int decimals);
+
+// CoordDecimals decimals for the coordinate columns of the facility (17, 18), sector (31, 32)
+// and barrier grids (2 to 7, 11 to 30), whole columns, so rows added later follow.
+void SetGridCellTypes(const Session& s, Sheet& spfacil1, Sheet& spsector1, Sheet& spbarr);
+void SetGridCellTypes(const Session& s, MainGrids& grids);
+
+// One step of ReloadModelGrids. Each grid's subsystem puts its loader into the table in place
+// of the pending step.
+struct ReloadStep {
+  std::string_view name;
+  void (*run)(Session&, MainGrids&, MainWindowPort&, Ui&);
+};
+std::span<const ReloadStep> ReloadModelGridSteps();
+
+// Refills every input grid but the forecast grid from the model, in the steps' order, after a
+// model file was read. The facility and sector grids then show entry order, so their sorted flags
+// are cleared. GridEventsOn is the caller's.
+void ReloadModelGrids(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui);
+
+}  // namespace tavri

@@ -1,0 +1,426 @@
+#include "grids/sector_grid.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/file_helpers.h"
+#include "base/number_format.h"
+#include "base/numeric_text.h"
+#include "base/sheet.h"
+#include "base/ui.h"
+#include "calc/pce.h"
+#include "grids/grid_cells.h"
+#include "grids/input_grids.h"
+#include "session.h"
+
+namespace tavri {
+
+using namespace grid_cells;
+
+namespace {
+
+constexpr Rgb kComputedBand{255, 210, 210};
+constexpr Rgb kHighlight{255, 255, 0};
+constexpr Rgb kGroupKey{210, 255, 255};
+constexpr std::array<int, 4> kComputedCols{5, 9, 12, 13};
+
+constexpr int64_t kStateUnit = 100'000'000'000;  // ten-thousandths
+constexpr int64_t kCountyUnit = 100'000'000;
+constexpr double kTractLimit = 1000000000;
+
+constexpr std::array<std::string_view, kSecCols + 1> kFixedHeadings{
+    "",          "Key",        "Tract",      "Census",     "Base pop",   "00/00 Cur pop", "00/00 pop",
+    "00/00 pop", "",           "Demand",     "",           "",           "",              "Avail Dmd",
+    "Radius",    "AvgHHSize",  "MedHHInc",   "% White",    "% Black",    "% Asian",       "% Other",
+    "% Hispanic", "% under 18", "% over 65", "% College",  "% Military", "Pop limit",     "",
+    "Nat Prop",  "hiLite",     "comment",    "Longitude",  "Latitude",   "",              "Lifestyle Segment",
+};
+
+std::optional<CellFormat> SecColumnFormat(int c, int16_t coordDecimals) {
+  if (c >= 3 && c <= 7) return CellFormat::Number(0, true, 0, 32767);
+  if (c >= 17 && c <= 25) return CellFormat::Number(1, false, 0, 100);
+  if (c >= kSecFirstExtraCol) return CellFormat::Number(2, true, -99999999999.0, 99999999999.0);
+  switch (c) {
+    case 1: return CellFormat::Number(2, false, 0, 99999.99);
+    case 2: return CellFormat::Currency(2, false, 0, 999999999.99);
+    case 8: return CellFormat::Number(2, true, 0, 9999.99);
+    case 9: case 12: case 13: return CellFormat::Number(0, true, 0, 327670000);
+    case 10: return CellFormat::Number(2, false, 0, 100);
+    case 11: return CellFormat::CheckBox();
+    case 14: return CellFormat::Number(2, false, 0, 99.99);
+    case 15: return CellFormat::Number(2, false, 0, 10);
+    case 16: return CellFormat::Number(0, true, 0, 1000000);
+    case 26: return CellFormat::Number(0, true, 0, 32767);
+    case 27: return CellFormat::Number(2, false, 0, 100);
+    case 28: return CellFormat::Number(3, false, 0, 999.999);
+    case 29: return CellFormat::Number(0, false, 0, 1);
+    case 30: return CellFormat::Text(20);
+    case 31: return LongitudeFormat(coordDecimals);
+    case 32: return LatitudeFormat(coordDecimals);
+    case 34: return CellFormat::Text(2);
+    default: break;
+  }
+  return std::nullopt;  // the index column keeps the sheet's own kind
+}
+
+size_t SectorRows(const Model& m) {
+  const size_t arrays = std::min({m.Sectors.size(), m.SectorDemos.size(), m.ExtraSecCols.size(),
+                                  m.Lifestyle.SectorSegmentIndex.size()});
+  return m.Header.SectorCount < 1 ? 0 : std::min(static_cast<size_t>(m.Header.SectorCount), arrays);
+}
+
+int ExtraColumns(const ModelHeader& h) { return std::clamp<int>(h.ExtraColumnCount, 0, 10); }
+
+void WriteSecRow(const Model& m, Sheet& g, int row, size_t sec) {
+  const SectorRec& rec = m.Sectors[sec];
+  const SectorDemo& d = m.SectorDemos[sec];
+  auto num = [&](int c, double v) { g.SetNumber(c, row, v); };
+  num(1, rec.MapKey / 100.0);
+  if (rec.HiLite == 1) g.SetBackColor(Block::Cell(kSecTractCol, row), kHighlight);
+  num(2, static_cast<double>(CensusTractCount(rec.State, rec.County, rec.CensusTract)) / 10000.0);
+  num(3, d.CensusPop);
+  num(4, rec.BasePop);
+  num(5, rec.CurrentPop);
+  num(6, rec.SecondPop);
+  num(7, rec.ThirdPop);
+  num(8, rec.Pce);
+  num(10, rec.FloatPct);
+  num(11, rec.FixedFloat);
+  num(14, rec.Radius);
+  num(15, d.HouseholdSize / 100.0);
+  num(16, d.MedianIncome);
+  num(17, d.WhitePct / 10.0);
+  num(18, d.BlackPct / 10.0);
+  num(19, d.AsianPct / 10.0);
+  num(20, rec.OtherPct / 10.0);
+  num(21, d.HispanicPct / 10.0);
+  num(22, d.Under18Pct / 10.0);
+  num(23, d.Over65Pct / 10.0);
+  num(24, rec.CollegePct / 10.0);
+  num(25, rec.MilitaryPct / 10.0);
+  num(26, rec.PopLimit);
+  num(27, rec.Area);
+  num(28, rec.NatProp);
+  num(29, rec.HiLite);
+  g.SetText(30, row, CellTextOf(rec.Comment));
+  num(31, rec.X);
+  num(32, rec.Y);
+  num(kSecIndexCol, static_cast<double>(sec));
+  g.SetText(kSecLifestyleCol, row, CellTextOf(rec.LifestyleCode));
+  const int extras = ExtraColumns(m.Header);
+  for (int j = 1; j <= extras; ++j) num(kSecLifestyleCol + j, m.ExtraSecCols[sec].Values[static_cast<size_t>(j)]);
+}
+
+void PaintKeyCells(Sheet& g, int rows, Rgb colour) {
+  if (rows >= 1) g.SetBackColor(Block::Range(kSecKeyCol, 1, kSecKeyCol, rows), colour);
+}
+
+std::vector<size_t> SortByKey(const Session& s, Sheet& g) {
+  const int rows = g.RowCount();
+  if (rows >= 2) g.SortRows(1, rows, SortKey{kSecKeyCol, true});
+  const size_t n = std::min(SectorRows(s.model), static_cast<size_t>(std::max(rows, 0)));
+  PaintKeyCells(g, static_cast<int>(n), kRgbWhite);
+  std::vector<size_t> sources = ReadRowSources(g, kSecIndexCol, n, s.model.Sectors.size());
+  for (size_t i = 1; i <= n; ++i) g.SetNumber(kSecIndexCol, static_cast<int>(i), static_cast<double>(i));
+  return sources;
+}
+
+// A percentage held in tenths (or a size in hundredths): the cell as a float times the factor,
+// taken to the nearest whole number, a half going to the even neighbour.
+int16_t Scaled(const Sheet& g, int c, int r, float factor) {
+  return Whole16Of(static_cast<double>(Float(g, c, r) * factor));
+}
+
+struct SecRowData {
+  SectorRec rec;
+  SectorDemo demo;
+  ExtraSecCols extra;
+  int16_t showFlags = 0;
+};
+
+void ReadSecRow(const Sheet& g, int r, int extras, SecRowData& d) {
+  SectorRec& rec = d.rec;
+  SectorDemo& demo = d.demo;
+  rec.MapKey = MapKey(g, 1, r);
+  const std::optional<double> tract = g.Number(kSecTractCol, r);
+  const CensusTractParts parts = SplitCensusTract(tract ? static_cast<int64_t>(RoundHalfEven(*tract * 10000.0)) : 0);
+  rec.State = parts.state;
+  rec.County = parts.county;
+  rec.CensusTract = parts.tract;
+  demo.CensusPop = Whole16(g, 3, r);
+  rec.BasePop = Whole16(g, 4, r);
+  rec.CurrentPop = Whole16(g, 5, r);
+  rec.SecondPop = Whole16(g, 6, r);
+  rec.ThirdPop = Whole16(g, 7, r);
+  rec.Pce = Float(g, 8, r);
+  rec.FloatPct = Float(g, 10, r);
+  rec.FixedFloat = Whole16(g, 11, r);
+  rec.Radius = Float(g, 14, r);
+  demo.HouseholdSize = Scaled(g, 15, r, 100);
+  demo.MedianIncome = Whole32(g, 16, r);
+  demo.WhitePct = Scaled(g, 17, r, 10);
+  demo.BlackPct = Scaled(g, 18, r, 10);
+  demo.AsianPct = Scaled(g, 19, r, 10);
+  rec.OtherPct = Scaled(g, 20, r, 10);
+  demo.HispanicPct = Scaled(g, 21, r, 10);
+  demo.Under18Pct = Scaled(g, 22, r, 10);
+  demo.Over65Pct = Scaled(g, 23, r, 10);
+  rec.CollegePct = Scaled(g, 24, r, 10);
+  rec.MilitaryPct = Scaled(g, 25, r, 10);
+  rec.PopLimit = Whole16(g, 26, r);
+  rec.Area = Float(g, 27, r);
+  rec.NatProp = Float(g, 28, r);
+  rec.HiLite = Whole16(g, 29, r);
+  ToField(g, 30, r, rec.Comment);
+  rec.X = Float(g, 31, r);
+  rec.Y = Float(g, 32, r);
+  rec.LifestyleCode.set(ToUpperCp1252(Trim(Text(g, kSecLifestyleCol, r))));
+  for (int j = 1; j <= extras; ++j) d.extra.Values[static_cast<size_t>(j)] = Float(g, kSecLifestyleCol + j, r);
+}
+
+struct Failure {
+  int col = 0;
+  int row = 0;
+  std::string message;
+  bool zeroCoordinate = false;
+};
+
+std::optional<Failure> CheckKeysAndCoordinates(const Sheet& g, int n) {
+  for (int r = 2; r <= n; ++r) {
+    if (g.DisplayText(kSecKeyCol, r) == g.DisplayText(kSecKeyCol, r - 1)) {
+      return Failure{kSecKeyCol, r, "Duplicate sector number - please change"};
+    }
+  }
+  for (int r = 1; r <= n; ++r) {
+    if (ShowsZero(g, kSecLatitudeCol, r)) return Failure{kSecLatitudeCol, r, "zero latitude is not allowed - please change", true};
+    if (ShowsZero(g, kSecLongitudeCol, r)) return Failure{kSecLongitudeCol, r, "zero longitude is not allowed - please change", true};
+  }
+  return std::nullopt;
+}
+
+// The census tracts are checked with the rest, before anything is written, so that a bad tract
+// never leaves the arrays half stored with a key out of order.
+bool TractsPass(Session& s, Sheet& g, int n, GridTabs& tabs, Ui& ui) {
+  for (int r = 1; r <= n; ++r) {
+    const std::string key = MapKeyText(MapKey(g, kSecKeyCol, r));
+    const std::string text = g.DisplayText(kSecTractCol, r);
+    const std::optional<double> value = g.Number(kSecTractCol, r);
+    if (!value && !text.empty()) {
+      ui.MsgBox("  Sector " + key + " has an invalid (non numeric) census tract ");
+      g.SetNumber(kSecTractCol, r, 0);
+      tabs.ShowTab(kTabSectors);
+      s.run.AbortFlag = true;
+      return false;
+    }
+    const double v = value.value_or(0);
+    const bool outOfRange = v > kTractLimit || v < 0;
+    if (outOfRange || text.size() > 12) {
+      ui.MsgBox(
+          "The census tract should be state (2 digits) county (3 digits) and tract (4 digits, decimal, 2 digits)."
+          "  Sector " + key + " has an invalid census tract - " + text + "  Please change");
+      tabs.ShowTab(kTabSectors);
+      if (outOfRange) g.SetActiveCell(kSecTractCol, r);
+      s.run.AbortFlag = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int64_t CensusTractCount(int16_t state, int16_t county, float tract) {
+  double t = std::isfinite(tract) ? RoundHalfEven(static_cast<double>(tract) * 10000.0) : 0;
+  t = std::clamp(t, -1e15, 1e15);
+  return state * kStateUnit + county * kCountyUnit + static_cast<int64_t>(t);
+}
+
+CensusTractParts SplitCensusTract(int64_t count) {
+  if (count <= 0) return {};
+  const int64_t hundredths = (count + 50) / 100;
+  const int64_t whole = hundredths / 100;
+  CensusTractParts p;
+  p.state = static_cast<int16_t>(std::min<int64_t>(whole / 10'000'000, INT16_MAX));
+  p.county = static_cast<int16_t>(whole / 10'000 % 1000);
+  char tract[16];
+  std::snprintf(tract, sizeof tract, "%04lld.%02lld", static_cast<long long>(whole % 10'000),
+                static_cast<long long>(hundredths % 100));
+  p.tract = ParseFloat32(tract).value;
+  return p;
+}
+
+void SetSecAreaHeading(Sheet& g, int16_t distanceUnit) {
+  g.SetText(kSecAreaCol, 0, distanceUnit == kDistanceKilometres ? "sq. km." : "Sq. mi.");
+}
+
+void SetUpSecGrid(const Session& s, Sheet& g) {
+  const ModelHeader& h = s.model.Header;
+  if (g.ColCount() < kSecCols) g.SetColCount(kSecCols);
+  g.SetSheetFont(InputGridFont());
+
+  g.SetFormula(Block::Cols(9, 9), "E#*H#");
+  g.SetFormula(Block::Cols(12, 12), "(H#*E#)*(J#*.01)");
+  g.SetFormula(Block::Cols(13, 13), "I#-L#");
+
+  for (int c = 1; c <= kSecCols && c < static_cast<int>(kFixedHeadings.size()); ++c) {
+    if (!kFixedHeadings[static_cast<size_t>(c)].empty()) g.SetText(c, 0, kFixedHeadings[static_cast<size_t>(c)]);
+  }
+  g.SetText(8, 0, s.run.Vocabulary.PceWord);
+  const bool first = h.VocabularySet == 1;
+  g.SetText(10, 0, first ? "Float %" : "noise %");
+  g.SetText(11, 0, first ? "fix flt" : "fix ns");
+  g.SetText(12, 0, first ? "Float amt" : "noise amt");
+  SetSecAreaHeading(g, h.DistanceUnit);
+
+  for (int j = 1; j <= 10; ++j) {
+    g.SetText(kSecLifestyleCol + j, 0, CellTextOf(s.model.ExtraSecColNames[static_cast<size_t>(j)]));
+  }
+  const int shown = ExtraColumns(s.sys.SysHeader);
+  for (int j = 1; j <= 10; ++j) g.SetColHidden(kSecLifestyleCol + j, j > shown);
+
+  for (int c = 1; c <= kSecCols; ++c) {
+    if (const std::optional<CellFormat> f = SecColumnFormat(c, s.run.CoordDecimals)) g.SetFormat(Block::Cols(c, c), *f);
+  }
+  g.SetHAlign(Block::Cols(kSecLifestyleCol, kSecLifestyleCol), HAlign::Center);
+  g.SetColHidden(kSecHiLiteCol, true);
+  g.SetColHidden(kSecIndexCol, true);
+  g.SetLocked(Block::Range(0, 0, g.ColCount(), 0), true);
+  g.SetHAlign(Block::Cols(kSecFixedFloatCol, kSecFixedFloatCol), HAlign::Center);
+}
+
+void LoadSecGrid(const Session& s, Sheet& g, std::string_view order) {
+  const Model& m = s.model;
+  const size_t count = g.ColCount() >= kSecCols ? SectorRows(m) : 0;
+  const int n = static_cast<int>(count);
+  g.SetRowCount(n);
+  if (n < 1) return;
+
+  g.SetHAlign(Block::Range(kSecLifestyleCol, 1, kSecLifestyleCol, n), HAlign::Center);
+  const bool sorted = order != "Reg" && IsRowOrder(m.SectorOrder, count);
+  for (int i = 1; i <= n; ++i) {
+    const size_t sec = sorted ? static_cast<size_t>(m.SectorOrder[static_cast<size_t>(i)]) : static_cast<size_t>(i);
+    WriteSecRow(m, g, i, sec);
+  }
+  for (int c = 1; c <= g.ColCount(); ++c) g.FitColWidth(c);
+  for (int c : kComputedCols) {
+    g.SetBackColor(Block::Cols(c, c), kComputedBand);
+    g.SetLocked(Block::Cols(c, c), true);
+  }
+  g.SetColWidth(0, 6);
+
+  const int top = s.grid.SecGroupRows;
+  if (order == "Srt" && sorted && top > 0 && top < n) {
+    PaintKeyCells(g, top, kGroupKey);
+  } else {
+    PaintKeyCells(g, n, kRgbWhite);
+  }
+}
+
+void InitSecRow(const Session& s, Sheet& g, int row) {
+  if (row < 1 || row > g.RowCount() || g.ColCount() < kSecCols) return;
+  for (int c = 1; c <= 28; ++c) {
+    // The formula columns compute their own 0 from the zeroed row.
+    if (!g.HasFormula(c, row)) g.SetText(c, row, "0");
+  }
+  g.SetText(30, row, " ");
+  g.SetText(kSecLongitudeCol, row, "0");
+  g.SetText(kSecLatitudeCol, row, "0");
+  for (int c = kSecFirstExtraCol; c <= kSecCols; ++c) g.SetText(c, row, "0");
+  g.SetText(kSecLifestyleCol, row, s.model.Lifestyle.DefaultSegmentCode);
+}
+
+void ResetSecSort(Session& s, Sheet& g) {
+  SortByKey(s, g);
+  s.run.SecColumnSorted = false;
+}
+
+void SetPopHeaders(const Session& s, Sheet& g) {
+  const ModelHeader& h = s.model.Header;
+  const std::string month = std::to_string(h.FieldMonth + 1) + "/";
+  const MonthOfYear& market = s.run.MarketDate;
+  const std::array<std::string, 4> headings{
+      month + FmtYear2(h.FieldYear) + " Pop",
+      s.run.ModelKind == "Balance" ? month + FmtYear2(h.FieldYear) + " Cur Pop"
+                                   : std::to_string(market.Month) + "/" + FmtYear2(market.Year) + " Cur Pop",
+      month + FmtYear2(static_cast<int16_t>(h.FieldYear + h.SecondPopYears)) + " Pop",
+      month + FmtYear2(static_cast<int16_t>(h.FieldYear + h.ThirdPopYears)) + " Pop",
+  };
+  for (int i = 0; i < 4; ++i) {
+    const int c = 4 + i;
+    g.SetText(c, 0, headings[static_cast<size_t>(i)]);
+    const double width = g.Measure().TextWidth(g.DisplayText(c, 0), g.Style(c, 0).font) / g.CharUnitTwips();
+    if (g.ColWidth(c) < width) g.SetColWidth(c, width);
+  }
+}
+
+void StoreSecGrid(Session& s, Sheet& g, GridTabs& tabs, Ui& ui) {
+  RunFlags& run = s.run;
+  GridFlags& flags = s.grid;
+  Model& m = s.model;
+  const int n = static_cast<int>(std::min(SectorRows(m), static_cast<size_t>(std::max(g.RowCount(), 0))));
+  if (n <= 0 || g.ColCount() < kSecCols) {
+    run.GridChanged = false;
+    return;
+  }
+
+  const bool bringBackSorted = run.SecColumnSorted && !flags.SecRowsChanged;
+  if (run.SecColumnSorted && flags.SecRowsChanged) flags.SecGroupRows = 0;
+  const std::vector<size_t> sources = SortByKey(s, g);
+  run.SecColumnSorted = false;
+
+  if (const std::optional<Failure> bad = CheckKeysAndCoordinates(g, n)) {
+    if (bad->zeroCoordinate) flags.StoreRefused = true;
+    tabs.ShowTab(kTabSectors);
+    g.SetActiveCell(bad->col, bad->row);
+    ui.MsgBox(bad->message);
+    if (!bad->zeroCoordinate) g.ScrollIntoView(bad->col, bad->row);
+    g.GiveFocus();
+    run.AbortFlag = true;
+    return;
+  }
+  if (!TractsPass(s, g, n, tabs, ui)) return;
+
+  // Every row's unshown values are taken before any record is overwritten.
+  const int extras = ExtraColumns(m.Header);
+  std::vector<SecRowData> rows(static_cast<size_t>(n) + 1);
+  for (int r = 1; r <= n; ++r) {
+    SecRowData& d = rows[static_cast<size_t>(r)];
+    const size_t from = sources[static_cast<size_t>(r)];
+    if (from >= 1) {
+      d.rec = m.Sectors[from];
+      d.demo = m.SectorDemos[from];
+      d.extra = m.ExtraSecCols[from];
+      if (from <= m.SectorShowFlags.size()) d.showFlags = m.SectorShowFlags[from];
+    }
+    ReadSecRow(g, r, extras, d);
+  }
+
+  const bool balance = run.ModelKind == "Balance";
+  int16_t lifestyleErrors = 0;
+  for (int r = 1; r <= n; ++r) {
+    const size_t i = static_cast<size_t>(r);
+    SecRowData& d = rows[i];
+    if (balance) {
+      d.rec.BasePce = d.rec.Pce;
+      d.rec.BaseFloatPct = d.rec.FloatPct;
+    }
+    m.Sectors[i] = d.rec;
+    m.SectorDemos[i] = d.demo;
+    m.ExtraSecCols[i] = d.extra;
+    if (i <= m.SectorShowFlags.size()) m.SectorShowFlags[i] = d.showFlags;
+    if (!balance && m.Sectors[i].BasePce == 0) DeflateSecPCE(m, r);
+    ChkSecLifestyle(m.Lifestyle, r, m.Sectors[i].LifestyleCode, m.Sectors[i].MapKey, lifestyleErrors, ui);
+  }
+
+  if (bringBackSorted) {
+    LoadSecGrid(s, g, "Srt");
+    run.SecColumnSorted = true;
+  }
+  run.GridChanged = false;
+}
+
+}  // namespace tavri

@@ -1,0 +1,22 @@
+// The sister-pair grid spSister on tab 7: its one-time set-up and the loading of the sister pairs.
+// Row r shows pair r; the store and the sister barriers built from it are others'.
+#pragma once
+
+namespace tavri {
+
+struct Model;
+class Sheet;
+class Ui;
+
+inline constexpr int kSisCols = 5;
+
+// Headings and whole-column kinds: keys as numbers with 2 decimals, strengths from 0 to 10.
+// No widths.
+void SetUpSisGrid(Sheet& spSister);
+
+// Pairs 1..SisterPairCount into their rows (keys shown "12.50", strengths as stored), then each
+// column one character wider than its widest text. No pairs: no rows, widths kept. A run-time
+// failure is shown as the routine's error; the rows written stay. GridEventsOn is the caller's.
+void LoadSisGrid(const Model& m, Sheet& spSister, Ui& ui);
+
+}  // namespace tavri

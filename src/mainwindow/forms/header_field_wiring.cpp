@@ -1,0 +1,120 @@
+#include "mainwindow/forms/header_field_wiring.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <array>
+#include <string>
+
+#include "mainwindow/capacity_fields.h"
+#include "mainwindow/header_fields.h"
+#include "session.h"
+
+namespace tavri {
+
+namespace {
+
+constexpr std::array<const char*, 47> kFocusFields{
+    "txtRgnPCE",    "txtRgnHHS",     "txtRgnHHI",     "txtInflation",  "txtLowImg",     "txtHiImg",
+    "txtTolerance", "txtRadius",     "cmbTimePeriod", "txtProjBillNo", "txtLocation",   "txtAnalyst",
+    "txtClient",    "txtCensus",     "txtLowDraw",    "txtMScut",      "txtPrcAdj",     "txtIPAwt_1",
+    "txtIPAwt_2",   "txtIPAwt_3",    "txtIPAwt_4",    "txtIPAwt_5",    "cmbInclAddr",   "CmbFldMo",
+    "txtFldYr",     "txtScale",      "cmbSizM",       "cmbSizK",       "CmbMktMonth",   "txtMktYear",
+    "cmbPop2",      "cmbPop3",       "cmbFacilRat",   "txtDefaultPath_0", "txtDefaultPath_1", "txtMaxDist",
+    "txtMaxFIPages", "txtMaxFac",    "txtMaxSec",     "txtMaxBar",     "txtMaxCOV",     "txtMaxIOV",
+    "txtMaxROV",    "txtMaxCor",     "txtMaxSis",     "txtMaxSite",    "txtLowVol"};
+
+class WidgetValues : public FieldValues {
+ public:
+  explicit WidgetValues(QWidget* root) : root_(root) {}
+  std::string Text(std::string_view control) const override {
+    auto* e = root_->findChild<QLineEdit*>(QString::fromUtf8(control.data(), static_cast<qsizetype>(control.size())));
+    return e ? e->text().toStdString() : std::string();
+  }
+  int Index(std::string_view control) const override {
+    auto* c = root_->findChild<QComboBox*>(QString::fromUtf8(control.data(), static_cast<qsizetype>(control.size())));
+    return c ? c->currentIndex() : -1;
+  }
+
+ private:
+  QWidget* root_;
+};
+
+class HeaderFieldHub : public QObject {
+ public:
+  HeaderFieldHub(QWidget* window, QTabWidget* tabs, Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui)
+      : QObject(window), window_(window), tabs_(tabs), c_{s, grids, port, ui} {}
+
+  void Commit(const std::string& control) {
+    const std::optional<FieldOutcome> out = CommitHeaderField(c_, control, WidgetValues(window_));
+    if (out) Apply(control, *out);
+  }
+
+  void Apply(const std::string& control, const FieldOutcome& out) {
+    ApplyFieldOutcome(control, out, c_.port);
+    if (out.tab && tabs_) tabs_->setCurrentIndex(*out.tab);
+    if (!out.focus.empty()) {
+      // After the focus change under way has finished.
+      QPointer<QWidget> target = window_->findChild<QWidget*>(QString::fromStdString(out.focus));
+      QTimer::singleShot(0, this, [target] {
+        if (target) target->setFocus(Qt::OtherFocusReason);
+      });
+    }
+  }
+
+  FieldContext& Context() { return c_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut) {
+      const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+      if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason) {
+        const std::string name = watched->objectName().toStdString();
+        // txtLowVol commits on its edits only.
+        if (name != "txtLowVol") Commit(name);
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* window_;
+  QTabWidget* tabs_;
+  FieldContext c_;
+};
+
+}  // namespace
+
+void ConnectHeaderFields(QWidget* window, QTabWidget* tabs, Session& s, MainGrids& grids, MainWindowPort& port,
+                         Ui& ui) {
+  auto* hub = new HeaderFieldHub(window, tabs, s, grids, port, ui);
+  for (const char* name : kFocusFields) {
+    if (QWidget* w = window->findChild<QWidget*>(name)) w->installEventFilter(hub);
+  }
+  for (const char* name : {"cmbDist", "cmbLatL", "cmbLifestyles"}) {
+    if (auto* c = window->findChild<QComboBox*>(name)) {
+      QObject::connect(c, &QComboBox::currentIndexChanged, hub, [hub, n = std::string(name)] { hub->Commit(n); });
+    }
+  }
+  if (auto* e = window->findChild<QLineEdit*>("txtLowVol")) {
+    QObject::connect(e, &QLineEdit::textEdited, hub, [hub] { hub->Commit("txtLowVol"); });
+  }
+  if (auto* b = window->findChild<QPushButton*>("CmdChkWts")) {
+    QObject::connect(b, &QPushButton::clicked, hub, [hub] { CheckWeights(hub->Context()); });
+  }
+  for (int i = 0; i < 2; ++i) {
+    const std::string button = "cmdSetFilePath_" + std::to_string(i);
+    if (auto* b = window->findChild<QPushButton*>(QString::fromStdString(button))) {
+      QObject::connect(b, &QPushButton::clicked, hub, [hub, i] {
+        hub->Apply("txtDefaultPath_" + std::to_string(i), SetFilePath(hub->Context(), i));
+      });
+    }
+  }
+}
+
+}  // namespace tavri

@@ -1,0 +1,182 @@
+#include "calc/distance_matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <ostream>
+
+#include "base/worker_pool.h"
+#include "calc/barrier_route.h"
+#include "calc/calc_state.h"
+#include "marketgen/market_generator.h"
+#include "support/scripted_ui.h"
+#include "tiny_market.h"
+
+namespace tavri {
+namespace {
+
+void SetFlags(CalcState& c) { c.DistancesCalculated = c.PullCalculated = c.MarketCalculated = true; }
+
+TEST(CalcDistances, RefusesWithoutFacilitiesOrSectorsAndChangesNothing) {
+  TinyMarket t;
+  t.AddFacility(1, 1);
+  t.c().DistanceMatrix(1, 1) = 7;
+  t.c().PullCalculated = true;
+  ScriptedUi progress;
+  WorkerPool pool(1);
+  Notices notices = CalcDistances(t.m(), t.c(), progress, pool);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].text, "there must be facilities and sectors to calculate distances");
+  EXPECT_EQ(t.c().DistanceMatrix(1, 1), 7);
+  EXPECT_FALSE(t.c().DistancesCalculated);
+  EXPECT_TRUE(t.c().PullCalculated);
+  EXPECT_TRUE(progress.statuses.empty());
+  EXPECT_EQ(t.c().DataBounds, ModelBounds{});
+}
+
+TEST(CalcDistances, FillsEveryFacilityAndSectorAndSetsTheFlags) {
+  TinyMarket t;
+  t.AddFacility(0, 0);
+  t.AddFacility(3, 4, "", true);  // closed facilities are measured too
+  t.AddFacility(6, 8);
+  t.AddSector(0, 0);
+  t.AddSector(3, 0);
+  BarrierMilesRec untouched;
+  untouched.X1 = 99;
+  t.c().BarrierMiles.assign(1, untouched);
+  t.c().DistanceMatrix.fill(-1);
+  SetFlags(t.c());
+  t.c().DistancesCalculated = false;
+  ScriptedUi progress;
+  WorkerPool pool(2);
+  EXPECT_TRUE(CalcDistances(t.m(), t.c(), progress, pool).empty());
+  const Matrix1<float>& d = t.c().DistanceMatrix;
+  EXPECT_EQ(d(1, 1), 0);
+  EXPECT_EQ(d(2, 1), 5);
+  EXPECT_EQ(d(3, 1), 10);
+  EXPECT_EQ(d(1, 2), 3);
+  EXPECT_EQ(d(2, 2), 4);
+  EXPECT_EQ(d(3, 2), std::sqrt(73.0f));
+  EXPECT_EQ(d(4, 1), -1);  // beyond the facility count
+  EXPECT_EQ(d(1, 3), -1);
+  EXPECT_TRUE(t.c().DistancesCalculated);
+  EXPECT_FALSE(t.c().PullCalculated || t.c().MarketCalculated);
+  EXPECT_EQ(t.c().BarrierMiles[1], untouched);  // no barriers: the cache stays as it was
+  EXPECT_EQ(t.c().DataBounds, (ModelBounds{0, 6, 0, 8}));
+  EXPECT_EQ(progress.statuses,
+            (std::vector<std::string>{"Calculating Distance   ", "Calculating Distance   \n3 : 3", ""}));
+}
+
+TEST(CalcDistances, ReportsTheLastFacilityOfEachBlock) {
+  TinyMarket t(false, 700);
+  for (int f = 0; f < 130; ++f) t.AddFacility(static_cast<float>(f), 0);
+  for (int s = 0; s < 600; ++s) t.AddSector(0, static_cast<float>(s));
+  ScriptedUi progress;
+  WorkerPool pool(3);
+  EXPECT_TRUE(CalcDistances(t.m(), t.c(), progress, pool).empty());
+  // Blocks of at least 64 facilities and at least 65,536 routes: 109 and then 21.
+  EXPECT_EQ(progress.statuses, (std::vector<std::string>{"Calculating Distance   ", "Calculating Distance   \n109 : 130",
+                                                         "Calculating Distance   \n130 : 130", ""}));
+  EXPECT_EQ(t.c().DistanceMatrix(130, 600), std::hypot(129.0f, 599.0f));
+}
+
+TEST(CalcDistances, RebuildsTheSisterBarsAndTheBarrierCacheFirst) {
+  TinyMarket t;
+  t.AddFacility(0, 0);
+  t.AddFacility(2, 0);
+  t.AddSector(3, 0.5f);
+  t.AddSector(10, 10);
+  t.AddPair(100, 200, 1, 1);
+  BarrierRec& b = t.AddBarrier(5, 5, 5, 15);
+  b.Weight1 = 2;
+  b.Weight2 = 2;
+  ScriptedUi progress;
+  WorkerPool pool(1);
+  EXPECT_TRUE(CalcDistances(t.m(), t.c(), progress, pool).empty());
+  EXPECT_EQ(t.m().SisterBarriers[1].X1, 1);
+  ASSERT_EQ(t.c().BarrierMiles.size(), 1u);
+  EXPECT_EQ(t.c().BarrierMiles[1].Y2, 15);
+  EXPECT_NEAR(t.c().DistanceMatrix(1, 1), std::hypot(3.0, 0.5) + std::hypot(2.0, 1.0 / 3), 1e-5);
+  EXPECT_NEAR(t.c().DistanceMatrix(2, 1), std::hypot(1.0, 0.5), 1e-6);
+  EXPECT_TRUE(t.c().DistancesCalculated);
+}
+
+TEST(CalcDistances, ALatitudeBeyondNinetyIsReportedOnceForTheWholeMatrix) {
+  TinyMarket t(true);
+  for (int f = 0; f < 5; ++f) t.AddFacility(10 + f * 0.1f, 91);
+  for (int s = 0; s < 5; ++s) t.AddSector(10, 92 + s * 0.1f);
+  ScriptedUi progress;
+  WorkerPool pool(1);
+  Notices notices = CalcDistances(t.m(), t.c(), progress, pool);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].text, " latitudes must be less than 90 - check input");
+  EXPECT_EQ(t.c().DistanceMatrix(5, 5), 0);
+}
+
+// The matrix the workers fill must equal, byte for byte, the plain loop over the cached route
+// on the model as CalcDistances left it, whatever the number of workers.
+struct GeneratedCase {
+  bool latLong;
+  int barriers;
+  int pairs;
+  friend void PrintTo(const GeneratedCase& k, std::ostream* os) {
+    *os << (k.latLong ? "lat/long" : "planar") << ", " << k.barriers << " barriers, " << k.pairs << " pairs";
+  }
+};
+
+class GeneratedMarkets : public ::testing::TestWithParam<GeneratedCase> {};
+
+TEST_P(GeneratedMarkets, EqualThePlainLoopOnAnyNumberOfWorkers) {
+  const GeneratedCase k = GetParam();
+  MarketSpec spec;
+  spec.seed = 20240 + static_cast<uint64_t>(k.barriers) + (k.latLong ? 1 : 0);
+  spec.latLong = k.latLong;
+  spec.facilities = 70;
+  spec.sectors = 230;
+  spec.barriers = k.barriers;
+  spec.sisterPairs = k.pairs;
+  spec.closedShare = 0.15;
+  Session s;
+  GenerateMarket(spec, s);
+
+  std::vector<float> first;
+  for (unsigned workers : {1u, 3u, WorkerPool::MachineCores()}) {
+    WorkerPool pool(workers);
+    NullProgress progress;
+    s.calc.DistanceMatrix.fill(-1);
+    ASSERT_TRUE(CalcDistances(s.model, s.calc, progress, pool).empty());
+    const float* m = s.calc.DistanceMatrix.raw();
+    std::vector<float> matrix(m, m + s.calc.DistanceMatrix.size());
+    if (first.empty()) {
+      first = matrix;
+    } else {
+      ASSERT_EQ(std::memcmp(first.data(), matrix.data(), matrix.size() * sizeof(float)), 0) << workers;
+    }
+  }
+  Notices notices;
+  int notStraight = 0;
+  for (int f = 1; f <= spec.facilities; ++f) {
+    const FacilityRec& fr = s.model.Facilities[static_cast<size_t>(f)];
+    for (int sec = 1; sec <= spec.sectors; ++sec) {
+      const SectorRec& sr = s.model.Sectors[static_cast<size_t>(sec)];
+      float plain = static_cast<float>(CalcBarrierDistCached(s.model, s.calc, fr.X, fr.Y, sr.X, sr.Y, f, notices));
+      float got = s.calc.DistanceMatrix(static_cast<size_t>(f), static_cast<size_t>(sec));
+      ASSERT_EQ(std::memcmp(&plain, &got, sizeof plain), 0) << f << " " << sec;
+      double dx = double{fr.X} - sr.X, dy = double{fr.Y} - sr.Y;
+      if (!k.latLong && std::fabs(got - std::sqrt(dx * dx + dy * dy)) > 1e-3) ++notStraight;
+    }
+  }
+  EXPECT_TRUE(notices.empty());
+  if (!k.latLong && (k.barriers > 0 || k.pairs > 0)) {
+    EXPECT_GT(notStraight, 100);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CalcDistances, GeneratedMarkets,
+                         ::testing::Values(GeneratedCase{false, 0, 0}, GeneratedCase{true, 0, 0},
+                                           GeneratedCase{false, 0, 8}, GeneratedCase{false, 25, 8},
+                                           GeneratedCase{true, 25, 8}));
+
+}  // namespace
+}  // namespace tavri

@@ -1,0 +1,559 @@
+#include "calc/market_calc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/worker_pool.h"
+#include "calc/calc_state.h"
+#include "calc/distance_matrix.h"
+#include "calc/pull_kernel.h"
+#include "marketgen/market_extras.h"
+#include "marketgen/market_generator.h"
+#include "model/lifestyle.h"
+#include "model/redim_model.h"
+#include "session.h"
+#include "support/hand_market.h"
+#include "support/scripted_ui.h"
+
+namespace tavri {
+namespace {
+
+void ExpectNear6(double expected, double actual, const std::string& what) {
+  EXPECT_NEAR(actual, expected, std::max(1e-9, std::fabs(expected) * 5e-6)) << what;
+}
+
+// The decay term's exponential is the program's own: it must agree with the library's to the
+// double's last places, so the divisor stored as a float is the library's one.
+TEST(DecayExp, AgreesWithTheLibraryFarBeyondWhatTheFloatKeeps) {
+  int floatsDiffering = 0;
+  for (int i = -60000; i <= 38000; ++i) {
+    const double x = i / 1000.0 + 0.0003;
+    const double mine = pull::DecayExp(x), libm = std::exp(x);
+    ASSERT_LE(std::fabs(mine / libm - 1), 1e-15) << x;
+    if (static_cast<float>(mine + 1.2) != static_cast<float>(libm + 1.2)) ++floatsDiffering;
+  }
+  EXPECT_LE(floatsDiffering, 1);
+  EXPECT_TRUE(std::isnan(pull::DecayExp(std::nan(""))));
+  EXPECT_EQ(pull::DecayExp(0), 1.0);
+  EXPECT_EQ(static_cast<float>(pull::DecayExp(-1e6) + 1.2), 1.2f);
+}
+
+TEST(HandMarket, PullsSharesDemandAndVolumesAreTheHandComputedOnes) {
+  Session s = MakeHandMarket();
+  WorkerPool pool(1);
+  ScriptedUi ui;
+  MarketRun run = CalcMarket(s.model, s.calc, s.run, ui, pool);
+  EXPECT_TRUE(run.notices.empty());
+  EXPECT_FALSE(run.curPopComputed);
+
+  for (size_t f = 1; f <= 3; ++f) {
+    for (size_t i = 1; i <= 4; ++i) {
+      const std::string at = "F" + std::to_string(f) + " S" + std::to_string(i);
+      ExpectNear6(kHandPull[f - 1][i - 1], s.calc.PullMatrix(f, i), "pull " + at);
+      ExpectNear6(kHandShare[f - 1][i - 1], s.calc.ShareMatrix(f, i), "share " + at);
+    }
+  }
+  for (size_t i = 1; i <= 4; ++i) {
+    ExpectNear6(kHandTotalPull[i - 1], s.calc.TotalPull[i], "total pull S" + std::to_string(i));
+    // S4 has no pull, yet its demand is computed: nothing keeps a stale value there.
+    EXPECT_EQ(s.calc.SectorDemand[i], kHandDemand[i - 1]);
+  }
+  for (size_t f = 1; f <= 3; ++f) {
+    EXPECT_NEAR(s.calc.FacilityVolume[f], kHandVolume[f - 1], 0.01) << "volume F" << f;
+    EXPECT_EQ(s.calc.SalesMatrix(f, 4), 0.0f);
+  }
+  EXPECT_EQ(s.calc.SalesMatrix(3, 1), 0.0f);
+  EXPECT_NEAR(s.calc.FacilityVolume[1] + s.calc.FacilityVolume[2], 27000.0, 0.01);
+  EXPECT_TRUE(s.calc.DistancesCalculated && s.calc.PullCalculated && s.calc.MarketCalculated);
+}
+
+TEST(HandMarket, AStaleDemandIsOverwrittenForASectorWithoutPull) {
+  Session s = MakeHandMarket();
+  WorkerPool pool(1);
+  NullProgress progress;
+  s.calc.SectorDemand[4] = 12345;
+  CalcMarket(s.model, s.calc, s.run, progress, pool);
+  EXPECT_EQ(s.calc.SectorDemand[4], 8000.0f);
+}
+
+// One facility (key 100) and one sector (key 200) a given distance apart, the distance written
+// straight into the matrix.
+struct PullCase {
+  const char* name = "";
+  float distance = 10;
+  int16_t maxPull = 0;
+  float image = 100;
+  float curve = 10;
+  float facilityRadius = 0;
+  float sectorRadius = 0;
+  float defaultRadius = 1;
+  int16_t scheme = 0;
+  SegmentPair segment{1, 1};
+  int16_t weight = 100;
+  std::vector<OverrideRec> radiusOverrides, curveOverrides, imageOverrides;
+  // What the pull must be: w x a / (e^x + 1.2), x = c x 4 x d / (r x 100); negative for 0.
+  double w = 1, a = 1000, c = 10, r = 1;
+};
+
+double Expected(const PullCase& k) {
+  if (k.w < 0) return 0;
+  const double x = k.c * 4 * k.distance / (k.r * 100);
+  return k.w * k.a / (std::exp(x) + 1.2);
+}
+
+Session PullModel(const PullCase& k) {
+  Session s;
+  ModelHeader& h = s.model.Header;
+  h.MaxFacilities = h.MaxSectors = 2;
+  h.FacilityCount = h.SectorCount = 1;
+  h.MapScale = h.DistanceFactor = h.AreaFactor = 1;
+  h.DefaultRadius = k.defaultRadius;
+  h.MaxPullDistance = k.maxPull;
+  h.LifestyleScheme = k.scheme;
+  auto setList = [](Vec1<OverrideRec>& list, int16_t& max, int16_t& count, const std::vector<OverrideRec>& v) {
+    max = count = static_cast<int16_t>(v.size());
+    list = Vec1<OverrideRec>(v.size());
+    std::copy(v.begin(), v.end(), list.begin());
+  };
+  SetLifestyleDims(s.model.Lifestyle, h);
+  RedimModel(s);
+  setList(s.model.RadiusOverrides, h.MaxRadiusOverrides, h.RadiusOverrideCount, k.radiusOverrides);
+  setList(s.model.CurveOverrides, h.MaxCurveOverrides, h.CurveOverrideCount, k.curveOverrides);
+  setList(s.model.ImageOverrides, h.MaxImageOverrides, h.ImageOverrideCount, k.imageOverrides);
+  s.model.LifestyleWeights.fill(100);
+  s.model.LifestyleWeights(1, 1, 1) = k.weight;
+  s.model.Lifestyle.SectorSegmentIndex[1] = k.segment;
+  FacilityRec& f = s.model.Facilities[1];
+  f.MapKey = 100;
+  f.Image = k.image;
+  f.Curve = k.curve;
+  f.Radius = k.facilityRadius;
+  s.model.FacilitySize[1] = 1000;
+  s.model.Sectors[1].MapKey = 200;
+  s.model.Sectors[1].Radius = k.sectorRadius;
+  s.calc.DistanceMatrix(1, 1) = k.distance;
+  s.calc.DistancesCalculated = true;
+  return s;
+}
+
+OverrideRec Ov(int32_t fk, int32_t sk, float v) { return OverrideRec{fk, sk, v}; }
+
+std::vector<PullCase> PullCases() {
+  std::vector<PullCase> v;
+  auto add = [&](const char* name, auto set) {
+    PullCase k;
+    k.name = name;
+    set(k);
+    v.push_back(std::move(k));
+  };
+  add("a distance equal to the cut-off of 100 (MaxPullDistance 0) pulls", [](PullCase& k) {
+    k.distance = 100;
+    k.curve = 1;
+    k.c = 1;
+  });
+  add("beyond the cut-off nothing", [](PullCase& k) {
+    k.distance = 100.5f;
+    k.curve = 1;
+    k.w = -1;
+  });
+  add("MaxPullDistance 50 at 50", [](PullCase& k) {
+    k.distance = 50;
+    k.maxPull = 50;
+    k.curve = 1;
+    k.c = 1;
+  });
+  add("MaxPullDistance 50 beyond 50", [](PullCase& k) {
+    k.distance = 50.5f;
+    k.maxPull = 50;
+    k.curve = 1;
+    k.w = -1;
+  });
+  add("a radius override", [](PullCase& k) {
+    k.radiusOverrides = {Ov(100, 200, 3)};
+    k.r = 3;
+  });
+  add("a radius override of another pair", [](PullCase& k) { k.radiusOverrides = {Ov(100, 300, 3), Ov(300, 200, 3)}; });
+  add("the first matching override ends the search even below 0.001", [](PullCase& k) {
+    k.radiusOverrides = {Ov(100, 200, 0.0005f), Ov(100, 200, 3)};
+  });
+  add("after an unset override the sector's radius", [](PullCase& k) {
+    k.sectorRadius = 2;
+    k.radiusOverrides = {Ov(100, 200, 0.0005f), Ov(100, 200, 3)};
+    k.r = 2;
+  });
+  add("the sector's radius before the facility's", [](PullCase& k) {
+    k.facilityRadius = 4;
+    k.sectorRadius = 2;
+    k.r = 2;
+  });
+  add("a sector radius below 0.001 is not set", [](PullCase& k) {
+    k.facilityRadius = 4;
+    k.sectorRadius = 0.0009f;
+    k.r = 4;
+  });
+  add("a facility radius of 0.01 is its own", [](PullCase& k) {
+    k.distance = 0.001f;
+    k.facilityRadius = 0.01f;
+    k.r = 0.01f;
+  });
+  add("a facility radius below 0.01 takes the default", [](PullCase& k) {
+    k.facilityRadius = 0.009f;
+    k.defaultRadius = 3;
+    k.r = 3;
+  });
+  add("a default radius of 0 is taken as 0.1", [](PullCase& k) {
+    k.distance = 0.1f;
+    k.defaultRadius = 0;
+    k.r = 0.1f;
+  });
+  add("a default radius above 99.99 is taken as 99.99", [](PullCase& k) {
+    k.defaultRadius = 500;
+    k.r = 99.99f;
+  });
+  add("image 0 is taken as 1", [](PullCase& k) {
+    k.image = 0;
+    k.a = 10;
+  });
+  add("an image override", [](PullCase& k) {
+    k.image = 0;
+    k.imageOverrides = {Ov(100, 200, 50)};
+    k.a = 500;
+  });
+  add("an image override below 0.001 ends the search", [](PullCase& k) {
+    k.imageOverrides = {Ov(100, 200, 0), Ov(100, 200, 50)};
+  });
+  add("curve 0 divides by 2.2 at any distance", [](PullCase& k) {
+    k.distance = 90;
+    k.curve = 0;
+    k.c = 0;
+  });
+  add("a curve override", [](PullCase& k) {
+    k.curveOverrides = {Ov(100, 200, 5)};
+    k.c = 5;
+  });
+  add("a curve override below 0.001 keeps the facility's",
+      [](PullCase& k) { k.curveOverrides = {Ov(100, 200, 0.0001f)}; });
+  add("an exponent of exactly 38 still pulls", [](PullCase& k) {
+    k.distance = 25;
+    k.curve = 38;
+    k.c = 38;
+  });
+  add("an exponent above 38 gives nothing", [](PullCase& k) {
+    k.distance = 25.01f;
+    k.curve = 38;
+    k.w = -1;
+  });
+  add("scheme 0 ignores the weights", [](PullCase& k) {
+    k.scheme = 0;
+    k.weight = 300;
+  });
+  add("scheme 1 applies a weight of 300", [](PullCase& k) {
+    k.scheme = 1;
+    k.weight = 300;
+    k.w = 3;
+  });
+  add("scheme 2 ignores the weights", [](PullCase& k) {
+    k.scheme = 2;
+    k.weight = 300;
+  });
+  add("scheme 3 applies a weight of 300", [](PullCase& k) {
+    k.scheme = 3;
+    k.weight = 300;
+    k.w = 3;
+  });
+  add("scheme 1 with a weight of 100 is neutral", [](PullCase& k) {
+    k.scheme = 1;
+    k.weight = 100;
+  });
+  add("a segment outside the weights counts as 100", [](PullCase& k) {
+    k.scheme = 1;
+    k.segment = {20, 1};
+    k.weight = 300;
+  });
+  return v;
+}
+
+TEST(CalcPull, EachStepOfThePullOnOnePair) {
+  for (const PullCase& k : PullCases()) {
+    SCOPED_TRACE(k.name);
+    Session s = PullModel(k);
+    CalcPull(s.model, s.calc, 1, 1, FacilityRadiusArg(s.model, 1));
+    const float one = s.calc.PullMatrix(1, 1);
+    if (k.w < 0) {
+      EXPECT_EQ(one, 0.0f);
+    } else {
+      EXPECT_GT(one, 0.0f);
+      ExpectNear6(Expected(k), one, k.name);
+    }
+    EXPECT_EQ(s.calc.TotalPull[1], one);
+    // The pass reaches the same bits through its hoisted values and its override lookup.
+    s.calc.PullMatrix(1, 1) = -1;
+    WorkerPool pool(1);
+    NullProgress progress;
+    CalcAllPullQuiet(s.model, s.calc, progress, pool);
+    EXPECT_EQ(std::memcmp(&one, &s.calc.PullMatrix(1, 1), sizeof one), 0) << s.calc.PullMatrix(1, 1);
+    EXPECT_EQ(s.calc.TotalPull[1], one);
+  }
+}
+
+TEST(CalcPull, AClosedFacilityKeepsItsPullButAddsNothing) {
+  Session s = MakeHandMarket();
+  WorkerPool pool(1);
+  NullProgress progress;
+  CalcAllPull(s.model, s.calc, progress, pool);
+  const float before = s.calc.TotalPull[1];
+  CalcPull(s.model, s.calc, 3, 1, 1.0f);
+  EXPECT_NEAR(s.calc.PullMatrix(3, 1), 276.239, 0.001);
+  EXPECT_EQ(s.calc.TotalPull[1], before);
+  s.model.ClosedFlag[3] = false;
+  CalcPull(s.model, s.calc, 3, 1, 1.0f);
+  EXPECT_EQ(s.calc.TotalPull[1], before + s.calc.PullMatrix(3, 1));
+}
+
+TEST(CalcPull, WithoutUseRadiiTheRadiusIsTakenAsPassed) {
+  PullCase k;
+  k.sectorRadius = 2;
+  k.radiusOverrides = {Ov(100, 200, 3)};
+  Session s = PullModel(k);
+  CalcPullNbhd(s.model, s.calc, 1, 1, 5.0f, false);
+  k.r = 5;
+  ExpectNear6(Expected(k), s.calc.PullMatrix(1, 1), "useRadii 0");
+  s.calc.TotalPull[1] = 0;
+  CalcPullNbhd(s.model, s.calc, 1, 1, 5.0f, true);
+  k.r = 3;
+  ExpectNear6(Expected(k), s.calc.PullMatrix(1, 1), "useRadii 1");
+}
+
+TEST(CalcAllPull, StatusTextsDistancesAndFlags) {
+  Session s = MakeHandMarket();
+  WorkerPool pool(1);
+  ScriptedUi ui;
+  Notices notices = CalcAllPull(s.model, s.calc, ui, pool);
+  EXPECT_TRUE(notices.empty());
+  EXPECT_TRUE(s.calc.DistancesCalculated);
+  EXPECT_TRUE(s.calc.PullCalculated);
+  EXPECT_FALSE(s.calc.MarketCalculated);
+  ASSERT_GE(ui.statuses.size(), 3u);
+  const std::vector<std::string> tail(ui.statuses.end() - 3, ui.statuses.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"Calculating pulling powers", "Calculating pulling powers  1/3", ""}));
+
+  // Current pulls: nothing recomputed, the status window only hidden.
+  ui.statuses.clear();
+  s.calc.PullMatrix(1, 1) = -7;
+  CalcAllPull(s.model, s.calc, ui, pool);
+  EXPECT_EQ(s.calc.PullMatrix(1, 1), -7.0f);
+  EXPECT_EQ(ui.statuses, (std::vector<std::string>{""}));
+}
+
+TEST(CalcAllPull, TheStatusCountsFacilitiesBlockByBlock) {
+  Session s;
+  GenerateMarket(MarketSpec{.facilities = 300, .sectors = 4000}, s);
+  WorkerPool pool(2);
+  ScriptedUi ui;
+  CalcAllPull(s.model, s.calc, ui, pool);
+  std::vector<std::string> counts;
+  for (const std::string& t : ui.statuses)
+    if (t.rfind("Calculating pulling powers  ", 0) == 0) counts.push_back(t.substr(28));
+  ASSERT_GE(counts.size(), 2u);
+  EXPECT_EQ(counts.front(), "1/300");
+  EXPECT_EQ(counts.back().substr(counts.back().find('/')), "/300");
+}
+
+TEST(CalcAllPull, WithoutFacilitiesTheDistanceRefusalComesBackAndThePassRunsEmpty) {
+  Session s = MakeHandMarket();
+  s.model.Header.FacilityCount = 0;
+  WorkerPool pool(1);
+  NullProgress progress;
+  Notices notices = CalcAllPull(s.model, s.calc, progress, pool);
+  EXPECT_EQ(notices, (Notices{Notice(kDistancesRefusal)}));
+  EXPECT_TRUE(s.calc.PullCalculated);
+  EXPECT_EQ(s.calc.TotalPull[1], 0.0f);
+}
+
+TEST(CalcAllPullNbhd, OnlyTheListedPairsAndBothFlagsCleared) {
+  Session s = MakeHandMarket();
+  WorkerPool pool(1);
+  NullProgress progress;
+  CalcMarket(s.model, s.calc, s.run, progress, pool);
+  const std::vector<int16_t> facilities{1}, sectors{3, 1};
+  CalcAllPullNbhd(s.model, s.calc, progress, pool, 1.0f, false, facilities, sectors);
+  EXPECT_FALSE(s.calc.PullCalculated);
+  EXPECT_FALSE(s.calc.MarketCalculated);
+  // S3's own radius of 0.5 is passed over: F1's radius argument 1 instead.
+  EXPECT_NEAR(s.calc.PullMatrix(1, 3), 162.521, 0.001);
+  EXPECT_EQ(s.calc.TotalPull[3], s.calc.PullMatrix(1, 3));
+  EXPECT_NEAR(s.calc.TotalPull[1], 454.545, 0.001);
+  EXPECT_EQ(s.calc.TotalPull[2], 0.0f);  // not listed, cleared all the same
+
+  CalcAllPullNbhd(s.model, s.calc, progress, pool, 1.0f, true, facilities, sectors);
+  EXPECT_NEAR(s.calc.PullMatrix(1, 3), 38.8613, 0.0001);
+
+  // The next market calculation recomputes every pull.
+  CalcMarket(s.model, s.calc, s.run, progress, pool);
+  EXPECT_NEAR(s.calc.TotalPull[2], 583.849, 0.001);
+}
+
+TEST(CalcMarket, SharesAndSalesAtTheirThresholds) {
+  Session s = MakeHandMarket();
+  WorkerPool pool(1);
+  NullProgress progress;
+  CalcMarket(s.model, s.calc, s.run, progress, pool);
+  // Pulls scaled into the band between 1e-14 and 1e-9: sales, but no shares.
+  for (size_t f = 1; f <= 3; ++f) s.calc.PullMatrix(f, 2) *= 1e-12f;
+  s.calc.TotalPull[2] = s.calc.PullMatrix(1, 2) + s.calc.PullMatrix(2, 2);
+  // S1's demand exactly 1: no sales.
+  s.model.Sectors[1].CurrentPop = 1;
+  s.model.Sectors[1].Pce = 1;
+  s.model.Sectors[1].FloatPct = 0;
+  s.calc.MarketCalculated = false;
+  CalcMarket(s.model, s.calc, s.run, progress, pool);
+  EXPECT_EQ(s.calc.ShareMatrix(1, 2), 0.0f);
+  EXPECT_NEAR(s.calc.SalesMatrix(1, 2), 5000, 0.01);
+  EXPECT_EQ(s.calc.SectorDemand[1], 1.0f);
+  EXPECT_EQ(s.calc.SalesMatrix(1, 1), 0.0f);
+  EXPECT_NEAR(s.calc.ShareMatrix(1, 1), 73.663, 0.001);
+
+  CalcMktShare(s.model, s.calc, pool);
+  EXPECT_EQ(s.calc.ShareMatrix(1, 2), 0.0f);
+}
+
+// Which passes CalcMarket runs from each state of the flags, and which flags it leaves.
+struct FlagCase {
+  bool distances, pulls, market, curPop;
+  const char* kind;
+  bool runsDistances, runsPulls, runsCurPop, runsMarket;
+};
+
+TEST(CalcMarket, TheFlagTable) {
+  const FlagCase cases[] = {
+      {false, false, false, true, "Balance", true, true, false, true},
+      {false, true, true, true, "Balance", true, true, false, true},
+      {true, false, true, true, "Balance", false, true, false, true},
+      {true, true, false, true, "Balance", false, false, false, true},
+      {true, true, true, true, "Balance", false, false, false, false},
+      {true, true, true, false, "Balance", false, false, false, false},
+      {true, true, true, false, "Tactics", false, false, true, true},
+      {true, true, false, false, "Tactics", false, false, true, true},
+      {true, true, true, true, "Tactics", false, false, false, false},
+      {true, true, true, false, "tactics", false, false, false, false},
+  };
+  for (const FlagCase& k : cases) {
+    SCOPED_TRACE(std::string(k.kind) + " D" + std::to_string(k.distances) + " P" + std::to_string(k.pulls) + " M" +
+                 std::to_string(k.market) + " C" + std::to_string(k.curPop));
+    Session s = MakeHandMarket();
+    WorkerPool pool(1);
+    ScriptedUi ui;
+    CalcMarket(s.model, s.calc, s.run, ui, pool);  // every result current
+    s.run.ModelKind = k.kind;
+    s.calc.DistancesCalculated = k.distances;
+    s.calc.PullCalculated = k.pulls;
+    s.calc.MarketCalculated = k.market;
+    s.calc.CurPopCalculated = k.curPop;
+    s.model.Header.MonthsToMarket = 60;  // the 2nd populations: distinguishable from the current
+    s.model.Sectors[1].SecondPop = 1111;
+    s.calc.FacilityVolume[1] = -1;
+    ui.statuses.clear();
+
+    MarketRun run = CalcMarket(s.model, s.calc, s.run, ui, pool);
+    auto shown = [&](const std::string& prefix) {
+      for (const std::string& t : ui.statuses)
+        if (t.rfind(prefix, 0) == 0) return true;
+      return false;
+    };
+    EXPECT_EQ(shown(kCalculatingDistance), k.runsDistances);
+    EXPECT_EQ(shown(kCalculatingPull), k.runsPulls);
+    EXPECT_EQ(run.curPopComputed, k.runsCurPop);
+    EXPECT_EQ(s.model.Sectors[1].CurrentPop == 1111, k.runsCurPop);
+    EXPECT_EQ(s.calc.FacilityVolume[1] != -1.0f, k.runsMarket);
+    EXPECT_TRUE(s.calc.DistancesCalculated);
+    EXPECT_TRUE(s.calc.PullCalculated);
+    // A current-population step clears MarketCalculated, and the market is then redone.
+    EXPECT_TRUE(s.calc.MarketCalculated);
+    EXPECT_EQ(s.calc.CurPopCalculated, k.curPop || k.runsCurPop);
+  }
+}
+
+struct Results {
+  std::vector<float> pull, share, sales, total, demand, volume;
+  bool operator==(const Results&) const = default;
+};
+
+Results Snapshot(const Session& s) {
+  auto m = [](const Matrix1<float>& x) { return std::vector<float>(x.raw(), x.raw() + x.size()); };
+  auto v = [](const Vec1<float>& x) { return std::vector<float>(x.begin(), x.end()); };
+  return {m(s.calc.PullMatrix), m(s.calc.ShareMatrix),  m(s.calc.SalesMatrix),
+          v(s.calc.TotalPull),  v(s.calc.SectorDemand), v(s.calc.FacilityVolume)};
+}
+
+Session Generated(bool sortedOverrides) {
+  Session s;
+  GenerateMarket(MarketSpec{.seed = 11, .facilities = 150, .sectors = 1200, .barriers = 3}, s);
+  AddPullExtras(PullExtras{.curveOverrides = 400,
+                           .imageOverrides = 400,
+                           .radiusOverrides = 400,
+                           .unsetShare = 0.2,
+                           .sorted = sortedOverrides,
+                           .lifestyleScheme1 = true},
+                s);
+  return s;
+}
+
+TEST(CalcMarket, TheSameBitsOnOneThreeOrAllWorkers) {
+  Session base = Generated(true);
+  {
+    WorkerPool one(1);
+    NullProgress progress;
+    CalcDistances(base.model, base.calc, progress, one);
+  }
+  std::vector<Results> results;
+  for (unsigned workers : {1u, 3u, 0u}) {
+    Session s = base;
+    WorkerPool pool(workers);
+    NullProgress progress;
+    CalcMarket(s.model, s.calc, s.run, progress, pool);
+    results.push_back(Snapshot(s));
+  }
+  EXPECT_TRUE(results[0] == results[1]);
+  EXPECT_TRUE(results[0] == results[2]);
+}
+
+TEST(CalcMarket, ThePassEqualsOnePairAtATimeWithUnsortedOverrides) {
+  Session s = Generated(false);
+  WorkerPool pool(0);
+  NullProgress progress;
+  CalcAllPull(s.model, s.calc, progress, pool);
+  const Matrix1<float> pass = s.calc.PullMatrix;
+  const Vec1<float> totals = s.calc.TotalPull;
+  ASSERT_GT(s.model.Header.RadiusOverrideCount, 0);
+
+  std::fill(s.calc.TotalPull.begin(), s.calc.TotalPull.end(), 0.0f);
+  for (int f = 1; f <= s.model.Header.FacilityCount; ++f)
+    for (int i = 1; i <= s.model.Header.SectorCount; ++i)
+      CalcPull(s.model, s.calc, f, i, FacilityRadiusArg(s.model, f));
+  EXPECT_EQ(std::memcmp(pass.raw(), s.calc.PullMatrix.raw(), pass.size() * sizeof(float)), 0);
+  EXPECT_EQ(std::memcmp(totals.raw(), s.calc.TotalPull.raw(), totals.size() * sizeof(float)), 0);
+}
+
+TEST(CalcMarket, SharesOfOpenFacilitiesAddUpToWhatTheFloatLeaves) {
+  Session s = Generated(true);
+  WorkerPool pool(0);
+  NullProgress progress;
+  CalcMarket(s.model, s.calc, s.run, progress, pool);
+  for (size_t i = 1; i <= 50; ++i) {
+    if (!(s.calc.TotalPull[i] > 1e-9f)) continue;
+    double sum = 0, sales = 0;
+    for (size_t f = 1; f <= static_cast<size_t>(s.model.Header.FacilityCount); ++f) {
+      sum += s.calc.ShareMatrix(f, i);
+      sales += s.calc.SalesMatrix(f, i);
+    }
+    EXPECT_NEAR(sum, 100 - s.model.Sectors[i].FloatPct, 1e-3) << "sector " << i;
+    EXPECT_NEAR(sales, s.calc.SectorDemand[i], s.calc.SectorDemand[i] * 1e-5) << "sector " << i;
+  }
+}
+
+}  // namespace
+}  // namespace tavri

@@ -1,0 +1,684 @@
+#include "grids/facility_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "base/sheet.h"
+#include "grids/grid_test_support.h"
+#include "mainwindow/vocabulary.h"
+#include "support/model_builder.h"
+
+namespace tavri {
+namespace {
+
+constexpr Rgb kBand{255, 210, 210};
+constexpr Rgb kLight{255, 235, 235};
+constexpr Rgb kGrey{230, 230, 230};
+constexpr Rgb kGreyText{150, 150, 150};
+constexpr Rgb kYellow{255, 255, 0};
+constexpr Rgb kCyan{210, 255, 255};
+
+struct FacilityGrid : ::testing::Test {
+  explicit FacilityGrid(SmallModelSpec spec = {}) {
+    BuildSmallModel(s, spec);
+    SetUpRecordGrids(s, grids);
+    g.SetObserver(&focus);
+    grids.spSister.SetObserver(&sisterFocus);
+  }
+
+  void Load(std::string_view order = "Reg") { LoadFacGrid(s, g, order); }
+  void Store() { StoreFacGrid(s, g, grids.spSister, tabs, ui); }
+  // What a row command does before it fills a row: the count follows the grid.
+  void AppendRow() {
+    g.SetRowCount(g.RowCount() + 1);
+    s.model.Header.FacilityCount = static_cast<int16_t>(g.RowCount());
+    s.grid.FacRowsChanged = true;
+  }
+  const FacilityRec& Rec(int f) const { return s.model.Facilities[static_cast<size_t>(f)]; }
+  FacilityRec& Rec(int f) { return s.model.Facilities[static_cast<size_t>(f)]; }
+  std::string Shown(int c, int r) const { return g.DisplayText(c, r); }
+
+  Session s;
+  MainGrids grids;
+  Sheet& g = grids.spfacil1;
+  RecordingTabs tabs;
+  ActiveCellUi ui{grids.spfacil1};
+  FocusProbe focus;
+  FocusProbe sisterFocus;
+};
+
+TEST_F(FacilityGrid, SetUpGivesHeadingsKindsLocksFormulaAndStartColours) {
+  EXPECT_EQ(g.ColCount(), 174);
+  const std::pair<int, const char*> headings[] = {
+      {1, "key"},       {2, "name"},        {3, "obs vol"},  {4, "$/sqft"},     {5, "calc vol"},   {6, "$/sqft"},
+      {7, "ta dif"},    {8, " sqft"},       {9, "draw"},     {10, "image"},     {11, "i-rank"},    {12, "IPA"},
+      {13, "curve"},    {21, "cross street"}, {27, "meat"},  {31, "Rx"},        {35, "comment"},   {49, "QXC_ID"},
+      {50, "1-Std 2-Mkt 3-Spcl"}, {51, "closed"}, {52, "Sort"}, {53, "IPA DIff"}, {54, "hi-lite"}, {55, "A1"},
+      {174, "O8"},
+  };
+  for (const auto& [c, text] : headings) EXPECT_EQ(g.Value(c, 0).text, text) << "column " << c;
+  for (int c : {51, 52, 53, 54}) EXPECT_TRUE(g.ColHidden(c)) << c;
+  for (int c : {1, 30, 31, 50, 55}) EXPECT_FALSE(g.ColHidden(c)) << c;
+  EXPECT_EQ(g.ColWidth(0), 5);
+  EXPECT_EQ(g.SheetFont(), (FontSpec{.name = "MS Sans Serif", .size = 8.25f, .bold = true}));
+
+  // Kinds hold for rows added later.
+  g.SetRowCount(1);
+  struct Kind {
+    int col;
+    CellFormat format;
+  };
+  const Kind kinds[] = {
+      {1, CellFormat::Number(2, false, 0, 99999.99)},  {2, CellFormat::Text(16)},
+      {3, CellFormat::Number(0, true, 0, 999999999)},  {9, CellFormat::Number(0, false, 1, 99)},
+      {10, CellFormat::Number(2, false, 0, 1000)},     {13, CellFormat::Number(2, false, 1, 99.99)},
+      {17, CellFormat::Number(2, false, -360, 360)},   {18, CellFormat::Number(2, false, -90, 90)},
+      {22, CellFormat::Number(0, true, 0, 10000)},     {26, CellFormat::Number(0, false, 0, 5)},
+      {31, CellFormat::Number(0, false, 0, 5)},        {35, CellFormat::Text(22)},
+      {48, CellFormat::Number(0, false, 0, 2100)},     {50, CellFormat::Number(0, false, 1, 3)},
+      {52, CellFormat::Number(0)},                     {174, CellFormat::Number(0, false, 1, 300)},
+  };
+  for (const Kind& k : kinds) EXPECT_EQ(g.Format(k.col, 1), k.format) << "column " << k.col;
+  for (int c : {4, 5, 6, 7, 8, 10, 11, 12, 15, 16}) EXPECT_TRUE(g.IsLocked(c, 1)) << c;
+  for (int c : {1, 2, 9, 13, 51, 55}) EXPECT_FALSE(g.IsLocked(c, 1)) << c;
+
+  g.SetNumber(3, 1, 1000);
+  g.SetNumber(8, 1, 400);
+  EXPECT_EQ(g.Number(4, 1), 2.5);
+  g.SetNumber(8, 1, 0);
+  EXPECT_EQ(g.Number(4, 1), 0);
+
+  EXPECT_EQ(g.Style(12, 1).backColor, (Rgb{22, 222, 222}));
+  EXPECT_EQ(g.Style(49, 1).backColor, (Rgb{240, 240, 240}));
+  EXPECT_EQ(g.Style(4, 1).backColor, kBand);
+  EXPECT_EQ(g.Style(7, 1).backColor, kLight);
+  EXPECT_EQ(g.Style(1, 1).backColor, kRgbWhite);
+}
+
+TEST_F(FacilityGrid, SetUpFollowsVocabularyAreaUnitAndMode) {
+  s.model.Header.VocabularySet = 2;
+  s.model.Header.AreaUnit = kAreaSquareMetres;
+  s.run.Vocabulary = MakeVocabularyWords(2);
+  s.run.ModelKind = "Tactics";
+  Sheet other(174, 0);
+  SetUpFacGrid(s, other);
+  const std::pair<int, const char*> headings[] = {{4, "$/sqmt"}, {6, "$/sqmt"}, {8, " sqmt"}, {9, "% expl"},
+                                                  {10, "flavor"}, {11, "f-rank"}, {12, "FPA"}, {13, "norm"}};
+  for (const auto& [c, text] : headings) EXPECT_EQ(other.Value(c, 0).text, text) << "column " << c;
+  other.SetRowCount(1);
+  EXPECT_FALSE(other.IsLocked(10, 1));
+}
+
+TEST_F(FacilityGrid, RatingHeadingsAndHiddenColumnsFollowTheRatingsKind) {
+  struct Case {
+    int16_t kind;
+    std::array<const char*, 5> headings;
+    bool hide30;
+    bool hide31;
+  };
+  const Case cases[] = {
+      {1, {"meat", "produce", "deli", "bakery", "Rx"}, false, false},
+      {2, {"visibility", "accessibility", "facility", "", ""}, true, true},
+      {3, {"meat", "produce", "deli", "bakery", "NatFd"}, false, false},
+      {4, {"beer", "wine", "liquor", "other merch", ""}, false, true},
+      {0, {"visibility", "accessibility", "facility", "", ""}, true, true},
+  };
+  for (const Case& k : cases) {
+    SetFacRatingHeadings(g, k.kind);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(g.Value(27 + i, 0).text, k.headings[static_cast<size_t>(i)]) << k.kind;
+    EXPECT_EQ(g.ColHidden(30), k.hide30) << k.kind;
+    EXPECT_EQ(g.ColHidden(31), k.hide31) << k.kind;
+  }
+}
+
+TEST_F(FacilityGrid, LoadShowsEveryColumnOfEachFacility) {
+  Rec(1).MapKey = 500;
+  Rec(2).MapKey = 12345;
+  Load();
+  ASSERT_EQ(g.RowCount(), 3);
+  EXPECT_EQ(Shown(1, 1), "5.00");
+  EXPECT_EQ(Shown(1, 2), "123.45");
+  const FacilityRec& r = Rec(1);
+  EXPECT_EQ(g.Value(2, 1).text, "Store 1         ");
+  EXPECT_EQ(g.Number(3, 1), r.ObservedVolume);
+  EXPECT_EQ(g.Number(8, 1), s.model.FacilitySize[1]);
+  EXPECT_EQ(g.Number(10, 1), r.Image);
+  EXPECT_EQ(Shown(10, 1), "101.48");
+  EXPECT_EQ(g.Number(11, 1), 1);
+  EXPECT_EQ(g.Number(12, 1), 11);
+  EXPECT_EQ(g.Number(53, 1), 10);
+  EXPECT_EQ(g.Number(17, 1), r.X);
+  EXPECT_EQ(g.Number(20, 1), r.TotalArea);
+  EXPECT_EQ(g.Value(21, 1).text, "Crossing avenue and street 101");
+  EXPECT_EQ(g.Number(26, 1), r.InteriorCondition);
+  EXPECT_EQ(g.Number(30, 1), 4);  // rating 4 before rating 5, whatever their order in the record
+  EXPECT_EQ(g.Number(31, 1), 5);
+  EXPECT_EQ(g.Value(35, 1).text, "Comment 1             ");
+  EXPECT_EQ(g.Value(36, 1).text, "Main Street 1                 ");
+  EXPECT_EQ(g.Number(48, 1), 1991);
+  EXPECT_EQ(g.Value(49, 1).text, "Q1001     ");
+  EXPECT_EQ(g.Number(50, 1), 2);
+  EXPECT_EQ(g.Number(51, 1), 0);
+  EXPECT_EQ(g.Number(51, 3), -1);
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(g.Number(52, row), row);
+  EXPECT_EQ(g.Number(54, 2), 1);
+  EXPECT_EQ(g.Number(55, 1), s.model.LifestyleWeights(1, 1, 1));
+  EXPECT_EQ(g.Number(64, 3), s.model.LifestyleWeights(2, 2, 3));  // segment B2
+  EXPECT_EQ(g.Number(4, 1), static_cast<double>(r.ObservedVolume) / s.model.FacilitySize[1]);
+  EXPECT_TRUE(g.IsEmpty(5, 1));  // the calculated columns wait for the calculation
+}
+
+TEST_F(FacilityGrid, LoadRepairsOutOfRangeValuesInTheModel) {
+  struct Case {
+    const char* what;
+    std::function<void(Session&)> set;
+    int col;
+    double shown;
+    std::function<bool(const Session&)> kept;
+  };
+  const Case cases[] = {
+      {"draw below 1", [](Session& x) { x.model.Facilities[2].DrawPct = 0.5f; }, 9, 1,
+       [](const Session& x) { return x.model.Facilities[2].DrawPct == 1; }},
+      {"draw no number", [](Session& x) { x.model.Facilities[2].DrawPct = std::nanf(""); }, 9, 1,
+       [](const Session& x) { return x.model.Facilities[2].DrawPct == 1; }},
+      {"store class 0", [](Session& x) { x.model.Facilities[2].StoreClass = 0; }, 50, 1,
+       [](const Session& x) { return x.model.Facilities[2].StoreClass == 1; }},
+      {"interior above the scale", [](Session& x) { x.model.Facilities[2].InteriorCondition = 8; }, 26, 5,
+       [](const Session& x) { return x.model.Facilities[2].InteriorCondition == 5; }},
+      {"exterior above the scale stays", [](Session& x) { x.model.Facilities[2].ExteriorCondition = 8; }, 25, 8,
+       [](const Session& x) { return x.model.Facilities[2].ExteriorCondition == 8; }},
+      {"weight 0", [](Session& x) { x.model.LifestyleWeights(1, 3, 2) = 0; }, 57, 100,
+       [](const Session& x) { return x.model.LifestyleWeights(1, 3, 2) == 100; }},
+  };
+  for (const Case& k : cases) {
+    BuildSmallModel(s);
+    k.set(s);
+    Load();
+    EXPECT_EQ(g.Number(k.col, 2), k.shown) << k.what;
+    EXPECT_TRUE(k.kept(s)) << k.what;
+  }
+}
+
+TEST_F(FacilityGrid, IpaColumnsReadTheIpaTextAsAWholeNumber) {
+  struct Case {
+    const char* text;
+    int16_t rank;
+    double rankShown, ipa, diff;
+  };
+  const Case cases[] = {
+      {"7", 3, 3, 7, 4},       {"abc", 3, 0, 0, 0}, {"", 4, 0, 0, 0},
+      {"2.5", 1, 1, 2, 1},     {"3.5", 1, 1, 4, 3}, {"70000", 5, 5, 70000, 69995},
+  };
+  for (const Case& k : cases) {
+    Rec(1).IpaRankText.set(k.text);
+    Rec(1).ImageRank = k.rank;
+    Load();
+    EXPECT_EQ(g.Number(11, 1), k.rankShown) << k.text;
+    EXPECT_EQ(g.Number(12, 1), k.ipa) << k.text;
+    EXPECT_EQ(g.Number(53, 1), k.diff) << k.text;
+  }
+}
+
+TEST_F(FacilityGrid, ColoursPaintBandsThenClosedRowsThenHighlightedNames) {
+  Rec(3).HiLite = 1;  // facility 3 is closed too
+  Rec(1).ObservedVolume = 0;
+  Load();
+  EXPECT_EQ(g.Style(1, 2).backColor, kRgbWhite);
+  EXPECT_EQ(g.Style(2, 2).backColor, kYellow);
+  EXPECT_EQ(g.Style(4, 2).backColor, kBand);
+  EXPECT_EQ(g.Style(5, 2).backColor, kLight);
+  EXPECT_EQ(g.Style(12, 2).backColor, (Rgb{222, 222, 222}));
+  EXPECT_EQ(g.Style(49, 2).backColor, kGrey);
+  EXPECT_EQ(g.Style(60, 2).foreColor, kRgbBlack);
+  for (int c : {1, 4, 12, 49, 60}) {
+    EXPECT_EQ(g.Style(c, 3).backColor, kGrey) << c;
+    EXPECT_EQ(g.Style(c, 3).foreColor, kGreyText) << c;
+  }
+  EXPECT_EQ(g.Style(2, 3).backColor, kYellow);
+
+  // Balance mode: only a facility without observed volume has its image open to edits.
+  EXPECT_FALSE(g.IsLocked(10, 1));
+  EXPECT_TRUE(g.IsLocked(10, 2));
+}
+
+TEST_F(FacilityGrid, LoadWidensColumnsToTheirTextsOnlyWhenThereAreFacilities) {
+  Load();
+  EXPECT_EQ(g.ColWidth(2), 16);   // the name with its trailing blanks
+  EXPECT_EQ(g.ColWidth(36), 30);  // the address likewise
+  EXPECT_EQ(g.ColWidth(1), 4);    // "1.25"
+  EXPECT_EQ(g.ColWidth(0), 5);
+
+  g.SetColWidth(2, 3);
+  s.model.Header.FacilityCount = 0;
+  Load();
+  EXPECT_EQ(g.RowCount(), 0);
+  EXPECT_EQ(g.ColWidth(2), 3);
+}
+
+TEST_F(FacilityGrid, SortedViewShowsTheOrderAndShadesTheGroupRows) {
+  s.model.ClosedFlag[3] = false;  // a closed row would be grey over the shade
+  s.model.FacilityOrder.assign({3, 1, 2, 0, 0, 0, 0});
+  s.run.FacColumnSorted = true;
+  s.grid.FacGroupRows = 1;
+  Load("Srt");
+  EXPECT_EQ(Shown(1, 1), "3.25");
+  for (int r = 1; r <= 3; ++r) EXPECT_EQ(g.Number(52, r), (std::array{3, 1, 2}[static_cast<size_t>(r - 1)]));
+  EXPECT_EQ(g.Style(1, 1).backColor, kCyan);
+  EXPECT_EQ(g.Style(1, 2).backColor, kRgbWhite);
+  EXPECT_EQ(s.grid.FacGroupRows, 1);
+
+  Load("Reg");
+  EXPECT_EQ(Shown(1, 1), "1.25");
+  EXPECT_EQ(s.grid.FacGroupRows, 0);
+  EXPECT_EQ(g.Style(1, 1).backColor, kRgbWhite);
+}
+
+TEST_F(FacilityGrid, AnOrderThatDoesNotNameEachFacilityOnceShowsEntryOrder) {
+  for (std::initializer_list<int16_t> order : {std::initializer_list<int16_t>{1, 1, 2}, {0, 1, 2}, {3, 1, 9}}) {
+    s.model.FacilityOrder.assign(order);
+    Load("Srt");
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(g.Number(52, r), r);
+  }
+}
+
+TEST_F(FacilityGrid, ResetFacSortReturnsToKeyOrderAndRenumbers) {
+  Load();
+  g.SortRows(1, 3, SortKey{2, false});
+  s.run.FacColumnSorted = true;
+  ASSERT_EQ(Shown(1, 1), "3.25");
+  ResetFacSort(s, g);
+  for (int r = 1; r <= 3; ++r) {
+    EXPECT_EQ(g.Number(1, r), SmallFacilityKey(r) / 100.0);
+    EXPECT_EQ(g.Number(52, r), r);
+  }
+  EXPECT_FALSE(s.run.FacColumnSorted);
+}
+
+TEST_F(FacilityGrid, InitFacRowInTacticsPlacesTheKeyBesideItsNeighbourAndStartsClosed) {
+  s.run.ModelKind = "Tactics";
+  Load();
+  g.SetNumber(1, 3, 12.5);
+  g.InsertRows(4);
+  InitFacRow(s, g, 4);
+  EXPECT_EQ(Shown(1, 4), "12.60");
+  EXPECT_EQ(g.Number(51, 4), 1);
+  EXPECT_TRUE(g.IsLocked(51, 4));
+
+  g.SetNumber(1, 1, 7);
+  g.InsertRows(1);
+  InitFacRow(s, g, 1);
+  EXPECT_EQ(Shown(1, 1), "6.90");
+
+  // A neighbour without a key number, or no row 2 at all, gives key 0.
+  g.ClearCell(1, 3);
+  g.InsertRows(4);
+  InitFacRow(s, g, 4);
+  EXPECT_EQ(g.Number(1, 4), 0);
+  Sheet lone(174, 1);
+  InitFacRow(s, lone, 1);
+  EXPECT_EQ(lone.Number(1, 1), 0);
+}
+
+TEST_F(FacilityGrid, InitFacRowFillsDefaults) {
+  Load();
+  g.InsertRows(2);
+  InitFacRow(s, g, 2);
+  EXPECT_EQ(g.Number(1, 2), 0);
+  EXPECT_EQ(g.Value(2, 2).text, " ");
+  for (int c : {3, 5, 8, 9, 21, 31, 47, 48, 51, 54}) EXPECT_EQ(g.Number(c, 2), 0) << c;
+  for (int c : {32, 40, 46}) EXPECT_EQ(g.Value(c, 2).text, " ") << c;
+  EXPECT_EQ(g.Number(50, 2), 2);  // the header's default store class
+  EXPECT_EQ(g.Number(55, 2), 100);
+  EXPECT_EQ(g.Number(174, 2), 100);
+  EXPECT_TRUE(g.IsEmpty(52, 2));
+  EXPECT_FALSE(g.IsLocked(51, 2));
+}
+
+// ---- StoreFacGrid
+
+TEST_F(FacilityGrid, LoadThenStoreKeepsEveryField) {
+  BuildSmallModel(s, {.facilities = 4, .sisterPairs = 2});
+  const Model before = s.model;
+  const Vec1<float> volumes = s.calc.FacilityVolume;
+  Load();
+  s.run.GridChanged = true;
+  Store();
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_FALSE(s.run.AbortFlag);
+  EXPECT_FALSE(s.run.GridChanged);
+  for (size_t f = 1; f <= 4; ++f) {
+    EXPECT_TRUE(s.model.Facilities[f] == before.Facilities[f]) << f;
+    EXPECT_TRUE(s.model.FacilityTexts[f] == before.FacilityTexts[f]) << f;
+    EXPECT_TRUE(s.model.CrossStreet[f] == before.CrossStreet[f]) << f;
+    EXPECT_EQ(s.model.FacilitySize[f], before.FacilitySize[f]) << f;
+    EXPECT_EQ(s.model.ClosedFlag[f], before.ClosedFlag[f]) << f;
+  }
+  EXPECT_TRUE(s.model.LifestyleWeights.facility(1) != nullptr);
+  EXPECT_TRUE(std::equal(s.model.LifestyleWeights.facility(1), s.model.LifestyleWeights.facility(1) + 4 * 120,
+                         before.LifestyleWeights.facility(1)));
+  EXPECT_TRUE(s.calc.FacilityVolume == volumes);
+  // Pairs 1-2 and 2-3; facility 3 is closed, so the second pair's barrier is suspended.
+  for (size_t f = 1; f <= 4; ++f) EXPECT_EQ(s.model.SisterMember[f], f <= 3) << f;
+  EXPECT_EQ(s.model.SisterBarriers[1].CrossCount, 0);
+  EXPECT_EQ(s.model.SisterBarriers[2].CrossCount, 1);
+}
+
+struct Rejected {
+  const char* what;
+  std::function<void(Session&, Sheet&)> edit;
+  int col;
+  int row;
+  std::string message;
+};
+
+TEST_F(FacilityGrid, StoreRejectsTheFirstBadCellAndWritesNothing) {
+  const Rejected cases[] = {
+      {"repeated key", [](Session&, Sheet& g) { g.SetNumber(1, 3, 1.25); }, 1, 2,
+       "duplicate facility number - please change"},
+      {"keys that show alike", [](Session&, Sheet& g) { g.SetNumber(1, 1, 2.251); }, 1, 2,
+       "duplicate facility number - please change"},
+      {"latitude before longitude",
+       [](Session&, Sheet& g) {
+         g.SetNumber(17, 2, 0);
+         g.SetNumber(18, 2, 0);
+       },
+       18, 2, "zero latitude is not allowed - please change"},
+      {"a latitude that shows as 0.00", [](Session&, Sheet& g) { g.SetNumber(18, 3, 0.001); }, 18, 3,
+       "zero latitude is not allowed - please change"},
+      {"longitude", [](Session&, Sheet& g) { g.SetNumber(17, 1, 0); }, 17, 1,
+       "zero longitude is not allowed - please change"},
+      {"draw", [](Session&, Sheet& g) { g.SetText(9, 2, "0"); }, 9, 2, "Zero draw is not allowed - please change"},
+      {"curve", [](Session&, Sheet& g) { g.SetNumber(13, 2, 0); }, 13, 2, "Zero curve is not allowed - please change"},
+      {"image in tactics",
+       [](Session& x, Sheet& g) {
+         x.run.ModelKind = "Tactics";
+         g.SetNumber(10, 1, 0);
+       },
+       10, 1, "zero image is not allowed in tactics - please change"},
+      {"sales area as size", [](Session&, Sheet& g) { g.SetNumber(19, 3, 0); }, 19, 3,
+       "zero size is not allowed - please change"},
+      {"total area as size",
+       [](Session& x, Sheet& g) {
+         x.model.Header.SizeBasis = 0;
+         g.SetNumber(20, 3, 0);
+       },
+       20, 3, "zero size is not allowed - please change"},
+      {"vocabulary 2",
+       [](Session& x, Sheet& g) {
+         x.run.Vocabulary = MakeVocabularyWords(2);
+         g.SetNumber(9, 1, 0);
+       },
+       9, 1, "Zero % expl is not allowed - please change"},
+  };
+  for (const Rejected& k : cases) {
+    BuildSmallModel(s);
+    Load();
+    k.edit(s, g);
+    const Model before = s.model;
+    s.run.GridChanged = true;
+    s.run.AbortFlag = false;
+    tabs = RecordingTabs{};
+    ui.boxes.clear();
+    ui.activeAtBox.clear();
+    focus.requests = 0;
+    ui.Answer(Answer::OK);
+    Store();
+    ASSERT_EQ(ui.boxes.size(), 1u) << k.what;
+    EXPECT_EQ(ui.boxes[0].text, k.message) << k.what;
+    EXPECT_EQ(ui.activeAtBox[0], std::make_pair(k.col, k.row)) << k.what;
+    EXPECT_EQ(tabs.shown, std::vector<int>{1}) << k.what;
+    EXPECT_EQ(focus.requests, 1) << k.what;
+    EXPECT_TRUE(s.run.AbortFlag) << k.what;
+    EXPECT_TRUE(s.grid.StoreRefused) << k.what;
+    EXPECT_TRUE(s.run.GridChanged) << k.what;
+    EXPECT_TRUE(s.model.Facilities == before.Facilities) << k.what;
+    EXPECT_TRUE(s.model.FacilityTexts == before.FacilityTexts) << k.what;
+  }
+}
+
+TEST_F(FacilityGrid, TheAreaCheckMovesToTheTotalAreaAfterItsMessage) {
+  Load();
+  g.SetNumber(19, 2, 10500);
+  g.SetNumber(20, 2, 10000);
+  ui.Answer(Answer::OK);
+  Store();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Facility 2.25 has a sales area greater than the total area - error");
+  EXPECT_NE(ui.activeAtBox[0], std::make_pair(20, 2));
+  EXPECT_EQ(g.ActiveCol(), 20);
+  EXPECT_EQ(g.ActiveRow(), 2);
+  EXPECT_TRUE(s.run.AbortFlag);
+}
+
+TEST_F(FacilityGrid, CellsThatAreNotZeroPass) {
+  const std::function<void(Session&, Sheet&)> passing[] = {
+      [](Session&, Sheet& g) {
+        for (int c : {9, 10, 13, 17, 18, 19}) g.ClearCell(c, 1);
+      },
+      [](Session&, Sheet& g) { g.SetNumber(10, 1, 0); },  // a zero image in Balance mode
+      [](Session& x, Sheet& g) {
+        x.model.Header.SizeBasis = 0;
+        g.SetNumber(19, 1, 0);
+      },
+      [](Session&, Sheet& g) { g.SetNumber(20, 1, 0); },
+      [](Session&, Sheet& g) {
+        g.SetNumber(19, 2, 9000);
+        g.SetNumber(20, 2, 10000);
+      },
+  };
+  for (const auto& edit : passing) {
+    BuildSmallModel(s);
+    Load();
+    edit(s, g);
+    s.run.AbortFlag = false;
+    ui.boxes.clear();
+    Store();
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_FALSE(s.run.AbortFlag);
+  }
+}
+
+TEST_F(FacilityGrid, RowsTakeTheirKeyPlaceAndUnshownFieldsFollowTheirFacility) {
+  BuildSmallModel(s, {.sisterPairs = 0});
+  Load();
+  AppendRow();
+  InitFacRow(s, g, 4);
+  g.SetNumber(1, 4, 2.5);
+  for (int c : {9, 13, 17, 18, 19}) g.SetNumber(c, 4, 3);
+  g.SetNumber(1, 1, 5);  // facility 1 moves to the end
+  const Model before = s.model;
+  const Vec1<float> volumes = s.calc.FacilityVolume;
+  Store();
+  ASSERT_TRUE(ui.boxes.empty());
+
+  const int from[] = {0, 2, 0, 3, 1};  // the record each new position was loaded from
+  for (int f = 1; f <= 4; ++f) {
+    const FacilityRec& r = Rec(f);
+    EXPECT_EQ(g.Number(52, f), f);
+    if (from[f] == 0) {
+      EXPECT_EQ(r.MapKey, 250);
+      EXPECT_EQ(r.BaseDraw, 0);
+      EXPECT_EQ(r.Reserved250, (std::array<uint8_t, 4>{}));
+      EXPECT_EQ(s.calc.FacilityVolume[static_cast<size_t>(f)], 0);
+      continue;
+    }
+    const FacilityRec& old = before.Facilities[static_cast<size_t>(from[f])];
+    EXPECT_EQ(r.BaseDraw, old.BaseDraw) << f;
+    EXPECT_EQ(r.Reserved246, old.Reserved246) << f;
+    EXPECT_EQ(r.Reserved264, old.Reserved264) << f;
+    EXPECT_EQ(r.Name, old.Name) << f;
+    EXPECT_EQ(s.calc.FacilityVolume[static_cast<size_t>(f)], volumes[static_cast<size_t>(from[f])]) << f;
+  }
+  EXPECT_EQ(Rec(4).MapKey, 500);
+  EXPECT_FALSE(s.grid.FacRowsChanged);
+}
+
+TEST_F(FacilityGrid, StoreWritesTheImageWheneverItChanged) {
+  Rec(1).Image = 1.234567f;
+  Load();
+  ASSERT_EQ(Shown(10, 1), "1.23");
+  Store();
+  EXPECT_EQ(Rec(1).Image, 1.234567f);
+  g.SetNumber(10, 1, 1.24);
+  Store();
+  EXPECT_EQ(Rec(1).Image, 1.24f);
+}
+
+TEST_F(FacilityGrid, StoreSplitsTheCrossStreetIntoTheRecordAndTheCommentTail) {
+  Load();
+  const std::string cross = "123456789012345678901234567890";
+  g.SetText(21, 2, cross);
+  g.SetText(35, 2, "Short note");
+  Store();
+  EXPECT_EQ(s.model.CrossStreet[2].str(), cross + "  ");
+  EXPECT_EQ(Rec(2).CrossStreetHead.str(), cross.substr(0, 22));
+  EXPECT_EQ(Rec(2).Comment.str(), "Short note" + std::string(12, ' ') + cross.substr(22) + "  ");
+}
+
+TEST_F(FacilityGrid, EmptyOrZeroWeightsStoreAs100AndOneOutOfRangeWeightIsReported) {
+  Load();
+  g.ClearCell(55, 1);
+  g.SetNumber(56, 1, 0);
+  g.SetNumber(57, 2, 301);
+  g.SetNumber(58, 3, 0.4);
+  ui.Answer(Answer::OK);
+  Store();
+  EXPECT_EQ(s.model.LifestyleWeights(1, 1, 1), 100);
+  EXPECT_EQ(s.model.LifestyleWeights(1, 2, 1), 100);
+  EXPECT_EQ(s.model.LifestyleWeights(1, 3, 2), 301);
+  EXPECT_EQ(s.model.LifestyleWeights(1, 4, 3), 100);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text,
+            "Lifestyle weight A3 for facility 2.25 is out of range (1-300).  Check all the facility lifestyle "
+            "weights before continuing.");
+  EXPECT_FALSE(s.run.AbortFlag);
+}
+
+TEST_F(FacilityGrid, AnInvalidSisterPairStopsTheCommandAfterTheDataIsWritten) {
+  BuildSmallModel(s, {.sisterPairs = 2});
+  s.model.SisterPairs[1].Facility2Key = SmallFacilityKey(1);  // both keys one facility: valid
+  s.model.SisterPairs[2].Facility1Key = 99900;                // no such facility
+  grids.spSister.SetRowCount(2);
+  grids.spSister.SetCurrentCell(2, 2);
+  Load();
+  g.SetNumber(3, 1, 777);
+  s.run.GridChanged = true;
+  s.grid.FacRowsChanged = true;
+  ui.Answer(Answer::OK);
+  Store();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Sister Pair 2 has an invalid facility. Please correct immediately");
+  EXPECT_EQ(tabs.shown, std::vector<int>{7});
+  EXPECT_EQ(grids.spSister.ActiveCol(), 2);
+  EXPECT_EQ(grids.spSister.ActiveRow(), 2);
+  EXPECT_EQ(sisterFocus.requests, 1);
+  EXPECT_TRUE(s.run.AbortFlag);
+  EXPECT_TRUE(s.grid.StoreRefused);
+  EXPECT_TRUE(s.run.GridChanged);
+  EXPECT_TRUE(s.grid.FacRowsChanged);
+  EXPECT_EQ(Rec(1).ObservedVolume, 777);
+  // Facility 3 of the broken pair is still marked.
+  EXPECT_TRUE(s.model.SisterMember[1]);
+  EXPECT_FALSE(s.model.SisterMember[2]);
+  EXPECT_TRUE(s.model.SisterMember[3]);
+}
+
+TEST_F(FacilityGrid, WithoutFacilitiesEverySisterPairIsInvalid) {
+  BuildSmallModel(s, {.facilities = 0, .sisterPairs = 2});
+  Load();
+  ui.Answer(Answer::OK).Answer(Answer::OK);
+  Store();
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Sister Pair 1 has an invalid facility. Please correct immediately",
+                                                  "Sister Pair 2 has an invalid facility. Please correct immediately"}));
+  EXPECT_TRUE(s.run.AbortFlag);
+}
+
+TEST_F(FacilityGrid, TheSortedViewComesBackUnlessRowsOrKeysChanged) {
+  s.model.ClosedFlag[3] = false;
+  Load();
+  auto sortByName = [&] {
+    g.SortRows(1, 3, SortKey{2, false});
+    s.run.FacColumnSorted = true;
+    for (int r = 1; r <= 3; ++r) s.model.FacilityOrder[static_cast<size_t>(r)] = static_cast<int16_t>(*g.Number(52, r));
+  };
+  sortByName();
+  s.grid.FacGroupRows = 2;
+  g.SetNumber(3, 1, 4242);  // facility 3's volume, a value edit
+  Store();
+  EXPECT_TRUE(s.run.FacColumnSorted);
+  EXPECT_EQ(Shown(1, 1), "3.25");
+  EXPECT_EQ(Rec(3).ObservedVolume, 4242);
+  EXPECT_EQ(g.Style(1, 1).backColor, kCyan);
+
+  sortByName();
+  s.grid.FacRowsChanged = true;
+  Store();
+  EXPECT_FALSE(s.run.FacColumnSorted);
+  EXPECT_EQ(s.grid.FacGroupRows, 0);
+  EXPECT_EQ(Shown(1, 1), "1.25");
+  EXPECT_FALSE(s.grid.FacRowsChanged);
+}
+
+TEST_F(FacilityGrid, AModelFromAFileLoadsAsItIsAndStoresInKeyOrder) {
+  BuildSmallModel(s, {.sisterPairs = 0});
+  std::swap(Rec(1), Rec(3));  // keys 3.25, 2.25, 1.25
+  Rec(2).Parking = 20000;     // above the column's limit
+  s.model.LifestyleWeights(2, 1, 2) = 400;
+  Load();
+  EXPECT_EQ(Shown(1, 1), "3.25");
+  EXPECT_EQ(g.Number(22, 2), 20000);
+  EXPECT_EQ(g.Number(63, 2), 400);
+  ui.Answer(Answer::OK);
+  Store();
+  EXPECT_EQ(Rec(1).MapKey, 125);
+  EXPECT_EQ(Rec(3).MapKey, 325);
+  EXPECT_EQ(Rec(2).Parking, 20000);
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Lifestyle weight B1 for facility 2.25 is out of range (1-300).  "
+                                                  "Check all the facility lifestyle weights before continuing."});
+}
+
+TEST_F(FacilityGrid, TypedValuesOutsideAColumnsKindAreRefused) {
+  Load();
+  struct Typed {
+    int col;
+    const char* text;
+    EditOutcome outcome;
+  };
+  const Typed typed[] = {{1, "abc", EditOutcome::Refused},  {1, "100000", EditOutcome::Refused},
+                         {9, "0", EditOutcome::Refused},    {9, "55", EditOutcome::Accepted},
+                         {55, "301", EditOutcome::Refused}, {55, "300", EditOutcome::Accepted}};
+  for (const Typed& t : typed) {
+    ASSERT_TRUE(g.SetActiveCell(t.col, 1));
+    ASSERT_TRUE(g.BeginEdit());
+    EXPECT_EQ(g.CommitEdit(t.text), t.outcome) << t.col << " " << t.text;
+    g.CancelEdit();
+  }
+  EXPECT_EQ(g.Number(9, 1), 55);
+  EXPECT_FALSE(g.SetActiveCell(4, 1) && g.BeginEdit());  // the formula column
+}
+
+TEST(ClearFacRec, EmptiesTheRecordsButNotTheFlagsWeightsOrVolume) {
+  Session s;
+  BuildSmallModel(s);
+  ClearFacRec(s.model, 2);
+  const FacilityRec& r = s.model.Facilities[2];
+  FacilityRec blank;
+  for (auto* t : {&blank.Hours, &blank.AdjacentRetail1, &blank.AdjacentRetail2, &blank.Comment}) t->set("");
+  blank.Name.set("");
+  blank.CrossStreetHead.set("");
+  blank.IpaRankText.set("");
+  EXPECT_TRUE(r == blank);
+  EXPECT_EQ(s.model.FacilityTexts[2].Chain.str(), std::string(16, ' '));
+  EXPECT_EQ(s.model.FacilityTexts[2].Age, 0);
+  EXPECT_EQ(s.model.FacilitySize[2], 0);
+  EXPECT_EQ(s.model.CrossStreet[2].str(), std::string(32, ' '));
+  EXPECT_EQ(s.model.LifestyleWeights(1, 1, 2), (7 + 3 + 2) % 300 + 1);
+  EXPECT_EQ(s.calc.FacilityVolume[2], 2001);
+  EXPECT_EQ(s.model.Facilities[1].Name.trimmed(), "Store 1");
+}
+
+}  // namespace
+}  // namespace tavri

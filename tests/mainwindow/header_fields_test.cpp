@@ -1,0 +1,453 @@
+#include "mainwindow/header_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "field_fixture.h"
+#include "grids/sector_grid.h"
+
+namespace tavri {
+namespace {
+
+struct SimpleCase {
+  const char* control;
+  std::string entry;
+  int16_t vocabulary;
+  const char* message;                // nullptr: no message
+  std::optional<std::string> shown;   // the field's text afterwards
+  const char* focus;
+  std::function<bool(const Session&)> stored;
+};
+
+TEST(HeaderFields, SimpleRuleTable) {
+  const std::vector<SimpleCase> cases = {
+      {"txtRgnPCE", "12.5", 1, nullptr, std::nullopt, "", [](const Session& s) { return s.model.Header.RegionPce == 12.5f; }},
+      {"txtRgnPCE", "  ", 1, nullptr, "0", "", [](const Session& s) { return s.model.Header.RegionPce == 0; }},
+      {"txtRgnPCE", "x1", 1, "The PCE must be a number - 0 substituted.", "0", "",
+       [](const Session& s) { return s.model.Header.RegionPce == 0; }},
+      {"txtRgnPCE", "x1", 2, "The PCW must be a number - 0 substituted.", "0", "", nullptr},
+      {"txtRgnHHS", "abc", 1, "The average household size must be a number - 0 substituted.", "0", "", nullptr},
+      {"txtRgnHHI", "abc", 1, "The median household income must be a number - 0 substituted.", "0", "", nullptr},
+      {"txtInflation", "", 1, nullptr, "0", "", [](const Session& s) { return s.model.Header.InflationPct == 0; }},
+      {"txtInflation", "3.5", 1, nullptr, std::nullopt, "", [](const Session& s) { return s.model.Header.InflationPct == 3.5f; }},
+      {"txtInflation", "lots", 1, "The inflation % must be a number", "7", "",
+       [](const Session& s) { return s.model.Header.InflationPct == 7; }},
+      {"txtLowImg", "-2", 1, "Zero image is not allowed.  One is being substituted. ", "1", "",
+       [](const Session& s) { return s.model.Header.LowImage == 1; }},
+      {"txtLowImg", "0.5", 1, nullptr, std::nullopt, "", [](const Session& s) { return s.model.Header.LowImage == 0.5f; }},
+      {"txtHiImg", "9", 1, nullptr, std::nullopt, "", [](const Session& s) { return s.model.Header.HighImage == 9; }},
+      {"txtTolerance", "0", 1, "Zero tolerance is not allowed.  A default of .005 is being substituted. ", ".005", "",
+       [](const Session& s) { return s.model.Header.FitTolerance == 0.005f; }},
+      {"txtCensus", "2000", 1, nullptr, std::nullopt, "", [](const Session& s) { return s.model.Header.CensusYear == 2000; }},
+      {"txtCensus", "40000", 1, "The census year must be a number", "1990", "",
+       [](const Session& s) { return s.model.Header.CensusYear == 1990; }},
+      {"txtLowDraw", "x", 1, "Low Draw  must be numeric", "", "txtLowDraw",
+       [](const Session& s) { return s.sys.SysSettings.LowDraw == 3; }},
+      {"txtLowDraw", "x", 2, "Low % Expl must be numeric", "", "txtLowDraw", nullptr},
+      {"txtLowDraw", "1.5", 1, nullptr, std::nullopt, "", [](const Session& s) { return s.sys.SysSettings.LowDraw == 1.5f; }},
+      {"txtMScut", "", 1, "Market Share Cutoff must be numeric", "0", "txtMScut",
+       [](const Session& s) { return s.sys.SysSettings.MarketShareCutoff == 2; }},
+      {"txtLowVol", "", 1, "Low Volume must be numeric", "", "txtLowVol", nullptr},
+      {"txtLowVol", "250", 1, nullptr, std::nullopt, "",
+       [](const Session& s) { return s.model.Header.LowVolume == 250 && s.sys.SysHeader.LowVolume == 250; }},
+      {"txtPrcAdj", "55.5", 1, nullptr, "56", "",
+       [](const Session& s) { return s.model.Header.PriceWeight == 56 && s.sys.SysHeader.PriceWeight == 56; }},
+      {"txtPrcAdj", "9", 1, " The adjustment % must be between 10 and 100 - 100 default", "100", "",
+       [](const Session& s) { return s.model.Header.PriceWeight == 100; }},
+      {"txtIPAwt_3", "101", 1, "Each weight must be a number between 0 and 100", "1", "txtIPAwt_3",
+       [](const Session& s) { return s.model.Header.IpaWeights[3] == 1; }},
+      {"txtIPAwt_5", "99999", 1, "Each weight must be a number between 0 and 100", "1", "txtIPAwt_5", nullptr},
+      {"txtIPAwt_2", "40", 1, nullptr, std::nullopt, "", [](const Session& s) { return s.model.Header.IpaWeights[2] == 40; }},
+      {"txtProjBillNo", "P-17", 1, nullptr, std::nullopt, "",
+       [](const Session& s) { return s.model.Header.ProjectNumber.str() == "P-17" + std::string(18, ' '); }},
+      {"txtClient", std::string(40, 'c'), 1, nullptr, std::nullopt, "",
+       [](const Session& s) { return s.model.Header.Client.str() == std::string(32, 'c'); }},
+  };
+  for (const SimpleCase& k : cases) {
+    SCOPED_TRACE(std::string(k.control) + " <" + k.entry + "> set " + std::to_string(k.vocabulary));
+    FieldFixture f(k.vocabulary);
+    f.h().InflationPct = 7;
+    f.h().CensusYear = 1990;
+    f.s.sys.SysSettings.LowDraw = 3;
+    f.s.sys.SysSettings.MarketShareCutoff = 2;
+    if (k.message) f.ui.Answer(Answer::OK);
+    FieldOutcome out = f.Commit(k.control, k.entry);
+    ASSERT_EQ(f.ui.boxes.size(), k.message ? 1u : 0u);
+    if (k.message) EXPECT_EQ(f.ui.boxes[0].text, k.message);
+    EXPECT_EQ(out.text, k.shown);
+    EXPECT_EQ(out.focus, k.focus);
+    if (k.stored) EXPECT_TRUE(k.stored(f.s));
+  }
+}
+
+TEST(HeaderFields, CheckWeights) {
+  FieldFixture f;
+  f.h().IpaWeights.fill(20);
+  f.ui.Answer(Answer::OK);
+  CheckWeights(f.c);
+  f.h().IpaWeights[5] = 21;
+  f.ui.Answer(Answer::OK);
+  CheckWeights(f.c);
+  EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{"Weights are OK", "Performance Allignment Weights must total to 100"}));
+}
+
+TEST(HeaderFields, FieldYearRange) {
+  struct Row { const char* entry; const char* message; int16_t stored; };
+  for (const Row& r : {Row{"1950", nullptr, 1950}, Row{"2050", nullptr, 2050},
+                       Row{"1949.9", "1949.9 is an invalid year. ", 2020}, Row{"2050.1", "2050.1 is an invalid year. ", 2020},
+                       Row{"nineteen", "The field year must be numeric. ", 2020}}) {
+    SCOPED_TRACE(r.entry);
+    FieldFixture f;
+    f.h().FieldYear = 2020;
+    if (r.message) f.ui.Answer(Answer::OK);
+    FieldOutcome out = f.Commit("txtFldYr", r.entry);
+    if (r.message) {
+      EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{r.message});
+      EXPECT_EQ(out.focus, "txtFldYr");
+      EXPECT_FALSE(out.text);
+    }
+    EXPECT_EQ(f.h().FieldYear, r.stored);
+  }
+}
+
+TEST(HeaderFields, FieldMonthEmptyChoiceBecomesJanuary) {
+  FieldFixture f;
+  f.h().FieldMonth = 5;
+  f.ui.Answer(Answer::OK);
+  FieldOutcome out = f.Choose("CmbFldMo", 0);
+  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Field month must be between 1 and 12"});
+  EXPECT_EQ(out.choice, 1);
+  EXPECT_EQ(f.h().FieldMonth, 0);
+  EXPECT_EQ(f.grids.spsector1.DisplayText(4, 0), "1/" + FmtYear2(f.h().FieldYear) + " Pop");
+}
+
+TEST(HeaderFields, DefaultRadius) {
+  struct Row { const char* entry; bool accepted; };
+  for (const Row& r : {Row{"0.1", true}, Row{"99.99", true}, Row{"0.09", false}, Row{"100", false}}) {
+    SCOPED_TRACE(r.entry);
+    FieldFixture f;
+    f.h().DefaultRadius = 2;
+    f.s.calc.PullCalculated = true;
+    if (!r.accepted) f.ui.Answer(Answer::OK);
+    FieldOutcome out = f.Commit("txtRadius", r.entry);
+    if (r.accepted) {
+      EXPECT_FALSE(f.s.calc.PullCalculated);
+      EXPECT_EQ(f.port.Text("lblhead_38"), std::string("Default Radius ") + r.entry);
+      EXPECT_EQ(out, FieldOutcome{});
+    } else {
+      EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Default radius is out of range (.1 to 99.99)"});
+      EXPECT_EQ(out.tab, 0);
+      EXPECT_EQ(out.text, "2");
+      EXPECT_EQ(out.focus, "txtRadius");
+      EXPECT_EQ(f.h().DefaultRadius, 2);
+      EXPECT_TRUE(f.s.calc.PullCalculated);
+    }
+  }
+}
+
+TEST(HeaderFields, MaximumDistance) {
+  struct Row { const char* entry; const char* message; int16_t stored; int16_t inForce; };
+  const char* kBetween =
+      "The maximum distance demand would travel must be between 5 and 1000.  A zero indicates a maximum distance of 100.";
+  const char* kBelow =
+      "The maximum distance demand in a sector would travel must be less than 1000.  A zero indicates a maximum "
+      "distance of 100.";
+  for (const Row& r : {Row{"0", nullptr, 0, 100}, Row{"4", kBetween, 0, 100}, Row{"-3", kBetween, 0, 100},
+                       Row{"1000", nullptr, 1000, 1000}, Row{"1000.5", kBelow, 0, 100}, Row{"far", kBetween, 0, 100}}) {
+    SCOPED_TRACE(r.entry);
+    FieldFixture f;
+    f.h().MaxPullDistance = 50;
+    f.s.run.MaxDistance = 50;
+    f.s.calc.PullCalculated = f.s.calc.MarketCalculated = true;
+    if (r.message) f.ui.Answer(Answer::OK);
+    FieldOutcome out = f.Commit("txtMaxDist", r.entry);
+    if (r.message) {
+      EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{r.message});
+      EXPECT_EQ(out.text, "0");
+      EXPECT_EQ(out.focus, "txtMaxDist");
+    }
+    EXPECT_EQ(f.h().MaxPullDistance, r.stored);
+    EXPECT_EQ(f.s.run.MaxDistance, r.inForce);
+    EXPECT_FALSE(f.s.calc.PullCalculated);
+    EXPECT_FALSE(f.s.calc.MarketCalculated);
+  }
+}
+
+TEST(HeaderFields, LatLongWithKilometresThenBackToXy) {
+  FieldFixture f;
+  f.h().Coordinates = kCoordinatesPlanar;
+  f.h().DistanceUnit = kDistanceKilometres;
+  f.h().MapScale = 3;
+  f.grids.spfacil1.SetRowCount(1);
+  f.Choose("cmbLatL", 1);
+  EXPECT_EQ(f.h().MapScale, 1.6f);
+  EXPECT_EQ(f.port.Text("txtScale"), "1.6");
+  EXPECT_FALSE(f.port.enabled.at("Form1.txtScale"));
+  EXPECT_EQ(f.s.run.CoordDecimals, 6);
+  EXPECT_EQ(f.grids.spfacil1.Format(kFacLongitudeCol, 1).decimals, 6);
+
+  f.ui.Answer(Answer::OK);
+  FieldOutcome out = f.Choose("cmbLatL", 0);
+  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"The user must set the map scale when the x y coordinate system is chosen"});
+  EXPECT_EQ(out.focus, "txtScale");
+  EXPECT_TRUE(f.port.enabled.at("Form1.txtScale"));
+  EXPECT_EQ(f.s.run.CoordDecimals, 2);
+  EXPECT_EQ(f.grids.spfacil1.Format(kFacLongitudeCol, 1).decimals, 2);
+  // The stored choice again does nothing.
+  EXPECT_EQ(f.Choose("cmbLatL", 0), FieldOutcome{});
+}
+
+TEST(HeaderFields, DistanceUnitUnderLatLongSetsTheScale) {
+  FieldFixture f;
+  f.h().Coordinates = kCoordinatesLatLong;
+  f.h().DistanceUnit = kDistanceKilometres;
+  f.Choose("cmbDist", 1);
+  EXPECT_EQ(f.h().DistanceFactor, 1);
+  EXPECT_EQ(f.h().MapScale, 1);
+  EXPECT_EQ(f.port.Text("txtScale"), "1");
+}
+
+TEST(HeaderFields, SizeUnitTexts) {
+  FieldFixture f;
+  f.h().AreaUnit = kAreaSquareMetres;
+  f.Choose("cmbSizM", 1);
+  EXPECT_EQ(f.h().AreaFactor, 1);
+  EXPECT_EQ(f.port.Text("lblVolPSq_1"), "Average Volume Per Sq Foot");
+  EXPECT_EQ(f.port.Text("lblVolPSq_2"), "Sq Ft per capita");
+  EXPECT_EQ(f.port.Text("mnuGraphVolPer"), "Chain &Volume/SqFt Bar Graph");
+  EXPECT_EQ(f.port.Text("lblproj_17"), "Obs $/SF");
+  EXPECT_EQ(f.port.Text("lblproj_19"), "TA $/SF");
+  EXPECT_EQ(f.grids.spfacil1.DisplayText(8, 0), " sqft");
+  f.Choose("cmbSizM", 0);
+  EXPECT_EQ(f.h().AreaFactor, 10.76391f);
+  EXPECT_EQ(f.port.Text("lblproj_19"), "TA $/SM");
+  EXPECT_EQ(f.grids.spfacil1.DisplayText(4, 0), "$/sqmt");
+}
+
+TEST(HeaderFields, SizeBasisRewritesTheSortedRow) {
+  FieldFixture f;
+  f.h().FacilityCount = 2;
+  f.h().SizeBasis = 0;
+  f.s.model.Facilities[1].SalesArea = 100;
+  f.s.model.Facilities[1].TotalArea = 150;
+  f.s.model.Facilities[2].SalesArea = 200;
+  f.s.model.Facilities[2].TotalArea = 250;
+  f.grids.spfacil1.SetRowCount(2);
+  f.s.run.FacColumnSorted = true;
+  f.s.model.FacilityOrder[1] = 2;
+  f.s.model.FacilityOrder[2] = 1;
+  f.Choose("cmbSizK", 1);
+  EXPECT_EQ(f.s.model.FacilitySize[1], 100);
+  EXPECT_EQ(f.s.model.FacilitySize[2], 200);
+  EXPECT_EQ(f.grids.spfacil1.Number(kFacSizeCol, 1), 200);
+  EXPECT_EQ(f.grids.spfacil1.Number(kFacSizeCol, 2), 100);
+}
+
+struct MarketFixture : FieldFixture {
+  MarketFixture() {
+    s.run.ModelKind = "Tactics";
+    h().FieldMonth = 5;  // June
+    h().FieldYear = 2007;
+    h().MonthsToMarket = 0;
+  }
+};
+
+TEST(HeaderFields, MarketMonthBeforeFieldDateIsRefusedOnce) {
+  MarketFixture f;
+  f.values.texts["txtMktYear"] = "2007";
+  f.ui.Answer(Answer::OK);
+  FieldOutcome out = f.Choose("CmbMktMonth", 3);
+  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Error - market date precedes field date\rChange month"});
+  EXPECT_EQ(out.tab, 8);
+  EXPECT_EQ(out.focus, "CmbMktMonth");
+  EXPECT_EQ(f.port.listIndex.at("CmbMktMonth"), 6);
+  EXPECT_TRUE(f.s.run.SkipMktMonthCheck);
+  // The next loss of focus only clears the skip.
+  EXPECT_EQ(f.Choose("CmbMktMonth", 6), FieldOutcome{});
+  EXPECT_FALSE(f.s.run.SkipMktMonthCheck);
+  EXPECT_EQ(f.h().MonthsToMarket, 0);
+}
+
+TEST(HeaderFields, MarketMonthInALaterYear) {
+  MarketFixture f;
+  f.values.texts["txtMktYear"] = "2008";
+  f.Choose("CmbMktMonth", 3);
+  EXPECT_EQ(f.h().MonthsToMarket, 9);
+  EXPECT_EQ(f.s.run.MarketDate, (MonthOfYear{3, 2008}));
+}
+
+TEST(HeaderFields, MarketYear) {
+  struct Row { const char* entry; int16_t month; const char* message; const char* focus; int16_t months; };
+  for (const Row& r : {Row{"abc", 8, "Invalid Market Year", "txtMktYear", 0},
+                       Row{"2006", 8, "Error - market year precedes field year", "txtMktYear", 0},
+                       Row{"2007", 3, "Error - market date precedes field date. Please change YEAR", "txtMktYear", 0},
+                       Row{"2009", 0, "Invalid Market Month", "CmbMktMonth", 0},
+                       Row{"2007", 8, nullptr, "", 2}, Row{"2009", 1, nullptr, "", 19},
+                       Row{"30000", 1, "Invalid Market Year", "txtMktYear", 0}}) {
+    SCOPED_TRACE(std::string(r.entry) + " month " + std::to_string(r.month));
+    MarketFixture f;
+    f.s.run.MarketDate.Month = r.month;
+    if (r.message) f.ui.Answer(Answer::OK);
+    FieldOutcome out = f.Commit("txtMktYear", r.entry);
+    EXPECT_EQ(out.focus, r.focus);
+    EXPECT_EQ(f.h().MonthsToMarket, r.months);
+    if (r.message) {
+      EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{r.message});
+      EXPECT_EQ(out.tab, 8);
+      EXPECT_TRUE(f.s.run.SkipMktYearCheck);
+      EXPECT_EQ(f.Commit("txtMktYear", "2010"), FieldOutcome{});
+      EXPECT_FALSE(f.s.run.SkipMktYearCheck);
+    }
+  }
+}
+
+TEST(HeaderFields, PopulationDates) {
+  FieldFixture f;
+  f.h().FieldMonth = 5;
+  f.h().FieldYear = 2007;
+  f.values.indexes["cmbPop3"] = 3;
+  f.ui.Answer(Answer::OK);
+  f.Choose("cmbPop2", 5);
+  EXPECT_EQ(f.ui.TakeTexts(), std::vector<std::string>{" The 2nd population date must be before the 3rd population date"});
+  EXPECT_EQ(f.h().SecondPopYears, 1);
+
+  f.values.indexes["cmbPop3"] = 7;
+  f.Choose("cmbPop2", 5);
+  EXPECT_EQ(f.h().SecondPopYears, 5);
+  EXPECT_EQ(f.s.run.Pop2Months, 60);
+  EXPECT_EQ(f.grids.spsector1.DisplayText(6, 0), "6/12 Pop");
+
+  f.values.indexes["cmbPop2"] = 0;
+  f.ui.Answer(Answer::OK);
+  f.Choose("cmbPop3", 1);
+  EXPECT_EQ(f.ui.TakeTexts(), std::vector<std::string>{" The 3nd population date must be between 2 and 9"});
+  f.ui.Answer(Answer::OK);
+  f.Choose("cmbPop2", 0);
+  EXPECT_EQ(f.ui.TakeTexts(), std::vector<std::string>{" The 2nd population date must be between 1 and 8"});
+}
+
+TEST(HeaderFields, LifestyleFamilyChangeAsksFirst) {
+  FieldFixture f;
+  f.h().LifestyleScheme = 1;
+  SetLifestyleDims(f.s.model.Lifestyle, f.h());
+  RedimModel(f.s);
+  f.h().FacilityCount = 1;
+  f.h().SectorCount = 1;
+  f.s.model.Sectors[1].LifestyleCode.set("B3");
+  f.grids.spsector1.SetRowCount(1);
+  f.grids.spfacil1.SetRowCount(1);
+
+  f.ui.Answer(Answer::Cancel);
+  FieldOutcome out = f.Choose("cmbLifestyles", 3);
+  ASSERT_EQ(f.ui.boxes.size(), 1u);
+  EXPECT_EQ(f.ui.boxes[0].title, "Are you sure you want to change the lifestyle segments?");
+  EXPECT_EQ(f.ui.boxes[0].buttons, MsgButtons::OKCancel);
+  EXPECT_EQ(out.choice, 1);
+  EXPECT_EQ(f.h().LifestyleScheme, 1);
+  EXPECT_EQ(f.s.model.Sectors[1].LifestyleCode.str(), "B3");
+
+  f.ui.Answer(Answer::OK);
+  f.Choose("cmbLifestyles", 3);
+  EXPECT_EQ(f.h().LifestyleScheme, 3);
+  EXPECT_EQ(f.s.model.LifestyleWeights.firstCount(), 9u);
+  EXPECT_EQ(f.s.model.LifestyleWeights.secondCount(), 10u);
+  EXPECT_EQ(f.s.model.LifestyleWeights.facilities(), 10u);
+  EXPECT_EQ(f.s.model.LifestyleWeights(9, 10, 10), 100);
+  EXPECT_EQ(f.grids.spfacil1.Number(FacilityWeightColumn(f.s.model.Lifestyle, 9, 10), 1), 100);
+  EXPECT_EQ(f.s.model.Sectors[1].LifestyleCode.str(), f.s.model.Lifestyle.DefaultSegmentCode);
+  EXPECT_EQ(f.grids.spsector1.DisplayText(kSecLifestyleCol, 1), f.s.model.Lifestyle.DefaultSegmentCode);
+  EXPECT_EQ(f.s.model.Lifestyle.SectorSegmentIndex[1], f.s.model.Lifestyle.DefaultSegmentIndex);
+}
+
+TEST(HeaderFields, LifestyleWithinAFamilyOrWithoutRecordsAsksNothing) {
+  FieldFixture f;
+  f.h().LifestyleScheme = 0;
+  f.Choose("cmbLifestyles", 1);
+  EXPECT_EQ(f.h().LifestyleScheme, 1);
+  EXPECT_TRUE(f.port.visible.at("Form1.mnuRptLifestyle"));
+  // Without facilities and sectors the weights still follow a family change.
+  f.Choose("cmbLifestyles", 2);
+  EXPECT_EQ(f.s.model.LifestyleWeights.firstCount(), 9u);
+  EXPECT_FALSE(f.port.visible.at("Form1.mnuRptLifestyle"));
+}
+
+TEST(HeaderFields, RatingsKindReheadsColumns) {
+  FieldFixture f;
+  f.h().RatingsKind = 1;
+  f.Choose("cmbFacilRat", 4);
+  EXPECT_EQ(f.grids.spfacil1.DisplayText(27, 0), "beer");
+  EXPECT_FALSE(f.grids.spfacil1.ColHidden(30));
+  EXPECT_TRUE(f.grids.spfacil1.ColHidden(31));
+  f.Choose("cmbFacilRat", 2);
+  EXPECT_TRUE(f.grids.spfacil1.ColHidden(30));
+}
+
+TEST(HeaderFields, DefaultPathLength) {
+  FieldFixture f;
+  const std::string ok(66, 'a');
+  f.Commit("txtDefaultPath_0", ok);
+  EXPECT_EQ(f.s.sys.SysSettings.DefaultFilePath.str(), ok);
+  f.ui.Answer(Answer::OK);
+  f.Commit("txtDefaultPath_1", ok + "b");
+  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Your default file path is too long.  The max length is 66"});
+  EXPECT_TRUE(f.s.run.AbortFlag);
+  EXPECT_NE(f.s.sys.SysHeader.MapFolder.str(), (ok + "b").substr(0, 66));
+}
+
+TEST(HeaderFields, SetFilePathStoresOnlyAFolderThatFits) {
+  FieldFixture f;
+  f.s.sys.SysSettings.DefaultFilePath.set("/data/ ");
+  f.ui.Folder("/data/maps");
+  FieldOutcome out = SetFilePath(f.c, 1);
+  EXPECT_EQ(out.text, "/data/maps/");
+  EXPECT_EQ(f.s.sys.SysHeader.MapFolder.trimmed(), "/data/maps/");
+  EXPECT_EQ(f.s.model.Header.MapFolder.trimmed(), "/data/maps/");
+
+  const std::string longFolder = "/" + std::string(70, 'x');
+  f.ui.Folder(longFolder);
+  out = SetFilePath(f.c, 0);
+  EXPECT_EQ(out.text, longFolder + "/");
+  EXPECT_EQ(f.s.sys.SysSettings.DefaultFilePath.trimmed(), "/data/");
+}
+
+TEST(SetHeadTxt, ShowsTheModelHeader) {
+  MarketFixture f;
+  f.h().FieldMonth = 6;
+  f.h().FieldYear = 2005;
+  f.h().MonthsToMarket = 18;
+  f.h().MaxFIPages = 0;
+  f.h().RatingsKind = 3;
+  f.h().RatingsScale = 10;
+  f.h().SecondPopYears = 0;
+  f.h().ThirdPopYears = 0;
+  f.ui.Answer(Answer::OK).Answer(Answer::OK);
+  SetHeadTxt(f.s, f.grids, f.port, f.ui);
+  EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{"please fill in the 2nd population date",
+                                                    "please fill in the 3nd population date"}));
+  EXPECT_EQ(f.port.listIndex.at("CmbMktMonth"), 1);
+  EXPECT_EQ(f.port.Text("txtMktYear"), "2007");
+  EXPECT_EQ(f.h().MaxFIPages, 200);
+  EXPECT_EQ(f.port.Text("txtMaxFIPages"), "200");
+  EXPECT_EQ(f.grids.spfacil1.DisplayText(31, 0), "NatFd");
+  EXPECT_TRUE(f.port.checked.at("OptRating_1"));
+  EXPECT_EQ(f.s.sys.SysHeader.RatingsScale, 10);
+  EXPECT_EQ(f.port.listIndex.at("CmbFldMo"), 7);
+}
+
+TEST(SetHeadTxt, ThirdPopulationNotAfterTheSecond) {
+  FieldFixture f;
+  f.h().SecondPopYears = 5;
+  f.h().ThirdPopYears = 5;
+  f.h().MaxFIPages = 500;
+  f.ui.Answer(Answer::OK);
+  SetHeadTxt(f.s, f.grids, f.port, f.ui);
+  EXPECT_EQ(f.ui.Texts(),
+            std::vector<std::string>{"The date for the 3rd population must be after the date for the 2nd population."});
+  EXPECT_EQ(f.port.listIndex.at("cmbPop2"), 5);
+  EXPECT_EQ(f.port.Text("txtMaxFIPages"), "500");
+}
+
+}  // namespace
+}  // namespace tavri

@@ -1,0 +1,94 @@
+// Damaged model files of the older layout: a small one with every section, cut at every length and
+// with every single byte changed. Each read either succeeds or fails with a message, and a failed
+// read leaves the model in memory, its path and its mode exactly as they were.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "legacy_model_builder.h"
+#include "model/model_file.h"
+#include "model_file_fixture.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+namespace tavri {
+namespace {
+
+class LegacyModelFileCorruption : public testing::Test {
+ protected:
+  void SetUp() override {
+    // Short surveys and no site keep the file small, so every byte can be tried.
+    LegacyModel m = SmallLegacyModel();
+    m.shortSurveys = true;
+    m.sites.clear();
+    original = m.File().Build();
+
+    Session s;
+    BuildFixtureModel(s, dir, {.tactics = true});
+    SetFileTestEnvironment(live, dir);
+    live.env.memoryLimit = 16u << 20;
+    ui.AnswerAllWith(Answer::OK);
+    liveFile = EncodeModelFile(s, MakeSaveStamp(s.env));
+    ASSERT_TRUE(ReadModelBytes(live, ui, liveFile, livePath));
+    baseline = Fingerprint();
+    // The undamaged file reads.
+    Session t;
+    SetFileTestEnvironment(t, dir);
+    ASSERT_TRUE(ReadModelBytes(t, ui, original, path));
+  }
+
+  // What the model in memory would write, with the state a read sets beside it.
+  std::vector<uint8_t> Fingerprint() {
+    std::vector<uint8_t> f = EncodeModelFile(live, MakeSaveStamp(live.env));
+    std::string extra = live.run.ModelKind + live.run.ModelPath + (live.calc.MarketCalculated ? "M" : "m") +
+                        std::to_string(live.sys.SysSettings.DistancesStored);
+    f.insert(f.end(), extra.begin(), extra.end());
+    return f;
+  }
+
+  // A damaged file either reads (and the live model is put back) or fails with a message and
+  // changes nothing.
+  void Check(const std::vector<uint8_t>& bytes, const std::string& what) {
+    ui.boxes.clear();
+    if (ReadModelBytes(live, ui, bytes, path)) {
+      ui.boxes.clear();
+      ASSERT_TRUE(ReadModelBytes(live, ui, liveFile, livePath)) << what;
+      return;
+    }
+    ASSERT_FALSE(ui.boxes.empty()) << what << ": failed without a message";
+    ASSERT_EQ(Fingerprint(), baseline) << what << ": the model changed";
+  }
+
+  TempDir dir;
+  const std::string path = "/models/old.bal";
+  const std::string livePath = "/models/live.p1";
+  std::vector<uint8_t> original;
+  std::vector<uint8_t> liveFile;
+  std::vector<uint8_t> baseline;
+  Session live;
+  ScriptedUi ui;
+};
+
+TEST_F(LegacyModelFileCorruption, CutAtEveryLength) {
+  for (size_t n = 0; n < original.size(); ++n) {
+    std::vector<uint8_t> cut(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(n));
+    Check(cut, "cut at " + std::to_string(n));
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST_F(LegacyModelFileCorruption, EverySingleByteChanged) {
+  std::vector<uint8_t> bytes = original;
+  for (size_t at = 0; at < original.size(); ++at) {
+    for (uint8_t flip : {uint8_t{0xFF}, uint8_t{0x80}, uint8_t{0x01}}) {
+      bytes[at] = original[at] ^ flip;
+      Check(bytes, "byte " + std::to_string(at) + " ^ " + std::to_string(flip));
+      if (HasFatalFailure()) return;
+    }
+    bytes[at] = original[at];
+  }
+}
+
+}  // namespace
+}  // namespace tavri

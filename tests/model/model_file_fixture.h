@@ -1,0 +1,42 @@
+// A small model with every section of the model file, and helpers to patch written files.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/model_header.h"
+#include "session.h"
+
+namespace tavri {
+
+class TempDir;
+
+// The environment of the file tests: the clock at 4/27/2010, an executable dated 3/9/2008 in dir,
+// the system folder dir (no lifestyle names file) and a memory limit of 256 MB.
+void SetFileTestEnvironment(Session& s, const TempDir& dir);
+
+struct FixtureOptions {
+  bool tactics = false;
+  int16_t scheme = 1;
+};
+
+// Four sectors, three facilities (the second closed), distances and volumes current, two
+// barriers, one or two of each override, two sister pairs (the second suspended by the closed
+// facility), one survey, facility groups 1 (blank) and 2, sector group 1, one site, history,
+// lifestyle weights and two extra sector columns. Values are distinct and valid, so a read back
+// repairs nothing.
+void BuildFixtureModel(Session& s, const TempDir& dir, FixtureOptions options = {});
+
+// An empty model (no records) with the fixture's header.
+void BuildEmptyModel(Session& s, const TempDir& dir);
+
+// The header of a written file with its counts unbiased, and back.
+ModelHeader FileHeader(std::span<const uint8_t> file);
+void PatchFileHeader(std::vector<uint8_t>& file, const ModelHeader& header);
+
+std::vector<uint8_t> FileBytes(const std::string& path);
+void WriteBytes(const std::string& path, std::span<const uint8_t> bytes);
+
+}  // namespace tavri
