@@ -20,11 +20,14 @@ namespace tavri {
 
 namespace {
 
-// At least this many routes per block, so that handing a block out costs little against it.
+// At least this many routes per block, so that handing a block out costs little against it;
+// straight lines cost a hundredth of a walked route, so their blocks are larger.
 constexpr size_t kRoutesPerBlock = 65536;
+constexpr size_t kStraightRoutesPerBlock = size_t{1} << 22;
 constexpr size_t kFacilitiesPerBlock = 64;
-// Sector chunks per worker in a block: enough to even out routes of unequal cost.
-constexpr size_t kChunksPerWorker = 4;
+// Sector chunks per worker in a block: enough to even out routes of unequal cost and a worker
+// the system holds back for a while.
+constexpr size_t kChunksPerWorker = 16;
 
 // Positions in working units, one array per coordinate so the straight-line loop runs over them.
 struct Positions {
@@ -86,7 +89,9 @@ Notices CalcDistances(Model& m, CalcState& c, Progress& progress, WorkerPool& po
 
   float* const matrix = c.DistanceMatrix.raw();
   const size_t stride = c.DistanceMatrix.rows();
-  const size_t blockSize = std::min(facilities, std::max(kFacilitiesPerBlock, kRoutesPerBlock / sectors));
+  const bool anyWalk = !std::all_of(straight.begin(), straight.end(), [](uint8_t v) { return v != 0; });
+  const size_t routesPerBlock = anyWalk ? kRoutesPerBlock : kStraightRoutesPerBlock;
+  const size_t blockSize = std::min(facilities, std::max(kFacilitiesPerBlock, routesPerBlock / sectors));
   const size_t chunks = std::min(sectors, static_cast<size_t>(pool.Workers()) * kChunksPerWorker);
   const size_t chunkSize = (sectors + chunks - 1) / chunks;
 

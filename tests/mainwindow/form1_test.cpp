@@ -163,6 +163,19 @@ TEST_F(Form1Fixture, SettingsShowOnTheHeaderAndProjectTabs) {
   }
 }
 
+TEST_F(Form1Fixture, SurveyAndSiteTabsHoldTheControlsTheirGridsFill) {
+  Make();
+  QWidget* tab11 = form->Tabs()->widget(11);
+  QWidget* tab12 = form->Tabs()->widget(12);
+  for (const char* name : {"cmbFac", "txtNotInc", "lblcor_1", "lblcor_2", "spcorr"})
+    EXPECT_NE(tab11->findChild<QWidget*>(name), nullptr) << name;
+  for (const char* name : {"cmbSite", "txtTrafYear", "lblhead_29", "lblhead_30", "spSite"})
+    EXPECT_NE(tab12->findChild<QWidget*>(name), nullptr) << name;
+  EXPECT_EQ(LabelText("lblhead_30"), "Traffic Cnt Year");
+  EXPECT_TRUE(Get<QWidget>("txtNotInc")->isHidden());
+  EXPECT_TRUE(Get<QWidget>("lblcor_1")->isHidden());
+}
+
 TEST_F(Form1Fixture, TabsZeroAndEightHoldEveryNamedControl) {
   Make();
   QWidget* tab0 = form->Tabs()->widget(0);

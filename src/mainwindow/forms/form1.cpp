@@ -1,5 +1,7 @@
 #include "mainwindow/forms/form1.h"
 
+#include "grids/survey_grid.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QTabWidget>
 #include <set>
 
+#include "grids/survey_grid.h"
 #include "mainwindow/about.h"
 #include "mainwindow/forms/frm_dco.h"
 #include "mainwindow/forms/frm_dg.h"
@@ -198,7 +201,23 @@ void Form1::BuildTabs() {
   BuildProjectInfo(pages[8]);
   AddGrid(pages[9], "spfacgrp", 120, 120, 13000, 7000);
   AddGrid(pages[10], "spsecgrp", 120, 120, 13000, 7000);
+  // Survey tab: the facility list over the survey grid; the excluded-volume field shows only for
+  // the chosen survey's facility.
+  auto* cmbFac = Combo(pages[11], "cmbFac");
+  cmbFac->setGeometry(TwipsRect(this, 120, 120, 3000, 300));
+  auto* txtNotInc = Edit(pages[11], "txtNotInc");
+  txtNotInc->setGeometry(TwipsRect(this, 6200, 480, 1500, 300));
+  txtNotInc->hide();
+  auto* lblcor1 = Label(pages[11], "lblcor_1", kCorrNotIncLabel.data());
+  lblcor1->setGeometry(TwipsRect(this, 3300, 480, 2800, 300));
+  lblcor1->hide();
+  Label(pages[11], "lblcor_2", kCorrTotalNote.data())->setGeometry(TwipsRect(this, 120, 840, 9000, 300));
   AddGrid(pages[11], "spcorr", 120, 1200, 6000, 6000);
+  // Site tab: the site list and the traffic-count year over the site grid.
+  Label(pages[12], "lblhead_29", "Site")->setGeometry(TwipsRect(this, 120, 120, 1500, 300));
+  Combo(pages[12], "cmbSite")->setGeometry(TwipsRect(this, 120, 420, 3000, 300));
+  Label(pages[12], "lblhead_30", "Traffic Cnt Year")->setGeometry(TwipsRect(this, 3400, 120, 2000, 300));
+  Edit(pages[12], "txtTrafYear")->setGeometry(TwipsRect(this, 3400, 420, 1500, 300));
   AddGrid(pages[12], "spSite", 120, 1500, 13000, 6000);
   BuildMarketTotals(pages[13]);
   BuildReport(pages[14]);
