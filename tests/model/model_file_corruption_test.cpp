@@ -58,23 +58,11 @@ class ModelFileCorruption : public testing::Test {
 };
 
 TEST_F(ModelFileCorruption, CutAtEveryLength) {
-  for (size_t n = 0; n < original.size(); ++n) {
-    std::vector<uint8_t> cut(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(n));
-    Check(cut, "cut at " + std::to_string(n));
-    if (HasFatalFailure()) return;
-  }
+  ForEachCut(original, [&](const std::vector<uint8_t>& bytes, const std::string& what) { Check(bytes, what); });
 }
 
 TEST_F(ModelFileCorruption, EverySingleByteChanged) {
-  std::vector<uint8_t> bytes = original;
-  for (size_t at = 0; at < original.size(); ++at) {
-    for (uint8_t flip : {uint8_t{0xFF}, uint8_t{0x80}, uint8_t{0x01}}) {
-      bytes[at] = original[at] ^ flip;
-      Check(bytes, "byte " + std::to_string(at) + " ^ " + std::to_string(flip));
-      if (HasFatalFailure()) return;
-    }
-    bytes[at] = original[at];
-  }
+  ForEachChangedByte(original, [&](const std::vector<uint8_t>& bytes, const std::string& what) { Check(bytes, what); });
 }
 
 }  // namespace

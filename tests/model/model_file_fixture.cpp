@@ -1,5 +1,7 @@
 #include "model_file_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -279,6 +281,26 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
 void WriteBytes(const std::string& path, std::span<const uint8_t> bytes) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void ForEachCut(const std::vector<uint8_t>& original, const DamagedFileCheck& check) {
+  for (size_t n = 0; n < original.size(); ++n) {
+    std::vector<uint8_t> cut(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(n));
+    check(cut, "cut at " + std::to_string(n));
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+void ForEachChangedByte(const std::vector<uint8_t>& original, const DamagedFileCheck& check) {
+  std::vector<uint8_t> bytes = original;
+  for (size_t at = 0; at < original.size(); ++at) {
+    for (uint8_t flip : {uint8_t{0xFF}, uint8_t{0x80}, uint8_t{0x01}}) {
+      bytes[at] = original[at] ^ flip;
+      check(bytes, "byte " + std::to_string(at) + " ^ " + std::to_string(flip));
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    bytes[at] = original[at];
+  }
 }
 
 }  // namespace tavri

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,5 +39,11 @@ void PatchFileHeader(std::vector<uint8_t>& file, const ModelHeader& header);
 
 std::vector<uint8_t> FileBytes(const std::string& path);
 void WriteBytes(const std::string& path, std::span<const uint8_t> bytes);
+
+// The damaged files of the corruption tests: the file cut at every length, and every byte changed
+// three ways. check() gets each one with a description; the walk stops at a fatal failure.
+using DamagedFileCheck = std::function<void(const std::vector<uint8_t>& bytes, const std::string& what)>;
+void ForEachCut(const std::vector<uint8_t>& original, const DamagedFileCheck& check);
+void ForEachChangedByte(const std::vector<uint8_t>& original, const DamagedFileCheck& check);
 
 }  // namespace tavri
