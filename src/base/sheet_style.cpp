@@ -6,6 +6,19 @@
 #include "base/sheet_data.h"
 
 namespace tavri {
+
+namespace {
+
+// A patch that changes one field, for the single-field setters.
+template <class Field, class Value>
+StylePatch PatchOf(Field StylePatch::*field, Value value) {
+  StylePatch p;
+  p.*field = value;
+  return p;
+}
+
+}  // namespace
+
 namespace sheet_detail {
 
 void Overlay(Attrs& into, const Attrs& layer) {
@@ -400,17 +413,9 @@ void Sheet::ApplyStyle(const Block& block, const StylePatch& patch) {
   NotifyCells(block);
 }
 
-void Sheet::SetFormat(const Block& block, const CellFormat& format) {
-  StylePatch p;
-  p.format = format;
-  ApplyStyle(block, p);
-}
+void Sheet::SetFormat(const Block& block, const CellFormat& format) { ApplyStyle(block, PatchOf(&StylePatch::format, format)); }
 
-void Sheet::SetLocked(const Block& block, bool locked) {
-  StylePatch p;
-  p.locked = locked;
-  ApplyStyle(block, p);
-}
+void Sheet::SetLocked(const Block& block, bool locked) { ApplyStyle(block, PatchOf(&StylePatch::locked, locked)); }
 
 bool Sheet::SetFormula(const Block& block, std::string_view formula) {
   StylePatch p;
@@ -423,71 +428,27 @@ bool Sheet::SetFormula(const Block& block, std::string_view formula) {
   return true;
 }
 
-void Sheet::SetBackColor(const Block& block, Rgb color) {
-  StylePatch p;
-  p.backColor = color;
-  ApplyStyle(block, p);
-}
+void Sheet::SetBackColor(const Block& block, Rgb color) { ApplyStyle(block, PatchOf(&StylePatch::backColor, color)); }
 
-void Sheet::SetForeColor(const Block& block, Rgb color) {
-  StylePatch p;
-  p.foreColor = color;
-  ApplyStyle(block, p);
-}
+void Sheet::SetForeColor(const Block& block, Rgb color) { ApplyStyle(block, PatchOf(&StylePatch::foreColor, color)); }
 
-void Sheet::SetFontName(const Block& block, const std::string& name) {
-  StylePatch p;
-  p.fontName = name;
-  ApplyStyle(block, p);
-}
+void Sheet::SetFontName(const Block& block, const std::string& name) { ApplyStyle(block, PatchOf(&StylePatch::fontName, name)); }
 
-void Sheet::SetFontSize(const Block& block, float points) {
-  StylePatch p;
-  p.fontSize = points;
-  ApplyStyle(block, p);
-}
+void Sheet::SetFontSize(const Block& block, float points) { ApplyStyle(block, PatchOf(&StylePatch::fontSize, points)); }
 
-void Sheet::SetBold(const Block& block, bool on) {
-  StylePatch p;
-  p.bold = on;
-  ApplyStyle(block, p);
-}
+void Sheet::SetBold(const Block& block, bool on) { ApplyStyle(block, PatchOf(&StylePatch::bold, on)); }
 
-void Sheet::SetItalic(const Block& block, bool on) {
-  StylePatch p;
-  p.italic = on;
-  ApplyStyle(block, p);
-}
+void Sheet::SetItalic(const Block& block, bool on) { ApplyStyle(block, PatchOf(&StylePatch::italic, on)); }
 
-void Sheet::SetUnderline(const Block& block, bool on) {
-  StylePatch p;
-  p.underline = on;
-  ApplyStyle(block, p);
-}
+void Sheet::SetUnderline(const Block& block, bool on) { ApplyStyle(block, PatchOf(&StylePatch::underline, on)); }
 
-void Sheet::SetStrikeout(const Block& block, bool on) {
-  StylePatch p;
-  p.strikeout = on;
-  ApplyStyle(block, p);
-}
+void Sheet::SetStrikeout(const Block& block, bool on) { ApplyStyle(block, PatchOf(&StylePatch::strikeout, on)); }
 
-void Sheet::SetHAlign(const Block& block, HAlign align) {
-  StylePatch p;
-  p.hAlign = align;
-  ApplyStyle(block, p);
-}
+void Sheet::SetHAlign(const Block& block, HAlign align) { ApplyStyle(block, PatchOf(&StylePatch::hAlign, align)); }
 
-void Sheet::SetVAlign(const Block& block, VAlign align) {
-  StylePatch p;
-  p.vAlign = align;
-  ApplyStyle(block, p);
-}
+void Sheet::SetVAlign(const Block& block, VAlign align) { ApplyStyle(block, PatchOf(&StylePatch::vAlign, align)); }
 
-void Sheet::SetMultiLine(const Block& block, bool on) {
-  StylePatch p;
-  p.multiLine = on;
-  ApplyStyle(block, p);
-}
+void Sheet::SetMultiLine(const Block& block, bool on) { ApplyStyle(block, PatchOf(&StylePatch::multiLine, on)); }
 
 void Sheet::SetBorder(const Block& block, unsigned sides, BorderLine line, Rgb color) {
   StylePatch p;
