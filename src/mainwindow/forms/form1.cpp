@@ -1,7 +1,5 @@
 #include "mainwindow/forms/form1.h"
 
-#include "grids/survey_grid.h"
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,6 +20,7 @@
 #include <set>
 
 #include "grids/survey_grid.h"
+#include "base/worker_pool.h"
 #include "mainwindow/about.h"
 #include "mainwindow/forms/frm_dco.h"
 #include "mainwindow/forms/frm_dg.h"
@@ -95,7 +94,8 @@ QString PathCaption(const std::string& path) { return ToQt(path).replace("&", "&
 }  // namespace
 
 Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
-    : QMainWindow(parent), session_(session), ui_(ui), settings_(settings), grids_(std::make_unique<MainGrids>()) {
+    : QMainWindow(parent), session_(session), ui_(ui), settings_(settings), grids_(std::make_unique<MainGrids>()),
+      pool_(std::make_unique<WorkerPool>()) {
   setObjectName("Form1");
   Paint(this);
 
@@ -110,6 +110,10 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
   BuildMenus();
   BuildTabs();
   ConnectHeaderFields(this, tabdata_, session_, *grids_, *this, ui_);
+  ConnectEditCycle();
+  ConnectFileMenu();
+  ConnectReportCommands();
+  ConnectEditGridCommands();
   resize(1024, 720);
   SetFormCaptions();
 }

@@ -24,6 +24,7 @@ struct MainGrids;
 class Ui;
 class SettingsStore;
 class FrmStatus;
+class WorkerPool;
 
 class Form1 : public QMainWindow, public MainWindowPort {
   Q_OBJECT
@@ -59,6 +60,12 @@ class Form1 : public QMainWindow, public MainWindowPort {
   // The layout of the tab control and grids for the window's present size.
   void LayOut();
 
+  // Commits the last edit of the control that has the focus before a command runs; the command
+  // stops when it leaves AbortFlag set.
+  void CheckLast();
+  // The threads of this run's parallel calculations.
+  WorkerPool& Pool() { return *pool_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -75,10 +82,21 @@ class Form1 : public QMainWindow, public MainWindowPort {
   void Quit();
   void OptRatingClicked(int index);
 
+  // Each group of commands connects its menu items and controls in its own file.
+  // --- grid edit cycle, tab changes, CheckLast (form1_edit_cycle.cpp)
+  void ConnectEditCycle();
+  // --- File menu: open, save, new model, modes (form1_file_menu.cpp)
+  void ConnectFileMenu();
+  // --- Report tab and report commands (form1_reports.cpp)
+  void ConnectReportCommands();
+  // --- Edit Grid menu: clipboard, fonts, highlight, rows (form1_edit_grid.cpp)
+  void ConnectEditGridCommands();
+
   Session& session_;
   Ui& ui_;
   SettingsStore& settings_;
   std::unique_ptr<MainGrids> grids_;
+  std::unique_ptr<WorkerPool> pool_;
   QTabWidget* tabdata_ = nullptr;
   QMenu* fileMenu_ = nullptr;
   std::map<std::string, QWidget*, std::less<>> windows_;

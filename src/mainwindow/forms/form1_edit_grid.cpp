@@ -1,0 +1,7 @@
+#include "mainwindow/forms/form1.h"
+
+namespace tavri {
+
+void Form1::ConnectEditGridCommands() {}
+
+}  // namespace tavri
