@@ -8,6 +8,7 @@
 #include "base/dates.h"
 #include "calc/calc_state.h"
 #include "grids/grid_flags.h"
+#include "grids/selected_block.h"
 #include "grids/selection.h"
 #include "grids/survey_state.h"
 #include "mainwindow/run_flags.h"
@@ -33,6 +34,7 @@ struct Session {
   Selection selection;
   GridFlags grid;  // view state of the facility and sector grids (grids/)
   SurveyGridState survey;  // the survey shown in its grid and its total purchases (grids/)
+  SelectedBlock block;     // the block last selected in a main-window grid (grids/)
   Environment env;
 };
 
