@@ -11,8 +11,10 @@
 #include "grids/selected_block.h"
 #include "grids/selection.h"
 #include "grids/survey_state.h"
+#include "mainwindow/model_replaced.h"
 #include "mainwindow/run_flags.h"
 #include "model/model.h"
+#include "reports/report_state.h"
 
 namespace tavri {
 
@@ -35,6 +37,9 @@ struct Session {
   GridFlags grid;  // view state of the facility and sector grids (grids/)
   SurveyGridState survey;  // the survey shown in its grid and its total purchases (grids/)
   SelectedBlock block;     // the block last selected in a main-window grid (grids/)
+  ReportState reports;     // redo counts and the shared report dialogs' answers (reports/)
+  FileMenuState fileMenu;             // what the File-menu commands share (mainwindow/)
+  ModelReplacedList modelReplaced;    // resetters run when another model replaces the open one
   Environment env;
 };
 

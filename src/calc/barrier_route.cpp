@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "calc/barrier_miles.h"
 #include "calc/calc_state.h"
@@ -170,6 +171,32 @@ struct Nearest {
   }
 };
 
+// Nearest::Offer of barrier i when Crosses accepts it, with the same values, only in an order
+// that leaves the test of s until the crossing is known to be nearer than the best so far: a
+// crossing that is not nearer is never taken, whether or not its s lies inside.
+inline void OfferNearer(const BarrierSet& set, size_t i, Pt p, float dqx, float dqy, Nearest& nearest,
+                        Crossing& best) {
+  const float dbx = set.dbx[i], dby = set.dby[i];
+  const float d = dqy * dbx - dby * dqx;
+  if (d >= -route::kParallelTolerance && d <= route::kParallelTolerance) return;
+  const float dax = Diff(set.ax[i], p.x);
+  const float day = Diff(set.ay[i], p.y);
+  const float t = (day * dbx - dax * dby) / d;
+  if (!(t > 0 && t < 1)) return;
+  Crossing at;
+  at.x = static_cast<float>(p.x + static_cast<double>(t * dqx));
+  at.y = static_cast<float>(p.y + static_cast<double>(t * dqy));
+  const double dx = p.x - at.x;
+  const double dy = p.y - at.y;
+  const double dist2 = dx * dx + dy * dy;
+  if (!(dist2 < nearest.d2)) return;
+  const float s = (day * dqx - dqy * dax) / d;
+  if (!(s > 0 && s < 1)) return;
+  nearest.d2 = dist2;
+  nearest.found = static_cast<long>(i);
+  best = at;
+}
+
 // The reference scan: every barrier not yet crossed, through the crossing test.
 class PlainScan {
  public:
@@ -233,6 +260,33 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void MarkCandidates
   MarkCandidatesOf(n, ax, ay, dbx, dby, crossed, route, px, py, dqx, dqy, out);
 }
 
+// Marks the barriers not crossed on this route that the crossing test may accept on the segment
+// from p along dq, by single differences where they are exact and double ones otherwise.
+void MarkFrom(const BarrierSet& set, Pt p, float dqx, float dqy, const uint32_t* crossed, uint32_t route,
+              uint8_t* marks) {
+  if (SingleDifferencesExact(p.x, set.minAbsX, set.maxAbsX) && SingleDifferencesExact(p.y, set.minAbsY, set.maxAbsY)) {
+    MarkCandidates(set.n, set.axf.data(), set.ayf.data(), set.dbx.data(), set.dby.data(), crossed, route,
+                   static_cast<float>(p.x), static_cast<float>(p.y), dqx, dqy, marks);
+  } else {
+    MarkCandidates(set.n, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), crossed, route, p.x, p.y, dqx,
+                   dqy, marks);
+  }
+}
+
+// The nearest crossing among the barriers whose bits are set (barriers 64 w .. 64 w + 63 in
+// words[w * stride]), leaving those crossed on this route.
+long ScanBits(const BarrierSet& set, const uint64_t* words, size_t stride, const uint32_t* crossed, uint32_t route,
+              Pt p, float dqx, float dqy, Crossing& best) {
+  Nearest nearest;
+  for (size_t w = 0; w * 64 < set.n; ++w) {
+    for (uint64_t bits = words[w * stride]; bits != 0; bits &= bits - 1) {
+      const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+      if (crossed[i] != route) OfferNearer(set, i, p, dqx, dqy, nearest, best);
+    }
+  }
+  return nearest.found;
+}
+
 // The scan of RouteMeter: only the marked barriers go through the full test. A barrier crossed
 // on this route holds the route's number, so nothing is cleared between routes.
 class FilteredScan {
@@ -250,14 +304,9 @@ class FilteredScan {
 
   template <class Rec>
   long Scan(const BarrierSet& set, Pt p, float dqx, float dqy, Crossing& best, Rec& rec) const {
+    static_assert(std::is_same_v<Rec, NoRecorder>, "the filtered scan records no route");
     uint8_t* marks = marks_.data();
-    if (SingleDifferencesExact(p.x, set.minAbsX, set.maxAbsX) && SingleDifferencesExact(p.y, set.minAbsY, set.maxAbsY)) {
-      MarkCandidates(set.n, set.axf.data(), set.ayf.data(), set.dbx.data(), set.dby.data(), crossed_.data(), route_,
-                     static_cast<float>(p.x), static_cast<float>(p.y), dqx, dqy, marks);
-    } else {
-      MarkCandidates(set.n, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), crossed_.data(), route_, p.x,
-                     p.y, dqx, dqy, marks);
-    }
+    MarkFrom(set, p, dqx, dqy, crossed_.data(), route_, marks);
     Nearest nearest;
     // Eight marks at a time: most words are all zero.
     for (size_t base = 0; base < set.n; base += 8) {
@@ -266,10 +315,7 @@ class FilteredScan {
       while (word != 0) {
         size_t i = base + static_cast<size_t>(std::countr_zero(word)) / 8;
         word &= word - 1;
-        Crossing at;
-        if (Crosses(p.x, p.y, dqx, dqy, set.ax[i], set.ay[i], set.dbx[i], set.dby[i], route::kParallelTolerance, at)) {
-          nearest.Offer(i, p.x, p.y, at, best, rec);
-        }
+        OfferNearer(set, i, p, dqx, dqy, nearest, best);
       }
     }
     return nearest.found;
@@ -288,40 +334,6 @@ bool AnyBit(const uint64_t* words, size_t n, size_t stride) {
   return false;
 }
 
-// The first scan of a route whose candidates were marked beforehand (MarkFirstScans), then the
-// filtered scan for the rest of the walk.
-class PremarkedScan {
- public:
-  // words: bits of barriers 64 w .. 64 w + 63 at words[w * stride].
-  PremarkedScan(FilteredScan& rest, const uint64_t* words, size_t stride)
-      : rest_(rest), words_(words), stride_(stride) {}
-
-  void Begin() { rest_.Begin(); }
-  void Cross(size_t i) { rest_.Cross(i); }
-
-  template <class Rec>
-  long Scan(const BarrierSet& set, Pt p, float dqx, float dqy, Crossing& best, Rec& rec) {
-    if (done_) return rest_.Scan(set, p, dqx, dqy, best, rec);
-    done_ = true;
-    Nearest nearest;
-    for (size_t w = 0; w * 64 < set.n; ++w) {
-      for (uint64_t bits = words_[w * stride_]; bits != 0; bits &= bits - 1) {
-        size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
-        Crossing at;
-        if (Crosses(p.x, p.y, dqx, dqy, set.ax[i], set.ay[i], set.dbx[i], set.dby[i], route::kParallelTolerance, at)) {
-          nearest.Offer(i, p.x, p.y, at, best, rec);
-        }
-      }
-    }
-    return nearest.found;
-  }
-
- private:
-  FilteredScan& rest_;
-  const uint64_t* words_;
-  size_t stride_;
-  bool done_ = false;
-};
 
 // The first scans of many routes from one sector: the differences from the sector and the
 // numerator of t are the same for every facility and are taken once; d and the numerator of s
@@ -511,6 +523,154 @@ struct RouteMeter::Data {
   std::vector<uint32_t> first;
   std::vector<uint32_t> order;
   std::vector<int32_t> keys;
+  // Every barrier's crosspoints in one list: barrier i's are [crossFirst[i], crossFirst[i + 1]).
+  std::vector<uint32_t> crossFirst;
+  std::vector<uint32_t> crossOwner;  // the barrier of each crosspoint
+  std::vector<double> crossX, crossY;
+  // Distance between every two crosspoints [a * count + b]; empty when there are too many.
+  std::vector<double> crossPair;
+};
+
+namespace {
+
+// Above these sizes the tables cost more memory than they save time.
+constexpr size_t kMaxCrossPairs = size_t{512} * 512;
+constexpr size_t kMaxBlockBytes = size_t{4} << 20;
+
+}  // namespace
+
+namespace {
+
+// The multiplier the rest of a route carries after crossing barrier b towards the facility.
+float SideWeight(const BarrierMilesRec& b, Pt fac) {
+  if (!(b.Weight1 > route::kWeightedBarrier)) return 1;
+  double vFac = route::SideValue(b.X1, b.Y1, b.X2, b.Y2, fac.x, fac.y);
+  double vSide = route::SideValue(b.X1, b.Y1, b.X2, b.Y2, b.SideX, b.SideY);
+  return (vFac > 0 && vSide > 0) || (vFac < 0 && vSide < 0) ? b.Weight1 : b.Weight2;
+}
+
+// Records the rest of a route for the block's tables.
+struct KeepRest {
+  RouteMeter::Block::Rest rest;
+  void Crossed(size_t i) { rest.crossed |= uint64_t{1} << i; }
+  void Leg(double weighted) {
+    if (rest.count < 4) rest.legs[rest.count] = weighted;
+    if (rest.count <= 4) ++rest.count;
+  }
+  bool Moved(const WalkState&, long) { return false; }
+};
+
+}  // namespace
+
+// Takes the block's rest of a route as soon as the route stands on a crosspoint whose rest
+// crossed none of the barriers this route has crossed.
+struct RouteMeter::TakeRest {
+  const Block* block;
+  size_t k, count;
+  uint64_t crossed = 0;
+  const Block::Rest* taken = nullptr;
+
+  void Crossed(size_t i) {
+    if (i < 64) crossed |= uint64_t{1} << i;
+  }
+  void Leg(double) {}
+  bool Moved(WalkState& st, long atCross) {
+    if (atCross < 0 || block == nullptr || block->rests.empty()) return false;
+    const Block::Rest& r = block->rests[static_cast<size_t>(atCross) * count + k];
+    if (r.count > 4 || (r.crossed & crossed) != 0) return false;
+    for (uint8_t j = 0; j < r.count; ++j) st.r = static_cast<float>(st.r + r.legs[j]);
+    taken = &r;
+    return true;
+  }
+};
+
+// The walk of Walk, step for step, for the routes of a block. Where it stands decides what it can
+// reuse: at the sector the first scan's marks and the sector's crosspoint distances; at a
+// crosspoint the block's marks and distances; anywhere else it computes them. The sink hears of
+// each crossing and weighted leg, and may end the walk when it has moved.
+struct RouteMeter::Walker {
+  template <class Sink>
+  static void Run(const Data& d, const Block* block, const uint64_t* firstBits, size_t count, size_t k, Pt secW,
+                  Pt facW, Scratch& scratch, FilteredScan& rest, WalkState& st, bool atSector, long atCross,
+                  Sink& sink) {
+    const BarrierSet& set = d.set;
+    const size_t words = (set.n + 63) / 64;
+    const size_t cps = d.crossX.size();
+    const double* crossX = d.crossX.data();
+    const double* crossY = d.crossY.data();
+    const uint32_t* crossed = scratch.crossed.data();
+    const uint32_t route = scratch.route;
+    for (;;) {
+      const float dqx = Diff(facW.x, st.p.x);
+      const float dqy = Diff(facW.y, st.p.y);
+      Crossing at;
+      long found;
+      if (atSector) {
+        found = ScanBits(set, firstBits, count, crossed, route, st.p, dqx, dqy, at);
+      } else if (atCross >= 0 && block != nullptr) {
+        const uint64_t* bits = block->crossBits.data() + static_cast<size_t>(atCross) * words * count + k;
+        found = ScanBits(set, bits, count, crossed, route, st.p, dqx, dqy, at);
+      } else {
+        NoRecorder none;
+        found = rest.Scan(set, st.p, dqx, dqy, at, none);
+      }
+      if (found < 0) return;
+      const auto i = static_cast<size_t>(found);
+      rest.Cross(i);
+      sink.Crossed(i);
+      const BarrierMilesRec& b = set.recs[i];
+      Pt target{at.x, at.y};
+      long targetCross = -1;
+      double leg = 0;
+      bool legFound = false;
+      const int16_t n = CrosspointsInUse(b.CrossCount);
+      if (n > 0) {
+        const size_t base = d.crossFirst[i];
+        if (atSector && scratch.secStamp[i] != scratch.call) {
+          scratch.secStamp[i] = scratch.call;
+          for (int16_t j = 0; j < n; ++j) {
+            scratch.secCross[base + j] = Dist(secW.x, secW.y, crossX[base + j], crossY[base + j]);
+          }
+        }
+        double d1[kMaxCrosspoints];
+        double sum[kMaxCrosspoints];
+        for (int16_t j = 0; j < n; ++j) {
+          const size_t cp = base + static_cast<size_t>(j);
+          if (atSector) {
+            d1[j] = scratch.secCross[cp];
+          } else if (atCross >= 0 && !d.crossPair.empty()) {
+            d1[j] = d.crossPair[static_cast<size_t>(atCross) * cps + cp];
+          } else {
+            d1[j] = Dist(st.p.x, st.p.y, crossX[cp], crossY[cp]);
+          }
+          sum[j] = d1[j] + (block != nullptr ? block->crossDist[cp * count + k]
+                                             : Dist(crossX[cp], crossY[cp], facW.x, facW.y));
+        }
+        double bestSum = route::kCrosspointStart;
+        for (int16_t j = 0; j < n; ++j) {
+          if (sum[j] < bestSum) {
+            bestSum = sum[j];
+            target = Pt{crossX[base + j], crossY[base + j]};
+            leg = d1[j];
+            legFound = true;
+            targetCross = static_cast<long>(base) + j;
+          }
+        }
+      }
+      if (!legFound) leg = Dist(st.p.x, st.p.y, at.x, at.y);
+      const float w = SideWeight(b, facW);
+      double weighted = leg * st.c;
+      st.r = static_cast<float>(st.r + weighted);
+      sink.Leg(weighted);
+      if (leg > route::kMinimalLeg) {
+        st.p = target;
+        st.c = w;
+        atSector = false;
+        atCross = targetCross;
+        if (sink.Moved(st, atCross)) return;
+      }
+    }
+  }
 };
 
 RouteMeter::RouteMeter(const Model& m, const ModelBounds& bounds, std::span<const BarrierMilesRec> barriers,
@@ -534,6 +694,85 @@ RouteMeter::RouteMeter(const Model& m, const ModelBounds& bounds, std::span<cons
     }
   }
   d_->first[facilities + 1] = static_cast<uint32_t>(d_->order.size());
+
+  d_->crossFirst.assign(d_->set.n + 1, 0);
+  for (size_t i = 0; i < d_->set.n; ++i) {
+    const BarrierMilesRec& b = d_->recs[i];
+    d_->crossFirst[i] = static_cast<uint32_t>(d_->crossX.size());
+    for (int16_t j = 1; j <= CrosspointsInUse(b.CrossCount); ++j) {
+      d_->crossOwner.push_back(static_cast<uint32_t>(i));
+      d_->crossX.push_back(b.CrossX[static_cast<size_t>(j)]);
+      d_->crossY.push_back(b.CrossY[static_cast<size_t>(j)]);
+    }
+  }
+  d_->crossFirst[d_->set.n] = static_cast<uint32_t>(d_->crossX.size());
+  const size_t cps = d_->crossX.size();
+  if (cps * cps <= kMaxCrossPairs) {
+    d_->crossPair.resize(cps * cps);
+    for (size_t a = 0; a < cps; ++a) {
+      for (size_t b = 0; b < cps; ++b) d_->crossPair[a * cps + b] = Dist(d_->crossX[a], d_->crossY[a], d_->crossX[b], d_->crossY[b]);
+    }
+  }
+}
+
+void RouteMeter::FillRests(const double* facX, const double* facY, size_t from, size_t to, Block& block) const {
+  if (block.rests.empty()) return;
+  const size_t count = block.count;
+  Scratch scratch;
+  scratch.crossed.assign(d_->set.n, 0);
+  scratch.marks.assign((d_->set.n + 7) / 8 * 8, 0);
+  for (size_t cp = from; cp < to; ++cp) {
+    const size_t owner = d_->crossOwner[cp];
+    const Pt p{d_->crossX[cp], d_->crossY[cp]};
+    for (size_t k = 0; k < count; ++k) {
+      // The state of any route that has just crossed the crosspoint's barrier there.
+      const Pt facW{facX[k], facY[k]};
+      FilteredScan rest(scratch.crossed, scratch.route, scratch.marks);
+      rest.Begin();
+      rest.Cross(owner);
+      WalkState st;
+      st.p = p;
+      st.c = SideWeight(d_->recs[owner], facW);
+      KeepRest sink;
+      Walker::Run(*d_, &block, nullptr, count, k, facW, facW, scratch, rest, st, false, static_cast<long>(cp), sink);
+      sink.rest.last = Dist(st.p.x, st.p.y, facW.x, facW.y) * st.c;
+      block.rests[cp * count + k] = sink.rest;
+    }
+  }
+}
+
+size_t RouteMeter::SizeBlock(size_t count, Block& block) const {
+  const size_t cps = d_->crossX.size();
+  const size_t words = (d_->set.n + 63) / 64;
+  block.ready = false;
+  if (cps == 0 || count == 0 || cps * count * (sizeof(double) + words * sizeof(uint64_t)) > kMaxBlockBytes) return 0;
+  block.count = count;
+  block.words = words;
+  block.crossDist.resize(cps * count);
+  block.crossBits.assign(cps * words * count, 0);
+  const bool rests = d_->set.n <= 64 && cps * count * sizeof(Block::Rest) <= kMaxBlockBytes;
+  block.rests.resize(rests ? cps * count : 0);
+  block.ready = true;
+  return cps;
+}
+
+void RouteMeter::FillBlock(const double* facX, const double* facY, size_t from, size_t to, Block& block) const {
+  const BarrierSet& set = d_->set;
+  const size_t count = block.count, words = block.words;
+  std::vector<uint32_t> none(set.n, 0);
+  std::vector<uint8_t> marks((set.n + 7) / 8 * 8, 0);
+  for (size_t cp = from; cp < to; ++cp) {
+    const Pt p{d_->crossX[cp], d_->crossY[cp]};
+    uint64_t* bits = block.crossBits.data() + cp * words * count;
+    for (size_t k = 0; k < count; ++k) {
+      block.crossDist[cp * count + k] = Dist(p.x, p.y, facX[k], facY[k]);
+      // The segment a walk standing at this crosspoint scans towards the facility.
+      MarkFrom(set, p, Diff(facX[k], p.x), Diff(facY[k], p.y), none.data(), 1, marks.data());
+      for (size_t i = 0; i < set.n; ++i) {
+        if (marks[i] != 0) bits[(i / 64) * count + k] |= uint64_t{1} << (i % 64);
+      }
+    }
+  }
 }
 
 RouteMeter::~RouteMeter() = default;
@@ -578,9 +817,10 @@ double RouteMeter::Measure(Position fac, Position sec, int facIndex, Scratch& sc
 
 
 void RouteMeter::MeasureBlock(const double* facX, const double* facY, int firstIndex, size_t count, Position sec,
-                              float* out, Scratch& scratch) const {
+                              float* out, Scratch& scratch, const Block* block) const {
   const BarrierSet& set = d_->set;
   const Pt secW{sec.x, sec.y};
+  if (block != nullptr && (!block->ready || block->count != count)) block = nullptr;
   if (scratch.crossed.size() < set.n) {
     scratch.crossed.assign(set.n, 0);
     scratch.route = 0;
@@ -605,6 +845,15 @@ void RouteMeter::MeasureBlock(const double* facX, const double* facY, int firstI
     scratch.firstBits.assign(words * count, 0);
     MarkFirstScans(set.n, set.dbx.data(), set.dby.data(), scratch.dax.data(), scratch.day.data(), scratch.tn.data(),
                    count, scratch.dqx.data(), scratch.dqy.data(), scratch.firstBits.data());
+    if (scratch.secStamp.size() < set.n) {
+      scratch.secStamp.assign(set.n, 0);
+      scratch.call = 0;
+    }
+    scratch.secCross.resize(d_->crossX.size());
+    if (++scratch.call == 0) {
+      std::fill(scratch.secStamp.begin(), scratch.secStamp.end(), 0u);
+      scratch.call = 1;
+    }
   }
   // Every route first as the straight line it is when it pays no bar and meets no barrier (the
   // walk's result with multiplier 1 and nothing added); the others are measured again below.
@@ -613,7 +862,6 @@ void RouteMeter::MeasureBlock(const double* facX, const double* facY, int firstI
     double dy = secW.y - facY[k];
     out[k] = static_cast<float>(std::sqrt(dx * dx + dy * dy));
   }
-  NoRecorder none;
   const size_t words = (set.n + 63) / 64;
   for (size_t k = 0; k < count; ++k) {
     const auto f = static_cast<size_t>(firstIndex) + k;
@@ -632,8 +880,13 @@ void RouteMeter::MeasureBlock(const double* facX, const double* facY, int firstI
     }
     if (meets) {
       FilteredScan rest(scratch.crossed, scratch.route, scratch.marks);
-      PremarkedScan scan(rest, scratch.firstBits.data() + k, count);
-      Walk(set, facW, st, scan, none);
+      rest.Begin();
+      TakeRest sink{block, k, count};
+      Walker::Run(*d_, block, scratch.firstBits.data() + k, count, k, secW, facW, scratch, rest, st, true, -1, sink);
+      if (sink.taken != nullptr) {
+        out[k] = static_cast<float>(sink.taken->last + st.r);
+        continue;
+      }
     }
     out[k] = static_cast<float>(Dist(st.p.x, st.p.y, facW.x, facW.y) * st.c + st.r);
   }

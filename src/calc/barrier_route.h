@@ -55,6 +55,37 @@ class RouteMeter {
     // The first scans of a block of routes from one sector.
     std::vector<float> dax, day, tn, dqx, dqy;
     std::vector<uint64_t> firstBits;
+    // Each crosspoint's distance from the sector of the current block call, taken barrier by
+    // barrier as routes first cross them (stamped by the call).
+    std::vector<double> secCross;
+    std::vector<uint32_t> secStamp;
+    uint32_t call = 0;
+  };
+
+  // What MeasureBlock reads for one block of facilities, shared by every thread measuring it: the
+  // distance from each crosspoint to each facility, and the barriers the crossing test may accept
+  // on the segment from each crosspoint to each facility. Made by SizeBlock and FillBlock.
+  class Block {
+   public:
+    Block() = default;
+    // The rest of a route that has moved to a crosspoint, measured once for the block: the
+    // barriers it crossed after the crosspoint's own, its weighted legs in order and its last
+    // leg to the facility. A route that has crossed none of those barriers ends exactly so.
+    struct Rest {
+      uint64_t crossed = 0;
+      double legs[4] = {};
+      double last = 0;
+      uint8_t count = 0;  // legs; above 4 the rest is not kept
+    };
+
+   private:
+    friend class RouteMeter;
+    size_t count = 0;
+    size_t words = 0;
+    bool ready = false;
+    std::vector<double> crossDist;   // [cp * count + k]
+    std::vector<uint64_t> crossBits;  // [(cp * words + w) * count + k]
+    std::vector<Rest> rests;          // [cp * count + k]; empty above 64 barriers
   };
 
   RouteMeter(const Model& m, const ModelBounds& bounds, std::span<const BarrierMilesRec> barriers, Notices& notices);
@@ -68,12 +99,24 @@ class RouteMeter {
   bool Straight(int fac) const;
   double Measure(Position fac, Position sec, int facIndex, Scratch& scratch) const;
   // The routes of count facilities, numbered from firstIndex, to one sector, each as Measure
-  // gives it, rounded to single precision into out[0 .. count - 1].
+  // gives it, rounded to single precision into out[0 .. count - 1]. With a block filled for these
+  // facilities, a walk that moves to a crosspoint reads the block's tables instead of computing
+  // them again; the lengths are the same bits either way.
   void MeasureBlock(const double* facX, const double* facY, int firstIndex, size_t count, Position sec, float* out,
-                    Scratch& scratch) const;
+                    Scratch& scratch, const Block* block = nullptr) const;
+
+  // Sizes block for count facilities and returns the number of crosspoints to fill, 0 when the
+  // model has none or the tables would be too large to pay (MeasureBlock then works without).
+  size_t SizeBlock(size_t count, Block& block) const;
+  // Fills crosspoints [from, to) of block for the facilities at facX, facY; parts may be filled
+  // by different threads. Then FillRests, which reads the filled tables, the same way.
+  void FillBlock(const double* facX, const double* facY, size_t from, size_t to, Block& block) const;
+  void FillRests(const double* facX, const double* facY, size_t from, size_t to, Block& block) const;
 
  private:
   struct Data;
+  struct Walker;
+  struct TakeRest;
   std::unique_ptr<Data> d_;
 };
 

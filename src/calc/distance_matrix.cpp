@@ -97,10 +97,26 @@ Notices CalcDistances(Model& m, CalcState& c, Progress& progress, WorkerPool& po
 
   // One scratch per chunk, kept over the blocks: a chunk runs on one thread at a time.
   std::vector<RouteMeter::Scratch> scratches(chunks);
+  RouteMeter::Block block;
   for (size_t first = 0; first < facilities; first += blockSize) {
     const size_t count = std::min(blockSize, facilities - first);
     const bool allStraight =
         std::all_of(straight.begin() + first, straight.begin() + first + count, [](uint8_t v) { return v != 0; });
+    // The block's crosspoint tables, filled by every worker before its routes are measured.
+    const size_t crosspoints = allStraight ? 0 : meter.SizeBlock(count, block);
+    if (crosspoints > 0) {
+      const size_t parts = std::min(crosspoints, static_cast<size_t>(pool.Workers()) * 4);
+      const size_t part = (crosspoints + parts - 1) / parts;
+      pool.Run(parts, [&](size_t k) {
+        meter.FillBlock(fac.x.data() + first, fac.y.data() + first, k * part, std::min(crosspoints, (k + 1) * part),
+                        block);
+      });
+      pool.Run(parts, [&](size_t k) {
+        meter.FillRests(fac.x.data() + first, fac.y.data() + first, k * part, std::min(crosspoints, (k + 1) * part),
+                        block);
+      });
+    }
+    const RouteMeter::Block* tables = crosspoints > 0 ? &block : nullptr;
     pool.Run(chunks, [&](size_t chunk) {
       RouteMeter::Scratch& scratch = scratches[chunk];
       const size_t end = std::min(sectors, (chunk + 1) * chunkSize);
@@ -111,7 +127,7 @@ Notices CalcDistances(Model& m, CalcState& c, Progress& progress, WorkerPool& po
           continue;
         }
         meter.MeasureBlock(fac.x.data() + first, fac.y.data() + first, static_cast<int>(first + 1), count,
-                           RouteMeter::Position{sec.x[s], sec.y[s]}, out, scratch);
+                           RouteMeter::Position{sec.x[s], sec.y[s]}, out, scratch, tables);
       }
     });
     progress.SetStatus(std::string(kCalculatingDistance) + "\n" + std::to_string(first + count) + " : " +

@@ -73,8 +73,8 @@ bool Aborted(Session& s, const std::function<void()>& checkLast) {
 
 // Yes/No/Cancel on resetting the images; nothing when cancelled.
 std::optional<bool> AskResetImages(Session& s, Ui& ui) {
-  const std::string word = s.model.Header.VocabularySet == 2 ? "flavors" : "images";
-  const Answer a = ui.MsgBox("Do you want to reset the " + word + " to 100?", MsgStyle(MsgButtons::YesNoCancel));
+  const Answer a = ui.MsgBox("Do you want to reset the " + s.run.Vocabulary.ImageWordLower + "s to 100?",
+                             MsgStyle(MsgButtons::YesNoCancel));
   if (a == Answer::Cancel) return std::nullopt;
   return a == Answer::Yes;
 }

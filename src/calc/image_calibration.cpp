@@ -58,6 +58,98 @@ OverridePairs MatchOverrides(const Model& m, size_t facilities, size_t sectors) 
   return pairs;
 }
 
+// The vector loops are built for AVX2 and for the baseline and the machine picks one at start-up;
+// both do the same IEEE operations element by element, so the results are the same bits.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TAVRI_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TAVRI_VECTOR_CLONES
+#endif
+
+TAVRI_VECTOR_CLONES
+void AddVolumes(const float* __restrict pull, float total, float demand, size_t n, float* __restrict sums) {
+  for (size_t k = 0; k < n; ++k) sums[k] += pull[k] / total * demand;
+}
+
+TAVRI_VECTOR_CLONES
+void ScaleColumn(const float* __restrict ratio, size_t n, float* __restrict col) {
+  for (size_t k = 0; k < n; ++k) col[k] = ratio[k] * col[k];
+}
+
+template <class Fn>
+void SectorChunks(WorkerPool& pool, size_t sectors, const Fn& fn) {
+  if (sectors == 0) return;
+  const size_t workers = std::max<size_t>(1, pool.Workers());
+  const size_t chunks = std::min(sectors, workers * kChunksPerWorker);
+  const size_t size = (sectors + chunks - 1) / chunks;
+  pool.Run(chunks, [&](size_t chunk) {
+    const size_t s0 = chunk * size;
+    if (s0 < sectors) fn(s0 + 1, std::min(sectors, s0 + size) + 1);
+  });
+}
+
+// The scaling walk of G sectors at once. Each TotalPull still takes its facilities' additions
+// one after another in facility order, the same operations as one sector alone; walking several
+// columns side by side only lets those chains overlap instead of waiting on each other.
+template <size_t G>
+void ScaleGroup(float* const* cols, float* totals, const std::vector<uint32_t>& openList, const float* ratio,
+                const float* less, size_t facilities) {
+  float tot[G];
+  for (size_t j = 0; j < G; ++j) tot[j] = totals[j];
+  for (uint32_t f : openList) {
+    const float d = less[f];
+    for (size_t j = 0; j < G; ++j) tot[j] = tot[j] + d * cols[j][f];
+  }
+  for (size_t j = 0; j < G; ++j) {
+    totals[j] = tot[j];
+    ScaleColumn(ratio, facilities, cols[j]);
+  }
+}
+
+// Scales the pulls of sectors [from, to) by their facilities' ratios, leaving the pairs the
+// scaling walk matched, and adds the change of the open facilities' pulls to TotalPull.
+void ScaleColumns(CalcState& c, const OverridePairs& pairs, const std::vector<uint8_t>& plain,
+                  const std::vector<uint32_t>& openList, const float* isOpen, const float* ratio, const float* less,
+                  size_t facilities, size_t from, size_t to) {
+  constexpr size_t kGroup = 8;
+  const size_t stride = c.PullMatrix.rows();
+  float* cols[kGroup];
+  float totals[kGroup];
+  size_t group[kGroup];
+  size_t held = 0;
+  auto flush = [&] {
+    ScaleGroup<kGroup>(cols, totals, openList, ratio, less, facilities);
+    for (size_t j = 0; j < kGroup; ++j) c.TotalPull.unchecked(group[j]) = totals[j];
+    held = 0;
+  };
+  for (size_t s = from; s < to; ++s) {
+    float* pull = c.PullMatrix.raw() + (s - 1) * stride;
+    if (plain[s - 1]) {
+      cols[held] = pull;
+      totals[held] = c.TotalPull.unchecked(s);
+      group[held] = s;
+      if (++held == kGroup) flush();
+      continue;
+    }
+    float total = c.TotalPull.unchecked(s);
+    const std::vector<int32_t>& fixed = pairs.fixedInScaling[s - 1];
+    auto next = fixed.begin();
+    for (size_t f = 0; f < facilities; ++f) {
+      if (next != fixed.end() && static_cast<size_t>(*next) == f + 1) {
+        ++next;
+        continue;
+      }
+      if (isOpen[f] != 0.0f) total = total + less[f] * pull[f];
+      pull[f] = ratio[f] * pull[f];
+    }
+    c.TotalPull.unchecked(s) = total;
+  }
+  for (size_t j = 0; j < held; ++j) {
+    ScaleGroup<1>(&cols[j], &totals[j], openList, ratio, less, facilities);
+    c.TotalPull.unchecked(group[j]) = totals[j];
+  }
+}
+
 template <class Fn>
 void BySectors(WorkerPool& pool, size_t sectors, const Fn& fn) {
   if (sectors == 0) return;
@@ -74,7 +166,8 @@ void BySectors(WorkerPool& pool, size_t sectors, const Fn& fn) {
 // walk the sectors together so the matrix is read down its contiguous columns.
 void SumVolumes(CalcState& c, size_t facilities, size_t sectors, WorkerPool& pool) {
   const size_t workers = std::max<size_t>(1, pool.Workers());
-  size_t block = (facilities + workers * kChunksPerWorker - 1) / (workers * kChunksPerWorker);
+  // One block per worker: each walks its part of every column, the longest runs the matrix allows.
+  size_t block = (facilities + workers - 1) / workers;
   block = std::max<size_t>(16, (block + 15) / 16 * 16);
   const size_t chunks = (facilities + block - 1) / block;
   const size_t stride = c.PullMatrix.rows();
@@ -84,13 +177,17 @@ void SumVolumes(CalcState& c, size_t facilities, size_t sectors, WorkerPool& poo
     for (size_t s = 1; s <= sectors; ++s) {
       const float* pull = c.PullMatrix.raw() + (s - 1) * stride + from;
       const float total = c.TotalPull.unchecked(s), demand = c.SectorDemand.unchecked(s);
-      for (size_t k = 0; k < n; ++k) sums[k] += pull[k] / total * demand;
+      AddVolumes(pull, total, demand, n, sums.data());
     }
     std::copy(sums.begin(), sums.end(), c.FacilityVolume.raw() + from);
   });
 }
 
-Notice FailureNotice(const RunFlags& run, int number) {
+// A failure leaves the pulls scaled in step with the images but the shares and sales as they
+// were: the market is marked stale so the next calculation re-shares the scaled pulls.
+Notice Fail(CalcState& c, Progress& progress, const RunFlags& run, int number) {
+  c.MarketCalculated = false;
+  progress.SetStatus("");
   const RuntimeError e(number);
   return Notice(ErrorMessage(" calc " + run.Vocabulary.ImageWordLower + " error", e), NoticeAction::None, "Error");
 }
@@ -134,6 +231,13 @@ RefitResult RefitImages(Model& m, CalcState& c, const RunFlags& run, Progress& p
     open[f] = m.ClosedFlag[f] ? 0.0f : 1.0f;
   }
   const OverridePairs pairs = MatchOverrides(m, facilities, sectors);
+  std::vector<uint32_t> openList;
+  for (size_t f = 1; f <= facilities; ++f) {
+    if (open[f] != 0.0f) openList.push_back(static_cast<uint32_t>(f - 1));
+  }
+  std::vector<uint8_t> plain(sectors);
+  for (size_t x = 0; x < sectors; ++x) plain[x] = pairs.fixedInScaling[x].empty();
+  std::vector<float> less(facilities);
 
   const std::string label = "Calculating " + run.Vocabulary.ImageWord;
   const std::string ofPasses = " : " + std::to_string(settings.maxPasses);
@@ -159,29 +263,23 @@ RefitResult RefitImages(Model& m, CalcState& c, const RunFlags& run, Progress& p
     }
     if (!std::isfinite(sum)) {
       out.end = RefitEnd::Failed;
-      out.notices.push_back(FailureNotice(run, kErrOverflow));
-      progress.SetStatus("");
+      out.notices.push_back(Fail(c, progress, run, kErrOverflow));
       return out;
     }
     const float growth = sum / prevSum;
-    BySectors(pool, sectors, [&](size_t s) {
-      float* pull = c.PullMatrix.raw() + (s - 1) * stride;
-      float total = c.TotalPull.unchecked(s);
-      const std::vector<int32_t>& fixed = pairs.fixedInScaling[s - 1];
-      auto next = fixed.begin();
-      for (size_t f = 1; f <= facilities; ++f) {
-        if (next != fixed.end() && static_cast<size_t>(*next) == f) {
-          ++next;
-          continue;
+    for (size_t f = 1; f <= facilities; ++f) less[f - 1] = ratio[f] - 1.0f;
+    SectorChunks(pool, sectors, [&](size_t from, size_t to) {
+      ScaleColumns(c, pairs, plain, openList, open.data() + 1, ratio.data() + 1, less.data(), facilities, from, to);
+      for (size_t s = from; s < to; ++s) {
+        if (pairs.followMean[s - 1].empty()) continue;
+        float* pull = c.PullMatrix.raw() + (s - 1) * stride;
+        float total = c.TotalPull.unchecked(s);
+        for (int32_t f : pairs.followMean[s - 1]) {
+          if (open[static_cast<size_t>(f)] != 0.0f) total = total + (growth - 1.0f) * pull[f - 1];
+          pull[f - 1] = growth * pull[f - 1];
         }
-        if (open[f] != 0.0f) total = total + (ratio[f] - 1.0f) * pull[f - 1];
-        pull[f - 1] = ratio[f] * pull[f - 1];
+        c.TotalPull.unchecked(s) = total;
       }
-      for (int32_t f : pairs.followMean[s - 1]) {
-        if (open[static_cast<size_t>(f)] != 0.0f) total = total + (growth - 1.0f) * pull[f - 1];
-        pull[f - 1] = growth * pull[f - 1];
-      }
-      c.TotalPull.unchecked(s) = total;
     });
     out.upper = out.upper * growth;
     out.lower = out.lower * growth;
@@ -199,9 +297,9 @@ RefitResult RefitImages(Model& m, CalcState& c, const RunFlags& run, Progress& p
     if (zeroPull) {
       // The first volume sum divides by the empty total; only facility 1 was looked at by then.
       if (facilities >= 1) countOut(1);
+      out.diff = 0.0f;
       out.end = RefitEnd::Failed;
-      out.notices.push_back(FailureNotice(run, kErrDivisionByZero));
-      progress.SetStatus("");
+      out.notices.push_back(Fail(c, progress, run, kErrDivisionByZero));
       return out;
     }
     SumVolumes(c, facilities, sectors, pool);
@@ -212,14 +310,23 @@ RefitResult RefitImages(Model& m, CalcState& c, const RunFlags& run, Progress& p
     }
     if (!std::isfinite(out.diff)) {
       out.end = RefitEnd::Failed;
-      out.notices.push_back(FailureNotice(run, kErrOverflow));
-      progress.SetStatus("");
+      out.notices.push_back(Fail(c, progress, run, kErrOverflow));
       return out;
     }
-    if (out.diff > prevDiff || out.diff < out.tolerance) break;
+    if (out.diff > prevDiff || out.diff < out.tolerance) {
+      out.stop = out.diff > prevDiff ? RefitStop::Worsened : RefitStop::Fitted;
+      break;
+    }
     prevDiff = out.diff;
     ++out.pass;
-    if (!(out.pass < settings.maxPasses && out.outCount == 0)) break;
+    if (out.outCount != 0) {
+      out.stop = RefitStop::OutOfLimits;
+      break;
+    }
+    if (out.pass >= settings.maxPasses) {
+      out.stop = RefitStop::PassLimit;
+      break;
+    }
   }
   progress.SetStatus("");
   progress.Yield();

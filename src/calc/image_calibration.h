@@ -33,6 +33,14 @@ enum class RefitEnd {
   Done,
 };
 
+// Why the passes ended.
+enum class RefitStop {
+  Fitted,       // the summed error fell below the tolerance
+  Worsened,     // the summed error grew; this pass's images stay
+  OutOfLimits,  // a facility's image left the scaled limits
+  PassLimit,    // the last allowed pass ran
+};
+
 struct RefitSettings {
   int16_t maxPasses = 300;
   float salesFloor = 1e-6f;      // the demand check: a sector with no sales above this
@@ -42,6 +50,7 @@ struct RefitSettings {
 
 struct RefitResult {
   RefitEnd end = RefitEnd::Done;
+  RefitStop stop = RefitStop::PassLimit;  // when end is Done
   int16_t pass = 0;       // the pass the passes ended in
   float diff = 0;         // summed |volume - target| after the last pass
   float tolerance = 0;    // facility count x fit tolerance

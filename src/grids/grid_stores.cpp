@@ -1,18 +1,539 @@
 #include "grids/grid_stores.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/codec.h"
+#include "base/notice.h"
+#include "base/number_format.h"
+#include "base/numeric_text.h"
 #include "base/sheet.h"
+#include "base/ui.h"
+#include "calc/sister_pairs.h"
+#include "grids/add_grid_rows.h"
+#include "grids/barrier_grid.h"
+#include "grids/designations.h"
+#include "grids/forecast_grid.h"
+#include "grids/grid_cells.h"
 #include "grids/input_grids.h"
 #include "session.h"
 
 namespace tavri {
 
-// Not written yet: each leaves the model and GridChanged as they are.
-void StoreOvrGrid(Session&, Sheet&, int16_t, int16_t, GridTabs&, Ui&) {}
-void StoreBarGrid(Session&, Sheet&, GridTabs&, Ui&) {}
-void StoreSisGrid(Session&, Sheet&, GridTabs&, Ui&) {}
-void StoreFacGrpGrid(Session&, Sheet&, GridTabs&, Ui&) {}
-void StoreSecGrpGrid(Session&, Sheet&, GridTabs&, Ui&) {}
-void StoreHistGrid(Session&, const Sheet&) {}
-void StoreFcstGrid(Session&, const Sheet&) {}
+using grid_cells::Float;
+using grid_cells::MapKey;
+using grid_cells::Text;
+using grid_cells::Whole16;
+
+namespace {
+
+void ClearCalculated(CalcState& c) {
+  c.DistancesCalculated = false;
+  c.PullCalculated = false;
+  c.MarketCalculated = false;
+}
+
+// Rows 1..n, but never past the array the rows are written into.
+size_t RowsWithin(int n, size_t arraySize) { return std::min(static_cast<size_t>(std::max(n, 0)), arraySize); }
+
+// ---- Override grids
+
+struct OverrideKind {
+  std::string_view grid;
+  Vec1<OverrideRec> Model::*array;
+};
+
+std::optional<OverrideKind> OverrideKindOf(int16_t tab) {
+  switch (tab) {
+    case kTabCurveOverrides: return OverrideKind{"spCurOvr", &Model::CurveOverrides};
+    case kTabImageOverrides: return OverrideKind{"spImgOvr", &Model::ImageOverrides};
+    case kTabRadiusOverrides: return OverrideKind{"spRadOvr", &Model::RadiusOverrides};
+    default: return std::nullopt;
+  }
+}
+
+std::string WithoutCommas(std::string_view text) {
+  std::string out(text);
+  out.erase(std::remove(out.begin(), out.end(), ','), out.end());
+  return out;
+}
+
+// A key cell's text: a number, thousands separators allowed (the expansion writes them), that a
+// map key can hold.
+std::optional<int32_t> KeyOf(std::string_view text) {
+  const std::string plain = WithoutCommas(text);
+  if (!IsNumber(plain)) return std::nullopt;
+  NumResult<int32_t> key = ParseMapKey(plain);
+  if (!key.ok()) return std::nullopt;
+  return key.value;
+}
+
+std::optional<float> KeyValueOf(std::string_view text) {
+  const std::string plain = WithoutCommas(text);
+  if (!IsNumber(plain)) return std::nullopt;
+  NumResult<float> v = ParseFloat32(plain);
+  if (!v.ok()) return std::nullopt;
+  return v.value;
+}
+
+// "FG3", "fg12": two letters in any case, then a number, 3 or 4 characters in all. Group 0 would
+// make the parser read whatever ad-hoc designation an earlier command left, so it is no group.
+std::optional<int16_t> GroupRefNumber(std::string_view text, std::string_view letters) {
+  if (text.size() < 3 || text.size() > 4) return std::nullopt;
+  for (size_t i = 0; i < 2; ++i) {
+    const char c = text[i];
+    const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if (upper != letters[i]) return std::nullopt;
+  }
+  const std::optional<double> rest = ParseNumber(text.substr(2));
+  if (!rest) return std::nullopt;
+  const double whole = RoundHalfEven(*rest);
+  if (whole == 0) return std::nullopt;
+  return static_cast<int16_t>(whole);  // at most two characters: -9 to 99
+}
+
+// Every row's reference in one key column, expanded into one row per member of the group.
+struct Expansion {
+  int keyCol;
+  int copyCol;  // the other key column, copied into the appended rows
+  std::string_view letters;
+  std::string_view picture;
+  const char* invalid;
+  bool facilities;
+};
+
+void FocusAt(Sheet& grid, int c, int r) {
+  grid.GiveFocus();
+  grid.SetActiveCell(c, r);
+}
+
+// False when the store must stop.
+bool ExpandGroups(Session& s, Sheet& grid, std::string_view gridName, const Expansion& e, int rows, int& running,
+                  Ui& ui) {
+  for (int r = 1; r <= rows; ++r) {
+    const std::string original = Text(grid, e.keyCol, r);
+    const std::string text = Trim(original);
+    if (KeyOf(text)) continue;
+
+    const std::optional<int16_t> group = GroupRefNumber(text, e.letters);
+    if (!group) {
+      s.run.AbortFlag = true;
+      FocusAt(grid, e.keyCol, r);
+      ui.MsgBox(e.invalid);
+      return false;
+    }
+    const bool failed = e.facilities ? ParseFacGrp(s, ui, *group) : ParseSecGrp(s, ui, *group);
+    const Vec1<int16_t>& list = e.facilities ? s.selection.FacilityList : s.selection.SectorList;
+    const size_t members = std::min(static_cast<size_t>(std::max<int16_t>(s.selection.Count, 0)), list.size());
+    if (failed || members == 0) {
+      s.run.AbortFlag = true;
+      FocusAt(grid, e.keyCol, r);
+      return false;
+    }
+
+    std::vector<int32_t> keys;
+    keys.reserve(members);
+    for (size_t i = 1; i <= members; ++i) {
+      const size_t index = static_cast<size_t>(list[i]);
+      const bool known = e.facilities ? index >= 1 && index <= s.model.Facilities.size()
+                                      : index >= 1 && index <= s.model.Sectors.size();
+      keys.push_back(!known ? 0 : e.facilities ? s.model.Facilities[index].MapKey : s.model.Sectors[index].MapKey);
+    }
+
+    grid.SetText(e.keyCol, r, MapKeyText(keys[0]));
+    if (members == 1) continue;
+    int16_t refused = 0;
+    AddGridRows(s, refused, static_cast<int16_t>(members - 1), grid, gridName, false, ui);
+    if (refused != 0) {
+      // The reference stays for the user to narrow or to raise the maximum.
+      grid.SetText(e.keyCol, r, original);
+      s.run.AbortFlag = true;
+      FocusAt(grid, e.keyCol, r);
+      return false;
+    }
+    const std::string other = Text(grid, e.copyCol, r);
+    const std::optional<double> value = grid.Number(3, r);
+    for (size_t i = 1; i < members; ++i) {
+      const int row = running + static_cast<int>(i);
+      grid.SetText(e.keyCol, row, FormatPicture(static_cast<double>(keys[i]) / 100.0, e.picture));
+      grid.SetText(e.copyCol, row, other);
+      if (value) {
+        grid.SetNumber(3, row, *value);
+      } else {
+        grid.SetText(3, row, Text(grid, 3, r));
+      }
+    }
+    running += static_cast<int>(members - 1);
+  }
+  return true;
+}
+
+// Facility key, then sector key, both numerically; whole rows move with their styles.
+void SortOverrideRows(Sheet& grid, int rows) {
+  if (rows < 2) return;
+  const int cols = grid.ColCount();
+  const int facCol = cols + 1;
+  const int secCol = cols + 2;
+  grid.SetColCount(cols + 2);
+  for (int r = 1; r <= rows; ++r) {
+    if (std::optional<float> f = KeyValueOf(Text(grid, 1, r))) grid.SetNumber(facCol, r, *f);
+    if (std::optional<float> k = KeyValueOf(Text(grid, 2, r))) grid.SetNumber(secCol, r, *k);
+  }
+  grid.SortRows(1, rows, SortKey{facCol, true}, SortKey{secCol, true});
+  grid.SetColCount(cols);
+}
+
+}  // namespace
+
+void StoreOvrGrid(Session& s, Sheet& grid, int16_t tab, int16_t count, GridTabs& tabs, Ui& ui) {
+  const std::optional<OverrideKind> kind = OverrideKindOf(tab);
+  if (!kind) return;
+
+  if (count > 0) {
+    // 1. Required cells.
+    for (int r = 1; r <= count; ++r) {
+      for (int c = 1; c <= 3; ++c) {
+        if (!grid.DisplayText(c, r).empty()) continue;
+        s.run.AbortFlag = true;
+        tabs.ShowTab(tab);
+        FocusAt(grid, c, r);
+        ui.MsgBox("Fill in required variable");
+        return;
+      }
+    }
+
+    // 2 and 3. Group references: facility groups first, then sector groups over every row, so a
+    // row naming both becomes the cross product.
+    int running = count;
+    const Expansion facilities{1, 2, "FG", "###,##0.##", "Not a valid facility id or facility group name", true};
+    if (!ExpandGroups(s, grid, kind->grid, facilities, count, running, ui)) return;
+    const Expansion sectors{2, 1, "SG", "#####0.##", "Not a valid sector id or sector group name", false};
+    if (!ExpandGroups(s, grid, kind->grid, sectors, running, running, ui)) return;
+    const int rows = running;
+
+    // 4. Sort.
+    SortOverrideRows(grid, rows);
+
+    // 5. Duplicates.
+    for (int r = 2; r <= rows; ++r) {
+      if (KeyValueOf(Text(grid, 1, r)) != KeyValueOf(Text(grid, 1, r - 1))) continue;
+      if (KeyValueOf(Text(grid, 2, r)) != KeyValueOf(Text(grid, 2, r - 1))) continue;
+      tabs.ShowTab(tab);
+      grid.SetActiveCell(2, r);
+      ui.MsgBox("duplicate facility sector pair - please change");
+      s.run.AbortFlag = true;
+      grid.ScrollIntoView(2, r);
+      grid.GiveFocus();
+      return;
+    }
+
+    // 6. Write.
+    Vec1<OverrideRec>& records = s.model.*(kind->array);
+    const size_t n = RowsWithin(rows, records.size());
+    for (size_t i = 1; i <= n; ++i) {
+      const int r = static_cast<int>(i);
+      OverrideRec& rec = records[i];
+      rec.FacilityKey = KeyOf(Text(grid, 1, r)).value_or(0);
+      rec.SectorKey = KeyOf(Text(grid, 2, r)).value_or(0);
+      rec.Value = Float(grid, 3, r);
+    }
+  }
+
+  // 7.
+  s.run.GridChanged = false;
+  s.calc.PullCalculated = false;
+}
+
+// ---- Barrier grid
+
+namespace {
+
+constexpr int kBarTab = kTabBarriers;
+constexpr int kBarLastChecked = 30;
+
+// The common end of a refused barrier grid; the caller has put the user at the cell.
+void RefuseBarriers(Session& s, Sheet& grid) {
+  s.grid.StoreRefused = true;
+  grid.GiveFocus();
+  s.run.AbortFlag = true;
+}
+
+void FailBarAt(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui, int c, int r, const std::string& message) {
+  tabs.ShowTab(kBarTab);
+  grid.SetActiveCell(c, r);
+  ui.MsgBox(message);
+  grid.ScrollIntoView(c, r);
+  RefuseBarriers(s, grid);
+}
+
+bool IsExactlyZero(const Sheet& grid, int c, int r) {
+  const std::optional<double> v = grid.Number(c, r);
+  return v && *v == 0;
+}
+
+// Steps 1 and 2 for one row; false when the store must stop.
+bool CheckBarrierRow(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui, int r) {
+  const std::string number = grid.DisplayText(kBarKeyCol, r);
+  for (int c = 1; c <= kBarLastChecked; ++c) {
+    if (grid.DisplayText(c, r).empty()) {
+      if (c <= 5) {
+        tabs.ShowTab(kBarTab);
+        grid.SetActiveCell(c, r);
+        s.grid.StoreRefused = true;
+        ui.MsgBox("Fill in required variable");
+        RefuseBarriers(s, grid);
+        return false;
+      }
+      grid.SetText(c, r, "0");
+    } else if (c >= 2 && c <= 5 && IsExactlyZero(grid, c, r)) {
+      ui.MsgBox("Warning - Barrier " + number + " has a zero latitude or longitude. This may affect" +
+                " your Display options.");
+    }
+  }
+
+  int given = 0;
+  for (int c = 6; c <= 9; ++c) {
+    const std::optional<double> v = grid.Number(c, r);
+    if (v && std::fabs(*v) > 0.0000009) ++given;
+  }
+  if (given >= 1 && given <= 3) {
+    tabs.ShowTab(kBarTab);
+    grid.SetActiveCell(6, r);
+    ui.MsgBox("Barrier " + number + " has some but not all of the necessary data for a weighted barrier." +
+              "  You must have side long, side lat, wt1 and wt2." + "  Weight info will be set to zero.");
+    for (int c = 6; c <= 9; ++c) grid.SetText(c, r, "0");
+    grid.ScrollIntoView(1, r);
+    RefuseBarriers(s, grid);
+    return false;
+  }
+  return true;
+}
+
+// Step 5 for one row; false when the store must stop.
+bool CheckCrosspoints(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui, int r) {
+  const int16_t k = Whole16(grid, kBarCrossCountCol, r);
+  if (k == 0) {
+    for (int c : {8, 9}) {
+      if (grid_cells::Number(grid, c, r) >= 0.01) continue;
+      FailBarAt(s, grid, tabs, ui, c, r, "Each barrier must have crosspts or 2 weights greater than or equal to .01");
+      return false;
+    }
+    return true;
+  }
+  if (k > 10) {
+    FailBarAt(s, grid, tabs, ui, kBarCrossCountCol, r, "10 is the maximum number of crosspoints");
+    return false;
+  }
+  for (int i = 1; i <= k; ++i) {
+    const std::string tail =
+        std::to_string(i) + " crosspoint is 0.  The number of crosspoints is " + std::to_string(k) + ". ";
+    int zero = 0;
+    std::string message;
+    if (IsExactlyZero(grid, BarCrossXCol(i), r)) {
+      zero = BarCrossXCol(i);
+      message = " long " + tail;
+      tabs.ShowTab(kBarTab);
+    } else if (IsExactlyZero(grid, BarCrossXCol(i) + 1, r)) {
+      // The latitude's failure leaves the tab as it is.
+      zero = BarCrossXCol(i) + 1;
+      message = " lat " + tail;
+    } else {
+      continue;
+    }
+    grid.SetActiveCell(zero, r);
+    ui.MsgBox(message);
+    s.run.CellErrorPending = true;
+    s.grid.StoreRefused = true;
+    s.run.AbortFlag = true;
+    grid.GiveFocus();
+    grid.ScrollIntoView(zero, r);
+    return false;
+  }
+  return true;
+}
+
+BarrierRec ReadBarrierRow(const Sheet& grid, int r) {
+  BarrierRec b;
+  b.BarrierKey = MapKey(grid, kBarKeyCol, r);
+  b.X1 = Float(grid, 2, r);
+  b.Y1 = Float(grid, 3, r);
+  b.X2 = Float(grid, 4, r);
+  b.Y2 = Float(grid, 5, r);
+  b.SideX = Float(grid, 6, r);
+  b.SideY = Float(grid, 7, r);
+  b.Weight1 = Float(grid, 8, r);
+  b.Weight2 = Float(grid, 9, r);
+  b.CrossCount = Whole16(grid, kBarCrossCountCol, r);
+  for (size_t i = 1; i <= 10; ++i) {
+    b.CrossX[i] = Float(grid, BarCrossXCol(static_cast<int>(i)), r);
+    b.CrossY[i] = Float(grid, BarCrossXCol(static_cast<int>(i)) + 1, r);
+  }
+  b.Description.set(Text(grid, kBarCommentCol, r));
+  return b;
+}
+
+}  // namespace
+
+void StoreBarGrid(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui) {
+  s.grid.StoreRefused = false;
+  const int c = s.model.Header.BarrierCount;
+  if (c > 0) {
+    for (int r = 1; r <= c; ++r) {
+      if (!CheckBarrierRow(s, grid, tabs, ui, r)) return;
+    }
+
+    grid.SortRows(1, std::min(c, grid.RowCount()), SortKey{kBarKeyCol, true});
+
+    for (int r = 2; r <= c; ++r) {
+      if (Float(grid, kBarKeyCol, r) != Float(grid, kBarKeyCol, r - 1)) continue;
+      tabs.ShowTab(kBarTab);
+      grid.SetActiveCell(kBarKeyCol, r);
+      ui.MsgBox("Duplicate barrier number - please change");
+      grid.ScrollIntoView(kBarKeyCol, r);
+      RefuseBarriers(s, grid);
+      return;
+    }
+
+    for (int r = 1; r <= c; ++r) {
+      if (!CheckCrosspoints(s, grid, tabs, ui, r)) return;
+    }
+
+    const size_t n = RowsWithin(c, s.model.Barriers.size());
+    for (size_t i = 1; i <= n; ++i) s.model.Barriers[i] = ReadBarrierRow(grid, static_cast<int>(i));
+  }
+
+  s.run.GridChanged = false;
+  s.run.BarriersMapEdited = false;
+  ClearCalculated(s.calc);
+}
+
+// ---- Sister-pair grid
+
+void StoreSisGrid(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui) {
+  const int c = s.model.Header.SisterPairCount;
+  if (c <= 0) return;
+
+  auto fail = [&](int r, const char* message) {
+    s.grid.StoreRefused = true;
+    tabs.ShowTab(kTabSisterPairs);
+    grid.SetActiveCell(std::max(grid.ActiveCol(), 1), r);
+    ui.MsgBox(message);
+    grid.GiveFocus();
+    s.run.AbortFlag = true;
+  };
+
+  // 1. Ids.
+  if (c >= 2) grid.SortRows(1, std::min(c, grid.RowCount()), SortKey{1, true});
+  for (int r = 1; r <= c; ++r) {
+    if (!grid.Number(1, r)) {
+      fail(r, "non numeric sister pair id - please change");
+      return;
+    }
+    if (r >= 2 && Float(grid, 1, r) == Float(grid, 1, r - 1)) {
+      fail(r, "duplicate sister pair id - please change");
+      return;
+    }
+  }
+
+  // 2. Facilities and strengths. A facility that is no number is as good as none.
+  for (int r = 1; r <= c; ++r) {
+    const std::optional<double> f1 = grid.Number(2, r);
+    const std::optional<double> f2 = grid.Number(3, r);
+    if (!f1 || !f2 || *f1 == 0 || *f2 == 0 || Float(grid, 2, r) == Float(grid, 3, r)) {
+      fail(r, "Two DIFFERENT facilities are needed for a sister pair");
+      return;
+    }
+    if (!grid.Number(4, r) || !grid.Number(5, r)) {
+      fail(r, "The strengths are needed for a sister pair");
+      return;
+    }
+  }
+
+  // 3. Write.
+  const size_t n = RowsWithin(c, s.model.SisterPairs.size());
+  for (size_t i = 1; i <= n; ++i) {
+    const int r = static_cast<int>(i);
+    SisterPair& pair = s.model.SisterPairs[i];
+    pair.PairKey = MapKey(grid, 1, r);
+    pair.Facility1Key = MapKey(grid, 2, r);
+    pair.Facility2Key = MapKey(grid, 3, r);
+    pair.Strength1 = Float(grid, 4, r);
+    pair.Strength2 = Float(grid, 5, r);
+  }
+
+  // 4. The bars between the pairs; a pair naming no facility is reported, not refused.
+  if (ShowNotices(ui, BuildSisBarriers(s.model, s.calc)).showSisterPairs) {
+    tabs.ShowTab(kTabSisterPairs);
+    grid.GiveFocus();
+  }
+
+  // 5.
+  s.run.GridChanged = false;
+  ClearCalculated(s.calc);
+}
+
+// ---- Group, history and forecast grids
+
+namespace {
+
+void StoreGroupGrid(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui, bool facilities) {
+  auto& defs = facilities ? s.model.FacilityGroupDefs : s.model.SectorGroupDefs;
+  int16_t& count = facilities ? s.model.Header.FacilityGroupCount : s.model.Header.SectorGroupCount;
+  // The count names the last non-blank group, 0 when all are blank.
+  int16_t lastGood = 0;
+  for (size_t g = 1; g <= kGroupDefCount; ++g) {
+    const std::string text = Text(grid, 1, static_cast<int>(g));
+    defs[g].set(text);
+    if (Trim(text).empty()) continue;
+    const auto group = static_cast<int16_t>(g);
+    const bool failed = facilities ? ParseFacGrp(s, ui, group) : ParseSecGrp(s, ui, group);
+    if (failed) {
+      count = lastGood;
+      tabs.ShowTab(facilities ? kTabFacilityGroups : kTabSectorGroups);
+      s.run.AbortFlag = true;
+      return;
+    }
+    lastGood = group;
+  }
+  count = lastGood;
+  s.run.GridChanged = false;
+}
+
+}  // namespace
+
+void StoreFacGrpGrid(Session& s, Sheet& spfacgrp, GridTabs& tabs, Ui& ui) {
+  StoreGroupGrid(s, spfacgrp, tabs, ui, true);
+}
+
+void StoreSecGrpGrid(Session& s, Sheet& spsecgrp, GridTabs& tabs, Ui& ui) {
+  StoreGroupGrid(s, spsecgrp, tabs, ui, false);
+}
+
+void StoreHistGrid(Session& s, const Sheet& spHistory) {
+  for (size_t i = 1; i <= kHistoryLines; ++i) s.model.ModelHistory[i].set(Text(spHistory, 1, static_cast<int>(i)));
+  s.run.GridChanged = false;
+}
+
+void StoreFcstGrid(Session& s, const Sheet& spForecast) {
+  const size_t n = RowsWithin(s.model.ForecastCount, kMaxForecasts);
+  for (size_t i = 1; i <= n; ++i) {
+    const int r = static_cast<int>(i);
+    ForecastStrategy& f = s.model.Forecasts[i];
+    f.Name.set(Text(spForecast, kFcstNameCol, r));
+    f.ReportFormat = Whole16(spForecast, 2, r);
+    f.Years = Whole16(spForecast, 3, r);
+    for (size_t q = 1; q <= 4; ++q) f.QuarterFactors[q] = Float(spForecast, FcstQuarterCol(static_cast<int>(q)), r);
+    for (size_t j = 1; j <= 10; ++j) {
+      f.AvgFactors[j] = Float(spForecast, FcstAvgCol(static_cast<int>(j)), r);
+      f.EndFactors[j] = Float(spForecast, FcstEndCol(static_cast<int>(j)), r);
+    }
+    f.CalcMethod = Whole16(spForecast, kFcstMethodCol, r);
+    f.ShowPopTrend = Whole16(spForecast, kFcstTrendCol, r);
+  }
+}
 
 }  // namespace tavri

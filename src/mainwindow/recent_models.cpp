@@ -33,3 +33,53 @@ void WriteRecentModels(const RecentModels& recent, SettingsStore& store) {
 }
 
 }  // namespace tavri
+
+namespace tavri {
+
+namespace {
+
+// A new item for a growing list: created at index RecentCount, the others moved down one place.
+void Grow(RecentModels& r, const std::string& path) {
+  if (r.RecentCount > 0) r.Items = std::max(r.Items, std::min<int>(r.RecentCount + 1, kMaxRecentItems));
+  ++r.RecentCount;
+  if (r.RecentCount >= 3) r.Paths[2] = r.Paths[1];
+  if (r.RecentCount >= 2) r.Paths[1] = r.Paths[0];
+  r.Paths[0] = path;
+}
+
+void PushFull(RecentModels& r, const std::string& path) {
+  r.Paths[2] = r.Paths[1];
+  r.Paths[1] = r.Paths[0];
+  r.Paths[0] = path;
+}
+
+}  // namespace
+
+void RecentOnOpen(RecentModels& r, const std::string& path) {
+  if (r.RecentCount >= kMaxRecentItems) {
+    if (path != r.Paths[0]) PushFull(r, path);
+    return;
+  }
+  Grow(r, path);
+}
+
+void RecentOnSaveAs(RecentModels& r, const std::string& path) {
+  if (r.RecentCount >= kMaxRecentItems) {
+    PushFull(r, path);
+    return;
+  }
+  Grow(r, path);
+}
+
+void RecentPick(RecentModels& r, int index) {
+  if (index == 1 && r.Items > 1) {
+    std::swap(r.Paths[0], r.Paths[1]);
+  } else if (index == 2 && r.Items > 2) {
+    std::string old0 = r.Paths[0];
+    r.Paths[0] = r.Paths[2];
+    r.Paths[2] = r.Paths[1];
+    r.Paths[1] = old0;
+  }
+}
+
+}  // namespace tavri

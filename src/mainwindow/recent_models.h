@@ -32,4 +32,14 @@ RecentModels ReadRecentModels(const SettingsStore& store);
 // count covers. Values beyond the count are left as they are.
 void WriteRecentModels(const RecentModels& recent, SettingsStore& store);
 
+// The list changes as the commands that name a model file change it. None of them looks for a
+// path already listed below item 0, so a path can be listed more than once.
+// Open: a path other than item 0's goes to the top; item 0's own path changes nothing.
+void RecentOnOpen(RecentModels& recent, const std::string& path);
+// Save As: the path goes to the top whatever the list holds.
+void RecentOnSaveAs(RecentModels& recent, const std::string& path);
+// A recent item chosen: its path moves to the top (item 1 swaps with item 0; item 2 goes to the
+// top and the others move down). An index beyond the created items changes nothing.
+void RecentPick(RecentModels& recent, int index);
+
 }  // namespace tavri

@@ -1,5 +1,8 @@
 #include "ui/qt_ui.h"
 
+#include <QDir>
+#include <QRegularExpression>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -35,6 +38,8 @@ QString QtFilter(const std::string& systemFilter, int filterIndex, QString* sele
     if (desc.contains('(')) desc = desc.left(desc.indexOf('(')).trimmed();
     QString pats = parts[i + 1];
     pats.replace(';', ' ');
+    // "*.*" means every file here, also those without a dot.
+    pats.replace(QRegularExpression("(^|\\s)\\*\\.\\*(?=\\s|$)"), "\\1*");
     QString entry = desc + " (" + pats + ")";
     out << entry;
     if (selected && i / 2 + 1 == filterIndex) *selected = entry;
@@ -96,7 +101,11 @@ std::optional<std::string> QtUi::FileDialog(const FileDialogRequest& rq) {
   QString selected;
   QString filter = QtFilter(rq.filter, rq.filterIndex, &selected);
   QString start = ToQt(rq.initialFolder);
-  if (!rq.fileName.empty()) start = start.isEmpty() ? ToQt(rq.fileName) : start + "/" + ToQt(rq.fileName);
+  if (!rq.fileName.empty()) {
+    const QString name = ToQt(rq.fileName);
+    // A proposed name that is already a whole path (Save As offers the model's own) stands alone.
+    start = start.isEmpty() || QDir::isAbsolutePath(name) ? name : start + "/" + name;
+  }
   QString r;
   if (rq.kind == FileDialogKind::Open) {
     r = QFileDialog::getOpenFileName(parent_, ToQt(rq.title), start, filter, &selected);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "calc/barrier_miles.h"
 #include "calc/calc_state.h"
@@ -398,6 +399,7 @@ TEST(RouteMeter, MeasuresExactlyAsTheCachedRoute) {
       }
       BarrierRec& b = t.AddBarrier(ax, ay, bx, by);
       if (i % 4 == 0) TinyMarket::AddCrosspoint(b, (ax + bx) / 2, (ay + by) / 2);
+      if (i % 8 == 0) TinyMarket::AddCrosspoint(b, ax + (bx - ax) / 8, ay + (by - ay) / 8);
       if (i % 5 == 0) {
         b.Weight1 = 2;
         b.Weight2 = 0.5f;
@@ -416,6 +418,32 @@ TEST(RouteMeter, MeasuresExactlyAsTheCachedRoute) {
         double plain = CalcBarrierDistCached(t.m(), t.c(), fr.X, fr.Y, sr.X, sr.Y, f, notices);
         double fast = meter.Measure(meter.Convert(fr.X, fr.Y, notices), meter.Convert(sr.X, sr.Y, notices), f, scratch);
         ASSERT_EQ(std::memcmp(&plain, &fast, sizeof plain), 0) << trial << " " << f << " " << s;
+      }
+    }
+    // The block form, with and without the crosspoint tables, gives the same bits rounded to single.
+    std::vector<double> fx(12), fy(12);
+    for (size_t f = 0; f < 12; ++f) {
+      RouteMeter::Position p = meter.Convert(t.m().Facilities[f + 1].X, t.m().Facilities[f + 1].Y, notices);
+      fx[f] = p.x;
+      fy[f] = p.y;
+    }
+    RouteMeter::Block block;
+    const size_t crosspoints = meter.SizeBlock(12, block);
+    ASSERT_GT(crosspoints, 0u);
+    meter.FillBlock(fx.data(), fy.data(), 0, crosspoints / 2, block);
+    meter.FillBlock(fx.data(), fy.data(), crosspoints / 2, crosspoints, block);
+    meter.FillRests(fx.data(), fy.data(), 0, crosspoints, block);
+    for (int s = 1; s <= 30; ++s) {
+      const SectorRec& sr = t.m().Sectors[static_cast<size_t>(s)];
+      const RouteMeter::Position sec = meter.Convert(sr.X, sr.Y, notices);
+      float tabled[12], untabled[12];
+      meter.MeasureBlock(fx.data(), fy.data(), 1, 12, sec, tabled, scratch, &block);
+      meter.MeasureBlock(fx.data(), fy.data(), 1, 12, sec, untabled, scratch);
+      for (int f = 1; f <= 12; ++f) {
+        const FacilityRec& fr = t.m().Facilities[static_cast<size_t>(f)];
+        const auto plain = static_cast<float>(CalcBarrierDistCached(t.m(), t.c(), fr.X, fr.Y, sr.X, sr.Y, f, notices));
+        ASSERT_EQ(std::memcmp(&plain, &tabled[f - 1], sizeof plain), 0) << trial << " " << f << " " << s;
+        ASSERT_EQ(std::memcmp(&plain, &untabled[f - 1], sizeof plain), 0) << trial << " " << f << " " << s;
       }
     }
   }

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "base/worker_pool.h"
 #include "calc/ipa.h"
+#include "mainwindow/vocabulary.h"
 #include "calibration_fixture.h"
 #include "session.h"
 #include "support/hand_market.h"
@@ -23,6 +28,18 @@ TEST(CalcImageQuiet, DemandStopLeavesTheOutputsAndUsesTheLongerMessage) {
   EXPECT_EQ(r.notices.back().text,
             "sector 4 has no demand allocated to area stores.  Check location, current population, PCE and float "
             "facility Draw , Curve and size.");
+}
+
+TEST(AdjustCurve, RefusesWithoutFacilitiesOrSectors) {
+  Session s;
+  WorkerPool pool(1);
+  ScriptedUi ui;
+  ui.Answer(Answer::OK);
+  bool committed = false;
+  AdjustCurve(s, ui, pool, [&] { committed = true; }, 1);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "You must have facilities and sectors in order to calculate image.");
+  EXPECT_FALSE(committed);
 }
 
 TEST(AdjustCurve, NeedsImageFirstAndStopsOnEqualRanks) {
@@ -63,30 +80,96 @@ TEST(AdjustCurve, ASectorWithoutDemandPutsTheCurveBack) {
   EXPECT_EQ(out.curveFacility, 1);
 }
 
+// Performance here is the ratings alone: F1 ranks first by them but last by image. Raising its
+// curve a unit at a time makes its refitted image grow until its image rank reaches 1.
 TEST(AdjustCurve, StepsUntilTheRanksMeetThenReportsTheFit) {
   Session s = KnownImageMarket();
+  for (size_t k = 1; k <= 5; ++k) s.model.Header.IpaWeights[k] = k == 5 ? 100 : 0;
+  const float ratings[] = {10, 5, 1};
+  for (size_t f = 1; f <= 3; ++f) s.model.Facilities[f].Rating1 = ratings[f - 1];
   WorkerPool pool(1);
   ScriptedUi ui;
   ui.AnswerAllWith(Answer::OK);
   CalculateImage(s, ui, pool, {});
-  // Pretend F1's performance ranks it first: its curve rises until its image rank gets there.
-  const int16_t rank = s.model.Facilities[1].ImageRank;
-  ASSERT_GT(rank, 1);
-  s.model.Facilities[1].IpaRankText.set("1");
+  ASSERT_EQ(s.model.Facilities[1].ImageRank, 3);
+  ASSERT_EQ(s.model.Facilities[1].IpaRankText.str(), "1     ");
   ui.boxes.clear();
   const float before = s.model.Facilities[1].Curve;
-  AdjustCurve(s, ui, pool, {}, 1);
-  ASSERT_FALSE(ui.boxes.empty());
-  const bool warned = ui.boxes.back().title == "Warning" ||
-                      std::any_of(ui.boxes.begin(), ui.boxes.end(), [](const LoggedBox& b) { return b.title == "Warning"; });
-  if (warned) {
-    EXPECT_GE(s.model.Facilities[1].Curve, 1.0f);
-  } else {
-    EXPECT_GT(s.model.Facilities[1].Curve, before);
-    EXPECT_TRUE(std::any_of(ui.boxes.begin(), ui.boxes.end(), [](const LoggedBox& b) {
-      return b.text.rfind("Curve has been adjusted and model is Fit!", 0) == 0 || b.text.rfind("Model NOT Fit!", 0) == 0;
-    }));
+  CalibrationOutcome out = AdjustCurve(s, ui, pool, {}, 1);
+  const float steps = s.model.Facilities[1].Curve - before;
+  EXPECT_GT(steps, 1.0f);
+  EXPECT_NEAR(steps, std::round(steps), 1e-3);
+  EXPECT_EQ(s.model.Facilities[1].ImageRank, 1);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text.rfind("Model NOT Fit!  Avg sales displacement =", 0), 0u);
+  const std::string tail = "\r  Check trade area differences.";
+  EXPECT_EQ(ui.boxes[0].text.substr(ui.boxes[0].text.size() - tail.size()), tail);
+  EXPECT_TRUE(out.ipaColumns);
+  EXPECT_EQ(out.curveFacility, 1);
+  EXPECT_TRUE(s.calc.MarketCalculated);
+}
+
+// A first step that leaves 1 to 99.99 is taken back at once: the Warning, no refit, no fit or
+// limit message, the totals still run.
+TEST(AdjustCurve, AStepOutOfRangeWarnsAndTakesTheStepBack) {
+  struct Case {
+    const char* name;
+    size_t facility;  // F1 has the smallest image (rank 3), F3 the largest (rank 1)
+    const char* ipa;
+    float curve;
+  } cases[] = {
+      {"up past 99.99", 1, "1", 99.5f},
+      {"down past 1", 3, "3", 1.5f},
+  };
+  for (const Case& c : cases) {
+    Session s = KnownImageMarket();
+    WorkerPool pool(1);
+    ScriptedUi ui;
+    ui.AnswerAllWith(Answer::OK);
+    CalculateImage(s, ui, pool, {});
+    ASSERT_EQ(s.model.Facilities[1].ImageRank, 3);
+    s.model.Facilities[c.facility].IpaRankText.set(c.ipa);
+    s.model.Facilities[c.facility].Curve = c.curve;
+    const float image = s.model.Facilities[2].Image;
+    ui.boxes.clear();
+    ui.statuses.clear();
+    CalibrationOutcome out = AdjustCurve(s, ui, pool, {}, static_cast<int16_t>(c.facility));
+    EXPECT_EQ(s.model.Facilities[c.facility].Curve, c.curve) << c.name;
+    std::vector<LoggedBox> warnings;
+    for (const LoggedBox& b : ui.boxes) {
+      if (b.title == "Warning") warnings.push_back(b);
+      EXPECT_EQ(b.text.find("Fit!"), std::string::npos) << c.name;
+      EXPECT_EQ(b.text.find("was assigned"), std::string::npos) << c.name;
+    }
+    ASSERT_EQ(warnings.size(), 1u) << c.name;
+    EXPECT_EQ(warnings[0].text,
+              " Curve goes out of range (1-99.99) before aligning image rank - adjust curve exited before image rank = IPA");
+    EXPECT_EQ(std::find(ui.statuses.begin(), ui.statuses.end(), "Calculating Image"), ui.statuses.end()) << c.name;
+    EXPECT_EQ(s.model.Facilities[2].Image, image) << c.name;
+    EXPECT_EQ(out.curveFacility, static_cast<int16_t>(c.facility));
   }
+}
+
+TEST(CalcImageQuiet, VocabularySetTwoWords) {
+  Session s = MakeHandMarket();
+  s.run.Vocabulary = MakeVocabularyWords(2);
+  s.model.Header.HighImage = 1000;
+  s.model.Header.LowImage = 1;
+  WorkerPool pool(1);
+  ScriptedUi ui;
+  RefitResult r = CalcImageQuiet(s.model, s.calc, s.run, ui, pool);
+  EXPECT_EQ(r.notices.back().text,
+            "sector 4 has no demand allocated to area stores.  Check location, current population, PCW and noise "
+            "facility % Expl, Norm and size.");
+
+  Session k = KnownImageMarket();
+  k.run.Vocabulary = MakeVocabularyWords(2);
+  ui.statuses.clear();
+  r = CalcImageQuiet(k.model, k.calc, k.run, ui, pool);
+  ASSERT_EQ(r.end, RefitEnd::Done);
+  const auto first = std::find(ui.statuses.begin(), ui.statuses.end(), "Calculating Flavor");
+  ASSERT_NE(first, ui.statuses.end());
+  EXPECT_EQ(*(first + 1), "Calculating Flavor\n0 : 600");
 }
 
 }  // namespace

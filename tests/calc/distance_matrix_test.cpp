@@ -177,7 +177,8 @@ TEST_P(GeneratedMarkets, EqualThePlainLoopOnAnyNumberOfWorkers) {
 INSTANTIATE_TEST_SUITE_P(CalcDistances, GeneratedMarkets,
                          ::testing::Values(GeneratedCase{false, 0, 0}, GeneratedCase{true, 0, 0},
                                            GeneratedCase{false, 0, 8}, GeneratedCase{false, 25, 8},
-                                           GeneratedCase{true, 25, 8}));
+                                           GeneratedCase{true, 25, 8}, GeneratedCase{false, 70, 8},
+                                           GeneratedCase{true, 70, 0}));
 
 }  // namespace
 }  // namespace tavri

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "base/number_format.h"
 #include "base/worker_pool.h"
 #include "calc/distance_matrix.h"
 #include "calc/calc_state.h"
+#include "calc/market_calc.h"
+#include "mainwindow/vocabulary.h"
 #include "calibration_fixture.h"
 #include "session.h"
 #include "support/hand_market.h"
@@ -250,6 +253,24 @@ TEST(FloatCommands, NeighborhoodRadiusIsAcceptedOnlyInsideItsBounds) {
   }
 }
 
+TEST(FloatCommands, NeighborhoodRadiusRetryAsksAgain) {
+  Session s = MakeHandMarket();
+  WorkerPool pool(1);
+  ScriptedUi ui;
+  ui.Input(std::string("100")).Answer(Answer::Retry).Input(std::string("2.5")).Answer(Answer::Cancel);
+  int asked = 0;
+  NeighborhoodLogFloat(s, ui, pool, {}, [&] {
+    ++asked;
+    return Neighborhood{{1}, {1, 2}};
+  });
+  ASSERT_EQ(ui.prompts.size(), 2u);
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[0].text, "100 is an invalid radius.  The radius must be between .1 and 99.9.");
+  EXPECT_EQ(ui.boxes[1].text, "Do you want to reset the images to 100?");  // cancelled: nothing changes
+  EXPECT_EQ(s.model.Facilities[1].Image, MakeHandMarket().model.Facilities[1].Image);
+}
+
 TEST(FloatCommands, NeighborhoodRunLeavesBothFlagsClear) {
   Session s = MakeHandMarket();
   s.model.Facilities[2].Radius = 0;
@@ -266,6 +287,66 @@ TEST(FloatCommands, NeighborhoodRunLeavesBothFlagsClear) {
   ASSERT_FALSE(ui.boxes.empty());
   EXPECT_EQ(ui.boxes[0].text, "Do you want to reset the images to 100?");
   for (const LoggedBox& b : ui.boxes) EXPECT_NE(b.text, "Do you wish to use the radius overrides?");
+}
+
+// The flags each command leaves, from a market whose distances, pulls and market are current.
+TEST(FloatCommands, FlagsEachCommandLeaves) {
+  using Run = std::function<void(Session&, Ui&, WorkerPool&)>;
+  const Run even = [](Session& s, Ui& ui, WorkerPool&) { EvenFloat(s, ui, {}); };
+  const Run modified = [](Session& s, Ui& ui, WorkerPool& p) { ModifiedFloat(s, ui, p, {}); };
+  const Run log = [](Session& s, Ui& ui, WorkerPool& p) { LogFloat(s, ui, p, {}); };
+  const Run nbhd = [](Session& s, Ui& ui, WorkerPool& p) {
+    NeighborhoodLogFloat(s, ui, p, {}, [] { return Neighborhood{{1, 2, 3}, {1, 2, 3, 4, 5}}; });
+  };
+  const Run adjust = [](Session& s, Ui& ui, WorkerPool&) { AdjustFloat(s, ui, {}); };
+  const auto none = [](Session&) {};
+  const auto noVolume = [](Session& s) {
+    for (size_t f = 1; f <= 3; ++f) s.model.Facilities[f].ObservedVolume = 0;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Session&)> prepare;
+    Run command;
+    bool pull, market;
+  } cases[] = {
+      {"even", none, even, false, false},
+      {"even, totals failed", noVolume, even, true, false},
+      {"modified", none, modified, true, false},
+      {"modified, distances stale", [](Session& s) { s.calc.DistancesCalculated = false; }, modified, false, false},
+      {"log, pulls stale", [](Session& s) { s.calc.PullCalculated = false; }, log, true, false},
+      {"log, pulls current", none, log, true, false},
+      {"log, a sector without pull", [](Session& s) { s.calc.TotalPull[7] = 0; }, log, true, true},
+      {"neighborhood log", none, nbhd, false, false},
+      {"adjust", none, adjust, true, false},
+      {"adjust, totals failed", noVolume, adjust, true, true},
+  };
+  for (const Case& c : cases) {
+    Session s = KnownImageMarket();
+    WorkerPool pool(1);
+    NullProgress progress;
+    CalcMarket(s.model, s.calc, s.run, progress, pool);
+    ASSERT_TRUE(s.calc.PullCalculated && s.calc.MarketCalculated && s.calc.DistancesCalculated);
+    c.prepare(s);
+    ScriptedUi ui;
+    ui.Input(std::string("9")).Answer(Answer::No);  // the neighbourhood radius; keep the images
+    ui.AnswerAllWith(Answer::OK);
+    c.command(s, ui, pool);
+    EXPECT_EQ(s.calc.PullCalculated, c.pull) << c.name;
+    EXPECT_EQ(s.calc.MarketCalculated, c.market) << c.name;
+  }
+}
+
+TEST(FloatCommands, VocabularySetTwoWords) {
+  Session s = MakeHandMarket();
+  s.run.Vocabulary = MakeVocabularyWords(2);
+  WorkerPool pool(1);
+  ScriptedUi ui;
+  ui.Answer(Answer::No).Answer(Answer::OK);
+  LogFloat(s, ui, pool, {});
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[0].text, "Do you want to reset the flavors to 100?");
+  EXPECT_EQ(ui.boxes[1].text,
+            "sector 4 has no demand allocated to area stores.  Check location, current population, PCW and noise");
 }
 
 }  // namespace

@@ -60,3 +60,13 @@ TEST(QtUiPrinterDialog, WithoutASelectionChoiceItIsNotOffered) {
 
 }  // namespace
 }  // namespace tavri
+
+TEST(QtFilter, PairsBecomeNameFiltersWithTheChosenOneSelected) {
+  QString selected;
+  const QString f = tavri::QtFilter("Model Files (*.bal;*.p1)|*.bal;*.p1|All Files (*.*)|*.*", 2, &selected);
+  EXPECT_EQ(f, "Model Files (*.bal *.p1);;All Files (*)");
+  // Every file shows under "*.*", also one without a dot.
+  EXPECT_EQ(selected, "All Files (*)");
+  tavri::QtFilter("sys file (*.sys)|*.sys", 1, &selected);
+  EXPECT_EQ(selected, "sys file (*.sys)");
+}

@@ -114,6 +114,8 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
   ConnectFileMenu();
   ConnectReportCommands();
   ConnectEditGridCommands();
+  ConnectGridOrderCommands();
+  ConnectSystemFileCommands();
   resize(1024, 720);
   SetFormCaptions();
 }
@@ -531,7 +533,7 @@ void Form1::resizeEvent(QResizeEvent* event) {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-  if (!ending_ && !MayCloseMainWindow(session_, ui_, settings_, ModelSavers{})) {
+  if (!ending_ && !MayCloseMainWindow(session_, ui_, settings_, FileSavers())) {
     event->ignore();
     return;
   }
@@ -542,7 +544,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 void Form1::Quit() {
-  if (!tavri::Quit(session_, ui_, settings_, ModelSavers{})) return;
+  if (!tavri::Quit(session_, ui_, settings_, FileSavers())) return;
   ending_ = true;
   close();
 }

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "grids/input_grids.h"
 #include "mainwindow/main_window_port.h"
 
 class QTabWidget;
@@ -24,9 +26,22 @@ struct MainGrids;
 class Ui;
 class SettingsStore;
 class FrmStatus;
+class FrmNewModel;
+class FrmXtraSecCol;
+class FrmSubModFac;
+class ModelWindowView;
+struct ModelCommandContext;
+struct ModelSavers;
 class WorkerPool;
+class EditCycle;
+class EditCycleHub;
+class ReportPorts;
+class FrmChn;
+class FrmWhatIf;
+struct ReportContext;
+class Frm2ColSort;
 
-class Form1 : public QMainWindow, public MainWindowPort {
+class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   Q_OBJECT
  public:
   Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent = nullptr);
@@ -85,12 +100,83 @@ class Form1 : public QMainWindow, public MainWindowPort {
   // Each group of commands connects its menu items and controls in its own file.
   // --- grid edit cycle, tab changes, CheckLast (form1_edit_cycle.cpp)
   void ConnectEditCycle();
+ public:
+  // CheckLast with the control that has the focus named: its edit is committed as it would be
+  // on losing the focus (a grid: its cell move and store; a field: its validator).
+  void CheckLast(QWidget* actCntl);
+  // GridTabs: tabdata's tab by number.
+  void ShowTab(int tab) override;
+  int ShownTab() const override;
+  // Rescales survey ic's average purchases to the facility's volume at draw (below 1: its own).
+  void AdjustDotValue(int32_t ic, float& draw);
+  // The grids' edit cycle: its context (the stores it runs) and its handlers.
+  EditCycle& EditCycleController();
+ private:
+  EditCycleHub* cycleHub_ = nullptr;  // a child of the central widget, so it goes before the grids
   // --- File menu: open, save, new model, modes (form1_file_menu.cpp)
   void ConnectFileMenu();
+  ModelCommandContext FileContext();
+ public:
+  void OpenModelFile();
+  void OpenRecentModel(int index);
+  void SaveModel();
+  void SaveModelAs();
+  void NewModel();
+  void ModeButtonClick();
+  // What Quit runs when the user wants the model saved.
+  ModelSavers FileSavers();
+  FrmNewModel* NewModelDialog() const { return frmNewModel_; }
+ private:
+  ModelWindowView* modelView_ = nullptr;  // a child of this window
+  FrmNewModel* frmNewModel_ = nullptr;
   // --- Report tab and report commands (form1_reports.cpp)
   void ConnectReportCommands();
+ public:
+  // What a report command works with: this window's grids, tabs, printer and CheckLast.
+  ReportContext ReportCtx();
+  // The chain dialog, loaded on first use; unloaded whenever another model replaces the open one.
+  FrmChn* ChainDialog();
+  // The what-if dialog, loaded on first use and kept (its entries stay between uses).
+  FrmWhatIf* WhatIfDialog();
+  // FrmNbhd, loaded afresh and shown modal: true when sectors and facilities were chosen.
+  bool ChooseNeighborhood();
+ private:
+  ReportPorts* reportPorts_ = nullptr;  // a child of this window
+  FrmChn* frmChn_ = nullptr;
+  FrmWhatIf* frmWhatIf_ = nullptr;
   // --- Edit Grid menu: clipboard, fonts, highlight, rows (form1_edit_grid.cpp)
   void ConnectEditGridCommands();
+  // --- Edit Grid menu: sorts, group arithmetic, groups, renumbering (form1_grid_order.cpp)
+  void ConnectGridOrderCommands();
+  void TwoColumnSort();
+ public:
+  // frm2ColSort, loaded on first use and only hidden afterwards.
+  Frm2ColSort* TwoColSortDialog();
+ private:
+  Frm2ColSort* frm2ColSort_ = nullptr;
+  // --- System file, extra sector columns, sub-model, project import (form1_sys_file.cpp)
+  void ConnectSystemFileCommands();
+ public:
+  void SaveHeaderInfo();
+  void ReadAltSysFile();
+  void CreateSubModel();
+  void OpenPrjFile();
+  // The modeless Extra Sector Columns dialog, made on first use and kept; and the sub-model's
+  // facility dialog, which keeps its cutoffs between uses.
+  FrmXtraSecCol* XtraSecColDialog();
+  FrmSubModFac* SubModFacDialog();
+ private:
+  FrmXtraSecCol* frmXtraSecCol_ = nullptr;
+  FrmSubModFac* frmSubModFac_ = nullptr;
+ public:
+  // err is set, after its message, when a sister pair (typed or stored) uses the facility of
+  // facility grid row Row; left as it was otherwise.
+  void checkForSis(int16_t Row, bool& err);
+  // Fresh, empty per-facility (per-sector) arrays before an import reads a file; rdErr when
+  // neither the model nor the system file has a maximum.
+  void RedimFacil(bool& rdErr);
+  void RedimSector(bool& rdErr);
+ private:
 
   Session& session_;
   Ui& ui_;

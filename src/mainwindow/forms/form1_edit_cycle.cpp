@@ -1,9 +1,161 @@
+// The main window's side of the grid edit cycle: the grids' events go to the core's EditCycle,
+// tab clicks to ChooseTab, and CheckLast names the control with the focus for the core's commit.
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "grids/adjust_dot_value.h"
+#include "grids/cell_checks.h"
+#include "grids/edit_cycle.h"
+#include "mainwindow/check_last.h"
 #include "mainwindow/forms/form1.h"
+#include "mainwindow/main_grids.h"
+#include "mainwindow/tab_change.h"
+#include "session.h"
+#include "ui/sheet_view.h"
 
 namespace tavri {
 
-void Form1::ConnectEditCycle() {}
+namespace {
 
-void Form1::CheckLast() {}
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The grid a widget belongs to: the view itself, one of its frozen panes or its cell editor.
+SheetView* GridViewOf(QWidget* w) {
+  for (; w; w = w->parentWidget()) {
+    if (auto* view = qobject_cast<SheetView*>(w)) return view;
+  }
+  return nullptr;
+}
+
+ActiveControl Describe(QWidget* w) {
+  if (!w) return {};
+  if (SheetView* view = GridViewOf(w)) return {ControlKind::Grid, view->objectName().toStdString()};
+  // An editable list's line edit stands for its list.
+  if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget()); combo && qobject_cast<QLineEdit*>(w)) w = combo;
+  const std::string name = w->objectName().toStdString();
+  if (qobject_cast<QComboBox*>(w)) return {ControlKind::ComboBox, name};
+  if (qobject_cast<QLineEdit*>(w)) return {ControlKind::TextBox, name};
+  return {ControlKind::Other, name};
+}
+
+}  // namespace
+
+// What the core's edit cycle and CheckLast ask of the window. A child of the central widget, so
+// that it stops listening to the grids before the window's grids are destroyed.
+class EditCycleHub : public QObject, public CheckLastWindow {
+ public:
+  EditCycleHub(Form1* form, Session& s, MainGrids& grids, Ui& ui)
+      : QObject(form->centralWidget()), form_(form), cycle_(EditCycleContext{s, grids, *this, *form, ui, {}}) {
+    cycle_.Attach();
+  }
+
+  EditCycle& Cycle() { return cycle_; }
+
+  void ShowTab(int tab) override { form_->ShowTab(tab); }
+  int ShownTab() const override { return form_->ShownTab(); }
+
+  void PopUpMenu(std::string_view menu) override {
+    if (auto* m = form_->findChild<QMenu*>(Q(menu))) m->popup(QCursor::pos());
+  }
+
+  void FocusControl(std::string_view control) override {
+    if (auto* w = form_->findChild<QWidget*>(Q(control))) w->setFocus(Qt::OtherFocusReason);
+  }
+
+  SurveyTabInput SurveyTab() const override {
+    SurveyTabInput in;
+    if (auto* list = form_->findChild<QComboBox*>("cmbFac")) {
+      in.chosen = list->currentIndex();
+      in.itemText = list->currentText().toStdString();
+    }
+    in.notIncluded = Text("txtNotInc");
+    return in;
+  }
+
+  SiteTabInput SiteTab() const override {
+    SiteTabInput in;
+    if (auto* list = form_->findChild<QComboBox*>("cmbSite")) {
+      in.chosen = list->currentIndex();
+      in.itemText = list->currentText().toStdString();
+    }
+    in.trafficYear = Text("txtTrafYear");
+    return in;
+  }
+
+  std::string Text(std::string_view control) const override {
+    if (auto* e = form_->findChild<QLineEdit*>(Q(control))) return e->text().toStdString();
+    if (auto* c = form_->findChild<QComboBox*>(Q(control))) return c->currentText().toStdString();
+    return {};
+  }
+
+  int Index(std::string_view control) const override {
+    auto* c = form_->findChild<QComboBox*>(Q(control));
+    return c ? c->currentIndex() : -1;
+  }
+
+  void ApplyField(std::string_view control, const FieldOutcome& outcome) override {
+    ApplyFieldOutcome(control, outcome, *form_);
+    if (outcome.tab) form_->ShowTab(*outcome.tab);
+    if (!outcome.focus.empty()) {
+      // After the command's own focus handling has finished.
+      QPointer<QWidget> target = form_->findChild<QWidget*>(Q(outcome.focus));
+      QTimer::singleShot(0, this, [target] {
+        if (target) target->setFocus(Qt::OtherFocusReason);
+      });
+    }
+  }
+
+  // The tab shown before the click, which the Market Totals tab needs.
+  int previousTab = 0;
+
+ private:
+  Form1* form_;
+  EditCycle cycle_;
+};
+
+void Form1::ConnectEditCycle() {
+  cycleHub_ = new EditCycleHub(this, session_, *grids_, ui_);
+  cycleHub_->previousTab = tabdata_->currentIndex();
+  connect(tabdata_, &QTabWidget::currentChanged, cycleHub_, [this](int index) {
+    const int previous = cycleHub_->previousTab;
+    cycleHub_->previousTab = index;
+    ChooseTab(cycleHub_->Cycle().Context(), Pool(), previous, index);
+  });
+  if (auto* notInc = findChild<QLineEdit*>("txtNotInc")) {
+    connect(notInc, &QLineEdit::textEdited, cycleHub_, [this] { NotIncChanged(session_); });
+  }
+}
+
+void Form1::CheckLast() {
+  QWidget* focused = focusWidget();
+  CheckLast(focused ? focused : QApplication::focusWidget());
+}
+
+void Form1::CheckLast(QWidget* actCntl) {
+  tavri::CheckLast(cycleHub_->Cycle().Context(), *cycleHub_, Describe(actCntl));
+}
+
+void Form1::ShowTab(int tab) {
+  if (tab < 0 || tab >= tabdata_->count()) return;
+  if (cycleHub_->Cycle().InLostFocus()) {
+    // A store refused the grid that is losing the focus to a tab switch still under way: the
+    // switch back waits until that one has finished.
+    QTimer::singleShot(0, cycleHub_, [this, tab] { tabdata_->setCurrentIndex(tab); });
+    return;
+  }
+  tabdata_->setCurrentIndex(tab);
+}
+
+int Form1::ShownTab() const { return tabdata_->currentIndex(); }
+
+void Form1::AdjustDotValue(int32_t ic, float& draw) { tavri::AdjustDotValue(session_, grids_->spcorr, ui_, ic, draw); }
+
+EditCycle& Form1::EditCycleController() { return cycleHub_->Cycle(); }
 
 }  // namespace tavri

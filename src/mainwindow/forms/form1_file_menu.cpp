@@ -1,7 +1,128 @@
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
 #include "mainwindow/forms/form1.h"
+#include "mainwindow/forms/frm_new_model.h"
+#include "mainwindow/main_grids.h"
+#include "mainwindow/menu_table.h"
+#include "mainwindow/model_commands.h"
+#include "mainwindow/model_mode.h"
+#include "mainwindow/new_model.h"
+#include "mainwindow/open_model.h"
+#include "mainwindow/quit.h"
+#include "mainwindow/recent_models.h"
+#include "mainwindow/save_model.h"
+#include "session.h"
 
 namespace tavri {
 
-void Form1::ConnectFileMenu() {}
+namespace {
+
+QColor Colour(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+// The tab control, focus and mode colours of the main window for the model commands.
+class Form1ModelView : public QObject, public ModelWindowView {
+ public:
+  explicit Form1ModelView(Form1* form) : QObject(form), form_(form) {}
+  void ShowTab(int tab) override { form_->Tabs()->setCurrentIndex(tab); }
+  void FocusControl(std::string_view name) override {
+    if (auto* w = form_->findChild<QWidget*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))))
+      w->setFocus();
+  }
+  void SetModeColours(Rgb button, Rgb tabCaptions) override {
+    if (auto* mode = form_->findChild<QPushButton*>("cmdMode")) {
+      QPalette pal = mode->palette();
+      pal.setColor(QPalette::Button, Colour(button));
+      mode->setPalette(pal);
+    }
+    QTabBar* bar = form_->Tabs()->tabBar();
+    for (int t = 0; t < bar->count(); ++t) bar->setTabTextColor(t, Colour(tabCaptions));
+  }
+
+ private:
+  Form1* form_;
+};
+
+QString FieldText(const Form1* form, const char* name) {
+  auto* e = form->findChild<QLineEdit*>(name);
+  return e ? e->text() : QString();
+}
+
+}  // namespace
+
+void Form1::ConnectFileMenu() {
+  modelView_ = new Form1ModelView(this);
+  frmNewModel_ = new FrmNewModel(this, [this](const std::string& facilities, const std::string& sectors) {
+    ModelCommandContext c = FileContext();
+    return AcceptNewModel(c, facilities, sectors);
+  });
+  frmNewModel_->hide();
+  // The focus goes to the new model's field month list once the dialog has gone.
+  connect(frmNewModel_, &QDialog::accepted, this, [this] { modelView_->FocusControl("CmbFldMo"); });
+
+  auto on = [this](const char* name, void (Form1::*command)()) {
+    if (auto* a = findChild<QAction*>(name)) connect(a, &QAction::triggered, this, [this, command] { (this->*command)(); });
+  };
+  on("mnuFOpenFile", &Form1::OpenModelFile);
+  on("mnuFSavMod", &Form1::SaveModel);
+  on("mnuFsaveas", &Form1::SaveModelAs);
+  on("mnuFNewModel", &Form1::NewModel);
+  if (auto* mode = findChild<QPushButton*>("cmdMode"))
+    connect(mode, &QPushButton::clicked, this, [this] { ModeButtonClick(); });
+  // Items 1 and 2 of the recent list are made as the list grows: their clicks are taken from the
+  // menu by name.
+  const QString prefix = QString::fromUtf8(kRecentItemName.data(), static_cast<qsizetype>(kRecentItemName.size())) + "_";
+  connect(fileMenu_, &QMenu::triggered, this, [this, prefix](QAction* a) {
+    const QString name = a->objectName();
+    if (!name.startsWith(prefix)) return;
+    bool ok = false;
+    const int index = name.mid(prefix.size()).toInt(&ok);
+    if (ok) OpenRecentModel(index);
+  });
+}
+
+ModelCommandContext Form1::FileContext() {
+  return ModelCommandContext{session_, ui_, *this, *grids_, *modelView_, [this] { CheckLast(); }};
+}
+
+void Form1::OpenModelFile() {
+  ModelCommandContext c = FileContext();
+  tavri::OpenModelFile(c);
+}
+
+void Form1::OpenRecentModel(int index) {
+  ModelCommandContext c = FileContext();
+  tavri::OpenRecentModel(c, index);
+}
+
+void Form1::SaveModel() {
+  ModelCommandContext c = FileContext();
+  tavri::SaveModel(c);
+}
+
+void Form1::SaveModelAs() {
+  ModelCommandContext c = FileContext();
+  tavri::SaveModelAs(c);
+}
+
+void Form1::NewModel() {
+  ModelCommandContext c = FileContext();
+  if (!BeginNewModel(c)) return;
+  frmNewModel_->SetMaxima(FieldText(this, "txtMaxFac"), FieldText(this, "txtMaxSec"));
+  frmNewModel_->open();
+}
+
+void Form1::ModeButtonClick() {
+  ModelCommandContext c = FileContext();
+  tavri::ModeButtonClick(c);
+}
+
+ModelSavers Form1::FileSavers() {
+  return ModelSavers{[this] { SaveModel(); }, [this] { SaveModelAs(); }};
+}
 
 }  // namespace tavri

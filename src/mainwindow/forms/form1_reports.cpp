@@ -1,7 +1,166 @@
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "base/worker_pool.h"
 #include "mainwindow/forms/form1.h"
+#include "mainwindow/forms/twips.h"
+#include "mainwindow/main_grids.h"
+#include "reports/facility_sales.h"
+#include "reports/forms/frm_chn.h"
+#include "reports/forms/frm_nbhd.h"
+#include "reports/forms/frm_what_if.h"
+#include "reports/grid_printing.h"
+#include "reports/report_context.h"
+#include "reports/report_sheet.h"
+#include "reports/report_tab.h"
+#include "reports/stores_in_operation.h"
+#include "session.h"
+#include "ui/form_picture.h"
+#include "ui/sheet_printer.h"
 
 namespace tavri {
 
-void Form1::ConnectReportCommands() {}
+// The tab control, the ReDo button and the printer as the report commands see them.
+class ReportPorts : public QObject, public ReportWindow, public ReportPrinter {
+ public:
+  ReportPorts(Form1& window, Session& s) : QObject(&window), window_(window), s_(s) {}
+
+  void ShowTab(int tab) override { window_.Tabs()->setCurrentIndex(tab); }
+  int ShownTab() const override { return window_.Tabs()->currentIndex(); }
+  void SetReDoVisible(bool visible) override {
+    if (auto* b = window_.findChild<QPushButton*>("cmdReDo")) b->setVisible(visible);
+  }
+
+  bool PrintSheet(const Sheet& sheet, const PrintChoice& target) override {
+    return tavri::PrintSheet(sheet, target, s_.env.today());
+  }
+
+  bool PrintWindowPicture(const PrintChoice& target) override {
+    // The window prints on white, then takes its own colour again.
+    QPalette saved = window_.palette();
+    QPalette white = saved;
+    white.setColor(QPalette::Window, Qt::white);
+    window_.setPalette(white);
+    window_.repaint();
+    const QImage picture = CaptureFormPic(window_.centralWidget());
+    window_.setPalette(saved);
+    window_.repaint();
+    return PrintPictureJob(picture, target);
+  }
+
+ private:
+  Form1& window_;
+  Session& s_;
+};
+
+ReportContext Form1::ReportCtx() {
+  return ReportContext{session_, ui_, *pool_, *grids_, *reportPorts_, *reportPorts_, [this] { CheckLast(); }};
+}
+
+FrmChn* Form1::ChainDialog() {
+  if (!frmChn_) frmChn_ = new FrmChn(session_, this);
+  return frmChn_;
+}
+
+FrmWhatIf* Form1::WhatIfDialog() {
+  if (!frmWhatIf_) frmWhatIf_ = new FrmWhatIf(session_, ui_, this);
+  return frmWhatIf_;
+}
+
+bool Form1::ChooseNeighborhood() { return FrmNbhd::Choose(session_, ui_, this); }
+
+void Form1::ConnectReportCommands() {
+  reportPorts_ = new ReportPorts(*this, session_);
+
+  // The Report tab's buttons left of ReDo, left to right.
+  QWidget* reportPage = tabdata_->widget(kTabReport);
+  struct Button {
+    const char* name;
+    const char* caption;
+  };
+  const Button buttons[] = {{"cmdDelCol", "Del Col"},
+                            {"cmdPrint", "Print"},
+                            {"cmdWriteToXLSFile", "Write to xls File"},
+                            {"cmdWriteToTabFile", "Write to tab File"},
+                            {"cmdAddCols", "Add blank columns"}};
+  int left = 120;
+  for (const Button& b : buttons) {
+    auto* button = new QPushButton(b.caption, reportPage);
+    button->setObjectName(b.name);
+    const int width = std::string_view(b.caption).size() > 8 ? 1800 : 1000;
+    button->setGeometry(TwipsRect(this, left, 120, width, 360));
+    left += width + 60;
+  }
+  auto* redo = findChild<QPushButton*>("cmdReDo");
+  if (redo) redo->move(PxFromTwips(this, left), redo->y());
+
+  auto onClick = [this](const char* name, auto run) {
+    if (auto* b = findChild<QPushButton*>(name)) connect(b, &QPushButton::clicked, this, run);
+  };
+  auto onMenu = [this](const char* name, auto run) {
+    if (auto* a = findChild<QAction*>(name)) connect(a, &QAction::triggered, this, run);
+  };
+  onClick("cmdDelCol", [this] { CmdDelCol(session_, grids_->spReport); });
+  onClick("cmdPrint", [this] {
+    ReportContext ctx = ReportCtx();
+    CmdPrint(ctx);
+  });
+  onClick("cmdWriteToXLSFile", [this] {
+    ReportContext ctx = ReportCtx();
+    CmdWriteToXLSFile(ctx);
+  });
+  onClick("cmdWriteToTabFile", [this] {
+    ReportContext ctx = ReportCtx();
+    CmdWriteToTabFile(ctx);
+  });
+  onClick("cmdAddCols", [this] { CmdAddCols(grids_->spReport); });
+  onClick("cmdReDo", [this] {
+    ReportContext ctx = ReportCtx();
+    CmdReDo(ctx);
+  });
+  onMenu("mnuRptStores", [this] {
+    ReportContext ctx = ReportCtx();
+    MnuRptStores(ctx);
+  });
+  onMenu("mnuRptListFacSales", [this] {
+    ReportContext ctx = ReportCtx();
+    MnuRptListFacSales(ctx);
+  });
+  onMenu("mnuFprint", [this] {
+    ReportContext ctx = ReportCtx();
+    MnuFprint(ctx);
+  });
+  onMenu("mnuPrintNoSort", [this] {
+    ReportContext ctx = ReportCtx();
+    MenuPrint(ctx);
+  });
+  onMenu("mnuFPrintAllInput", [this] {
+    ReportContext ctx = ReportCtx();
+    MnuFPrintAllInput(ctx);
+  });
+
+  // The site tab's Print, under its grid's list.
+  QWidget* sitePage = tabdata_->widget(kTabSiteEvaluation);
+  auto* printSE = sitePage->findChild<QPushButton*>("cmdPrintSE");
+  if (!printSE) {
+    printSE = new QPushButton("Print", sitePage);
+    printSE->setObjectName("cmdPrintSE");
+    printSE->setGeometry(TwipsRect(this, 5200, 420, 1000, 360));
+  }
+  connect(printSE, &QPushButton::clicked, this, [this] {
+    ReportContext ctx = ReportCtx();
+    CmdPrintSE(ctx);
+  });
+
+  // Another model unloads the chain dialog; its next show loads it again.
+  session_.modelReplaced.Add(ModelReplacedStep::ChainDialog, [self = QPointer<Form1>(this)](Session&, MainWindowPort&) {
+    if (!self) return;
+    delete self->frmChn_;
+    self->frmChn_ = nullptr;
+  });
+}
 
 }  // namespace tavri

@@ -1,0 +1,24 @@
+#include "calc/lifestyle_command.h"
+
+#include <optional>
+
+#include "base/ui.h"
+#include "grids/designation_prompt.h"
+#include "session.h"
+
+namespace tavri {
+
+LifestyleChoice Lifestyle(Session& s, Ui& ui, const std::function<void()>& checkLast) {
+  LifestyleChoice out;
+  if (checkLast) checkLast();
+  if (s.run.AbortFlag) return out;
+  ui.Yield();
+  const DesignationPrompt prompt{kLifestylePrompt, kLifestyleTitle, "", false};
+  std::optional<std::string> head = AskDesignation(s, ui, DesignationKind::Facility, prompt);
+  if (!head) return out;
+  out.show = true;
+  out.heading = std::move(*head);
+  return out;
+}
+
+}  // namespace tavri

@@ -1,0 +1,173 @@
+#include "calc/open_close.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/runtime_error.h"
+#include "base/worker_pool.h"
+#include "calc/calc_state.h"
+#include "calc/geometry.h"
+#include "model/model.h"
+
+namespace tavri {
+
+namespace {
+
+constexpr size_t kChunksPerWorker = 4;
+// Facility chunks are whole cache lines of floats, so two chunks never share one.
+constexpr size_t kFacilityAlign = 16;
+
+void CheckSizes(const Model& m, const CalcState& c, size_t facilities, size_t sectors) {
+  auto fits = [&](const Matrix1<float>& x) { return x.rows() >= facilities && x.cols() >= sectors; };
+  if (!fits(c.PullMatrix) || !fits(c.ShareMatrix) || !fits(c.SalesMatrix) || c.TotalPull.size() < sectors ||
+      c.SectorDemand.size() < sectors || c.FacilityVolume.size() < facilities || m.ClosedFlag.size() < facilities)
+    throw RuntimeError(kErrSubscript);
+}
+
+size_t CheckedFacility(const Model& m, int16_t fac) {
+  if (fac < 1 || static_cast<size_t>(fac) > FacilitiesInUse(m)) throw RuntimeError(kErrSubscript);
+  return static_cast<size_t>(fac);
+}
+
+void ClearVolumes(const Model& m, CalcState& c) {
+  const size_t facilities = FacilitiesInUse(m);
+  if (c.FacilityVolume.size() < facilities) throw RuntimeError(kErrSubscript);
+  std::fill(c.FacilityVolume.raw(), c.FacilityVolume.raw() + facilities, 0.0f);
+}
+
+// TotalPull(s) moved by sign x PullMatrix(fac, s) for every sector.
+void MoveTotalPull(const Model& m, CalcState& c, size_t fac, bool add) {
+  const size_t sectors = SectorsInUse(m);
+  if (c.TotalPull.size() < sectors || c.PullMatrix.rows() < fac || c.PullMatrix.cols() < sectors)
+    throw RuntimeError(kErrSubscript);
+  for (size_t s = 1; s <= sectors; ++s) {
+    const float p = c.PullMatrix.unchecked(fac, s);
+    float& t = c.TotalPull.unchecked(s);
+    t = add ? t + p : t - p;
+  }
+}
+
+void ReshareSectors(const Model& m, CalcState& c, const std::vector<float>& open, size_t facilities, size_t s0,
+                    size_t s1) {
+  const size_t pullStride = c.PullMatrix.rows(), shareStride = c.ShareMatrix.rows(), salesStride = c.SalesMatrix.rows();
+  for (size_t s = s0; s < s1; ++s) {
+    const float total = c.TotalPull.unchecked(s + 1);
+    const float* pull = c.PullMatrix.raw() + s * pullStride;
+    float* share = c.ShareMatrix.raw() + s * shareStride;
+    float* sales = c.SalesMatrix.raw() + s * salesStride;
+    if (static_cast<double>(total) > 0.000001) {
+      const double t = total;
+      const double demand = c.SectorDemand.unchecked(s + 1);
+      const double unexplained = 100.0 - static_cast<double>(m.Sectors[s + 1].FloatPct);
+      // Computed for every facility and masked, so that the loop vectorises.
+      for (size_t k = 0; k < facilities; ++k) {
+        const float v = static_cast<float>(static_cast<double>(pull[k]) / t * demand);
+        const float w = static_cast<float>(static_cast<double>(pull[k]) / t * unexplained);
+        sales[k] = open[k] != 0.0f ? v : 0.0f;
+        share[k] = open[k] != 0.0f ? w : 0.0f;
+      }
+    } else {
+      std::fill(sales, sales + facilities, 0.0f);
+      std::fill(share, share + facilities, 0.0f);
+    }
+  }
+}
+
+}  // namespace
+
+void ReshareMarket(const Model& m, CalcState& c, WorkerPool& pool) {
+  const size_t facilities = FacilitiesInUse(m);
+  const size_t sectors = SectorsInUse(m);
+  CheckSizes(m, c, facilities, sectors);
+  std::fill(c.FacilityVolume.raw(), c.FacilityVolume.raw() + facilities, 0.0f);
+  if (facilities == 0 || sectors == 0) return;
+  std::vector<float> open(facilities);
+  for (size_t k = 0; k < facilities; ++k) open[k] = m.ClosedFlag[k + 1] ? 0.0f : 1.0f;
+  const size_t workers = std::max<size_t>(1, pool.Workers());
+
+  const size_t sectorChunks = std::min(sectors, workers * kChunksPerWorker);
+  const size_t sectorChunk = (sectors + sectorChunks - 1) / sectorChunks;
+  pool.Run(sectorChunks, [&](size_t chunk) {
+    const size_t s0 = chunk * sectorChunk;
+    ReshareSectors(m, c, open, facilities, s0, std::min(sectors, s0 + sectorChunk));
+  });
+
+  // Every facility's sales added in sector order; a sector without sales adds zeros, which leave
+  // the volume as the one-by-one additions of the open facilities would.
+  size_t chunkSize = (facilities + workers - 1) / workers;
+  chunkSize = (chunkSize + kFacilityAlign - 1) / kFacilityAlign * kFacilityAlign;
+  const size_t chunks = (facilities + chunkSize - 1) / chunkSize;
+  const size_t salesStride = c.SalesMatrix.rows();
+  pool.Run(chunks, [&](size_t chunk) {
+    const size_t from = chunk * chunkSize, n = std::min(facilities, from + chunkSize) - from;
+    std::vector<float> sums(n, 0.0f);
+    for (size_t s = 0; s < sectors; ++s) {
+      const float* sales = c.SalesMatrix.raw() + s * salesStride + from;
+      for (size_t k = 0; k < n; ++k) sums[k] += sales[k];
+    }
+    std::copy(sums.begin(), sums.end(), c.FacilityVolume.raw() + from);
+  });
+}
+
+bool RptCloseFacil(Model& m, CalcState& c, WorkerPool& pool, int16_t fac) {
+  const size_t f = CheckedFacility(m, fac);
+  if (m.ClosedFlag[f]) return true;
+  m.ClosedFlag[f] = true;
+  if (m.SisterMember.size() >= f && m.SisterMember[f]) RptCloseSis(m, c, fac);
+  if (c.DistancesCalculated) {
+    ClearVolumes(m, c);
+    MoveTotalPull(m, c, f, false);
+    ReshareMarket(m, c, pool);
+  }
+  return false;
+}
+
+bool RptOpenFacil(Model& m, CalcState& c, WorkerPool& pool, int16_t fac) {
+  const size_t f = CheckedFacility(m, fac);
+  if (!m.ClosedFlag[f]) return true;
+  m.ClosedFlag[f] = false;
+  ClearVolumes(m, c);
+  if (m.SisterMember.size() >= f && m.SisterMember[f]) RptOpenSis(m, c, fac);
+  if (c.DistancesCalculated) {
+    MoveTotalPull(m, c, f, true);
+    ReshareMarket(m, c, pool);
+  }
+  return false;
+}
+
+void RptCloseSis(Model& m, CalcState& c, int16_t fac) {
+  const int32_t key = m.Facilities[CheckedFacility(m, fac)].MapKey;
+  for (size_t i = 1; i <= SisterPairsInUse(m); ++i) {
+    const SisterPair& pair = m.SisterPairs[i];
+    BarrierRec& bar = m.SisterBarriers[i];
+    if ((pair.Facility1Key == key || pair.Facility2Key == key) && bar.CrossCount == 0) {
+      c.DistancesCalculated = false;
+      bar.CrossCount = 1;
+    }
+  }
+}
+
+void RptOpenSis(Model& m, CalcState& c, int16_t fac) {
+  const int32_t key = m.Facilities[CheckedFacility(m, fac)].MapKey;
+  const size_t facilities = FacilitiesInUse(m);
+  for (size_t i = 1; i <= SisterPairsInUse(m); ++i) {
+    const SisterPair& pair = m.SisterPairs[i];
+    int32_t partner = 0;
+    if (pair.Facility1Key == key) {
+      partner = pair.Facility2Key;
+    } else if (pair.Facility2Key == key) {
+      partner = pair.Facility1Key;
+    } else {
+      continue;
+    }
+    bool partnerOpen = false;
+    for (size_t j = 1; j <= facilities && !partnerOpen; ++j)
+      partnerOpen = m.Facilities[j].MapKey == partner && !m.ClosedFlag[j];
+    if (partnerOpen) {
+      c.DistancesCalculated = false;
+      m.SisterBarriers[i].CrossCount = 0;
+    }
+  }
+}
+
+}  // namespace tavri

@@ -1,0 +1,91 @@
+#include "calc/sector_radius.h"
+
+#include <cmath>
+#include <string>
+
+#include "base/numeric_text.h"
+#include "base/ui.h"
+#include "calc/geometry.h"
+#include "grids/designation_prompt.h"
+#include "session.h"
+
+namespace tavri {
+
+namespace {
+
+// The sector designation shared by both commands; false when the command is to end.
+bool DesignateSectors(Session& s, Ui& ui, const char* title) {
+  DesignationPrompt prompt{kSectorDesignationPrompt, title, "*", true};
+  return AskDesignation(s, ui, DesignationKind::Sector, prompt).has_value();
+}
+
+bool Started(Session& s, Ui& ui, const std::function<void()>& checkLast, const char* noSectors) {
+  if (s.model.Header.SectorCount < 1) {
+    ui.MsgBox(noSectors);
+    return false;
+  }
+  if (checkLast) checkLast();
+  return !s.run.AbortFlag;
+}
+
+// The selected sectors that exist, in list order.
+std::vector<int16_t> Selected(const Session& s) {
+  std::vector<int16_t> out;
+  const size_t sectors = SectorsInUse(s.model);
+  const size_t n =
+      std::min(static_cast<size_t>(std::max<int16_t>(0, s.selection.Count)), s.selection.SectorList.size());
+  for (size_t k = 1; k <= n; ++k) {
+    const int16_t sec = s.selection.SectorList[k];
+    if (sec >= 1 && static_cast<size_t>(sec) <= sectors) out.push_back(sec);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<float> DensityRadius(const SectorRec& sector) {
+  if (!(sector.Area > 0) || sector.CurrentPop <= 0) return std::nullopt;
+  return static_cast<float>(149.26 /
+                            std::sqrt(static_cast<double>(sector.CurrentPop) / static_cast<double>(sector.Area)));
+}
+
+SectorRadiusOutcome CalcSectorRadius(Session& s, Ui& ui, const std::function<void()>& checkLast) {
+  SectorRadiusOutcome out;
+  if (!Started(s, ui, checkLast, kCalcRadiusNoSectors)) return out;
+  if (!DesignateSectors(s, ui, kCalcRadiusTitle)) return out;
+  for (int16_t sec : Selected(s)) {
+    SectorRec& r = s.model.Sectors[static_cast<size_t>(sec)];
+    if (const std::optional<float> radius = DensityRadius(r)) {
+      r.Radius = *radius;
+      out.sectors.push_back(sec);
+    }
+  }
+  s.calc.PullCalculated = false;
+  return out;
+}
+
+SectorRadiusOutcome UpdateSectorRadius(Session& s, Ui& ui, const std::function<void()>& checkLast) {
+  SectorRadiusOutcome out;
+  if (!Started(s, ui, checkLast, kUpdateRadiusNoSectors)) return out;
+  if (!DesignateSectors(s, ui, kUpdateRadiusTitle)) return out;
+  float radius = 0;
+  for (;;) {
+    const std::optional<std::string> answer = ui.InputBox(kNewRadiusPrompt, kUpdateRadiusTitle);
+    if (!answer || answer->empty()) return out;
+    const NumResult<float> r = IsNumber(*answer) ? ParseFloat32(*answer) : NumResult<float>{0, NumError::NotNumber};
+    if (r.ok() && r.value >= 0.0f && r.value <= 99.99f) {
+      radius = r.value;
+      break;
+    }
+    if (ui.MsgBox(*answer + " is not a valid sector radius (0-99.99)", MsgButtons::RetryCancel) != Answer::Retry)
+      return out;
+  }
+  for (int16_t sec : Selected(s)) {
+    s.model.Sectors[static_cast<size_t>(sec)].Radius = radius;
+    out.sectors.push_back(sec);
+  }
+  s.calc.PullCalculated = false;
+  return out;
+}
+
+}  // namespace tavri

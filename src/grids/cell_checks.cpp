@@ -1,0 +1,343 @@
+#include "grids/cell_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "base/number_format.h"
+#include "base/numeric_text.h"
+#include "base/sheet.h"
+#include "base/ui.h"
+#include "grids/adjust_dot_value.h"
+#include "grids/facility_grid.h"
+#include "grids/grid_cells.h"
+#include "grids/sector_grid.h"
+#include "model/lifestyle.h"
+#include "session.h"
+
+namespace tavri {
+
+namespace {
+
+constexpr int kFacRadiusCol = 14;
+constexpr int kSecBasePopCol = 4;
+constexpr int kSecSecondPopCol = 6;
+constexpr int kSecThirdPopCol = 7;
+constexpr int kSecDemandCol = 9;
+constexpr int kSecFloatCol = 10;
+constexpr int kSecFloatAmountCol = 12;
+constexpr int kSecAvailDemandCol = 13;
+constexpr int kSecRadiusCol = 14;
+constexpr int kOverrideValueCol = 3;
+
+bool IsTactics(const Session& s) { return s.run.ModelKind == "Tactics"; }
+
+size_t UsedRecords(int16_t count, size_t size) {
+  return std::min(static_cast<size_t>(std::max<int16_t>(count, 0)), size);
+}
+
+// A number as a message shows a single-precision variable: its shortest decimal form.
+std::string NumberText(double v) { return GeneralNumber(static_cast<float>(v)); }
+
+std::optional<int32_t> KeyOfNumber(double v) {
+  const float f = static_cast<float>(v);
+  if (!std::isfinite(f)) return std::nullopt;
+  const double k = RoundHalfEven(static_cast<double>(f) * 100.0);
+  if (k < std::numeric_limits<int32_t>::min() || k > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  return static_cast<int32_t>(k);
+}
+
+// VB's Trim: blanks only.
+std::string_view TrimSpaces(std::string_view v) {
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+  return v;
+}
+
+std::string Upper(std::string_view v) {
+  std::string out(v);
+  for (char& ch : out) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return out;
+}
+
+// The two area columns, the size column that follows one of them, and the check of the pair.
+void AreaChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
+  RunFlags& run = s.run;
+  const std::optional<double> sales = g.Number(kFacSalesAreaCol, r);
+  const std::optional<double> total = g.Number(kFacTotalAreaCol, r);
+  const bool salesEdited = c == kFacSalesAreaCol;
+  const int16_t basisOfColumn = salesEdited ? 1 : 0;
+  if (s.model.Header.SizeBasis == basisOfColumn) {
+    s.calc.PullCalculated = false;
+    g.SetNumber(kFacSizeCol, r, (salesEdited ? sales : total).value_or(0));
+  }
+  if (!sales || !total || !(*sales > 0 && *total > 0 && *sales > *total)) return;
+  const std::optional<double> key = g.Number(kFacKeyCol, r);
+  const std::string keyText = key ? NumberText(*key) : g.DisplayText(kFacKeyCol, r);
+  ui.MsgBox(std::string(salesEdited ? "facility " : "Facility ") + keyText +
+            " has a sales area greater than the total area - error");
+  g.SetCurrentCell(c, r);
+  run.CellErrorPending = true;
+  g.MakeCurrentActive();
+  if (!salesEdited) g.GiveFocus();
+  run.AbortFlag = true;
+}
+
+// A new draw: offer to rescale the facility's first survey to it.
+void DrawChanged(Session& s, Sheet& g, Sheet& spcorr, Ui& ui, int r) {
+  Model& m = s.model;
+  if (m.Header.SurveyCount <= 0) return;
+  const std::optional<int32_t> key = TypedKey(g, kFacKeyCol, r);
+  if (!key) return;
+  float draw = grid_cells::Float(g, kFacDrawCol, r);
+  const size_t surveys = UsedRecords(m.Header.SurveyCount, m.Surveys.size());
+  for (size_t ic = 1; ic <= surveys; ++ic) {
+    if (m.Surveys[ic].FacilityKey != *key) continue;
+    const Answer a = ui.MsgBox("Would you like the survey data dot value to be recalcuated for the new draw?",
+                               MsgButtons::YesNo);
+    if (a == Answer::Yes) AdjustDotValue(s, spcorr, ui, static_cast<int32_t>(ic), draw);
+    return;
+  }
+}
+
+void LifestyleChanged(Session& s, Sheet& g, Ui& ui, int r) {
+  const LifestyleCodeCheck check = CheckLifestyleCode(s, g.DisplayText(kSecLifestyleCol, r));
+  if (check.message.empty()) {
+    if (check.cell != g.DisplayText(kSecLifestyleCol, r)) g.SetText(kSecLifestyleCol, r, check.cell);
+    return;
+  }
+  ui.MsgBox(check.message);
+  g.SetText(kSecLifestyleCol, r, check.cell);
+  s.run.CellErrorPending = true;
+  g.SetActiveCell(kSecLifestyleCol, r);
+}
+
+// Shows the refusal, blanks the cell and leaves the next move out of a cell refused once.
+void RefuseKey(Session& s, Sheet& g, Ui& ui, int c, int r, const std::string& message) {
+  ui.MsgBox(message);
+  g.ClearCell(c, r);
+  s.run.CellErrorPending = true;
+}
+
+// The survey and sister grids' key check: a number cell read as a single-precision key.
+void CheckNumberKey(Session& s, Sheet& g, Ui& ui, int c, int r, bool sector) {
+  const std::optional<int32_t> key = TypedKey(g, c, r);
+  if (key && (sector ? FindSectorByKey(s, *key) : FindFacilityByKey(s, *key)) > 0) return;
+  const std::optional<double> v = g.Number(c, r);
+  const std::string shown = v ? NumberText(*v) : g.DisplayText(c, r);
+  RefuseKey(s, g, ui, c, r, shown + (sector ? " is not a valid sector id" : " is not a valid facility id"));
+}
+
+}  // namespace
+
+std::optional<int32_t> TypedKey(const Sheet& g, int c, int r) {
+  const CellValue v = g.Value(c, r);
+  if (v.type == ValueType::Number) return KeyOfNumber(v.number);
+  if (v.type != ValueType::Text || !IsNumber(v.text)) return std::nullopt;
+  const NumResult<int32_t> key = ParseMapKey(v.text);
+  if (!key.ok()) return std::nullopt;
+  return key.value;
+}
+
+int FindFacilityByKey(const Session& s, int32_t key) {
+  const Model& m = s.model;
+  const size_t n = UsedRecords(m.Header.FacilityCount, m.Facilities.size());
+  for (size_t i = 1; i <= n; ++i) {
+    if (m.Facilities[i].MapKey == key) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+int FindSectorByKey(const Session& s, int32_t key) {
+  const Model& m = s.model;
+  const size_t n = UsedRecords(m.Header.SectorCount, m.Sectors.size());
+  for (size_t i = 1; i <= n; ++i) {
+    if (m.Sectors[i].MapKey == key) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+void FacilityCellChanged(Session& s, Sheet& g, Sheet& spcorr, Ui& ui, int c, int r) {
+  RunFlags& run = s.run;
+  CalcState& calc = s.calc;
+  const bool computed = (c >= 4 && c <= kFacSizeCol) || c == 15 || c == 16;
+  if (computed || (c == kFacImageCol && !IsTactics(s)) || !run.GridEventsOn) return;
+  run.GridChanged = true;
+  run.CellErrorPending = false;
+  g.SetCurrentCell(c, r);
+  switch (c) {
+    case kFacKeyCol:
+      s.grid.FacRowsChanged = true;
+      calc.DistancesCalculated = false;
+      calc.PullCalculated = false;
+      return;
+    case kFacImageCol:
+    case kFacCurveCol:
+    case kFacRadiusCol:
+      calc.PullCalculated = false;
+      return;
+    case kFacDrawCol:
+      calc.MarketCalculated = false;
+      DrawChanged(s, g, spcorr, ui, r);
+      return;
+    case kFacLongitudeCol:
+    case kFacLatitudeCol:
+      calc.DistancesCalculated = false;
+      return;
+    case kFacSalesAreaCol:
+    case kFacTotalAreaCol:
+      AreaChanged(s, g, ui, c, r);
+      return;
+    default:
+      if (c > kFacFixedCols) calc.PullCalculated = false;
+      return;
+  }
+}
+
+void SectorCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
+  RunFlags& run = s.run;
+  CalcState& calc = s.calc;
+  if (c == kSecCurPopCol || c == kSecDemandCol || c == kSecFloatAmountCol || c == kSecAvailDemandCol ||
+      !run.GridEventsOn)
+    return;
+  run.CellErrorPending = false;
+  run.GridChanged = true;
+  g.SetCurrentCell(c, r);
+  const bool tactics = IsTactics(s);
+  switch (c) {
+    case kSecKeyCol:
+      calc.DistancesCalculated = false;
+      s.grid.SecRowsChanged = true;
+      return;
+    case kSecBasePopCol:
+      if (tactics) {
+        calc.CurPopCalculated = false;
+      } else if (const std::optional<double> pop = g.Number(kSecBasePopCol, r)) {
+        g.SetNumber(kSecCurPopCol, r, *pop);
+      } else {
+        g.SetText(kSecCurPopCol, r, g.DisplayText(kSecBasePopCol, r));
+      }
+      calc.MarketCalculated = false;
+      return;
+    case kSecSecondPopCol:
+    case kSecThirdPopCol:
+      if (tactics) {
+        calc.MarketCalculated = false;
+        calc.CurPopCalculated = false;
+      }
+      return;
+    case kSecPceCol: {
+      calc.MarketCalculated = false;
+      // An emptied PCE is refused like a zero one.
+      if (g.Number(kSecPceCol, r).value_or(0) > 0.0001) return;
+      run.CellErrorPending = true;
+      g.SetActiveCell(kSecPceCol, r);
+      ui.MsgBox(run.Vocabulary.PceWord + " cannot be zero");
+      g.ClearCell(kSecPceCol, r);
+      return;
+    }
+    case kSecFloatCol:
+      calc.MarketCalculated = false;
+      return;
+    case kSecRadiusCol:
+      calc.PullCalculated = false;
+      return;
+    case kSecLongitudeCol:
+    case kSecLatitudeCol:
+      calc.DistancesCalculated = false;
+      return;
+    case kSecLifestyleCol:
+      calc.PullCalculated = false;
+      LifestyleChanged(s, g, ui, r);
+      return;
+    default:
+      return;
+  }
+}
+
+LifestyleCodeCheck CheckLifestyleCode(const Session& s, std::string_view typed) {
+  const LifestyleState& ls = s.model.Lifestyle;
+  const std::string_view v = TrimSpaces(typed);
+  auto refuse = [&](const char* message) { return LifestyleCodeCheck{ls.DefaultSegmentCode, message}; };
+
+  if (TwoDigitScheme(s.model.Header.LifestyleScheme)) {
+    if (IsNumber(v)) {
+      if (v.size() == 1) return {"0" + std::string(v), {}};
+      const std::optional<double> n = ParseNumber(v);
+      const double whole = n ? RoundHalfEven(*n) : -1;
+      if (whole >= 0 && whole <= 89) return {std::string(typed), {}};
+    }
+    return refuse("Lifestyle Segment should be between 00 and 89");
+  }
+
+  if (v.size() != 2) return refuse("Lifestyle Segment should be 2 characters ");
+  const std::string code = Upper(v);
+  const int first = static_cast<unsigned char>(code[0]) - 64;
+  if (first < 1 || first > ls.LifestyleDims.first)
+    return refuse("Lifestyle Segment  error - the 1st character must be a letter between A and O ");
+  const int second = static_cast<unsigned char>(code[1]) - 48;
+  if (second < 1 || second > ls.LifestyleDims.second)
+    return refuse("Lifestyle Segment  error - the 2nd character must be a number between 1 and 8");
+  return {code, {}};
+}
+
+void OverrideCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
+  RunFlags& run = s.run;
+  if (run.GridEventsOn) {
+    run.GridChanged = true;
+    s.calc.PullCalculated = false;
+    run.CellErrorPending = false;
+  }
+  g.SetCurrentCell(c, r);
+  if (c == kOverrideValueCol) {
+    s.calc.PullCalculated = false;
+    return;
+  }
+  if (c != 1 && c != 2) return;
+  const bool facility = c == 1;
+  const std::string t = g.DisplayText(c, r);
+  std::string message;
+  if (IsNumber(t)) {
+    const std::optional<int32_t> key = TypedKey(g, c, r);
+    if (key && (facility ? FindFacilityByKey(s, *key) : FindSectorByKey(s, *key)) > 0) {
+      s.calc.PullCalculated = false;
+      return;
+    }
+    message = t + (facility ? " is not a valid facility id" : " is not a valid sector id");
+  } else {
+    if (Upper(t.substr(0, 2)) == (facility ? "FG" : "SG")) {
+      s.calc.PullCalculated = false;
+      return;
+    }
+    message = t + (facility ? " is not a valid facility id or facility group" : " is not a valid sector id or sector group");
+  }
+  RefuseKey(s, g, ui, c, r, message);
+}
+
+void SurveyCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
+  RunFlags& run = s.run;
+  if (!run.GridEventsOn) return;
+  run.CellErrorPending = false;
+  run.GridChanged = true;
+  g.SetCurrentCell(c, r);
+  if (c == 1) CheckNumberKey(s, g, ui, c, r, true);
+}
+
+void SisterCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
+  RunFlags& run = s.run;
+  if (!run.GridEventsOn) return;
+  // A sister pair is a barrier between its two facilities: any change moves the distances.
+  s.calc.DistancesCalculated = false;
+  run.CellErrorPending = false;
+  run.GridChanged = true;
+  g.SetCurrentCell(c, r);
+  if (c == 2 || c == 3) CheckNumberKey(s, g, ui, c, r, false);
+}
+
+void NotIncChanged(Session& s) {
+  if (s.run.GridEventsOn) s.run.GridChanged = true;
+}
+
+}  // namespace tavri

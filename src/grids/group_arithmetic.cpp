@@ -1,0 +1,257 @@
+#include "grids/group_arithmetic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/number_format.h"
+#include "base/numeric_text.h"
+#include "base/sheet.h"
+#include "base/ui.h"
+#include "grids/facility_grid.h"
+#include "grids/grid_sorts.h"
+#include "grids/sector_grid.h"
+#include "session.h"
+
+namespace tavri {
+
+namespace {
+
+constexpr int kSecBasePopCol = 4;
+constexpr int kSecFloatCol = 10;
+constexpr int kRadiusCol = 14;
+
+struct ArithmeticKind {
+  bool multiply;
+  const char* noGrid;
+  const char* groupGrid;
+  const char* prompt;
+  const char* notNumber;
+  const char* noSelection;
+};
+
+constexpr ArithmeticKind kAdd{false, "click on a grid before requesting group add",
+                              "Group add is not available to facility and sector groups", kGroupAddPrompt,
+                              " The addend must be a number", "You must first select target area for group add"};
+constexpr ArithmeticKind kMultiply{true, "click on a grid before requesting group multiply",
+                                   "Group multiply is not available to facility and sector groups",
+                                   kGroupMultiplyPrompt, " The multiplier must be a number",
+                                   "You must first select target area for group multiply"};
+
+std::string Whole(int n) { return std::to_string(n); }
+
+std::string Aborted(int r, int c) { return ".  Operation Aborted row-" + Whole(r) + " col-" + Whole(c); }
+
+bool IsTactics(const Session& s) { return s.run.ModelKind == "Tactics"; }
+
+void CopyColumnValues(Sheet& g, int from, int to) {
+  for (int r = 1; r <= g.RowCount(); ++r) {
+    const CellValue v = g.Value(from, r);
+    if (v.type == ValueType::Number) {
+      g.SetNumber(to, r, v.number);
+    } else if (v.type == ValueType::Text) {
+      const std::string text(v.text);
+      g.SetText(to, r, text);
+    } else {
+      g.ClearCell(to, r);
+    }
+  }
+}
+
+// What a changed column makes stale and the columns kept in step with it, as typing does.
+void FacilityColumnWritten(Session& s, Sheet& g, int c) {
+  CalcState& calc = s.calc;
+  if (c == kFacKeyCol) {
+    s.grid.FacRowsChanged = true;
+    calc.DistancesCalculated = false;
+    calc.PullCalculated = false;
+  }
+  if (c == kFacDrawCol) calc.MarketCalculated = false;
+  const int sizeSource = s.model.Header.SizeBasis == 1 ? kFacSalesAreaCol : s.model.Header.SizeBasis == 0 ? kFacTotalAreaCol : 0;
+  if (c == sizeSource) {
+    calc.PullCalculated = false;
+    CopyColumnValues(g, c, kFacSizeCol);
+    g.FitColWidth(kFacSizeCol);
+    g.FitColWidth(c);
+  }
+  if (c == kFacSizeCol || c == kFacImageCol || c == kFacCurveCol || c == kRadiusCol || c > kFacFixedCols) {
+    calc.PullCalculated = false;
+  }
+  if (c == kFacLongitudeCol || c == kFacLatitudeCol) calc.DistancesCalculated = false;
+}
+
+void SectorColumnWritten(Session& s, Sheet& g, int c) {
+  CalcState& calc = s.calc;
+  if (c == kSecKeyCol) {
+    s.grid.SecRowsChanged = true;
+    calc.DistancesCalculated = false;
+  }
+  if (c == kSecLongitudeCol || c == kSecLatitudeCol) calc.DistancesCalculated = false;
+  if (c == kSecCurPopCol || c == kSecPceCol || c == kSecFloatCol) calc.MarketCalculated = false;
+  if (c == kRadiusCol || c == kSecLifestyleCol) calc.PullCalculated = false;
+  if (c == kSecBasePopCol) {
+    // The current population follows the base population, and the market reads it.
+    calc.MarketCalculated = false;
+    if (IsTactics(s)) calc.CurPopCalculated = false;
+  }
+  if (IsTactics(s)) {
+    if (c == 6 || c == 7) {
+      calc.MarketCalculated = false;
+      calc.CurPopCalculated = false;
+    }
+  } else if (c == kSecBasePopCol) {
+    CopyColumnValues(g, kSecBasePopCol, kSecCurPopCol);
+  }
+}
+
+void ColumnsWritten(Session& s, const FocusedGrid& grid, const std::vector<bool>& marks) {
+  s.run.GridChanged = true;
+  Sheet& g = *grid.sheet;
+  for (size_t c = 1; c < marks.size(); ++c) {
+    if (!marks[c]) continue;
+    const int col = static_cast<int>(c);
+    if (grid.Is("spsector1")) {
+      SectorColumnWritten(s, g, col);
+    } else if (grid.Is("spfacil1")) {
+      FacilityColumnWritten(s, g, col);
+    } else if (grid.Is("spbarr") || grid.Is("spSister")) {
+      s.calc.DistancesCalculated = false;
+    } else if (grid.Is("spCurOvr") || grid.Is("spImgOvr") || grid.Is("spRadOvr")) {
+      s.calc.PullCalculated = false;
+    }
+  }
+}
+
+// Rows and columns of a block, whole rows and whole columns spread over the grid.
+struct Span {
+  int first;
+  int last;
+};
+Span Rows(const Block& b, const Sheet& g) {
+  if (b.r1 == -1) return {1, g.RowCount()};
+  return {std::min(b.r1, b.r2), std::max(b.r1, b.r2)};
+}
+Span Cols(const Block& b, const Sheet& g) {
+  if (b.c1 == -1) return {1, g.ColCount()};
+  return {std::min(b.c1, b.c2), std::max(b.c1, b.c2)};
+}
+
+// The census tract in ten-thousandths times the operand, rounded as fixed point with four decimals.
+std::optional<double> CensusProduct(const Sheet& g, int c, int r, float operand) {
+  const double value = g.Number(c, r).value_or(0);
+  const double product = RoundHalfEven(RoundHalfEven(value * 10000.0) * static_cast<double>(operand)) / 10000.0;
+  if (!(product >= 0 && product <= kCensusTractMax)) return std::nullopt;
+  return product;
+}
+
+void RunArithmetic(Session& s, const FocusedGrid& grid, Ui& ui, const ArithmeticKind& kind) {
+  if (!grid) {
+    ui.MsgBox(kind.noGrid);
+    return;
+  }
+  if (grid.IsGroupGrid()) {
+    ui.MsgBox(kind.groupGrid);
+    return;
+  }
+  const std::optional<std::string> answer = ui.InputBox(kind.prompt);
+  if (!answer || answer->empty()) return;
+  // Decimal forms only, and within single precision, as the cells hold them.
+  const NumResult<float> typed = IsNumber(*answer) ? ParseFloat32(*answer) : NumResult<float>{0, NumError::NotNumber};
+  if (!typed.ok()) {
+    ui.MsgBox(kind.notNumber);
+    return;
+  }
+  const float operand = typed.value;
+  Sheet& g = *grid.sheet;
+  const std::vector<Block> blocks = g.Selections();
+  if (blocks.empty()) {
+    ui.MsgBox(kind.noSelection);
+    return;
+  }
+
+  const bool sectors = grid.Is("spsector1");
+  std::vector<bool> marks(static_cast<size_t>(g.ColCount()) + 1, false);
+  auto stop = [&](const std::string& message) {
+    ui.MsgBox(message);
+    ColumnsWritten(s, grid, marks);
+  };
+  for (const Block& b : blocks) {
+    const Span rows = Rows(b, g);
+    const Span cols = Cols(b, g);
+    for (int r = rows.first; r <= rows.last; ++r) {
+      for (int c = cols.first; c <= cols.last; ++c) {
+        g.SetCurrentCell(c, r);
+        const bool curPop = sectors && c == kSecCurPopCol;
+        if (curPop && kind.multiply) {
+          ui.MsgBox("You may not change current pop ");
+          continue;
+        }
+        if (g.IsEmpty(c, r)) g.SetText(c, r, "0");
+        if (curPop) {
+          ui.MsgBox("You may not change current pop ");
+          continue;
+        }
+        if (kind.multiply && sectors && c == kSecTractCol) {
+          const std::optional<double> product = CensusProduct(g, c, r, operand);
+          if (!product) {
+            stop("The requested group multiply puts col " + Whole(c) + " row " + Whole(r) +
+                 "out of range - group multiply aborted");
+            return;
+          }
+          g.SetNumber(c, r, *product);
+          continue;
+        }
+        std::optional<float> value;
+        const CellValue v = g.Value(c, r);
+        if (v.type == ValueType::Number || (v.type == ValueType::Text && IsNumber(v.text))) {
+          const float cell = static_cast<float>(g.Number(c, r).value_or(0));
+          value = kind.multiply ? cell * operand : cell + operand;
+        }
+        if (std::optional<std::string> refusal = RangeRefusal(g, r, c, value)) {
+          stop(*refusal);
+          return;
+        }
+        g.SetNumber(c, r, static_cast<double>(*value));
+        marks[static_cast<size_t>(c)] = true;
+      }
+    }
+  }
+  ColumnsWritten(s, grid, marks);
+}
+
+}  // namespace
+
+std::optional<std::string> RangeRefusal(const Sheet& g, int irow, int icol, std::optional<float> X) {
+  const std::string heading = ColumnHeading(g, icol);
+  if (g.IsLocked(icol, irow)) {
+    return "Column " + Whole(icol) + " (" + heading + ") is locked.  You may not change the data in this column." +
+           "  Operation Aborted row-" + Whole(irow) + " col-" + Whole(icol);
+  }
+  const CellFormat f = g.Format(icol, irow);
+  const std::string at = "Row " + Whole(irow) + ", column " + Whole(icol) + " error.  The  data in " + heading;
+  if (f.kind == CellKind::Number && X) {
+    const double x = *X;
+    if (!std::isfinite(x) || x > f.max || x < f.min) {
+      return at + " would be " + GeneralNumber(*X) + ".  The range for " + heading + " is " + GeneralNumber(f.min) +
+             " to " + GeneralNumber(f.max) + Aborted(irow, icol);
+    }
+    return std::nullopt;
+  }
+  if (f.kind == CellKind::CheckBox && X) return std::nullopt;
+  return at + " is not numeric" + Aborted(irow, icol);
+}
+
+void CheckRange(Sheet& actCntl, int16_t irow, int16_t icol, float X, bool& errOn, Ui& ui) {
+  errOn = false;
+  actCntl.SetCurrentCell(icol, irow);
+  if (const std::optional<std::string> refusal = RangeRefusal(actCntl, irow, icol, X)) {
+    ui.MsgBox(*refusal);
+    errOn = true;
+  }
+}
+
+void EGGroupAdd(Session& s, const FocusedGrid& grid, Ui& ui) { RunArithmetic(s, grid, ui, kAdd); }
+
+void EGGroupMultiply(Session& s, const FocusedGrid& grid, Ui& ui) { RunArithmetic(s, grid, ui, kMultiply); }
+
+}  // namespace tavri

@@ -1,0 +1,36 @@
+// Group Add and Group Mutiply of the Edit Grid menu: a number added to, or multiplied into, every
+// cell of the selected blocks of the focused grid, each new value tested against its cell's rules.
+//
+// The commands change the grid only and set GridChanged, so the grid's store carries the values
+// into the model; they clear the staleness flags of the columns they wrote, also when a refused
+// cell stops them half-way, since the cells written before it keep their new values.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "grids/focused_grid.h"
+
+namespace tavri {
+
+struct Session;
+class Sheet;
+class Ui;
+
+inline constexpr const char* kGroupAddPrompt = "The number you enter below will  \rbe added to each cell chosen.";
+inline constexpr const char* kGroupMultiplyPrompt = "Each cell chosen will be multiplied \rby the number you enter below.";
+inline constexpr double kCensusTractMax = 999999999.99;
+
+// Makes (icol, irow) the grid's current cell and tests whether X may be written there: a locked
+// cell, a number cell whose bounds X leaves (X beyond single precision always does) and any cell
+// that is neither a number nor a check box are refused with their message; errOn tells.
+void CheckRange(Sheet& actCntl, int16_t irow, int16_t icol, float X, bool& errOn, Ui& ui);
+// The same test without the message or the current cell: the message, or nothing when X passes.
+// No X stands for a value that is no number.
+std::optional<std::string> RangeRefusal(const Sheet& g, int irow, int icol, std::optional<float> X);
+
+void EGGroupAdd(Session& s, const FocusedGrid& grid, Ui& ui);
+void EGGroupMultiply(Session& s, const FocusedGrid& grid, Ui& ui);
+
+}  // namespace tavri

@@ -1,0 +1,173 @@
+#include "mainwindow/check_last.h"
+
+#include <algorithm>
+#include <new>
+
+#include "base/codec.h"
+#include "base/numeric_text.h"
+#include "base/runtime_error.h"
+#include "base/sheet.h"
+#include "base/ui.h"
+#include "grids/input_grids.h"
+#include "mainwindow/main_grids.h"
+#include "session.h"
+
+namespace tavri {
+
+namespace {
+
+constexpr int kProjectInfoTab = 8;
+
+// This window shows the field month and year on the Project Info tab, so their commits run there.
+constexpr std::array<std::string_view, 2> kProjectInfoAlsoShows{"CmbFldMo", "txtFldYr"};
+
+std::string_view TrimSpaces(std::string_view v) {
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+  return v;
+}
+
+bool Contains(std::span<const std::string_view> names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void CommitField(EditCycleContext& cx, CheckLastWindow& w, std::string_view name) {
+  FieldContext fc{cx.s, cx.grids, cx.port, cx.ui};
+  if (const std::optional<FieldOutcome> out = CommitHeaderField(fc, name, w)) w.ApplyField(name, *out);
+}
+
+void MarketYearStep(EditCycleContext& cx, CheckLastWindow& w) {
+  MonthOfYear& date = cx.s.run.MarketDate;
+  if (w.Text("txtMktYear") != std::to_string(date.Year)) CommitField(cx, w, "txtMktYear");
+  date.Year = ValueOrThrow(ParseWhole16(w.Text("txtMktYear")));
+}
+
+// Ends the edit of the grid's current cell by making a neighbour active, so that its change and
+// leave-cell events check the cell before the store reads the grid.
+void MoveTo(Sheet& g, int c, int r) {
+  g.SetCurrentCell(c, r);
+  g.MakeCurrentActive();
+}
+void MoveLeft(Sheet& g) {
+  const int c = g.ActiveCol();
+  MoveTo(g, c <= 1 ? 2 : c - 1, g.ActiveRow());
+}
+void MoveRight(Sheet& g) {
+  const int c = g.ActiveCol();
+  MoveTo(g, c == g.ColCount() ? c - 1 : c + 1, g.ActiveRow());
+}
+
+void CommitTab(EditCycleContext& cx, CheckLastWindow& w, const ActiveControl& act, int tab, int row, int col) {
+  Session& s = cx.s;
+  MainGrids& g = cx.grids;
+  const ModelHeader& h = s.model.Header;
+  const bool changed = s.run.GridChanged;
+  switch (tab) {
+    case kTabHeaderInfo:
+      if (act.kind == ControlKind::ComboBox && Contains(kHeaderInfoLists, act.name)) {
+        CommitField(cx, w, act.name);
+      } else if (act.kind == ControlKind::TextBox && Contains(kHeaderInfoTexts, act.name)) {
+        CommitField(cx, w, act.name);
+      } else if (act.kind == ControlKind::Grid && changed) {
+        cx.Store("spHistory");
+      }
+      return;
+    case kProjectInfoTab:
+      if (act.name == "txtMktYear") {
+        MarketYearStep(cx, w);
+      } else if (act.name.starts_with("txtDefaultPath_") || act.name.starts_with("cmdSetFilePath_")) {
+        if (Contains(kProjectInfoFields, act.name)) DefaultPathStep(s, cx.ui, w);
+      } else if (Contains(kProjectInfoFields, act.name) || Contains(kProjectInfoAlsoShows, act.name)) {
+        CommitField(cx, w, act.name);
+      }
+      return;
+    case kTabFacilities:
+      if (h.FacilityCount > 0) MoveLeft(g.spfacil1);
+      if (s.run.GridChanged) cx.Store("spfacil1");
+      return;
+    case kTabSectors:
+      if (h.SectorCount > 0) MoveLeft(g.spsector1);
+      if (s.run.GridChanged) cx.Store("spsector1");
+      return;
+    case kTabBarriers:
+      if (h.BarrierCount > 0) MoveRight(g.spbarr);
+      if (s.run.GridChanged || s.run.BarriersMapEdited) cx.Store("spbarr");
+      return;
+    case kTabCurveOverrides:
+    case kTabImageOverrides:
+    case kTabRadiusOverrides: {
+      const char* name = tab == kTabCurveOverrides ? "spCurOvr" : tab == kTabImageOverrides ? "spImgOvr" : "spRadOvr";
+      const int16_t count = tab == kTabCurveOverrides   ? h.CurveOverrideCount
+                            : tab == kTabImageOverrides ? h.ImageOverrideCount
+                                                        : h.RadiusOverrideCount;
+      if (count > 0) MoveRight(*g.ByName(name));
+      if (s.run.GridChanged) cx.Store(name);
+      return;
+    }
+    case kTabSisterPairs:
+      if (h.SisterPairCount > 0) MoveRight(g.spSister);
+      if (s.run.GridChanged) cx.Store("spSister");
+      return;
+    case kTabFacilityGroups:
+    case kTabSectorGroups: {
+      const char* name = tab == kTabFacilityGroups ? "spfacgrp" : "spsecgrp";
+      // Row 1, column 0 when no grid had the focus: no cell to move to.
+      if (col >= 1) MoveTo(*g.ByName(name), col, row <= 2 ? row + 1 : row - 1);
+      if (s.run.GridChanged) cx.Store(name);
+      return;
+    }
+    case kTabSurvey:
+      if (s.run.GridChanged) cx.Store("spcorr");
+      return;
+    case kTabSiteEvaluation:
+      if (s.run.GridChanged) cx.Store("spSite");
+      return;
+    case kTabForecast:
+      MoveRight(g.spForecast);
+      if (s.run.GridChanged) cx.Store("spForecast");
+      return;
+    default:
+      return;  // Market Totals and Report commit nothing
+  }
+}
+
+}  // namespace
+
+void DefaultPathStep(Session& s, Ui& ui, const FieldValues& values) {
+  const std::string data = values.Text("txtDefaultPath_0");
+  const std::string map = values.Text("txtDefaultPath_1");
+  auto tooLong = [](const std::string& p) { return EncodeCp1252(TrimSpaces(p)).size() > kDefaultPathMax; };
+  if (tooLong(data) || tooLong(map)) {
+    ui.MsgBox("Your default file path is too long.  The max length is " + std::to_string(kDefaultPathMax));
+    s.run.AbortFlag = true;
+    return;
+  }
+  s.sys.SysSettings.DefaultFilePath.set(data);
+  s.model.Header.MapFolder.set(map);
+}
+
+void CheckLast(EditCycleContext& cx, CheckLastWindow& window, const ActiveControl& actCntl) {
+  int row = 0;
+  int col = 0;
+  if (actCntl.kind == ControlKind::Grid) {
+    if (const Sheet* g = cx.grids.ByName(actCntl.name)) {
+      row = g->ActiveRow();
+      col = g->ActiveCol();
+    }
+  }
+  cx.s.run.AbortFlag = false;
+  const int tab = window.ShownTab();
+  try {
+    try {
+      CommitTab(cx, window, actCntl, tab, row, col);
+    } catch (const std::bad_alloc&) {
+      throw RuntimeError(kErrOutOfMemory);
+    }
+  } catch (const RuntimeError& e) {
+    const std::string label = " Sub Checklast  -  Tab " + std::to_string(tab) + "  row " + std::to_string(row) +
+                              "   col " + std::to_string(col);
+    cx.ui.MsgBox(ErrorMessage(label, e), MsgButtons::OK, std::string(kCheckLastErrorTitle));
+  }
+}
+
+}  // namespace tavri

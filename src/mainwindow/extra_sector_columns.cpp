@@ -1,0 +1,163 @@
+#include "mainwindow/extra_sector_columns.h"
+
+#include <algorithm>
+
+#include "base/codec.h"
+#include "base/numeric_text.h"
+#include "base/runtime_error.h"
+#include "base/sheet.h"
+#include "base/ui.h"
+#include "grids/input_grids.h"
+#include "grids/sector_grid.h"
+#include "mainwindow/main_grids.h"
+#include "model/model.h"
+#include "model/system_file.h"
+#include "session.h"
+
+namespace tavri {
+
+namespace {
+
+constexpr size_t kNameBytes = 12;
+
+std::array<std::string, 10> TrimmedNames(const Array1<FixedText<kExtraColumnNameWidth>, kExtraColumns>& names) {
+  std::array<std::string, 10> out;
+  for (size_t i = 1; i <= kExtraColumns; ++i) out[i - 1] = Trim(CutAtNul(names[i].str()));
+  return out;
+}
+
+Array1<FixedText<kExtraColumnNameWidth>, kExtraColumns> NamesOf(const std::array<std::string, 10>& texts) {
+  Array1<FixedText<kExtraColumnNameWidth>, kExtraColumns> out;
+  for (size_t i = 1; i <= kExtraColumns; ++i) out[i].set(texts[i - 1]);
+  return out;
+}
+
+// Writes the system records to the file in use; false after the message when that fails.
+bool WriteSysFile(Session& s, Ui& ui, const ModelHeader& header, const SysSettings& settings) {
+  try {
+    WriteSystemFile(Trim(s.sys.SysFilePath), header, settings);
+    return true;
+  } catch (const RuntimeError& e) {
+    ui.MsgBox(ErrorMessage(" Error in sub frmXtraSecCol", e), MsgButtons::OK, "Error");
+    return false;
+  }
+}
+
+// The system header with the new count and the current tag, and SysSettings with the new names.
+bool SaveToSys(Session& s, Ui& ui, int16_t count, const std::array<std::string, 10>& names) {
+  ModelHeader h = s.sys.SysHeader;
+  SysSettings st = s.sys.SysSettings;
+  h.ExtraColumnCount = count;
+  h.Tag.set(kSystemFileTag);
+  st.DefaultExtraColumnNames = NamesOf(names);
+  if (!WriteSysFile(s, ui, h, st)) return false;
+  s.sys.SysHeader = h;
+  s.sys.SysSettings = st;
+  return true;
+}
+
+}  // namespace
+
+XtraSecColShown XtraSecColActivate(const Session& s, Ui& ui, const std::string& shownCount) {
+  XtraSecColShown out;
+  out.applyEnabled = s.run.ModelLoaded;
+  const int16_t modelCount = s.model.Header.ExtraColumnCount;
+  const int16_t sysCount = s.sys.SysHeader.ExtraColumnCount;
+  if (!s.run.ModelLoaded || modelCount != 0 || sysCount <= 0) {
+    out.boxes.names = TrimmedNames(s.model.ExtraSecColNames);
+    out.boxes.count = std::to_string(s.run.ModelLoaded ? modelCount : sysCount);
+    return out;
+  }
+  if (ui.MsgBox("There are no extra sector columns for the current model.  Would you like to use the the tavri.sys "
+                "values?",
+                MsgStyle(MsgButtons::YesNo)) == Answer::Yes) {
+    out.boxes.count = std::to_string(sysCount);
+    out.boxes.names = TrimmedNames(s.sys.SysSettings.DefaultExtraColumnNames);
+  } else {
+    out.boxes.count = shownCount;
+  }
+  return out;
+}
+
+std::optional<int16_t> CheckXtraSecCols(Ui& ui, const XtraSecColBoxes& boxes) {
+  if (!IsNumber(boxes.count)) {
+    ui.MsgBox("The number of extra sector columns must be a number between 0 and 10");
+    return std::nullopt;
+  }
+  const NumResult<int16_t> n = ParseWhole16(boxes.count);
+  if (!n.ok() || n.value < 0 || n.value > 10) {
+    ui.MsgBox("The number of extra sector columns must be between 1 and 10");
+    return std::nullopt;
+  }
+  for (int i = 1; i <= 10; ++i) {
+    const std::string name = Trim(boxes.names[static_cast<size_t>(i - 1)]);
+    if (EncodeCp1252(name).size() > kNameBytes) {
+      ui.MsgBox("The name for column " + std::to_string(i) + " has more than 12 characters - informatiion is not saved ");
+      return std::nullopt;
+    }
+    if (i > n.value && !name.empty()) {
+      ui.MsgBox("Warning - Column  " + std::to_string(i) +
+                " name will not be used as the number of extra columns is set to " + boxes.count);
+    }
+  }
+  return n.value;
+}
+
+void ApplyXtraSecCols(Session& s, MainGrids& grids, const std::array<std::string, 10>& names) {
+  GridEventsOff quiet(s.run);
+  Sheet& g = grids.spsector1;
+  Model& m = s.model;
+  const int count = m.Header.ExtraColumnCount;
+  const size_t sectors = std::min<size_t>(std::max<int16_t>(m.Header.SectorCount, 0), m.ExtraSecCols.size());
+  for (int i = 1; i <= static_cast<int>(kExtraColumns); ++i) {
+    const int col = kSecLifestyleCol + i;
+    const bool shown = i <= count;
+    if (col <= g.ColCount()) g.SetColHidden(col, !shown);
+    if (!shown) continue;
+    const std::string heading = Trim(names[static_cast<size_t>(i - 1)]);
+    if (col <= g.ColCount()) {
+      g.SetText(col, 0, heading);
+      g.SetColWidth(col, static_cast<double>(heading.size()));
+      for (int r = 1; r <= g.RowCount(); ++r) g.SetText(col, r, "0");
+    }
+    for (size_t sec = 1; sec <= sectors; ++sec) m.ExtraSecCols[sec].Values[static_cast<size_t>(i)] = 0;
+  }
+}
+
+bool XtraSecColApplyCurrent(Session& s, MainGrids& grids, Ui& ui, const XtraSecColBoxes& boxes) {
+  const std::optional<int16_t> count = CheckXtraSecCols(ui, boxes);
+  if (!count) return false;
+  s.model.ExtraSecColNames = NamesOf(boxes.names);
+  s.model.Header.ExtraColumnCount = *count;
+  ApplyXtraSecCols(s, grids, boxes.names);
+  return true;
+}
+
+bool XtraSecColApplyBoth(Session& s, MainGrids& grids, Ui& ui, const XtraSecColBoxes& boxes) {
+  const std::optional<int16_t> count = CheckXtraSecCols(ui, boxes);
+  if (!count) return false;
+  if (!SaveToSys(s, ui, *count, boxes.names)) return false;
+  s.model.ExtraSecColNames = NamesOf(boxes.names);
+  s.model.Header.ExtraColumnCount = *count;
+  ApplyXtraSecCols(s, grids, boxes.names);
+  return true;
+}
+
+bool XtraSecColSaveSysOnly(Session& s, MainGrids& grids, Ui& ui, const XtraSecColBoxes& boxes) {
+  const std::optional<int16_t> count = CheckXtraSecCols(ui, boxes);
+  if (!count) return false;
+  if (!SaveToSys(s, ui, *count, boxes.names)) return false;
+  if (!s.run.ModelLoaded) {
+    GridEventsOff quiet(s.run);
+    Sheet& g = grids.spsector1;
+    for (int i = 1; i <= static_cast<int>(kExtraColumns); ++i) {
+      const int col = kSecLifestyleCol + i;
+      if (col > g.ColCount()) continue;
+      if (i <= *count) g.SetText(col, 0, Trim(boxes.names[static_cast<size_t>(i - 1)]));
+      g.SetColHidden(col, i > *count);
+    }
+  }
+  return true;
+}
+
+}  // namespace tavri

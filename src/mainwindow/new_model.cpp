@@ -1,0 +1,155 @@
+#include "mainwindow/new_model.h"
+
+#include <new>
+
+#include "base/numeric_text.h"
+#include "base/runtime_error.h"
+#include "base/sheet.h"
+#include "base/ui.h"
+#include "grids/forecast_grid.h"
+#include "grids/grid_cells.h"
+#include "grids/input_grids.h"
+#include "grids/sector_grid.h"
+#include "mainwindow/captions.h"
+#include "mainwindow/main_grids.h"
+#include "mainwindow/main_window_port.h"
+#include "mainwindow/model_mode.h"
+#include "mainwindow/model_reset.h"
+#include "mainwindow/save_model.h"
+#include "mainwindow/startup.h"
+#include "model/lifestyle.h"
+#include "model/redim_model.h"
+#include "session.h"
+
+namespace tavri {
+
+namespace {
+
+constexpr const char* kNotSaved = "none - the new model has not been saved";
+constexpr int kForecastRowsKept = 4;
+
+// A maximum as typed; nothing when it is no whole number of 1 to 32767.
+std::optional<int16_t> Maximum(const std::string& text) {
+  const std::optional<double> n = ParseNumber(text);
+  if (!n) return std::nullopt;
+  const double whole = RoundHalfEven(*n);
+  if (whole < 1 || whole > 32767) return std::nullopt;
+  return static_cast<int16_t>(whole);
+}
+
+NewModelOutcome Refuse(ModelCommandContext& c, const std::string& message, const char* field) {
+  c.ui.MsgBox(message);
+  return {true, field};
+}
+
+void ClearModelGrids(ModelCommandContext& c) {
+  MainGrids& g = c.grids;
+  for (Sheet* grid : {&g.spbarr, &g.spCurOvr, &g.spfacil1, &g.spImgOvr, &g.spRadOvr, &g.spsector1, &g.spSister})
+    grid->SetRowCount(0);
+  g.spForecast.SetRowCount(kForecastRowsKept);
+  LoadForecastGrid(c.s.model, g.spForecast, c.ui);
+}
+
+void ShowExtraColumns(ModelCommandContext& c) {
+  Session& s = c.s;
+  Sheet& sec = c.grids.spsector1;
+  const int n = s.model.Header.ExtraColumnCount;
+  for (int i = 1; i <= static_cast<int>(kExtraColumns); ++i) {
+    const int col = kSecFirstExtraCol + i - 1;
+    s.model.ExtraSecColNames[static_cast<size_t>(i)] = s.sys.SysSettings.DefaultExtraColumnNames[static_cast<size_t>(i)];
+    if (col > sec.ColCount()) continue;
+    sec.SetColHidden(col, n <= 0 || i > n);
+    sec.SetText(col, 0, grid_cells::CellTextOf(s.model.ExtraSecColNames[static_cast<size_t>(i)]));
+  }
+}
+
+void Enable(MainWindowPort& port, std::initializer_list<const char*> items, bool on = true) {
+  for (const char* item : items) port.SetEnabled(kMainWindow, item, on);
+}
+
+}  // namespace
+
+bool BeginNewModel(ModelCommandContext& c) {
+  Session& s = c.s;
+  s.fileMenu.NewModelReplaces = s.run.ModelLoaded;
+  if (!s.run.ModelLoaded) return true;
+  if (!CommitLastEdit(c)) return false;
+  return OfferToSave(c, kSaveDataFirst);
+}
+
+NewModelOutcome AcceptNewModel(ModelCommandContext& c, std::string facilities, std::string sectors) {
+  Session& s = c.s;
+  s.run.ModelLoaded = true;
+  if (facilities == " ") facilities = "0";
+  if (sectors == " ") sectors = "0";
+  const std::optional<int16_t> maxFac = Maximum(facilities);
+  if (!maxFac) return Refuse(c, " Maximum number of facilities must be > 0", "txtFacMax");
+  const std::optional<int16_t> maxSec = Maximum(sectors);
+  if (!maxSec) return Refuse(c, " Maximum number of sectors must be > 0", "txtSecMax");
+
+  // The one step that can fail: the arrays of the new size. RedimModel changes nothing when it
+  // fails, so the header and the lifestyle dimensions are put back and the dialog stays open.
+  const ModelHeader oldHeader = s.model.Header;
+  const LifestyleState oldLifestyle = s.model.Lifestyle;
+  ModelHeader& h = s.model.Header;
+  h = s.sys.SysHeader;
+  h.MaxFacilities = *maxFac;
+  h.MaxSectors = *maxSec;
+  h.FacilityCount = h.SectorCount = h.BarrierCount = h.SurveyCount = 0;
+  h.CurveOverrideCount = h.ImageOverrideCount = h.RadiusOverrideCount = 0;
+  h.FacilityGroupCount = h.SectorGroupCount = h.SisterPairCount = h.SiteCount = 0;
+  h.LifestyleScheme = s.sys.SysHeader.LifestyleScheme;
+  h.ExtraColumnCount = s.sys.SysHeader.ExtraColumnCount;
+  // The weights are sized by the scheme's dimensions, which must be the new model's.
+  SetLifestyleDims(s.model.Lifestyle, h);
+  try {
+    try {
+      RedimModel(s);
+    } catch (const std::bad_alloc&) {
+      throw RuntimeError(kErrOutOfMemory);
+    }
+  } catch (const RuntimeError&) {
+    s.model.Header = oldHeader;
+    s.model.Lifestyle = oldLifestyle;
+    return Refuse(c,
+                  "There is not enough memory for a model of " + facilities + " facilities and " + sectors +
+                      " sectors.  Please enter smaller maximum numbers.",
+                  "txtFacMax");
+  }
+
+  GridEventsOff quiet(s.run);
+  if (s.fileMenu.NewModelReplaces) {
+    s.modelReplaced.Run(ModelReplacedStep::ChainDialog, s, c.port);
+    ClearPreviousModel(s, c.grids, c.port, true);
+    ClearModelGrids(c);
+  }
+  c.port.SetText(kMainWindow, "txtMaxFac", facilities);
+  c.port.SetText(kMainWindow, "txtMaxSec", sectors);
+  ShowExtraColumns(c);
+  s.calc.DistancesCalculated = false;
+  StampModelHeader(c, kBalanceTag);
+
+  s.run.ModelPath.clear();
+  s.run.ModelBasePath.clear();
+  c.port.SetText(kMainWindow, "lblhead_37", kNotSaved);
+  ShowFormCaptions(s, c.port);
+  s.run.ReportCode.clear();
+  Enable(c.port, {"mnuFsaveas", "mnuFPrintAllInput", "mnuFSaveGridXLS"});
+  EnableSaveModel(c, false);
+  Enable(c.port, {"mnuedit", "mnuCalc", "mnuCalcPCE", "mnuCalcAdjFlt", "mnuDisplay"});
+  SetBalanceMode(c);
+  s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = false;
+  Enable(c.port, {"mnuReptWriter", "mnuPrintNoSort", "mnuGraph"});
+  ShowLifestyleDims(s.model.Lifestyle, c.grids, c.port);
+  LoadLifestyleNames(s.model.Lifestyle, s.sys.SysFolder);
+
+  s.run.SurveyMenuEnabled = false;
+  c.port.SetEnabled(kMainWindow, "mnuFImpCor", false);
+  SetPopHeaders(s, c.grids.spsector1);
+  s.run.FacColumnSorted = false;
+  s.run.SecColumnSorted = false;
+  c.view.ShowTab(kTabHeaderInfo);
+  return {false, "CmbFldMo"};
+}
+
+}  // namespace tavri

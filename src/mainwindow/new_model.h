@@ -1,0 +1,29 @@
+// File > "Create &New Model": an empty Balance model from the system file's defaults, sized by
+// the facility and sector maxima asked for in FrmNewModel.
+//
+// Nothing of the open model changes before OK is accepted: the save offer comes first, and the
+// clearing of the window, the header from the defaults and the sizing of the arrays happen only
+// once both maxima passed their checks and the arrays could be had. Cancel leaves the open model,
+// its grids, sort state, path and captions as they were.
+#pragma once
+
+#include <string>
+
+#include "mainwindow/model_commands.h"
+
+namespace tavri {
+
+// The command's steps before the dialog: commit and the save offer when a model is loaded.
+// False when the command ends there.
+bool BeginNewModel(ModelCommandContext& c);
+
+struct NewModelOutcome {
+  bool failed = false;
+  std::string focus;  // the refused field, or the field month list of the new model
+};
+
+// FrmNewModel's OK with the two texts as typed: checks them (a single blank counts as "0"; a whole
+// number from 1 to 32767, rounded half to even, or the field's message) and builds the new model.
+NewModelOutcome AcceptNewModel(ModelCommandContext& c, std::string facilities, std::string sectors);
+
+}  // namespace tavri

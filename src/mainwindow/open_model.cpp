@@ -1,0 +1,144 @@
+#include "mainwindow/open_model.h"
+
+#include "base/codec.h"
+#include "base/runtime_error.h"
+#include "base/sheet.h"
+#include "base/ui.h"
+#include "grids/input_grids.h"
+#include "grids/sector_grid.h"
+#include "mainwindow/captions.h"
+#include "mainwindow/file_label.h"
+#include "mainwindow/main_grids.h"
+#include "mainwindow/main_window_port.h"
+#include "mainwindow/model_mode.h"
+#include "mainwindow/model_reset.h"
+#include "mainwindow/recent_models.h"
+#include "mainwindow/save_model.h"
+#include "model/model_file.h"
+#include "session.h"
+
+namespace tavri {
+
+namespace {
+
+// The group definitions the grids show are what the model keeps: the first 14 facility and 13
+// sector groups are taken back from the grids.
+constexpr int kFacilityGroupsTaken = 14;
+constexpr int kSectorGroupsTaken = 13;
+
+void EndLoading(ModelCommandContext& c) {
+  c.ui.SetBusy(false);
+  c.ui.SetStatus("");
+  c.port.ProcessPendingEvents();
+}
+
+void ResetDialogsOfOneModel(ModelCommandContext& c) {
+  for (const char* field : {"txtFacGrp", "txtFacNum", "txtSecGrp"}) c.port.SetText("FrmDistrictSumRpt", field, "");
+  c.port.SetText("FrmDistrictSumRpt", "txtYrDif", "2");
+  c.s.run.DistrictChainName.clear();
+  c.s.modelReplaced.Run(ModelReplacedStep::Loaded, c.s, c.port);
+}
+
+void TakeGroupDefs(Session& s, const MainGrids& grids) {
+  for (int r = 1; r <= kFacilityGroupsTaken; ++r)
+    s.model.FacilityGroupDefs[static_cast<size_t>(r)].set(grids.spfacgrp.DisplayText(1, r));
+  s.run.GridChanged = false;
+  for (int r = 1; r <= kSectorGroupsTaken; ++r)
+    s.model.SectorGroupDefs[static_cast<size_t>(r)].set(grids.spsecgrp.DisplayText(1, r));
+}
+
+void Enable(MainWindowPort& port, std::initializer_list<const char*> items) {
+  for (const char* item : items) port.SetEnabled(kMainWindow, item, true);
+}
+
+// The save offer of the commands that replace the model; false on Cancel.
+bool OfferToSaveFirst(ModelCommandContext& c) { return !c.s.run.ModelLoaded || OfferToSave(c, kSaveDataFirst); }
+
+}  // namespace
+
+bool LoadModelFile(ModelCommandContext& c, const std::string& path, bool replacing) {
+  Session& s = c.s;
+  c.ui.SetBusy(true);
+  c.ui.SetStatus("Reading Model");
+  c.port.ProcessPendingEvents();
+  s.run.GridEventsOn = false;
+  if (!ReadDataVesk(s, c.ui, path)) {
+    s.run.GridEventsOn = true;
+    EndLoading(c);
+    return false;
+  }
+  if (replacing) {
+    s.modelReplaced.Run(ModelReplacedStep::ChainDialog, s, c.port);
+    ReinitLayers(s, c.port);
+    ClearPreviousModel(s, c.grids, c.port, true);
+  }
+  if (s.run.ModelKind == "Tactics") SetTacticsMode(c);
+  else SetBalanceMode(c);
+  SetPopHeaders(s, c.grids.spsector1);
+  ResetDialogsOfOneModel(c);
+
+  c.ui.SetStatus("Loading Grids");
+  c.port.ProcessPendingEvents();
+  ReloadModelGrids(s, c.grids, c.port, c.ui);
+  s.run.GridEventsOn = true;
+  s.run.SecColumnSorted = false;
+  s.run.FacColumnSorted = false;
+  TakeGroupDefs(s, c.grids);
+
+  Enable(c.port, {"mnuFsaveas", "mnuFPrintAllInput", "mnuFSaveGridXLS", "mnuedit", "mnuCalc", "mnuFexport"});
+  EnableSaveModel(c, true);
+  c.port.SetText(kMainWindow, "lblhead_37", ModelFileLabel(s.run.ModelPath));
+  ShowFormCaptions(s, c.port);
+  Enable(c.port, {"mnuDisplay", "mnuReptWriter", "mnuPrintNoSort", "mnuGraph", "mnuLifestyle"});
+  c.port.SetText(kMainWindow, "mnuGraphVolPer",
+                 s.model.Header.AreaUnit == kAreaSquareMetres ? "Chain &Volume/SqMt Bar Graph"
+                                                              : "Chain &Volume/SqFt Bar Graph");
+  EndLoading(c);
+  return true;
+}
+
+void OpenModelFile(ModelCommandContext& c) {
+  Session& s = c.s;
+  if (!CommitLastEdit(c)) return;
+  c.port.ProcessPendingEvents();
+  s.run.DBaseFolder.clear();
+  const bool replacing = s.run.ModelLoaded;
+  if (!OfferToSaveFirst(c)) return;
+
+  c.port.ProcessPendingEvents();
+  FileDialogRequest rq;
+  rq.kind = FileDialogKind::Open;
+  rq.filter = kOpenModelFilter;
+  rq.filterIndex = 1;
+  rq.initialFolder = Trim(s.sys.SysSettings.DefaultFilePath.str());
+  rq.mustExist = false;
+  const std::optional<std::string> chosen = c.ui.FileDialog(rq);
+  c.port.ProcessPendingEvents();
+  if (!chosen || chosen->empty()) return;
+
+  const std::string path = *chosen;
+  try {
+    RecentOnOpen(s.run.Recent, path);
+    c.port.ShowRecentItems(s.run.Recent);
+  } catch (const RuntimeError& e) {
+    c.ui.MsgBox(ErrorMessage(" Error from sub ChooseTheModel", e), MsgButtons::OK, "Error");
+    c.port.ProcessPendingEvents();
+    return;
+  }
+  LoadModelFile(c, path, replacing);
+}
+
+void OpenRecentModel(ModelCommandContext& c, int index) {
+  Session& s = c.s;
+  RecentModels& recent = s.run.Recent;
+  if (index < 0 || index >= recent.Items) return;
+  // An item with no path (the list is empty) opens nothing.
+  if (recent.Paths[static_cast<size_t>(index)].empty()) return;
+  const bool replacing = s.run.ModelLoaded;
+  if (!OfferToSaveFirst(c)) return;
+  RecentPick(recent, index);
+  c.port.ShowRecentItems(recent);
+  LoadModelFile(c, recent.Paths[0], replacing);
+}
+
+}  // namespace tavri

@@ -1,0 +1,47 @@
+#include "mainwindow/save_as_file_name.h"
+
+#include "base/codec.h"
+#include "base/file_helpers.h"
+#include "base/runtime_error.h"
+#include "base/ui.h"
+#include "session.h"
+
+namespace tavri {
+
+std::string SaveAsFilter(int16_t kind, const std::string& modelKind) {
+  switch (kind) {
+    case kSaveAsModel:
+      return modelKind == "Balance" ? "All Files (*.*)|*.*|  Balance files (*.bal)|*.bal"
+                                    : "All Files (*.*)|*.*|  Tactic files (*.p*)|*.p*";
+    case kSaveAsTab: return "Tab files (*.tab)|*.tab";
+    // Workbooks are written as .xlsx; the caption and kind stay.
+    case kSaveAsExcel: return "Excel Files (*.xlsx)|*.xlsx";
+    case kSaveAsDBase: return "dBase Table (*.dbf)|*.dbf";
+    case kSaveAsText: return "Text file (*.txt)|*.txt";
+    case kSaveAsBalance: return "Balance file (*.bal)|*.bal";
+    default: return {};
+  }
+}
+
+std::string GetSaveAsFileName(const Session& s, Ui& ui, int16_t kind, const std::string& fileName) {
+  FileDialogRequest rq;
+  rq.kind = FileDialogKind::Save;
+  rq.filter = SaveAsFilter(kind, s.run.ModelKind);
+  rq.filterIndex = kind == kSaveAsModel ? 2 : 1;
+  rq.initialFolder = Trim(s.sys.SysSettings.DefaultFilePath.str());
+  if (kind == kSaveAsModel && !Trim(s.run.ModelPath).empty()) rq.initialFolder = Trim(s.run.ModelPath);
+  rq.fileName = fileName;
+  const std::optional<std::string> chosen = ui.FileDialog(rq);
+  if (!chosen) return {};
+  std::string name = Trim(*chosen);
+  if (name.empty()) return {};
+  int16_t err = 0;
+  CheckForFile(name, err, ui);
+  if (err == 0) {
+    if (ui.MsgBox("File already exists.  Replace?", MsgStyle(MsgButtons::YesNo), "Caution") != Answer::Yes) return {};
+    return name;
+  }
+  return err == kErrFileNotFound ? name : std::string{};
+}
+
+}  // namespace tavri

@@ -1,0 +1,103 @@
+#include "mainwindow/tab_change.h"
+
+#include "base/notice.h"
+#include "base/sheet.h"
+#include "base/ui.h"
+#include "calc/market_calc.h"
+#include "calc/market_totals.h"
+#include "grids/edit_cycle.h"
+#include "mainwindow/main_grids.h"
+#include "mainwindow/main_window_port.h"
+#include "session.h"
+
+namespace tavri {
+
+namespace {
+
+constexpr int kMarketTotalsTab = 13;
+constexpr int kPositionMinRecords = 38;
+constexpr int kPositionMinRow = 20;
+constexpr int kRowsAbove = 15;
+
+// The Market Totals tab: the facility grid always stored, the sector grid when changed, the
+// Tactics market when stale, then the totals.
+TabChoice MarketTotals(EditCycleContext& cx, WorkerPool& pool, int previousTab) {
+  Session& s = cx.s;
+  TabChoice out;
+  if (previousTab == kTabFacilities) {
+    s.run.AbortFlag = false;
+    cx.Store("spfacil1");
+    if (s.run.AbortFlag) return out;
+  }
+  if (previousTab == kTabSectors) {
+    Sheet& g = cx.grids.spsector1;
+    if (s.model.Header.SectorCount > 0) {
+      const int c = g.ActiveCol();
+      g.SetCurrentCell(c == g.ColCount() ? c - 1 : c + 1, g.ActiveRow());
+      g.MakeCurrentActive();
+    }
+    if (s.run.GridChanged) {
+      s.run.AbortFlag = false;
+      cx.Store("spsector1");
+      if (s.run.AbortFlag) return out;
+    }
+  }
+  if (s.run.ModelKind == "Tactics" && !s.calc.MarketCalculated) {
+    BusyCursor busy(cx.ui);
+    MarketRun run = CalcMarket(s.model, s.calc, s.run, cx.ui, pool);
+    out.populationsChanged = run.curPopComputed;
+    ShowNotices(cx.ui, run.notices);
+  }
+  RunMktTotals(s, cx.ui);
+  for (const auto& [label, text] : s.calc.TotalsLabels) cx.port.SetText(kMainWindow, label, text);
+  out.totalsShown = true;
+  return out;
+}
+
+}  // namespace
+
+void PositionRecordGrid(EditCycleContext& cx, Sheet& g, int16_t count) {
+  const int row = g.ActiveRow();
+  const int col = g.ActiveCol();
+  if (row < kPositionMinRow || count < kPositionMinRecords) {
+    g.SetActiveCell(col, 1);
+  } else {
+    g.SetActiveCell(col, row - kRowsAbove);
+  }
+  g.GiveFocus();
+  cx.ui.Yield();
+  g.SetActiveCell(col, row);
+}
+
+TabChoice ChooseTab(EditCycleContext& cx, WorkerPool& pool, int previousTab, int newTab) {
+  const ModelHeader& h = cx.s.model.Header;
+  switch (newTab) {
+    case kTabHeaderInfo:
+      cx.window.FocusControl("CmbFldMo");
+      return {};
+    case kTabFacilities:
+      PositionRecordGrid(cx, cx.grids.spfacil1, h.FacilityCount);
+      return {};
+    case kTabSectors:
+      PositionRecordGrid(cx, cx.grids.spsector1, h.SectorCount);
+      return {};
+    case 8:
+      cx.window.FocusControl("txtProjBillNo");
+      return {};
+    case kTabSurvey:
+      cx.window.FocusControl("cmbFac");
+      return {};
+    case kMarketTotalsTab:
+      return MarketTotals(cx, pool, previousTab);
+    case 14:
+      cx.window.FocusControl("cmdPrint");
+      return {};
+    default:
+      for (const MainGridPlace& place : kMainGridPlaces) {
+        if (place.tab == newTab) cx.grids.ByName(place.name)->GiveFocus();
+      }
+      return {};
+  }
+}
+
+}  // namespace tavri

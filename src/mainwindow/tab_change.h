@@ -1,0 +1,26 @@
+// Choosing a tab of tabdata: the control that takes the focus, the facility and sector grids
+// shown around their active row, and the Market Totals tab, which commits the grid just left and
+// recomputes the totals.
+#pragma once
+
+#include <cstdint>
+
+namespace tavri {
+
+struct EditCycleContext;
+class Sheet;
+class WorkerPool;
+
+struct TabChoice {
+  bool totalsShown = false;         // the totals were recomputed and their labels written
+  bool populationsChanged = false;  // the market calculation brought the current populations along
+};
+
+// `previousTab` is the tab shown before the click. The commit of Market Totals stops on AbortFlag.
+TabChoice ChooseTab(EditCycleContext& cx, WorkerPool& pool, int previousTab, int newTab);
+
+// The facility or sector grid shown from the top (fewer than 38 records, or the active row above
+// 20), else with its active row 15 rows down; the grid gets the focus and keeps its active cell.
+void PositionRecordGrid(EditCycleContext& cx, Sheet& grid, int16_t count);
+
+}  // namespace tavri

@@ -1,0 +1,226 @@
+#include "reports/grid_printing.h"
+
+#include "base/codec.h"
+#include "base/sheet.h"
+#include "base/sheet_pages.h"
+#include "mainwindow/main_grids.h"
+#include "reports/report_context.h"
+#include "reports/report_sheet.h"
+#include "reports/report_tab.h"
+#include "session.h"
+
+namespace tavri {
+
+namespace {
+
+bool HasBlock(const SelectedBlock& b) { return !(b.BlockRow2 == -1 && b.BlockCol2 == -1); }
+
+Block BlockOf(const SelectedBlock& b) {
+  return Block::Range(static_cast<int>(b.BlockCol), static_cast<int>(b.BlockRow), static_cast<int>(b.BlockCol2),
+                      static_cast<int>(b.BlockRow2));
+}
+
+HeaderFooter TitleHeader(const std::string& title) {
+  HeaderFooterLine line;
+  line.center = {HeaderFooterRun::Text(title)};
+  return HeaderFooter{{line}};
+}
+
+// The settings every printed input grid shares; the range is the caller's.
+void InputGridSettings(PrintSettings& ps, const std::string& title, const std::string& modelPath, bool landscape) {
+  ps.usedRangeOnly = true;
+  ps.header = TitleHeader(title);
+  ps.footer = ModelFooter(modelPath);
+  ps.shadows = false;
+  ps.copies = 1;
+  if (landscape) {
+    ps.orientation = PrintOrientation::Landscape;
+    ps.smartFit = false;
+  } else {
+    ps.orientation = PrintOrientation::Default;
+    ps.smartFit = true;
+  }
+}
+
+void PrintFailed(ReportContext& ctx, const char* prefix, const char* title) {
+  ctx.ui.MsgBox(TrappedErrorText(prefix, kErrPrinter, kErrPrinterText), MsgButtons::OK, title);
+}
+
+}  // namespace
+
+std::string SectionTitle(int tab, const VocabularyWords& words) {
+  switch (tab) {
+    case 1: return "Facility Data";
+    case 2: return "Sector Data";
+    case 3: return "Barrier Data";
+    case 4: return words.CurveWord + " Override Data";
+    case 5: return words.ImageWord + " Override Data";
+    case 6: return "Radius Override Data";
+    case 7: return "Sister Store Data";
+    case 9: return "Facility Groups";
+    case 10: return "Sector Groups";
+    case 11: return "Customer Survey";
+    case 12: return " ";
+    case 15: return "Forecast Strategies";
+    default: return {};
+  }
+}
+
+bool IsPictureTab(int tab) { return tab == kTabHeaderInfo || tab == kTabProjectInfo || tab == kTabMarketTotals; }
+
+Sheet* PrintedGridOfTab(MainGrids& grids, int tab) {
+  switch (tab) {
+    case 1: return &grids.spfacil1;
+    case 2: return &grids.spsector1;
+    case 3: return &grids.spbarr;
+    case 4: return &grids.spCurOvr;
+    case 5: return &grids.spImgOvr;
+    case 6: return &grids.spRadOvr;
+    case 7: return &grids.spSister;
+    case 9: return &grids.spfacgrp;
+    case 10: return &grids.spsecgrp;
+    case 11: return &grids.spcorr;
+    case 12: return &grids.spSite;
+    case 15: return &grids.spForecast;
+    default: return nullptr;
+  }
+}
+
+void MnuFprint(ReportContext& ctx) {
+  ctx.s.run.AbortFlag = false;
+  if (ctx.checkLast) ctx.checkLast();
+  if (ctx.s.run.AbortFlag) return;
+  MenuPrint(ctx);
+}
+
+void MenuPrint(ReportContext& ctx) {
+  Session& s = ctx.s;
+  const int tab = ctx.window.ShownTab();
+  if (tab == kTabReport) {
+    CmdPrint(ctx);
+    return;
+  }
+  const bool picture = IsPictureTab(tab);
+  const bool block = HasBlock(s.block);
+  PrintDialogRequest rq;
+  rq.hidePrintToFile = true;
+  rq.selection = picture || !block ? SelectionChoice::Off : SelectionChoice::Chosen;
+  const std::optional<PrintChoice> choice = ctx.ui.PrinterDialog(rq);
+  if (!choice) return;
+  const int copies = std::max(1, choice->copies);
+  if (picture) {
+    for (int k = 0; k < copies; ++k) {
+      if (!ctx.printer.PrintWindowPicture(*choice)) {
+        PrintFailed(ctx, " MenuPrint - Error # ", "Error");
+        return;
+      }
+    }
+    return;
+  }
+  Sheet* grid = PrintedGridOfTab(ctx.grids, tab);
+  if (!grid) {
+    PrintFailed(ctx, " MenuPrint - Error # ", "Error");
+    return;
+  }
+  PrintSettings& ps = grid->Print();
+  if (choice->range == PrintDialogRange::All || !block) {
+    ps.range = PrintRange::All;
+  } else {
+    ps.range = PrintRange::Block;
+    ps.block = BlockOf(s.block);
+  }
+  InputGridSettings(ps, SectionTitle(tab, s.run.Vocabulary), s.run.ModelPath, choice->landscape);
+  // The site grid prints without its headings.
+  const bool site = tab == kTabSiteEvaluation;
+  const bool colHeaders = ps.colHeaders;
+  const bool rowHeaders = ps.rowHeaders;
+  if (site) ps.colHeaders = ps.rowHeaders = false;
+  for (int k = 0; k < copies; ++k) {
+    if (!ctx.printer.PrintSheet(*grid, *choice)) {
+      PrintFailed(ctx, " MenuPrint - Error # ", "Error");
+      return;  // as the system leaves them after an error: headings stay off
+    }
+  }
+  if (site) {
+    ps.colHeaders = colHeaders;
+    ps.rowHeaders = rowHeaders;
+  }
+}
+
+void MnuFPrintAllInput(ReportContext& ctx) {
+  Session& s = ctx.s;
+  const Model& m = s.model;
+  const ModelHeader& h = m.Header;
+  auto groupDefined = [](const auto& defs) { return !Trim(CutAtNul(defs[1].str())).empty(); };
+  const int counts[11] = {1,
+                          h.FacilityCount,
+                          h.SectorCount,
+                          h.BarrierCount,
+                          h.CurveOverrideCount,
+                          h.ImageOverrideCount,
+                          h.RadiusOverrideCount,
+                          h.SisterPairCount,
+                          1,
+                          groupDefined(m.FacilityGroupDefs) ? 1 : 0,
+                          groupDefined(m.SectorGroupDefs) ? 1 : 0};
+  PrintDialogRequest rq;
+  rq.hidePrintToFile = true;
+  rq.selection = SelectionChoice::Off;
+  const std::optional<PrintChoice> choice = ctx.ui.PrinterDialog(rq);
+  if (!choice) return;
+  const int copies = std::max(1, choice->copies);
+  for (int tab = 0; tab <= 10; ++tab) {
+    if (counts[tab] <= 0) continue;
+    ctx.window.ShowTab(tab);
+    for (int k = 0; k < copies; ++k) {
+      bool ok = false;
+      if (IsPictureTab(tab)) {
+        ok = ctx.printer.PrintWindowPicture(*choice);
+      } else {
+        Sheet* grid = PrintedGridOfTab(ctx.grids, tab);
+        // The range stays as the last MenuPrint of this grid left it.
+        InputGridSettings(grid->Print(), SectionTitle(tab, s.run.Vocabulary), s.run.ModelPath, false);
+        ok = ctx.printer.PrintSheet(*grid, *choice);
+      }
+      if (!ok) {
+        PrintFailed(ctx, " MenuPrintAll - Error # ", "Error");
+        return;
+      }
+    }
+  }
+  ctx.window.ShowTab(kTabHeaderInfo);
+}
+
+void CmdPrintSE(ReportContext& ctx) {
+  Session& s = ctx.s;
+  Sheet& sheet = ctx.grids.spSite;
+  PrintSettings& ps = sheet.Print();
+  const bool block = HasBlock(s.block);
+  PrintDialogRequest rq;
+  rq.hidePrintToFile = true;
+  if (block) {
+    rq.selection = SelectionChoice::Chosen;
+    ps.block = BlockOf(s.block);
+  }
+  const std::optional<PrintChoice> choice = ctx.ui.PrinterDialog(rq);
+  if (!choice) return;
+  ps.usedRangeOnly = true;
+  ps.range = choice->range == PrintDialogRange::All || !block ? PrintRange::All : PrintRange::Block;
+  ps.copies = std::max(1, choice->copies);
+  ps.marginLeft = 900;
+  ps.gridLines = false;
+  ps.colHeaders = false;
+  ps.rowHeaders = false;
+  ps.border = false;
+  ps.color = true;
+  ps.smartFit = false;
+  ps.header = {};
+  HeaderFooterLine line;
+  line.right = {HeaderFooterRun::PageNumber()};
+  ps.footer = HeaderFooter{{line}};
+  if (!ctx.printer.PrintSheet(sheet, *choice)) {
+    PrintFailed(ctx, " Print site evaluation- Error # ", "Error in cmdPrintSE_Click ");
+  }
+}
+
+}  // namespace tavri

@@ -1,0 +1,38 @@
+// What a report command works with: the session, the ports, the main window's grids, the tab
+// control with the ReDo button, the printer, and the window's commit of the last edit.
+#pragma once
+
+#include <functional>
+
+#include "base/ui.h"
+
+namespace tavri {
+
+struct Session;
+struct MainGrids;
+class Sheet;
+class WorkerPool;
+class ReportWindow;
+
+// Printing as the window does it. Failures come back as false; the commands turn them into their
+// own messages.
+class ReportPrinter {
+ public:
+  virtual ~ReportPrinter() = default;
+  // The sheet's pages as its print settings say, on the chosen printer or into the PDF file.
+  virtual bool PrintSheet(const Sheet& sheet, const PrintChoice& target) = 0;
+  // One print job: a picture of the main window's client area fitted to one page.
+  virtual bool PrintWindowPicture(const PrintChoice& target) = 0;
+};
+
+struct ReportContext {
+  Session& s;
+  Ui& ui;
+  WorkerPool& pool;
+  MainGrids& grids;
+  ReportWindow& window;
+  ReportPrinter& printer;
+  std::function<void()> checkLast;  // may be empty where nothing can be pending
+};
+
+}  // namespace tavri

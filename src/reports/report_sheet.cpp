@@ -1,0 +1,113 @@
+#include "reports/report_sheet.h"
+
+#include <array>
+
+#include "base/number_format.h"
+#include "base/sheet.h"
+#include "session.h"
+
+namespace tavri {
+
+namespace {
+
+constexpr std::array<std::string_view, 13> kShortMonths = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The month's three-letter name from the run's MonthNames, or the fixed names before they are
+// filled; a month not chosen (0) has none.
+std::string ShortMonth(const RunFlags& run, int month1) {
+  if (month1 < 1 || month1 > 12) return {};
+  const std::string& name = run.MonthNames.shortName[static_cast<size_t>(month1)];
+  return name.empty() ? std::string(kShortMonths[static_cast<size_t>(month1)]) : name;
+}
+
+}  // namespace
+
+void LayOutReportSheet(Sheet& sheet, const ReportSheetSpec& spec) {
+  sheet.ClearAll();
+  sheet.ClearSelection();
+  // Dropping every row and column also drops their heights, widths and hidden flags.
+  sheet.SetRowCount(0);
+  sheet.SetColCount(0);
+  sheet.SetColHeadersVisible(false);
+  sheet.SetRowHeadersVisible(false);
+  sheet.SetGridLines(false);
+  sheet.SetRowCount(std::max(spec.rows, 0));
+  sheet.SetColCount(std::max(spec.cols, 0));
+  sheet.SetFrozen(std::max(spec.frozenRows, 0), 0);
+  FontSpec font;
+  font.name = kReportFontName;
+  font.size = spec.fontSize;
+  sheet.SetSheetFont(font);
+  // A row height of 0 is one line of the sheet's font.
+  for (int c = 1; c <= spec.cols && c <= static_cast<int>(spec.widths.size()); ++c) {
+    sheet.SetColWidth(c, spec.widths[static_cast<size_t>(c - 1)]);
+  }
+}
+
+void BeginReportSheet(Sheet& sheet, ReportWindow& window, const ReportSheetSpec& spec) {
+  window.SetReDoVisible(spec.showReDo);
+  window.ShowTab(kTabReport);
+  LayOutReportSheet(sheet, spec);
+}
+
+void WriteTitle(Sheet& sheet, int c, int r, std::string_view text, bool bold) {
+  sheet.SetText(c, r, text);
+  StylePatch p;
+  p.bold = bold;
+  p.hAlign = HAlign::Left;
+  sheet.ApplyStyle(Block::Cell(c, r), p);
+}
+
+void WriteHeading(Sheet& sheet, int c, int r, std::string_view text, HAlign align) {
+  sheet.SetText(c, r, text);
+  StylePatch p;
+  p.bold = false;
+  p.hAlign = align;
+  sheet.ApplyStyle(Block::Cell(c, r), p);
+}
+
+void FormatDataBlock(Sheet& sheet, int c1, int c2, int r1, int r2, const DataFormat& format) {
+  if (c2 < c1 || r2 < r1) return;
+  StylePatch p;
+  p.format = format.number ? CellFormat::Number(format.decimals, format.separator) : CellFormat::Text();
+  p.hAlign = format.align;
+  sheet.ApplyStyle(Block::Range(c1, r1, c2, r2), p);
+}
+
+void SetNotBold(Sheet& sheet, int c1, int c2, int r1, int r2) {
+  if (c2 < c1 || r2 < r1) return;
+  sheet.SetBold(Block::Range(c1, r1, c2, r2), false);
+}
+
+void WriteMapKey(Sheet& sheet, int c, int r, int32_t key) {
+  sheet.SetText(c, r, MapKeyText(key));
+  sheet.SetHAlign(Block::Cell(c, r), HAlign::Right);
+}
+
+std::string FacilityLine(int32_t key) { return "Facility Map Key = " + MapKeyText(key); }
+
+std::string VocabularyLine(std::string_view word, float value) {
+  return std::string(word) + " = " + GeneralNumber(value);
+}
+std::string VocabularyLine(std::string_view word, double value) {
+  return std::string(word) + " = " + GeneralNumber(value);
+}
+
+std::string ReportDateText(const RunFlags& run, const ModelHeader& header) {
+  if (run.ModelKind == "Tactics") {
+    return ShortMonth(run, run.MarketDate.Month) + "  " + std::to_string(run.MarketDate.Year);
+  }
+  return ShortMonth(run, header.FieldMonth + 1) + "  " + std::to_string(header.FieldYear);
+}
+
+std::string ReportDateText(const Session& s) { return ReportDateText(s.run, s.model.Header); }
+
+std::string FieldMonthHeading(const Session& s) { return "---" + ShortMonth(s.run, s.model.Header.FieldMonth + 1); }
+std::string FieldYearHeading(const Session& s) { return std::to_string(s.model.Header.FieldYear) + "---"; }
+std::string PerAreaHeading(const Session& s) {
+  return s.model.Header.AreaUnit == kAreaSquareFeet ? "/SqFt" : "/SqMt";
+}
+std::string SizeBasisHeading(const Session& s) { return s.model.Header.SizeBasis == 1 ? "Sales" : "Total"; }
+
+}  // namespace tavri

@@ -1,0 +1,95 @@
+// The Report tab's grid as every report writes it: the sheet made ready for a new report, the
+// title, headings and data-block formats, map keys, the facility and vocabulary lines and the
+// report's date.
+//
+// Design note: a report writes numbers at full precision into cells whose kind shows them with
+// the column's decimals, so a workbook export keeps the values and the screen and the printout
+// show the rounded ones.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/sheet_types.h"
+#include "grids/input_grids.h"
+
+namespace tavri {
+
+class Sheet;
+struct Session;
+struct RunFlags;
+struct ModelHeader;
+
+inline constexpr int kTabReport = 14;
+inline constexpr int kTabProjectInfo = 8;
+inline constexpr int kTabMarketTotals = 13;
+inline constexpr const char* kReportFontName = "Times New Roman";
+inline constexpr float kReportFontSize = 10;
+
+// What reports ask of the main window beyond its tabs: the Report tab's ReDo button.
+class ReportWindow : public GridTabs {
+ public:
+  virtual void SetReDoVisible(bool visible) = 0;
+};
+
+struct ReportSheetSpec {
+  int rows = 0;
+  int cols = 0;
+  int frozenRows = 0;
+  float fontSize = kReportFontSize;
+  std::span<const double> widths;  // characters, column 1 first; missing ones keep the default
+  bool showReDo = false;           // the two redo-able facility reports show the ReDo button
+};
+
+// The ReDo button hidden (or shown), the Report tab on show, then the sheet laid out.
+void BeginReportSheet(Sheet& sheet, ReportWindow& window, const ReportSheetSpec& spec);
+// The sheet half alone: every cell and style cleared, no headings or grid lines, the counts,
+// frozen rows, the report font on every cell, one-line rows and the widths.
+void LayOutReportSheet(Sheet& sheet, const ReportSheetSpec& spec);
+
+// Row 1's title and the like: bold unless told otherwise, left-aligned.
+void WriteTitle(Sheet& sheet, int c, int r, std::string_view text, bool bold = true);
+// A plain heading; right-aligned over number columns.
+void WriteHeading(Sheet& sheet, int c, int r, std::string_view text, HAlign align = HAlign::Right);
+
+// The kind, decimals, separators and alignment of a data block, set over column ranges before
+// the values are written.
+struct DataFormat {
+  bool number = false;
+  int decimals = 0;
+  bool separator = false;
+  HAlign align = HAlign::Right;
+
+  static DataFormat Text(HAlign align) { return {false, 0, false, align}; }
+  static DataFormat Number(int decimals, bool separator, HAlign align = HAlign::Right) {
+    return {true, decimals, separator, align};
+  }
+};
+void FormatDataBlock(Sheet& sheet, int c1, int c2, int r1, int r2, const DataFormat& format);
+void SetNotBold(Sheet& sheet, int c1, int c2, int r1, int r2);
+
+// A map key as right-aligned text in its shortest decimal form: 123, 123.5, 123.45.
+void WriteMapKey(Sheet& sheet, int c, int r, int32_t key);
+
+// "Facility Map Key = " and the key in general number form (1250 gives 12.5).
+std::string FacilityLine(int32_t key);
+// A vocabulary word, " = " and the value in general number form ("Draw = 85").
+std::string VocabularyLine(std::string_view word, float value);
+std::string VocabularyLine(std::string_view word, double value);
+
+// Tactics: the market month's three-letter name, two blanks and its year; Balance: the field
+// month and year in the same form.
+std::string ReportDateText(const RunFlags& run, const ModelHeader& header);
+std::string ReportDateText(const Session& s);
+
+// The heading of a field-date column pair: "---" and the field month's name over the volume,
+// the field year and "---" over the volume per area.
+std::string FieldMonthHeading(const Session& s);
+std::string FieldYearHeading(const Session& s);
+// "/SqFt" or "/SqMt" by the area unit; "Sales" or "Total" by the size basis.
+std::string PerAreaHeading(const Session& s);
+std::string SizeBasisHeading(const Session& s);
+
+}  // namespace tavri

@@ -1,0 +1,156 @@
+#include "reports/stores_in_operation.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "base/number_format.h"
+#include "base/sheet.h"
+#include "grids/designation_prompt.h"
+#include "mainwindow/main_grids.h"
+#include "reports/prepare_report.h"
+#include "reports/report_context.h"
+#include "reports/report_sheet.h"
+#include "session.h"
+
+namespace tavri {
+
+namespace {
+
+constexpr int kFirstRow = 7;
+constexpr int kCols = 13;
+constexpr std::array<double, kCols> kWidths = {7, 1, 17, 11, 7, 9, 7, 7, 1, 7, 1, 7, 1};
+
+// The facility keys an override list names, sorted for lookup. Marking by lookup keeps every mark
+// also when the facilities or the rows are not in key order.
+std::vector<int32_t> OverrideKeys(const Vec1<OverrideRec>& rows, int16_t count) {
+  std::vector<int32_t> keys;
+  const int n = std::min<int>(count, static_cast<int>(rows.size()));
+  keys.reserve(static_cast<size_t>(std::max(n, 0)));
+  for (int i = 1; i <= n; ++i) keys.push_back(rows[static_cast<size_t>(i)].FacilityKey);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+bool Names(const std::vector<int32_t>& keys, int32_t key) { return std::binary_search(keys.begin(), keys.end(), key); }
+
+void LayOut(Session& s, Sheet& sheet, int rows) {
+  ReportSheetSpec spec;
+  spec.rows = rows;
+  spec.cols = kCols;
+  spec.frozenRows = 6;
+  spec.widths = kWidths;
+  LayOutReportSheet(sheet, spec);
+  const VocabularyWords& words = s.run.Vocabulary;
+  WriteTitle(sheet, 4, 1, "STORES IN OPERATION");
+  WriteHeading(sheet, 1, 5, "Facility");
+  WriteHeading(sheet, 3, 5, "   Name", HAlign::Left);
+  WriteHeading(sheet, 4, 4, FieldMonthHeading(s));
+  WriteHeading(sheet, 4, 5, "Volume");
+  WriteHeading(sheet, 5, 4, FieldYearHeading(s));
+  WriteHeading(sheet, 5, 5, PerAreaHeading(s));
+  WriteHeading(sheet, 6, 4, SizeBasisHeading(s));
+  WriteHeading(sheet, 6, 5, "Area");
+  WriteHeading(sheet, 7, 5, words.DrawWord);
+  WriteHeading(sheet, 8, 5, words.ImageWord);
+  WriteHeading(sheet, 10, 5, words.CurveWord);
+  WriteHeading(sheet, 12, 5, "Radius");
+
+  const int last = rows;
+  if (last < kFirstRow) return;
+  FormatDataBlock(sheet, 1, 1, kFirstRow, last, DataFormat::Text(HAlign::Right));
+  FormatDataBlock(sheet, 3, 3, kFirstRow, last, DataFormat::Text(HAlign::Left));
+  for (int c : {4, 6, 8, 10}) FormatDataBlock(sheet, c, c, kFirstRow, last, DataFormat::Number(0, true));
+  FormatDataBlock(sheet, 5, 5, kFirstRow, last, DataFormat::Number(2, true));
+  FormatDataBlock(sheet, 7, 7, kFirstRow, last, DataFormat::Number(0, false));
+  FormatDataBlock(sheet, 12, 12, kFirstRow, last, DataFormat::Number(2, false));
+  for (int c : {2, 9, 11, 13}) SetNotBold(sheet, c, c, kFirstRow, last);
+}
+
+}  // namespace
+
+void MnuRptStores(ReportContext& ctx) {
+  Session& s = ctx.s;
+  if (!PrepareReport(ctx)) return;
+  DesignationPrompt prompt;
+  prompt.prompt = kFacilityDesignationPrompt;
+  prompt.defaultText = "*";
+  const std::optional<std::string> answer = AskDesignation(s, ctx.ui, DesignationKind::Facility, prompt);
+  if (!answer) return;
+  // Kept for ReDo, which parses the report's own designation again.
+  s.reports.StoresDesignation = s.selection.DesignationText;
+  s.reports.StoresGroup = DesignationGroup(*answer, DesignationKind::Facility).value_or(0);
+  s.run.ReportCode = "F3";
+  RptStoresInOper(s, ctx.grids.spReport, ctx.window);
+}
+
+void RptStoresInOper(Session& s, Sheet& sheet, ReportWindow& window) {
+  const Model& m = s.model;
+  window.SetReDoVisible(true);
+  window.ShowTab(kTabReport);
+  s.run.ReDoType = 5;
+  s.reports.ReDoFacilityCount = m.Header.FacilityCount;
+  s.reports.ReDoSectorCount = m.Header.SectorCount;
+
+  const int n = std::max<int>(s.selection.Count, 0);
+  const bool addresses = s.sys.SysSettings.IncludeAddresses != 0;
+  if (s.run.ReDoActive) {
+    s.run.ReDoActive = false;
+  } else {
+    LayOut(s, sheet, addresses ? 2 * n + 10 : n + 10);
+  }
+
+  const std::vector<int32_t> imageKeys = OverrideKeys(m.ImageOverrides, m.Header.ImageOverrideCount);
+  const std::vector<int32_t> curveKeys = OverrideKeys(m.CurveOverrides, m.Header.CurveOverrideCount);
+  const std::vector<int32_t> radiusKeys = OverrideKeys(m.RadiusOverrides, m.Header.RadiusOverrideCount);
+
+  double volumeSum = 0;
+  double sizeSum = 0;
+  double imageSum = 0;
+  int row = kFirstRow;
+  for (int k = 1; k <= n; ++k) {
+    const int f = s.selection.FacilityList[static_cast<size_t>(k)];
+    const size_t i = static_cast<size_t>(f);
+    const FacilityRec& rec = m.Facilities[i];
+    const float size = m.FacilitySize[i];
+    sheet.SetText(1, row, MapKeyText(rec.MapKey));
+    sheet.SetText(3, row, rec.Name.str());
+    sheet.SetNumber(4, row, rec.ObservedVolume);
+    sheet.SetNumber(5, row, size > 1.0f ? rec.ObservedVolume / size : 0.0f);
+    sheet.SetNumber(6, row, size);
+    sheet.SetNumber(7, row, rec.DrawPct);
+    sheet.SetNumber(8, row, rec.Image);
+    sheet.SetText(9, row, Names(imageKeys, rec.MapKey) ? "*" : "");
+    sheet.SetNumber(10, row, rec.Curve);
+    sheet.SetText(11, row, Names(curveKeys, rec.MapKey) ? "*" : "");
+    sheet.SetNumber(12, row, rec.Radius < 0.01f ? m.Header.DefaultRadius : rec.Radius);
+    sheet.SetText(13, row, Names(radiusKeys, rec.MapKey) ? "*" : "");
+    volumeSum += rec.ObservedVolume;
+    sizeSum += size;
+    imageSum += rec.Image;
+    ++row;
+    if (addresses) {
+      sheet.SetText(3, row, m.CrossStreet[i].str());
+      ++row;
+    }
+  }
+
+  // A layout the user cut below three rows has no closing rows to write.
+  const int average = sheet.RowCount() - 1;
+  if (average < 1) return;
+  const double divisor = n > 0 ? n : 1;
+  sheet.SetText(2, average, "Average");
+  sheet.SetBold(Block::Cell(2, average), false);
+  sheet.SetNumber(4, average, volumeSum / divisor);
+  sheet.SetNumber(5, average, sizeSum > 0 ? volumeSum / sizeSum : 0.0);
+  sheet.SetNumber(6, average, sizeSum / divisor);
+  sheet.SetNumber(8, average, imageSum / divisor);
+  const int last = sheet.RowCount();
+  sheet.SetText(1, last, " * - Override");
+  StylePatch plain;
+  plain.bold = false;
+  plain.hAlign = HAlign::Left;
+  sheet.ApplyStyle(Block::Cell(1, last), plain);
+}
+
+}  // namespace tavri

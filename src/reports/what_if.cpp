@@ -1,0 +1,150 @@
+#include "reports/what_if.h"
+
+#include <algorithm>
+
+#include "base/codec.h"
+#include "base/numeric_text.h"
+#include "base/sheet.h"
+#include "base/ui.h"
+#include "session.h"
+
+namespace tavri {
+
+namespace {
+
+constexpr int kWhatIfCols = 6;
+
+}  // namespace
+
+void SetUpWhatIfGrid(const Session& s, Sheet& g) {
+  const VocabularyWords& w = s.run.Vocabulary;
+  if (g.ColCount() != kWhatIfCols) g.SetColCount(kWhatIfCols);
+  g.SetText(0, 0, "Tactic");
+  g.SetColWidth(0, 9);
+  const char* sizeHeading = "Size";
+  g.SetText(1, 0, sizeHeading);
+  g.SetText(2, 0, w.DrawWord);
+  g.SetText(3, 0, w.ImageWord);
+  g.SetText(4, 0, w.CurveWord);
+  g.SetText(5, 0, "Radius");
+  g.SetText(6, 0, "Footnotes");
+  g.SetFormat(Block::Cols(1, 2), CellFormat::Number(0));
+  g.SetFormat(Block::Cols(3, 3), CellFormat::Number(0));
+  g.SetColWidth(3, 10);
+  g.SetFormat(Block::Cols(4, 5), CellFormat::Number(2));
+  g.SetFormat(Block::Cols(6, 6), CellFormat::Text());
+}
+
+void ActivateWhatIf(const Session& s, WhatIfState& state, Sheet& spWhatIf) {
+  state.FacilityValid = false;
+  state.TacticsValid = false;
+  state.NumTactics = 0;
+  SetUpWhatIfGrid(s, spWhatIf);
+}
+
+void FillWhatIfGrid(Session& s, const WhatIfState& state, Sheet& g) {
+  const Model& m = s.model;
+  const size_t f = static_cast<size_t>(state.facility);
+  if (state.facility < 1 || f > m.Facilities.size()) return;
+  const FacilityRec& rec = m.Facilities[f];
+  g.SetRowCount(std::max<int>(state.NumTactics, 0));
+  for (int r = 1; r <= state.NumTactics; ++r) {
+    g.SetNumber(1, r, m.FacilitySize[f]);
+    g.SetNumber(2, r, rec.DrawPct);
+    g.SetNumber(3, r, rec.Image);
+    g.SetNumber(4, r, rec.Curve);
+    g.SetNumber(5, r, rec.Radius);
+    g.SetText(6, r, " ");
+  }
+  s.reports.WhatIfFacility = state.facility;
+}
+
+BoxOutcome CheckWhatIfFacility(Session& s, Ui& ui, WhatIfState& state, Sheet& g, const std::string& text) {
+  BoxOutcome out;
+  if (Trim(text).empty()) return out;
+  const NumResult<int32_t> key = IsNumber(text) ? ParseMapKey(text) : NumResult<int32_t>{0, NumError::NotNumber};
+  if (key.ok()) {
+    const Model& m = s.model;
+    const int n = std::min<int>(m.Header.FacilityCount, static_cast<int>(m.Facilities.size()));
+    for (int f = 1; f <= n; ++f) {
+      if (m.Facilities[static_cast<size_t>(f)].MapKey != key.value) continue;
+      state.FacilityValid = true;
+      state.facility = static_cast<int16_t>(f);
+      s.reports.WhatIfFacility = state.facility;
+      out.check = BoxCheck::Accepted;
+      if (state.TacticsValid) {
+        FillWhatIfGrid(s, state, g);
+        out.filled = true;
+      }
+      return out;
+    }
+  }
+  ui.MsgBox(text + std::string(kNotValidWhatIfKey));
+  out.check = BoxCheck::Refused;
+  return out;
+}
+
+BoxOutcome CheckWhatIfTactics(Session& s, Ui& ui, WhatIfState& state, Sheet& g, const std::string& text) {
+  BoxOutcome out;
+  if (text.empty()) return out;
+  if (IsNumber(text)) {
+    const NumResult<int16_t> n = ParseWhole16(text);
+    if (n.ok()) state.NumTactics = n.value;
+    if (n.ok() && n.value >= 1 && n.value <= 99) {
+      state.TacticsValid = true;
+      out.check = BoxCheck::Accepted;
+      if (state.FacilityValid) {
+        FillWhatIfGrid(s, state, g);
+        out.filled = true;
+      }
+      return out;
+    }
+  }
+  ui.MsgBox(text + std::string(kNotValidTactics));
+  out.check = BoxCheck::Refused;
+  return out;
+}
+
+RunOutcome RunWhatIf(Session& s, Ui& ui, WhatIfState& state, Sheet& g, const std::string& facilityText,
+                     const std::string& tacticsText) {
+  RunOutcome out;
+  // The check must not refill the rows the user has edited.
+  state.TacticsValid = false;
+  const BoxOutcome fac = CheckWhatIfFacility(s, ui, state, g, facilityText);
+  if (fac.check == BoxCheck::Refused) {
+    out.refuseFacility = true;
+    return out;
+  }
+  if (!state.FacilityValid) {
+    ui.MsgBox(facilityText + std::string(kNotValidWhatIfKey));
+    out.refuseFacility = true;
+    return out;
+  }
+  const std::optional<double> n = IsNumber(tacticsText) ? ParseNumber(tacticsText) : std::nullopt;
+  const double rounded = n ? RoundHalfEven(*n) : 0;
+  if (!n || rounded < 1 || rounded > 99) {
+    ui.MsgBox(tacticsText + std::string(kNotValidTactics));
+    out.refuseTactics = true;
+    return out;
+  }
+  state.NumTactics = static_cast<int16_t>(rounded);
+  if (g.RowCount() < 1) FillWhatIfGrid(s, state, g);
+  s.reports.WhatIfResult = 1;
+  out.close = true;
+  return out;
+}
+
+void CancelWhatIf(Session& s) { s.reports.WhatIfResult = 0; }
+
+std::vector<std::string> DistinctChains(const Session& s) {
+  const Model& m = s.model;
+  std::vector<std::string> names;
+  const int n = std::min<int>(m.Header.FacilityCount, static_cast<int>(m.FacilityTexts.size()));
+  for (int f = 1; f <= n; ++f) {
+    std::string chain = Trim(m.FacilityTexts[static_cast<size_t>(f)].Chain.str());
+    if (std::find(names.begin(), names.end(), chain) == names.end()) names.push_back(std::move(chain));
+  }
+  return names;
+}
+
+}  // namespace tavri

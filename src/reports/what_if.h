@@ -1,0 +1,66 @@
+// The what-if dialog's rules: the facility and tactics boxes, the tactics grid (spWhatIf) and the
+// run and cancel buttons, with the two answers handed back in WhatIfResult and WhatIfFacility.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavri {
+
+struct Session;
+class Sheet;
+class Ui;
+
+inline constexpr std::string_view kWhatIfCaption = "Tavri Professional  - What if";
+inline constexpr std::string_view kWhatIfRunCaption = "Run Report";
+inline constexpr std::string_view kNotValidWhatIfKey = " is not a valid facillity map key";
+inline constexpr std::string_view kNotValidTactics = " is not a valid number of tactics (1-99).";
+
+// The window's own state; cleared each time it is shown.
+struct WhatIfState {
+  bool FacilityValid = false;
+  bool TacticsValid = false;
+  int16_t NumTactics = 0;
+  int16_t facility = 0;  // the accepted facility's index
+};
+
+enum class BoxCheck {
+  Empty,     // nothing typed: nothing happens
+  Accepted,  // the grid was refilled when `filled`
+  Refused,   // the message was shown: empty the box and keep the focus in it
+};
+
+struct BoxOutcome {
+  BoxCheck check = BoxCheck::Empty;
+  bool filled = false;
+};
+
+// Activate: the state cleared, the grid's headings and kinds written; boxes and rows stay.
+void ActivateWhatIf(const Session& s, WhatIfState& state, Sheet& spWhatIf);
+void SetUpWhatIfGrid(const Session& s, Sheet& spWhatIf);
+
+// Leaving txtFacility: a map key (taken to the nearest hundredth) of a facility.
+BoxOutcome CheckWhatIfFacility(Session& s, Ui& ui, WhatIfState& state, Sheet& spWhatIf, const std::string& text);
+// Leaving txtNumOfTac: a whole number of tactics from 1 to 99.
+BoxOutcome CheckWhatIfTactics(Session& s, Ui& ui, WhatIfState& state, Sheet& spWhatIf, const std::string& text);
+// NumTactics rows, each with the facility's size, draw, image, curve and radius and a blank note.
+void FillWhatIfGrid(Session& s, const WhatIfState& state, Sheet& spWhatIf);
+
+// "Run Report": true when the window closes with WhatIfResult 1. It stays open (false) until a
+// valid facility and number of tactics are accepted; a refused box has shown its message.
+struct RunOutcome {
+  bool close = false;
+  bool refuseFacility = false;  // empty the facility box and give it the focus
+  bool refuseTactics = false;
+};
+RunOutcome RunWhatIf(Session& s, Ui& ui, WhatIfState& state, Sheet& spWhatIf, const std::string& facilityText,
+                     const std::string& tacticsText);
+void CancelWhatIf(Session& s);
+
+// The chain dialog's list: each facility's chain name (trimmed) once, in facility order, compared
+// exactly; a facility without a chain gives an empty name.
+std::vector<std::string> DistinctChains(const Session& s);
+
+}  // namespace tavri

@@ -1,0 +1,86 @@
+#include "ui/form_picture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryFile>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace tavri {
+
+QImage CaptureFormPic(QWidget* window) {
+  if (!window) return {};
+  // grab() renders the widget itself, so a covering window does not show in the picture.
+  return window->grab(window->rect()).toImage();
+}
+
+bool PictureWantsLandscape(const QSizeF& picture) { return picture.height() < picture.width(); }
+
+QRectF FitPictureRect(const QSizeF& picture, const QSizeF& printable) {
+  if (picture.width() <= 0 || picture.height() <= 0 || printable.width() <= 0 || printable.height() <= 0) return {};
+  const double pictureRatio = picture.width() / picture.height();
+  const double printerRatio = printable.width() / printable.height();
+  if (pictureRatio >= printerRatio) {
+    return QRectF(0, 0, printable.width(), printable.width() / pictureRatio);
+  }
+  return QRectF(0, 0, printable.height() * pictureRatio, printable.height());
+}
+
+void PrintPicToFit(QPrinter& printer, QPainter& painter, const QImage& picture) {
+  const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+  const QRectF fit = FitPictureRect(QSizeF(picture.size()), page.size());
+  painter.drawImage(fit, picture);
+}
+
+bool PrintPictureJob(const QImage& picture, const PrintChoice& target) {
+  if (picture.isNull()) return false;
+  QPrinter printer(QPrinter::HighResolution);
+  QString finalPath;
+  QString tmpPath;
+  if (!target.outputFile.empty()) {
+    finalPath = QString::fromStdString(target.outputFile);
+    QFileInfo info(finalPath);
+    QTemporaryFile tmp(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
+    tmp.setAutoRemove(false);
+    if (!tmp.open()) return false;
+    tmpPath = tmp.fileName();
+    tmp.close();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(tmpPath);
+  } else {
+    if (QPrinterInfo::availablePrinters().isEmpty()) return false;
+    if (!target.printerName.empty()) printer.setPrinterName(QString::fromStdString(target.printerName));
+    if (!printer.isValid()) return false;
+  }
+  printer.setDocName(QStringLiteral("Tavri"));
+  // The orientation first, so that the printable area read next is the chosen one's.
+  printer.setPageOrientation(PictureWantsLandscape(QSizeF(picture.size())) ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait);
+  auto discard = [&] {
+    if (!tmpPath.isEmpty()) QFile::remove(tmpPath);
+  };
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    discard();
+    return false;
+  }
+  PrintPicToFit(printer, painter, picture);
+  if (!painter.end()) {
+    discard();
+    return false;
+  }
+  if (!tmpPath.isEmpty()) {
+    if (std::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(finalPath).constData()) != 0) {
+      discard();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace tavri

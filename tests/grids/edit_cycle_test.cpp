@@ -1,0 +1,277 @@
+#include "grids/edit_cycle.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/sheet.h"
+#include "grids/edit_cycle_support.h"
+#include "grids/facility_grid.h"
+#include "grids/sector_grid.h"
+#include "mainwindow/main_grids.h"
+#include "support/model_builder.h"
+#include "support/scripted_ui.h"
+
+namespace tavri {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct EditCycleTest : ::testing::Test {
+  EditCycleTest() {
+    BuildSmallModel(s);
+    SetUpRecordGrids(s, grids);
+    LoadFacGrid(s, fac, "Reg");
+    LoadSecGrid(s, grids.spsector1, "Reg");
+    s.run.GridEventsOn = true;
+    cycle.Attach();
+  }
+
+  // A person's edit of one cell: the cell made active, typed into and entered.
+  void Type(Sheet& g, int c, int r, const std::string& text) {
+    ASSERT_TRUE(g.UserMoveTo(c, r));
+    ASSERT_TRUE(g.BeginEdit());
+    g.CommitEdit(text);
+  }
+  std::pair<int, int> Active(const Sheet& g) const { return {g.ActiveCol(), g.ActiveRow()}; }
+
+  Session s;
+  MainGrids grids;
+  Sheet& fac = grids.spfacil1;
+  RecordingCycleWindow window;
+  EnablingPort port;
+  ScriptedUi ui;
+  StoreLog stores;
+  EditCycle cycle{EditCycleContext{s, grids, window, port, ui, stores.Runner()}};
+};
+
+TEST(EditCycleTable, EveryMainGridHasItsRowOnItsTab) {
+  for (const MainGridPlace& place : kMainGridPlaces) {
+    const GridHandlers* h = FindGridHandlers(place.name);
+    ASSERT_NE(h, nullptr) << place.name;
+    EXPECT_EQ(h->tab, place.tab) << place.name;
+  }
+  EXPECT_EQ(FindGridHandlers("spNone"), nullptr);
+}
+
+TEST_F(EditCycleTest, GettingTheFocusStartsAnEditWithNoBlock) {
+  s.block = SelectedBlock{1, 2, 3, 4};
+  s.run.GridChanged = true;
+  grids.spbarr.FocusIn();
+  EXPECT_FALSE(s.run.GridChanged);
+  EXPECT_TRUE(s.block.Empty());
+  EXPECT_EQ(s.block.BlockCol2, -1);
+
+  // The Report grid forgets the block only; the history grid does neither.
+  s.block = SelectedBlock{1, 2, 3, 4};
+  s.run.GridChanged = true;
+  grids.spReport.FocusIn();
+  EXPECT_TRUE(s.run.GridChanged);
+  EXPECT_TRUE(s.block.Empty());
+  s.block = SelectedBlock{1, 2, 3, 4};
+  grids.spHistory.FocusIn();
+  EXPECT_TRUE(s.run.GridChanged);
+  EXPECT_EQ(s.block.BlockRow2, 4);
+}
+
+TEST_F(EditCycleTest, ABlockIsRecordedAndTheSectorGridTakesRowZeroAsOne) {
+  fac.UserSelectBlock(Block::Range(3, 0, 5, 2), false);
+  EXPECT_EQ((std::vector<float>{s.block.BlockCol, s.block.BlockRow, s.block.BlockCol2, s.block.BlockRow2}),
+            (std::vector<float>{3, 0, 5, 2}));
+  grids.spsector1.UserSelectBlock(Block::Range(2, 0, 4, 3), false);
+  EXPECT_EQ((std::vector<float>{s.block.BlockCol, s.block.BlockRow, s.block.BlockCol2, s.block.BlockRow2}),
+            (std::vector<float>{2, 1, 4, 3}));
+  // The history grid records nothing.
+  grids.spHistory.UserSelectBlock(Block::Range(1, 1, 1, 1), false);
+  EXPECT_EQ(s.block.BlockCol, 2);
+}
+
+TEST_F(EditCycleTest, SimpleChangesFollowGridEventsOnButTheHistoryGridAlwaysMarksItself) {
+  Sheet& bar = grids.spbarr;
+  bar.SetRowCount(2);
+  s.run.CellErrorPending = true;
+  s.run.GridEventsOn = false;
+  Type(bar, 2, 1, "5");
+  EXPECT_FALSE(s.run.GridChanged);
+  EXPECT_TRUE(s.run.CellErrorPending);
+  s.run.GridEventsOn = true;
+  Type(bar, 2, 1, "6");
+  EXPECT_TRUE(s.run.GridChanged);
+  EXPECT_FALSE(s.run.CellErrorPending);
+
+  s.run.GridChanged = false;
+  s.run.GridEventsOn = false;
+  Type(grids.spHistory, 1, 1, "a line");
+  EXPECT_TRUE(s.run.GridChanged);
+}
+
+TEST_F(EditCycleTest, ABadSalesAreaHoldsTheCursorOnceAndStopsTheCommand) {
+  fac.FocusIn();
+  const double total = *fac.Number(kFacTotalAreaCol, 2);
+  ui.Answer(Answer::OK);
+  Type(fac, kFacSalesAreaCol, 2, std::to_string(static_cast<int>(total) + 1));
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "facility 2.25 has a sales area greater than the total area - error");
+  EXPECT_TRUE(s.run.AbortFlag);
+  EXPECT_TRUE(s.run.CellErrorPending);
+  EXPECT_EQ(*fac.Number(kFacSalesAreaCol, 2), total + 1);  // kept as typed
+
+  EXPECT_FALSE(fac.UserMoveTo(kFacSalesAreaCol, 3));
+  EXPECT_EQ(Active(fac), std::make_pair(kFacSalesAreaCol, 2));
+  EXPECT_TRUE(s.grid.StoreRefused);
+  EXPECT_FALSE(s.run.CellErrorPending);
+  EXPECT_TRUE(fac.UserMoveTo(kFacSalesAreaCol, 3));
+  EXPECT_FALSE(s.grid.StoreRefused);
+}
+
+TEST_F(EditCycleTest, LeavingTheFacilityGridOnABadCellSkipsOneStoreAndKeepsTheEdit) {
+  fac.FocusIn();
+  ui.Answer(Answer::OK);
+  Type(fac, kFacTotalAreaCol, 1, "1");  // below the sales area
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Facility 1.25 has a sales area greater than the total area - error");
+  fac.FocusOut();
+  EXPECT_TRUE(stores.stored.empty());
+  EXPECT_FALSE(s.grid.StoreRefused);
+  // The focus sent back continues the edit: it stays marked changed.
+  fac.FocusIn();
+  EXPECT_TRUE(s.run.GridChanged);
+  // The next focus loss stores.
+  fac.FocusOut();
+  EXPECT_EQ(stores.stored, Strings{"spfacil1"});
+}
+
+TEST_F(EditCycleTest, FacilityFocusLossEndsTheEditOneColumnLeftStoresAndEnablesTheMenus) {
+  struct Case {
+    int from;
+    int to;
+  };
+  for (const Case& c : {Case{1, 2}, Case{5, 4}, Case{20, 19}}) {
+    SCOPED_TRACE(c.from);
+    stores.stored.clear();
+    port.enabled.clear();
+    fac.FocusIn();
+    ASSERT_TRUE(fac.SetActiveCell(c.from, 2));
+    s.run.GridChanged = true;
+    fac.FocusOut();
+    EXPECT_EQ(Active(fac), std::make_pair(c.to, 2));
+    EXPECT_EQ(stores.stored, Strings{"spfacil1"});
+    EXPECT_EQ(port.enabled, Strings(kModelMenus.begin(), kModelMenus.end()));
+  }
+}
+
+TEST_F(EditCycleTest, WithoutSectorsNoMenuIsEnabledAndWithoutFacilitiesNothingMoves) {
+  s.model.Header.SectorCount = 0;
+  fac.FocusIn();
+  ASSERT_TRUE(fac.SetActiveCell(5, 1));
+  fac.FocusOut();
+  EXPECT_TRUE(stores.stored.empty());  // not changed
+  EXPECT_TRUE(port.enabled.empty());
+  EXPECT_EQ(Active(fac), std::make_pair(4, 1));
+
+  s.model.Header.FacilityCount = 0;
+  fac.FocusIn();
+  s.run.GridChanged = true;
+  fac.FocusOut();
+  EXPECT_EQ(Active(fac), std::make_pair(4, 1));
+  EXPECT_EQ(stores.stored, Strings{"spfacil1"});
+}
+
+TEST_F(EditCycleTest, SectorAndOverrideGridsRefuseOneMoveAfterAFailedCheck) {
+  for (const char* name : {"spsector1", "spCurOvr"}) {
+    SCOPED_TRACE(name);
+    Sheet& g = *grids.ByName(name);
+    g.SetRowCount(std::max(g.RowCount(), 3));
+    g.FocusIn();
+    s.run.CellErrorPending = true;
+    EXPECT_FALSE(g.UserMoveTo(2, 3));
+    EXPECT_FALSE(s.run.CellErrorPending);
+    EXPECT_TRUE(g.UserMoveTo(2, 3));
+    g.FocusOut();
+  }
+}
+
+TEST_F(EditCycleTest, FocusLossStoresTheChangedGridAndTheGroupGridsClearTheFlag) {
+  struct Case {
+    const char* grid;
+    bool changedAfter;
+  };
+  const Case cases[] = {{"spbarr", true},   {"spCurOvr", true}, {"spImgOvr", true}, {"spRadOvr", true},
+                        {"spSister", true}, {"spHistory", true}, {"spcorr", true},  {"spSite", true},
+                        {"spForecast", true}, {"spfacgrp", false}, {"spsecgrp", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.grid);
+    Sheet& g = *grids.ByName(c.grid);
+    stores.stored.clear();
+    g.FocusIn();
+    s.run.GridChanged = false;
+    g.FocusOut();
+    EXPECT_TRUE(stores.stored.empty());
+    g.FocusIn();
+    s.run.GridChanged = true;
+    g.FocusOut();
+    EXPECT_EQ(stores.stored, Strings{c.grid});
+    EXPECT_EQ(s.run.GridChanged, c.changedAfter);
+  }
+  stores.stored.clear();
+  grids.spReport.FocusIn();
+  s.run.GridChanged = true;
+  grids.spReport.FocusOut();
+  EXPECT_TRUE(stores.stored.empty());
+}
+
+TEST_F(EditCycleTest, AStoreThatSendsTheFocusBackLeavesTheEditChanged) {
+  Sheet& bar = grids.spbarr;
+  stores.onStore = [&](std::string_view) {
+    s.run.AbortFlag = true;
+    bar.FocusIn();  // what a refusing store's GiveFocus brings about
+  };
+  bar.FocusIn();
+  s.run.GridChanged = true;
+  bar.FocusOut();
+  EXPECT_TRUE(s.run.GridChanged);
+  EXPECT_TRUE(bar.HasFocus());
+}
+
+TEST_F(EditCycleTest, TheRightButtonPopsUpTheEditGridMenuOrOnTheFacilityGridWithShiftCalculate) {
+  struct Case {
+    const char* grid;
+    int button;
+    int shift;
+    Strings menus;
+  };
+  const Case cases[] = {
+      {"spfacil1", kMouseRight, 0, {"mnuedit"}},   {"spfacil1", kMouseRight, kShiftKey, {"mnuCalc"}},
+      {"spfacil1", kMouseRight, kCtrlKey, {}},      {"spfacil1", kMouseRight, kShiftKey | kCtrlKey, {}},
+      {"spfacil1", kMouseLeft, 0, {}},              {"spsector1", kMouseRight, kShiftKey, {"mnuedit"}},
+      {"spbarr", kMouseRight, 0, {"mnuedit"}},      {"spReport", kMouseRight, 0, {"mnuedit"}},
+      {"spSite", kMouseRight, 0, {}},               {"spHistory", kMouseRight, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.grid) + " " + std::to_string(c.button) + " " + std::to_string(c.shift));
+    window.menus.clear();
+    grids.ByName(c.grid)->MouseUp(c.button, c.shift);
+    EXPECT_EQ(window.menus, c.menus);
+  }
+}
+
+TEST_F(EditCycleTest, TheStoreClassHeadingCarriesTheOnlyTip) {
+  const TextTip tip = fac.RequestTextTip(kStoreClassTipCol, 0);
+  EXPECT_TRUE(tip.show);
+  EXPECT_EQ(tip.text, "1-std 2-mkt 3-spcl");
+  EXPECT_EQ(tip.widthTwips, 1440);
+  EXPECT_FALSE(fac.RequestTextTip(33, 0).show);
+  EXPECT_FALSE(fac.RequestTextTip(kStoreClassTipCol, 1).show);
+  EXPECT_FALSE(grids.spsector1.RequestTextTip(kStoreClassTipCol, 0).show);
+}
+
+TEST_F(EditCycleTest, DetachedGridsRaiseNothing) {
+  cycle.Detach();
+  s.run.GridChanged = true;
+  grids.spbarr.FocusIn();
+  EXPECT_TRUE(s.run.GridChanged);
+}
+
+}  // namespace
+}  // namespace tavri

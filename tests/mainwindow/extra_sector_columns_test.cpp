@@ -1,0 +1,170 @@
+#include "mainwindow/extra_sector_columns.h"
+
+#include <gtest/gtest.h>
+
+#include "base/sheet.h"
+#include "grids/sector_grid.h"
+#include "model_command_fixture.h"
+
+namespace tavri {
+namespace {
+
+struct ExtraColumnsTest : ModelCommandFixture {
+  void SetUp() override {
+    StartEmpty();
+    s.sys.SysFilePath = dir.path() + "Tavri.sys ";
+    WriteSystemFile(dir.File("Tavri.sys"), s.sys.SysHeader, s.sys.SysSettings);
+  }
+  // A model of three sectors, its sector grid loaded.
+  void OpenModel(int16_t extraColumns) {
+    SmallModelSpec spec;
+    spec.extraColumns = extraColumns;
+    BuildSmallModel(s, spec);
+    s.sys.SysFilePath = dir.path() + "Tavri.sys ";
+    s.run.ModelLoaded = true;
+    SetUpRecordGrids(s, grids);
+    LoadSecGrid(s, grids.spsector1, "Reg");
+  }
+  static XtraSecColBoxes Boxes(const std::string& count, std::initializer_list<std::string> names = {}) {
+    XtraSecColBoxes b;
+    b.count = count;
+    size_t i = 0;
+    for (const std::string& n : names) b.names[i++] = n;
+    return b;
+  }
+};
+
+TEST_F(ExtraColumnsTest, CheckMessagesInOrder) {
+  struct Case {
+    XtraSecColBoxes boxes;
+    std::optional<int16_t> accepted;
+    std::vector<std::string> messages;
+  };
+  const std::vector<Case> cases = {
+      {Boxes("x"), std::nullopt, {"The number of extra sector columns must be a number between 0 and 10"}},
+      {Boxes(""), std::nullopt, {"The number of extra sector columns must be a number between 0 and 10"}},
+      {Boxes("11"), std::nullopt, {"The number of extra sector columns must be between 1 and 10"}},
+      {Boxes("-1"), std::nullopt, {"The number of extra sector columns must be between 1 and 10"}},
+      {Boxes("99999"), std::nullopt, {"The number of extra sector columns must be between 1 and 10"}},
+      {Boxes("0"), int16_t{0}, {}},
+      {Boxes("10"), int16_t{10}, {}},
+      {Boxes("4", {"a", "b", "c", "Thirteen char"}),
+       std::nullopt,
+       {"The name for column 4 has more than 12 characters - informatiion is not saved "}},
+      {Boxes("3", {"a", "b", "c", "", "e"}),
+       int16_t{3},
+       {"Warning - Column  5 name will not be used as the number of extra columns is set to 3"}},
+      // Blanks around a name do not count.
+      {Boxes("1", {"  Twelve chars  "}), int16_t{1}, {}},
+  };
+  for (const Case& k : cases) {
+    for (size_t i = 0; i < k.messages.size(); ++i) ui.Answer(Answer::OK);
+    EXPECT_EQ(CheckXtraSecCols(ui, k.boxes), k.accepted) << k.boxes.count;
+    EXPECT_EQ(ui.TakeTexts(), k.messages) << k.boxes.count;
+  }
+}
+
+TEST_F(ExtraColumnsTest, ActivationWithoutAModelShowsTheSystemCount) {
+  s.sys.SysHeader.ExtraColumnCount = 2;
+  s.model.ExtraSecColNames[1].set("Income ");
+  const XtraSecColShown shown = XtraSecColActivate(s, ui, "7");
+  EXPECT_EQ(shown.boxes.count, "2");
+  EXPECT_EQ(shown.boxes.names[0], "Income");
+  EXPECT_FALSE(shown.applyEnabled);
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(ExtraColumnsTest, ActivationAsksAboutTheSystemValues) {
+  OpenModel(0);
+  s.sys.SysHeader.ExtraColumnCount = 2;
+  s.sys.SysSettings.DefaultExtraColumnNames[1].set("Sys one");
+  ui.Answer(Answer::Yes);
+  XtraSecColShown shown = XtraSecColActivate(s, ui, "5");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text,
+            "There are no extra sector columns for the current model.  Would you like to use the the tavri.sys values?");
+  EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(shown.boxes.count, "2");
+  EXPECT_EQ(shown.boxes.names[0], "Sys one");
+  EXPECT_TRUE(shown.applyEnabled);
+
+  ui.Answer(Answer::No);
+  shown = XtraSecColActivate(s, ui, "5");
+  EXPECT_EQ(shown.boxes.count, "5");
+  EXPECT_EQ(shown.boxes.names[0], "");
+}
+
+TEST_F(ExtraColumnsTest, ApplyToCurrentModelZeroesTheColumnsInGridAndModel) {
+  OpenModel(1);
+  const std::string sysFile = dir.Read("Tavri.sys");
+  ASSERT_TRUE(XtraSecColApplyCurrent(s, grids, ui, Boxes("2", {" Income ", "Age"})));
+  EXPECT_EQ(s.model.Header.ExtraColumnCount, 2);
+  EXPECT_EQ(s.model.ExtraSecColNames[1].str(), " Income     ");
+  const Sheet& g = grids.spsector1;
+  EXPECT_EQ(g.DisplayText(kSecFirstExtraCol, 0), "Income");
+  EXPECT_FALSE(g.ColHidden(kSecFirstExtraCol + 1));
+  EXPECT_TRUE(g.ColHidden(kSecFirstExtraCol + 2));
+  for (int r = 1; r <= 3; ++r) {
+    EXPECT_EQ(g.Number(kSecFirstExtraCol, r), 0.0);
+    EXPECT_EQ(g.Number(kSecFirstExtraCol + 1, r), 0.0);
+    EXPECT_EQ(s.model.ExtraSecCols[static_cast<size_t>(r)].Values[1], 0.0f);
+  }
+  // The system file is not touched.
+  EXPECT_EQ(dir.Read("Tavri.sys"), sysFile);
+
+  ASSERT_TRUE(XtraSecColApplyCurrent(s, grids, ui, Boxes("0")));
+  for (int col = kSecFirstExtraCol; col <= kSecCols; ++col) EXPECT_TRUE(g.ColHidden(col));
+}
+
+TEST_F(ExtraColumnsTest, ApplyBothWritesTheSystemFileInUse) {
+  OpenModel(0);
+  ASSERT_TRUE(XtraSecColApplyBoth(s, grids, ui, Boxes("1", {"Income"})));
+  const SysFileRead r = ReadSystemFile(dir.File("Tavri.sys"));
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.SysHeader.ExtraColumnCount, 1);
+  EXPECT_EQ(r.SysSettings.DefaultExtraColumnNames[1].trimmed(), "Income");
+  EXPECT_EQ(s.model.Header.ExtraColumnCount, 1);
+  EXPECT_EQ(s.model.ExtraSecColNames[1].trimmed(), "Income");
+}
+
+TEST_F(ExtraColumnsTest, SaveToSysOnlyLeavesTheModel) {
+  OpenModel(1);
+  const auto names = s.model.ExtraSecColNames;
+  ASSERT_TRUE(XtraSecColSaveSysOnly(s, grids, ui, Boxes("3", {"a", "b", "c"})));
+  EXPECT_EQ(s.model.ExtraSecColNames, names);
+  EXPECT_EQ(s.model.Header.ExtraColumnCount, 1);
+  EXPECT_EQ(s.sys.SysHeader.ExtraColumnCount, 3);
+  EXPECT_EQ(ReadSystemFile(dir.File("Tavri.sys")).SysHeader.ExtraColumnCount, 3);
+}
+
+TEST_F(ExtraColumnsTest, SaveToSysOnlyWithoutAModelShowsTheHeadings) {
+  ASSERT_TRUE(XtraSecColSaveSysOnly(s, grids, ui, Boxes("2", {"One", "Two"})));
+  const Sheet& g = grids.spsector1;
+  EXPECT_EQ(g.DisplayText(kSecFirstExtraCol + 1, 0), "Two");
+  EXPECT_FALSE(g.ColHidden(kSecFirstExtraCol + 1));
+  EXPECT_TRUE(g.ColHidden(kSecFirstExtraCol + 2));
+}
+
+TEST_F(ExtraColumnsTest, UnwritableSystemFileChangesNothing) {
+  OpenModel(1);
+  s.sys.SysFilePath = dir.path() + "missing folder/Tavri.sys ";
+  const ModelHeader sysBefore = s.sys.SysHeader;
+  const auto namesBefore = s.model.ExtraSecColNames;
+  ui.Answer(Answer::OK);
+  EXPECT_FALSE(XtraSecColApplyBoth(s, grids, ui, Boxes("2", {"x", "y"})));
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].title, "Error");
+  EXPECT_EQ(s.sys.SysHeader, sysBefore);
+  EXPECT_EQ(s.model.ExtraSecColNames, namesBefore);
+  EXPECT_EQ(s.model.Header.ExtraColumnCount, 1);
+}
+
+TEST_F(ExtraColumnsTest, RefusedCheckChangesNothing) {
+  OpenModel(1);
+  ui.Answer(Answer::OK);
+  EXPECT_FALSE(XtraSecColApplyBoth(s, grids, ui, Boxes("12")));
+  EXPECT_EQ(s.model.Header.ExtraColumnCount, 1);
+}
+
+}  // namespace
+}  // namespace tavri

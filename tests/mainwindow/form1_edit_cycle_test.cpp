@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/settings_store.h"
+#include "grids/edit_cycle.h"
+#include "grids/facility_grid.h"
+#include "grids/sector_grid.h"
+#include "mainwindow/forms/form1.h"
+#include "mainwindow/main_grids.h"
+#include "session.h"
+#include "support/form_driver.h"
+#include "support/model_builder.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+#include "ui/sheet_view.h"
+
+namespace tavri {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// The main window on screen with a small model in its facility, sector and barrier grids; the
+// stores only note what they stored.
+struct Form1EditCycle : ::testing::Test {
+  Form1EditCycle() {
+    s.env.programFolder = program.path();
+    form = std::make_unique<Form1>(s, ui, store);
+    BuildSmallModel(s);
+    MainGrids& g = form->Grids();
+    SetUpRecordGrids(s, g);
+    LoadFacGrid(s, g.spfacil1, "Reg");
+    LoadSecGrid(s, g.spsector1, "Reg");
+    g.spbarr.SetRowCount(2);
+    s.model.Header.BarrierCount = 2;
+    form->EditCycleController().Context().store = [this](std::string_view grid) { stored.emplace_back(grid); };
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+  }
+  ~Form1EditCycle() override {
+    s.run.GetOut = true;
+    form->close();
+  }
+
+  SheetView* View(const char* grid) { return FindChild<SheetView>(form.get(), grid); }
+  // Shows the grid's tab and gives the grid the focus as a click on the tab does.
+  SheetView* Enter(int tab, const char* grid) {
+    form->ShowTab(tab);
+    QApplication::processEvents();
+    SheetView* view = View(grid);
+    view->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(view->sheet().HasFocus());
+    return view;
+  }
+  void Type(const QString& text) {
+    for (QChar ch : text) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, mods);
+    QApplication::processEvents();
+  }
+  QPoint Centre(SheetView* view, int c, int r) {
+    return view->visualRect(view->sheetModel().IndexOf(c, r)).center();
+  }
+
+  TempDir program;
+  Session s;
+  ScriptedUi ui;
+  MemorySettings store;
+  std::unique_ptr<Form1> form;
+  Strings stored;
+};
+
+TEST_F(Form1EditCycle, ABadSalesAreaHoldsTheCursorForOneArrowKey) {
+  SheetView* view = Enter(1, "spfacil1");
+  Sheet& g = view->sheet();
+  ASSERT_TRUE(g.SetActiveCell(kFacSalesAreaCol, 2));
+  view->SyncNow();
+  const int total = static_cast<int>(*g.Number(kFacTotalAreaCol, 2));
+  ui.Answer(Answer::OK);
+  Type(QString::number(total + 1));
+  Key(Qt::Key_Down);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "facility 2.25 has a sales area greater than the total area - error");
+  EXPECT_EQ(g.ActiveRow(), 2);
+  EXPECT_EQ(*g.Number(kFacSalesAreaCol, 2), total + 1);
+  EXPECT_TRUE(s.run.AbortFlag);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(g.ActiveRow(), 3);
+  EXPECT_EQ(g.ActiveCol(), kFacSalesAreaCol);
+}
+
+TEST_F(Form1EditCycle, AnEditedBarrierCellIsStoredWhenAnotherTabIsClicked) {
+  SheetView* view = Enter(3, "spbarr");
+  ASSERT_TRUE(view->sheet().SetActiveCell(8, 1));
+  view->SyncNow();
+  Type("3");
+  QTabBar* bar = form->Tabs()->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(5).center());
+  QApplication::processEvents();
+  EXPECT_EQ(form->Tabs()->currentIndex(), 5);
+  EXPECT_EQ(view->sheet().DisplayText(8, 1).substr(0, 1), "3");
+  EXPECT_EQ(stored, Strings{"spbarr"});
+  EXPECT_TRUE(View("spImgOvr")->sheet().HasFocus());
+}
+
+TEST_F(Form1EditCycle, ShiftRightClickOnTheFacilityGridOpensTheCalculateMenu) {
+  SheetView* view = Enter(1, "spfacil1");
+  auto* calc = FindChild<QMenu>(form.get(), "mnuCalc");
+  auto* edit = FindChild<QMenu>(form.get(), "mnuedit");
+  QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::ShiftModifier, Centre(view, 2, 2));
+  EXPECT_TRUE(calc->isVisible());
+  EXPECT_FALSE(edit->isVisible());
+  calc->close();
+  QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, Centre(view, 2, 2));
+  EXPECT_TRUE(edit->isVisible());
+  edit->close();
+  QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::ControlModifier, Centre(view, 2, 2));
+  EXPECT_FALSE(calc->isVisible());
+  EXPECT_FALSE(edit->isVisible());
+}
+
+TEST_F(Form1EditCycle, CheckLastCommitsTheOpenEditOfTheFocusedGrid) {
+  SheetView* view = Enter(1, "spfacil1");
+  Sheet& g = view->sheet();
+  ASSERT_TRUE(g.SetActiveCell(2, 3));
+  view->SyncNow();
+  Type("Renamed");
+  form->CheckLast();
+  EXPECT_EQ(g.DisplayText(2, 3).substr(0, 7), "Renamed");
+  EXPECT_EQ(g.ActiveCol(), 1);  // the edit ended by the move one column left
+  EXPECT_EQ(stored, Strings{"spfacil1"});
+  EXPECT_FALSE(s.run.AbortFlag);
+}
+
+TEST_F(Form1EditCycle, TheFacilityGridLosesTheFocusToAFieldAndEnablesTheModelMenus) {
+  for (const char* menu : {"mnuCalc", "mnuLifestyle"}) form->findChild<QAction*>(menu)->setEnabled(false);
+  SheetView* view = Enter(1, "spfacil1");
+  ASSERT_TRUE(view->sheet().SetActiveCell(3, 1));
+  form->ShowTab(8);
+  QApplication::processEvents();
+  EXPECT_FALSE(view->sheet().HasFocus());
+  EXPECT_EQ(view->sheet().ActiveCol(), 2);
+  EXPECT_TRUE(stored.empty());  // nothing was edited
+  for (const char* menu : {"mnuCalc", "mnuLifestyle"}) EXPECT_TRUE(form->findChild<QAction*>(menu)->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "txtProjBillNo");
+}
+
+}  // namespace
+}  // namespace tavri

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTabWidget>
+#include <memory>
+
+#include "base/settings_store.h"
+#include "grids/facility_grid.h"
+#include "grids/sector_grid.h"
+#include "grids/sister_grid.h"
+#include "mainwindow/forms/form1.h"
+#include "mainwindow/main_grids.h"
+#include "session.h"
+#include "support/form_driver.h"
+#include "support/model_builder.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+namespace tavri {
+namespace {
+
+struct Form1EditGrid : ::testing::Test {
+  Form1EditGrid() {
+    s.env.programFolder = program.path();
+    form = std::make_unique<Form1>(s, ui, store);
+    BuildSmallModel(s, {.facilities = 3, .sectors = 4});
+    SetUpRecordGrids(s, form->Grids());
+    LoadFacGrid(s, form->Grids().spfacil1, "Reg");
+    LoadSecGrid(s, form->Grids().spsector1, "Reg");
+    SetUpSisGrid(form->Grids().spSister);
+    LoadSisGrid(s.model, form->Grids().spSister, ui);
+    s.run.GridChanged = false;
+  }
+  void Trigger(const char* item) {
+    QAction* action = FindChild<QAction>(form.get(), item);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled()) << item;
+    action->trigger();
+  }
+  Sheet& Focus(Sheet& g) {
+    g.FocusIn();
+    return g;
+  }
+
+  TempDir program;
+  Session s;
+  ScriptedUi ui;
+  MemorySettings store;
+  std::unique_ptr<Form1> form;
+};
+
+TEST_F(Form1EditGrid, CopyAndPasteGoThroughTheSystemClipboard) {
+  Sheet& g = Focus(form->Grids().spsector1);
+  g.UserSelectBlock(Block::Range(1, 1, 1, 2), false);
+  Trigger("mnuEGCopy");
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "1.50\r\n2.50\r\n");
+  EXPECT_FALSE(s.run.GridChanged);
+
+  QGuiApplication::clipboard()->setText("9.5\r\n");
+  g.SetActiveCell(1, 4);
+  s.calc.DistancesCalculated = true;
+  Trigger("mnuEGPaste");
+  EXPECT_EQ(g.DisplayText(1, 4), "9.50");
+  EXPECT_TRUE(s.run.GridChanged);
+  EXPECT_TRUE(s.grid.SecRowsChanged);
+  EXPECT_FALSE(s.calc.DistancesCalculated);
+}
+
+TEST_F(Form1EditGrid, WithoutAFocusedGridTheClipboardFontAndHiLiteDoNothing) {
+  QGuiApplication::clipboard()->setText("unchanged");
+  for (const char* item : {"mnuEGCopy", "mnuEGPaste", "mnuEGChangeFont", "mnuEGHiLiteFacility"}) Trigger(item);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "unchanged");
+  EXPECT_FALSE(s.run.GridChanged);
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_TRUE(ui.prompts.empty());
+}
+
+TEST_F(Form1EditGrid, FontAndHiLiteActOnTheFocusedGrid) {
+  Sheet& g = Focus(form->Grids().spfacil1);
+  ui.Input("12");
+  Trigger("mnuEGChangeFont");
+  EXPECT_EQ(g.SheetFont().size, 12);
+  EXPECT_EQ(form->Grids().spsector1.SheetFont().size, 8.25f);
+
+  g.UserSelectBlock(Block::Rows(1, 1), false);
+  Trigger("mnuEGHiLiteFacility");
+  EXPECT_EQ(s.model.Facilities[1].HiLite, 1);
+  EXPECT_EQ(g.DisplayText(kFacHiLiteCol, 1), "1");
+}
+
+TEST_F(Form1EditGrid, RowCommandsNameThemselvesWhenNoGridHasTheFocus) {
+  for (Answer a : {Answer::OK, Answer::OK, Answer::OK, Answer::Yes, Answer::OK, Answer::OK}) ui.Answer(a);
+  for (const char* item : {"mnuEGInsertRow", "mnuEGAppendRow", "mnuEGaddx", "mnuEGDeleteRow", "mnuEGDelx"}) {
+    Trigger(item);
+  }
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                            "click on a grid before requesting insert row",
+                            "click on a grid before requesting append row",
+                            "click on a grid before requesting add x rows",
+                            "Are you sure you wish to delete?",
+                            "click on a grid before requesting delete row",
+                            "click on a grid before requesting delete row",
+                        }));
+}
+
+TEST_F(Form1EditGrid, RowCommandsUseTheTabOnShow) {
+  Sheet& g = Focus(form->Grids().spsector1);
+  form->Tabs()->setCurrentIndex(2);
+  s.calc.DistancesCalculated = true;
+  Trigger("mnuEGAppendRow");
+  EXPECT_EQ(g.RowCount(), 5);
+  EXPECT_EQ(s.model.Header.SectorCount, 5);
+  EXPECT_FALSE(s.calc.DistancesCalculated);
+
+  g.UserSelectBlock(Block::Rows(4, 5), false);
+  ui.Answer(Answer::Yes);
+  Trigger("mnuEGDelx");
+  EXPECT_EQ(g.RowCount(), 3);
+  EXPECT_EQ(s.model.Header.SectorCount, 3);
+}
+
+TEST_F(Form1EditGrid, CheckForSisIsTheWindowsToo) {
+  ui.Answer(Answer::OK);
+  bool err = false;
+  form->checkForSis(1, err);  // the builder's pair joins facilities 1 and 2
+  EXPECT_TRUE(err);
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{
+                            "You must delete all sister pairs with facility ID 1.25 before deleting this row."});
+}
+
+}  // namespace
+}  // namespace tavri

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <sys/stat.h>
+
+#include "base/settings_store.h"
+#include "mainwindow/forms/form1.h"
+#include "mainwindow/forms/frm_new_model.h"
+#include "mainwindow/recent_models.h"
+#include "model/model_file.h"
+#include "model/system_file.h"
+#include "session.h"
+#include "support/form_driver.h"
+#include "support/model_builder.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+namespace tavri {
+namespace {
+
+std::string S(const QString& q) { return q.toStdString(); }
+
+struct FileMenuForm : ::testing::Test {
+  TempDir program;
+  TempDir data;
+  Session s;
+  ScriptedUi ui;
+  MemorySettings store;
+  std::unique_ptr<Form1> form;
+
+  FileMenuForm() { s.env.programFolder = program.path(); }
+  ~FileMenuForm() override {
+    if (form && form->isVisible()) {
+      s.run.GetOut = true;
+      form->close();
+    }
+  }
+  Form1& Started() {
+    std::vector<uint8_t> bytes = EncodeSystemFile(DefaultSysHeader(), DefaultSysSettings());
+    program.Write("Tavri.sys", std::string(bytes.begin(), bytes.end()));
+    form = std::make_unique<Form1>(s, ui, store);
+    EXPECT_TRUE(form->Load());
+    form->activateWindow();
+    QApplication::processEvents();
+    return *form;
+  }
+  std::string WriteModel(const std::string& name, int facilities = 3) {
+    Session w;
+    SmallModelSpec spec;
+    spec.facilities = facilities;
+    BuildSmallModel(w, spec);
+    w.model.Header.LowImage = 1;
+    w.model.Header.FitTolerance = 0.005f;
+    ScriptedUi quiet;
+    EXPECT_TRUE(WriteData(w, quiet, data.File(name)));
+    return data.File(name);
+  }
+  template <class T>
+  T* Get(const char* name) {
+    return FindChild<T>(form.get(), name);
+  }
+  QAction* Action(const char* name) { return Get<QAction>(name); }
+  std::string Label(const char* name) { return S(Get<QLabel>(name)->text()); }
+  void Open(const std::string& path) {
+    if (s.run.ModelLoaded) ui.Answer(Answer::No);
+    ui.File(path);
+    Action("mnuFOpenFile")->trigger();
+  }
+};
+
+TEST_F(FileMenuForm, OpenShowsTheModelAndEnablesItsMenus) {
+  Form1& f = Started();
+  EXPECT_FALSE(Action("mnuFSavMod")->isEnabled());
+  const std::string path = WriteModel("city.bal");
+  Open(path);
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(S(f.windowTitle()), "Tavri Professional  " + path);
+  EXPECT_EQ(Label("lblhead_37").rfind(path + "  -  ", 0), 0u);
+  for (const char* item : {"mnuFSavMod", "mnuFsaveas", "mnuedit", "mnuCalc", "mnuDisplay", "mnuGraph"})
+    EXPECT_TRUE(Action(item)->isEnabled()) << item;
+  EXPECT_EQ(S(Action("mnuFModelFile_0")->text()), path);
+  EXPECT_EQ(Get<QPushButton>("cmdMode")->text(), "Balance");
+  EXPECT_FALSE(Action("mnuRptGrowthPattern")->isVisible());
+  EXPECT_TRUE(Action("mnuRptStores")->isVisible());
+}
+
+TEST_F(FileMenuForm, RecentItemsAppearAsTheListGrowsAndOpenTheirFile) {
+  Started();
+  const std::string a = WriteModel("a.bal"), b = WriteModel("b.bal", 4);
+  EXPECT_EQ(form->findChild<QAction*>("mnuFModelFile_1"), nullptr);
+  Open(a);
+  Open(b);
+  ASSERT_NE(form->findChild<QAction*>("mnuFModelFile_1"), nullptr);
+  EXPECT_EQ(S(Action("mnuFModelFile_1")->text()), a);
+  ui.Answer(Answer::No);
+  Action("mnuFModelFile_1")->trigger();
+  EXPECT_EQ(s.run.ModelPath, a);
+  EXPECT_EQ(S(Action("mnuFModelFile_0")->text()), a);
+  EXPECT_EQ(S(Action("mnuFModelFile_1")->text()), b);
+  EXPECT_EQ(s.model.Header.FacilityCount, 3);
+}
+
+TEST_F(FileMenuForm, SaveModelAndSaveAsFromTheMenu) {
+  Started();
+  const std::string path = WriteModel("m.bal");
+  Open(path);
+  EXPECT_EQ(S(Action("mnuFSavMod")->shortcut().toString()), "F9");
+  ui.Answer(Answer::Yes);
+  Action("mnuFSavMod")->trigger();
+  EXPECT_EQ(ui.boxes.back().title, "Save Model");
+
+  const std::string copy = data.File("copy.bal");
+  ui.File(copy);
+  Action("mnuFsaveas")->trigger();
+  struct stat st {};
+  EXPECT_EQ(::stat(copy.c_str(), &st), 0);
+  EXPECT_EQ(S(form->windowTitle()), "Tavri Professional  " + copy);
+  EXPECT_EQ(S(Action("mnuFModelFile_0")->text()), copy);
+}
+
+TEST_F(FileMenuForm, TheModeButtonTurnsTheModelToTactics) {
+  Form1& f = Started();
+  Open(WriteModel("city.bal"));
+  ui.Answer(Answer::No).Answer(Answer::OK);
+  Get<QPushButton>("cmdMode")->click();
+  EXPECT_EQ(ui.boxes.back().text, " Please fill in market month and year");
+  EXPECT_EQ(Get<QPushButton>("cmdMode")->text(), "Tactics");
+  EXPECT_EQ(Get<QPushButton>("cmdMode")->palette().color(QPalette::Button), QColor(255, 128, 128));
+  EXPECT_EQ(f.Tabs()->tabBar()->tabTextColor(3), QColor(255, 0, 0));
+  EXPECT_EQ(f.Tabs()->currentIndex(), 8);
+  EXPECT_FALSE(Action("mnuFSavMod")->isEnabled());
+  EXPECT_TRUE(Action("mnuRptGrowthPattern")->isVisible());
+  EXPECT_EQ(Label("lblhead_37"), " Tactics model not saved");
+  EXPECT_EQ(S(f.windowTitle()), "Tavri Professional  " + data.File("city.p1"));
+  EXPECT_FALSE(Get<QWidget>("CmbMktMonth")->isHidden());
+  EXPECT_EQ(QApplication::focusWidget(), Get<QWidget>("CmbMktMonth"));
+
+  ui.Answer(Answer::OK);
+  Get<QPushButton>("cmdMode")->click();
+  EXPECT_EQ(ui.boxes.back().text, "You cannot change the mode from Tactics to Balance");
+}
+
+TEST_F(FileMenuForm, NewModelAsksForTheMaximaAndBuildsTheModel) {
+  Form1& f = Started();
+  Get<QLineEdit>("txtMaxFac")->setText("40");
+  Action("mnuFNewModel")->trigger();
+  FrmNewModel* dlg = f.NewModelDialog();
+  ASSERT_TRUE(dlg->isVisible());
+  EXPECT_EQ(S(dlg->windowTitle()), "New Model");
+  EXPECT_FALSE(dlg->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(FindChild<QLineEdit>(dlg, "txtFacMax")->text(), "40");
+
+  FindChild<QLineEdit>(dlg, "txtSecMax")->setText("0");
+  ui.Answer(Answer::OK);
+  FindChild<QPushButton>(dlg, "CmdOK")->click();
+  EXPECT_EQ(ui.boxes.back().text, " Maximum number of sectors must be > 0");
+  EXPECT_TRUE(dlg->isVisible());
+
+  FindChild<QLineEdit>(dlg, "txtSecMax")->setText("90");
+  FindChild<QPushButton>(dlg, "CmdOK")->click();
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_EQ(s.model.Header.MaxSectors, 90);
+  EXPECT_EQ(Label("lblhead_37"), "none - the new model has not been saved");
+  EXPECT_EQ(f.Tabs()->currentIndex(), 0);
+  EXPECT_TRUE(Action("mnuFsaveas")->isEnabled());
+  EXPECT_FALSE(Action("mnuFSavMod")->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), Get<QWidget>("CmbFldMo"));
+
+  // Every showing takes the Header Info tab's maxima again; Cancel changes nothing.
+  ui.Answer(Answer::No);
+  Action("mnuFNewModel")->trigger();
+  EXPECT_EQ(FindChild<QLineEdit>(dlg, "txtSecMax")->text(), "90");
+  FindChild<QPushButton>(dlg, "cmdCancel")->click();
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_EQ(s.model.Header.MaxSectors, 90);
+}
+
+TEST_F(FileMenuForm, ClosingWithAModelOffersTheSaveAndStaysOpenOnCancel) {
+  Form1& f = Started();
+  Open(WriteModel("m.bal"));
+  ui.Answer(Answer::Cancel);
+  f.close();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(store.size(), 0u);
+
+  // Yes saves through Save Model (the model has its file), then the exit question.
+  ui.Answer(Answer::Yes).Answer(Answer::No).Answer(Answer::No);
+  f.close();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(ui.boxes[ui.boxes.size() - 2].title, "Save Model");
+  EXPECT_EQ(ui.boxes.back().text, "Do you wish to exit Tavri Professional?");
+  EXPECT_EQ(store.GetSetting(kRecentApp, kRecentSection, "num"), "1");
+}
+
+}  // namespace
+}  // namespace tavri

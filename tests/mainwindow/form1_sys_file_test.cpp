@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "base/settings_store.h"
+#include "mainwindow/forms/form1.h"
+#include "mainwindow/forms/frm_sub_mod_fac.h"
+#include "mainwindow/forms/frm_xtra_sec_col.h"
+#include "model/system_file.h"
+#include "session.h"
+#include "support/form_driver.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+namespace tavri {
+namespace {
+
+std::string S(const QString& q) { return q.toStdString(); }
+
+struct SysFileForm : ::testing::Test {
+  TempDir program;
+  Session s;
+  ScriptedUi ui;
+  MemorySettings store;
+  std::unique_ptr<Form1> form;
+
+  SysFileForm() { s.env.programFolder = program.path(); }
+  ~SysFileForm() override {
+    if (form && form->isVisible()) {
+      s.run.GetOut = true;
+      form->close();
+    }
+  }
+  Form1& Started() {
+    std::vector<uint8_t> bytes = EncodeSystemFile(DefaultSysHeader(), DefaultSysSettings());
+    program.Write("Tavri.sys", std::string(bytes.begin(), bytes.end()));
+    form = std::make_unique<Form1>(s, ui, store);
+    EXPECT_TRUE(form->Load());
+    QApplication::processEvents();
+    return *form;
+  }
+  template <class T>
+  T* Get(QObject* root, const char* name) {
+    return FindChild<T>(root, name);
+  }
+};
+
+TEST_F(SysFileForm, SaveHeaderInfoSavesTheWindowsFields) {
+  Started();
+  Get<QLineEdit>(form.get(), "txtLocation")->setText("Window town");
+  ui.Answer(Answer::Yes);
+  ui.File(program.File("saved.sys"));
+  Get<QAction>(form.get(), "mnuFSysSave")->trigger();
+  const SysFileRead r = ReadSystemFile(program.File("saved.sys"));
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.SysHeader.Location.trimmed(), "Window town");
+  ASSERT_EQ(ui.fileDialogs.size(), 1u);
+  EXPECT_EQ(ui.fileDialogs[0].fileName, "Tavri.sys");
+}
+
+TEST_F(SysFileForm, ExtraSectorColumnsDialogIsModelessAndRefilled) {
+  Started();
+  Get<QAction>(form.get(), "mnuFXtraSecCol")->trigger();
+  FrmXtraSecCol* d = form->XtraSecColDialog();
+  ASSERT_TRUE(d->isVisible());
+  EXPECT_FALSE(d->isModal());
+  EXPECT_EQ(S(d->windowTitle()), "Extra Sector Columns");
+  EXPECT_EQ(S(Get<QPushButton>(d, "cmdSaveBoth")->text()), "Apply to current model and save to current .Sys");
+  EXPECT_EQ(S(Get<QLabel>(d, "Label2")->text()), "(0 to 10 allowed)");
+  d->Refill();
+  EXPECT_EQ(S(Get<QLineEdit>(d, "txtXColCnt")->text()), "0");
+  EXPECT_FALSE(Get<QPushButton>(d, "cmdSaveCurrentOnly")->isEnabled());
+
+  Get<QLineEdit>(d, "txtXColCnt")->setText("2");
+  Get<QLineEdit>(d, "txtColName_1")->setText("Income");
+  Get<QLineEdit>(d, "txtColName_2")->setText("Age");
+  Get<QPushButton>(d, "cmdSaveTavriOnly")->click();
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(d->XcolCnt, 2);
+  const SysFileRead r = ReadSystemFile(Trim(s.sys.SysFilePath));
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.SysHeader.ExtraColumnCount, 2);
+  EXPECT_EQ(r.SysSettings.DefaultExtraColumnNames[2].trimmed(), "Age");
+
+  // A refused count keeps the dialog open.
+  d->show();
+  Get<QLineEdit>(d, "txtXColCnt")->setText("eleven");
+  ui.Answer(Answer::OK);
+  Get<QPushButton>(d, "cmdSaveTavriOnly")->click();
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_EQ(ui.boxes.back().text, "The number of extra sector columns must be a number between 0 and 10");
+  Get<QPushButton>(d, "cmdCancel")->click();
+  EXPECT_FALSE(d->isVisible());
+}
+
+TEST_F(SysFileForm, SubModelFacilityDialog) {
+  Started();
+  FrmSubModFac* d = form->SubModFacDialog();
+  EXPECT_EQ(S(d->windowTitle()), "Which facilities are to be included in the sub model?");
+  EXPECT_EQ(S(Get<QRadioButton>(d, "OptFac_3")->text()), "Include facilities with new TA Vol > Vol Cutoff");
+  d->Clear();
+  ui.Answer(Answer::OK);
+  Get<QPushButton>(d, "cmdNext")->click();
+  EXPECT_EQ(ui.boxes.back().text, "You must choose a facility option or cancel request");
+
+  Get<QRadioButton>(d, "OptFac_2")->click();
+  EXPECT_EQ(S(Get<QLabel>(d, "lblSubFac")->text()), "MS Cutoff");
+  Get<QLineEdit>(d, "txtSubFac")->setText("abc");
+  ui.Answer(Answer::OK);
+  Get<QPushButton>(d, "cmdNext")->click();
+  EXPECT_EQ(ui.boxes.back().text, " The MS Cutoff must be numeric - not abc");
+  Get<QLineEdit>(d, "txtSubFac")->setText("5");
+  Get<QPushButton>(d, "cmdNext")->click();
+  EXPECT_EQ(d->Result().designation, "MS");
+  EXPECT_EQ(d->Result().marketShareCutoff, 5.0f);
+
+  // Each use starts with nothing chosen; the cutoff typed before stays.
+  d->Clear();
+  EXPECT_FALSE(Get<QRadioButton>(d, "OptFac_2")->isChecked());
+  EXPECT_EQ(S(Get<QLineEdit>(d, "txtSubFac")->text()), "");
+  EXPECT_EQ(d->Result().marketShareCutoff, 5.0f);
+}
+
+TEST_F(SysFileForm, CreateSubModelWithoutAModel) {
+  Started();
+  ui.Answer(Answer::OK);
+  form->CreateSubModel();
+  EXPECT_EQ(ui.boxes.back().text, "you must have a model in to create a sub model");
+}
+
+TEST_F(SysFileForm, OpenPrjFileFromTheMenu) {
+  Started();
+  program.Write("m.prj",
+                "a,b,c,d,e,\"Prj town\",g,h,i,1,2,3,4,1990,1992,1995,1,2,3,4,5,6,7,\"[Model]\",3,2005\r\n"
+                "\"BAL\",\"P1\",\"\"\r\n[Item Counts]\r\n1,1,0,0,0,0,0,0\r\n[Stores]\r\n"
+                "1,0,0,40,-80,1000,0,5000,0,1,80,100,0,0,0,0,0,0,\"One\"\r\n[Sectors]\r\n"
+                "1,0,0,100,900,0,0,0,0,100,100,0,40,-80,0,0,0,0,0,0,0,0,0,\"s\"\r\n[Barriers]\r\n");
+  ui.File(program.File("m.prj"));
+  Get<QAction>(form.get(), "mnuFOpenPrjFile")->trigger();
+  EXPECT_TRUE(s.run.ModelLoaded);
+  EXPECT_EQ(s.model.Header.Location.trimmed(), "Prj town");
+  EXPECT_EQ(S(Get<QLabel>(form.get(), "lblhead_37")->text()), "none - the new model has not been saved");
+  EXPECT_FALSE(Get<QAction>(form.get(), "mnuFSavMod")->isEnabled());
+  EXPECT_TRUE(Get<QAction>(form.get(), "mnuFsaveas")->isEnabled());
+}
+
+}  // namespace
+}  // namespace tavri

@@ -1,0 +1,217 @@
+#include "mainwindow/open_model.h"
+
+#include <gtest/gtest.h>
+
+#include "base/sheet.h"
+#include "mainwindow/model_replaced.h"
+#include "mainwindow/recent_models.h"
+#include "model_command_fixture.h"
+
+namespace tavri {
+namespace {
+
+void WithSurvey(Session& w) {
+  ModelHeader& h = w.model.Header;
+  h.MaxSurveys = 2;
+  w.model.Surveys.resize(2);
+  h.SurveyCount = 1;
+  SurveyRec& survey = w.model.Surveys[1];
+  survey.FacilityKey = SmallFacilityKey(1);
+  survey.ColumnCount = 3;
+  survey.RowCount = 1;
+  survey.Rows[1] = SurveyRow{SmallSectorKey(2), 40, 12.5f};
+}
+
+struct OpenModelTest : ModelCommandFixture {
+  void SetUp() override { StartEmpty(); }
+
+  // The first model of a run, opened through the dialog.
+  void OpenFirst(const std::string& path) {
+    ui.File(path);
+    OpenModelFile(c);
+    ASSERT_TRUE(s.run.ModelLoaded);
+    ui.TakeTexts();
+    ui.statuses.clear();
+  }
+  std::vector<std::string> resets;
+  void RecordResets() {
+    for (auto [step, name] : {std::pair{ModelReplacedStep::ChainDialog, "chain"}, std::pair{ModelReplacedStep::Layers, "layers"},
+                              std::pair{ModelReplacedStep::PreviousCleared, "cleared"},
+                              std::pair{ModelReplacedStep::Loaded, "loaded"}})
+      s.modelReplaced.Add(step, [this, name = std::string(name)](Session&, MainWindowPort&) { resets.push_back(name); });
+  }
+};
+
+TEST_F(OpenModelTest, WithNoModelTheDialogComesAtOnceAndTheModelIsSetUp) {
+  const std::string path = WriteModel("market.bal");
+  s.sys.SysSettings.DefaultFilePath.set(" /data/models/ ");
+  RecordResets();
+  ui.File(path);
+  OpenModelFile(c);
+
+  EXPECT_EQ(commits, 1);
+  EXPECT_TRUE(ui.boxes.empty());
+  ASSERT_EQ(ui.fileDialogs.size(), 1u);
+  const FileDialogRequest& rq = ui.fileDialogs[0];
+  EXPECT_EQ(rq.kind, FileDialogKind::Open);
+  EXPECT_EQ(rq.filter, "All Files (*.*)|*.*| Balance files (*.bal)|*.bal| Tactic files (*.p*)|*.p*");
+  EXPECT_EQ(rq.filterIndex, 1);
+  EXPECT_EQ(rq.initialFolder, "/data/models/");
+  EXPECT_EQ(rq.fileName, "");
+
+  EXPECT_TRUE(s.run.ModelLoaded);
+  EXPECT_EQ(s.run.ModelPath, path);
+  EXPECT_EQ(s.model.Header.FacilityCount, 3);
+  EXPECT_EQ(grids.spfacil1.RowCount(), 3);
+  EXPECT_EQ(grids.spsector1.RowCount(), 3);
+  EXPECT_EQ(ui.statuses, (std::vector<std::string>{"Reading Model", "Loading Grids", ""}));
+  EXPECT_EQ(ui.BusyDepth(), 0);
+  EXPECT_TRUE(s.run.GridEventsOn);
+  EXPECT_EQ(port.Text("lblhead_37").rfind(path + "  -  ", 0), 0u);
+  EXPECT_GT(port.Text("lblhead_37").size(), path.size() + 5);
+  EXPECT_EQ(port.Text("", "Form1"), "Tavri Professional  " + path);
+  EXPECT_EQ(s.fileMenu.FormCaption, "Tavri Professional  " + path);
+  for (const char* item : {"mnuFsaveas", "mnuFPrintAllInput", "mnuFSaveGridXLS", "mnuFSavMod", "mnuedit", "mnuCalc",
+                           "mnuFexport", "mnuDisplay", "mnuReptWriter", "mnuPrintNoSort", "mnuGraph", "mnuLifestyle"})
+    EXPECT_TRUE(Enabled(item)) << item;
+  EXPECT_EQ(port.Text("mnuGraphVolPer"), "Chain &Volume/SqFt Bar Graph");
+  EXPECT_EQ(port.Text("cmdMode"), "Balance");
+  EXPECT_EQ(view.button, kBalanceButtonColour);
+  EXPECT_EQ(s.run.Recent.RecentCount, 1);
+  EXPECT_EQ(port.recent.Paths[0], path);
+  EXPECT_EQ(port.Text("txtYrDif", "FrmDistrictSumRpt"), "2");
+  // No model was open: nothing to clear, only the new model's own set-up.
+  EXPECT_EQ(resets, std::vector<std::string>{"loaded"});
+}
+
+TEST_F(OpenModelTest, ReplacingAModelClearsItsLeftoversAfterTheRead) {
+  OpenFirst(WriteModel("a.bal"));
+  const std::string next = WriteModel("b.bal");
+  RecordResets();
+  grids.spReport.SetText(1, 1, "old report");
+  port.SetText(kMainWindow, "lbltot_29", "1,234");
+  s.run.DistrictChainName = "Acme";
+  ui.Answer(Answer::No).File(next);
+  OpenModelFile(c);
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"Do you wish to save data first?"});
+  EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::YesNoCancel);
+  EXPECT_EQ(s.run.ModelPath, next);
+  EXPECT_EQ(resets, (std::vector<std::string>{"chain", "layers", "cleared", "loaded"}));
+  EXPECT_EQ(grids.spReport.DisplayText(1, 1), "");
+  EXPECT_EQ(port.Text("lbltot_29"), "");
+  EXPECT_EQ(s.run.DistrictChainName, "");
+  EXPECT_EQ(s.run.Recent.Paths[0], next);
+  EXPECT_EQ(s.run.Recent.Paths[1], dir.File("a.bal"));
+}
+
+TEST_F(OpenModelTest, CancelAtTheSaveQuestionChangesNothing) {
+  const std::string first = WriteModel("a.bal");
+  OpenFirst(first);
+  ui.Answer(Answer::Cancel);
+  OpenModelFile(c);
+  EXPECT_TRUE(ui.fileDialogs.size() == 1u);  // the first open's only
+  EXPECT_EQ(s.run.ModelPath, first);
+  EXPECT_EQ(s.run.Recent.RecentCount, 1);
+}
+
+TEST_F(OpenModelTest, ACancelledDialogKeepsTheOpenModelWhole) {
+  const std::string first = WriteModel("a.bal", WithSurvey);
+  OpenFirst(first);
+  ASSERT_EQ(s.model.Surveys[1].RowCount, 1);
+  const std::string label = port.Text("lblhead_37");
+  const int surveyRows = grids.spcorr.RowCount();
+  RecordResets();
+  ui.Answer(Answer::No).File(std::nullopt);
+  OpenModelFile(c);
+  EXPECT_EQ(resets, std::vector<std::string>{});
+  EXPECT_EQ(s.model.Header.SurveyCount, 1);
+  EXPECT_EQ(s.model.Surveys[1].RowCount, 1);
+  EXPECT_EQ(s.model.Surveys[1].Rows[1].Customers, 40);
+  EXPECT_EQ(grids.spcorr.RowCount(), surveyRows);
+  EXPECT_EQ(port.Text("lblhead_37"), label);
+  EXPECT_EQ(s.run.ModelPath, first);
+}
+
+TEST_F(OpenModelTest, AFileThatCannotBeReadLeavesTheModelButTopsTheRecentList) {
+  const std::string first = WriteModel("a.bal");
+  OpenFirst(first);
+  const ModelHeader before = s.model.Header;
+  const std::string label = port.Text("lblhead_37");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"short.bal", "QXM", " Sub ReadDataVesk - Error # 62"},
+      {"empty.bal", "", dir.File("empty.bal") + " does not exist!"},
+  };
+  for (const Case& k : cases) {
+    dir.Write(k.name, k.bytes);
+    ui.Answer(Answer::No).File(dir.File(k.name)).Answer(Answer::OK);
+    OpenModelFile(c);
+    const std::vector<std::string> texts = ui.TakeTexts();
+    ASSERT_EQ(texts.size(), 2u) << k.name;
+    EXPECT_EQ(texts[1].rfind(k.message, 0), 0u) << texts[1];
+    EXPECT_EQ(s.model.Header, before) << k.name;
+    EXPECT_EQ(s.run.ModelPath, first);
+    EXPECT_EQ(port.Text("lblhead_37"), label);
+    EXPECT_EQ(port.Text("", "Form1"), "Tavri Professional  " + first);
+    EXPECT_EQ(s.run.Recent.Paths[0], dir.File(k.name));
+    EXPECT_TRUE(s.run.GridEventsOn);
+  }
+  ui.Answer(Answer::No).File(dir.File("missing.bal")).Answer(Answer::OK);
+  OpenModelFile(c);
+  EXPECT_EQ(ui.TakeTexts().back(), dir.File("missing.bal") + " does not exist!");
+  EXPECT_EQ(s.run.ModelPath, first);
+}
+
+TEST_F(OpenModelTest, ATacticsModelInSquareMetres) {
+  const std::string path = WriteModel("t.p1", [](Session& w) {
+    w.run.ModelKind = "Tactics";
+    w.model.Header.Tag.set("QXM VMZ LT : TAVRI 2007**");
+    w.model.Header.AreaUnit = kAreaSquareMetres;
+  });
+  ui.File(path);
+  OpenModelFile(c);
+  EXPECT_EQ(s.run.ModelKind, "Tactics");
+  EXPECT_EQ(port.Text("cmdMode"), "Tactics");
+  // The Tactics set-up disables "&Save Model"; the file it came from enables it again.
+  EXPECT_TRUE(Enabled("mnuFSavMod"));
+  EXPECT_TRUE(s.fileMenu.SaveModelEnabled);
+  EXPECT_EQ(port.Text("mnuGraphVolPer"), "Chain &Volume/SqMt Bar Graph");
+}
+
+TEST_F(OpenModelTest, AFailedCommitEndsTheOpenBeforeAnything) {
+  failCommit = true;
+  OpenModelFile(c);
+  EXPECT_TRUE(ui.fileDialogs.empty());
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(OpenModelTest, RecentItemsOpenWithoutCommitAndMoveToTheTop) {
+  const std::string a = WriteModel("a.bal"), b = WriteModel("b.bal"), d = WriteModel("d.bal");
+  OpenFirst(a);
+  s.run.Recent = RecentModels{3, 3, {a, b, d}};
+  ui.Answer(Answer::No);
+  OpenRecentModel(c, 2);
+  EXPECT_EQ(commits, 1);  // the first open's only
+  EXPECT_TRUE(ui.fileDialogs.size() == 1u);
+  EXPECT_EQ(s.run.Recent.Paths, (std::array<std::string, 3>{d, a, b}));
+  EXPECT_EQ(s.run.ModelPath, d);
+
+  ui.Answer(Answer::Cancel);
+  OpenRecentModel(c, 1);
+  EXPECT_EQ(s.run.Recent.Paths, (std::array<std::string, 3>{d, a, b}));
+  EXPECT_EQ(s.run.ModelPath, d);
+}
+
+TEST_F(OpenModelTest, AnEmptyRecentItemDoesNothing) {
+  s.run.ModelLoaded = true;
+  OpenRecentModel(c, 0);
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_TRUE(ui.statuses.empty());
+}
+
+}  // namespace
+}  // namespace tavri

@@ -1,0 +1,291 @@
+#include "mainwindow/project_import.h"
+
+#include <gtest/gtest.h>
+
+#include "base/runtime_error.h"
+#include "mainwindow/captions.h"
+#include "model_command_fixture.h"
+
+namespace tavri {
+namespace {
+
+// A project file written item by item; every part can be replaced to make a bad one.
+struct PrjText {
+  std::string location = "\"  Springfield \"";
+  std::string years = "1990,1993,1998";
+  std::string item24 = "\"x\"";
+  std::string monthYear = "3,2005";
+  std::string beforeModel = "\"junk\",1\r\n";
+  std::string model = "[Model]\r\n\"  BAL \",\" P-42 \",\"ignored\"\r\n";
+  std::string countsMarker = "[Item Counts]";
+  std::string counts = "2,2,1,0,0,1,0,0";
+  std::string storesMarker = "[Stores]";
+  std::vector<std::string> stores = {
+      "12.5,0,0,40.1,-80.2,25000,0,100000,0,1.5,80,90,0,0,0,0,0,0,\"Store Number One Long\"",
+      "13,0,0,40.3,-80.4,30000,0,150000,0,2,75,110,0,0,0,0,0,0,Second"};
+  std::string sectorsMarker = "[Sectors]";
+  std::vector<std::string> sectors = {"1,0,0,1200,9000.5,4.5,0,0,0,1300,1400,0,40.0,-80.0,0,0,0,0,0,0,0,0,0,\"a\"",
+                                      "2.25,0,0,800,8000,0,0,0,0,900,950,0,40.5,-80.5,0,0,0,0,0,0,0,0,0,b"};
+  std::string barriersMarker = "[Barriers]";
+  std::vector<std::string> barriers = {"7,1,2,3,4,0,0"};
+  std::vector<std::string> crosspoints = {"1,3,5.5,6.5"};
+  std::string curves = "\"stuff\"\r\n[Manual Curves]\r\n12,2,1.75\r\n";
+
+  std::string Text() const {
+    std::string t = "a,b,c,d,e," + location + "\r\ng,h,i\r\n1,2,3,4," + years + ",1,2,3,4,5,6,7," + item24 + "," +
+                    monthYear + "\r\n";
+    if (item24 != "[Model]") t += beforeModel;
+    t += model + countsMarker + "\r\n" + counts + "\r\n" + storesMarker + "\r\n";
+    for (const auto& r : stores) t += r + "\r\n";
+    t += sectorsMarker + "\r\n";
+    for (const auto& r : sectors) t += r + "\r\n";
+    t += barriersMarker + "\r\n";
+    for (const auto& r : barriers) t += r + "\r\n";
+    for (const auto& r : crosspoints) t += r + "\r\n";
+    return t + curves;
+  }
+};
+
+struct ProjectImportTest : ModelCommandFixture {
+  void SetUp() override {
+    StartEmpty();
+    s.env.memoryLimit = uint64_t{256} << 20;
+  }
+  PrjReadResult Read(const PrjText& p) { return ReadProjectFile(s, p.Text()); }
+  // The run-time error a bad file raises.
+  std::string ErrorOf(const PrjText& p) {
+    try {
+      Read(p);
+    } catch (const RuntimeError& e) {
+      return std::to_string(e.number()) + " " + e.description();
+    }
+    return "none";
+  }
+  // Population years 2 and 3 after the field date, which the header display accepts.
+  void Import(PrjText p) {
+    p.years = "1990,1992,1995";
+    dir.Write("m.prj", p.Text());
+    ui.File(dir.File("m.prj"));
+    OpenPrjFile(c);
+  }
+};
+
+TEST(PrjItemReader, SeparatorsQuotesAndBlanks) {
+  PrjItemReader r("a, \"b,c\" junk,  d\r\n\"e\"\nf\r,\r\n");
+  std::vector<std::string> items;
+  for (int i = 0; i < 7; ++i) items.push_back(r.Next());
+  EXPECT_EQ(items, (std::vector<std::string>{"a", "b,c", "d", "e", "f", "", ""}));
+  EXPECT_EQ(r.ItemNumber(), 7);
+  EXPECT_THROW(r.Next(), RuntimeError);
+}
+
+TEST_F(ProjectImportTest, ReadsTheRecords) {
+  s.model.Header.SecondPopYears = 1;
+  s.model.Header.ThirdPopYears = 2;
+  const PrjReadResult r = Read(PrjText{});
+  ASSERT_TRUE(r.model) << r.markerMessage;
+  EXPECT_EQ(r.modelKind, "Balance");
+  const Model& m = r.model->model;
+  const ModelHeader& h = m.Header;
+  EXPECT_EQ(h.Location.trimmed(), "Springfield");
+  EXPECT_EQ(h.ProjectNumber.trimmed(), "P-42");
+  EXPECT_EQ(h.SecondPopYears, 3);
+  EXPECT_EQ(h.ThirdPopYears, 2);  // 1998 - 1993 is out of range: kept
+  EXPECT_EQ(h.FieldMonth, 2);
+  EXPECT_EQ(h.FieldYear, 2005);
+  EXPECT_EQ(h.LifestyleScheme, 0);
+  EXPECT_EQ(h.FacilityCount, 2);
+  EXPECT_EQ(h.SectorCount, 2);
+  EXPECT_EQ(h.BarrierCount, 1);
+  EXPECT_EQ(h.CurveOverrideCount, 1);
+  EXPECT_EQ(h.SurveyCount, 0);
+  EXPECT_EQ(h.MaxFacilities, s.model.Header.MaxFacilities);
+
+  const FacilityRec& f1 = m.Facilities[1];
+  EXPECT_EQ(f1.MapKey, 1250);
+  EXPECT_FLOAT_EQ(f1.Y, 40.1f);
+  EXPECT_FLOAT_EQ(f1.X, -80.2f);
+  EXPECT_EQ(f1.SalesArea, 25000);
+  EXPECT_EQ(f1.TotalArea, 25000);
+  EXPECT_FLOAT_EQ(f1.ObservedVolume, 100000);
+  EXPECT_FLOAT_EQ(f1.Curve, 1.5f);
+  EXPECT_FLOAT_EQ(f1.DrawPct, 80);
+  EXPECT_FLOAT_EQ(f1.Image, 90);
+  EXPECT_EQ(f1.Name.str(), "Store Number One");  // 16 characters kept
+  EXPECT_EQ(m.Facilities[2].Name.trimmed(), "Second");
+  EXPECT_EQ(m.LifestyleWeights(1, 1, 1), 100);
+
+  const SectorRec& s1 = m.Sectors[1];
+  EXPECT_EQ(s1.MapKey, 100);
+  EXPECT_EQ(m.Sectors[2].MapKey, 225);
+  EXPECT_EQ(s1.BasePop, 1200);
+  EXPECT_EQ(s1.CurrentPop, 1200);
+  EXPECT_FLOAT_EQ(s1.Pce, 9000.5f);
+  EXPECT_FLOAT_EQ(s1.FloatPct, 4.5f);
+  EXPECT_EQ(s1.SecondPop, 1300);
+  EXPECT_EQ(s1.ThirdPop, 1400);
+  EXPECT_FLOAT_EQ(s1.Y, 40.0f);
+  EXPECT_FLOAT_EQ(s1.X, -80.0f);
+  EXPECT_EQ(s1.LifestyleCode.str(), m.Lifestyle.DefaultSegmentCode);
+
+  const BarrierRec& b = m.Barriers[1];
+  EXPECT_EQ(b.BarrierKey, 700);
+  EXPECT_FLOAT_EQ(b.X1, 1);
+  EXPECT_FLOAT_EQ(b.Y2, 4);
+  EXPECT_FLOAT_EQ(b.CrossX[3], 5.5f);
+  EXPECT_FLOAT_EQ(b.CrossY[3], 6.5f);
+  EXPECT_EQ(b.CrossCount, 3);
+
+  EXPECT_EQ(m.CurveOverrides[1].FacilityKey, 1200);
+  EXPECT_EQ(m.CurveOverrides[1].SectorKey, 200);
+  EXPECT_FLOAT_EQ(m.CurveOverrides[1].Value, 1.75f);
+}
+
+TEST_F(ProjectImportTest, EdgeCases) {
+  PrjText p;
+  p.item24 = "[Model]";
+  p.monthYear = "1,2001";
+  p.model = "\"bal\",\"x\",\"y\"\r\n";
+  ASSERT_TRUE(Read(p).model);
+  EXPECT_EQ(Read(p).modelKind, "Tactics");
+  EXPECT_EQ(Read(p).model->model.Header.FieldMonth, 0);
+
+  for (const char* kind : {"\"BALANCE\"", "\"\"", "bal"}) {
+    PrjText k;
+    k.model = std::string("[Model]\r\n") + kind + ",\"x\",\"y\"\r\n";
+    EXPECT_EQ(Read(k).modelKind, "Tactics") << kind;
+  }
+
+  // No curves, and the file may end after the crosspoints.
+  PrjText noCurves;
+  noCurves.counts = "0,0,0,0,0,0,0,0";
+  noCurves.stores.clear();
+  noCurves.sectors.clear();
+  noCurves.barriers.clear();
+  noCurves.crosspoints.clear();
+  noCurves.curves.clear();
+  const PrjReadResult r = Read(noCurves);
+  ASSERT_TRUE(r.model);
+  EXPECT_EQ(r.model->model.Header.FacilityCount, 0);
+}
+
+TEST_F(ProjectImportTest, MissingMarkers) {
+  struct Case {
+    std::string PrjText::*marker;
+    std::string message;
+  };
+  for (const Case& k : {Case{&PrjText::countsMarker, "Error reading text.  Expected Items Counts - read [Counts]"},
+                        Case{&PrjText::storesMarker, "Error reading text.  Expected Stores - read [Counts]"},
+                        Case{&PrjText::sectorsMarker, "Error reading text.  Expected Sectors - read [Counts]"},
+                        Case{&PrjText::barriersMarker, "Error reading text.  Expected Barriers - read [Counts]"}}) {
+    PrjText p;
+    p.*k.marker = "[Counts]";
+    const PrjReadResult r = Read(p);
+    EXPECT_FALSE(r.model);
+    EXPECT_EQ(r.markerMessage, k.message);
+  }
+  PrjText trimmed;
+  trimmed.storesMarker = "  [Stores]  ";
+  EXPECT_TRUE(Read(trimmed).model);
+  PrjText lower;
+  lower.storesMarker = "[stores]";
+  EXPECT_FALSE(Read(lower).model);
+}
+
+TEST_F(ProjectImportTest, BadItemsRaiseNamedErrors) {
+  struct Case {
+    std::function<void(PrjText&)> spoil;
+    std::string start;  // the error number and the start of the description
+  };
+  const std::vector<Case> cases = {
+      {[](PrjText& p) { p.curves = "[Manual Curves]\r\n12,2"; }, "62 "},
+      {[](PrjText& p) { p.stores[0].replace(0, 4, "abc"); }, "13 "},
+      {[](PrjText& p) { p.sectors[0] = "1,0,0,40000" + p.sectors[0].substr(8); }, "6 "},
+      {[](PrjText& p) { p.stores[0].replace(0, 4, "30000000"); }, "6 "},
+      {[](PrjText& p) { p.counts = "2,2,1,0,0,9999,0,0"; }, "9 "},
+      {[](PrjText& p) { p.counts = "-1,2,1,0,0,1,0,0"; }, "9 "},
+      {[](PrjText& p) { p.crosspoints[0] = "1,11,5.5,6.5"; }, "9 "},
+      {[](PrjText& p) { p.crosspoints[0] = "2,3,5.5,6.5"; }, "9 "},
+  };
+  for (const Case& k : cases) {
+    PrjText p;
+    k.spoil(p);
+    const std::string error = ErrorOf(p);
+    EXPECT_EQ(error.rfind(k.start, 0), 0u) << error;
+    EXPECT_NE(error.find("item "), std::string::npos) << error;
+  }
+}
+
+TEST_F(ProjectImportTest, ImportReplacesTheModelAndMarksItUnsaved) {
+  s.run.ModelLoaded = true;
+  s.run.ModelPath = "/old/model.bal";
+  s.run.ModelBasePath = "/old/model";
+  s.model.Header.SurveyCount = 2;  // leftovers of the previous model must not mix in
+  ui.Answer(Answer::No);           // the save offer
+  Import(PrjText{});
+  EXPECT_EQ(commits, 1);
+  ASSERT_EQ(ui.fileDialogs.size(), 1u);
+  EXPECT_EQ(ui.fileDialogs[0].filter, "All Files (*.*)|*.*| Prj files (*.prj)|*.prj");
+  EXPECT_EQ(ui.fileDialogs[0].filterIndex, 2);
+  EXPECT_TRUE(s.run.ModelLoaded);
+  EXPECT_EQ(s.run.ModelPath, "");
+  EXPECT_EQ(s.run.ModelBasePath, "");
+  EXPECT_EQ(s.model.Header.FacilityCount, 2);
+  EXPECT_EQ(s.model.Header.SurveyCount, 0);
+  EXPECT_EQ(s.run.ModelKind, "Balance");
+  EXPECT_FALSE(Enabled("mnuFSavMod"));
+  EXPECT_TRUE(Enabled("mnuFsaveas"));
+  EXPECT_TRUE(Enabled("mnuCalc"));
+  EXPECT_EQ(port.Text("lblhead_37"), "none - the new model has not been saved");
+  EXPECT_EQ(s.fileMenu.FormCaption, FormCaption(""));
+  EXPECT_EQ(s.model.FacilitySize[1], 25000.0f);
+  EXPECT_EQ(grids.spfacil1.RowCount(), 2);
+  EXPECT_TRUE(s.run.GridEventsOn);
+}
+
+TEST_F(ProjectImportTest, BadFileLeavesTheModelAlone) {
+  s.run.ModelLoaded = true;
+  s.run.ModelPath = "/old/model.bal";
+  s.model.Header.Location.set("Old town");
+  ui.Answer(Answer::No).Answer(Answer::OK);
+  dir.Write("bad.prj", "a,b\r\n");
+  ui.File(dir.File("bad.prj"));
+  OpenPrjFile(c);
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1].title, "Error");
+  EXPECT_EQ(ui.boxes[1].text.rfind(" Error from sub mnuFOpenPrjFile - Error # 62 was generated by ", 0), 0u)
+      << ui.boxes[1].text;
+  EXPECT_EQ(s.run.ModelPath, "/old/model.bal");
+  EXPECT_EQ(s.model.Header.Location.trimmed(), "Old town");
+
+  ui.Answer(Answer::No).Answer(Answer::OK);
+  PrjText missing;
+  missing.storesMarker = "Stores";
+  Import(missing);
+  EXPECT_EQ(ui.boxes.back().text, "Error reading text.  Expected Stores - read Stores");
+  EXPECT_EQ(s.model.Header.Location.trimmed(), "Old town");
+}
+
+TEST_F(ProjectImportTest, CountsOfZeroEnableOnlyTheFirstItems) {
+  PrjText p;
+  p.counts = "0,2,0,0,0,0,0,0";
+  p.stores.clear();
+  p.barriers.clear();
+  p.crosspoints.clear();
+  p.curves.clear();
+  Import(p);
+  EXPECT_TRUE(Enabled("mnuedit"));
+  EXPECT_FALSE(Enabled("mnuCalc"));
+  EXPECT_TRUE(Enabled("mnuReport"));  // the mode set-up enables it
+  EXPECT_EQ(s.model.Header.SectorCount, 2);
+}
+
+TEST_F(ProjectImportTest, CancelIsSilent) {
+  ui.File(std::nullopt);
+  OpenPrjFile(c);
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_FALSE(s.run.ModelLoaded);
+}
+
+}  // namespace
+}  // namespace tavri

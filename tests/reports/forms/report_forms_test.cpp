@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <fstream>
+
+#include "base/file_helpers.h"
+#include "base/settings_store.h"
+#include "base/sheet_pages.h"
+#include "mainwindow/forms/form1.h"
+#include "mainwindow/main_grids.h"
+#include "model/sample_market.h"
+#include "reports/forms/frm_chn.h"
+#include "reports/forms/frm_nbhd.h"
+#include "reports/forms/frm_what_if.h"
+#include "reports/report_context.h"
+#include "reports/stores_in_operation.h"
+#include "session.h"
+#include "support/form_driver.h"
+#include "support/hand_market.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+#include "ui/form_picture.h"
+
+namespace tavri {
+namespace {
+
+std::string Head(const std::string& path, size_t n) {
+  std::ifstream in(path, std::ios::binary);
+  std::string s(n, '\0');
+  in.read(s.data(), static_cast<std::streamsize>(n));
+  s.resize(static_cast<size_t>(in.gcount()));
+  return s;
+}
+
+void Name(Session& s) {
+  const char* names[] = {"Alpha Foods", "Beta Market", "Gamma Grocer"};
+  for (int f = 1; f <= 3; ++f) {
+    s.model.Facilities[static_cast<size_t>(f)].Name.set(names[f - 1]);
+    s.model.FacilityTexts[static_cast<size_t>(f)].Chain.set(f == 2 ? "Beta" : "Alpha");
+  }
+}
+
+struct ReportWindowTest : ::testing::Test {
+  TempDir dir;
+  Session s = MakeHandMarket();
+  ScriptedUi ui;
+  MemorySettings store;
+  std::unique_ptr<Form1> form;
+
+  ReportWindowTest() {
+    Name(s);
+    s.env.today = FixedClock(Date{2024, 3, 5});
+    form = std::make_unique<Form1>(s, ui, store);
+  }
+  void Trigger(const char* action) { FindChild<QAction>(form.get(), action)->trigger(); }
+  void Click(const char* button) { FindChild<QPushButton>(form.get(), button)->click(); }
+  Sheet& R() { return form->Grids().spReport; }
+};
+
+TEST_F(ReportWindowTest, TheReportTabHasItsSixButtons) {
+  const std::pair<const char*, const char*> buttons[] = {{"cmdDelCol", "Del Col"},
+                                                         {"cmdPrint", "Print"},
+                                                         {"cmdWriteToXLSFile", "Write to xls File"},
+                                                         {"cmdWriteToTabFile", "Write to tab File"},
+                                                         {"cmdAddCols", "Add blank columns"},
+                                                         {"cmdReDo", "ReDo"}};
+  int x = -1;
+  for (const auto& [name, caption] : buttons) {
+    auto* b = FindChild<QPushButton>(form.get(), name);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->text().toStdString(), caption);
+    EXPECT_GT(b->x(), x) << name;  // left to right
+    x = b->x();
+  }
+  EXPECT_TRUE(FindChild<QPushButton>(form.get(), "cmdReDo")->isHidden());
+  EXPECT_NE(FindChild<QPushButton>(form.get(), "cmdPrintSE"), nullptr);
+}
+
+TEST_F(ReportWindowTest, StoresInOperationAndFacilitySalesFillTheReportTab) {
+  ui.Input("*");
+  Trigger("mnuRptStores");
+  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  EXPECT_FALSE(FindChild<QPushButton>(form.get(), "cmdReDo")->isHidden());
+  EXPECT_EQ(R().DisplayText(4, 1), "STORES IN OPERATION");
+  EXPECT_EQ(R().RowCount(), 13);
+
+  form->Tabs()->setCurrentIndex(1);
+  Trigger("mnuRptListFacSales");
+  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  EXPECT_EQ(R().DisplayText(4, 1), "FACILITY SALES");
+  EXPECT_EQ(s.run.ReportCode, "F4");
+
+  // A draw edit, then ReDo rewrites the values.
+  s.model.Facilities[1].DrawPct = 0;
+  s.calc.MarketCalculated = false;
+  Click("cmdReDo");
+  EXPECT_NEAR(*R().Number(6, 7), static_cast<double>(s.calc.FacilityVolume[1]), 1e-3);
+}
+
+TEST_F(ReportWindowTest, PrintsToPdfAndSavesWorkbookAndTabFile) {
+  ui.Input("*");
+  Trigger("mnuRptStores");
+  PrintChoice pdf;
+  pdf.outputFile = dir.File("report.pdf");
+  ui.Printer(pdf);
+  Click("cmdPrint");
+  EXPECT_EQ(Head(dir.File("report.pdf"), 4), "%PDF");
+
+  ui.File(dir.File("report.xlsx")).Answer(Answer::OK);
+  Click("cmdWriteToXLSFile");
+  EXPECT_EQ(ui.boxes.back().text, "Report written to file " + dir.File("report.xlsx"));
+  EXPECT_EQ(Head(dir.File("report.xlsx"), 2), "PK");
+
+  ui.File(dir.File("report.tab")).Answer(Answer::OK);
+  Click("cmdWriteToTabFile");
+  EXPECT_NE(Head(dir.File("report.tab"), 200).find("STORES IN OPERATION"), std::string::npos);
+}
+
+TEST_F(ReportWindowTest, ThreePageStoresInOperationToPdf) {
+  s.selection.FacilityList = Vec1<int16_t>(150);
+  s.selection.Count = 150;
+  for (int k = 1; k <= 150; ++k) s.selection.FacilityList[static_cast<size_t>(k)] = static_cast<int16_t>(1 + (k - 1) % 3);
+  ReportContext ctx = form->ReportCtx();
+  RptStoresInOper(s, R(), ctx.window);
+  R().Print().footer = ModelFooter("/m/x.bal");
+  EXPECT_EQ(SheetPages(R()).pageCount(), 3);
+  PrintChoice pdf;
+  pdf.outputFile = dir.File("three.pdf");
+  EXPECT_TRUE(ctx.printer.PrintSheet(R(), pdf));
+  EXPECT_EQ(Head(dir.File("three.pdf"), 4), "%PDF");
+}
+
+TEST_F(ReportWindowTest, APictureTabPrintsTheWindowToPdf) {
+  form->resize(800, 600);
+  form->Tabs()->setCurrentIndex(0);
+  PrintChoice pdf;
+  pdf.outputFile = dir.File("window.pdf");
+  ui.Printer(pdf);
+  FindChild<QAction>(form.get(), "mnuPrintNoSort")->setEnabled(true);  // enabled once a model is open
+  Trigger("mnuPrintNoSort");
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(Head(dir.File("window.pdf"), 4), "%PDF");
+}
+
+TEST_F(ReportWindowTest, TheChainDialogIsUnloadedWhenTheModelIsReplaced) {
+  QPointer<FrmChn> chn = form->ChainDialog();
+  EXPECT_EQ(form->ChainDialog(), chn.data());
+  class NoPort : public MainWindowPort {
+   public:
+    void ShowMaximized() override {}
+    void ProcessPendingEvents() override {}
+    void CloseWithoutQuit() override {}
+    void SetText(std::string_view, std::string_view, const std::string&) override {}
+    void SetTabCaption(int, const std::string&) override {}
+    void SetEnabled(std::string_view, std::string_view, bool) override {}
+    void SetVisible(std::string_view, std::string_view, bool) override {}
+    void SetChecked(std::string_view, bool) override {}
+    void SetListEntries(std::string_view, std::span<const std::string_view>) override {}
+    void SetListIndex(std::string_view, int) override {}
+    void ShowRecentItems(const RecentModels&) override {}
+  } port;
+  s.modelReplaced.Run(ModelReplacedStep::ChainDialog, s, port);
+  EXPECT_TRUE(chn.isNull());
+  EXPECT_NE(form->ChainDialog(), nullptr);
+}
+
+TEST(SampleMarket, ReportsPrintsAndExportsEndToEnd) {
+  TempDir dir;
+  Session s;
+  MakeSampleMarket(SampleMarketSpec{}, s);
+  ScriptedUi ui;
+  MemorySettings store;
+  Form1 form(s, ui, store);
+  const int n = s.model.Header.FacilityCount;
+  Sheet& report = form.Grids().spReport;
+
+  ui.Input("*");
+  FindChild<QAction>(&form, "mnuRptStores")->trigger();
+  ASSERT_EQ(report.RowCount(), n + 10);
+  EXPECT_EQ(report.DisplayText(2, n + 9), "Average");
+  int marks = 0;
+  for (int r = 7; r < 7 + n; ++r) marks += report.DisplayText(9, r) == "*" || report.DisplayText(11, r) == "*" ||
+                                           report.DisplayText(13, r) == "*";
+  EXPECT_GT(marks, 0);  // the sample market has overrides
+
+  FindChild<QAction>(&form, "mnuRptListFacSales")->trigger();
+  ASSERT_EQ(report.RowCount(), n + 8);
+  const double before = *report.Number(6, 7);
+  s.model.Facilities[1].DrawPct /= 2;
+  s.calc.MarketCalculated = false;
+  FindChild<QPushButton>(&form, "cmdReDo")->click();
+  EXPECT_NE(*report.Number(6, 7), before);
+
+  PrintChoice pdf;
+  pdf.outputFile = dir.File("sample.pdf");
+  ui.Printer(pdf);
+  FindChild<QPushButton>(&form, "cmdPrint")->click();
+  EXPECT_EQ(Head(dir.File("sample.pdf"), 4), "%PDF");
+  ui.File(dir.File("sample.xlsx")).Answer(Answer::OK);
+  FindChild<QPushButton>(&form, "cmdWriteToXLSFile")->click();
+  EXPECT_EQ(Head(dir.File("sample.xlsx"), 2), "PK");
+  ui.File(dir.File("sample.tab")).Answer(Answer::OK);
+  FindChild<QPushButton>(&form, "cmdWriteToTabFile")->click();
+  EXPECT_NE(Head(dir.File("sample.tab"), 100).find("FACILITY SALES"), std::string::npos);
+  EXPECT_TRUE(ui.AllAnswersUsed());
+}
+
+TEST(FrmChn, ListsChainsAndMovesTheHighlightedOnes) {
+  Session s = MakeHandMarket();
+  Name(s);
+  FrmChn chn(s);
+  chn.show();
+  auto* in = FindChild<QListWidget>(&chn, "lstChainIn");
+  ASSERT_EQ(in->count(), 2);
+  EXPECT_EQ(in->item(0)->text().toStdString(), "Alpha");
+  EXPECT_EQ(in->item(1)->text().toStdString(), "Beta");
+  EXPECT_EQ(chn.ChosenChains(), std::vector<std::string>{"*"});
+  FindChild<QPushButton>(&chn, "cmdMove")->click();
+  EXPECT_TRUE(chn.ChosenChains().empty());
+  in->item(1)->setSelected(true);
+  FindChild<QPushButton>(&chn, "cmdMove")->click();
+  EXPECT_EQ(chn.ChosenChains(), std::vector<std::string>{"Beta"});
+  FindChild<QPushButton>(&chn, "cmdExit")->click();
+  EXPECT_TRUE(chn.isHidden());
+  EXPECT_EQ(chn.ChosenChains(), std::vector<std::string>{"Beta"});
+}
+
+TEST(FrmNbhd, ProducesWithTheStarsAndCancelClears) {
+  Session s = MakeHandMarket();
+  s.model.SectorGroupDefs[3].set("1-2");
+  ScriptedUi ui;
+  {
+    FrmNbhd dialog(s, ui);
+    dialog.show();
+    auto* sec = FindChild<QComboBox>(&dialog, "CmbSec");
+    EXPECT_EQ(sec->count(), 3);
+    EXPECT_EQ(sec->currentText().toStdString(), "*");
+    EXPECT_EQ(sec->itemText(2).toStdString(), "SG3 - 1-2");
+    sec->setCurrentIndex(2);
+    FindChild<QPushButton>(&dialog, "CmdRpt")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(s.reports.NbhdSectorCount, 2);
+    EXPECT_EQ(s.reports.NbhdFacilityCount, 3);
+    EXPECT_EQ(s.reports.NbhdSectorText, "1-2");
+  }
+  FrmNbhd again(s, ui);
+  EXPECT_EQ(s.reports.NbhdSectorCount, 0);  // every load starts at 0
+  again.show();
+  again.reject();
+  EXPECT_EQ(s.reports.NbhdFacilityCount, 0);
+}
+
+TEST(FrmWhatIf, BoxesFillTheGridAndRunCloses) {
+  Session s = MakeHandMarket();
+  ScriptedUi ui;
+  FrmWhatIf dialog(s, ui);
+  dialog.SetRunCaption("Add to FI");
+  EXPECT_EQ(FindChild<QPushButton>(&dialog, "cmdRunReport")->text().toStdString(), "Add to FI");
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Tavri Professional  - What if");
+  dialog.show();
+  auto* fac = FindChild<QLineEdit>(&dialog, "txtFacility");
+  auto* tac = FindChild<QLineEdit>(&dialog, "txtNumOfTac");
+  EXPECT_EQ(fac->text().toStdString(), " ");
+  auto leave = [](QLineEdit* box) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+  };
+  ui.Answer(Answer::OK);
+  leave(tac);  // the single blank is refused
+  EXPECT_EQ(ui.boxes.at(0).text, "  is not a valid number of tactics (1-99).");
+  EXPECT_TRUE(tac->text().isEmpty());
+  tac->setText("2");
+  leave(tac);
+  fac->setText("2");
+  leave(fac);
+  EXPECT_EQ(dialog.Tactics().RowCount(), 2);
+  FindChild<QPushButton>(&dialog, "cmdRunReport")->click();
+  EXPECT_TRUE(dialog.isHidden());
+  EXPECT_EQ(s.reports.WhatIfResult, 1);
+  EXPECT_EQ(s.reports.WhatIfFacility, 2);
+  // Shown again: the entries stay.
+  dialog.show();
+  EXPECT_EQ(fac->text().toStdString(), "2");
+  EXPECT_EQ(dialog.Tactics().RowCount(), 2);
+  FindChild<QPushButton>(&dialog, "cmdCancel")->click();
+  EXPECT_EQ(s.reports.WhatIfResult, 0);
+}
+
+TEST(FormPicture, FitsThePageKeepingTheShape) {
+  EXPECT_TRUE(PictureWantsLandscape(QSizeF(300, 200)));
+  EXPECT_FALSE(PictureWantsLandscape(QSizeF(200, 200)));
+  EXPECT_EQ(FitPictureRect(QSizeF(200, 100), QSizeF(1000, 800)), QRectF(0, 0, 1000, 500));
+  EXPECT_EQ(FitPictureRect(QSizeF(100, 200), QSizeF(1000, 800)), QRectF(0, 0, 400, 800));
+  EXPECT_EQ(FitPictureRect(QSizeF(500, 400), QSizeF(1000, 800)), QRectF(0, 0, 1000, 800));
+}
+
+TEST(FormPicture, OneJobOfOnePageToPdf) {
+  TempDir dir;
+  QImage picture(300, 200, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  PrintChoice pdf;
+  pdf.outputFile = dir.File("pic.pdf");
+  EXPECT_TRUE(PrintPictureJob(picture, pdf));
+  EXPECT_EQ(Head(dir.File("pic.pdf"), 4), "%PDF");
+  pdf.outputFile = dir.File("no/folder/pic.pdf");
+  EXPECT_FALSE(PrintPictureJob(picture, pdf));
+}
+
+}  // namespace
+}  // namespace tavri

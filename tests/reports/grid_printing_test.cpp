@@ -1,0 +1,147 @@
+#include "reports/grid_printing.h"
+
+#include <gtest/gtest.h>
+
+#include "report_fixture.h"
+
+namespace tavri {
+namespace {
+
+class GridPrinting : public ::testing::Test, public ReportFixture {
+ protected:
+  void SetUp() override {
+    s.run.ModelPath = "/m/market.bal";
+    grids.spfacil1.SetColCount(3);
+    grids.spfacil1.SetRowCount(3);
+    for (int r = 1; r <= 3; ++r) grids.spfacil1.SetText(1, r, std::to_string(r));
+  }
+};
+
+TEST(SectionTitle, ByTabInTheVocabularyInForce) {
+  const VocabularyWords one = MakeVocabularyWords(1);
+  const VocabularyWords two = MakeVocabularyWords(2);
+  EXPECT_EQ(SectionTitle(1, one), "Facility Data");
+  EXPECT_EQ(SectionTitle(4, one), "Curve Override Data");
+  EXPECT_EQ(SectionTitle(5, two), "Flavor Override Data");
+  EXPECT_EQ(SectionTitle(11, one), "Customer Survey");
+  EXPECT_EQ(SectionTitle(12, one), " ");
+  EXPECT_EQ(SectionTitle(15, one), "Forecast Strategies");
+  EXPECT_EQ(SectionTitle(0, one), "");
+}
+
+TEST_F(GridPrinting, AGridTabPrintsWithItsTitleFooterAndSmartFit) {
+  window.ShowTab(1);
+  ui.Printer(PrintChoice{.copies = 2});
+  ReportContext ctx = Context();
+  MenuPrint(ctx);
+  EXPECT_EQ(ui.printerDialogs[0].selection, SelectionChoice::Off);
+  ASSERT_EQ(printer.jobs.size(), 2u);  // once per copy
+  const PrintSettings& ps = printer.jobs[0].settings;
+  EXPECT_EQ(ps.header.lines.at(0).center.at(0).text, "Facility Data");
+  EXPECT_EQ(ps.footer, ModelFooter("/m/market.bal"));
+  EXPECT_TRUE(ps.smartFit);
+  EXPECT_FALSE(ps.shadows);
+  EXPECT_EQ(ps.range, PrintRange::All);
+  EXPECT_EQ(printer.jobs[0].sheet, &grids.spfacil1);
+}
+
+TEST_F(GridPrinting, ABlockPrintsWhenChosenAndLandscapeIsKept) {
+  window.ShowTab(1);
+  s.block = SelectedBlock{1, 2, 1, 3};
+  ui.Printer(PrintChoice{.range = PrintDialogRange::Selection, .landscape = true});
+  ReportContext ctx = Context();
+  MenuPrint(ctx);
+  EXPECT_EQ(ui.printerDialogs[0].selection, SelectionChoice::Chosen);
+  const PrintSettings& ps = printer.jobs[0].settings;
+  EXPECT_EQ(ps.range, PrintRange::Block);
+  EXPECT_EQ(ps.block, Block::Range(1, 2, 1, 3));
+  EXPECT_EQ(ps.orientation, PrintOrientation::Landscape);
+  EXPECT_FALSE(ps.smartFit);
+}
+
+TEST_F(GridPrinting, PictureTabsPrintTheWindowOneJobPerCopy) {
+  window.ShowTab(0);
+  s.block = SelectedBlock{1, 2, 1, 3};
+  ui.Printer(PrintChoice{.copies = 2});
+  ReportContext ctx = Context();
+  MenuPrint(ctx);
+  EXPECT_EQ(ui.printerDialogs[0].selection, SelectionChoice::Off);  // even with a block elsewhere
+  ASSERT_EQ(printer.jobs.size(), 2u);
+  EXPECT_EQ(printer.jobs[0].sheet, nullptr);
+}
+
+TEST_F(GridPrinting, TheSurveyTabPrintsItsGridWhateverHasTheFocus) {
+  window.ShowTab(11);
+  grids.spcorr.SetRowCount(1);
+  grids.spcorr.SetText(1, 1, "5");
+  ui.Printer(PrintChoice{});
+  ReportContext ctx = Context();
+  MenuPrint(ctx);
+  ASSERT_EQ(printer.jobs.size(), 1u);
+  EXPECT_EQ(printer.jobs[0].sheet, &grids.spcorr);
+}
+
+TEST_F(GridPrinting, PrintCommitsFirstAndPrintsNothingWhenTheCommitFails) {
+  window.ShowTab(1);
+  ReportContext ctx = Context();
+  ctx.checkLast = [this] { s.run.AbortFlag = true; };
+  MnuFprint(ctx);
+  EXPECT_TRUE(ui.printerDialogs.empty());
+}
+
+TEST_F(GridPrinting, TheReportTabPrintsThroughItsOwnCommand) {
+  window.ShowTab(kTabReport);
+  grids.spReport.SetColCount(1);
+  grids.spReport.SetRowCount(1);
+  grids.spReport.SetText(1, 1, "x");
+  ui.Printer(PrintChoice{});
+  ReportContext ctx = Context();
+  MenuPrint(ctx);
+  ASSERT_EQ(printer.jobs.size(), 1u);
+  EXPECT_EQ(printer.jobs[0].settings.marginLeft, 310);
+}
+
+TEST_F(GridPrinting, PrintAllInputSkipsEmptyTabs) {
+  ui.Printer(PrintChoice{});
+  ReportContext ctx = Context();
+  MnuFPrintAllInput(ctx);
+  // Header Info, facilities, sectors, Project Info; no barriers, overrides, pairs or groups.
+  ASSERT_EQ(printer.jobs.size(), 4u);
+  EXPECT_EQ(printer.jobs[0].sheet, nullptr);
+  EXPECT_EQ(printer.jobs[1].sheet, &grids.spfacil1);
+  EXPECT_EQ(printer.jobs[2].sheet, &grids.spsector1);
+  EXPECT_EQ(printer.jobs[3].sheet, nullptr);
+  EXPECT_EQ(window.tabs, (std::vector<int>{0, 1, 2, 8, 0}));
+  EXPECT_EQ(ui.printerDialogs[0].selection, SelectionChoice::Off);
+}
+
+TEST_F(GridPrinting, PrintAllInputSkipsFacilityGroupsWhenGroupOneIsBlank) {
+  s.model.FacilityGroupDefs[2].set("1");
+  s.model.SectorGroupDefs[1].set("1-2");
+  ui.Printer(PrintChoice{});
+  ReportContext ctx = Context();
+  MnuFPrintAllInput(ctx);
+  EXPECT_EQ(window.tabs, (std::vector<int>{0, 1, 2, 8, 10, 0}));
+}
+
+TEST_F(GridPrinting, SiteTabPrint) {
+  grids.spSite.SetText(1, 1, "Site");
+  ui.Printer(PrintChoice{});
+  ReportContext ctx = Context();
+  CmdPrintSE(ctx);
+  const PrintSettings& ps = printer.jobs.at(0).settings;
+  EXPECT_EQ(ps.marginLeft, 900);
+  EXPECT_TRUE(ps.color);
+  EXPECT_FALSE(ps.colHeaders || ps.rowHeaders || ps.gridLines || ps.border);
+  EXPECT_TRUE(ps.footer.lines.at(0).left.empty());
+  EXPECT_EQ(ps.footer.lines.at(0).right.at(0).field, HeaderFooterRun::Field::PageNumber);
+
+  printer.fail = true;
+  ui.Printer(PrintChoice{}).Answer(Answer::OK);
+  CmdPrintSE(ctx);
+  EXPECT_EQ(ui.boxes.at(0).text, " Print site evaluation- Error # 482 was generated by Tavri\rPrinter error");
+  EXPECT_EQ(ui.boxes.at(0).title, "Error in cmdPrintSE_Click ");
+}
+
+}  // namespace
+}  // namespace tavri

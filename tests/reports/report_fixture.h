@@ -1,0 +1,87 @@
+// A report command's surroundings for core tests: the hand-computed market, the main grids, a
+// tab control that records the tabs shown and the ReDo button, and a printer that draws every
+// page on a recording canvas.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "base/sheet.h"
+#include "base/sheet_pages.h"
+#include "base/worker_pool.h"
+#include "mainwindow/main_grids.h"
+#include "reports/report_context.h"
+#include "reports/report_sheet.h"
+#include "session.h"
+#include "support/hand_market.h"
+#include "support/recording_canvas.h"
+#include "support/scripted_ui.h"
+
+namespace tavri {
+
+class FakeReportWindow : public ReportWindow {
+ public:
+  void ShowTab(int tab) override {
+    tab_ = tab;
+    tabs.push_back(tab);
+  }
+  int ShownTab() const override { return tab_; }
+  void SetReDoVisible(bool visible) override { reDoVisible = visible; }
+
+  std::vector<int> tabs;
+  bool reDoVisible = false;
+
+ private:
+  int tab_ = 0;
+};
+
+// What each print job was: the sheet's settings at the time and the pages drawn.
+struct PrintJob {
+  const Sheet* sheet = nullptr;  // null for a window picture
+  PrintSettings settings;
+  PrintChoice choice;
+  int pages = 0;
+};
+
+class RecordingPrinter : public ReportPrinter {
+ public:
+  bool PrintSheet(const Sheet& sheet, const PrintChoice& target) override {
+    PrintJob job{&sheet, sheet.Print(), target, 0};
+    SheetPages pages(sheet);
+    job.pages = pages.Print(canvas, Date{2024, 3, 5});
+    jobs.push_back(job);
+    return !fail;
+  }
+  bool PrintWindowPicture(const PrintChoice& target) override {
+    jobs.push_back(PrintJob{nullptr, {}, target, 1});
+    return !fail;
+  }
+
+  RecordingCanvas canvas;
+  std::vector<PrintJob> jobs;
+  bool fail = false;
+};
+
+struct ReportFixture {
+  ReportFixture() { BuildHandMarket(s); NameFacilities(); }
+
+  void NameFacilities() {
+    const char* names[] = {"Alpha Foods", "Beta Market", "Gamma Grocer"};
+    for (int f = 1; f <= s.model.Header.FacilityCount && f <= 3; ++f) {
+      s.model.Facilities[static_cast<size_t>(f)].Name.set(names[f - 1]);
+      s.model.FacilityTexts[static_cast<size_t>(f)].Chain.set(f == 2 ? "Beta" : "Alpha");
+      s.model.CrossStreet[static_cast<size_t>(f)].set("Main and " + std::to_string(f) + "th");
+    }
+  }
+
+  ReportContext Context() { return ReportContext{s, ui, pool, grids, window, printer, {}}; }
+
+  Session s;
+  ScriptedUi ui;
+  WorkerPool pool{1};
+  MainGrids grids;
+  FakeReportWindow window;
+  RecordingPrinter printer;
+};
+
+}  // namespace tavri

@@ -1,0 +1,106 @@
+#include "reports/report_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "base/sheet.h"
+#include "report_fixture.h"
+
+namespace tavri {
+namespace {
+
+TEST(BeginReportSheet, ClearsTheOldReportAndLaysOutTheNewOne) {
+  Sheet sheet(20, 40);
+  sheet.SetText(3, 3, "old");
+  sheet.SetBold(Block::Cell(3, 3), true);
+  sheet.SetRowHeight(2, 900);
+  sheet.SetColWidth(5, 30);
+  FakeReportWindow window;
+  window.reDoVisible = true;
+  const std::array<double, 3> widths = {7, 1, 17};
+  BeginReportSheet(sheet, window, {.rows = 12, .cols = 3, .frozenRows = 6, .widths = widths});
+
+  EXPECT_FALSE(window.reDoVisible);
+  EXPECT_EQ(window.ShownTab(), kTabReport);
+  EXPECT_EQ(sheet.RowCount(), 12);
+  EXPECT_EQ(sheet.ColCount(), 3);
+  EXPECT_EQ(sheet.FrozenRows(), 6);
+  EXPECT_TRUE(sheet.IsEmpty(3, 3));
+  EXPECT_FALSE(sheet.Style(3, 3).font.bold);
+  EXPECT_EQ(sheet.Style(3, 3).font.name, "Times New Roman");
+  EXPECT_EQ(sheet.Style(3, 3).font.size, 10.0f);
+  EXPECT_FALSE(sheet.GridLines());
+  EXPECT_FALSE(sheet.ColHeadersVisible());
+  EXPECT_FALSE(sheet.RowHeadersVisible());
+  EXPECT_EQ(sheet.RowHeight(2), sheet.RowHeight(1));  // one line of the report font
+  EXPECT_DOUBLE_EQ(sheet.ColWidth(1), 7);
+  EXPECT_DOUBLE_EQ(sheet.ColWidth(2), 1);
+  EXPECT_DOUBLE_EQ(sheet.ColWidth(3), 17);
+
+  BeginReportSheet(sheet, window, {.rows = 5, .cols = 2, .showReDo = true});
+  EXPECT_TRUE(window.reDoVisible);
+  EXPECT_EQ(sheet.FrozenRows(), 0);
+}
+
+TEST(ReportSheet, DataBlockShowsTheColumnsDecimalsOfFullPrecisionValues) {
+  Sheet sheet(4, 10);
+  FormatDataBlock(sheet, 1, 1, 7, 10, DataFormat::Text(HAlign::Right));
+  FormatDataBlock(sheet, 2, 2, 7, 10, DataFormat::Number(0, true));
+  FormatDataBlock(sheet, 3, 3, 7, 10, DataFormat::Number(2, false));
+  sheet.SetNumber(2, 7, 12345.678);
+  sheet.SetNumber(3, 7, 1234.5678);
+  WriteMapKey(sheet, 1, 7, 12345);
+  EXPECT_EQ(sheet.DisplayText(2, 7), "12,346");
+  EXPECT_EQ(sheet.DisplayText(3, 7), "1234.57");
+  EXPECT_DOUBLE_EQ(*sheet.Number(2, 7), 12345.678);
+  EXPECT_EQ(sheet.Value(1, 7).type, ValueType::Text);
+  EXPECT_EQ(sheet.Style(1, 7).hAlign, HAlign::Right);
+  EXPECT_EQ(sheet.Style(3, 8).hAlign, HAlign::Right);
+  // Rows above the block keep the sheet's kind.
+  EXPECT_EQ(sheet.Format(2, 5).kind, CellKind::Text);
+}
+
+TEST(ReportSheet, MapKeysInTheirShortestDecimalForm) {
+  Sheet sheet(1, 3);
+  const std::pair<int32_t, const char*> cases[] = {{12300, "123"}, {12350, "123.5"}, {12345, "123.45"}, {5, "0.05"}};
+  for (const auto& [key, text] : cases) {
+    WriteMapKey(sheet, 1, 1, key);
+    EXPECT_EQ(sheet.DisplayText(1, 1), text);
+  }
+}
+
+TEST(ReportSheet, TitleBoldHeadingPlain) {
+  Sheet sheet(4, 5);
+  WriteTitle(sheet, 4, 1, "STORES IN OPERATION");
+  WriteHeading(sheet, 4, 5, "Volume");
+  WriteHeading(sheet, 3, 5, "   Name", HAlign::Left);
+  EXPECT_TRUE(sheet.Style(4, 1).font.bold);
+  EXPECT_EQ(sheet.Style(4, 1).hAlign, HAlign::Left);
+  EXPECT_FALSE(sheet.Style(4, 5).font.bold);
+  EXPECT_EQ(sheet.Style(4, 5).hAlign, HAlign::Right);
+  EXPECT_EQ(sheet.Style(3, 5).hAlign, HAlign::Left);
+}
+
+TEST(ReportSheet, FacilityAndVocabularyLines) {
+  EXPECT_EQ(FacilityLine(1250), "Facility Map Key = 12.5");
+  EXPECT_EQ(FacilityLine(10100), "Facility Map Key = 101");
+  EXPECT_EQ(VocabularyLine("Draw", 85.0f), "Draw = 85");
+  EXPECT_EQ(VocabularyLine("% Expl", 12.5), "% Expl = 12.5");
+}
+
+TEST(ReportDateText, FieldDateInBalanceMarketDateInTactics) {
+  Session s = MakeHandMarket();
+  s.model.Header.FieldMonth = 0;
+  s.model.Header.FieldYear = 2007;
+  s.run.MarketDate = {3, 2008};
+  EXPECT_EQ(ReportDateText(s), "Jan  2007");
+  s.run.ModelKind = "Tactics";
+  EXPECT_EQ(ReportDateText(s), "Mar  2008");
+  // A market month not yet chosen names no month.
+  s.run.MarketDate = {0, 2008};
+  EXPECT_EQ(ReportDateText(s), "  2008");
+}
+
+}  // namespace
+}  // namespace tavri

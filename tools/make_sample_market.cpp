@@ -1,0 +1,53 @@
+// Writes the sample market that ships beside the program: make_sample_market <path>.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "base/dates.h"
+#include "base/ui.h"
+#include "model/model_file.h"
+#include "model/sample_market.h"
+#include "session.h"
+
+namespace {
+
+// The writer's messages go to the build log; nothing is asked at build time.
+class BuildLogUi : public tavri::Ui {
+ public:
+  tavri::Answer MsgBox(const std::string& text, tavri::MsgStyle, const std::string& title) override {
+    std::fprintf(stderr, "make_sample_market: %s%s%s\n", title.c_str(), title.empty() ? "" : ": ", text.c_str());
+    return tavri::Answer::OK;
+  }
+  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> FileDialog(const tavri::FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
+  std::optional<tavri::PrintChoice> PrinterDialog(const tavri::PrintDialogRequest&) override { return std::nullopt; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_sample_market <path of the sample model file>\n");
+    return 2;
+  }
+  const std::filesystem::path target(argv[1]);
+  std::error_code ec;
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+  if (ec) {
+    std::fprintf(stderr, "make_sample_market: %s: %s\n", target.parent_path().c_str(), ec.message().c_str());
+    return 1;
+  }
+  auto s = std::make_unique<tavri::Session>();
+  tavri::MakeSampleMarket(tavri::SampleMarketSpec{}, *s);
+  // Stamped as if the program had saved it on the market's field date, so that every build
+  // writes the same bytes.
+  s->env.today = tavri::FixedClock(tavri::Date{2007, 6, 1});
+  s->env.programPath = "tavri";
+  BuildLogUi ui;
+  return tavri::WriteData(*s, ui, target.string()) ? 0 : 1;
+}
