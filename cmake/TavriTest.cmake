@@ -19,3 +19,12 @@ function(tavri_add_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# tavri_test_sources(<name> <files>...)
+# Adds sources to a test executable made by tavri_add_test; nothing when that executable is not
+# made here (a FORMS executable in a core-only build).
+function(tavri_test_sources name)
+  if(TARGET ${name})
+    target_sources(${name} PRIVATE ${ARGN})
+  endif()
+endfunction()

@@ -7,6 +7,7 @@
 
 #include "base/dates.h"
 #include "calc/calc_state.h"
+#include "grids/corr_report_state.h"
 #include "grids/grid_flags.h"
 #include "grids/selected_block.h"
 #include "grids/selection.h"
@@ -40,6 +41,7 @@ struct Session {
   ReportState reports;     // redo counts and the shared report dialogs' answers (reports/)
   FileMenuState fileMenu;             // what the File-menu commands share (mainwindow/)
   ModelReplacedList modelReplaced;    // resetters run when another model replaces the open one
+  CorrReportControls corrReport;      // the correlation report's menu item and B8 controls (grids/)
   Environment env;
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -33,17 +34,42 @@ decltype(auto) GuardAlloc(F&& f) {
   }
 }
 
+// Numbers are zero when every byte is, so their blocks come from calloc: the system hands out
+// fresh pages already zeroed instead of the program writing zeros over a large matrix.
+template <class T>
+inline constexpr bool kCallocated = std::is_arithmetic_v<T>;
+
+template <class T>
+struct BlockDeleter {
+  void operator()(T* p) const noexcept {
+    if constexpr (kCallocated<T>) {
+      std::free(p);
+    } else {
+      delete[] p;
+    }
+  }
+};
+
+template <class T>
+using Block = std::unique_ptr<T[], BlockDeleter<T>>;
+
 // n value-initialised elements in one block (none for n == 0).
 template <class T>
-std::unique_ptr<T[]> Allocate(size_t n) {
+Block<T> Allocate(size_t n) {
   if (n == 0) return nullptr;
   if (n > kMaxElements<T>) throw RuntimeError(kErrOutOfMemory);
-  return GuardAlloc([n] { return std::unique_ptr<T[]>(new T[n]()); });
+  if constexpr (kCallocated<T>) {
+    void* p = std::calloc(n, sizeof(T));
+    if (p == nullptr) throw RuntimeError(kErrOutOfMemory);
+    return Block<T>(static_cast<T*>(p));
+  } else {
+    return GuardAlloc([n] { return Block<T>(new T[n]()); });
+  }
 }
 
 // f * s elements, an overflowing product being just another size that cannot be had.
 template <class T>
-std::unique_ptr<T[]> Allocate(size_t f, size_t s) {
+Block<T> Allocate(size_t f, size_t s) {
   if (s != 0 && f > kMaxElements<T> / s) throw RuntimeError(kErrOutOfMemory);
   return Allocate<T>(f * s);
 }
@@ -136,17 +162,17 @@ class Vec1 {
     if (i < 1 || i > n_) throw RuntimeError(kErrSubscript);
     return i;
   }
-  static std::unique_ptr<T[]> CopyOf(const Vec1& o) {
+  static arrays_detail::Block<T> CopyOf(const Vec1& o) {
     auto p = arrays_detail::Allocate<T>(o.n_);
     arrays_detail::GuardAlloc([&] { std::copy(o.begin(), o.end(), p.get()); });
     return p;
   }
-  void Commit(std::unique_ptr<T[]> p, size_t n) noexcept {
+  void Commit(arrays_detail::Block<T> p, size_t n) noexcept {
     data_ = std::move(p);
     n_ = n;
   }
 
-  std::unique_ptr<T[]> data_;
+  arrays_detail::Block<T> data_;
   size_t n_ = 0;
 };
 
@@ -214,18 +240,18 @@ class Matrix1 {
     if (j < 1 || j > s_) throw RuntimeError(kErrSubscript);
     return j - 1;
   }
-  static std::unique_ptr<T[]> CopyOf(const Matrix1& o) {
+  static arrays_detail::Block<T> CopyOf(const Matrix1& o) {
     auto p = arrays_detail::Allocate<T>(o.f_, o.s_);
     arrays_detail::GuardAlloc([&] { std::copy(o.data_.get(), o.data_.get() + o.size(), p.get()); });
     return p;
   }
-  void Commit(std::unique_ptr<T[]> p, size_t f, size_t s) noexcept {
+  void Commit(arrays_detail::Block<T> p, size_t f, size_t s) noexcept {
     data_ = std::move(p);
     f_ = f;
     s_ = s;
   }
 
-  std::unique_ptr<T[]> data_;
+  arrays_detail::Block<T> data_;
   size_t f_ = 0;
   size_t s_ = 0;
 };

@@ -643,7 +643,7 @@ struct RouteMeter::Walker {
           } else {
             d1[j] = Dist(st.p.x, st.p.y, crossX[cp], crossY[cp]);
           }
-          sum[j] = d1[j] + (block != nullptr ? block->crossDist[cp * count + k]
+          sum[j] = d1[j] + (block != nullptr ? block->crossDist[k * cps + cp]
                                              : Dist(crossX[cp], crossY[cp], facW.x, facW.y));
         }
         double bestSum = route::kCrosspointStart;
@@ -765,7 +765,7 @@ void RouteMeter::FillBlock(const double* facX, const double* facY, size_t from, 
     const Pt p{d_->crossX[cp], d_->crossY[cp]};
     uint64_t* bits = block.crossBits.data() + cp * words * count;
     for (size_t k = 0; k < count; ++k) {
-      block.crossDist[cp * count + k] = Dist(p.x, p.y, facX[k], facY[k]);
+      block.crossDist[k * d_->crossX.size() + cp] = Dist(p.x, p.y, facX[k], facY[k]);
       // The segment a walk standing at this crosspoint scans towards the facility.
       MarkFrom(set, p, Diff(facX[k], p.x), Diff(facY[k], p.y), none.data(), 1, marks.data());
       for (size_t i = 0; i < set.n; ++i) {

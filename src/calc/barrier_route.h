@@ -83,7 +83,7 @@ class RouteMeter {
     size_t count = 0;
     size_t words = 0;
     bool ready = false;
-    std::vector<double> crossDist;   // [cp * count + k]
+    std::vector<double> crossDist;   // [k * crosspoints + cp]
     std::vector<uint64_t> crossBits;  // [(cp * words + w) * count + k]
     std::vector<Rest> rests;          // [cp * count + k]; empty above 64 barriers
   };

@@ -41,7 +41,6 @@ struct CalcState {
   Matrix1<float> SalesMatrix;
   Matrix1<float> ShareMatrix;
 
-  Vec1<int16_t> BarrierUsed;  // 1..MaxBarriers: barriers the route being measured has crossed
 
   // Geometry of the distance calculation. DataBounds is written only by GetModelBounds's callers
   // in calc/ and gives the latitude/longitude origin of every route; BarrierMiles (1..barrier

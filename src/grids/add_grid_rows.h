@@ -26,6 +26,8 @@ std::string GridLimitMessage(const Session& s, std::string_view gridName);
 
 // Make room in the per-facility (per-sector) arrays before an import reads a file. rdErr is
 // set true, after a message, when the model's maximum and the system file's are both 0.
+// Neither touches the mouse pointer: the importer holds a BusyCursor around its work, which
+// puts the pointer back when it returns on rdErr (and the message box shows the normal pointer).
 void RedimFacil(Session& s, bool& rdErr, Ui& ui);
 void RedimSector(Session& s, bool& rdErr, Ui& ui);
 

@@ -114,13 +114,7 @@ void ResizeSmallArrays(Session& s, Capacity k, int16_t n) {
     return out;
   };
   switch (k) {
-    case Capacity::Barriers: {
-      auto barriers = kept(m.Barriers);
-      auto used = kept(s.calc.BarrierUsed);
-      m.Barriers = std::move(barriers);
-      s.calc.BarrierUsed = std::move(used);
-      break;
-    }
+    case Capacity::Barriers: m.Barriers = kept(m.Barriers); break;
     case Capacity::CurveOverrides: m.CurveOverrides = kept(m.CurveOverrides); break;
     case Capacity::ImageOverrides: m.ImageOverrides = kept(m.ImageOverrides); break;
     case Capacity::RadiusOverrides: m.RadiusOverrides = kept(m.RadiusOverrides); break;

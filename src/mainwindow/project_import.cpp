@@ -159,7 +159,9 @@ PrjReadResult ReadProjectFile(const Session& s, std::string_view bytes) {
   if (yearC - yearB >= 1 && yearC - yearB <= 4) h.ThirdPopYears = static_cast<int16_t>(yearC - yearB);
   in.SkipWhole(7);
   const bool modelNext = in.Text() == "[Model]";
-  h.FieldMonth = static_cast<int16_t>(in.I16("the field month") - 1);
+  const int16_t month = in.I16("the field month");
+  if (month < 1 || month > 12) in.Fail(kErrInvalidCall, "the field month", "a month from 1 to 12");
+  h.FieldMonth = static_cast<int16_t>(month - 1);
   h.FieldYear = in.I16("the field year");
   h.LifestyleScheme = 0;
   if (!modelNext) {

@@ -126,6 +126,13 @@ std::optional<std::string> SubModFacNext(Ui& ui, int option, const std::string& 
   }
 }
 
+void SelectAllSubModFacilities(Session& s) {
+  const size_t n = std::min(Count(s.model.Header.FacilityCount), s.selection.FacilityList.size());
+  for (size_t i = 1; i <= n; ++i) s.selection.FacilityList[i] = static_cast<int16_t>(i);
+  s.selection.Count = static_cast<int16_t>(n);
+  s.selection.DesignationText = "*";
+}
+
 std::unique_ptr<Session> BuildSubModel(const Session& s, Ui& ui, std::span<const int16_t> sectors,
                                        std::span<const int16_t> facilities, bool keepOverrides, bool keepSurveys) {
   const Model& m = s.model;
@@ -342,8 +349,8 @@ void CreateSubModel(ModelCommandContext& c, WorkerPool& pool, const ChooseSubMod
   for (;;) {
     const SubModFacResult choice = chooseFacilities ? chooseFacilities() : SubModFacResult{};
     const std::string& d = choice.designation;
-    if (d.empty()) return;
     s.selection.DesignationText = d;
+    if (d.empty()) return;
     if (d == "*" || d == "MS" || d == "V") {
       facilities.clear();
       for (size_t f = 1; f <= nFac; ++f) {

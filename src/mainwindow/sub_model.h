@@ -37,6 +37,9 @@ std::string SubModFacLabel(int option);
 // "Next": the designation the dialog closes with, or nothing (it stays open) after a message.
 // A numeric cutoff is stored in `kept`.
 std::optional<std::string> SubModFacNext(Ui& ui, int option, const std::string& text, SubModFacResult& kept);
+// "Include all facilities" clicked: the designation becomes "*" and the facility list holds every
+// facility, its count the facility count.
+void SelectAllSubModFacilities(Session& s);
 
 // mnuFCreateSub.
 void CreateSubModel(ModelCommandContext& c, WorkerPool& pool, const ChooseSubModFacilities& chooseFacilities);

@@ -157,6 +157,7 @@ void SaveHeaderInfo(ModelCommandContext& c, const FieldValues& fields) {
     s.sys.SysSettings = records.settings;
   } catch (const RuntimeError& e) {
     c.ui.MsgBox(ErrorMessage(kSaveLabel, e), MsgButtons::OK, "Error");
+    c.ui.SetStatus("");
   }
 }
 

@@ -1,11 +1,16 @@
 #include "mainwindow/tab_change.h"
 
+#include <algorithm>
+
 #include "base/notice.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "calc/market_calc.h"
 #include "calc/market_totals.h"
 #include "grids/edit_cycle.h"
+#include "grids/grid_cells.h"
+#include "grids/input_grids.h"
+#include "grids/sector_grid.h"
 #include "mainwindow/main_grids.h"
 #include "mainwindow/main_window_port.h"
 #include "session.h"
@@ -18,6 +23,21 @@ constexpr int kMarketTotalsTab = 13;
 constexpr int kPositionMinRecords = 38;
 constexpr int kPositionMinRow = 20;
 constexpr int kRowsAbove = 15;
+
+// The current populations the market calculation has just brought to the market date: the
+// sector grid's population headings and column 5, written as the program's own (no edit).
+void ShowCurrentPopulations(Session& s, Sheet& g) {
+  GridEventsOff off(s.run);
+  SetPopHeaders(s, g);
+  const Model& m = s.model;
+  const size_t rows = std::min({static_cast<size_t>(std::max(g.RowCount(), 0)),
+                                static_cast<size_t>(std::max<int16_t>(m.Header.SectorCount, 0)), m.Sectors.size()});
+  const bool sorted = s.run.SecColumnSorted && grid_cells::IsRowOrder(m.SectorOrder, rows);
+  for (size_t r = 1; r <= rows; ++r) {
+    const size_t sec = sorted ? static_cast<size_t>(m.SectorOrder[r]) : r;
+    g.SetNumber(kSecCurPopCol, static_cast<int>(r), m.Sectors[sec].CurrentPop);
+  }
+}
 
 // The Market Totals tab: the facility grid always stored, the sector grid when changed, the
 // Tactics market when stale, then the totals.
@@ -46,6 +66,7 @@ TabChoice MarketTotals(EditCycleContext& cx, WorkerPool& pool, int previousTab) 
     BusyCursor busy(cx.ui);
     MarketRun run = CalcMarket(s.model, s.calc, s.run, cx.ui, pool);
     out.populationsChanged = run.curPopComputed;
+    if (out.populationsChanged) ShowCurrentPopulations(s, cx.grids.spsector1);
     ShowNotices(cx.ui, run.notices);
   }
   RunMktTotals(s, cx.ui);

@@ -268,9 +268,7 @@ void RedimModel(Session& s) {
   auto sized = [](auto& v, int16_t max) {
     if (max > 0) v.resizeClear(static_cast<size_t>(max));
   };
-  Vec1<int16_t> barrierUsed;
   Vec1<BarrierRec> barriers;
-  sized(barrierUsed, mx.barriers);
   sized(barriers, mx.barriers);
   Vec1<OverrideRec> curveOverrides, radiusOverrides, imageOverrides;
   sized(curveOverrides, mx.curveOverrides);
@@ -292,7 +290,6 @@ void RedimModel(Session& s) {
   s.run.SecColumnSorted = false;  // 4.
   Commit(s.calc, mat);
   if (mx.barriers > 0) {
-    s.calc.BarrierUsed = std::move(barrierUsed);
     m.Barriers = std::move(barriers);
   }
   if (mx.curveOverrides > 0) m.CurveOverrides = std::move(curveOverrides);

@@ -1,6 +1,6 @@
 #include "reports/report_tab.h"
 
-#include "base/file_helpers.h"
+#include "base/runtime_error.h"
 #include "base/sheet.h"
 #include "base/sheet_pages.h"
 #include "base/sheet_tabfile.h"
@@ -13,7 +13,6 @@
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/stores_in_operation.h"
-#include "base/runtime_error.h"
 #include "session.h"
 
 namespace tavri {

@@ -659,8 +659,10 @@ void SheetView::FocusCameIn() {
 }
 
 void SheetView::FocusWentOut(Qt::FocusReason reason) {
-  // A message box or a pop-up menu only borrows the focus: the grid neither stores nor ends its edit.
-  if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return;
+  // A message box, a pop-up menu or the menu bar (reached with Alt) only borrows the focus: the
+  // grid neither stores nor ends its edit.
+  if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::MenuBarFocusReason)
+    return;
   LoseFocus();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <numeric>
@@ -110,6 +111,25 @@ TEST(Vec1Test, BoolElementsAreRealBools) {
   bool* p = flags.raw();
   EXPECT_FALSE(p[0]);
   EXPECT_TRUE(p[1]);
+}
+
+// Numbers come from the system already zeroed; a block freed with values in it and taken again
+// must still read as zero, small or large, and other types are still value-initialised.
+TEST(Vec1Test, FreshBlocksAreZeroEvenWhereFreedValuesLay) {
+  for (size_t n : {size_t{3}, size_t{1} << 22}) {
+    Vec1<float> v(n);
+    v.fill(7.5f);
+    v.resizeClear(n);
+    EXPECT_EQ(std::count(v.begin(), v.end(), 0.0f), static_cast<std::ptrdiff_t>(n)) << n;
+    v.fill(7.5f);
+    v.resize(n + 1);
+    EXPECT_EQ(v[n], 7.5f) << n;
+    EXPECT_EQ(v[n + 1], 0.0f) << n;
+  }
+  Vec1<std::string> names(2);
+  names[1] = "kept";
+  names.resize(3);
+  EXPECT_EQ(Elements(names), (std::vector<std::string>{"kept", "", ""}));
 }
 
 // Fills (i, j) with 10 * i + j so that every element says where it belongs.

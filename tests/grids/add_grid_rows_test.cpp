@@ -295,5 +295,20 @@ TEST_F(AddRows, RedimWithoutAnyMaximumFails) {
   EXPECT_FALSE(s.grid.SecRowsChanged);
 }
 
+TEST_F(AddRows, RedimFailureLeavesThePointerToTheImportersBusyScope) {
+  s.model.Header.MaxSectors = 0;
+  s.sys.SysHeader.MaxSectors = 0;
+  ui.Answer(Answer::OK);
+  bool rdErr = false;
+  {
+    BusyCursor busy(ui);
+    RedimSector(s, rdErr, ui);
+    // An own reset here would undo the importer's hourglass under it and unbalance it later.
+    EXPECT_EQ(ui.BusyDepth(), 1);
+  }
+  EXPECT_TRUE(rdErr);
+  EXPECT_EQ(ui.BusyDepth(), 0);
+}
+
 }  // namespace
 }  // namespace tavri

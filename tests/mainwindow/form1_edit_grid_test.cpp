@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QTabWidget>
 #include <memory>
 
@@ -119,6 +120,20 @@ TEST_F(Form1EditGrid, RowCommandsUseTheTabOnShow) {
   Trigger("mnuEGDelx");
   EXPECT_EQ(g.RowCount(), 3);
   EXPECT_EQ(s.model.Header.SectorCount, 3);
+}
+
+TEST_F(Form1EditGrid, ThePopUpMenuCarriesTheSameActions) {
+  auto* menu = FindChild<QMenu>(form.get(), "mnuedit");
+  ASSERT_NE(menu, nullptr);
+  QAction* hiLite = nullptr;
+  for (QAction* a : menu->actions()) {
+    if (a->objectName() == "mnuEGHiLiteFacility") hiLite = a;
+  }
+  ASSERT_NE(hiLite, nullptr);
+  Focus(form->Grids().spbarr);
+  ui.Answer(Answer::OK);
+  hiLite->trigger();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Hi-Lite is only available to facilities and sectors"});
 }
 
 TEST_F(Form1EditGrid, CheckForSisIsTheWindowsToo) {

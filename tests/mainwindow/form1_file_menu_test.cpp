@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "base/settings_store.h"
+#include "grids/edit_cycle.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/frm_new_model.h"
 #include "mainwindow/recent_models.h"
@@ -21,6 +22,7 @@
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "ui/sheet_view.h"
 
 namespace tavri {
 namespace {
@@ -197,6 +199,34 @@ TEST_F(FileMenuForm, ClosingWithAModelOffersTheSaveAndStaysOpenOnCancel) {
   EXPECT_EQ(ui.boxes[ui.boxes.size() - 2].title, "Save Model");
   EXPECT_EQ(ui.boxes.back().text, "Do you wish to exit Tavri Professional?");
   EXPECT_EQ(store.GetSetting(kRecentApp, kRecentSection, "num"), "1");
+}
+
+TEST_F(FileMenuForm, SaveForecastInfoStoresTheEditedForecastGridFirstAndStopsWhenItIsRefused) {
+  Form1& f = Started();
+  std::vector<std::string> stored;
+  bool refuse = true;
+  f.EditCycleController().Context().store = [&](std::string_view grid) {
+    stored.emplace_back(grid);
+    if (refuse) s.run.AbortFlag = true;
+  };
+  f.ShowTab(15);
+  QApplication::processEvents();
+  auto* view = Get<SheetView>("spForecast");
+  view->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  s.run.GridChanged = true;  // an edit of the grid
+
+  Action("mnuFSavFcst")->trigger();
+  EXPECT_EQ(stored, std::vector<std::string>{"spForecast"});
+  EXPECT_TRUE(ui.boxes.empty());  // stopped without a word of its own
+
+  refuse = false;
+  ui.Answer(Answer::No);
+  Action("mnuFSavFcst")->trigger();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Are you sure?");
+  EXPECT_EQ(ui.boxes[0].title, "Save forecast File");
+  EXPECT_EQ(stored.size(), 2u);
 }
 
 }  // namespace

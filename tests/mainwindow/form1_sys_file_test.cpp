@@ -124,6 +124,14 @@ TEST_F(SysFileForm, SubModelFacilityDialog) {
   EXPECT_FALSE(Get<QRadioButton>(d, "OptFac_2")->isChecked());
   EXPECT_EQ(S(Get<QLineEdit>(d, "txtSubFac")->text()), "");
   EXPECT_EQ(d->Result().marketShareCutoff, 5.0f);
+
+  // "Include all facilities" selects every facility of the model at once.
+  s.model.Header.FacilityCount = 3;
+  s.selection.Count = 0;
+  Get<QRadioButton>(d, "OptFac_0")->click();
+  EXPECT_EQ(s.selection.Count, 3);
+  EXPECT_EQ(s.selection.DesignationText, "*");
+  EXPECT_EQ(S(Get<QLabel>(d, "lblSubFac")->text()), "");
 }
 
 TEST_F(SysFileForm, CreateSubModelWithoutAModel) {

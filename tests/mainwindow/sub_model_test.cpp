@@ -6,6 +6,9 @@
 #include "base/worker_pool.h"
 #include "calc/market_calc.h"
 #include "model/model_file.h"
+#include "calc/market_totals.h"
+#include "mainwindow/open_model.h"
+#include "model/sample_market.h"
 #include "model_command_fixture.h"
 #include "support/hand_market.h"
 
@@ -337,5 +340,117 @@ TEST(SubModFacNext, Messages) {
   EXPECT_EQ(SubModFacLabel(kSubFacVolume), "TA Volume Cutoff");
 }
 
+TEST_F(SubModelTest, IncludeAllFacilitiesSelectsEveryFacility) {
+  s.selection.Count = 0;
+  SelectAllSubModFacilities(s);
+  EXPECT_EQ(s.selection.Count, 3);
+  EXPECT_EQ(s.selection.DesignationText, "*");
+  for (int16_t f = 1; f <= 3; ++f) EXPECT_EQ(s.selection.FacilityList[static_cast<size_t>(f)], f);
+}
+
 }  // namespace
 }  // namespace tavri
+
+namespace tavri {
+namespace {
+
+TEST_F(SubModelTest, SampleMarketSubModelOfOneSectorGroupOpensAndCalculates) {
+  SampleMarketSpec spec;
+  spec.facilities = 12;
+  spec.sectors = 40;
+  MakeSampleMarket(spec, s);
+  s.env.memoryLimit = uint64_t{256} << 20;
+  s.env.programFolder = dir.path();
+  s.run.ModelLoaded = true;
+  ui.AnswerAllWith(Answer::No);  // the save offer and the keep questions
+  ui.Input("SG1");
+  facilityAnswers = {"*"};
+  ui.File(dir.File("group.bal"));
+  Run();
+  ASSERT_TRUE(FileExists(dir.File("group.bal"))) << (ui.boxes.empty() ? "" : ui.boxes.back().text);
+
+  auto sub = ReadBack(dir.File("group.bal"));
+  ASSERT_GT(sub->model.Header.SectorCount, 0);
+  ASSERT_GT(sub->model.Header.FacilityCount, 0);
+  EXPECT_LT(sub->model.Header.SectorCount, 40);
+  ScriptedUi quiet;
+  quiet.AnswerAllWith(Answer::OK);
+  CalcMarket(sub->model, sub->calc, sub->run, quiet, pool);
+  ASSERT_EQ(CalcMktTotals(sub->model, sub->calc, sub->run, quiet), TotalsFailure::None);
+  // The cut keeps the balance: float dollars within a dollar of potential less volume.
+  const MarketTotalsRec& t = sub->calc.MarketTotals;
+  EXPECT_LE(t.Float - (t.Potential - t.Volume), 1.0);
+}
+
+}  // namespace
+}  // namespace tavri
+
+#ifdef TAVRI_SAMPLE_MARKET_PATH
+namespace tavri {
+namespace {
+
+// The sample market as the build ships it, opened through the File menu's reader.
+struct ShippedSampleMarketTest : ModelCommandFixture {
+  WorkerPool pool{1};
+  void SetUp() override {
+    StartEmpty();
+    s.env.memoryLimit = uint64_t{512} << 20;
+    ASSERT_TRUE(FileExists(TAVRI_SAMPLE_MARKET_PATH));
+    ASSERT_TRUE(LoadModelFile(c, TAVRI_SAMPLE_MARKET_PATH, false)) << ui.Texts().size();
+    ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+    ASSERT_TRUE(s.run.ModelLoaded);
+  }
+};
+
+TEST_F(ShippedSampleMarketTest, SubModelOfOneSectorGroupOpensAndCalculates) {
+  const SectorRec firstBefore = s.model.Sectors[1];
+  const int16_t facilities = s.model.Header.FacilityCount;
+  ui.Answer(Answer::No);  // the save offer
+  ui.Input("SG1");
+  ui.AnswerAllWith(Answer::No);  // keep overrides? keep surveys?
+  ui.File(dir.File("group.bal"));
+  CreateSubModel(c, pool, [] { return SubModFacResult{"*"}; });
+  for (const std::string& t : ui.Texts())
+    EXPECT_TRUE(t == "Do you wish to save data first?" || t.rfind("Do you wish to retain", 0) == 0) << t;
+  ASSERT_TRUE(FileExists(dir.File("group.bal")));
+  // The open model is as it was.
+  EXPECT_EQ(s.model.Sectors[1], firstBefore);
+  EXPECT_EQ(s.model.Header.FacilityCount, facilities);
+
+  // The file as written: the facility grid raises a draw below 1 % to 1 % when it shows the
+  // model, which adds that much volume to an otherwise balanced sub-model.
+  double raised = 0;
+  {
+    Session file;
+    file.env.memoryLimit = s.env.memoryLimit;
+    ScriptedUi quiet;
+    ASSERT_TRUE(ReadDataVesk(file, quiet, dir.File("group.bal")));
+    for (size_t f = 1; f <= static_cast<size_t>(file.model.Header.FacilityCount); ++f) {
+      const FacilityRec& rec = file.model.Facilities[f];
+      if (!file.model.ClosedFlag[f] && rec.DrawPct < 1) raised += (1.0 - rec.DrawPct) / 100.0 * rec.ObservedVolume;
+    }
+  }
+
+  // The sub-model opens like any model file and balances.
+  ui.boxes.clear();
+  ASSERT_TRUE(LoadModelFile(c, dir.File("group.bal"), true));
+  const Model& m = s.model;
+  EXPECT_GT(m.Header.SectorCount, 0);
+  EXPECT_LT(m.Header.SectorCount, 250);
+  EXPECT_GT(m.Header.FacilityCount, 0);
+  EXPECT_LE(m.Header.FacilityCount, facilities);
+  EXPECT_EQ(m.Header.SurveyCount, 0);
+  EXPECT_EQ(m.Header.CurveOverrideCount + m.Header.ImageOverrideCount + m.Header.RadiusOverrideCount, 0);
+  ScriptedUi quiet;
+  quiet.AnswerAllWith(Answer::OK);
+  CalcMarket(s.model, s.calc, s.run, quiet, pool);
+  ASSERT_EQ(CalcMktTotals(s.model, s.calc, s.run, quiet), TotalsFailure::None);
+  const MarketTotalsRec& t = s.calc.MarketTotals;
+  EXPECT_GT(t.Potential, 0);
+  EXPECT_GT(t.Volume, 0);
+  EXPECT_LE(t.Float - (t.Potential - t.Volume), raised + 1.0);
+}
+
+}  // namespace
+}  // namespace tavri
+#endif

@@ -192,6 +192,9 @@ TEST_F(SysFileCommandsTest, FieldThatIsNoNumberWritesNothing) {
   EXPECT_NE(ui.boxes[1].text.find("txtMaxBar"), std::string::npos);
   EXPECT_FALSE(FileExists(dir.File("bad.sys")));
   EXPECT_EQ(s.sys.SysHeader, before);
+  // The error also takes the status window away.
+  ASSERT_FALSE(ui.statuses.empty());
+  EXPECT_EQ(ui.statuses.back(), "");
 }
 
 TEST_F(SysFileCommandsTest, UnwritableTargetGivesTheMessage) {
@@ -199,6 +202,8 @@ TEST_F(SysFileCommandsTest, UnwritableTargetGivesTheMessage) {
   Save("no such folder/x.sys");
   ASSERT_GE(ui.boxes.size(), 2u);
   EXPECT_EQ(ui.boxes.back().title, "Error");
+  ASSERT_FALSE(ui.statuses.empty());
+  EXPECT_EQ(ui.statuses.back(), "");
 }
 
 TEST_F(SysFileCommandsTest, ProposesTheSystemFileInUseOnlyInTheProgramFolder) {
@@ -303,3 +308,103 @@ TEST_F(SysFileCommandsTest, ReadAlternateWithoutAModelShowsTheHeaderAndExtraColu
 
 }  // namespace
 }  // namespace tavri
+
+namespace tavri {
+namespace {
+
+TEST_F(SysFileCommandsTest, SavedHeaderInfoReadsBackAsTheAlternateFile) {
+  fields.indexes["cmbLifestyles"] = 1;
+  Save("round.sys");
+  const SysFileRead saved = ReadSystemFile(dir.File("round.sys"));
+  ASSERT_TRUE(saved.ok());
+  ui.File(dir.File("round.sys"));
+  ReadAltSysFile(c);
+  EXPECT_EQ(s.sys.SysFilePath, dir.File("round.sys"));
+  EXPECT_EQ(s.sys.SysSettings, saved.SysSettings);
+  EXPECT_EQ(s.sys.SysHeader.Location, saved.SysHeader.Location);
+  EXPECT_EQ(s.sys.SysHeader.MaxSectors, 7000);
+  EXPECT_EQ(port.Text("txtLocation"), fields.texts["txtLocation"] + std::string(32 - 11, ' '));
+  EXPECT_EQ(port.Text("txtFldYr"), "2011");
+  EXPECT_EQ(port.listIndex["CmbFldMo"], 4);
+  EXPECT_EQ(port.Text("txtMScut"), "1.5");
+  EXPECT_EQ(port.listIndex["cmbLifestyles"], 1);
+}
+
+}  // namespace
+}  // namespace tavri
+
+#ifdef TAVRI_SAMPLE_MARKET_PATH
+#include "mainwindow/open_model.h"
+#include "mainwindow/sys_settings.h"
+
+namespace tavri {
+namespace {
+
+// The Header Info and Project Info fields as the window shows them after opening a model; the
+// system-only fields the model does not show keep what the start-up put there (`before`).
+class PortFieldValues : public FieldValues {
+ public:
+  PortFieldValues(const RecordingPort& port, const FieldValues& before) : port_(port), before_(before) {}
+  std::string Text(std::string_view control) const override {
+    auto it = port_.texts.find(RecordingPort::Key(kMainWindow, control));
+    return it == port_.texts.end() ? before_.Text(control) : it->second;
+  }
+  int Index(std::string_view control) const override {
+    auto it = port_.listIndex.find(std::string(control));
+    return it == port_.listIndex.end() ? before_.Index(control) : it->second;
+  }
+
+ private:
+  const RecordingPort& port_;
+  const FieldValues& before_;
+};
+
+TEST_F(SysFileCommandsTest, ShippedSampleMarketHeaderInfoRoundTripsThroughAnAlternateFile) {
+  s.env.memoryLimit = uint64_t{512} << 20;
+  ASSERT_TRUE(LoadModelFile(c, TAVRI_SAMPLE_MARKET_PATH, false));
+  ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+  // The fields the settings applier derives (lifestyle dimensions, price weight) as they stand
+  // with this model, as the applier leaves them whenever it runs.
+  (void)ApplySysSettings(s, grids);
+  const ModelHeader model = s.model.Header;
+  const std::string sysPath = s.sys.SysFilePath;
+  PortFieldValues shown(port, fields);
+
+  ui.Answer(Answer::Yes);
+  ui.File(dir.File("riverton.sys"));
+  SaveHeaderInfo(c, shown);
+  ASSERT_TRUE(ui.boxes.size() == 1) << ui.boxes.back().text;
+  EXPECT_EQ(s.sys.SysFilePath, sysPath);
+  const SysFileRead saved = ReadSystemFile(dir.File("riverton.sys"));
+  ASSERT_TRUE(saved.ok());
+  EXPECT_EQ(ReadWholeFile(dir.File("riverton.sys")).size(), 4144u);
+  // The model's settings are what the file now holds as defaults.
+  EXPECT_EQ(saved.SysHeader.MaxFacilities, model.MaxFacilities);
+  EXPECT_EQ(saved.SysHeader.MaxSectors, model.MaxSectors);
+  EXPECT_EQ(saved.SysHeader.FieldMonth, model.FieldMonth);
+  EXPECT_EQ(saved.SysHeader.FieldYear, model.FieldYear);
+  EXPECT_EQ(saved.SysHeader.Coordinates, model.Coordinates);
+  EXPECT_EQ(saved.SysHeader.MapScale, model.MapScale);
+  EXPECT_EQ(saved.SysHeader.LifestyleScheme, model.LifestyleScheme);
+  EXPECT_EQ(saved.SysHeader.Location, model.Location);
+  EXPECT_EQ(saved.SysHeader.Client, model.Client);
+  EXPECT_EQ(saved.SysSettings.DefaultExtraColumnNames, s.model.ExtraSecColNames);
+
+  // Read back as the alternate system file, then saved again from the same fields: the same bytes.
+  ui.File(dir.File("riverton.sys"));
+  ReadAltSysFile(c);
+  ASSERT_EQ(ui.boxes.size(), 1u) << ui.boxes.back().text;
+  EXPECT_EQ(s.sys.SysFilePath, dir.File("riverton.sys"));
+  EXPECT_EQ(s.sys.SysHeader, saved.SysHeader);
+  EXPECT_EQ(s.sys.SysSettings, saved.SysSettings);
+  EXPECT_EQ(s.model.Header, model);
+  ui.Answer(Answer::Yes);
+  ui.File(dir.File("again.sys"));
+  SaveHeaderInfo(c, shown);
+  ASSERT_EQ(ui.boxes.size(), 2u) << ui.boxes.back().text;
+  EXPECT_EQ(ReadWholeFile(dir.File("again.sys")), ReadWholeFile(dir.File("riverton.sys")));
+}
+
+}  // namespace
+}  // namespace tavri
+#endif

@@ -9,6 +9,7 @@
 #include "base/sheet.h"
 #include "base/worker_pool.h"
 #include "grids/edit_cycle_support.h"
+#include "grids/sector_grid.h"
 #include "mainwindow/main_grids.h"
 #include "support/hand_market.h"
 #include "support/scripted_ui.h"
@@ -153,6 +154,32 @@ TEST_F(TabChangeTest, TacticsCalculatesAStaleMarketUnderTheHourglass) {
   EXPECT_TRUE(out.totalsShown);
   EXPECT_EQ(ui.BusyDepth(), 0);
   EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(TabChangeTest, TacticsMarketShowsTheCurrentPopulationsItBroughtAlong) {
+  s.run.ModelKind = "Tactics";
+  s.model.Sectors[2].SecondPop = s.model.Sectors[2].BasePop * 2;  // grows towards the market date
+  SetUpSecGrid(s, grids.spsector1);
+  LoadSecGrid(s, grids.spsector1, "Reg");
+  s.run.GridChanged = false;
+  s.run.MarketDate = MonthOfYear{3, 2010};
+  s.model.Header.MonthsToMarket = 38;
+  s.calc.MarketCalculated = false;
+  s.calc.CurPopCalculated = false;
+
+  const TabChoice out = Choose(3, 13);
+  ASSERT_TRUE(out.populationsChanged);
+  const Sheet& g = grids.spsector1;
+  EXPECT_EQ(g.DisplayText(kSecCurPopCol, 0), "3/10 Cur Pop");
+  EXPECT_GT(s.model.Sectors[2].CurrentPop, s.model.Sectors[2].BasePop);
+  for (int r = 1; r <= s.model.Header.SectorCount; ++r)
+    EXPECT_EQ(g.Number(kSecCurPopCol, r), s.model.Sectors[static_cast<size_t>(r)].CurrentPop) << r;
+  EXPECT_FALSE(s.run.GridChanged);
+
+  // A market already current brings nothing along and writes nothing.
+  grids.spsector1.SetNumber(kSecCurPopCol, 1, -1);
+  EXPECT_FALSE(Choose(3, 13).populationsChanged);
+  EXPECT_EQ(g.Number(kSecCurPopCol, 1), -1);
 }
 
 }  // namespace

@@ -74,7 +74,6 @@ void MarkEveryArray(Session& s) {
   s.calc.PullMatrix(1, 1) = 2.25f;
   s.calc.SalesMatrix(1, 1) = 3.25f;
   s.calc.ShareMatrix(1, 1) = 4.25f;
-  s.calc.BarrierUsed[1] = -1;
   s.selection.FacilityList[1] = 2;
   s.selection.SectorList[1] = 3;
 }
@@ -98,7 +97,6 @@ TEST(RedimModelTest, SizesEveryArrayFromTheMaxima) {
     EXPECT_EQ(a->cols(), 4u);
   }
   EXPECT_EQ(m.Barriers.size(), 2u);
-  EXPECT_EQ(s.calc.BarrierUsed.size(), 2u);
   EXPECT_EQ(m.CurveOverrides.size(), 5u);
   EXPECT_EQ(m.ImageOverrides.size(), 6u);
   EXPECT_EQ(m.RadiusOverrides.size(), 7u);
@@ -164,7 +162,6 @@ TEST(RedimModelTest, EveryArrayComesBackEmpty) {
   EXPECT_EQ(s.calc.PullMatrix(1, 1), 0.0f);
   EXPECT_EQ(s.calc.SalesMatrix(1, 1), 0.0f);
   EXPECT_EQ(s.calc.ShareMatrix(1, 1), 0.0f);
-  EXPECT_EQ(s.calc.BarrierUsed[1], 0);
   EXPECT_EQ(s.selection.FacilityList[1], 0);
   EXPECT_EQ(s.selection.SectorList[1], 0);
   EXPECT_FALSE(s.run.FacColumnSorted);
@@ -216,8 +213,6 @@ TEST(RedimModelTest, AMaximumOfZeroKeepsThatArrayAsItIs) {
   const Model& m = s.model;
   EXPECT_EQ(m.Barriers.size(), 2u);
   EXPECT_EQ(m.Barriers[1].BarrierKey, 300);
-  EXPECT_EQ(s.calc.BarrierUsed.size(), 2u);
-  EXPECT_EQ(s.calc.BarrierUsed[1], -1);
   EXPECT_EQ(m.CurveOverrides[1].Value, 1.5f);
   EXPECT_EQ(m.ImageOverrides[1].Value, 2.5f);
   EXPECT_EQ(m.RadiusOverrides[1].Value, 3.5f);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/market_totals.h"
 #include "grids/facility_grid.h"
 #include "report_fixture.h"
 #include "support/model_builder.h"
@@ -95,6 +96,26 @@ TEST_F(PrepareReportTest, FailedTotalsStopWithTheirMessage) {
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text, "You do not have market volume.  You must have stores with volumes.");
   EXPECT_FALSE(s.calc.MarketCalculated);
+}
+
+TEST_F(PrepareReportTest, TotalsThatFailAfterTheRecalculationStopBeforeTheComputedColumns) {
+  // A Tactics market whose base population is empty: the first totals still see the current
+  // population; the calculation brings it back to the market date (month 0) and the potential goes.
+  s.run.ModelKind = "Tactics";
+  s.calc.CurPopCalculated = false;
+  s.model.Header.MonthsToMarket = 0;
+  for (int i = 1; i <= s.model.Header.SectorCount; ++i) s.model.Sectors[static_cast<size_t>(i)].BasePop = 0;
+  s.run.CommaFormat = 7;
+  ReportContext ctx = Context();
+  ui.Answer(Answer::OK);
+  EXPECT_FALSE(PrepareReport(ctx));
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, TotalsFailureMessage(TotalsFailure::NoPotential, s.run.Vocabulary));
+  EXPECT_TRUE(s.run.TotalsFailed);
+  EXPECT_TRUE(s.calc.MarketCalculated);     // the calculation ran
+  EXPECT_TRUE(grids.spfacil1.IsEmpty(5, 1));  // the computed columns were not filled
+  EXPECT_EQ(s.run.CommaFormat, 7);           // the rest of the preamble did not run
+  EXPECT_EQ(ui.BusyDepth(), 0);
 }
 
 }  // namespace

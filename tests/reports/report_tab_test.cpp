@@ -240,6 +240,23 @@ TEST_F(ReportTab, ReDoAfterAFacilityWasAddedWarnsFirst) {
   EXPECT_FALSE(s.run.ReDoActive);
 }
 
+TEST_F(ReportTab, ReDoOfFacilitySalesPlacesTheAverageByTodaysFacilityCount) {
+  ReportContext ctx = Context();
+  MnuRptListFacSales(ctx);
+  ASSERT_EQ(R().RowCount(), 11);
+  ASSERT_EQ(R().DisplayText(2, 11), "Average");
+  // The last facility is gone: two facility rows, the average on row 10 of the kept 11 rows.
+  s.model.Header.FacilityCount = 2;
+  ui.Answer(Answer::OK);
+  CmdReDo(ctx);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, std::string(kReDoWarning));
+  EXPECT_EQ(R().RowCount(), 11);
+  EXPECT_EQ(R().DisplayText(2, 10), "Average");
+  EXPECT_EQ(R().DisplayText(4, 10), "17,500");  // (15,000 + 20,000) / 2
+  EXPECT_EQ(s.reports.ReDoFacilityCount, 2);
+}
+
 TEST_F(ReportTab, ReDoOfStoresEndsAfterTheParsersMessage) {
   s.model.FacilityGroupDefs[2].set("1");
   Stores("FG2");

@@ -226,8 +226,8 @@ TEST_F(SheetViewTest, AMessageBoxOrAPopUpMenuBorrowsTheFocusWithoutEvents) {
   EXPECT_EQ(view->Editor(), editor);
   EXPECT_TRUE(sheet.IsEditing());
 
-  // The same through focus events with the two reasons.
-  for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+  // The same through focus events with the borrowing reasons (pop-up, window change, menu bar).
+  for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason, Qt::MenuBarFocusReason}) {
     other->setFocus(reason);
     editor->setFocus(reason);
   }

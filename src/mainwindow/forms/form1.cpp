@@ -116,6 +116,8 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
   ConnectEditGridCommands();
   ConnectGridOrderCommands();
   ConnectSystemFileCommands();
+  ConnectCalculateCommands();
+  ConnectSurveySiteTabs();
   resize(1024, 720);
   SetFormCaptions();
 }

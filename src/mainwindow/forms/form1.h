@@ -40,6 +40,8 @@ class FrmChn;
 class FrmWhatIf;
 struct ReportContext;
 class Frm2ColSort;
+struct CalcCommandContext;
+class FrmTargetFloat;
 
 class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   Q_OBJECT
@@ -156,6 +158,29 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   Frm2ColSort* frm2ColSort_ = nullptr;
   // --- System file, extra sector columns, sub-model, project import (form1_sys_file.cpp)
   void ConnectSystemFileCommands();
+  // --- Calculate menu and Lifestyle (form1_calculate.cpp)
+  void ConnectCalculateCommands();
+ public:
+  // What a Calculate command works with: this window's grids, focus, dialogs and CheckLast.
+  CalcCommandContext CalcCtx();
+  // The gate of displays and graphs: false when the display must not draw (AbortFlag is set).
+  bool PrepareDisplay();
+  // FrmTargetFloat, loaded on first use and only hidden afterwards.
+  FrmTargetFloat* TargetFloatDialog();
+ private:
+  FrmTargetFloat* frmTargetFloat_ = nullptr;
+  // --- Survey and site tabs (form1_survey_site.cpp)
+  void ConnectSurveySiteTabs();
+ public:
+  // What the survey and site tabs' commands work with: this window's grids, lists and dialogs.
+  struct SurveySiteContext SurveySiteCtx();
+  // FrmNewCorr and FrmNewSite, loaded on first use and only hidden afterwards.
+  class FrmNewCorr* NewCorrDialog();
+  class FrmNewSite* NewSiteDialog();
+ private:
+  class SurveySiteHub* surveySiteHub_ = nullptr;  // a child of this window
+  FrmNewCorr* frmNewCorr_ = nullptr;
+  FrmNewSite* frmNewSite_ = nullptr;
  public:
   void SaveHeaderInfo();
   void ReadAltSysFile();

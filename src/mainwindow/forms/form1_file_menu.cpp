@@ -16,6 +16,7 @@
 #include "mainwindow/quit.h"
 #include "mainwindow/recent_models.h"
 #include "mainwindow/save_model.h"
+#include "model/forecast_file.h"
 #include "session.h"
 
 namespace tavri {
@@ -71,6 +72,13 @@ void Form1::ConnectFileMenu() {
   on("mnuFSavMod", &Form1::SaveModel);
   on("mnuFsaveas", &Form1::SaveModelAs);
   on("mnuFNewModel", &Form1::NewModel);
+  // The forecast grid's last edit goes into the strategies before they are written.
+  if (auto* a = findChild<QAction*>("mnuFSavFcst")) {
+    connect(a, &QAction::triggered, this, [this] {
+      CheckLast();
+      if (!session_.run.AbortFlag) SaveForecastInfo(session_, ui_);
+    });
+  }
   if (auto* mode = findChild<QPushButton*>("cmdMode"))
     connect(mode, &QPushButton::clicked, this, [this] { ModeButtonClick(); });
   // Items 1 and 2 of the recent list are made as the list grows: their clicks are taken from the

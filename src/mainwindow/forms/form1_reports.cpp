@@ -28,8 +28,9 @@ class ReportPorts : public QObject, public ReportWindow, public ReportPrinter {
  public:
   ReportPorts(Form1& window, Session& s) : QObject(&window), window_(window), s_(s) {}
 
-  void ShowTab(int tab) override { window_.Tabs()->setCurrentIndex(tab); }
-  int ShownTab() const override { return window_.Tabs()->currentIndex(); }
+  // Through the window, which gives a grid tab's grid the focus.
+  void ShowTab(int tab) override { window_.ShowTab(tab); }
+  int ShownTab() const override { return window_.ShownTab(); }
   void SetReDoVisible(bool visible) override {
     if (auto* b = window_.findChild<QPushButton*>("cmdReDo")) b->setVisible(visible);
   }

@@ -8,10 +8,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <utility>
 
 namespace tavri {
 
-FrmSubModFac::FrmSubModFac(QWidget* parent, Ui& ui) : QDialog(parent), ui_(ui) {
+FrmSubModFac::FrmSubModFac(QWidget* parent, Ui& ui, std::function<void()> allChosen)
+    : QDialog(parent), ui_(ui), allChosen_(std::move(allChosen)) {
   setObjectName("FrmSubModFac");
   setWindowTitle("Which facilities are to be included in the sub model?");
   setModal(true);
@@ -78,6 +80,7 @@ void FrmSubModFac::OptionClicked(int index) {
   txtSubFac_->clear();
   result_.designation = index == kSubFacAll ? "*" : "";
   lblSubFac_->setText(QString::fromStdString(SubModFacLabel(index)));
+  if (index == kSubFacAll && allChosen_) allChosen_();
 }
 
 void FrmSubModFac::NextClicked() {

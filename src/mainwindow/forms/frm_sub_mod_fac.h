@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 #include "mainwindow/sub_model.h"
 
@@ -19,7 +20,8 @@ class Ui;
 class FrmSubModFac : public QDialog {
   Q_OBJECT
  public:
-  FrmSubModFac(QWidget* parent, Ui& ui);
+  // allChosen runs when "Include all facilities" is clicked (it selects every facility).
+  FrmSubModFac(QWidget* parent, Ui& ui, std::function<void()> allChosen = {});
 
   // The activation (everything cleared, no option chosen), the dialog shown modal, and its answer.
   SubModFacResult Choose();
@@ -33,6 +35,7 @@ class FrmSubModFac : public QDialog {
   int Option() const;
 
   Ui& ui_;
+  std::function<void()> allChosen_;
   SubModFacResult result_;
   QButtonGroup* options_;
   std::array<QRadioButton*, 4> optFac_{};

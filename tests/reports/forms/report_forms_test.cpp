@@ -16,7 +16,9 @@
 #include "base/sheet_pages.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/main_grids.h"
+#include "model/model_file.h"
 #include "model/sample_market.h"
+#include "model/system_file.h"
 #include "reports/forms/frm_chn.h"
 #include "reports/forms/frm_nbhd.h"
 #include "reports/forms/frm_what_if.h"
@@ -25,6 +27,7 @@
 #include "session.h"
 #include "support/form_driver.h"
 #include "support/hand_market.h"
+#include "support/model_builder.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "ui/form_picture.h"
@@ -172,6 +175,56 @@ TEST_F(ReportWindowTest, TheChainDialogIsUnloadedWhenTheModelIsReplaced) {
   EXPECT_NE(form->ChainDialog(), nullptr);
 }
 
+// Print All Input and Print w/o Sort start disabled; opening a model through the File menu
+// enables both, and both then print.
+TEST(OpenedModel, EnablesPrintAllInputAndPrintWithoutSort) {
+  TempDir program, data;
+  Session s;
+  s.env.programFolder = program.path();
+  s.env.today = FixedClock(Date{2024, 3, 5});
+  const std::vector<uint8_t> sys = EncodeSystemFile(DefaultSysHeader(), DefaultSysSettings());
+  program.Write("Tavri.sys", std::string(sys.begin(), sys.end()));
+  const std::string path = data.File("m.bal");
+  {
+    Session w;
+    BuildSmallModel(w, SmallModelSpec{});
+    w.model.Header.LowImage = 1;  // fields the reader would otherwise mend with a message
+    w.model.Header.FitTolerance = 0.005f;
+    ScriptedUi quiet;
+    ASSERT_TRUE(WriteData(w, quiet, path));
+  }
+  ScriptedUi ui;
+  MemorySettings store;
+  Form1 form(s, ui, store);
+  ASSERT_TRUE(form.Load());
+  form.resize(800, 600);
+  QAction* all = FindChild<QAction>(&form, "mnuFPrintAllInput");
+  QAction* noSort = FindChild<QAction>(&form, "mnuPrintNoSort");
+  EXPECT_FALSE(all->isEnabled());
+  EXPECT_FALSE(noSort->isEnabled());
+
+  ui.File(path);
+  FindChild<QAction>(&form, "mnuFOpenFile")->trigger();
+  ASSERT_TRUE(s.run.ModelLoaded);
+  EXPECT_TRUE(all->isEnabled());
+  EXPECT_TRUE(noSort->isEnabled());
+
+  PrintChoice pdf;
+  pdf.outputFile = data.File("all.pdf");
+  ui.Printer(pdf);
+  all->trigger();
+  EXPECT_EQ(Head(data.File("all.pdf"), 4), "%PDF");
+  EXPECT_EQ(form.Tabs()->currentIndex(), 0);
+
+  form.Tabs()->setCurrentIndex(1);
+  pdf.outputFile = data.File("facilities.pdf");
+  ui.Printer(pdf);
+  noSort->trigger();
+  EXPECT_EQ(Head(data.File("facilities.pdf"), 4), "%PDF");
+  EXPECT_TRUE(ui.boxes.empty());
+  s.run.GetOut = true;
+}
+
 TEST(SampleMarket, ReportsPrintsAndExportsEndToEnd) {
   TempDir dir;
   Session s;
@@ -255,6 +308,24 @@ TEST(FrmNbhd, ProducesWithTheStarsAndCancelClears) {
   EXPECT_EQ(s.reports.NbhdSectorCount, 0);  // every load starts at 0
   again.show();
   again.reject();
+  EXPECT_EQ(s.reports.NbhdFacilityCount, 0);
+}
+
+TEST(FrmNbhd, TheCloseBoxAfterAFailedProduceClearsBothCounts) {
+  Session s = MakeHandMarket();
+  ScriptedUi ui;
+  FrmNbhd dialog(s, ui);
+  dialog.show();
+  // The sectors parse, the facilities do not: the window stays open with the sector count set.
+  FindChild<QComboBox>(&dialog, "cmbFac")->setEditText("Nochain");
+  ui.AnswerAllWith(Answer::OK);
+  FindChild<QPushButton>(&dialog, "CmdRpt")->click();
+  ASSERT_TRUE(dialog.isVisible());
+  ASSERT_GT(s.reports.NbhdSectorCount, 0);
+  dialog.close();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_EQ(s.reports.NbhdSectorCount, 0);
   EXPECT_EQ(s.reports.NbhdFacilityCount, 0);
 }
 

@@ -1,0 +1,112 @@
+// The Edit Grid sorts and the computed facility columns on the largest facility grid: 32,767
+// facilities under a letter scheme (174 columns). Goals: Sort Ascend by a number column with its
+// recording (Tactics, so the grid is recoloured too) under 0.3 s; FillFacCalcCols with its width
+// fitting under 0.2 s.
+#include <benchmark/benchmark.h>
+
+#include "base/sheet.h"
+#include "base/ui.h"
+#include "grids/fac_calc_cols.h"
+#include "grids/facility_grid.h"
+#include "grids/grid_sorts.h"
+#include "mainwindow/main_grids.h"
+#include "mainwindow/main_window_port.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/vocabulary.h"
+#include "marketgen/market_extras.h"
+#include "marketgen/market_generator.h"
+#include "session.h"
+
+namespace {
+
+using namespace tavri;
+
+class QuietUi : public Ui {
+ public:
+  Answer MsgBox(const std::string&, MsgStyle = {}, const std::string& = {}) override { return Answer::OK; }
+  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> FileDialog(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
+  std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest&) override { return std::nullopt; }
+};
+
+class QuietPort : public MainWindowPort {
+ public:
+  void ShowMaximized() override {}
+  void ProcessPendingEvents() override {}
+  void CloseWithoutQuit() override {}
+  void SetText(std::string_view, std::string_view, const std::string&) override {}
+  void SetTabCaption(int, const std::string&) override {}
+  void SetEnabled(std::string_view, std::string_view, bool) override {}
+  void SetVisible(std::string_view, std::string_view, bool) override {}
+  void SetChecked(std::string_view, bool) override {}
+  void SetListEntries(std::string_view, std::span<const std::string_view>) override {}
+  void SetListIndex(std::string_view, int) override {}
+  void ShowRecentItems(const RecentModels&) override {}
+};
+
+constexpr int kFacilities = 32767;
+
+struct Market {
+  explicit Market(const char* kind) {
+    MarketSpec spec;
+    spec.facilities = kFacilities;
+    spec.sectors = 20;
+    spec.latLong = true;
+    GenerateMarket(spec, s);
+    PullExtras extras;
+    extras.lifestyleScheme1 = true;
+    AddPullExtras(extras, s);
+    s.run.Vocabulary = MakeVocabularyWords(1);
+    s.run.CoordDecimals = 6;
+    s.run.ModelKind = kind;
+    QuietPort port;
+    ShowLifestyleDims(s.model.Lifestyle, grids, port);
+    SetUpFacGrid(s, grids.spfacil1);
+    LoadFacGrid(s, grids.spfacil1, "Reg");
+    for (size_t f = 1; f <= static_cast<size_t>(kFacilities); ++f) {
+      s.calc.FacilityVolume[f] = s.model.Facilities[f].ObservedVolume * 1.1f;
+    }
+    s.calc.MarketTotals.Potential = 1e12;
+    s.calc.MarketTotals.ObservedVolume = 1e9;
+  }
+
+  Session s;
+  MainGrids grids;
+  QuietUi ui;
+};
+
+void BM_SortAscendRecorded(benchmark::State& state) {
+  Market m("Tactics");
+  Sheet& g = m.grids.spfacil1;
+  g.SetActiveCell(kFacObsVolCol, 1);
+  bool ascending = true;
+  for (auto _ : state) {
+    // Each sort reverses the last, so every one moves every row.
+    SortGrid(m.s, {&g, "spfacil1"}, ascending ? "A" : "D", m.ui);
+    ascending = !ascending;
+  }
+  state.counters["rows"] = g.RowCount();
+  state.counters["columns"] = g.ColCount();
+}
+BENCHMARK(BM_SortAscendRecorded)->Unit(benchmark::kMillisecond);
+
+void BM_FillFacCalcCols(benchmark::State& state) {
+  Market m("Balance");
+  for (auto _ : state) FillFacCalcCols(m.s, m.grids.spfacil1, "Reg");
+  state.counters["rows"] = m.grids.spfacil1.RowCount();
+}
+BENCHMARK(BM_FillFacCalcCols)->Unit(benchmark::kMillisecond);
+
+void BM_FillFacCalcColsTacticsSorted(benchmark::State& state) {
+  Market m("Tactics");
+  for (size_t r = 1; r <= static_cast<size_t>(kFacilities); ++r) {
+    m.s.model.FacilityOrder[r] = static_cast<int16_t>(kFacilities + 1 - static_cast<int>(r));
+  }
+  for (auto _ : state) FillFacCalcCols(m.s, m.grids.spfacil1, "Srt");
+}
+BENCHMARK(BM_FillFacCalcColsTacticsSorted)->Unit(benchmark::kMillisecond);
+
+}  // namespace

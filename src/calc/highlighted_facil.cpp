@@ -1,0 +1,117 @@
+#include "calc/highlighted_facil.h"
+
+#include <algorithm>
+
+#include "base/sheet.h"
+#include "base/ui.h"
+#include "calc/sister_pairs.h"
+#include "grids/facility_grid.h"
+#include "grids/grid_cells.h"
+#include "grids/input_grids.h"
+#include "session.h"
+
+namespace tavri {
+
+namespace {
+
+constexpr Rgb kClosedBack{230, 230, 230};
+constexpr Rgb kClosedText{150, 150, 150};
+
+// Rows first..last of each highlighted block; a block of whole columns covers every row.
+template <class Each>
+void ForEachSelectedRow(const Sheet& g, Each each) {
+  for (const Block& b : g.Selections()) {
+    int r1 = b.r1, r2 = b.r2;
+    if (r1 < 1 && r2 < 1) {
+      r1 = 1;
+      r2 = g.RowCount();
+    }
+    if (r1 > r2) std::swap(r1, r2);
+    for (int r = std::max(r1, 1); r <= std::min(r2, g.RowCount()); ++r) each(r);
+  }
+}
+
+// A sister-grid row names the key shown in column 1 of facility row r. The keys are compared as
+// map keys: the two grids show them with different decimals ("12.5", "12.50").
+bool InSisterPair(const Session& s, const Sheet& spfacil1, const Sheet& spSister, int r) {
+  if (spfacil1.IsEmpty(kFacKeyCol, r)) return false;
+  const int32_t key = grid_cells::MapKey(spfacil1, kFacKeyCol, r);
+  const int pairs = std::min<int>(s.model.Header.SisterPairCount, spSister.RowCount());
+  for (int k = 1; k <= pairs; ++k) {
+    for (int col : {2, 3}) {
+      if (!spSister.IsEmpty(col, k) && grid_cells::MapKey(spSister, col, k) == key) return true;
+    }
+  }
+  return false;
+}
+
+void PaintRow(Sheet& g, int r, Rgb back, Rgb text) {
+  StylePatch patch;
+  patch.backColor = back;
+  patch.foreColor = text;
+  g.ApplyStyle(Block::Rows(r, r), patch);
+}
+
+}  // namespace
+
+void CloseHighlightedFacil(Session& s, Ui& ui, Sheet& spfacil1, Sheet& spSister, GridTabs& tabs,
+                           bool facilityGridFocused) {
+  if (!facilityGridFocused) {
+    ui.MsgBox(kCloseNeedsFacility);
+    return;
+  }
+  bool sisterTouched = false;
+  if (spfacil1.Selections().empty()) {
+    ui.MsgBox(kNothingClosed);
+  } else {
+    GridEventsOff off(s.run);
+    ForEachSelectedRow(spfacil1, [&](int r) {
+      PaintRow(spfacil1, r, kClosedBack, kClosedText);
+      spfacil1.SetText(kFacClosedCol, r, "1");
+      s.calc.MarketCalculated = false;
+      s.calc.PullCalculated = false;
+      s.run.GridChanged = true;
+      if (s.model.Header.SisterPairCount > 0 && s.calc.DistancesCalculated &&
+          InSisterPair(s, spfacil1, spSister, r)) {
+        s.calc.DistancesCalculated = false;
+        sisterTouched = true;
+      }
+    });
+  }
+  if (s.run.GridChanged) StoreFacGrid(s, spfacil1, spSister, tabs, ui);
+  if (sisterTouched && !s.run.AbortFlag) {
+    if (ShowNotices(ui, BuildSisBarriers(s.model, s.calc)).showSisterPairs) tabs.ShowTab(kTabSisterPairs);
+  }
+}
+
+void OpenHighlightedFacil(Session& s, Ui& ui, Sheet& spfacil1, const Sheet& spSister, bool facilityGridFocused) {
+  if (!facilityGridFocused) {
+    ui.MsgBox(kOpenNeedsFacility);
+    return;
+  }
+  if (spfacil1.Selections().empty()) {
+    ui.MsgBox(kNothingOpened);
+    return;
+  }
+  const int sizeCol = s.model.Header.SizeBasis == 1 ? kFacSalesAreaCol : kFacTotalAreaCol;
+  GridEventsOff off(s.run);
+  ForEachSelectedRow(spfacil1, [&](int r) {
+    PaintRow(spfacil1, r, kRgbWhite, kRgbBlack);
+    spfacil1.SetLocked(Block::Cell(kFacClosedCol, r), false);
+    spfacil1.SetText(kFacClosedCol, r, "0");
+    spfacil1.SetLocked(Block::Cell(kFacImageCol, r), false);
+    s.calc.PullCalculated = false;
+    s.calc.MarketCalculated = false;
+    s.run.GridChanged = true;
+    if (s.model.Header.SisterPairCount > 0 && s.calc.DistancesCalculated && InSisterPair(s, spfacil1, spSister, r))
+      s.calc.DistancesCalculated = false;
+    const std::string size = spfacil1.DisplayText(sizeCol, r);
+    if (const std::optional<double> v = spfacil1.Number(sizeCol, r)) {
+      spfacil1.SetNumber(kFacSizeCol, r, *v);
+    } else {
+      spfacil1.SetText(kFacSizeCol, r, size);
+    }
+  });
+}
+
+}  // namespace tavri

@@ -1,0 +1,92 @@
+// The Calculate menu and the top-level Lifestyle item: each item runs its command on the open
+// model with what the window knows (the grid with the focus, the dialogs, CheckLast).
+#include <QAction>
+
+#include "grids/focused_grid.h"
+#include "grids/grid_write_back.h"
+#include "mainwindow/calc_commands.h"
+#include "mainwindow/forms/form1.h"
+#include "mainwindow/forms/frm_life_style.h"
+#include "mainwindow/forms/frm_target_float.h"
+#include "mainwindow/main_grids.h"
+#include "calc/float_release.h"
+#include "reports/fac_by_sec_rewrite.h"
+#include "reports/report_context.h"
+#include "session.h"
+
+namespace tavri {
+
+CalcCommandContext Form1::CalcCtx() {
+  return CalcCommandContext{
+      session_,
+      ui_,
+      *pool_,
+      *grids_,
+      *this,
+      [this] { CheckLast(); },
+      [this] { return std::string(FindFocusedGrid(*grids_).name); },
+      [this] { return ChooseNeighborhood(); },
+      [this](std::string_view code) -> std::function<void()> {
+        const FacBySecRewrite rewrite = FindFacBySecRewrite(code);
+        if (!rewrite) return {};
+        return [this, rewrite] {
+          ReportContext ctx = ReportCtx();
+          rewrite(ctx);
+        };
+      },
+      [this](const std::string& heading) { FrmLifeStyle::ShowModal(this, heading); },
+  };
+}
+
+bool Form1::PrepareDisplay() {
+  CalcCommandContext c = CalcCtx();
+  return PrepareDisplayCommand(c);
+}
+
+FrmTargetFloat* Form1::TargetFloatDialog() {
+  if (!frmTargetFloat_) {
+    frmTargetFloat_ = new FrmTargetFloat(this, session_, ui_, *pool_,
+                                         [this] { WriteSectorFloats(session_, grids_->spsector1); });
+  }
+  return frmTargetFloat_;
+}
+
+void Form1::ConnectCalculateCommands() {
+  auto on = [this](const char* name, void (*command)(CalcCommandContext&)) {
+    if (auto* action = findChild<QAction*>(name)) {
+      connect(action, &QAction::triggered, this, [this, command] {
+        CalcCommandContext c = CalcCtx();
+        command(c);
+      });
+    }
+  };
+  on("mnuCalcMkt", CalcMarketCommand);
+  on("mnuCalcPCE", CalcPceCommand);
+  on("mnuCalcPop", CalcPopCommand);
+  on("mnuCalcSister", CreateSisterPairsCommand);
+  on("mnuCalcFltEven", EvenFloatCommand);
+  on("mnuCalcFltMod", ModifiedFloatCommand);
+  on("mnuCalcFltLog", LogFloatCommand);
+  on("mnuCalcFltNbhdLog", NeighborhoodLogFloatCommand);
+  on("mnuCalcAdjFlt", AdjustFloatCommand);
+  on("mnuCalcReleaseFloat", ReleaseFloatCommand);
+  on("mnuCalcImage", ImageCommand);
+  on("mnuCalcCurve", AdjustCurveCommand);
+  on("mnuCalcSecRadius", CalcSectorRadiusCommand);
+  on("mnuCalcUpdSecRadius", UpdateSectorRadiusCommand);
+  on("mnuLifestyle", LifestyleCommand);
+  on("mnuCalcCloseFac", CloseHighlightedFacilCommand);
+  on("mnuCalcOpenFac", OpenHighlightedFacilCommand);
+  if (auto* action = findChild<QAction*>("mnuCalcRelTarFlt")) {
+    connect(action, &QAction::triggered, this, [this] {
+      if (!ReleaseTargetedFloat(session_, ui_)) return;
+      FrmTargetFloat* dialog = TargetFloatDialog();
+      dialog->show();
+      dialog->raise();
+      dialog->activateWindow();
+      dialog->Refill();
+    });
+  }
+}
+
+}  // namespace tavri

@@ -1,0 +1,34 @@
+// The facility-by-sector tables ("FS1", "FS2", "FS4") that the market and image calculations
+// rewrite when one is on show on the Report tab, by report code.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace tavri {
+
+struct ReportContext;
+
+using FacBySecRewrite = void (*)(ReportContext&);
+
+struct FacBySecEntry {
+  std::string_view code;
+  FacBySecRewrite rewrite;  // null until that report is built
+};
+
+// FS1 RptFacMSBySec, FS2 RptFacSalesBySec, FS4 RptFacSalesMSBySec.
+inline constexpr std::array<FacBySecEntry, 3> kFacBySecRewrites{{
+    {"FS1", nullptr},
+    {"FS2", nullptr},
+    {"FS4", nullptr},
+}};
+
+// Null for any other code, and for a table whose report does not exist yet.
+constexpr FacBySecRewrite FindFacBySecRewrite(std::string_view code) {
+  for (const FacBySecEntry& e : kFacBySecRewrites) {
+    if (e.code == code) return e.rewrite;
+  }
+  return nullptr;
+}
+
+}  // namespace tavri

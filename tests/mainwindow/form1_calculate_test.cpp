@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+
+#include "base/settings_store.h"
+#include "calc/float_release.h"
+#include "grids/fac_calc_cols.h"
+#include "grids/facility_grid.h"
+#include "grids/grid_write_back.h"
+#include "grids/sector_grid.h"
+#include "mainwindow/forms/form1.h"
+#include "mainwindow/forms/frm_life_style.h"
+#include "mainwindow/forms/frm_target_float.h"
+#include "mainwindow/main_grids.h"
+#include "model/sample_market.h"
+#include "session.h"
+#include "support/form_driver.h"
+#include "support/model_builder.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+namespace tavri {
+namespace {
+
+struct Form1Calculate : ::testing::Test {
+  Form1Calculate() {
+    s.env.programFolder = program.path();
+    form = std::make_unique<Form1>(s, ui, store);
+    MakeSampleMarket({.facilities = 12, .sectors = 20}, s);
+    s.run.ModelLoaded = true;
+    SetUpRecordGrids(s, form->Grids());
+    LoadFacGrid(s, form->Grids().spfacil1, "Reg");
+    LoadSecGrid(s, form->Grids().spsector1, "Reg");
+    s.run.GridEventsOn = true;
+    s.run.GridChanged = false;
+  }
+  void Trigger(const char* item) {
+    QAction* action = FindChild<QAction>(form.get(), item);
+    ASSERT_NE(action, nullptr);
+    action->setEnabled(true);
+    action->trigger();
+  }
+  FrmTargetFloat* TargetFloat() { return form->findChild<FrmTargetFloat*>("FrmTargetFloat"); }
+  QLineEdit* Field(const char* name) { return FindChild<QLineEdit>(TargetFloat(), name); }
+  void Click(const char* name) { FindChild<QPushButton>(TargetFloat(), name)->click(); }
+
+  TempDir program;
+  Session s;
+  ScriptedUi ui;
+  MemorySettings store;
+  std::unique_ptr<Form1> form;
+};
+
+TEST_F(Form1Calculate, ShortcutsOfTheCalculateMenu) {
+  struct Item {
+    const char* name;
+    const char* key;
+  };
+  for (const Item& i : {Item{"mnuCalcImage", "F1"}, Item{"mnuCalcMkt", "F2"}, Item{"mnuCalcCurve", "F8"},
+                        Item{"mnuCalcFltMod", "Ctrl+M"}}) {
+    QAction* action = FindChild<QAction>(form.get(), i.name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->shortcut().toString().toStdString(), i.key) << i.name;
+  }
+}
+
+TEST_F(Form1Calculate, MarketFillsTheCalculatedVolume) {
+  Sheet& fac = form->Grids().spfacil1;
+  for (int r = 1; r <= fac.RowCount(); ++r) fac.ClearCell(kFacCalcVolCol, r);
+  Trigger("mnuCalcMkt");
+  EXPECT_TRUE(s.calc.MarketCalculated);
+  for (int r = 1; r <= fac.RowCount(); ++r) EXPECT_TRUE(fac.Number(kFacCalcVolCol, r).has_value()) << r;
+  EXPECT_GT(*fac.Number(kFacCalcVolCol, 1), 0.0);
+  EXPECT_EQ(fac.ActiveCol(), kFacCalcVolCol);
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(Form1Calculate, ImageRecalibratesAndFillsImageRankAndIpa) {
+  Sheet& fac = form->Grids().spfacil1;
+  for (int r = 1; r <= fac.RowCount(); ++r) {
+    fac.ClearCell(kFacRankCol, r);
+    fac.ClearCell(kFacIpaCol, r);
+  }
+  ui.AnswerAllWith(Answer::OK);
+  Trigger("mnuCalcImage");
+  ASSERT_FALSE(ui.boxes.empty());
+  EXPECT_NE(ui.boxes.front().text.find("Fit!"), std::string::npos) << ui.boxes.front().text;
+  for (int r = 1; r <= fac.RowCount(); ++r) {
+    const FacilityRec& f = s.model.Facilities[static_cast<size_t>(r)];
+    EXPECT_EQ(fac.Number(kFacImageCol, r), static_cast<double>(f.Image)) << r;
+    EXPECT_EQ(fac.Number(kFacRankCol, r), static_cast<double>(f.ImageRank)) << r;
+    EXPECT_TRUE(fac.Number(kFacIpaCol, r).has_value()) << r;
+  }
+}
+
+TEST_F(Form1Calculate, EvenFloatFillsASortedSectorGridInTheRightRows) {
+  const int n = s.model.Header.SectorCount;
+  for (int r = 1; r <= n; ++r) s.model.SectorOrder[static_cast<size_t>(r)] = static_cast<int16_t>(n + 1 - r);
+  s.run.SecColumnSorted = true;
+  Sheet& sec = form->Grids().spsector1;
+  LoadSecGrid(s, sec, "Srt");
+  for (int r = 1; r <= n; ++r) sec.ClearCell(kSecFloatCol, r);
+  Trigger("mnuCalcFltEven");
+  for (int r = 1; r <= n; ++r) {
+    EXPECT_EQ(sec.Number(kSecFloatCol, r), static_cast<double>(s.model.Sectors[static_cast<size_t>(n + 1 - r)].FloatPct))
+        << r;
+  }
+}
+
+TEST_F(Form1Calculate, TargetedReleaseIsForTacticsOnly) {
+  ui.Answer(Answer::OK);
+  Trigger("mnuCalcRelTarFlt");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kReleaseTacticsOnly});
+  EXPECT_EQ(TargetFloat(), nullptr);
+}
+
+TEST_F(Form1Calculate, TargetedReleaseDialogIsModelessEmptiedAndHiddenByItsButtons) {
+  s.run.ModelKind = "Tactics";
+  Trigger("mnuCalcRelTarFlt");
+  FrmTargetFloat* dialog = TargetFloat();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(dialog->isModal());
+  EXPECT_EQ(dialog->windowTitle().toStdString(), "Release Targeted Float");
+  EXPECT_EQ(FindChild<QLabel>(dialog, "lblFacil")->font().pointSize(), 12);
+
+  Field("txtFacil")->setText("x");
+  ui.Answer(Answer::Retry);
+  Click("CmdOK");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kTargetKeyNotNumber});
+  EXPECT_TRUE(Field("txtFacil")->text().isEmpty());
+  EXPECT_TRUE(dialog->isVisible());
+
+  Field("txtRelease")->setText("20");
+  Click("cmdCancel");
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->DialogResult, 0);
+
+  Trigger("mnuCalcRelTarFlt");  // shown again, the same dialog, emptied
+  EXPECT_EQ(TargetFloat(), dialog);
+  EXPECT_TRUE(Field("txtRelease")->text().isEmpty());
+  EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(Form1Calculate, TargetedReleaseWritesTheFloatBack) {
+  s.run.ModelKind = "Tactics";
+  Trigger("mnuCalcRelTarFlt");
+  int open = 1;
+  while (s.model.ClosedFlag[static_cast<size_t>(open)]) ++open;
+  const float before = s.model.Sectors[1].FloatPct;
+  Field("txtFacil")->setText(QString::fromStdString(
+      form->Grids().spfacil1.DisplayText(kFacKeyCol, open)));
+  Field("txtRelease")->setText("20");
+  Field("txtDistance")->setText("9.99");
+  Click("CmdOK");
+  EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
+  EXPECT_EQ(TargetFloat()->DialogResult, 1);
+  EXPECT_FALSE(TargetFloat()->isVisible());
+  EXPECT_LT(s.model.Sectors[1].FloatPct, before);
+  EXPECT_EQ(form->Grids().spsector1.Number(kSecFloatCol, 1), static_cast<double>(s.model.Sectors[1].FloatPct));
+}
+
+TEST_F(Form1Calculate, LifestyleShowsThePlaceholderEditorModalWithTheHeading) {
+  std::string heading;
+  bool modal = false;
+  QTimer::singleShot(0, form.get(), [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<FrmLifeStyle*>(w); d && d->isVisible()) {
+        heading = FindChild<QLabel>(d, "lblLifeHead")->text().toStdString();
+        modal = d->isModal();
+        d->accept();
+      }
+    }
+  });
+  ui.Input(" 1-3 ");
+  Trigger("mnuLifestyle");
+  EXPECT_EQ(heading, "1-3");
+  EXPECT_TRUE(modal);
+}
+
+}  // namespace
+}  // namespace tavri
