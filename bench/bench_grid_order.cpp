@@ -10,11 +10,7 @@
 #include "grids/facility_grid.h"
 #include "grids/grid_sorts.h"
 #include "mainwindow/main_grids.h"
-#include "mainwindow/main_window_port.h"
-#include "mainwindow/startup.h"
-#include "mainwindow/vocabulary.h"
-#include "marketgen/market_extras.h"
-#include "marketgen/market_generator.h"
+#include "marketgen/grid_market.h"
 #include "session.h"
 
 namespace {
@@ -32,39 +28,13 @@ class QuietUi : public Ui {
   std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest&) override { return std::nullopt; }
 };
 
-class QuietPort : public MainWindowPort {
- public:
-  void ShowMaximized() override {}
-  void ProcessPendingEvents() override {}
-  void CloseWithoutQuit() override {}
-  void SetText(std::string_view, std::string_view, const std::string&) override {}
-  void SetTabCaption(int, const std::string&) override {}
-  void SetEnabled(std::string_view, std::string_view, bool) override {}
-  void SetVisible(std::string_view, std::string_view, bool) override {}
-  void SetChecked(std::string_view, bool) override {}
-  void SetListEntries(std::string_view, std::span<const std::string_view>) override {}
-  void SetListIndex(std::string_view, int) override {}
-  void ShowRecentItems(const RecentModels&) override {}
-};
-
 constexpr int kFacilities = 32767;
 
 struct Market {
   explicit Market(const char* kind) {
-    MarketSpec spec;
-    spec.facilities = kFacilities;
-    spec.sectors = 20;
-    spec.latLong = true;
-    GenerateMarket(spec, s);
-    PullExtras extras;
-    extras.lifestyleScheme1 = true;
-    AddPullExtras(extras, s);
-    s.run.Vocabulary = MakeVocabularyWords(1);
-    s.run.CoordDecimals = 6;
+    GenerateGridMarket(kFacilities, 20, s);
     s.run.ModelKind = kind;
-    QuietPort port;
-    ShowLifestyleDims(s.model.Lifestyle, grids, port);
-    SetUpFacGrid(s, grids.spfacil1);
+    SetUpFacilitySheet(s, grids);
     LoadFacGrid(s, grids.spfacil1, "Reg");
     for (size_t f = 1; f <= static_cast<size_t>(kFacilities); ++f) {
       s.calc.FacilityVolume[f] = s.model.Facilities[f].ObservedVolume * 1.1f;

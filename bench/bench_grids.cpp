@@ -9,11 +9,7 @@
 #include "grids/input_grids.h"
 #include "grids/sector_grid.h"
 #include "mainwindow/main_grids.h"
-#include "mainwindow/main_window_port.h"
-#include "mainwindow/startup.h"
-#include "mainwindow/vocabulary.h"
-#include "marketgen/market_extras.h"
-#include "marketgen/market_generator.h"
+#include "marketgen/grid_market.h"
 #include "session.h"
 
 namespace {
@@ -37,21 +33,6 @@ class QuietUi : public Ui {
   std::string last;
 };
 
-class QuietPort : public MainWindowPort {
- public:
-  void ShowMaximized() override {}
-  void ProcessPendingEvents() override {}
-  void CloseWithoutQuit() override {}
-  void SetText(std::string_view, std::string_view, const std::string&) override {}
-  void SetTabCaption(int, const std::string&) override {}
-  void SetEnabled(std::string_view, std::string_view, bool) override {}
-  void SetVisible(std::string_view, std::string_view, bool) override {}
-  void SetChecked(std::string_view, bool) override {}
-  void SetListEntries(std::string_view, std::span<const std::string_view>) override {}
-  void SetListIndex(std::string_view, int) override {}
-  void ShowRecentItems(const RecentModels&) override {}
-};
-
 class StillTabs : public GridTabs {
  public:
   void ShowTab(int tab) override { shown = tab; }
@@ -61,19 +42,8 @@ class StillTabs : public GridTabs {
 
 struct Market {
   Market(int facilities, int sectors) {
-    MarketSpec spec;
-    spec.facilities = facilities;
-    spec.sectors = sectors;
-    spec.latLong = true;  // planar markets have coordinates that show as 0.00, which the stores refuse
-    GenerateMarket(spec, s);
-    PullExtras extras;
-    extras.lifestyleScheme1 = true;
-    AddPullExtras(extras, s);
-    s.run.Vocabulary = MakeVocabularyWords(1);
-    s.run.CoordDecimals = 6;
-    QuietPort port;
-    ShowLifestyleDims(s.model.Lifestyle, grids, port);
-    SetUpFacGrid(s, grids.spfacil1);
+    GenerateGridMarket(facilities, sectors, s);
+    SetUpFacilitySheet(s, grids);
     SetUpSecGrid(s, grids.spsector1);
   }
 

@@ -10,7 +10,7 @@
 #include "base/ui.h"
 #include "mainwindow/grid_setups.h"
 #include "mainwindow/main_grids.h"
-#include "mainwindow/main_window_port.h"
+#include "marketgen/grid_market.h"
 #include "mainwindow/model_commands.h"
 #include "mainwindow/open_model.h"
 #include "mainwindow/startup.h"
@@ -39,21 +39,6 @@ class SilentUi : public Ui {
   std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
   std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest&) override { return std::nullopt; }
   std::string last;
-};
-
-class NoWindow : public MainWindowPort {
- public:
-  void ShowMaximized() override {}
-  void ProcessPendingEvents() override {}
-  void CloseWithoutQuit() override {}
-  void SetText(std::string_view, std::string_view, const std::string&) override {}
-  void SetTabCaption(int, const std::string&) override {}
-  void SetEnabled(std::string_view, std::string_view, bool) override {}
-  void SetVisible(std::string_view, std::string_view, bool) override {}
-  void SetChecked(std::string_view, bool) override {}
-  void SetListEntries(std::string_view, std::span<const std::string_view>) override {}
-  void SetListIndex(std::string_view, int) override {}
-  void ShowRecentItems(const RecentModels&) override {}
 };
 
 std::string TempPath() { return std::string(P_tmpdir) + "/tavri-bench-open.bal"; }
@@ -93,7 +78,7 @@ void BM_OpenModel(benchmark::State& state) {
   RedimModel(*s);
   auto grids = std::make_unique<MainGrids>();
   for (const GridStep& step : StartupGridSetUps()) step.run(*s, *grids, ui);
-  NoWindow port;
+  QuietWindowPort port;
   ModelWindowView view;
   ModelCommandContext c{*s, ui, port, *grids, view, {}};
   for (auto _ : state) {

@@ -15,11 +15,7 @@
 #include "grids/sister_grid.h"
 #include "grids/input_grids.h"
 #include "mainwindow/main_grids.h"
-#include "mainwindow/main_window_port.h"
-#include "mainwindow/startup.h"
-#include "mainwindow/vocabulary.h"
-#include "marketgen/market_extras.h"
-#include "marketgen/market_generator.h"
+#include "marketgen/grid_market.h"
 #include "session.h"
 
 namespace {
@@ -46,21 +42,6 @@ class YesUi : public Ui {
   std::optional<std::string> input;
 };
 
-class QuietPort : public MainWindowPort {
- public:
-  void ShowMaximized() override {}
-  void ProcessPendingEvents() override {}
-  void CloseWithoutQuit() override {}
-  void SetText(std::string_view, std::string_view, const std::string&) override {}
-  void SetTabCaption(int, const std::string&) override {}
-  void SetEnabled(std::string_view, std::string_view, bool) override {}
-  void SetVisible(std::string_view, std::string_view, bool) override {}
-  void SetChecked(std::string_view, bool) override {}
-  void SetListEntries(std::string_view, std::span<const std::string_view>) override {}
-  void SetListIndex(std::string_view, int) override {}
-  void ShowRecentItems(const RecentModels&) override {}
-};
-
 constexpr int kFacilities = 32767;
 constexpr int kRowsDeleted = 30000;
 constexpr int kPasteRows = 30000;
@@ -70,19 +51,8 @@ constexpr int kFirstDeleted = 2 * kSisterPairs + 1;
 
 struct BigFacilityGrid {
   BigFacilityGrid() {
-    MarketSpec spec;
-    spec.facilities = kFacilities;
-    spec.sectors = 20;
-    spec.latLong = true;
-    GenerateMarket(spec, s);
-    PullExtras extras;
-    extras.lifestyleScheme1 = true;
-    AddPullExtras(extras, s);
-    s.run.Vocabulary = MakeVocabularyWords(1);
-    s.run.CoordDecimals = 6;
-    QuietPort port;
-    ShowLifestyleDims(s.model.Lifestyle, grids, port);
-    SetUpFacGrid(s, grids.spfacil1);
+    GenerateGridMarket(kFacilities, 20, s);
+    SetUpFacilitySheet(s, grids);
     SetUpSisGrid(grids.spSister);
     Reload();
     TypeSisterPairs();

@@ -13,6 +13,7 @@
 #include "calc/calc_state.h"
 #include "calc/distance_matrix.h"
 #include "calc/geometry.h"
+#include "calc/market_chunks.h"
 #include "calc/population.h"
 #include "calc/pull_kernel.h"
 #include "mainwindow/run_flags.h"
@@ -22,14 +23,16 @@ namespace tavri {
 
 namespace {
 
+using market_chunks::kChunksPerWorker;
+using market_chunks::OpenWeights;
+using market_chunks::RunSectorChunks;
+using market_chunks::SumFacilityVolumes;
+
 // Facilities per pull block: about this many pairs, so that handing out a block costs little
 // against it while the status text still moves along the facilities.
 constexpr size_t kPairsPerBlock = size_t{1} << 20;
 // A block's part of a column is read and written in one run of at least this many floats.
 constexpr size_t kMinBlockFacilities = 256;
-constexpr size_t kChunksPerWorker = 4;
-// Facility chunks of the market pass are whole multiples of a cache line of floats.
-constexpr size_t kFacilityAlign = 16;
 
 bool Set(float v) { return v >= 0.001f; }
 
@@ -250,15 +253,6 @@ struct PullPass {
   }
 };
 
-// The vector loops are built twice, for AVX2 and for the baseline, and the machine picks one when
-// the program starts. Both do the same IEEE operations in the same order, so their results are
-// the same bits; only the width of the registers differs.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define TAVRI_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define TAVRI_VECTOR_CLONES
-#endif
-
 // The pulls of one column of facilities [from, to), r either the sector's radius for all (rs > 0)
 // or each facility's radius argument.
 TAVRI_VECTOR_CLONES
@@ -377,11 +371,6 @@ void SalesColumn(const float* pull, const float* open, double total, double dema
   }
 }
 
-TAVRI_VECTOR_CLONES
-void AddColumn(const float* sales, size_t n, float* sums) {
-  for (size_t k = 0; k < n; ++k) sums[k] += sales[k];
-}
-
 // Shares and, with kSales, sales of every facility in sectors [s0, s1) (0-based).
 template <bool kSales>
 void MarketColumns(const Model& m, CalcState& c, const std::vector<float>& open, size_t facilities, size_t s0,
@@ -426,29 +415,11 @@ void MarketPass(const Model& m, CalcState& c, WorkerPool& pool) {
     }
   }
   if (facilities == 0 || sectors == 0) return;
-  std::vector<float> open(facilities);
-  for (size_t k = 0; k < facilities; ++k) open[k] = m.ClosedFlag[k + 1] ? 0.0f : 1.0f;
+  const std::vector<float> open = OpenWeights(m, facilities);
   const size_t workers = std::max<size_t>(1, pool.Workers());
-
-  const size_t sectorChunks = std::min(sectors, workers * kChunksPerWorker);
-  const size_t sectorChunk = (sectors + sectorChunks - 1) / sectorChunks;
-  pool.Run(sectorChunks, [&](size_t chunk) {
-    const size_t s0 = chunk * sectorChunk;
-    MarketColumns<kSales>(m, c, open, facilities, s0, std::min(sectors, s0 + sectorChunk));
-  });
-  if constexpr (kSales) {
-    size_t chunkSize = (facilities + workers - 1) / workers;
-    chunkSize = (chunkSize + kFacilityAlign - 1) / kFacilityAlign * kFacilityAlign;
-    const size_t chunks = (facilities + chunkSize - 1) / chunkSize;
-    const size_t salesStride = c.SalesMatrix.rows();
-    pool.Run(chunks, [&](size_t chunk) {
-      const size_t from = chunk * chunkSize, n = std::min(facilities, from + chunkSize) - from;
-      // Summed apart and stored once, so that neighbouring chunks never write one cache line together.
-      std::vector<float> sums(n, 0.0f);
-      for (size_t s = 0; s < sectors; ++s) AddColumn(c.SalesMatrix.raw() + s * salesStride + from, n, sums.data());
-      std::copy(sums.begin(), sums.end(), c.FacilityVolume.raw() + from);
-    });
-  }
+  RunSectorChunks(pool, workers, sectors,
+                  [&](size_t s0, size_t s1) { MarketColumns<kSales>(m, c, open, facilities, s0, s1); });
+  if constexpr (kSales) SumFacilityVolumes(c, pool, workers, facilities, sectors);
 }
 
 float SinglePull(const Model& m, const CalcState& c, int f, int s, float radius, bool useRadii) {

@@ -7,15 +7,12 @@
 #include "base/worker_pool.h"
 #include "calc/calc_state.h"
 #include "calc/geometry.h"
+#include "calc/market_chunks.h"
 #include "model/model.h"
 
 namespace tavri {
 
 namespace {
-
-constexpr size_t kChunksPerWorker = 4;
-// Facility chunks are whole cache lines of floats, so two chunks never share one.
-constexpr size_t kFacilityAlign = 16;
 
 void CheckSizes(const Model& m, const CalcState& c, size_t facilities, size_t sectors) {
   auto fits = [&](const Matrix1<float>& x) { return x.rows() >= facilities && x.cols() >= sectors; };
@@ -81,32 +78,13 @@ void ReshareMarket(const Model& m, CalcState& c, WorkerPool& pool) {
   CheckSizes(m, c, facilities, sectors);
   std::fill(c.FacilityVolume.raw(), c.FacilityVolume.raw() + facilities, 0.0f);
   if (facilities == 0 || sectors == 0) return;
-  std::vector<float> open(facilities);
-  for (size_t k = 0; k < facilities; ++k) open[k] = m.ClosedFlag[k + 1] ? 0.0f : 1.0f;
+  const std::vector<float> open = market_chunks::OpenWeights(m, facilities);
   const size_t workers = std::max<size_t>(1, pool.Workers());
-
-  const size_t sectorChunks = std::min(sectors, workers * kChunksPerWorker);
-  const size_t sectorChunk = (sectors + sectorChunks - 1) / sectorChunks;
-  pool.Run(sectorChunks, [&](size_t chunk) {
-    const size_t s0 = chunk * sectorChunk;
-    ReshareSectors(m, c, open, facilities, s0, std::min(sectors, s0 + sectorChunk));
-  });
-
-  // Every facility's sales added in sector order; a sector without sales adds zeros, which leave
-  // the volume as the one-by-one additions of the open facilities would.
-  size_t chunkSize = (facilities + workers - 1) / workers;
-  chunkSize = (chunkSize + kFacilityAlign - 1) / kFacilityAlign * kFacilityAlign;
-  const size_t chunks = (facilities + chunkSize - 1) / chunkSize;
-  const size_t salesStride = c.SalesMatrix.rows();
-  pool.Run(chunks, [&](size_t chunk) {
-    const size_t from = chunk * chunkSize, n = std::min(facilities, from + chunkSize) - from;
-    std::vector<float> sums(n, 0.0f);
-    for (size_t s = 0; s < sectors; ++s) {
-      const float* sales = c.SalesMatrix.raw() + s * salesStride + from;
-      for (size_t k = 0; k < n; ++k) sums[k] += sales[k];
-    }
-    std::copy(sums.begin(), sums.end(), c.FacilityVolume.raw() + from);
-  });
+  market_chunks::RunSectorChunks(
+      pool, workers, sectors, [&](size_t s0, size_t s1) { ReshareSectors(m, c, open, facilities, s0, s1); });
+  // A sector without sales adds zeros, which leave the volume as the one-by-one additions of the
+  // open facilities would.
+  market_chunks::SumFacilityVolumes(c, pool, workers, facilities, sectors);
 }
 
 bool RptCloseFacil(Model& m, CalcState& c, WorkerPool& pool, int16_t fac) {

@@ -1,5 +1,7 @@
 #include "mainwindow/check_last.h"
 
+#include "grids/site_commands.h"
+
 #include <algorithm>
 #include <new>
 
@@ -120,6 +122,8 @@ void CommitTab(EditCycleContext& cx, CheckLastWindow& w, const ActiveControl& ac
       if (s.run.GridChanged) cx.Store("spcorr");
       return;
     case kTabSiteEvaluation:
+      // A traffic-count year typed while the sheet is unchanged would be lost otherwise.
+      if (act.name == "txtTrafYear") CommitTrafficYear(s, cx.window.SiteTab());
       if (s.run.GridChanged) cx.Store("spSite");
       return;
     case kTabForecast:

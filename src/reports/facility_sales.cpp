@@ -28,12 +28,7 @@ void LayOut(Session& s, Sheet& sheet, int rows) {
   LayOutReportSheet(sheet, spec);
   const VocabularyWords& words = s.run.Vocabulary;
   WriteTitle(sheet, 4, 1, "FACILITY SALES");
-  WriteHeading(sheet, 1, 5, "Facility");
-  WriteHeading(sheet, 3, 5, "   Name", HAlign::Left);
-  WriteHeading(sheet, 4, 4, FieldMonthHeading(s));
-  WriteHeading(sheet, 4, 5, "Volume");
-  WriteHeading(sheet, 5, 4, FieldYearHeading(s));
-  WriteHeading(sheet, 5, 5, PerAreaHeading(s));
+  WriteFacilityHeadings(sheet, s);
   WriteHeading(sheet, 6, 4, "Trade Area");
   WriteHeading(sheet, 6, 5, "Diff  ");
   WriteHeading(sheet, 7, 4, SizeBasisHeading(s));

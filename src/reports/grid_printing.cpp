@@ -13,13 +13,6 @@ namespace tavri {
 
 namespace {
 
-bool HasBlock(const SelectedBlock& b) { return !(b.BlockRow2 == -1 && b.BlockCol2 == -1); }
-
-Block BlockOf(const SelectedBlock& b) {
-  return Block::Range(static_cast<int>(b.BlockCol), static_cast<int>(b.BlockRow), static_cast<int>(b.BlockCol2),
-                      static_cast<int>(b.BlockRow2));
-}
-
 HeaderFooter TitleHeader(const std::string& title) {
   HeaderFooterLine line;
   line.center = {HeaderFooterRun::Text(title)};

@@ -110,4 +110,13 @@ std::string PerAreaHeading(const Session& s) {
 }
 std::string SizeBasisHeading(const Session& s) { return s.model.Header.SizeBasis == 1 ? "Sales" : "Total"; }
 
+void WriteFacilityHeadings(Sheet& sheet, const Session& s) {
+  WriteHeading(sheet, 1, 5, "Facility");
+  WriteHeading(sheet, 3, 5, "   Name", HAlign::Left);
+  WriteHeading(sheet, 4, 4, FieldMonthHeading(s));
+  WriteHeading(sheet, 4, 5, "Volume");
+  WriteHeading(sheet, 5, 4, FieldYearHeading(s));
+  WriteHeading(sheet, 5, 5, PerAreaHeading(s));
+}
+
 }  // namespace tavri

@@ -92,4 +92,8 @@ std::string FieldYearHeading(const Session& s);
 std::string PerAreaHeading(const Session& s);
 std::string SizeBasisHeading(const Session& s);
 
+// The headings of the columns the facility reports open with (rows 1 to 5): "Facility", the
+// name, and the field-date volume and volume per area.
+void WriteFacilityHeadings(Sheet& sheet, const Session& s);
+
 }  // namespace tavri

@@ -7,7 +7,9 @@
 
 namespace tavri {
 
+struct Block;
 struct ReportContext;
+struct SelectedBlock;
 struct Session;
 struct PrintSettings;
 class Sheet;
@@ -28,6 +30,10 @@ std::string TrappedErrorText(std::string_view prefix, int number, std::string_vi
 // The log of a workbook export: beside the model (its path without extension, ReportCode and
 // ".log") or "log.log" in the workbook's folder for a model never saved.
 std::string ReportLogPath(const Session& s, const std::string& workbookPath);
+
+// Whether the user's selection has a second corner, and the selection as a print block.
+bool HasBlock(const SelectedBlock& b);
+Block BlockOf(const SelectedBlock& b);
 
 void CmdPrint(ReportContext& ctx);
 void CmdWriteToXLSFile(ReportContext& ctx);

@@ -20,7 +20,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-struct SurveyRowSpec {
+struct SurveyRowValues {
   float customers;
   float avg;
 };
@@ -36,8 +36,8 @@ struct SurveyCommands : ::testing::Test {
     s.run.GridEventsOn = true;
   }
 
-  // Survey of facility f (1-based), one row per spec, sectors 1.5, 2.5, ... in row order.
-  void AddSurvey(int f, std::initializer_list<SurveyRowSpec> rows, float notIncluded = 0) {
+  // Survey of facility f (1-based), one row per entry, sectors 1.5, 2.5, ... in row order.
+  void AddSurvey(int f, std::initializer_list<SurveyRowValues> rows, float notIncluded = 0) {
     ModelHeader& h = s.model.Header;
     SurveyRec& rec = s.model.Surveys[static_cast<size_t>(++h.SurveyCount)];
     rec.FacilityKey = SmallFacilityKey(f);
@@ -45,7 +45,7 @@ struct SurveyCommands : ::testing::Test {
     rec.RowCount = static_cast<int16_t>(rows.size());
     rec.ExcludedVolume = notIncluded;
     int r = 0;
-    for (const SurveyRowSpec& row : rows) {
+    for (const SurveyRowValues& row : rows) {
       ++r;
       rec.Rows[static_cast<size_t>(r)] = {SmallSectorKey(r), row.customers, row.avg};
     }

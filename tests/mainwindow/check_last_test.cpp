@@ -120,6 +120,19 @@ TEST_F(CheckLastTest, EachTabStoresItsGridOnlyWhenChanged) {
   }
 }
 
+TEST_F(CheckLastTest, ATrafficYearBeingTypedIsKeptInTheChosenSite) {
+  s.model.SiteEvals.resize(2);
+  s.model.Header.SiteCount = 2;
+  window.site = SiteTabInput{1, "B", "2031"};
+  Run(12, ActiveControl{ControlKind::TextBox, "txtTrafYear"});
+  EXPECT_EQ(s.model.SiteEvals[2].TrafficYear.str(), "2031");
+  EXPECT_TRUE(stores.stored.empty());
+  // Another control with the focus leaves the year alone.
+  window.site.trafficYear = "1999";
+  Run(12, ActiveControl{ControlKind::ComboBox, "cmbSite"});
+  EXPECT_EQ(s.model.SiteEvals[2].TrafficYear.str(), "2031");
+}
+
 TEST_F(CheckLastTest, TheBarrierGridIsStoredAfterTheMapChangedItsBarriers) {
   s.run.GridChanged = false;
   s.run.BarriersMapEdited = true;

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "form1_fixture.h"
 #include "base/settings_store.h"
 #include "calc/float_release.h"
 #include "grids/fac_calc_cols.h"
@@ -28,33 +29,17 @@
 namespace tavri {
 namespace {
 
-struct Form1Calculate : ::testing::Test {
+struct Form1Calculate : Form1Fixture {
   Form1Calculate() {
-    s.env.programFolder = program.path();
-    form = std::make_unique<Form1>(s, ui, store);
     MakeSampleMarket({.facilities = 12, .sectors = 20}, s);
     s.run.ModelLoaded = true;
-    SetUpRecordGrids(s, form->Grids());
-    LoadFacGrid(s, form->Grids().spfacil1, "Reg");
-    LoadSecGrid(s, form->Grids().spsector1, "Reg");
+    LoadRecordGrids();
     s.run.GridEventsOn = true;
     s.run.GridChanged = false;
-  }
-  void Trigger(const char* item) {
-    QAction* action = FindChild<QAction>(form.get(), item);
-    ASSERT_NE(action, nullptr);
-    action->setEnabled(true);
-    action->trigger();
   }
   FrmTargetFloat* TargetFloat() { return form->findChild<FrmTargetFloat*>("FrmTargetFloat"); }
   QLineEdit* Field(const char* name) { return FindChild<QLineEdit>(TargetFloat(), name); }
   void Click(const char* name) { FindChild<QPushButton>(TargetFloat(), name)->click(); }
-
-  TempDir program;
-  Session s;
-  ScriptedUi ui;
-  MemorySettings store;
-  std::unique_ptr<Form1> form;
 };
 
 TEST_F(Form1Calculate, ShortcutsOfTheCalculateMenu) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "form1_fixture.h"
 #include "base/settings_store.h"
 #include "grids/edit_cycle.h"
 #include "grids/facility_grid.h"
@@ -30,15 +31,11 @@ using Strings = std::vector<std::string>;
 
 // The main window on screen with a small model in its facility, sector and barrier grids; the
 // stores only note what they stored.
-struct Form1EditCycle : ::testing::Test {
+struct Form1EditCycle : Form1Fixture {
   Form1EditCycle() {
-    s.env.programFolder = program.path();
-    form = std::make_unique<Form1>(s, ui, store);
     BuildSmallModel(s);
+    LoadRecordGrids();
     MainGrids& g = form->Grids();
-    SetUpRecordGrids(s, g);
-    LoadFacGrid(s, g.spfacil1, "Reg");
-    LoadSecGrid(s, g.spsector1, "Reg");
     g.spbarr.SetRowCount(2);
     s.model.Header.BarrierCount = 2;
     form->EditCycleController().Context().store = [this](std::string_view grid) { stored.emplace_back(grid); };
@@ -73,11 +70,6 @@ struct Form1EditCycle : ::testing::Test {
     return view->visualRect(view->sheetModel().IndexOf(c, r)).center();
   }
 
-  TempDir program;
-  Session s;
-  ScriptedUi ui;
-  MemorySettings store;
-  std::unique_ptr<Form1> form;
   Strings stored;
 };
 

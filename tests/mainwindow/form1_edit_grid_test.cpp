@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <memory>
 
+#include "form1_fixture.h"
 #include "base/settings_store.h"
 #include "grids/facility_grid.h"
 #include "grids/sector_grid.h"
@@ -22,19 +23,16 @@
 namespace tavri {
 namespace {
 
-struct Form1EditGrid : ::testing::Test {
+struct Form1EditGrid : Form1Fixture {
   Form1EditGrid() {
-    s.env.programFolder = program.path();
-    form = std::make_unique<Form1>(s, ui, store);
     BuildSmallModel(s, {.facilities = 3, .sectors = 4});
-    SetUpRecordGrids(s, form->Grids());
-    LoadFacGrid(s, form->Grids().spfacil1, "Reg");
-    LoadSecGrid(s, form->Grids().spsector1, "Reg");
+    LoadRecordGrids();
     SetUpSisGrid(form->Grids().spSister);
     LoadSisGrid(s.model, form->Grids().spSister, ui);
     s.run.GridChanged = false;
   }
-  void Trigger(const char* item) {
+  // The item must already be enabled: these tests check that the menu offers it.
+  void TriggerEnabled(const char* item) {
     QAction* action = FindChild<QAction>(form.get(), item);
     ASSERT_NE(action, nullptr);
     ASSERT_TRUE(action->isEnabled()) << item;
@@ -44,25 +42,19 @@ struct Form1EditGrid : ::testing::Test {
     g.FocusIn();
     return g;
   }
-
-  TempDir program;
-  Session s;
-  ScriptedUi ui;
-  MemorySettings store;
-  std::unique_ptr<Form1> form;
 };
 
 TEST_F(Form1EditGrid, CopyAndPasteGoThroughTheSystemClipboard) {
   Sheet& g = Focus(form->Grids().spsector1);
   g.UserSelectBlock(Block::Range(1, 1, 1, 2), false);
-  Trigger("mnuEGCopy");
+  TriggerEnabled("mnuEGCopy");
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "1.50\r\n2.50\r\n");
   EXPECT_FALSE(s.run.GridChanged);
 
   QGuiApplication::clipboard()->setText("9.5\r\n");
   g.SetActiveCell(1, 4);
   s.calc.DistancesCalculated = true;
-  Trigger("mnuEGPaste");
+  TriggerEnabled("mnuEGPaste");
   EXPECT_EQ(g.DisplayText(1, 4), "9.50");
   EXPECT_TRUE(s.run.GridChanged);
   EXPECT_TRUE(s.grid.SecRowsChanged);
@@ -71,7 +63,7 @@ TEST_F(Form1EditGrid, CopyAndPasteGoThroughTheSystemClipboard) {
 
 TEST_F(Form1EditGrid, WithoutAFocusedGridTheClipboardFontAndHiLiteDoNothing) {
   QGuiApplication::clipboard()->setText("unchanged");
-  for (const char* item : {"mnuEGCopy", "mnuEGPaste", "mnuEGChangeFont", "mnuEGHiLiteFacility"}) Trigger(item);
+  for (const char* item : {"mnuEGCopy", "mnuEGPaste", "mnuEGChangeFont", "mnuEGHiLiteFacility"}) TriggerEnabled(item);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "unchanged");
   EXPECT_FALSE(s.run.GridChanged);
   EXPECT_TRUE(ui.boxes.empty());
@@ -81,12 +73,12 @@ TEST_F(Form1EditGrid, WithoutAFocusedGridTheClipboardFontAndHiLiteDoNothing) {
 TEST_F(Form1EditGrid, FontAndHiLiteActOnTheFocusedGrid) {
   Sheet& g = Focus(form->Grids().spfacil1);
   ui.Input("12");
-  Trigger("mnuEGChangeFont");
+  TriggerEnabled("mnuEGChangeFont");
   EXPECT_EQ(g.SheetFont().size, 12);
   EXPECT_EQ(form->Grids().spsector1.SheetFont().size, 8.25f);
 
   g.UserSelectBlock(Block::Rows(1, 1), false);
-  Trigger("mnuEGHiLiteFacility");
+  TriggerEnabled("mnuEGHiLiteFacility");
   EXPECT_EQ(s.model.Facilities[1].HiLite, 1);
   EXPECT_EQ(g.DisplayText(kFacHiLiteCol, 1), "1");
 }
@@ -94,7 +86,7 @@ TEST_F(Form1EditGrid, FontAndHiLiteActOnTheFocusedGrid) {
 TEST_F(Form1EditGrid, RowCommandsNameThemselvesWhenNoGridHasTheFocus) {
   for (Answer a : {Answer::OK, Answer::OK, Answer::OK, Answer::Yes, Answer::OK, Answer::OK}) ui.Answer(a);
   for (const char* item : {"mnuEGInsertRow", "mnuEGAppendRow", "mnuEGaddx", "mnuEGDeleteRow", "mnuEGDelx"}) {
-    Trigger(item);
+    TriggerEnabled(item);
   }
   EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
                             "click on a grid before requesting insert row",
@@ -110,14 +102,14 @@ TEST_F(Form1EditGrid, RowCommandsUseTheTabOnShow) {
   Sheet& g = Focus(form->Grids().spsector1);
   form->Tabs()->setCurrentIndex(2);
   s.calc.DistancesCalculated = true;
-  Trigger("mnuEGAppendRow");
+  TriggerEnabled("mnuEGAppendRow");
   EXPECT_EQ(g.RowCount(), 5);
   EXPECT_EQ(s.model.Header.SectorCount, 5);
   EXPECT_FALSE(s.calc.DistancesCalculated);
 
   g.UserSelectBlock(Block::Rows(4, 5), false);
   ui.Answer(Answer::Yes);
-  Trigger("mnuEGDelx");
+  TriggerEnabled("mnuEGDelx");
   EXPECT_EQ(g.RowCount(), 3);
   EXPECT_EQ(s.model.Header.SectorCount, 3);
 }

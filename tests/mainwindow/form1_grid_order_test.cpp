@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "form1_fixture.h"
 #include "base/settings_store.h"
 #include "grids/facility_grid.h"
 #include "grids/forms/frm_2col_sort.h"
@@ -24,21 +25,11 @@
 namespace tavri {
 namespace {
 
-struct Form1GridOrder : ::testing::Test {
+struct Form1GridOrder : Form1Fixture {
   Form1GridOrder() {
-    s.env.programFolder = program.path();
-    form = std::make_unique<Form1>(s, ui, store);
     BuildSmallModel(s, {.facilities = 4, .sectors = 3});
-    SetUpRecordGrids(s, form->Grids());
-    LoadFacGrid(s, form->Grids().spfacil1, "Reg");
-    LoadSecGrid(s, form->Grids().spsector1, "Reg");
+    LoadRecordGrids();
     s.run.GridChanged = false;
-  }
-  void Trigger(const char* item) {
-    QAction* action = FindChild<QAction>(form.get(), item);
-    ASSERT_NE(action, nullptr);
-    action->setEnabled(true);
-    action->trigger();
   }
   Sheet& Facilities() {
     Sheet& g = form->Grids().spfacil1;
@@ -55,12 +46,6 @@ struct Form1GridOrder : ::testing::Test {
     for (size_t r = 1; r <= 4; ++r) out.push_back(s.model.FacilityOrder[r]);
     return out;
   }
-
-  TempDir program;
-  Session s;
-  ScriptedUi ui;
-  MemorySettings store;
-  std::unique_ptr<Form1> form;
 };
 
 TEST_F(Form1GridOrder, MenuItemsAsTheUserSeesThem) {

@@ -156,20 +156,7 @@ TEST_F(ReportWindowTest, APictureTabPrintsTheWindowToPdf) {
 TEST_F(ReportWindowTest, TheChainDialogIsUnloadedWhenTheModelIsReplaced) {
   QPointer<FrmChn> chn = form->ChainDialog();
   EXPECT_EQ(form->ChainDialog(), chn.data());
-  class NoPort : public MainWindowPort {
-   public:
-    void ShowMaximized() override {}
-    void ProcessPendingEvents() override {}
-    void CloseWithoutQuit() override {}
-    void SetText(std::string_view, std::string_view, const std::string&) override {}
-    void SetTabCaption(int, const std::string&) override {}
-    void SetEnabled(std::string_view, std::string_view, bool) override {}
-    void SetVisible(std::string_view, std::string_view, bool) override {}
-    void SetChecked(std::string_view, bool) override {}
-    void SetListEntries(std::string_view, std::span<const std::string_view>) override {}
-    void SetListIndex(std::string_view, int) override {}
-    void ShowRecentItems(const RecentModels&) override {}
-  } port;
+  NullWindowPort port;
   s.modelReplaced.Run(ModelReplacedStep::ChainDialog, s, port);
   EXPECT_TRUE(chn.isNull());
   EXPECT_NE(form->ChainDialog(), nullptr);

@@ -1,0 +1,28 @@
+#include "calc/market_chunks.h"
+
+namespace tavri::market_chunks {
+
+namespace {
+
+TAVRI_VECTOR_CLONES
+void AddColumn(const float* sales, size_t n, float* sums) {
+  for (size_t k = 0; k < n; ++k) sums[k] += sales[k];
+}
+
+}  // namespace
+
+void SumFacilityVolumes(CalcState& c, WorkerPool& pool, size_t workers, size_t facilities, size_t sectors) {
+  size_t chunkSize = (facilities + workers - 1) / workers;
+  chunkSize = (chunkSize + kFacilityAlign - 1) / kFacilityAlign * kFacilityAlign;
+  const size_t chunks = (facilities + chunkSize - 1) / chunkSize;
+  const size_t salesStride = c.SalesMatrix.rows();
+  pool.Run(chunks, [&](size_t chunk) {
+    const size_t from = chunk * chunkSize, n = std::min(facilities, from + chunkSize) - from;
+    // Summed apart and stored once, so that neighbouring chunks never write one cache line together.
+    std::vector<float> sums(n, 0.0f);
+    for (size_t s = 0; s < sectors; ++s) AddColumn(c.SalesMatrix.raw() + s * salesStride + from, n, sums.data());
+    std::copy(sums.begin(), sums.end(), c.FacilityVolume.raw() + from);
+  });
+}
+
+}  // namespace tavri::market_chunks

@@ -1,0 +1,49 @@
+// How the market pass and the re-share split their work over the pool: sectors in a few chunks a
+// worker, and the facilities' volume sums in chunks of whole cache lines of floats, so that two
+// chunks never share one.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "base/worker_pool.h"
+#include "calc/calc_state.h"
+#include "model/model.h"
+
+// The vector loops are built twice, for AVX2 and for the baseline, and the machine picks one when
+// the program starts. Both do the same IEEE operations in the same order, so their results are
+// the same bits; only the width of the registers differs.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TAVRI_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TAVRI_VECTOR_CLONES
+#endif
+
+namespace tavri::market_chunks {
+
+inline constexpr size_t kChunksPerWorker = 4;
+inline constexpr size_t kFacilityAlign = 16;
+
+// 1 for an open facility, 0 for a closed one, 0-based.
+inline std::vector<float> OpenWeights(const Model& m, size_t facilities) {
+  std::vector<float> open(facilities);
+  for (size_t k = 0; k < facilities; ++k) open[k] = m.ClosedFlag[k + 1] ? 0.0f : 1.0f;
+  return open;
+}
+
+// columns(s0, s1) for sectors [s0, s1) (0-based), the sectors split over the pool.
+template <class Columns>
+void RunSectorChunks(WorkerPool& pool, size_t workers, size_t sectors, const Columns& columns) {
+  const size_t sectorChunks = std::min(sectors, workers * kChunksPerWorker);
+  const size_t sectorChunk = (sectors + sectorChunks - 1) / sectorChunks;
+  pool.Run(sectorChunks, [&](size_t chunk) {
+    const size_t s0 = chunk * sectorChunk;
+    columns(s0, std::min(sectors, s0 + sectorChunk));
+  });
+}
+
+// Every facility's volume: its sales added in sector order.
+void SumFacilityVolumes(CalcState& c, WorkerPool& pool, size_t workers, size_t facilities, size_t sectors);
+
+}  // namespace tavri::market_chunks

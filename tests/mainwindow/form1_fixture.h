@@ -1,0 +1,50 @@
+// The main window over a session of its own, for the tests of its menus and grids; each test
+// puts its model in and loads the grids it needs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <memory>
+
+#include "base/settings_store.h"
+#include "grids/facility_grid.h"
+#include "grids/sector_grid.h"
+#include "mainwindow/forms/form1.h"
+#include "session.h"
+#include "support/form_driver.h"
+#include "support/model_builder.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+namespace tavri {
+
+struct Form1Fixture : ::testing::Test {
+  Form1Fixture() {
+    s.env.programFolder = program.path();
+    form = std::make_unique<Form1>(s, ui, store);
+  }
+
+  // The facility and sector grids set up and loaded from the session's model, as opening it does.
+  void LoadRecordGrids() {
+    SetUpRecordGrids(s, form->Grids());
+    LoadFacGrid(s, form->Grids().spfacil1, "Reg");
+    LoadSecGrid(s, form->Grids().spsector1, "Reg");
+  }
+
+  // Enabled first, as opening a model leaves the menu.
+  void Trigger(const char* item) {
+    QAction* action = FindChild<QAction>(form.get(), item);
+    ASSERT_NE(action, nullptr);
+    action->setEnabled(true);
+    action->trigger();
+  }
+
+  TempDir program;
+  Session s;
+  ScriptedUi ui;
+  MemorySettings store;
+  std::unique_ptr<Form1> form;
+};
+
+}  // namespace tavri
