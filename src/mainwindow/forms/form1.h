@@ -177,6 +177,9 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   // FrmNewCorr and FrmNewSite, loaded on first use and only hidden afterwards.
   class FrmNewCorr* NewCorrDialog();
   class FrmNewSite* NewSiteDialog();
+  // What the survey and site tabs show: the chosen list item and the box beside it.
+  struct SurveyTabInput ReadSurveyTab() const;
+  struct SiteTabInput ReadSiteTab() const;
  private:
   class SurveySiteHub* surveySiteHub_ = nullptr;  // a child of this window
   FrmNewCorr* frmNewCorr_ = nullptr;

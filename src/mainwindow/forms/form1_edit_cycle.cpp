@@ -68,25 +68,8 @@ class EditCycleHub : public QObject, public CheckLastWindow {
     if (auto* w = form_->findChild<QWidget*>(Q(control))) w->setFocus(Qt::OtherFocusReason);
   }
 
-  SurveyTabInput SurveyTab() const override {
-    SurveyTabInput in;
-    if (auto* list = form_->findChild<QComboBox*>("cmbFac")) {
-      in.chosen = list->currentIndex();
-      in.itemText = list->currentText().toStdString();
-    }
-    in.notIncluded = Text("txtNotInc");
-    return in;
-  }
-
-  SiteTabInput SiteTab() const override {
-    SiteTabInput in;
-    if (auto* list = form_->findChild<QComboBox*>("cmbSite")) {
-      in.chosen = list->currentIndex();
-      in.itemText = list->currentText().toStdString();
-    }
-    in.trafficYear = Text("txtTrafYear");
-    return in;
-  }
+  SurveyTabInput SurveyTab() const override { return form_->ReadSurveyTab(); }
+  SiteTabInput SiteTab() const override { return form_->ReadSiteTab(); }
 
   std::string Text(std::string_view control) const override {
     if (auto* e = form_->findChild<QLineEdit*>(Q(control))) return e->text().toStdString();

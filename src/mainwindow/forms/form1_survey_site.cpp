@@ -66,6 +66,26 @@ void Line(QWidget* form, int left, int top, std::initializer_list<QWidget*> cont
 
 }  // namespace
 
+SurveyTabInput Form1::ReadSurveyTab() const {
+  SurveyTabInput in;
+  if (auto* list = findChild<QComboBox*>("cmbFac")) {
+    in.chosen = list->currentIndex();
+    in.itemText = list->currentText().toStdString();
+  }
+  if (auto* e = findChild<QLineEdit*>("txtNotInc")) in.notIncluded = e->text().toStdString();
+  return in;
+}
+
+SiteTabInput Form1::ReadSiteTab() const {
+  SiteTabInput in;
+  if (auto* list = findChild<QComboBox*>("cmbSite")) {
+    in.chosen = list->currentIndex();
+    in.itemText = list->currentText().toStdString();
+  }
+  if (auto* e = findChild<QLineEdit*>("txtTrafYear")) in.trafficYear = e->text().toStdString();
+  return in;
+}
+
 // What the survey and site commands ask of the window, and the lists' and year box's focus events.
 class SurveySiteHub : public QObject, public SurveySiteWindow {
  public:
@@ -82,25 +102,8 @@ class SurveySiteHub : public QObject, public SurveySiteWindow {
     return items;
   }
 
-  SurveyTabInput SurveyTab() const override {
-    SurveyTabInput in;
-    if (auto* list = form_->findChild<QComboBox*>("cmbFac")) {
-      in.chosen = list->currentIndex();
-      in.itemText = list->currentText().toStdString();
-    }
-    in.notIncluded = BoxText("txtNotInc");
-    return in;
-  }
-
-  SiteTabInput SiteTab() const override {
-    SiteTabInput in;
-    if (auto* list = form_->findChild<QComboBox*>("cmbSite")) {
-      in.chosen = list->currentIndex();
-      in.itemText = list->currentText().toStdString();
-    }
-    in.trafficYear = BoxText("txtTrafYear");
-    return in;
-  }
+  SurveyTabInput SurveyTab() const override { return form_->ReadSurveyTab(); }
+  SiteTabInput SiteTab() const override { return form_->ReadSiteTab(); }
 
   void FocusControl(std::string_view control) override {
     if (auto* w = form_->findChild<QWidget*>(Q(control))) w->setFocus(Qt::OtherFocusReason);
@@ -128,11 +131,6 @@ class SurveySiteHub : public QObject, public SurveySiteWindow {
   }
 
  private:
-  std::string BoxText(const char* name) const {
-    auto* e = form_->findChild<QLineEdit*>(name);
-    return e ? e->text().toStdString() : std::string();
-  }
-
   Form1* form_;
 };
 
