@@ -30,6 +30,8 @@ struct BarrierSet {
   std::vector<double> ax, ay;
   std::vector<float> axf, ayf;
   std::vector<float> dbx, dby;
+  // 1 for a barrier whose end 1 or end-to-end difference is not finite: no bound holds for it.
+  std::vector<uint8_t> odd;
   // Smallest nonzero and largest magnitude of the end-1 coordinates, per axis.
   float minAbsX = 0, maxAbsX = 0, minAbsY = 0, maxAbsY = 0;
 };
@@ -56,6 +58,7 @@ BarrierSet MakeBarrierSet(std::span<const BarrierMilesRec> recs) {
   set.ayf.resize(set.n);
   set.dbx.resize(set.n);
   set.dby.resize(set.n);
+  set.odd.resize(set.n);
   set.minAbsX = set.minAbsY = HUGE_VALF;
   for (size_t i = 0; i < set.n; ++i) {
     const BarrierMilesRec& b = recs[i];
@@ -63,6 +66,8 @@ BarrierSet MakeBarrierSet(std::span<const BarrierMilesRec> recs) {
     set.ay[i] = set.ayf[i] = b.Y1;
     set.dbx[i] = Diff(b.X2, b.X1);
     set.dby[i] = Diff(b.Y2, b.Y1);
+    set.odd[i] = !(std::isfinite(set.axf[i]) && std::isfinite(set.ayf[i]) && std::isfinite(set.dbx[i]) &&
+                   std::isfinite(set.dby[i]));
     WidenMagnitudes(b.X1, set.minAbsX, set.maxAbsX);
     WidenMagnitudes(b.Y1, set.minAbsY, set.maxAbsY);
   }
@@ -287,6 +292,31 @@ long ScanBits(const BarrierSet& set, const uint64_t* words, size_t stride, const
   return nearest.found;
 }
 
+// The nearest crossing among the barriers whose bits are set (stride 1), each first through the
+// division-free conditions of MarkCandidatesOf: the bits need only hold every barrier that
+// MarkFrom would mark, and the barriers reach OfferNearer in the same order as from its marks.
+long ScanCandidates(const BarrierSet& set, const uint64_t* words, const uint32_t* crossed, uint32_t route, Pt p,
+                    float dqx, float dqy, Crossing& best) {
+  const auto tolerance = static_cast<float>(route::kParallelTolerance);
+  Nearest nearest;
+  for (size_t w = 0; w * 64 < set.n; ++w) {
+    for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
+      const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+      if (crossed[i] == route) continue;
+      const float dbx = set.dbx[i], dby = set.dby[i];
+      const float dax = Diff(set.ax[i], p.x);
+      const float day = Diff(set.ay[i], p.y);
+      const float d = dqy * dbx - dby * dqx;
+      const float tn = day * dbx - dax * dby;
+      const float sn = day * dqx - dqy * dax;
+      const bool above = (d > tolerance) & (tn > 0) & (tn < d) & (sn > 0) & (sn < d);
+      const bool below = (d < -tolerance) & (tn < 0) & (tn > d) & (sn < 0) & (sn > d);
+      if (above | below) OfferNearer(set, i, p, dqx, dqy, nearest, best);
+    }
+  }
+  return nearest.found;
+}
+
 // The scan of RouteMeter: only the marked barriers go through the full test. A barrier crossed
 // on this route holds the route's number, so nothing is cleared between routes.
 class FilteredScan {
@@ -327,33 +357,74 @@ class FilteredScan {
   std::vector<uint8_t>& marks_;
 };
 
-bool AnyBit(const uint64_t* words, size_t n, size_t stride) {
-  for (size_t w = 0; w < n; ++w) {
-    if (words[w * stride] != 0) return true;
-  }
-  return false;
+// Bounds of a single-precision value over the routes of a tile, lo <= hi.
+struct Span {
+  float lo = 0;
+  float hi = 0;
+};
+
+// Rounding to nearest keeps order, so an operation that is monotonic in each operand, rounded,
+// is bounded by the same operation on the bounds, rounded the same way.
+inline Span SpanOfDiff(double a, double pLo, double pHi) { return Span{Diff(a, pHi), Diff(a, pLo)}; }
+inline Span Times(Span x, float c) {
+  const float a = x.lo * c, b = x.hi * c;
+  return Span{std::min(a, b), std::max(a, b)};
 }
+inline Span Times(Span x, Span y) {
+  const float a = x.lo * y.lo, b = x.lo * y.hi, c = x.hi * y.lo, d = x.hi * y.hi;
+  return Span{std::min(std::min(a, b), std::min(c, d)), std::max(std::max(a, b), std::max(c, d))};
+}
+inline Span Minus(Span a, Span b) { return Span{a.lo - b.hi, a.hi - b.lo}; }
+inline bool Finite(float v) { return std::fabs(v) <= 3.40282347e38f; }
+inline bool Finite(Span s) { return Finite(s.lo) & Finite(s.hi); }
 
-
-// The first scans of many routes from one sector: the differences from the sector and the
-// numerator of t are the same for every facility and are taken once; d and the numerator of s
-// run over the facilities. Each value is the one MarkCandidatesOf computes for that route.
-// Barrier i sets bit i % 64 of bits[(i / 64) * count + k] for facility k.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void MarkFirstScans(
-    size_t n, const float* dbx, const float* dby, const float* dax, const float* day, const float* tn, size_t count,
-    const float* dqx, const float* dqy, uint64_t* bits) {
+// Marks the barriers the first scans of a facility's routes from a tile may accept: bounds of the
+// determinant d and of the numerators of t and s of those routes (from the bounds of the
+// differences, each operation as the test rounds it), against the conditions of
+// MarkCandidatesOf. A barrier can pass them only if its bounds can; one whose bounds are not
+// finite, or that is odd, is always marked. Inputs other than odd barriers' are finite.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void TileCandidates(
+    size_t n, const float* dbx, const float* dby, const float* daxLo, const float* daxHi, const float* dayLo,
+    const float* dayHi, const float* tnLo, const float* tnHi, const uint8_t* odd, Span qx, Span qy, uint8_t* out) {
   const auto tolerance = static_cast<float>(route::kParallelTolerance);
   for (size_t i = 0; i < n; ++i) {
-    const float bx = dbx[i], by = dby[i], ax = dax[i], ay = day[i], t = tn[i];
-    uint64_t* row = bits + (i / 64) * count;
-    const unsigned shift = static_cast<unsigned>(i % 64);
-    for (size_t k = 0; k < count; ++k) {
-      float d = dqy[k] * bx - by * dqx[k];
-      float sn = ay * dqx[k] - dqy[k] * ax;
-      bool above = (d > tolerance) & (t > 0) & (t < d) & (sn > 0) & (sn < d);
-      bool below = (d < -tolerance) & (t < 0) & (t > d) & (sn < 0) & (sn > d);
-      row[k] |= static_cast<uint64_t>(above | below) << shift;
-    }
+    const Span dax{daxLo[i], daxHi[i]}, day{dayLo[i], dayHi[i]}, t{tnLo[i], tnHi[i]};
+    const Span d = Minus(Times(qy, dbx[i]), Times(qx, dby[i]));
+    const Span sn = Minus(Times(day, qx), Times(qy, dax));
+    const bool above = (d.hi > tolerance) & (t.hi > 0) & (t.lo < d.hi) & (sn.hi > 0) & (sn.lo < d.hi);
+    const bool below = (d.lo < -tolerance) & (t.lo < 0) & (t.hi > d.lo) & (sn.lo < 0) & (sn.hi > d.lo);
+    const bool unbounded = !(Finite(d) & Finite(t) & Finite(sn) & Finite(dax) & Finite(day));
+    out[i] = static_cast<uint8_t>(above | below | unbounded | (odd[i] != 0));
+  }
+}
+
+// The first scans of a facility's routes from the sectors of a tile, one barrier at a time in
+// barrier order: Crosses and Nearest::Offer for every sector at once, with their values and
+// conditions, keeping each sector's nearest crossing so far (index -1 for none).
+__attribute__((target_clones("avx512f", "avx2", "default"))) void FirstCrossings(
+    size_t sectors, int32_t index, float bx, float by, const float* __restrict dax, const float* __restrict day,
+    const float* __restrict tn, const float* __restrict dqx, const float* __restrict dqy,
+    const double* __restrict sx, const double* __restrict sy, double* __restrict bestD2,
+    int32_t* __restrict bestI, float* __restrict atX, float* __restrict atY) {
+  for (size_t j = 0; j < sectors; ++j) {
+    const float d = dqy[j] * bx - by * dqx[j];
+    const double dd = d;
+    const float t = tn[j] / d;
+    const float s = (day[j] * dqx[j] - dqy[j] * dax[j]) / d;
+    // Outside the parallel tolerance, as Crosses has it (NaN is neither inside nor outside: s and
+    // t then fail their own tests).
+    const bool crosses = ((dd < -route::kParallelTolerance) | (dd > route::kParallelTolerance)) & (t > 0) & (t < 1) &
+                         (s > 0) & (s < 1);
+    const auto x = static_cast<float>(sx[j] + static_cast<double>(t * dqx[j]));
+    const auto y = static_cast<float>(sy[j] + static_cast<double>(t * dqy[j]));
+    const double ex = sx[j] - x;
+    const double ey = sy[j] - y;
+    const double dist2 = ex * ex + ey * ey;
+    const bool nearer = crosses & (dist2 < bestD2[j]);
+    bestD2[j] = nearer ? dist2 : bestD2[j];
+    bestI[j] = nearer ? index : bestI[j];
+    atX[j] = nearer ? x : atX[j];
+    atY[j] = nearer ? y : atY[j];
   }
 }
 
@@ -529,12 +600,22 @@ struct RouteMeter::Data {
   std::vector<double> crossX, crossY;
   // Distance between every two crosspoints [a * count + b]; empty when there are too many.
   std::vector<double> crossPair;
+  // Each barrier in kPieces pieces along its length, and round piece q (= i * kPieces + p) a box
+  // that the crossings of the piece computed on routes nearly always fall in (boxed[q] 0 when
+  // its box is not finite); the bounds over that box of the differences from a point in it to
+  // each barrier's end 1 and of the numerator of t ([q * n + c]). Empty when there are too many
+  // barriers.
+  std::vector<double> boxX0, boxX1, boxY0, boxY1;
+  std::vector<uint8_t> boxed;
+  std::vector<float> boxDaxLo, boxDaxHi, boxDayLo, boxDayHi, boxTnLo, boxTnHi;
 };
 
 namespace {
 
 // Above these sizes the tables cost more memory than they save time.
 constexpr size_t kMaxCrossPairs = size_t{512} * 512;
+constexpr size_t kMaxBoxedBarriers = 128;
+constexpr size_t kPieces = 4;
 constexpr size_t kMaxBlockBytes = size_t{4} << 20;
 
 }  // namespace
@@ -552,9 +633,11 @@ float SideWeight(const BarrierMilesRec& b, Pt fac) {
 // Records the rest of a route for the block's tables.
 struct KeepRest {
   RouteMeter::Block::Rest rest;
+  double* more;  // legs 2 to 4
   void Crossed(size_t i) { rest.crossed |= uint64_t{1} << i; }
   void Leg(double weighted) {
-    if (rest.count < 4) rest.legs[rest.count] = weighted;
+    if (rest.count == 0) rest.first = weighted;
+    if (rest.count >= 1 && rest.count < 4) more[rest.count - 1] = weighted;
     if (rest.count <= 4) ++rest.count;
   }
   bool Moved(const WalkState&, long) { return false; }
@@ -566,7 +649,7 @@ struct KeepRest {
 // crossed none of the barriers this route has crossed.
 struct RouteMeter::TakeRest {
   const Block* block;
-  size_t k, count;
+  size_t k;
   uint64_t crossed = 0;
   const Block::Rest* taken = nullptr;
 
@@ -576,9 +659,11 @@ struct RouteMeter::TakeRest {
   void Leg(double) {}
   bool Moved(WalkState& st, long atCross) {
     if (atCross < 0 || block == nullptr || block->rests.empty()) return false;
-    const Block::Rest& r = block->rests[static_cast<size_t>(atCross) * count + k];
+    const size_t at = k * block->crosspoints + static_cast<size_t>(atCross);
+    const Block::Rest& r = block->rests[at];
     if (r.count > 4 || (r.crossed & crossed) != 0) return false;
-    for (uint8_t j = 0; j < r.count; ++j) st.r = static_cast<float>(st.r + r.legs[j]);
+    if (r.count >= 1) st.r = static_cast<float>(st.r + r.first);
+    for (uint8_t j = 1; j < r.count; ++j) st.r = static_cast<float>(st.r + block->restMore[at * 3 + j - 1]);
     taken = &r;
     return true;
   }
@@ -589,10 +674,29 @@ struct RouteMeter::TakeRest {
 // crosspoint the block's marks and distances; anywhere else it computes them. The sink hears of
 // each crossing and weighted leg, and may end the walk when it has moved.
 struct RouteMeter::Walker {
+  static bool InBox(const Data& d, size_t q, Pt p) {
+    return d.boxed[q] && p.x >= d.boxX0[q] && p.x <= d.boxX1[q] && p.y >= d.boxY0[q] && p.y <= d.boxY1[q];
+  }
+  // The box of a piece of barrier i that holds p, -1 for none.
+  static long PieceBox(const Data& d, size_t i, Pt p) {
+    if (d.boxed.empty()) return -1;
+    const BarrierMilesRec& b = d.recs[i];
+    const double ex = double{b.X2} - b.X1, ey = double{b.Y2} - b.Y1;
+    const double u = ((p.x - b.X1) * ex + (p.y - b.Y1) * ey) / (ex * ex + ey * ey);
+    const double at = std::clamp(u * kPieces, 0.0, kPieces - 1.0);
+    const size_t first = i * kPieces;
+    const size_t guess = first + (std::isfinite(at) ? static_cast<size_t>(at) : 0);
+    if (InBox(d, guess, p)) return static_cast<long>(guess);
+    for (size_t q = first; q < first + kPieces; ++q) {
+      if (q != guess && InBox(d, q, p)) return static_cast<long>(q);
+    }
+    return -1;
+  }
+
   template <class Sink>
-  static void Run(const Data& d, const Block* block, const uint64_t* firstBits, size_t count, size_t k, Pt secW,
+  __attribute__((always_inline)) static inline void Run(const Data& d, const Block* block, const uint64_t* firstBits, size_t k, size_t slot, Pt secW,
                   Pt facW, Scratch& scratch, FilteredScan& rest, WalkState& st, bool atSector, long atCross,
-                  Sink& sink) {
+                  Sink& sink, long firstFound = -1, Crossing firstAt = {}) {
     const BarrierSet& set = d.set;
     const size_t words = (set.n + 63) / 64;
     const size_t cps = d.crossX.size();
@@ -600,16 +704,28 @@ struct RouteMeter::Walker {
     const double* crossY = d.crossY.data();
     const uint32_t* crossed = scratch.crossed.data();
     const uint32_t route = scratch.route;
+    long atBar = -1;  // the barrier whose crossing the walk stands on
     for (;;) {
       const float dqx = Diff(facW.x, st.p.x);
       const float dqy = Diff(facW.y, st.p.y);
       Crossing at;
       long found;
-      if (atSector) {
-        found = ScanBits(set, firstBits, count, crossed, route, st.p, dqx, dqy, at);
+      long piece;
+      if (atSector && firstFound >= 0) {
+        // The first scan, made for the whole tile.
+        found = firstFound;
+        at = firstAt;
+        firstFound = -1;
+      } else if (atSector) {
+        found = ScanCandidates(set, firstBits, crossed, route, st.p, dqx, dqy, at);
       } else if (atCross >= 0 && block != nullptr) {
-        const uint64_t* bits = block->crossBits.data() + static_cast<size_t>(atCross) * words * count + k;
-        found = ScanBits(set, bits, count, crossed, route, st.p, dqx, dqy, at);
+        const uint64_t* bits = block->crossBits.data() + (k * cps + static_cast<size_t>(atCross)) * words;
+        found = ScanBits(set, bits, 1, crossed, route, st.p, dqx, dqy, at);
+      } else if (atBar >= 0 && block != nullptr && !block->barBits.empty() &&
+                 (piece = PieceBox(d, static_cast<size_t>(atBar), st.p)) >= 0) {
+        const uint64_t* bits =
+            block->barBits.data() + (k * set.n * kPieces + static_cast<size_t>(piece)) * words;
+        found = ScanCandidates(set, bits, crossed, route, st.p, dqx, dqy, at);
       } else {
         NoRecorder none;
         found = rest.Scan(set, st.p, dqx, dqy, at, none);
@@ -626,10 +742,13 @@ struct RouteMeter::Walker {
       const int16_t n = CrosspointsInUse(b.CrossCount);
       if (n > 0) {
         const size_t base = d.crossFirst[i];
-        if (atSector && scratch.secStamp[i] != scratch.call) {
-          scratch.secStamp[i] = scratch.call;
+        // Sector slot's distances lie kTile apart, so the sectors of a tile that cross the same
+        // barrier read neighbouring values.
+        double* secCross = atSector ? scratch.secCross.data() + slot : nullptr;
+        if (atSector && scratch.secStamp[slot * set.n + i] != scratch.call) {
+          scratch.secStamp[slot * set.n + i] = scratch.call;
           for (int16_t j = 0; j < n; ++j) {
-            scratch.secCross[base + j] = Dist(secW.x, secW.y, crossX[base + j], crossY[base + j]);
+            secCross[(base + j) * kTile] = Dist(secW.x, secW.y, crossX[base + j], crossY[base + j]);
           }
         }
         double d1[kMaxCrosspoints];
@@ -637,7 +756,7 @@ struct RouteMeter::Walker {
         for (int16_t j = 0; j < n; ++j) {
           const size_t cp = base + static_cast<size_t>(j);
           if (atSector) {
-            d1[j] = scratch.secCross[cp];
+            d1[j] = secCross[cp * kTile];
           } else if (atCross >= 0 && !d.crossPair.empty()) {
             d1[j] = d.crossPair[static_cast<size_t>(atCross) * cps + cp];
           } else {
@@ -658,7 +777,7 @@ struct RouteMeter::Walker {
         }
       }
       if (!legFound) leg = Dist(st.p.x, st.p.y, at.x, at.y);
-      const float w = SideWeight(b, facW);
+      const float w = block != nullptr ? block->side[k * set.n + i] : SideWeight(b, facW);
       double weighted = leg * st.c;
       st.r = static_cast<float>(st.r + weighted);
       sink.Leg(weighted);
@@ -667,6 +786,7 @@ struct RouteMeter::Walker {
         st.c = w;
         atSector = false;
         atCross = targetCross;
+        atBar = targetCross < 0 ? static_cast<long>(i) : -1;
         if (sink.Moved(st, atCross)) return;
       }
     }
@@ -713,6 +833,44 @@ RouteMeter::RouteMeter(const Model& m, const ModelBounds& bounds, std::span<cons
       for (size_t b = 0; b < cps; ++b) d_->crossPair[a * cps + b] = Dist(d_->crossX[a], d_->crossY[a], d_->crossX[b], d_->crossY[b]);
     }
   }
+  const size_t n = d_->set.n;
+  if (n > 0 && n <= kMaxBoxedBarriers) {
+    const size_t boxes = n * kPieces;
+    for (auto* v : {&d_->boxX0, &d_->boxX1, &d_->boxY0, &d_->boxY1}) v->resize(boxes);
+    d_->boxed.resize(boxes);
+    for (auto* v : {&d_->boxDaxLo, &d_->boxDaxHi, &d_->boxDayLo, &d_->boxDayHi, &d_->boxTnLo, &d_->boxTnHi}) {
+      v->resize(boxes * n);
+    }
+    for (size_t q = 0; q < boxes; ++q) {
+      const BarrierMilesRec& b = d_->recs[q / kPieces];
+      // A little room for the rounding of the crossing point.
+      const double margin = 0x1p-12 * (std::max({std::fabs(double{b.X1}), std::fabs(double{b.X2}),
+                                                 std::fabs(double{b.Y1}), std::fabs(double{b.Y2})}) +
+                                       1);
+      const double u0 = static_cast<double>(q % kPieces) / kPieces, u1 = static_cast<double>(q % kPieces + 1) / kPieces;
+      const double x0 = b.X1 + u0 * (double{b.X2} - b.X1), x1 = b.X1 + u1 * (double{b.X2} - b.X1);
+      const double y0 = b.Y1 + u0 * (double{b.Y2} - b.Y1), y1 = b.Y1 + u1 * (double{b.Y2} - b.Y1);
+      d_->boxX0[q] = std::min(x0, x1) - margin;
+      d_->boxX1[q] = std::max(x0, x1) + margin;
+      d_->boxY0[q] = std::min(y0, y1) - margin;
+      d_->boxY1[q] = std::max(y0, y1) + margin;
+      d_->boxed[q] = std::isfinite(d_->boxX0[q]) && std::isfinite(d_->boxX1[q]) && std::isfinite(d_->boxY0[q]) &&
+                     std::isfinite(d_->boxY1[q]);
+      if (!d_->boxed[q]) continue;
+      for (size_t c = 0; c < n; ++c) {
+        const Span sx = SpanOfDiff(d_->set.ax[c], d_->boxX0[q], d_->boxX1[q]);
+        const Span sy = SpanOfDiff(d_->set.ay[c], d_->boxY0[q], d_->boxY1[q]);
+        const Span t = Minus(Times(sy, d_->set.dbx[c]), Times(sx, d_->set.dby[c]));
+        const size_t at = q * n + c;
+        d_->boxDaxLo[at] = sx.lo;
+        d_->boxDaxHi[at] = sx.hi;
+        d_->boxDayLo[at] = sy.lo;
+        d_->boxDayHi[at] = sy.hi;
+        d_->boxTnLo[at] = t.lo;
+        d_->boxTnHi[at] = t.hi;
+      }
+    }
+  }
 }
 
 void RouteMeter::FillRests(const double* facX, const double* facY, size_t from, size_t to, Block& block) const {
@@ -721,7 +879,7 @@ void RouteMeter::FillRests(const double* facX, const double* facY, size_t from, 
   Scratch scratch;
   scratch.crossed.assign(d_->set.n, 0);
   scratch.marks.assign((d_->set.n + 7) / 8 * 8, 0);
-  for (size_t cp = from; cp < to; ++cp) {
+  for (size_t cp = from; cp < std::min(to, block.crosspoints); ++cp) {
     const size_t owner = d_->crossOwner[cp];
     const Pt p{d_->crossX[cp], d_->crossY[cp]};
     for (size_t k = 0; k < count; ++k) {
@@ -733,43 +891,80 @@ void RouteMeter::FillRests(const double* facX, const double* facY, size_t from, 
       WalkState st;
       st.p = p;
       st.c = SideWeight(d_->recs[owner], facW);
-      KeepRest sink;
-      Walker::Run(*d_, &block, nullptr, count, k, facW, facW, scratch, rest, st, false, static_cast<long>(cp), sink);
+      const size_t at = k * block.crosspoints + cp;
+      KeepRest sink{{}, block.restMore.data() + at * 3};
+      Walker::Run(*d_, &block, nullptr, k, 0, facW, facW, scratch, rest, st, false, static_cast<long>(cp), sink);
       sink.rest.last = Dist(st.p.x, st.p.y, facW.x, facW.y) * st.c;
-      block.rests[cp * count + k] = sink.rest;
+      block.rests[at] = sink.rest;
     }
   }
 }
 
 size_t RouteMeter::SizeBlock(size_t count, Block& block) const {
+  const size_t n = d_->set.n;
   const size_t cps = d_->crossX.size();
-  const size_t words = (d_->set.n + 63) / 64;
+  const size_t words = (n + 63) / 64;
   block.ready = false;
-  if (cps == 0 || count == 0 || cps * count * (sizeof(double) + words * sizeof(uint64_t)) > kMaxBlockBytes) return 0;
+  if (n == 0 || count == 0 || cps * count * (sizeof(double) + words * sizeof(uint64_t)) > kMaxBlockBytes ||
+      n * count * sizeof(float) > kMaxBlockBytes) {
+    return 0;
+  }
   block.count = count;
   block.words = words;
+  block.crosspoints = cps;
   block.crossDist.resize(cps * count);
   block.crossBits.assign(cps * words * count, 0);
-  const bool rests = d_->set.n <= 64 && cps * count * sizeof(Block::Rest) <= kMaxBlockBytes;
+  block.side.resize(n * count);
+  const bool boxes = !d_->boxed.empty() && n * kPieces * words * count * sizeof(uint64_t) <= kMaxBlockBytes;
+  block.barBits.assign(boxes ? n * kPieces * words * count : 0, 0);
+  const bool rests = n <= 64 && cps * count * sizeof(Block::Rest) <= kMaxBlockBytes;
   block.rests.resize(rests ? cps * count : 0);
+  block.restMore.resize(rests ? cps * count * 3 : 0);
   block.ready = true;
-  return cps;
+  return std::max<size_t>(cps, 1);
 }
 
 void RouteMeter::FillBlock(const double* facX, const double* facY, size_t from, size_t to, Block& block) const {
   const BarrierSet& set = d_->set;
+  const size_t n = set.n;
   const size_t count = block.count, words = block.words;
-  std::vector<uint32_t> none(set.n, 0);
-  std::vector<uint8_t> marks((set.n + 7) / 8 * 8, 0);
-  for (size_t cp = from; cp < to; ++cp) {
-    const Pt p{d_->crossX[cp], d_->crossY[cp]};
-    uint64_t* bits = block.crossBits.data() + cp * words * count;
+  const size_t cps = block.crosspoints;
+  std::vector<uint32_t> none(n, 0);
+  std::vector<uint8_t> marks((n + 7) / 8 * 8, 0);
+  if (from == 0) {
+    // The multipliers and the scans from crossings go with the first part.
     for (size_t k = 0; k < count; ++k) {
-      block.crossDist[k * d_->crossX.size() + cp] = Dist(p.x, p.y, facX[k], facY[k]);
+      for (size_t i = 0; i < n; ++i) block.side[k * n + i] = SideWeight(set.recs[i], Pt{facX[k], facY[k]});
+    }
+    const size_t boxes = n * kPieces;
+    for (size_t k = 0; k < count && !block.barBits.empty(); ++k) {
+      for (size_t q = 0; q < boxes; ++q) {
+        uint64_t* bits = block.barBits.data() + (k * boxes + q) * words;
+        const Span qx = SpanOfDiff(facX[k], d_->boxX0[q], d_->boxX1[q]);
+        const Span qy = SpanOfDiff(facY[k], d_->boxY0[q], d_->boxY1[q]);
+        if (!d_->boxed[q] || !Finite(qx) || !Finite(qy)) {
+          std::fill(marks.begin(), marks.begin() + static_cast<long>(n), uint8_t{1});
+        } else {
+          const size_t at = q * n;
+          TileCandidates(n, set.dbx.data(), set.dby.data(), d_->boxDaxLo.data() + at, d_->boxDaxHi.data() + at,
+                         d_->boxDayLo.data() + at, d_->boxDayHi.data() + at, d_->boxTnLo.data() + at,
+                         d_->boxTnHi.data() + at, set.odd.data(), qx, qy, marks.data());
+        }
+        for (size_t c = 0; c < n; ++c) {
+          if (marks[c] != 0) bits[c / 64] |= uint64_t{1} << (c % 64);
+        }
+      }
+    }
+  }
+  for (size_t cp = from; cp < std::min(to, cps); ++cp) {
+    const Pt p{d_->crossX[cp], d_->crossY[cp]};
+    for (size_t k = 0; k < count; ++k) {
+      block.crossDist[k * cps + cp] = Dist(p.x, p.y, facX[k], facY[k]);
       // The segment a walk standing at this crosspoint scans towards the facility.
       MarkFrom(set, p, Diff(facX[k], p.x), Diff(facY[k], p.y), none.data(), 1, marks.data());
-      for (size_t i = 0; i < set.n; ++i) {
-        if (marks[i] != 0) bits[(i / 64) * count + k] |= uint64_t{1} << (i % 64);
+      uint64_t* bits = block.crossBits.data() + (k * cps + cp) * words;
+      for (size_t i = 0; i < n; ++i) {
+        if (marks[i] != 0) bits[i / 64] |= uint64_t{1} << (i % 64);
       }
     }
   }
@@ -816,80 +1011,177 @@ double RouteMeter::Measure(Position fac, Position sec, int facIndex, Scratch& sc
 }
 
 
-void RouteMeter::MeasureBlock(const double* facX, const double* facY, int firstIndex, size_t count, Position sec,
-                              float* out, Scratch& scratch, const Block* block) const {
-  const BarrierSet& set = d_->set;
-  const Pt secW{sec.x, sec.y};
-  if (block != nullptr && (!block->ready || block->count != count)) block = nullptr;
-  if (scratch.crossed.size() < set.n) {
-    scratch.crossed.assign(set.n, 0);
-    scratch.route = 0;
-    scratch.marks.assign((set.n + 7) / 8 * 8, 0);  // whole words, the tail never marked
+void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIndex, size_t count,
+                             const double* secX, const double* secY, size_t sectors, float* const* rows,
+                             Scratch& scratch, const Block* block) const {
+  for (; sectors > kTile; sectors -= kTile, secX += kTile, secY += kTile, rows += kTile) {
+    MeasureTile(facX, facY, firstIndex, count, secX, secY, kTile, rows, scratch, block);
   }
-  if (set.n > 0) {
-    scratch.dax.resize(set.n);
-    scratch.day.resize(set.n);
-    scratch.tn.resize(set.n);
-    for (size_t i = 0; i < set.n; ++i) {
-      scratch.dax[i] = Diff(set.ax[i], secW.x);
-      scratch.day[i] = Diff(set.ay[i], secW.y);
-      scratch.tn[i] = scratch.day[i] * set.dbx[i] - scratch.dax[i] * set.dby[i];
+  const BarrierSet& set = d_->set;
+  const size_t n = set.n;
+  const size_t words = (n + 63) / 64;
+  const size_t cps = d_->crossX.size();
+  if (block != nullptr && (!block->ready || block->count != count)) block = nullptr;
+  if (scratch.crossed.size() < n) {
+    scratch.crossed.assign(n, 0);
+    scratch.route = 0;
+    scratch.marks.assign((n + 7) / 8 * 8, 0);  // whole words, the tail never marked
+  }
+  // The tile's box; a sector that is not finite leaves every barrier to the exact marks.
+  bool boxed = true;
+  double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+  for (size_t j = 0; j < sectors; ++j) {
+    if (!std::isfinite(secX[j]) || !std::isfinite(secY[j])) {
+      boxed = false;
+      continue;
     }
-    scratch.dqx.resize(count);
-    scratch.dqy.resize(count);
-    for (size_t k = 0; k < count; ++k) {
-      scratch.dqx[k] = Diff(facX[k], secW.x);
-      scratch.dqy[k] = Diff(facY[k], secW.y);
+    x0 = std::min(x0, secX[j]);
+    x1 = std::max(x1, secX[j]);
+    y0 = std::min(y0, secY[j]);
+    y1 = std::max(y1, secY[j]);
+  }
+  if (n > 0) {
+    scratch.dax.resize(n * kTile);
+    scratch.day.resize(n * kTile);
+    scratch.tn.resize(n * kTile);
+    scratch.daxLo.resize(n);
+    scratch.daxHi.resize(n);
+    scratch.dayLo.resize(n);
+    scratch.dayHi.resize(n);
+    scratch.tnLo.resize(n);
+    scratch.tnHi.resize(n);
+    scratch.marks.resize(std::max(scratch.marks.size(), n));
+    scratch.candidates.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      float* dax = scratch.dax.data() + i * kTile;
+      float* day = scratch.day.data() + i * kTile;
+      float* tn = scratch.tn.data() + i * kTile;
+      for (size_t j = 0; j < sectors; ++j) {
+        dax[j] = Diff(set.ax[i], secX[j]);
+        day[j] = Diff(set.ay[i], secY[j]);
+        tn[j] = day[j] * set.dbx[i] - dax[j] * set.dby[i];
+      }
+      if (boxed) {
+        const Span sx = SpanOfDiff(set.ax[i], x0, x1), sy = SpanOfDiff(set.ay[i], y0, y1);
+        const Span t = Minus(Times(sy, set.dbx[i]), Times(sx, set.dby[i]));
+        scratch.daxLo[i] = sx.lo;
+        scratch.daxHi[i] = sx.hi;
+        scratch.dayLo[i] = sy.lo;
+        scratch.dayHi[i] = sy.hi;
+        scratch.tnLo[i] = t.lo;
+        scratch.tnHi[i] = t.hi;
+      }
     }
-    const size_t words = (set.n + 63) / 64;
-    scratch.firstBits.assign(words * count, 0);
-    MarkFirstScans(set.n, set.dbx.data(), set.dby.data(), scratch.dax.data(), scratch.day.data(), scratch.tn.data(),
-                   count, scratch.dqx.data(), scratch.dqy.data(), scratch.firstBits.data());
-    if (scratch.secStamp.size() < set.n) {
-      scratch.secStamp.assign(set.n, 0);
+    if (scratch.secStamp.size() < n * kTile) {
+      scratch.secStamp.assign(n * kTile, 0);
       scratch.call = 0;
     }
-    scratch.secCross.resize(d_->crossX.size());
+    scratch.secCross.resize(cps * kTile);
     if (++scratch.call == 0) {
       std::fill(scratch.secStamp.begin(), scratch.secStamp.end(), 0u);
       scratch.call = 1;
     }
   }
-  // Every route first as the straight line it is when it pays no bar and meets no barrier (the
-  // walk's result with multiplier 1 and nothing added); the others are measured again below.
-  for (size_t k = 0; k < count; ++k) {
-    double dx = secW.x - facX[k];
-    double dy = secW.y - facY[k];
-    out[k] = static_cast<float>(std::sqrt(dx * dx + dy * dy));
+  scratch.dqx.resize(kTile);
+  scratch.dqy.resize(kTile);
+  scratch.straight.resize(kTile);
+  scratch.firstBits.resize(words);
+  scratch.bestD2.resize(kTile);
+  scratch.bestI.resize(kTile);
+  scratch.atX.resize(kTile);
+  scratch.atY.resize(kTile);
+  double* const bestD2 = scratch.bestD2.data();
+  int32_t* const bestI = scratch.bestI.data();
+  float* const atX = scratch.atX.data();
+  float* const atY = scratch.atY.data();
+  float* const dqx = scratch.dqx.data();
+  float* const dqy = scratch.dqy.data();
+  float* const straight = scratch.straight.data();
+  uint64_t* const firstBits = scratch.firstBits.data();
+  uint8_t* const flags = scratch.marks.data();
+  uint32_t* const candidates = scratch.candidates.data();
+  // The tile's lengths gather here, a sector's together, and go to the rows at the end: the rows
+  // lie far apart, and writing them one facility at a time would wait on each row in turn.
+  scratch.out.resize(kTile * count);
+  float* const out = scratch.out.data();
+  // The rows are fetched for writing while the routes are measured.
+  for (size_t j = 0; j < sectors; ++j) {
+    for (size_t b = 0; b < count * sizeof(float); b += 64) __builtin_prefetch(reinterpret_cast<char*>(rows[j]) + b, 1, 1);
   }
-  const size_t words = (set.n + 63) / 64;
+
   for (size_t k = 0; k < count; ++k) {
+    const Pt facW{facX[k], facY[k]};
+    // Every route first as the straight line it is when it pays no bar and meets no barrier (the
+    // walk's result with multiplier 1 and nothing added); the others are measured again below.
+    for (size_t j = 0; j < sectors; ++j) {
+      const double dx = secX[j] - facW.x;
+      const double dy = secY[j] - facW.y;
+      straight[j] = static_cast<float>(std::sqrt(dx * dx + dy * dy));
+    }
     const auto f = static_cast<size_t>(firstIndex) + k;
     const bool pays = f >= 1 && f + 1 < d_->first.size() && d_->first[f] != d_->first[f + 1];
-    const bool meets = set.n > 0 && AnyBit(scratch.firstBits.data() + k, words, count);
-    if (!pays && !meets) continue;
-    const Pt facW{facX[k], facY[k]};
-    WalkState st;
-    st.p = secW;
-    if (pays) {
-      const float dqx = Diff(facW.x, secW.x);
-      const float dqy = Diff(facW.y, secW.y);
-      for (uint32_t j = d_->first[f]; j < d_->first[f + 1]; ++j) {
-        st.r = AddPenalty(st.r, d_->bars[d_->order[j]], secW, facW, dqx, dqy, d_->keys[f]);
+    size_t found = 0;
+    if (n > 0) {
+      const Span qx = SpanOfDiff(facW.x, x0, x1), qy = SpanOfDiff(facW.y, y0, y1);
+      if (boxed && Finite(qx) && Finite(qy)) {
+        TileCandidates(n, set.dbx.data(), set.dby.data(), scratch.daxLo.data(), scratch.daxHi.data(),
+                       scratch.dayLo.data(), scratch.dayHi.data(), scratch.tnLo.data(), scratch.tnHi.data(),
+                       set.odd.data(), qx, qy, flags);
+        for (size_t i = 0; i < n; ++i) {
+          candidates[found] = static_cast<uint32_t>(i);
+          found += flags[i];
+        }
+      } else {
+        for (size_t i = 0; i < n; ++i) candidates[found++] = static_cast<uint32_t>(i);
       }
     }
-    if (meets) {
-      FilteredScan rest(scratch.crossed, scratch.route, scratch.marks);
-      rest.Begin();
-      TakeRest sink{block, k, count};
-      Walker::Run(*d_, block, scratch.firstBits.data() + k, count, k, secW, facW, scratch, rest, st, true, -1, sink);
-      if (sink.taken != nullptr) {
-        out[k] = static_cast<float>(sink.taken->last + st.r);
+    if (found == 0 && !pays) {
+      for (size_t j = 0; j < sectors; ++j) out[j * count + k] = straight[j];
+      continue;
+    }
+    for (size_t j = 0; j < sectors; ++j) {
+      dqx[j] = Diff(facW.x, secX[j]);
+      dqy[j] = Diff(facW.y, secY[j]);
+    }
+    std::fill(firstBits, firstBits + words, uint64_t{0});
+    std::fill(bestD2, bestD2 + sectors, route::kSearchBound);
+    std::fill(bestI, bestI + sectors, -1);
+    for (size_t c = 0; c < found; ++c) {
+      const size_t i = candidates[c];
+      firstBits[i / 64] |= uint64_t{1} << (i % 64);
+      FirstCrossings(sectors, static_cast<int32_t>(i), set.dbx[i], set.dby[i], scratch.dax.data() + i * kTile,
+                     scratch.day.data() + i * kTile, scratch.tn.data() + i * kTile, dqx, dqy, secX, secY, bestD2,
+                     bestI, atX, atY);
+    }
+    for (size_t j = 0; j < sectors; ++j) {
+      const bool meets = bestI[j] >= 0;
+      if (!pays && !meets) {
+        out[j * count + k] = straight[j];
         continue;
       }
+      const Pt secW{secX[j], secY[j]};
+      WalkState st;
+      st.p = secW;
+      if (pays) {
+        for (uint32_t b = d_->first[f]; b < d_->first[f + 1]; ++b) {
+          st.r = AddPenalty(st.r, d_->bars[d_->order[b]], secW, facW, dqx[j], dqy[j], d_->keys[f]);
+        }
+      }
+      if (meets) {
+        FilteredScan rest(scratch.crossed, scratch.route, scratch.marks);
+        rest.Begin();
+        TakeRest sink{block, k};
+        Walker::Run(*d_, block, firstBits, k, j, secW, facW, scratch, rest, st, true, -1, sink, bestI[j],
+                    Crossing{atX[j], atY[j]});
+        if (sink.taken != nullptr) {
+          out[j * count + k] = static_cast<float>(sink.taken->last + st.r);
+          continue;
+        }
+      }
+      out[j * count + k] = static_cast<float>(Dist(st.p.x, st.p.y, facW.x, facW.y) * st.c + st.r);
     }
-    out[k] = static_cast<float>(Dist(st.p.x, st.p.y, facW.x, facW.y) * st.c + st.r);
   }
+  for (size_t j = 0; j < sectors; ++j) std::memcpy(rows[j], out + j * count, count * sizeof(float));
 }
 
 }  // namespace tavri

@@ -52,19 +52,33 @@ class RouteMeter {
     std::vector<uint32_t> crossed;  // the route number that last crossed each barrier
     uint32_t route = 0;
     std::vector<uint8_t> marks;
-    // The first scans of a block of routes from one sector.
-    std::vector<float> dax, day, tn, dqx, dqy;
+    // What the first scans of a tile share, per barrier and sector of the tile: the differences
+    // from the sector to the barrier's end 1 and the numerator of t ([i * kTile + j]); each
+    // barrier's bounds of those over the tile's box; the barriers a facility's routes may cross.
+    std::vector<float> dax, day, tn;
+    std::vector<float> daxLo, daxHi, dayLo, dayHi, tnLo, tnHi;
+    std::vector<uint32_t> candidates;
+    // Per sector of the tile: the facility's differences, straight lengths and the nearest
+    // crossing of the first scan (its squared distance, barrier and point); the barriers the
+    // facility's first scans may accept, as bits.
+    std::vector<float> dqx, dqy, straight, out, atX, atY;
+    std::vector<double> bestD2;
+    std::vector<int32_t> bestI;
     std::vector<uint64_t> firstBits;
-    // Each crosspoint's distance from the sector of the current block call, taken barrier by
-    // barrier as routes first cross them (stamped by the call).
+    // Each crosspoint's distance from each sector of the tile ([cp * kTile + j]), taken
+    // barrier by barrier as routes first cross them (stamped [j * barriers + i] by the tile).
     std::vector<double> secCross;
     std::vector<uint32_t> secStamp;
     uint32_t call = 0;
   };
 
-  // What MeasureBlock reads for one block of facilities, shared by every thread measuring it: the
-  // distance from each crosspoint to each facility, and the barriers the crossing test may accept
-  // on the segment from each crosspoint to each facility. Made by SizeBlock and FillBlock.
+  // At most this many sectors make one tile of MeasureTile.
+  static constexpr size_t kTile = 64;
+
+  // What MeasureTile reads for one block of facilities, shared by every thread measuring it: the
+  // distance from each crosspoint to each facility, the barriers the crossing test may accept
+  // on the segment from each crosspoint to each facility, and the multiplier each barrier leaves
+  // on a facility's routes. Made by SizeBlock and FillBlock; each facility's tables lie together.
   class Block {
    public:
     Block() = default;
@@ -72,9 +86,9 @@ class RouteMeter {
     // barriers it crossed after the crosspoint's own, its weighted legs in order and its last
     // leg to the facility. A route that has crossed none of those barriers ends exactly so.
     struct Rest {
-      uint64_t crossed = 0;
-      double legs[4] = {};
       double last = 0;
+      double first = 0;  // the first leg; the others are kept apart, for few rests have them
+      uint64_t crossed = 0;
       uint8_t count = 0;  // legs; above 4 the rest is not kept
     };
 
@@ -82,10 +96,17 @@ class RouteMeter {
     friend class RouteMeter;
     size_t count = 0;
     size_t words = 0;
+    size_t crosspoints = 0;
     bool ready = false;
-    std::vector<double> crossDist;   // [k * crosspoints + cp]
-    std::vector<uint64_t> crossBits;  // [(cp * words + w) * count + k]
-    std::vector<Rest> rests;          // [cp * count + k]; empty above 64 barriers
+    std::vector<double> crossDist;    // [k * crosspoints + cp]
+    std::vector<uint64_t> crossBits;  // [(k * crosspoints + cp) * words + w]
+    std::vector<float> side;          // [k * barriers + i]
+    // The barriers that a scan from a crossing of a piece q of a barrier (in the piece's box)
+    // towards facility k may accept, [(k * boxes + q) * words + w]; empty when the meter keeps
+    // no boxes.
+    std::vector<uint64_t> barBits;
+    std::vector<Rest> rests;          // [k * crosspoints + cp]; empty above 64 barriers
+    std::vector<double> restMore;     // legs 2 to 4 of rests[at] at [at * 3 ..]
   };
 
   RouteMeter(const Model& m, const ModelBounds& bounds, std::span<const BarrierMilesRec> barriers, Notices& notices);
@@ -98,18 +119,23 @@ class RouteMeter {
   // True when facility fac's routes are straight lines: no barriers and no sister bar to pay.
   bool Straight(int fac) const;
   double Measure(Position fac, Position sec, int facIndex, Scratch& scratch) const;
-  // The routes of count facilities, numbered from firstIndex, to one sector, each as Measure
-  // gives it, rounded to single precision into out[0 .. count - 1]. With a block filled for these
-  // facilities, a walk that moves to a crosspoint reads the block's tables instead of computing
-  // them again; the lengths are the same bits either way.
-  void MeasureBlock(const double* facX, const double* facY, int firstIndex, size_t count, Position sec, float* out,
-                    Scratch& scratch, const Block* block = nullptr) const;
+  // The routes of count facilities, numbered from firstIndex, to the sectors of one tile (at
+  // most kTile, best lying close together), each as Measure gives it, rounded to single
+  // precision into rows[j][k] for sector j and facility k. The barriers that no route from the
+  // tile's box to a facility can be accepted on are left out of that facility's first scans,
+  // shown so by bounds of the very single-precision values the crossing test computes. With a
+  // block filled for these facilities, a walk that moves to a crosspoint reads the block's
+  // tables instead of computing them again; the lengths are the same bits either way.
+  void MeasureTile(const double* facX, const double* facY, int firstIndex, size_t count, const double* secX,
+                   const double* secY, size_t sectors, float* const* rows, Scratch& scratch,
+                   const Block* block = nullptr) const;
 
-  // Sizes block for count facilities and returns the number of crosspoints to fill, 0 when the
-  // model has none or the tables would be too large to pay (MeasureBlock then works without).
+  // Sizes block for count facilities and returns the number of parts to fill (the crosspoints,
+  // at least one), 0 when the model has no barriers or the tables would be too large to pay
+  // (MeasureTile then works without).
   size_t SizeBlock(size_t count, Block& block) const;
-  // Fills crosspoints [from, to) of block for the facilities at facX, facY; parts may be filled
-  // by different threads. Then FillRests, which reads the filled tables, the same way.
+  // Fills parts [from, to) of block for the facilities at facX, facY; parts may be filled by
+  // different threads. Then FillRests, which reads the filled tables, the same way.
   void FillBlock(const double* facX, const double* facY, size_t from, size_t to, Block& block) const;
   void FillRests(const double* facX, const double* facY, size_t from, size_t to, Block& block) const;
 

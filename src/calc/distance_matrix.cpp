@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,7 +26,7 @@ namespace {
 // straight lines cost a hundredth of a walked route, so their blocks are larger.
 constexpr size_t kRoutesPerBlock = 65536;
 constexpr size_t kStraightRoutesPerBlock = size_t{1} << 22;
-constexpr size_t kFacilitiesPerBlock = 64;
+constexpr size_t kFacilitiesPerBlock = 128;
 // Sector chunks per worker in a block: enough to even out routes of unequal cost and a worker
 // the system holds back for a while.
 constexpr size_t kChunksPerWorker = 16;
@@ -41,6 +43,58 @@ void StraightColumn(const double* fx, const double* fy, double sx, double sy, si
     double dy = sy - fy[k];
     out[k] = static_cast<float>(std::sqrt(dx * dx + dy * dy));
   }
+}
+
+// Sectors in an order in which each tile (a run of at most RouteMeter::kTile) lies close
+// together: the box of a run is split at the median of its longer side until a run fits a tile.
+// Sectors whose position is not finite come last, in tiles of their own. The order changes only
+// how fast the routes are measured, never their lengths.
+struct Tiles {
+  std::vector<uint32_t> order;   // sector indices from 0
+  std::vector<size_t> start;     // tile t is order[start[t] .. start[t + 1])
+  std::vector<double> x, y;      // positions in that order
+};
+
+void SplitTiles(const Positions& sec, uint32_t* first, uint32_t* last, std::vector<size_t>& start, uint32_t* base) {
+  const auto n = static_cast<size_t>(last - first);
+  if (n <= RouteMeter::kTile) {
+    start.push_back(static_cast<size_t>(first - base));
+    return;
+  }
+  double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+  for (const uint32_t* i = first; i != last; ++i) {
+    x0 = std::min(x0, sec.x[*i]);
+    x1 = std::max(x1, sec.x[*i]);
+    y0 = std::min(y0, sec.y[*i]);
+    y1 = std::max(y1, sec.y[*i]);
+  }
+  const std::vector<double>& along = x1 - x0 >= y1 - y0 ? sec.x : sec.y;
+  // Whole tiles on the left, so that every tile but the last is full.
+  uint32_t* mid = first + (n / RouteMeter::kTile + 1) / 2 * RouteMeter::kTile;
+  std::nth_element(first, mid, last, [&](uint32_t a, uint32_t b) { return along[a] < along[b] || (along[a] == along[b] && a < b); });
+  SplitTiles(sec, first, mid, start, base);
+  SplitTiles(sec, mid, last, start, base);
+}
+
+Tiles MakeTiles(const Positions& sec) {
+  Tiles tiles;
+  const size_t n = sec.x.size();
+  std::vector<uint32_t> odd;
+  for (size_t s = 0; s < n; ++s) {
+    (std::isfinite(sec.x[s]) && std::isfinite(sec.y[s]) ? tiles.order : odd).push_back(static_cast<uint32_t>(s));
+  }
+  const size_t finite = tiles.order.size();
+  if (finite > 0) SplitTiles(sec, tiles.order.data(), tiles.order.data() + finite, tiles.start, tiles.order.data());
+  for (size_t k = 0; k < odd.size(); k += RouteMeter::kTile) tiles.start.push_back(finite + k);
+  tiles.order.insert(tiles.order.end(), odd.begin(), odd.end());
+  tiles.start.push_back(n);
+  tiles.x.resize(n);
+  tiles.y.resize(n);
+  for (size_t k = 0; k < n; ++k) {
+    tiles.x[k] = sec.x[tiles.order[k]];
+    tiles.y[k] = sec.y[tiles.order[k]];
+  }
+  return tiles;
 }
 
 }  // namespace
@@ -92,11 +146,14 @@ Notices CalcDistances(Model& m, CalcState& c, Progress& progress, WorkerPool& po
   const bool anyWalk = !std::all_of(straight.begin(), straight.end(), [](uint8_t v) { return v != 0; });
   const size_t routesPerBlock = anyWalk ? kRoutesPerBlock : kStraightRoutesPerBlock;
   const size_t blockSize = std::min(facilities, std::max(kFacilitiesPerBlock, routesPerBlock / sectors));
-  const size_t chunks = std::min(sectors, static_cast<size_t>(pool.Workers()) * kChunksPerWorker);
-  const size_t chunkSize = (sectors + chunks - 1) / chunks;
+  const Tiles tiles = MakeTiles(sec);
+  const size_t tileCount = tiles.start.size() - 1;
+  const size_t chunks = std::min(tileCount, static_cast<size_t>(pool.Workers()) * kChunksPerWorker);
+  const size_t chunkSize = (tileCount + chunks - 1) / chunks;
 
-  // One scratch per chunk, kept over the blocks: a chunk runs on one thread at a time.
-  std::vector<RouteMeter::Scratch> scratches(chunks);
+  // A scratch for each thread at work, kept over the blocks: no more are made than run at once.
+  std::mutex scratchMutex;
+  std::vector<std::unique_ptr<RouteMeter::Scratch>> scratches;
   RouteMeter::Block block;
   for (size_t first = 0; first < facilities; first += blockSize) {
     const size_t count = std::min(blockSize, facilities - first);
@@ -118,17 +175,33 @@ Notices CalcDistances(Model& m, CalcState& c, Progress& progress, WorkerPool& po
     }
     const RouteMeter::Block* tables = crosspoints > 0 ? &block : nullptr;
     pool.Run(chunks, [&](size_t chunk) {
-      RouteMeter::Scratch& scratch = scratches[chunk];
-      const size_t end = std::min(sectors, (chunk + 1) * chunkSize);
-      for (size_t s = chunk * chunkSize; s < end; ++s) {
-        float* out = matrix + s * stride + first;
+      std::unique_ptr<RouteMeter::Scratch> taken;
+      {
+        std::lock_guard<std::mutex> lock(scratchMutex);
+        if (!scratches.empty()) {
+          taken = std::move(scratches.back());
+          scratches.pop_back();
+        }
+      }
+      if (!taken) taken = std::make_unique<RouteMeter::Scratch>();
+      RouteMeter::Scratch& scratch = *taken;
+      float* rows[RouteMeter::kTile];
+      const size_t end = std::min(tileCount, (chunk + 1) * chunkSize);
+      for (size_t t = chunk * chunkSize; t < end; ++t) {
+        const size_t from = tiles.start[t], size = tiles.start[t + 1] - from;
+        for (size_t j = 0; j < size; ++j) rows[j] = matrix + size_t{tiles.order[from + j]} * stride + first;
         if (allStraight) {
-          StraightColumn(fac.x.data() + first, fac.y.data() + first, sec.x[s], sec.y[s], count, out);
+          for (size_t j = 0; j < size; ++j) {
+            StraightColumn(fac.x.data() + first, fac.y.data() + first, tiles.x[from + j], tiles.y[from + j], count,
+                           rows[j]);
+          }
           continue;
         }
-        meter.MeasureBlock(fac.x.data() + first, fac.y.data() + first, static_cast<int>(first + 1), count,
-                           RouteMeter::Position{sec.x[s], sec.y[s]}, out, scratch, tables);
+        meter.MeasureTile(fac.x.data() + first, fac.y.data() + first, static_cast<int>(first + 1), count,
+                          tiles.x.data() + from, tiles.y.data() + from, size, rows, scratch, tables);
       }
+      std::lock_guard<std::mutex> lock(scratchMutex);
+      scratches.push_back(std::move(taken));
     });
     progress.SetStatus(std::string(kCalculatingDistance) + "\n" + std::to_string(first + count) + " : " +
                        std::to_string(facilities));

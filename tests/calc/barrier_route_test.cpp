@@ -433,17 +433,36 @@ TEST(RouteMeter, MeasuresExactlyAsTheCachedRoute) {
     meter.FillBlock(fx.data(), fy.data(), 0, crosspoints / 2, block);
     meter.FillBlock(fx.data(), fy.data(), crosspoints / 2, crosspoints, block);
     meter.FillRests(fx.data(), fy.data(), 0, crosspoints, block);
+    // The sectors as one tile and as tiles of 7, the order of a tile's sectors its own.
+    std::vector<double> sx(30), sy(30);
+    for (size_t s = 0; s < 30; ++s) {
+      const RouteMeter::Position p = meter.Convert(t.m().Sectors[s + 1].X, t.m().Sectors[s + 1].Y, notices);
+      sx[s] = p.x;
+      sy[s] = p.y;
+    }
+    std::vector<float> tabled(30 * 12), untabled(30 * 12), small(30 * 12);
+    std::vector<float*> tabledRows, untabledRows, smallRows;
+    for (size_t s = 0; s < 30; ++s) {
+      tabledRows.push_back(tabled.data() + s * 12);
+      untabledRows.push_back(untabled.data() + s * 12);
+      smallRows.push_back(small.data() + s * 12);
+    }
+    meter.MeasureTile(fx.data(), fy.data(), 1, 12, sx.data(), sy.data(), 30, tabledRows.data(), scratch, &block);
+    meter.MeasureTile(fx.data(), fy.data(), 1, 12, sx.data(), sy.data(), 30, untabledRows.data(), scratch);
+    for (size_t s = 0; s < 30; s += 7) {
+      const size_t size = std::min<size_t>(7, 30 - s);
+      meter.MeasureTile(fx.data(), fy.data(), 1, 12, sx.data() + s, sy.data() + s, size, smallRows.data() + s, scratch,
+                        &block);
+    }
     for (int s = 1; s <= 30; ++s) {
       const SectorRec& sr = t.m().Sectors[static_cast<size_t>(s)];
-      const RouteMeter::Position sec = meter.Convert(sr.X, sr.Y, notices);
-      float tabled[12], untabled[12];
-      meter.MeasureBlock(fx.data(), fy.data(), 1, 12, sec, tabled, scratch, &block);
-      meter.MeasureBlock(fx.data(), fy.data(), 1, 12, sec, untabled, scratch);
       for (int f = 1; f <= 12; ++f) {
         const FacilityRec& fr = t.m().Facilities[static_cast<size_t>(f)];
         const auto plain = static_cast<float>(CalcBarrierDistCached(t.m(), t.c(), fr.X, fr.Y, sr.X, sr.Y, f, notices));
-        ASSERT_EQ(std::memcmp(&plain, &tabled[f - 1], sizeof plain), 0) << trial << " " << f << " " << s;
-        ASSERT_EQ(std::memcmp(&plain, &untabled[f - 1], sizeof plain), 0) << trial << " " << f << " " << s;
+        const size_t at = static_cast<size_t>(s - 1) * 12 + static_cast<size_t>(f - 1);
+        ASSERT_EQ(std::memcmp(&plain, &tabled[at], sizeof plain), 0) << trial << " " << f << " " << s;
+        ASSERT_EQ(std::memcmp(&plain, &untabled[at], sizeof plain), 0) << trial << " " << f << " " << s;
+        ASSERT_EQ(std::memcmp(&plain, &small[at], sizeof plain), 0) << trial << " " << f << " " << s;
       }
     }
   }

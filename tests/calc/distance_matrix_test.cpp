@@ -71,15 +71,15 @@ TEST(CalcDistances, FillsEveryFacilityAndSectorAndSetsTheFlags) {
 TEST(CalcDistances, ReportsTheLastFacilityOfEachBlock) {
   TinyMarket t(false, 700);
   for (int f = 0; f < 130; ++f) t.AddFacility(static_cast<float>(f), 0);
-  for (int s = 0; s < 600; ++s) t.AddSector(0, static_cast<float>(s));
+  for (int s = 0; s < 700; ++s) t.AddSector(0, static_cast<float>(s));
   t.AddBarrier(-5, -5, -4, -5);  // far from every route, but routes now walk
   ScriptedUi progress;
   WorkerPool pool(3);
   EXPECT_TRUE(CalcDistances(t.m(), t.c(), progress, pool).empty());
-  // Blocks of at least 64 facilities and at least 65,536 walked routes: 109 and then 21.
-  EXPECT_EQ(progress.statuses, (std::vector<std::string>{"Calculating Distance   ", "Calculating Distance   \n109 : 130",
+  // Blocks of at least 128 facilities and at least 65,536 walked routes: 128 and then 2.
+  EXPECT_EQ(progress.statuses, (std::vector<std::string>{"Calculating Distance   ", "Calculating Distance   \n128 : 130",
                                                          "Calculating Distance   \n130 : 130", ""}));
-  EXPECT_EQ(t.c().DistanceMatrix(130, 600), std::hypot(129.0f, 599.0f));
+  EXPECT_EQ(t.c().DistanceMatrix(130, 700), std::hypot(129.0f, 699.0f));
 }
 
 TEST(CalcDistances, RebuildsTheSisterBarsAndTheBarrierCacheFirst) {
