@@ -607,6 +607,7 @@ struct RouteMeter::Data {
   // barriers.
   std::vector<double> boxX0, boxX1, boxY0, boxY1;
   std::vector<uint8_t> boxed;
+  std::vector<double> pieceScale;  // kPieces over the squared length: a point's piece is near its projection times this
   std::vector<float> boxDaxLo, boxDaxHi, boxDayLo, boxDayHi, boxTnLo, boxTnHi;
 };
 
@@ -682,8 +683,7 @@ struct RouteMeter::Walker {
     if (d.boxed.empty()) return -1;
     const BarrierMilesRec& b = d.recs[i];
     const double ex = double{b.X2} - b.X1, ey = double{b.Y2} - b.Y1;
-    const double u = ((p.x - b.X1) * ex + (p.y - b.Y1) * ey) / (ex * ex + ey * ey);
-    const double at = std::clamp(u * kPieces, 0.0, kPieces - 1.0);
+    const double at = std::clamp(((p.x - b.X1) * ex + (p.y - b.Y1) * ey) * d.pieceScale[i], 0.0, kPieces - 1.0);
     const size_t first = i * kPieces;
     const size_t guess = first + (std::isfinite(at) ? static_cast<size_t>(at) : 0);
     if (InBox(d, guess, p)) return static_cast<long>(guess);
@@ -695,7 +695,7 @@ struct RouteMeter::Walker {
 
   template <class Sink>
   __attribute__((always_inline)) static inline void Run(const Data& d, const Block* block, const uint64_t* firstBits, size_t k, size_t slot, Pt secW,
-                  Pt facW, Scratch& scratch, FilteredScan& rest, WalkState& st, bool atSector, long atCross,
+                  Pt facW, Scratch& scratch, FilteredScan& rest, WalkState& state, bool atSector, long atCross,
                   Sink& sink, long firstFound = -1, Crossing firstAt = {}) {
     const BarrierSet& set = d.set;
     const size_t words = (set.n + 63) / 64;
@@ -705,6 +705,8 @@ struct RouteMeter::Walker {
     const uint32_t* crossed = scratch.crossed.data();
     const uint32_t route = scratch.route;
     long atBar = -1;  // the barrier whose crossing the walk stands on
+    // The state is kept here, in registers, and handed back as the walk ends.
+    WalkState st = state;
     for (;;) {
       const float dqx = Diff(facW.x, st.p.x);
       const float dqy = Diff(facW.y, st.p.y);
@@ -730,7 +732,10 @@ struct RouteMeter::Walker {
         NoRecorder none;
         found = rest.Scan(set, st.p, dqx, dqy, at, none);
       }
-      if (found < 0) return;
+      if (found < 0) {
+        state = st;
+        return;
+      }
       const auto i = static_cast<size_t>(found);
       rest.Cross(i);
       sink.Crossed(i);
@@ -787,7 +792,10 @@ struct RouteMeter::Walker {
         atSector = false;
         atCross = targetCross;
         atBar = targetCross < 0 ? static_cast<long>(i) : -1;
-        if (sink.Moved(st, atCross)) return;
+        if (sink.Moved(st, atCross)) {
+          state = st;
+          return;
+        }
       }
     }
   }
@@ -838,6 +846,12 @@ RouteMeter::RouteMeter(const Model& m, const ModelBounds& bounds, std::span<cons
     const size_t boxes = n * kPieces;
     for (auto* v : {&d_->boxX0, &d_->boxX1, &d_->boxY0, &d_->boxY1}) v->resize(boxes);
     d_->boxed.resize(boxes);
+    d_->pieceScale.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      const BarrierMilesRec& b = d_->recs[i];
+      const double ex = double{b.X2} - b.X1, ey = double{b.Y2} - b.Y1;
+      d_->pieceScale[i] = kPieces / (ex * ex + ey * ey);
+    }
     for (auto* v : {&d_->boxDaxLo, &d_->boxDaxHi, &d_->boxDayLo, &d_->boxDayHi, &d_->boxTnLo, &d_->boxTnHi}) {
       v->resize(boxes * n);
     }
@@ -932,13 +946,18 @@ void RouteMeter::FillBlock(const double* facX, const double* facY, size_t from, 
   std::vector<uint32_t> none(n, 0);
   std::vector<uint8_t> marks((n + 7) / 8 * 8, 0);
   if (from == 0) {
-    // The multipliers and the scans from crossings go with the first part.
+    // The multipliers go with the first part.
     for (size_t k = 0; k < count; ++k) {
       for (size_t i = 0; i < n; ++i) block.side[k * n + i] = SideWeight(set.recs[i], Pt{facX[k], facY[k]});
     }
+  }
+  {
+    // The pieces' tables are shared out over the parts in proportion.
     const size_t boxes = n * kPieces;
+    const size_t parts = std::max<size_t>(cps, 1);
+    const size_t boxFrom = from * boxes / parts, boxTo = std::min(to, parts) * boxes / parts;
     for (size_t k = 0; k < count && !block.barBits.empty(); ++k) {
-      for (size_t q = 0; q < boxes; ++q) {
+      for (size_t q = boxFrom; q < boxTo; ++q) {
         uint64_t* bits = block.barBits.data() + (k * boxes + q) * words;
         const Span qx = SpanOfDiff(facX[k], d_->boxX0[q], d_->boxX1[q]);
         const Span qy = SpanOfDiff(facY[k], d_->boxY0[q], d_->boxY1[q]);

@@ -8,6 +8,7 @@
 // working units; positions come in model coordinates and are converted with DataBounds.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -43,6 +44,7 @@ class RouteMeter {
     double x = 0;
     double y = 0;
   };
+  static constexpr size_t kTileSize = 64;
   class Scratch {
    public:
     Scratch() = default;
@@ -65,6 +67,14 @@ class RouteMeter {
     std::vector<double> bestD2;
     std::vector<int32_t> bestI;
     std::vector<uint64_t> firstBits;
+    // The second scans of a facility's routes that first cross a barrier without crosspoints:
+    // per such route (a lane), its sector, position, differences, the barrier it crossed and
+    // the nearest crossing found; per sector whether its route has one.
+    std::vector<uint32_t> lanes;
+    std::vector<uint8_t> secondReady;
+    std::array<double, kTileSize> lanePx, lanePy, laneD2;
+    std::array<float, kTileSize> laneDqx, laneDqy, laneAtX, laneAtY;
+    std::array<int32_t, kTileSize> laneCrossed, laneI;
     // Each crosspoint's distance from each sector of the tile ([cp * kTile + j]), taken
     // barrier by barrier as routes first cross them (stamped [j * barriers + i] by the tile).
     std::vector<double> secCross;
@@ -73,7 +83,7 @@ class RouteMeter {
   };
 
   // At most this many sectors make one tile of MeasureTile.
-  static constexpr size_t kTile = 64;
+  static constexpr size_t kTile = kTileSize;
 
   // What MeasureTile reads for one block of facilities, shared by every thread measuring it: the
   // distance from each crosspoint to each facility, the barriers the crossing test may accept
