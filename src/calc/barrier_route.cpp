@@ -428,6 +428,29 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void FirstCrossings
   }
 }
 
+// The crosspoint a route from each of lanes sectors takes on crossing one barrier first: for
+// crosspoint j (of n, at cx[j], cy[j], toFac[j] from the facility), the distance d1 from the
+// sector and d1 + toFac[j]; the first strictly smallest sum wins, as in the walk. best starts at
+// the walk's crosspoint start, pick at -1.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void PickCrosspoints(
+    size_t lanes, int16_t n, const double* __restrict cx, const double* __restrict cy,
+    const double* __restrict toFac, const double* __restrict sx, const double* __restrict sy,
+    double* __restrict best, double* __restrict leg, int32_t* __restrict pick) {
+  for (int16_t j = 0; j < n; ++j) {
+    const double x = cx[j], y = cy[j], to = toFac[j];
+    for (size_t a = 0; a < lanes; ++a) {
+      const double dx = sx[a] - x;
+      const double dy = sy[a] - y;
+      const double d1 = std::sqrt(dx * dx + dy * dy);
+      const double sum = d1 + to;
+      const bool take = sum < best[a];
+      best[a] = take ? sum : best[a];
+      leg[a] = take ? d1 : leg[a];
+      pick[a] = take ? j : pick[a];
+    }
+  }
+}
+
 // The barrier walk from st.p towards the facility; each barrier is crossed at most once, so the
 // walk ends after at most n + 1 scans whatever the coordinates hold.
 template <class Scan, class Rec>
@@ -1109,6 +1132,24 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
   scratch.bestI.resize(kTile);
   scratch.atX.resize(kTile);
   scratch.atY.resize(kTile);
+  scratch.lanePx.resize(kTile);
+  scratch.lanePy.resize(kTile);
+  scratch.laneD2.resize(kTile);
+  scratch.laneLeg.resize(kTile);
+  scratch.laneI.resize(kTile);
+  scratch.byFirst.resize(kTile);
+  scratch.done.resize(kTile);
+  scratch.firstCount.resize(n + 1);
+  double* const lanePx = scratch.lanePx.data();
+  double* const lanePy = scratch.lanePy.data();
+  double* const laneD2 = scratch.laneD2.data();
+  double* const laneLeg = scratch.laneLeg.data();
+  int32_t* const laneI = scratch.laneI.data();
+  uint32_t* const byFirst = scratch.byFirst.data();
+  uint8_t* const done = scratch.done.data();
+  uint32_t* const firstCount = scratch.firstCount.data();
+  scratch.penalty.resize(kTile);
+  float* const penalty = scratch.penalty.data();
   double* const bestD2 = scratch.bestD2.data();
   int32_t* const bestI = scratch.bestI.data();
   float* const atX = scratch.atX.data();
@@ -1172,7 +1213,64 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
                      scratch.day.data() + i * kTile, scratch.tn.data() + i * kTile, dqx, dqy, secX, secY, bestD2,
                      bestI, atX, atY);
     }
+    // A route whose first crossing is of a barrier with crosspoints ends as the block's rest
+    // from the crosspoint it takes: those are measured barrier by barrier, all routes at once;
+    // any that cannot be is walked below.
+    std::fill(done, done + sectors, uint8_t{0});
+    std::fill(penalty, penalty + sectors, 0.0f);
+    if (pays) {
+      for (size_t j = 0; j < sectors; ++j) {
+        const Pt secW{secX[j], secY[j]};
+        for (uint32_t b = d_->first[f]; b < d_->first[f + 1]; ++b) {
+          penalty[j] = AddPenalty(penalty[j], d_->bars[d_->order[b]], secW, facW, dqx[j], dqy[j], d_->keys[f]);
+        }
+      }
+    }
+    if (block != nullptr && !block->rests.empty() && found > 0) {
+      std::fill(firstCount, firstCount + n + 1, 0u);
+      for (size_t j = 0; j < sectors; ++j) firstCount[bestI[j] + 1]++;
+      for (size_t i = 0; i < n; ++i) firstCount[i + 1] += firstCount[i];
+      for (size_t j = 0; j < sectors; ++j) {
+        if (bestI[j] >= 0) byFirst[firstCount[bestI[j]]++] = static_cast<uint32_t>(j);
+      }
+      // firstCount[i] now ends barrier i's run in byFirst, which starts after the routes that
+      // cross nothing.
+      auto start = static_cast<size_t>(std::count(bestI, bestI + sectors, -1));
+      for (size_t i = 0; i < n; ++i) {
+        const size_t end = firstCount[i];
+        const size_t lanes = end - start;
+        const size_t base = d_->crossFirst[i];
+        const auto cpCount = static_cast<int16_t>(d_->crossFirst[i + 1] - base);
+        if (lanes > 0 && cpCount > 0) {
+          for (size_t a = 0; a < lanes; ++a) {
+            const uint32_t j = byFirst[start + a];
+            lanePx[a] = secX[j];
+            lanePy[a] = secY[j];
+            laneD2[a] = route::kCrosspointStart;
+            laneI[a] = -1;
+          }
+          PickCrosspoints(lanes, cpCount, d_->crossX.data() + base, d_->crossY.data() + base,
+                          block->crossDist.data() + k * cps + base, lanePx, lanePy, laneD2, laneLeg, laneI);
+          for (size_t a = 0; a < lanes; ++a) {
+            const double leg = laneLeg[a];
+            if (laneI[a] < 0 || !(leg > route::kMinimalLeg)) continue;
+            const size_t at = k * cps + base + static_cast<size_t>(laneI[a]);
+            const Block::Rest& r = block->rests[at];
+            if (r.count > 4 || (r.crossed & (uint64_t{1} << i)) != 0) continue;
+            // The walk's sums: the leg at multiplier 1 on the penalty, then the rest.
+            const uint32_t j = byFirst[start + a];
+            auto sum = static_cast<float>(penalty[j] + leg * 1.0f);
+            if (r.count >= 1) sum = static_cast<float>(sum + r.first);
+            for (uint8_t m = 1; m < r.count; ++m) sum = static_cast<float>(sum + block->restMore[at * 3 + m - 1]);
+            out[j * count + k] = static_cast<float>(r.last + sum);
+            done[j] = 1;
+          }
+        }
+        start = end;
+      }
+    }
     for (size_t j = 0; j < sectors; ++j) {
+      if (done[j] != 0) continue;
       const bool meets = bestI[j] >= 0;
       if (!pays && !meets) {
         out[j * count + k] = straight[j];
@@ -1181,11 +1279,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
       const Pt secW{secX[j], secY[j]};
       WalkState st;
       st.p = secW;
-      if (pays) {
-        for (uint32_t b = d_->first[f]; b < d_->first[f + 1]; ++b) {
-          st.r = AddPenalty(st.r, d_->bars[d_->order[b]], secW, facW, dqx[j], dqy[j], d_->keys[f]);
-        }
-      }
+      st.r = penalty[j];
       if (meets) {
         FilteredScan rest(scratch.crossed, scratch.route, scratch.marks);
         rest.Begin();

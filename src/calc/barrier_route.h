@@ -8,7 +8,6 @@
 // working units; positions come in model coordinates and are converted with DataBounds.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -44,7 +43,6 @@ class RouteMeter {
     double x = 0;
     double y = 0;
   };
-  static constexpr size_t kTileSize = 64;
   class Scratch {
    public:
     Scratch() = default;
@@ -63,18 +61,17 @@ class RouteMeter {
     // Per sector of the tile: the facility's differences, straight lengths and the nearest
     // crossing of the first scan (its squared distance, barrier and point); the barriers the
     // facility's first scans may accept, as bits.
-    std::vector<float> dqx, dqy, straight, out, atX, atY;
+    std::vector<float> dqx, dqy, straight, out, atX, atY, penalty;
     std::vector<double> bestD2;
     std::vector<int32_t> bestI;
     std::vector<uint64_t> firstBits;
-    // The second scans of a facility's routes that first cross a barrier without crosspoints:
-    // per such route (a lane), its sector, position, differences, the barrier it crossed and
-    // the nearest crossing found; per sector whether its route has one.
-    std::vector<uint32_t> lanes;
-    std::vector<uint8_t> secondReady;
-    std::array<double, kTileSize> lanePx, lanePy, laneD2;
-    std::array<float, kTileSize> laneDqx, laneDqy, laneAtX, laneAtY;
-    std::array<int32_t, kTileSize> laneCrossed, laneI;
+    // The routes grouped by the barrier they first cross (counts, then sectors in that order),
+    // and per route of a group its sector's position, best sum, leg and crosspoint; per sector
+    // whether its route is measured.
+    std::vector<uint32_t> firstCount, byFirst;
+    std::vector<double> lanePx, lanePy, laneD2, laneLeg;
+    std::vector<int32_t> laneI;
+    std::vector<uint8_t> done;
     // Each crosspoint's distance from each sector of the tile ([cp * kTile + j]), taken
     // barrier by barrier as routes first cross them (stamped [j * barriers + i] by the tile).
     std::vector<double> secCross;
@@ -83,7 +80,7 @@ class RouteMeter {
   };
 
   // At most this many sectors make one tile of MeasureTile.
-  static constexpr size_t kTile = kTileSize;
+  static constexpr size_t kTile = 64;
 
   // What MeasureTile reads for one block of facilities, shared by every thread measuring it: the
   // distance from each crosspoint to each facility, the barriers the crossing test may accept
