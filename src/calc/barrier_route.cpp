@@ -451,6 +451,36 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void PickCrosspoint
   }
 }
 
+// The second scans of routes that stand on the crossing of a barrier without crosspoints, one
+// barrier at a time in barrier order: Crosses and Nearest::Offer for routes from px, py, each of
+// which has crossed barrier crossed[a] (never accepted again).
+__attribute__((target_clones("avx512f", "avx2", "default"))) void NextCrossings(
+    size_t lanes, int32_t index, double ax, double ay, float bx, float by, const double* __restrict px,
+    const double* __restrict py, const float* __restrict dqx, const float* __restrict dqy,
+    const int32_t* __restrict crossed, double* __restrict bestD2, int32_t* __restrict bestI, float* __restrict atX,
+    float* __restrict atY) {
+  for (size_t a = 0; a < lanes; ++a) {
+    const float dax = Diff(ax, px[a]);
+    const float day = Diff(ay, py[a]);
+    const float d = dqy[a] * bx - by * dqx[a];
+    const double dd = d;
+    const float t = (day * bx - dax * by) / d;
+    const float s = (day * dqx[a] - dqy[a] * dax) / d;
+    const bool crosses = ((dd < -route::kParallelTolerance) | (dd > route::kParallelTolerance)) & (t > 0) & (t < 1) &
+                         (s > 0) & (s < 1) & (crossed[a] != index);
+    const auto x = static_cast<float>(px[a] + static_cast<double>(t * dqx[a]));
+    const auto y = static_cast<float>(py[a] + static_cast<double>(t * dqy[a]));
+    const double ex = px[a] - x;
+    const double ey = py[a] - y;
+    const double dist2 = ex * ex + ey * ey;
+    const bool nearer = crosses & (dist2 < bestD2[a]);
+    bestD2[a] = nearer ? dist2 : bestD2[a];
+    bestI[a] = nearer ? index : bestI[a];
+    atX[a] = nearer ? x : atX[a];
+    atY[a] = nearer ? y : atY[a];
+  }
+}
+
 // The barrier walk from st.p towards the facility; each barrier is crossed at most once, so the
 // walk ends after at most n + 1 scans whatever the coordinates hold.
 template <class Scan, class Rec>
@@ -1148,6 +1178,16 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
   uint32_t* const byFirst = scratch.byFirst.data();
   uint8_t* const done = scratch.done.data();
   uint32_t* const firstCount = scratch.firstCount.data();
+  scratch.laneDqx.resize(kTile);
+  scratch.laneDqy.resize(kTile);
+  scratch.laneAtX.resize(kTile);
+  scratch.laneAtY.resize(kTile);
+  scratch.laneCrossed.resize(kTile);
+  float* const laneDqx = scratch.laneDqx.data();
+  float* const laneDqy = scratch.laneDqy.data();
+  float* const laneAtX = scratch.laneAtX.data();
+  float* const laneAtY = scratch.laneAtY.data();
+  int32_t* const laneCrossed = scratch.laneCrossed.data();
   scratch.penalty.resize(kTile);
   float* const penalty = scratch.penalty.data();
   double* const bestD2 = scratch.bestD2.data();
@@ -1267,6 +1307,77 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
           }
         }
         start = end;
+      }
+    }
+    // A route whose first crossing is of a barrier without crosspoints goes on from there: the
+    // second scans of those routes are made all at once, over the barriers that the pieces'
+    // tables give any of them; a route that then meets nothing, or a barrier with crosspoints
+    // and the rest from there, ends here; any other is walked below.
+    if (block != nullptr && !block->rests.empty() && !block->barBits.empty() && found > 0) {
+      size_t lanes = 0;
+      uint64_t any = 0;
+      for (size_t j = 0; j < sectors; ++j) {
+        if (done[j] != 0 || bestI[j] < 0) continue;
+        const auto b = static_cast<size_t>(bestI[j]);
+        if (d_->crossFirst[b] != d_->crossFirst[b + 1]) continue;
+        const Pt x{atX[j], atY[j]};
+        const double leg = Dist(secX[j], secY[j], x.x, x.y);
+        if (!(leg > route::kMinimalLeg)) continue;
+        const long piece = Walker::PieceBox(*d_, b, x);
+        if (piece < 0) continue;
+        any |= block->barBits[k * n * kPieces + static_cast<size_t>(piece)];
+        byFirst[lanes] = static_cast<uint32_t>(j);
+        lanePx[lanes] = x.x;
+        lanePy[lanes] = x.y;
+        laneLeg[lanes] = leg;
+        laneDqx[lanes] = Diff(facW.x, x.x);
+        laneDqy[lanes] = Diff(facW.y, x.y);
+        laneCrossed[lanes] = bestI[j];
+        laneD2[lanes] = route::kSearchBound;
+        laneI[lanes] = -1;
+        ++lanes;
+      }
+      for (uint64_t bits = any; bits != 0 && lanes > 0; bits &= bits - 1) {
+        const auto i = static_cast<size_t>(std::countr_zero(bits));
+        NextCrossings(lanes, static_cast<int32_t>(i), set.ax[i], set.ay[i], set.dbx[i], set.dby[i], lanePx, lanePy,
+                      laneDqx, laneDqy, laneCrossed, laneD2, laneI, laneAtX, laneAtY);
+      }
+      for (size_t a = 0; a < lanes; ++a) {
+        const uint32_t j = byFirst[a];
+        const auto b = static_cast<size_t>(laneCrossed[a]);
+        const float c = block->side[k * n + b];
+        // The first leg at multiplier 1 on the penalty; then the route goes on at the side's.
+        const auto r = static_cast<float>(penalty[j] + laneLeg[a] * 1.0f);
+        const Pt x{lanePx[a], lanePy[a]};
+        if (laneI[a] < 0) {
+          out[j * count + k] = static_cast<float>(Dist(x.x, x.y, facW.x, facW.y) * c + r);
+          done[j] = 1;
+          continue;
+        }
+        const auto i = static_cast<size_t>(laneI[a]);
+        const size_t base = d_->crossFirst[i];
+        const size_t cpCount = d_->crossFirst[i + 1] - base;
+        if (cpCount == 0) continue;
+        double bestSum = route::kCrosspointStart, leg = 0;
+        long pick = -1;
+        for (size_t m = 0; m < cpCount; ++m) {
+          const double d1 = Dist(x.x, x.y, d_->crossX[base + m], d_->crossY[base + m]);
+          const double sum = d1 + block->crossDist[k * cps + base + m];
+          if (sum < bestSum) {
+            bestSum = sum;
+            leg = d1;
+            pick = static_cast<long>(m);
+          }
+        }
+        if (pick < 0 || !(leg > route::kMinimalLeg)) continue;
+        const size_t at = k * cps + base + static_cast<size_t>(pick);
+        const Block::Rest& rest = block->rests[at];
+        if (rest.count > 4 || (rest.crossed & ((uint64_t{1} << b) | (uint64_t{1} << i))) != 0) continue;
+        auto sum = static_cast<float>(r + leg * c);
+        if (rest.count >= 1) sum = static_cast<float>(sum + rest.first);
+        for (uint8_t m = 1; m < rest.count; ++m) sum = static_cast<float>(sum + block->restMore[at * 3 + m - 1]);
+        out[j * count + k] = static_cast<float>(rest.last + sum);
+        done[j] = 1;
       }
     }
     for (size_t j = 0; j < sectors; ++j) {

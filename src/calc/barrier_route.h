@@ -66,11 +66,15 @@ class RouteMeter {
     std::vector<int32_t> bestI;
     std::vector<uint64_t> firstBits;
     // The routes grouped by the barrier they first cross (counts, then sectors in that order),
-    // and per route of a group its sector's position, best sum, leg and crosspoint; per sector
-    // whether its route is measured.
+    // and per route of a group (a lane) its position, best sum or squared distance, leg and
+    // crosspoint or barrier; per sector whether its route is measured.
     std::vector<uint32_t> firstCount, byFirst;
     std::vector<double> lanePx, lanePy, laneD2, laneLeg;
     std::vector<int32_t> laneI;
+    // For routes that go on from a crossing without crosspoints: their differences there, the
+    // barrier crossed and the second scan's crossing.
+    std::vector<float> laneDqx, laneDqy, laneAtX, laneAtY;
+    std::vector<int32_t> laneCrossed;
     std::vector<uint8_t> done;
     // Each crosspoint's distance from each sector of the tile ([cp * kTile + j]), taken
     // barrier by barrier as routes first cross them (stamped [j * barriers + i] by the tile).

@@ -174,6 +174,56 @@ TEST_P(GeneratedMarkets, EqualThePlainLoopOnAnyNumberOfWorkers) {
   }
 }
 
+// Positions that are not finite or lie far beyond the market, a barrier with such an end, and
+// sectors on a barrier's end or line: the matrix measures them as the plain loop does (a NaN as
+// a NaN), on one worker and on three.
+TEST(CalcDistances, OddPositionsEqualThePlainLoop) {
+  for (bool latLong : {false, true}) {
+    MarketSpec spec;
+    spec.seed = 99 + (latLong ? 1 : 0);
+    spec.latLong = latLong;
+    spec.facilities = 30;
+    spec.sectors = 200;
+    spec.barriers = 30;
+    spec.sisterPairs = 4;
+    spec.barrierLength = 0.3;
+    Session s;
+    GenerateMarket(spec, s);
+    Model& m = s.model;
+    m.Sectors[3].X = NAN;
+    m.Sectors[70].Y = INFINITY;
+    m.Sectors[71].X = 1e30f;
+    m.Facilities[2].Y = NAN;
+    m.Facilities[5].X = -INFINITY;
+    m.Barriers[4].X2 = NAN;
+    m.Barriers[6].Y1 = 1e30f;
+    m.Sectors[10].X = m.Barriers[7].X1;
+    m.Sectors[10].Y = m.Barriers[7].Y1;
+    m.Sectors[11].X = (m.Barriers[8].X1 + m.Barriers[8].X2) / 2;
+    m.Sectors[11].Y = (m.Barriers[8].Y1 + m.Barriers[8].Y2) / 2;
+    for (unsigned workers : {1u, 3u}) {
+      WorkerPool pool(workers);
+      NullProgress progress;
+      s.calc.DistanceMatrix.fill(-1);
+      CalcDistances(m, s.calc, progress, pool);
+      Notices notices;
+      for (int f = 1; f <= spec.facilities; ++f) {
+        const FacilityRec& fr = m.Facilities[static_cast<size_t>(f)];
+        for (int sec = 1; sec <= spec.sectors; ++sec) {
+          const SectorRec& sr = m.Sectors[static_cast<size_t>(sec)];
+          const auto plain = static_cast<float>(CalcBarrierDistCached(m, s.calc, fr.X, fr.Y, sr.X, sr.Y, f, notices));
+          const float got = s.calc.DistanceMatrix(static_cast<size_t>(f), static_cast<size_t>(sec));
+          if (std::isnan(plain)) {
+            ASSERT_TRUE(std::isnan(got)) << latLong << " " << workers << " " << f << " " << sec;
+          } else {
+            ASSERT_EQ(std::memcmp(&plain, &got, sizeof plain), 0) << latLong << " " << workers << " " << f << " " << sec;
+          }
+        }
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(CalcDistances, GeneratedMarkets,
                          ::testing::Values(GeneratedCase{false, 0, 0}, GeneratedCase{true, 0, 0},
                                            GeneratedCase{false, 0, 8}, GeneratedCase{false, 25, 8},
