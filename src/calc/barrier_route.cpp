@@ -398,9 +398,33 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void TileCandidates
   }
 }
 
+// Crosses and Nearest::Offer for one route from (px, py) along (dqx, dqy), given the test's
+// determinant and numerators, written without a branch for the vector loops below: the crossing
+// replaces the route's nearest so far when it is accepted, allowed and strictly nearer.
+__attribute__((always_inline)) inline void OfferLane(float d, float tn, float sn, bool allowed, double px, double py,
+                                                     float dqx, float dqy, int32_t index, double& bestD2,
+                                                     int32_t& bestI, float& atX, float& atY) {
+  const double dd = d;
+  const float t = tn / d;
+  const float s = sn / d;
+  // Outside the parallel tolerance, as Crosses has it (NaN is neither inside nor outside: s and
+  // t then fail their own tests).
+  const bool crosses = ((dd < -route::kParallelTolerance) | (dd > route::kParallelTolerance)) & (t > 0) & (t < 1) &
+                       (s > 0) & (s < 1) & allowed;
+  const auto x = static_cast<float>(px + static_cast<double>(t * dqx));
+  const auto y = static_cast<float>(py + static_cast<double>(t * dqy));
+  const double ex = px - x;
+  const double ey = py - y;
+  const double dist2 = ex * ex + ey * ey;
+  const bool nearer = crosses & (dist2 < bestD2);
+  bestD2 = nearer ? dist2 : bestD2;
+  bestI = nearer ? index : bestI;
+  atX = nearer ? x : atX;
+  atY = nearer ? y : atY;
+}
+
 // The first scans of a facility's routes from the sectors of a tile, one barrier at a time in
-// barrier order: Crosses and Nearest::Offer for every sector at once, with their values and
-// conditions, keeping each sector's nearest crossing so far (index -1 for none).
+// barrier order, keeping each sector's nearest crossing so far (index -1 for none).
 __attribute__((target_clones("avx512f", "avx2", "default"))) void FirstCrossings(
     size_t sectors, int32_t index, float bx, float by, const float* __restrict dax, const float* __restrict day,
     const float* __restrict tn, const float* __restrict dqx, const float* __restrict dqy,
@@ -408,23 +432,8 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void FirstCrossings
     int32_t* __restrict bestI, float* __restrict atX, float* __restrict atY) {
   for (size_t j = 0; j < sectors; ++j) {
     const float d = dqy[j] * bx - by * dqx[j];
-    const double dd = d;
-    const float t = tn[j] / d;
-    const float s = (day[j] * dqx[j] - dqy[j] * dax[j]) / d;
-    // Outside the parallel tolerance, as Crosses has it (NaN is neither inside nor outside: s and
-    // t then fail their own tests).
-    const bool crosses = ((dd < -route::kParallelTolerance) | (dd > route::kParallelTolerance)) & (t > 0) & (t < 1) &
-                         (s > 0) & (s < 1);
-    const auto x = static_cast<float>(sx[j] + static_cast<double>(t * dqx[j]));
-    const auto y = static_cast<float>(sy[j] + static_cast<double>(t * dqy[j]));
-    const double ex = sx[j] - x;
-    const double ey = sy[j] - y;
-    const double dist2 = ex * ex + ey * ey;
-    const bool nearer = crosses & (dist2 < bestD2[j]);
-    bestD2[j] = nearer ? dist2 : bestD2[j];
-    bestI[j] = nearer ? index : bestI[j];
-    atX[j] = nearer ? x : atX[j];
-    atY[j] = nearer ? y : atY[j];
+    const float sn = day[j] * dqx[j] - dqy[j] * dax[j];
+    OfferLane(d, tn[j], sn, true, sx[j], sy[j], dqx[j], dqy[j], index, bestD2[j], bestI[j], atX[j], atY[j]);
   }
 }
 
@@ -452,8 +461,8 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void PickCrosspoint
 }
 
 // The second scans of routes that stand on the crossing of a barrier without crosspoints, one
-// barrier at a time in barrier order: Crosses and Nearest::Offer for routes from px, py, each of
-// which has crossed barrier crossed[a] (never accepted again).
+// barrier at a time in barrier order, as FirstCrossings for routes from px, py, each of which
+// has crossed barrier crossed[a] (never accepted again).
 __attribute__((target_clones("avx512f", "avx2", "default"))) void NextCrossings(
     size_t lanes, int32_t index, double ax, double ay, float bx, float by, const double* __restrict px,
     const double* __restrict py, const float* __restrict dqx, const float* __restrict dqy,
@@ -463,21 +472,10 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void NextCrossings(
     const float dax = Diff(ax, px[a]);
     const float day = Diff(ay, py[a]);
     const float d = dqy[a] * bx - by * dqx[a];
-    const double dd = d;
-    const float t = (day * bx - dax * by) / d;
-    const float s = (day * dqx[a] - dqy[a] * dax) / d;
-    const bool crosses = ((dd < -route::kParallelTolerance) | (dd > route::kParallelTolerance)) & (t > 0) & (t < 1) &
-                         (s > 0) & (s < 1) & (crossed[a] != index);
-    const auto x = static_cast<float>(px[a] + static_cast<double>(t * dqx[a]));
-    const auto y = static_cast<float>(py[a] + static_cast<double>(t * dqy[a]));
-    const double ex = px[a] - x;
-    const double ey = py[a] - y;
-    const double dist2 = ex * ex + ey * ey;
-    const bool nearer = crosses & (dist2 < bestD2[a]);
-    bestD2[a] = nearer ? dist2 : bestD2[a];
-    bestI[a] = nearer ? index : bestI[a];
-    atX[a] = nearer ? x : atX[a];
-    atY[a] = nearer ? y : atY[a];
+    const float tn = day * bx - dax * by;
+    const float sn = day * dqx[a] - dqy[a] * dax;
+    OfferLane(d, tn, sn, crossed[a] != index, px[a], py[a], dqx[a], dqy[a], index, bestD2[a], bestI[a], atX[a],
+              atY[a]);
   }
 }
 
