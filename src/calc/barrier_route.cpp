@@ -1167,7 +1167,6 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
   scratch.laneI.resize(kTile);
   scratch.byFirst.resize(kTile);
   scratch.done.resize(kTile);
-  scratch.firstCount.resize(n + 1);
   double* const lanePx = scratch.lanePx.data();
   double* const lanePy = scratch.lanePy.data();
   double* const laneD2 = scratch.laneD2.data();
@@ -1175,7 +1174,6 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
   int32_t* const laneI = scratch.laneI.data();
   uint32_t* const byFirst = scratch.byFirst.data();
   uint8_t* const done = scratch.done.data();
-  uint32_t* const firstCount = scratch.firstCount.data();
   scratch.laneDqx.resize(kTile);
   scratch.laneDqy.resize(kTile);
   scratch.laneAtX.resize(kTile);
@@ -1265,23 +1263,20 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
       }
     }
     if (block != nullptr && !block->rests.empty() && found > 0) {
-      std::fill(firstCount, firstCount + n + 1, 0u);
-      for (size_t j = 0; j < sectors; ++j) firstCount[bestI[j] + 1]++;
-      for (size_t i = 0; i < n; ++i) firstCount[i + 1] += firstCount[i];
-      for (size_t j = 0; j < sectors; ++j) {
-        if (bestI[j] >= 0) byFirst[firstCount[bestI[j]]++] = static_cast<uint32_t>(j);
-      }
-      // firstCount[i] now ends barrier i's run in byFirst, which starts after the routes that
-      // cross nothing.
-      auto start = static_cast<size_t>(std::count(bestI, bestI + sectors, -1));
-      for (size_t i = 0; i < n; ++i) {
-        const size_t end = firstCount[i];
-        const size_t lanes = end - start;
+      // The candidates in barrier order, each with the routes that cross it first.
+      for (size_t c = 0; c < found; ++c) {
+        const size_t i = candidates[c];
         const size_t base = d_->crossFirst[i];
         const auto cpCount = static_cast<int16_t>(d_->crossFirst[i + 1] - base);
-        if (lanes > 0 && cpCount > 0) {
+        if (cpCount == 0) continue;
+        size_t lanes = 0;
+        for (size_t j = 0; j < sectors; ++j) {
+          byFirst[lanes] = static_cast<uint32_t>(j);
+          lanes += static_cast<size_t>(bestI[j] == static_cast<int32_t>(i));
+        }
+        if (lanes > 0) {
           for (size_t a = 0; a < lanes; ++a) {
-            const uint32_t j = byFirst[start + a];
+            const uint32_t j = byFirst[a];
             lanePx[a] = secX[j];
             lanePy[a] = secY[j];
             laneD2[a] = route::kCrosspointStart;
@@ -1296,7 +1291,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
             const Block::Rest& r = block->rests[at];
             if (r.count > 4 || (r.crossed & (uint64_t{1} << i)) != 0) continue;
             // The walk's sums: the leg at multiplier 1 on the penalty, then the rest.
-            const uint32_t j = byFirst[start + a];
+            const uint32_t j = byFirst[a];
             auto sum = static_cast<float>(penalty[j] + leg * 1.0f);
             if (r.count >= 1) sum = static_cast<float>(sum + r.first);
             for (uint8_t m = 1; m < r.count; ++m) sum = static_cast<float>(sum + block->restMore[at * 3 + m - 1]);
@@ -1304,7 +1299,6 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
             done[j] = 1;
           }
         }
-        start = end;
       }
     }
     // A route whose first crossing is of a barrier without crosspoints goes on from there: the

@@ -65,10 +65,10 @@ class RouteMeter {
     std::vector<double> bestD2;
     std::vector<int32_t> bestI;
     std::vector<uint64_t> firstBits;
-    // The routes grouped by the barrier they first cross (counts, then sectors in that order),
-    // and per route of a group (a lane) its position, best sum or squared distance, leg and
-    // crosspoint or barrier; per sector whether its route is measured.
-    std::vector<uint32_t> firstCount, byFirst;
+    // The sectors of the routes measured together (lanes), and per lane its position, best sum
+    // or squared distance, leg and crosspoint or barrier; per sector whether its route is
+    // measured.
+    std::vector<uint32_t> byFirst;
     std::vector<double> lanePx, lanePy, laneD2, laneLeg;
     std::vector<int32_t> laneI;
     // For routes that go on from a crossing without crosspoints: their differences there, the
