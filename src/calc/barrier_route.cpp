@@ -1165,14 +1165,14 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
   scratch.laneD2.resize(kTile);
   scratch.laneLeg.resize(kTile);
   scratch.laneI.resize(kTile);
-  scratch.byFirst.resize(kTile);
+  scratch.laneSector.resize(kTile);
   scratch.done.resize(kTile);
   double* const lanePx = scratch.lanePx.data();
   double* const lanePy = scratch.lanePy.data();
   double* const laneD2 = scratch.laneD2.data();
   double* const laneLeg = scratch.laneLeg.data();
   int32_t* const laneI = scratch.laneI.data();
-  uint32_t* const byFirst = scratch.byFirst.data();
+  uint32_t* const laneSector = scratch.laneSector.data();
   uint8_t* const done = scratch.done.data();
   scratch.laneDqx.resize(kTile);
   scratch.laneDqy.resize(kTile);
@@ -1271,12 +1271,12 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
         if (cpCount == 0) continue;
         size_t lanes = 0;
         for (size_t j = 0; j < sectors; ++j) {
-          byFirst[lanes] = static_cast<uint32_t>(j);
+          laneSector[lanes] = static_cast<uint32_t>(j);
           lanes += static_cast<size_t>(bestI[j] == static_cast<int32_t>(i));
         }
         if (lanes > 0) {
           for (size_t a = 0; a < lanes; ++a) {
-            const uint32_t j = byFirst[a];
+            const uint32_t j = laneSector[a];
             lanePx[a] = secX[j];
             lanePy[a] = secY[j];
             laneD2[a] = route::kCrosspointStart;
@@ -1291,7 +1291,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
             const Block::Rest& r = block->rests[at];
             if (r.count > 4 || (r.crossed & (uint64_t{1} << i)) != 0) continue;
             // The walk's sums: the leg at multiplier 1 on the penalty, then the rest.
-            const uint32_t j = byFirst[a];
+            const uint32_t j = laneSector[a];
             auto sum = static_cast<float>(penalty[j] + leg * 1.0f);
             if (r.count >= 1) sum = static_cast<float>(sum + r.first);
             for (uint8_t m = 1; m < r.count; ++m) sum = static_cast<float>(sum + block->restMore[at * 3 + m - 1]);
@@ -1318,7 +1318,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
         const long piece = Walker::PieceBox(*d_, b, x);
         if (piece < 0) continue;
         any |= block->barBits[k * n * kPieces + static_cast<size_t>(piece)];
-        byFirst[lanes] = static_cast<uint32_t>(j);
+        laneSector[lanes] = static_cast<uint32_t>(j);
         lanePx[lanes] = x.x;
         lanePy[lanes] = x.y;
         laneLeg[lanes] = leg;
@@ -1335,7 +1335,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
                       laneDqx, laneDqy, laneCrossed, laneD2, laneI, laneAtX, laneAtY);
       }
       for (size_t a = 0; a < lanes; ++a) {
-        const uint32_t j = byFirst[a];
+        const uint32_t j = laneSector[a];
         const auto b = static_cast<size_t>(laneCrossed[a]);
         const float c = block->side[k * n + b];
         // The first leg at multiplier 1 on the penalty; then the route goes on at the side's.

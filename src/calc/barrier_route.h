@@ -68,7 +68,7 @@ class RouteMeter {
     // The sectors of the routes measured together (lanes), and per lane its position, best sum
     // or squared distance, leg and crosspoint or barrier; per sector whether its route is
     // measured.
-    std::vector<uint32_t> byFirst;
+    std::vector<uint32_t> laneSector;
     std::vector<double> lanePx, lanePy, laneD2, laneLeg;
     std::vector<int32_t> laneI;
     // For routes that go on from a crossing without crosspoints: their differences there, the
