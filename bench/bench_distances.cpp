@@ -88,6 +88,14 @@ void Configurations(benchmark::internal::Benchmark* b) {
   b->ArgNames({"latlong", "barriers", "workers", "length"});
 }
 
-BENCHMARK(BM_CalcDistances)->Apply(Configurations)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+// A shared machine's neighbours make single runs of a second vary by a tenth: three runs each,
+// reported as mean, median and spread.
+BENCHMARK(BM_CalcDistances)
+    ->Apply(Configurations)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
