@@ -378,22 +378,53 @@ inline Span Minus(Span a, Span b) { return Span{a.lo - b.hi, a.hi - b.lo}; }
 inline bool Finite(float v) { return std::fabs(v) <= 3.40282347e38f; }
 inline bool Finite(Span s) { return Finite(s.lo) & Finite(s.hi); }
 
-// Marks the barriers the first scans of a facility's routes from a tile may accept: bounds of the
+// A box of route starts, by its centre and half sizes, and the facility the routes go to.
+struct Fan {
+  double cx = 0, cy = 0, hx = 0, hy = 0;
+  double fx = 0, fy = 0;
+};
+
+// The half sizes are widened by a little more than the rounding of the centre, so that the box
+// they give holds [x0, x1] x [y0, y1] whole.
+inline Fan FanOf(double x0, double x1, double y0, double y1, double fx, double fy) {
+  const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+  const double hx = (x1 - x0) / 2 + 0x1p-50 * std::max(std::fabs(x0), std::fabs(x1));
+  const double hy = (y1 - y0) / 2 + 0x1p-50 * std::max(std::fabs(y0), std::fabs(y1));
+  return Fan{cx, cy, hx, hy, fx, fy};
+}
+
+// Marks the barriers the first scans of a facility's routes from a box may accept: bounds of the
 // determinant d and of the numerators of t and s of those routes (from the bounds of the
 // differences, each operation as the test rounds it), against the conditions of
-// MarkCandidatesOf. A barrier can pass them only if its bounds can; one whose bounds are not
-// finite, or that is odd, is always marked. Inputs other than odd barriers' are finite.
+// MarkCandidatesOf. The numerator of s is bounded otherwise, as the bounds of its two products
+// would be loose: exactly it is linear in the start, (Ay - Sy)(Fx - Sx) - (Fy - Sy)(Ax - Sx)
+// with the squares cancelling, so over the box it lies within its value at the centre plus or
+// minus the half sizes times the slopes; rounded in single precision (three roundings on each
+// product, one on the difference) it differs from that by at most 4.0002 units of 2^-24 times
+// |day dqx| + |dqy dax|, taken here as 6, with room for the double arithmetic and underflow. A
+// barrier can pass the conditions only if its bounds can; one whose bounds are not finite, or
+// that is odd, is always marked. Inputs other than odd barriers' are finite.
 __attribute__((target_clones("avx512f", "avx2", "default"))) void TileCandidates(
-    size_t n, const float* dbx, const float* dby, const float* daxLo, const float* daxHi, const float* dayLo,
-    const float* dayHi, const float* tnLo, const float* tnHi, const uint8_t* odd, Span qx, Span qy, uint8_t* out) {
+    size_t n, const double* __restrict ax, const double* __restrict ay, const float* __restrict dbx,
+    const float* __restrict dby, const float* __restrict daxLo, const float* __restrict daxHi,
+    const float* __restrict dayLo, const float* __restrict dayHi, const float* __restrict tnLo,
+    const float* __restrict tnHi, const uint8_t* __restrict odd, Span qx, Span qy, Fan fan, uint8_t* __restrict out) {
   const auto tolerance = static_cast<float>(route::kParallelTolerance);
+  const double fxc = fan.fx - fan.cx, fyc = fan.fy - fan.cy;
   for (size_t i = 0; i < n; ++i) {
     const Span dax{daxLo[i], daxHi[i]}, day{dayLo[i], dayHi[i]}, t{tnLo[i], tnHi[i]};
     const Span d = Minus(Times(qy, dbx[i]), Times(qx, dby[i]));
-    const Span sn = Minus(Times(day, qx), Times(qy, dax));
-    const bool above = (d.hi > tolerance) & (t.hi > 0) & (t.lo < d.hi) & (sn.hi > 0) & (sn.lo < d.hi);
-    const bool below = (d.lo < -tolerance) & (t.lo < 0) & (t.hi > d.lo) & (sn.lo < 0) & (sn.hi > d.lo);
-    const bool unbounded = !(Finite(d) & Finite(t) & Finite(sn) & Finite(dax) & Finite(day));
+    const double axc = ax[i] - fan.cx, ayc = ay[i] - fan.cy;
+    const double mid = ayc * fxc - fyc * axc;
+    const double half = fan.hx * std::fabs(fyc - ayc) + fan.hy * std::fabs(axc - fxc);
+    const double size = (std::fabs(ayc) + fan.hy) * (std::fabs(fxc) + fan.hx) +
+                        (std::fabs(fyc) + fan.hy) * (std::fabs(axc) + fan.hx);
+    const double room = 0x1.8p-22 * size + 0x1p-40 * (std::fabs(ayc * fxc) + std::fabs(fyc * axc) + half) + 1e-30;
+    const double snLo = mid - half - room, snHi = mid + half + room;
+    const bool above = (d.hi > tolerance) & (t.hi > 0) & (t.lo < d.hi) & (snHi > 0) & (snLo < d.hi);
+    const bool below = (d.lo < -tolerance) & (t.lo < 0) & (t.hi > d.lo) & (snLo < 0) & (snHi > d.lo);
+    const bool unbounded = !(Finite(d) & Finite(t) & Finite(dax) & Finite(day)) |
+                           !((std::fabs(snLo) <= 1.7976931348623157e308) & (std::fabs(snHi) <= 1.7976931348623157e308));
     out[i] = static_cast<uint8_t>(above | below | unbounded | (odd[i] != 0));
   }
 }
@@ -1016,9 +1047,11 @@ void RouteMeter::FillBlock(const double* facX, const double* facY, size_t from, 
           std::fill(marks.begin(), marks.begin() + static_cast<long>(n), uint8_t{1});
         } else {
           const size_t at = q * n;
-          TileCandidates(n, set.dbx.data(), set.dby.data(), d_->boxDaxLo.data() + at, d_->boxDaxHi.data() + at,
-                         d_->boxDayLo.data() + at, d_->boxDayHi.data() + at, d_->boxTnLo.data() + at,
-                         d_->boxTnHi.data() + at, set.odd.data(), qx, qy, marks.data());
+          TileCandidates(n, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), d_->boxDaxLo.data() + at,
+                         d_->boxDaxHi.data() + at, d_->boxDayLo.data() + at, d_->boxDayHi.data() + at,
+                         d_->boxTnLo.data() + at, d_->boxTnHi.data() + at, set.odd.data(), qx, qy,
+                         FanOf(d_->boxX0[q], d_->boxX1[q], d_->boxY0[q], d_->boxY1[q], facX[k], facY[k]),
+                         marks.data());
         }
         for (size_t c = 0; c < n; ++c) {
           if (marks[c] != 0) bits[c / 64] |= uint64_t{1} << (c % 64);
@@ -1220,9 +1253,9 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
     if (n > 0) {
       const Span qx = SpanOfDiff(facW.x, x0, x1), qy = SpanOfDiff(facW.y, y0, y1);
       if (boxed && Finite(qx) && Finite(qy)) {
-        TileCandidates(n, set.dbx.data(), set.dby.data(), scratch.daxLo.data(), scratch.daxHi.data(),
-                       scratch.dayLo.data(), scratch.dayHi.data(), scratch.tnLo.data(), scratch.tnHi.data(),
-                       set.odd.data(), qx, qy, flags);
+        TileCandidates(n, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), scratch.daxLo.data(),
+                       scratch.daxHi.data(), scratch.dayLo.data(), scratch.dayHi.data(), scratch.tnLo.data(),
+                       scratch.tnHi.data(), set.odd.data(), qx, qy, FanOf(x0, x1, y0, y1, facW.x, facW.y), flags);
         for (size_t i = 0; i < n; ++i) {
           candidates[found] = static_cast<uint32_t>(i);
           found += flags[i];

@@ -391,6 +391,16 @@ TEST(RouteMeter, MeasuresExactlyAsTheCachedRoute) {
         ay = static_cast<float>(f.Y + a * dy + off * dx);
         bx = static_cast<float>(f.X + b * dx + off * dy);
         by = static_cast<float>(f.Y + b * dy - off * dx);
+      } else if (i % 3 == 1) {
+        // End 1 on a facility-sector line, as nearly as single precision holds it; end 2 off it.
+        const FacilityRec& f = t.m().Facilities[1 + static_cast<size_t>(i) % 12];
+        const SectorRec& s = t.m().Sectors[1 + static_cast<size_t>(i / 3) % 30];
+        double dx = s.X - f.X, dy = s.Y - f.Y;
+        double a = 0.2 + 0.6 * unit(), side = unit() - 0.5;
+        ax = static_cast<float>(f.X + a * dx);
+        ay = static_cast<float>(f.Y + a * dy);
+        bx = static_cast<float>(ax - side * dy);
+        by = static_cast<float>(ay + side * dx);
       } else {
         ax = static_cast<float>(x0 + span * unit());
         ay = static_cast<float>(y0 + span * unit());
@@ -440,12 +450,16 @@ TEST(RouteMeter, MeasuresExactlyAsTheCachedRoute) {
       sx[s] = p.x;
       sy[s] = p.y;
     }
-    std::vector<float> tabled(30 * 12), untabled(30 * 12), small(30 * 12);
-    std::vector<float*> tabledRows, untabledRows, smallRows;
+    std::vector<float> tabled(30 * 12), untabled(30 * 12), small(30 * 12), single(30 * 12);
+    std::vector<float*> tabledRows, untabledRows, smallRows, singleRows;
     for (size_t s = 0; s < 30; ++s) {
       tabledRows.push_back(tabled.data() + s * 12);
       untabledRows.push_back(untabled.data() + s * 12);
       smallRows.push_back(small.data() + s * 12);
+      singleRows.push_back(single.data() + s * 12);
+      // A tile of one sector has a box of one point: its bounds are as tight as they come.
+      meter.MeasureTile(fx.data(), fy.data(), 1, 12, sx.data() + s, sy.data() + s, 1, singleRows.data() + s, scratch,
+                        &block);
     }
     meter.MeasureTile(fx.data(), fy.data(), 1, 12, sx.data(), sy.data(), 30, tabledRows.data(), scratch, &block);
     meter.MeasureTile(fx.data(), fy.data(), 1, 12, sx.data(), sy.data(), 30, untabledRows.data(), scratch);
@@ -463,6 +477,7 @@ TEST(RouteMeter, MeasuresExactlyAsTheCachedRoute) {
         ASSERT_EQ(std::memcmp(&plain, &tabled[at], sizeof plain), 0) << trial << " " << f << " " << s;
         ASSERT_EQ(std::memcmp(&plain, &untabled[at], sizeof plain), 0) << trial << " " << f << " " << s;
         ASSERT_EQ(std::memcmp(&plain, &small[at], sizeof plain), 0) << trial << " " << f << " " << s;
+        ASSERT_EQ(std::memcmp(&plain, &single[at], sizeof plain), 0) << trial << " " << f << " " << s;
       }
     }
   }

@@ -224,6 +224,60 @@ TEST(CalcDistances, OddPositionsEqualThePlainLoop) {
   }
 }
 
+// A planar market far from the origin, where single precision keeps only a few hundredths of a
+// unit: the rounding of every route's tests is at its coarsest, and the matrix still equals the
+// plain loop bit for bit.
+TEST(CalcDistances, AMarketFarFromTheOriginEqualsThePlainLoop) {
+  MarketSpec spec;
+  spec.seed = 4242;
+  spec.facilities = 40;
+  spec.sectors = 260;
+  spec.barriers = 40;
+  spec.sisterPairs = 6;
+  spec.barrierLength = 0.25;
+  Session s;
+  GenerateMarket(spec, s);
+  Model& m = s.model;
+  const float dx = 412345, dy = 287654;
+  for (size_t f = 1; f <= static_cast<size_t>(spec.facilities); ++f) {
+    m.Facilities[f].X += dx;
+    m.Facilities[f].Y += dy;
+  }
+  for (size_t i = 1; i <= static_cast<size_t>(spec.sectors); ++i) {
+    m.Sectors[i].X += dx;
+    m.Sectors[i].Y += dy;
+  }
+  for (size_t b = 1; b <= static_cast<size_t>(spec.barriers); ++b) {
+    BarrierRec& r = m.Barriers[b];
+    r.X1 += dx;
+    r.Y1 += dy;
+    r.X2 += dx;
+    r.Y2 += dy;
+    r.SideX += dx;
+    r.SideY += dy;
+    for (size_t c = 1; c <= static_cast<size_t>(r.CrossCount); ++c) {
+      r.CrossX[c] += dx;
+      r.CrossY[c] += dy;
+    }
+  }
+  WorkerPool pool(2);
+  NullProgress progress;
+  CalcDistances(m, s.calc, progress, pool);
+  Notices notices;
+  int notStraight = 0;
+  for (int f = 1; f <= spec.facilities; ++f) {
+    const FacilityRec& fr = m.Facilities[static_cast<size_t>(f)];
+    for (int sec = 1; sec <= spec.sectors; ++sec) {
+      const SectorRec& sr = m.Sectors[static_cast<size_t>(sec)];
+      const auto plain = static_cast<float>(CalcBarrierDistCached(m, s.calc, fr.X, fr.Y, sr.X, sr.Y, f, notices));
+      const float got = s.calc.DistanceMatrix(static_cast<size_t>(f), static_cast<size_t>(sec));
+      ASSERT_EQ(std::memcmp(&plain, &got, sizeof plain), 0) << f << " " << sec;
+      if (std::fabs(got - std::hypot(double{fr.X} - sr.X, double{fr.Y} - sr.Y)) > 1e-2) ++notStraight;
+    }
+  }
+  EXPECT_GT(notStraight, 500);
+}
+
 INSTANTIATE_TEST_SUITE_P(CalcDistances, GeneratedMarkets,
                          ::testing::Values(GeneratedCase{false, 0, 0}, GeneratedCase{true, 0, 0},
                                            GeneratedCase{false, 0, 8}, GeneratedCase{false, 25, 8},
