@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <ostream>
+#include <string>
 
 #include "base/worker_pool.h"
 #include "calc/barrier_route.h"
@@ -17,6 +18,28 @@ namespace tavri {
 namespace {
 
 void SetFlags(CalcState& c) { c.DistancesCalculated = c.PullCalculated = c.MarketCalculated = true; }
+
+// Compares every entry of the matrix with the plain route (a NaN with a NaN), stopping at the
+// first that differs; returns how many entries lie more than off from the straight line. The
+// plain routes' notices go to notices.
+int CompareWithThePlainLoop(const Model& m, const CalcState& c, int facilities, int sectors, double off,
+                            const std::string& what, Notices& notices) {
+  int notStraight = 0;
+  for (int f = 1; f <= facilities; ++f) {
+    const FacilityRec& fr = m.Facilities[static_cast<size_t>(f)];
+    for (int sec = 1; sec <= sectors; ++sec) {
+      const SectorRec& sr = m.Sectors[static_cast<size_t>(sec)];
+      const auto plain = static_cast<float>(CalcBarrierDistCached(m, c, fr.X, fr.Y, sr.X, sr.Y, f, notices));
+      const float got = c.DistanceMatrix(static_cast<size_t>(f), static_cast<size_t>(sec));
+      if (std::isnan(plain) ? !std::isnan(got) : std::memcmp(&plain, &got, sizeof plain) != 0) {
+        ADD_FAILURE() << what << ": facility " << f << ", sector " << sec << ": " << got << " against " << plain;
+        return notStraight;
+      }
+      if (std::fabs(got - std::hypot(double{fr.X} - sr.X, double{fr.Y} - sr.Y)) > off) ++notStraight;
+    }
+  }
+  return notStraight;
+}
 
 TEST(CalcDistances, RefusesWithoutFacilitiesOrSectorsAndChangesNothing) {
   TinyMarket t;
@@ -156,18 +179,8 @@ TEST_P(GeneratedMarkets, EqualThePlainLoopOnAnyNumberOfWorkers) {
     }
   }
   Notices notices;
-  int notStraight = 0;
-  for (int f = 1; f <= spec.facilities; ++f) {
-    const FacilityRec& fr = s.model.Facilities[static_cast<size_t>(f)];
-    for (int sec = 1; sec <= spec.sectors; ++sec) {
-      const SectorRec& sr = s.model.Sectors[static_cast<size_t>(sec)];
-      float plain = static_cast<float>(CalcBarrierDistCached(s.model, s.calc, fr.X, fr.Y, sr.X, sr.Y, f, notices));
-      float got = s.calc.DistanceMatrix(static_cast<size_t>(f), static_cast<size_t>(sec));
-      ASSERT_EQ(std::memcmp(&plain, &got, sizeof plain), 0) << f << " " << sec;
-      double dx = double{fr.X} - sr.X, dy = double{fr.Y} - sr.Y;
-      if (!k.latLong && std::fabs(got - std::sqrt(dx * dx + dy * dy)) > 1e-3) ++notStraight;
-    }
-  }
+  const int notStraight =
+      CompareWithThePlainLoop(s.model, s.calc, spec.facilities, spec.sectors, 1e-3, "generated", notices);
   EXPECT_TRUE(notices.empty());
   if (!k.latLong && (k.barriers > 0 || k.pairs > 0)) {
     EXPECT_GT(notStraight, 100);
@@ -207,19 +220,8 @@ TEST(CalcDistances, OddPositionsEqualThePlainLoop) {
       s.calc.DistanceMatrix.fill(-1);
       CalcDistances(m, s.calc, progress, pool);
       Notices notices;
-      for (int f = 1; f <= spec.facilities; ++f) {
-        const FacilityRec& fr = m.Facilities[static_cast<size_t>(f)];
-        for (int sec = 1; sec <= spec.sectors; ++sec) {
-          const SectorRec& sr = m.Sectors[static_cast<size_t>(sec)];
-          const auto plain = static_cast<float>(CalcBarrierDistCached(m, s.calc, fr.X, fr.Y, sr.X, sr.Y, f, notices));
-          const float got = s.calc.DistanceMatrix(static_cast<size_t>(f), static_cast<size_t>(sec));
-          if (std::isnan(plain)) {
-            ASSERT_TRUE(std::isnan(got)) << latLong << " " << workers << " " << f << " " << sec;
-          } else {
-            ASSERT_EQ(std::memcmp(&plain, &got, sizeof plain), 0) << latLong << " " << workers << " " << f << " " << sec;
-          }
-        }
-      }
+      CompareWithThePlainLoop(m, s.calc, spec.facilities, spec.sectors, 0,
+                              (latLong ? "lat/long, " : "planar, ") + std::to_string(workers) + " workers", notices);
     }
   }
 }
@@ -264,18 +266,7 @@ TEST(CalcDistances, AMarketFarFromTheOriginEqualsThePlainLoop) {
   NullProgress progress;
   CalcDistances(m, s.calc, progress, pool);
   Notices notices;
-  int notStraight = 0;
-  for (int f = 1; f <= spec.facilities; ++f) {
-    const FacilityRec& fr = m.Facilities[static_cast<size_t>(f)];
-    for (int sec = 1; sec <= spec.sectors; ++sec) {
-      const SectorRec& sr = m.Sectors[static_cast<size_t>(sec)];
-      const auto plain = static_cast<float>(CalcBarrierDistCached(m, s.calc, fr.X, fr.Y, sr.X, sr.Y, f, notices));
-      const float got = s.calc.DistanceMatrix(static_cast<size_t>(f), static_cast<size_t>(sec));
-      ASSERT_EQ(std::memcmp(&plain, &got, sizeof plain), 0) << f << " " << sec;
-      if (std::fabs(got - std::hypot(double{fr.X} - sr.X, double{fr.Y} - sr.Y)) > 1e-2) ++notStraight;
-    }
-  }
-  EXPECT_GT(notStraight, 500);
+  EXPECT_GT(CompareWithThePlainLoop(m, s.calc, spec.facilities, spec.sectors, 1e-2, "far", notices), 500);
 }
 
 INSTANTIATE_TEST_SUITE_P(CalcDistances, GeneratedMarkets,
