@@ -1323,7 +1323,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
     // second scans of those routes are made all at once, over the barriers that the pieces'
     // tables give any of them; a route that then meets nothing, or a barrier with crosspoints
     // and the rest from there, ends here; any other is walked below.
-    if (block != nullptr && !block->rests.empty() && !block->barBits.empty() && found > 0) {
+    if (block != nullptr && !block->rests.empty() && !block->barBits.empty() && words == 1 && found > 0) {
       size_t lanes = 0;
       uint64_t any = 0;
       for (size_t j = 0; j < sectors; ++j) {
