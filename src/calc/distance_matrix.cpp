@@ -76,9 +76,20 @@ void SplitTiles(const Positions& sec, uint32_t* first, uint32_t* last, std::vect
   SplitTiles(sec, mid, last, start, base);
 }
 
-Tiles MakeTiles(const Positions& sec) {
+// spatial false keeps the sectors in entry order, for matrices of straight lines only, where
+// nothing is gained by ordering them.
+Tiles MakeTiles(const Positions& sec, bool spatial) {
   Tiles tiles;
   const size_t n = sec.x.size();
+  if (!spatial) {
+    tiles.order.resize(n);
+    for (size_t s = 0; s < n; ++s) tiles.order[s] = static_cast<uint32_t>(s);
+    for (size_t k = 0; k < n; k += RouteMeter::kTile) tiles.start.push_back(k);
+    tiles.start.push_back(n);
+    tiles.x = sec.x;
+    tiles.y = sec.y;
+    return tiles;
+  }
   std::vector<uint32_t> odd;
   for (size_t s = 0; s < n; ++s) {
     (std::isfinite(sec.x[s]) && std::isfinite(sec.y[s]) ? tiles.order : odd).push_back(static_cast<uint32_t>(s));
@@ -146,7 +157,7 @@ Notices CalcDistances(Model& m, CalcState& c, Progress& progress, WorkerPool& po
   const bool anyWalk = !std::all_of(straight.begin(), straight.end(), [](uint8_t v) { return v != 0; });
   const size_t routesPerBlock = anyWalk ? kRoutesPerBlock : kStraightRoutesPerBlock;
   const size_t blockSize = std::min(facilities, std::max(kFacilitiesPerBlock, routesPerBlock / sectors));
-  const Tiles tiles = MakeTiles(sec);
+  const Tiles tiles = MakeTiles(sec, anyWalk);
   const size_t tileCount = tiles.start.size() - 1;
   const size_t chunks = std::min(tileCount, static_cast<size_t>(pool.Workers()) * kChunksPerWorker);
   const size_t chunkSize = (tileCount + chunks - 1) / chunks;
