@@ -26,8 +26,9 @@ namespace {
 // straight lines cost a hundredth of a walked route, so their blocks are larger.
 constexpr size_t kRoutesPerBlock = 65536;
 constexpr size_t kStraightRoutesPerBlock = size_t{1} << 22;
+// At least this many facilities per block: a tile's set-up is shared by the block's facilities.
 constexpr size_t kFacilitiesPerBlock = 128;
-// Sector chunks per worker in a block: enough to even out routes of unequal cost and a worker
+// Chunks of tiles per worker in a block: enough to even out routes of unequal cost and a worker
 // the system holds back for a while.
 constexpr size_t kChunksPerWorker = 16;
 
