@@ -57,7 +57,10 @@ void AdjustDotValue(Session& s, Sheet& spcorr, Ui& ui, int32_t ic, float& draw) 
 
   if (ic != s.survey.CurrentSurvey) return;
   GridEventsOff quiet(s.run);
-  for (int k = 1; k <= rows; ++k) spcorr.SetNumber(kCorrAvgPurchaseCol, k, survey.Rows[static_cast<size_t>(k)].AvgPurchase);
+  // The grid shows the survey's rows; a survey longer than the grid (a forged count) writes back
+  // only the rows the grid has.
+  const int shown = std::min(rows, spcorr.RowCount());
+  for (int k = 1; k <= shown; ++k) spcorr.SetNumber(kCorrAvgPurchaseCol, k, survey.Rows[static_cast<size_t>(k)].AvgPurchase);
 }
 
 }  // namespace tavri

@@ -22,7 +22,10 @@ struct ModelResetTest : ModelCommandFixture {
     s.model.SiteEvals.resize(1);
     h.SiteCount = 1;
     s.model.SiteEvals[1].SiteName.set("Corner");
+    grids.spReport.SetColCount(3);
+    grids.spReport.SetRowCount(4);
     grids.spReport.SetText(2, 3, "report");
+    EXPECT_EQ(grids.spReport.DisplayText(2, 3), "report");
     grids.spcorr.SetRowCount(5);
     grids.spSite.SetText(2, 3, "site text");
     port.SetText(kMainWindow, "lblPop_1", "12,000");

@@ -124,7 +124,10 @@ TEST_F(NewModelTest, WithAModelOpenTheSaveQuestionComesFirstAndCancelKeepsIt) {
 
 TEST_F(NewModelTest, OkReplacesTheOpenModelAndClearsTheWindow) {
   OpenModel();
+  grids.spReport.SetColCount(1);
+  grids.spReport.SetRowCount(1);
   grids.spReport.SetText(1, 1, "old");
+  ASSERT_EQ(grids.spReport.DisplayText(1, 1), "old");
   ui.Answer(Answer::No);
   ASSERT_TRUE(BeginNewModel(c));
   ASSERT_FALSE(AcceptNewModel(c, "10", "20").failed);

@@ -88,7 +88,10 @@ TEST_F(OpenModelTest, ReplacingAModelClearsItsLeftoversAfterTheRead) {
   OpenFirst(WriteModel("a.bal"));
   const std::string next = WriteModel("b.bal");
   RecordResets();
+  grids.spReport.SetColCount(1);
+  grids.spReport.SetRowCount(1);
   grids.spReport.SetText(1, 1, "old report");
+  ASSERT_EQ(grids.spReport.DisplayText(1, 1), "old report");
   port.SetText(kMainWindow, "lbltot_29", "1,234");
   s.run.DistrictChainName = "Acme";
   ui.Answer(Answer::No).File(next);
