@@ -2,6 +2,8 @@
 # Fails when a compiled library of the program holds writable data: a mutable namespace-scope
 # variable, a function-local static (its guard or its storage), or a defined extern variable.
 # Constants live in read-only sections and pass. app/main.cpp is not part of these libraries.
+# Qt's own caches that its headers instantiate in our objects (meta-type ids, signal argument
+# types; an unoptimised build keeps them out of line) are Qt's, not ours, and pass too.
 set -u
 status=0
 for lib in "$@"; do
@@ -14,7 +16,7 @@ for lib in "$@"; do
       if (sec == "" || sec ~ /^\.data\.rel\.ro/) next
       print
     }' |
-    grep -v -E 'DW.ref.|QMetaTypeInterfaceWrapper|std::__ioinit|qt_meta_|staticMetaObject|__dso_handle|__TMC_END__|qt_resource|qInitResources|_GLOBAL__' || true)
+    grep -v -E 'DW.ref.|QMetaTypeInterfaceWrapper|QtPrivate::ConnectionTypes|QMetaTypeIdQObject|std::__ioinit|qt_meta_|staticMetaObject|__dso_handle|__TMC_END__|qt_resource|qInitResources|_GLOBAL__' || true)
   if [ -n "$hits" ]; then
     echo "Writable data in $(basename "$lib"):"
     echo "$hits"

@@ -14,6 +14,11 @@
 
 namespace tavri {
 
+FrmWhatIf::~FrmWhatIf() {
+  delete view_;
+  view_ = nullptr;
+}
+
 FrmWhatIf::FrmWhatIf(Session& s, Ui& ui, QWidget* parent) : QDialog(parent), s_(s), ui_(ui), grid_(6, 0) {
   setObjectName("FrmWhatIf");
   setWindowTitle(QString::fromUtf8(kWhatIfCaption.data(), static_cast<qsizetype>(kWhatIfCaption.size())));

@@ -21,6 +21,9 @@ class SheetView;
 class FrmWhatIf : public QDialog {
  public:
   FrmWhatIf(Session& s, Ui& ui, QWidget* parent = nullptr);
+  // The grid's view goes before the grid it shows: Qt would delete it, a child, only after the
+  // members are gone.
+  ~FrmWhatIf() override;
 
   // The run button's caption; the tactics report writer shows "Add to FI".
   void SetRunCaption(const std::string& caption);
