@@ -22,6 +22,8 @@
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+
+#include "form1_fixture.h"
 #include "ui/sheet_view.h"
 
 namespace tavri {
@@ -29,30 +31,9 @@ namespace {
 
 std::string S(const QString& q) { return q.toStdString(); }
 
-struct FileMenuForm : ::testing::Test {
-  TempDir program;
+struct FileMenuForm : StartedForm1Fixture {
   TempDir data;
-  Session s;
-  ScriptedUi ui;
-  MemorySettings store;
-  std::unique_ptr<Form1> form;
 
-  FileMenuForm() { s.env.programFolder = program.path(); }
-  ~FileMenuForm() override {
-    if (form && form->isVisible()) {
-      s.run.GetOut = true;
-      form->close();
-    }
-  }
-  Form1& Started() {
-    std::vector<uint8_t> bytes = EncodeSystemFile(DefaultSysHeader(), DefaultSysSettings());
-    program.Write("Tavri.sys", std::string(bytes.begin(), bytes.end()));
-    form = std::make_unique<Form1>(s, ui, store);
-    EXPECT_TRUE(form->Load());
-    form->activateWindow();
-    QApplication::processEvents();
-    return *form;
-  }
   std::string WriteModel(const std::string& name, int facilities = 3) {
     Session w;
     SmallModelSpec spec;

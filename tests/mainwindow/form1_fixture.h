@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/settings_store.h"
 #include "grids/facility_grid.h"
 #include "grids/sector_grid.h"
+#include "model/system_file.h"
 #include "mainwindow/forms/form1.h"
 #include "session.h"
 #include "support/form_driver.h"
@@ -38,6 +42,33 @@ struct Form1Fixture : ::testing::Test {
     ASSERT_NE(action, nullptr);
     action->setEnabled(true);
     action->trigger();
+  }
+
+  TempDir program;
+  Session s;
+  ScriptedUi ui;
+  MemorySettings store;
+  std::unique_ptr<Form1> form;
+};
+
+// The main window started as the program starts it: a system file in the program folder, then
+// Load. A window a test leaves open is closed without the quit questions.
+struct StartedForm1Fixture : ::testing::Test {
+  StartedForm1Fixture() { s.env.programFolder = program.path(); }
+  ~StartedForm1Fixture() override {
+    if (form && form->isVisible()) {
+      s.run.GetOut = true;
+      form->close();
+    }
+  }
+  Form1& Started() {
+    std::vector<uint8_t> bytes = EncodeSystemFile(DefaultSysHeader(), DefaultSysSettings());
+    program.Write("Tavri.sys", std::string(bytes.begin(), bytes.end()));
+    form = std::make_unique<Form1>(s, ui, store);
+    EXPECT_TRUE(form->Load());
+    form->activateWindow();
+    QApplication::processEvents();
+    return *form;
   }
 
   TempDir program;

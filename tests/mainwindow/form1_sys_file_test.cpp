@@ -17,33 +17,14 @@
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
+#include "form1_fixture.h"
+
 namespace tavri {
 namespace {
 
 std::string S(const QString& q) { return q.toStdString(); }
 
-struct SysFileForm : ::testing::Test {
-  TempDir program;
-  Session s;
-  ScriptedUi ui;
-  MemorySettings store;
-  std::unique_ptr<Form1> form;
-
-  SysFileForm() { s.env.programFolder = program.path(); }
-  ~SysFileForm() override {
-    if (form && form->isVisible()) {
-      s.run.GetOut = true;
-      form->close();
-    }
-  }
-  Form1& Started() {
-    std::vector<uint8_t> bytes = EncodeSystemFile(DefaultSysHeader(), DefaultSysSettings());
-    program.Write("Tavri.sys", std::string(bytes.begin(), bytes.end()));
-    form = std::make_unique<Form1>(s, ui, store);
-    EXPECT_TRUE(form->Load());
-    QApplication::processEvents();
-    return *form;
-  }
+struct SysFileForm : StartedForm1Fixture {
   template <class T>
   T* Get(QObject* root, const char* name) {
     return FindChild<T>(root, name);
