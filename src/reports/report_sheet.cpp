@@ -35,6 +35,7 @@ void LayOutReportSheet(Sheet& sheet, const ReportSheetSpec& spec) {
   sheet.SetRowCount(std::max(spec.rows, 0));
   sheet.SetColCount(std::max(spec.cols, 0));
   sheet.SetFrozen(std::max(spec.frozenRows, 0), 0);
+  sheet.SetOverflow(spec.overflow);
   FontSpec font;
   font.name = kReportFontName;
   font.size = spec.fontSize;
@@ -87,18 +88,29 @@ void WriteMapKey(Sheet& sheet, int c, int r, int32_t key) {
 
 std::string FacilityLine(int32_t key) { return "Facility Map Key = " + MapKeyText(key); }
 
+namespace {
+
+std::string_view WithoutTrailingBlanks(std::string_view word) {
+  const size_t end = word.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view{} : word.substr(0, end + 1);
+}
+
+}  // namespace
+
 std::string VocabularyLine(std::string_view word, float value) {
-  return std::string(word) + " = " + GeneralNumber(value);
+  return std::string(WithoutTrailingBlanks(word)) + " = " + GeneralNumber(value);
 }
 std::string VocabularyLine(std::string_view word, double value) {
-  return std::string(word) + " = " + GeneralNumber(value);
+  return std::string(WithoutTrailingBlanks(word)) + " = " + GeneralNumber(value);
 }
 
 std::string ReportDateText(const RunFlags& run, const ModelHeader& header) {
-  if (run.ModelKind == "Tactics") {
-    return ShortMonth(run, run.MarketDate.Month) + "  " + std::to_string(run.MarketDate.Year);
-  }
+  if (run.ModelKind == "Tactics") return MarketDateText(run);
   return ShortMonth(run, header.FieldMonth + 1) + "  " + std::to_string(header.FieldYear);
+}
+
+std::string MarketDateText(const RunFlags& run) {
+  return ShortMonth(run, run.MarketDate.Month) + "  " + std::to_string(run.MarketDate.Year);
 }
 
 std::string ReportDateText(const Session& s) { return ReportDateText(s.run, s.model.Header); }

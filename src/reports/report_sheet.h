@@ -41,12 +41,13 @@ struct ReportSheetSpec {
   float fontSize = kReportFontSize;
   std::span<const double> widths;  // characters, column 1 first; missing ones keep the default
   bool showReDo = false;           // the two redo-able facility reports show the ReDo button
+  bool overflow = false;           // left-aligned texts run on into empty cells to their right
 };
 
 // The ReDo button hidden (or shown), the Report tab on show, then the sheet laid out.
 void BeginReportSheet(Sheet& sheet, ReportWindow& window, const ReportSheetSpec& spec);
 // The sheet half alone: every cell and style cleared, no headings or grid lines, the counts,
-// frozen rows, the report font on every cell, one-line rows and the widths.
+// frozen rows, the report font on every cell, one-line rows, the widths and the overflow.
 void LayOutReportSheet(Sheet& sheet, const ReportSheetSpec& spec);
 
 // Row 1's title and the like: bold unless told otherwise, left-aligned.
@@ -75,7 +76,8 @@ void WriteMapKey(Sheet& sheet, int c, int r, int32_t key);
 
 // "Facility Map Key = " and the key in general number form (1250 gives 12.5).
 std::string FacilityLine(int32_t key);
-// A vocabulary word, " = " and the value in general number form ("Draw = 85").
+// A vocabulary word without its trailing blanks, " = " and the value in general number form
+// ("Draw = 85", also from the padded "Draw ").
 std::string VocabularyLine(std::string_view word, float value);
 std::string VocabularyLine(std::string_view word, double value);
 
@@ -83,6 +85,8 @@ std::string VocabularyLine(std::string_view word, double value);
 // month and year in the same form.
 std::string ReportDateText(const RunFlags& run, const ModelHeader& header);
 std::string ReportDateText(const Session& s);
+// The market date in that form whatever the mode: the forecast reports always show it.
+std::string MarketDateText(const RunFlags& run);
 
 // The heading of a field-date column pair: "---" and the field month's name over the volume,
 // the field year and "---" over the volume per area.

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
+#include "mainwindow/model_mode.h"
 #include "mainwindow/vocabulary.h"
+#include "reports/single/single_facility_commands.h"
 
 namespace tavri {
 namespace {
@@ -76,6 +79,21 @@ TEST(MenuTableTest, EveryMenuNameOtherPartsUseExists) {
         "mnuPrintNoSort", "mnuGraph", "mnuLifestyle", "mnuFImpCor", "mnuRptCorr", "mnuFQuit", "mnuabout",
         "mnuFReadAltSysFile", "mnuFSysSave", "mnuFXtraSecCol", "mnuFSavFcst", "mnuFOpenFile", "mnuFNewModel"})
     EXPECT_TRUE(FindMenuEntry(name)) << name;
+}
+
+TEST(MenuTableTest, SingleFacilityCommandsAgreeWithTheMenuAndItsModes) {
+  auto in = [](const auto& list, std::string_view name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+  };
+  for (const SingleFacilityCommand& c : kSingleFacilityCommands) {
+    SCOPED_TRACE(std::string(c.code));
+    const MenuEntry* item = FindMenuEntry(c.menuItem);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->parent, "mnuRptSingleFacil");
+    EXPECT_EQ(item->caption, c.caption);
+    EXPECT_EQ(in(kTacticsOnlyReports, c.menuItem), c.mode == ReportMode::Tactics);
+    EXPECT_EQ(in(kBalanceOnlyReports, c.menuItem), c.mode == ReportMode::Balance);
+  }
 }
 
 }  // namespace

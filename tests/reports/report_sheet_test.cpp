@@ -86,6 +86,8 @@ TEST(ReportSheet, FacilityAndVocabularyLines) {
   EXPECT_EQ(FacilityLine(1250), "Facility Map Key = 12.5");
   EXPECT_EQ(FacilityLine(10100), "Facility Map Key = 101");
   EXPECT_EQ(VocabularyLine("Draw", 85.0f), "Draw = 85");
+  // The session's words keep a trailing blank for captions; the line drops it.
+  EXPECT_EQ(VocabularyLine("Draw ", 85.0f), "Draw = 85");
   EXPECT_EQ(VocabularyLine("% Expl", 12.5), "% Expl = 12.5");
 }
 

@@ -16,6 +16,8 @@
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/report_tab.h"
+#include "reports/single/market_share_by_distance.h"
+#include "reports/single/market_share_volume.h"
 #include "reports/stores_in_operation.h"
 #include "session.h"
 #include "ui/form_picture.h"
@@ -129,6 +131,14 @@ void Form1::ConnectReportCommands() {
   onMenu("mnuRptListFacSales", [this] {
     ReportContext ctx = ReportCtx();
     MnuRptListFacSales(ctx);
+  });
+  onMenu("mnuRptMktShrByDist", [this] {
+    ReportContext ctx = ReportCtx();
+    MnuRptMktShrByDist(ctx);
+  });
+  onMenu("mnuRptMSVolDist", [this] {
+    ReportContext ctx = ReportCtx();
+    MnuRptMSVolDist(ctx);
   });
   onMenu("mnuFprint", [this] {
     ReportContext ctx = ReportCtx();

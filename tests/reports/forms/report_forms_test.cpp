@@ -108,6 +108,21 @@ TEST_F(ReportWindowTest, StoresInOperationAndFacilitySalesFillTheReportTab) {
   EXPECT_NEAR(*R().Number(6, 7), static_cast<double>(s.calc.FacilityVolume[1]), 1e-3);
 }
 
+TEST_F(ReportWindowTest, SingleFacilityReportsRunFromTheMenu) {
+  ui.Input("2");
+  Trigger("mnuRptMSVolDist");
+  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  EXPECT_TRUE(FindChild<QPushButton>(form.get(), "cmdReDo")->isHidden());
+  EXPECT_EQ(R().DisplayText(2, 1), "Market Share, Volume and Distance");
+  EXPECT_EQ(s.run.ReportCode, "1F1b");
+
+  ui.Input("1").Input("50");
+  Trigger("mnuRptMktShrByDist");
+  EXPECT_EQ(R().DisplayText(6, 1), "MARKET SHARES BY DISTANCE");
+  EXPECT_EQ(s.run.ReportCode, "1F1");
+  EXPECT_TRUE(ui.AllAnswersUsed());
+}
+
 TEST_F(ReportWindowTest, PrintsToPdfAndSavesWorkbookAndTabFile) {
   ui.Input("*");
   Trigger("mnuRptStores");
