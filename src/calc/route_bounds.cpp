@@ -1,0 +1,31 @@
+#include "calc/route_bounds.h"
+
+namespace tavri::route {
+
+__attribute__((target_clones("avx512f", "avx2", "default"))) void TileCandidates(
+    size_t n, const double* __restrict ax, const double* __restrict ay, const float* __restrict dbx,
+    const float* __restrict dby, const float* __restrict daxLo, const float* __restrict daxHi,
+    const float* __restrict dayLo, const float* __restrict dayHi, const float* __restrict tnLo,
+    const float* __restrict tnHi, const uint8_t* __restrict odd, Span qx, Span qy, Fan fan, uint8_t* __restrict out) {
+  const auto tolerance = static_cast<float>(route::kParallelTolerance);
+  const double fxc = fan.fx - fan.cx, fyc = fan.fy - fan.cy;
+  const double fxReach = std::fabs(fxc) + fan.hx, fyReach = std::fabs(fyc) + fan.hy;
+  for (size_t i = 0; i < n; ++i) {
+    const Span dax{daxLo[i], daxHi[i]}, day{dayLo[i], dayHi[i]}, t{tnLo[i], tnHi[i]};
+    const Span d = Minus(Times(qy, dbx[i]), Times(qx, dby[i]));
+    const double axc = ax[i] - fan.cx, ayc = ay[i] - fan.cy;
+    const double p1 = ayc * fxc, p2 = fyc * axc;
+    const double mid = p1 - p2;
+    const double half = fan.hx * std::fabs(fyc - ayc) + fan.hy * std::fabs(axc - fxc);
+    const double size = (std::fabs(ayc) + fan.hy) * fxReach + fyReach * (std::fabs(axc) + fan.hx);
+    const double room = 0x1.8p-22 * size + 0x1p-40 * (std::fabs(p1) + std::fabs(p2) + half) + 1e-30;
+    const double snLo = mid - half - room, snHi = mid + half + room;
+    const bool above = (d.hi > tolerance) & (t.hi > 0) & (t.lo < d.hi) & (snHi > 0) & (snLo < d.hi);
+    const bool below = (d.lo < -tolerance) & (t.lo < 0) & (t.hi > d.lo) & (snLo < 0) & (snHi > d.lo);
+    const bool unbounded = !(Finite(d) & Finite(t) & Finite(dax) & Finite(day)) |
+                           !((std::fabs(snLo) <= 1.7976931348623157e308) & (std::fabs(snHi) <= 1.7976931348623157e308));
+    out[i] = static_cast<uint8_t>(above | below | unbounded | (odd[i] != 0));
+  }
+}
+
+}  // namespace tavri::route

@@ -1,0 +1,124 @@
+#include "calc/route_crossings.h"
+
+#include <cmath>
+
+#include "calc/route_math.h"
+
+namespace tavri::route {
+
+namespace {
+
+// Marks the barriers the crossing test may accept, from the very values it computes: its
+// determinant d and the numerators of t and s, each by the same single-precision operations.
+// Rounding is monotonic, so t = tn / d can lie strictly between 0 and 1 only when tn lies
+// strictly between 0 and d; a barrier failing that, or within the parallel tolerance, is one the
+// test rejects. No division and no branch, so the loop runs over several barriers at once.
+// Coord is double where P needs the differences rounded from double, float where they are exact.
+template <class Coord>
+inline void MarkCandidatesOf(size_t n, const Coord* ax, const Coord* ay, const float* dbx, const float* dby,
+                             const uint32_t* crossed, uint32_t route, Coord px, Coord py, float dqx, float dqy,
+                             uint8_t* out) {
+  const auto tolerance = static_cast<float>(route::kParallelTolerance);
+  for (size_t i = 0; i < n; ++i) {
+    auto dax = static_cast<float>(ax[i] - px);
+    auto day = static_cast<float>(ay[i] - py);
+    float d = dqy * dbx[i] - dby[i] * dqx;
+    float tn = day * dbx[i] - dax * dby[i];
+    float sn = day * dqx - dqy * dax;
+    bool above = (d > tolerance) & (tn > 0) & (tn < d) & (sn > 0) & (sn < d);
+    bool below = (d < -tolerance) & (tn < 0) & (tn > d) & (sn < 0) & (sn > d);
+    out[i] = static_cast<uint8_t>((above | below) & (crossed[i] != route));
+  }
+}
+
+// Crosses and Nearest::Offer for one route from (px, py) along (dqx, dqy), given the test's
+// determinant and numerators, written without a branch for the vector loops below: the crossing
+// replaces the route's nearest so far when it is accepted, allowed and strictly nearer.
+__attribute__((always_inline)) inline void OfferLane(float d, float tn, float sn, bool allowed, double px, double py,
+                                                     float dqx, float dqy, int32_t index, double& bestD2,
+                                                     int32_t& bestI, float& atX, float& atY) {
+  const double dd = d;
+  const float t = tn / d;
+  const float s = sn / d;
+  // Outside the parallel tolerance, as Crosses has it (NaN is neither inside nor outside: s and
+  // t then fail their own tests).
+  const bool crosses = ((dd < -route::kParallelTolerance) | (dd > route::kParallelTolerance)) & (t > 0) & (t < 1) &
+                       (s > 0) & (s < 1) & allowed;
+  const auto x = static_cast<float>(px + static_cast<double>(t * dqx));
+  const auto y = static_cast<float>(py + static_cast<double>(t * dqy));
+  const double ex = px - x;
+  const double ey = py - y;
+  const double dist2 = ex * ex + ey * ey;
+  const bool nearer = crosses & (dist2 < bestD2);
+  bestD2 = nearer ? dist2 : bestD2;
+  bestI = nearer ? index : bestI;
+  atX = nearer ? x : atX;
+  atY = nearer ? y : atY;
+}
+
+}  // namespace
+
+__attribute__((target_clones("avx512f", "avx2", "default"))) void MarkCandidates(size_t n, const double* ax, const double* ay,
+                                                                      const float* dbx, const float* dby,
+                                                                      const uint32_t* crossed, uint32_t route,
+                                                                      double px, double py, float dqx, float dqy,
+                                                                      uint8_t* out) {
+  MarkCandidatesOf(n, ax, ay, dbx, dby, crossed, route, px, py, dqx, dqy, out);
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default"))) void MarkCandidates(size_t n, const float* ax, const float* ay,
+                                                                      const float* dbx, const float* dby,
+                                                                      const uint32_t* crossed, uint32_t route,
+                                                                      float px, float py, float dqx, float dqy,
+                                                                      uint8_t* out) {
+  MarkCandidatesOf(n, ax, ay, dbx, dby, crossed, route, px, py, dqx, dqy, out);
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default"))) void FirstCrossings(
+    size_t sectors, int32_t index, float bx, float by, const float* __restrict dax, const float* __restrict day,
+    const float* __restrict tn, const float* __restrict dqx, const float* __restrict dqy,
+    const double* __restrict sx, const double* __restrict sy, double* __restrict bestD2,
+    int32_t* __restrict bestI, float* __restrict atX, float* __restrict atY) {
+  for (size_t j = 0; j < sectors; ++j) {
+    const float d = dqy[j] * bx - by * dqx[j];
+    const float sn = day[j] * dqx[j] - dqy[j] * dax[j];
+    OfferLane(d, tn[j], sn, true, sx[j], sy[j], dqx[j], dqy[j], index, bestD2[j], bestI[j], atX[j], atY[j]);
+  }
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default"))) void PickCrosspoints(
+    size_t lanes, int16_t n, const double* __restrict cx, const double* __restrict cy,
+    const double* __restrict toFac, const double* __restrict sx, const double* __restrict sy,
+    double* __restrict best, double* __restrict leg, int32_t* __restrict pick) {
+  for (int16_t j = 0; j < n; ++j) {
+    const double x = cx[j], y = cy[j], to = toFac[j];
+    for (size_t a = 0; a < lanes; ++a) {
+      const double dx = sx[a] - x;
+      const double dy = sy[a] - y;
+      const double d1 = std::sqrt(dx * dx + dy * dy);
+      const double sum = d1 + to;
+      const bool take = sum < best[a];
+      best[a] = take ? sum : best[a];
+      leg[a] = take ? d1 : leg[a];
+      pick[a] = take ? j : pick[a];
+    }
+  }
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default"))) void NextCrossings(
+    size_t lanes, int32_t index, double ax, double ay, float bx, float by, const double* __restrict px,
+    const double* __restrict py, const float* __restrict dqx, const float* __restrict dqy,
+    const int32_t* __restrict crossed, double* __restrict bestD2, int32_t* __restrict bestI, float* __restrict atX,
+    float* __restrict atY) {
+  for (size_t a = 0; a < lanes; ++a) {
+    const float dax = Diff(ax, px[a]);
+    const float day = Diff(ay, py[a]);
+    const float d = dqy[a] * bx - by * dqx[a];
+    const float tn = day * bx - dax * by;
+    const float sn = day * dqx[a] - dqy[a] * dax;
+    OfferLane(d, tn, sn, crossed[a] != index, px[a], py[a], dqx[a], dqy[a], index, bestD2[a], bestI[a], atX[a],
+              atY[a]);
+  }
+}
+
+}  // namespace tavri::route
