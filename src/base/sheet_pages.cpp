@@ -285,7 +285,7 @@ void SheetPages::DrawGrid(Canvas& canvas, const PrintedPage& page) const {
     CellStyle st = sheet_.Style(c, r);
     st.hAlign = HAlign::Center;
     st.foreColor = kRgbBlack;
-    DrawCellText(canvas, c, r, x1, y1, x2 - x1, y2 - y1, x2, st);
+    DrawCellText(canvas, c, r, x1, y1, x2 - x1, y2 - y1, x1, x2, st);
   };
   if (hy > 0) {
     if (hx > 0) heading(-1, -1, 0, 0, hx, hy);
@@ -300,14 +300,18 @@ void SheetPages::DrawGrid(Canvas& canvas, const PrintedPage& page) const {
       int r = row(i);
       CellStyle st = sheet_.Style(c, r);
       if (!settings_.color) st.foreColor = kRgbBlack;
+      double clipLeft = xs[j];
       double clipRight = xs[j + 1];
-      // A text runs on into empty cells to its right, on this page.
+      // A text runs on into the empty cells beside it, on this page.
       if (sheet_.Overflow() && !st.multiLine) {
         int k = j + 1;
         while (k < nc && sheet_.IsEmpty(col(k), r)) ++k;
         clipRight = xs[k];
+        k = j;
+        while (k > 0 && sheet_.IsEmpty(col(k - 1), r)) --k;
+        clipLeft = xs[k];
       }
-      DrawCellText(canvas, c, r, xs[j], ys[i], xs[j + 1] - xs[j], ys[i + 1] - ys[i], clipRight, st);
+      DrawCellText(canvas, c, r, xs[j], ys[i], xs[j + 1] - xs[j], ys[i + 1] - ys[i], clipLeft, clipRight, st);
     }
   }
   canvas.SetClip(0, 0, body.width / s, body.height / s);
@@ -336,7 +340,7 @@ void SheetPages::DrawGrid(Canvas& canvas, const PrintedPage& page) const {
 }
 
 void SheetPages::DrawCellText(Canvas& canvas, int c, int r, double x, double y, double w, double h,
-                              double clipRight, const CellStyle& style) const {
+                              double clipLeft, double clipRight, const CellStyle& style) const {
   double s = paginator_.scale();
   if (style.format.kind == CellKind::CheckBox && r > 0 && c > 0) {
     double side = std::min({kCheckBoxSide, w - 2 * kCellPad, h - 2 * kCellPad});
@@ -373,9 +377,12 @@ void SheetPages::DrawCellText(Canvas& canvas, int c, int r, double x, double y, 
   if (style.vAlign == VAlign::Top) ty = y;
   if (style.vAlign == VAlign::Bottom) ty = y + h - total;
 
-  // Only left-aligned text runs on to the right; the others stay in their cell.
-  double right = align == HAlign::Left ? clipRight : x + w;
-  canvas.SetClip(x, y, right, y + h);
+  // A left-aligned text runs on to the right, a right-aligned one to the left, a centred one both
+  // ways; numbers stay in their cell.
+  const bool runsOn = sheet_.Value(c, r).type != ValueType::Number;
+  double left = runsOn && align != HAlign::Left ? clipLeft : x;
+  double right = runsOn && align != HAlign::Right ? clipRight : x + w;
+  canvas.SetClip(left, y, right, y + h);
   for (const std::string& line : lines) {
     double tw = canvas.TextWidth(line);
     double tx = x + kCellPad;

@@ -62,8 +62,8 @@ class SheetPages {
   void DrawHeaderFooter(Canvas& canvas, const HeaderFooter& hf, const PageRect& rect, int page,
                         const Date& today) const;
   void DrawGrid(Canvas& canvas, const PrintedPage& page) const;
-  void DrawCellText(Canvas& canvas, int c, int r, double x, double y, double w, double h, double clipRight,
-                    const CellStyle& style) const;
+  void DrawCellText(Canvas& canvas, int c, int r, double x, double y, double w, double h, double clipLeft,
+                    double clipRight, const CellStyle& style) const;
 
   const Sheet& sheet_;
   PrintSettings settings_;

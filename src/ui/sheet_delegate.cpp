@@ -56,11 +56,14 @@ Qt::Alignment VFlag(VAlign v) {
   return Qt::AlignVCenter;
 }
 
-// Texts run on into empty neighbours when the sheet allows it: one-line, left-aligned texts.
+// Texts run on into empty neighbours when the sheet allows it: one-line texts, a left-aligned one
+// to the right, a right-aligned one to the left and a centred one to both sides.
 bool CanOverflow(const CellLook& look) {
   return !look.style.multiLine && look.type != ValueType::Number && look.style.format.kind != CellKind::CheckBox &&
-         Effective(look) == HAlign::Left && !look.text.empty();
+         !look.text.empty();
 }
+bool RunsRight(const CellLook& look) { return CanOverflow(look) && Effective(look) != HAlign::Right; }
+bool RunsLeft(const CellLook& look) { return CanOverflow(look) && Effective(look) != HAlign::Left; }
 
 QString OneLine(const std::string& text) {
   QString s = QString::fromStdString(text);
@@ -158,6 +161,7 @@ void SheetDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
 
   // How far right of this cell a text runs on, to leave out the grid line it crosses.
   int textRight = cell.right();
+  bool crossedFromRight = false;
   if (look.style.format.kind == CellKind::CheckBox) {
     DrawCheckBox(p, table, look, cell);
   } else if (!look.text.empty()) {
@@ -175,25 +179,37 @@ void SheetDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
       const QString text = OneLine(look.text);
       const TextSpan span = PlaceText(text, p->fontMetrics(), cell, Effective(look));
       DrawOneLine(p, look, text, span, cell);
-      if (sheet.Overflow() && CanOverflow(look)) textRight = span.x + span.width;
+      if (sheet.Overflow() && RunsRight(look)) textRight = span.x + span.width;
     }
   } else if (sheet.Overflow()) {
-    // An empty cell shows the part of a text that runs on from the nearest filled cell on its left.
+    // An empty cell shows the parts of texts that run on from the nearest filled cells on either
+    // side of it.
+    auto runOn = [&](int cc, bool fromLeft) {
+      const CellLook& from = table->Look(cc, r);
+      if (!(fromLeft ? RunsRight(from) : RunsLeft(from))) return;
+      const QRect fromCell = table->visualRect(index.siblingAtColumn(cc - 1));
+      p->setFont(ToQFont(from.style.font));
+      const QString text = OneLine(from.text);
+      const TextSpan span = PlaceText(text, p->fontMetrics(), fromCell, Effective(from));
+      if (fromLeft ? span.x + span.width <= cell.left() : span.x > cell.right()) return;
+      DrawOneLine(p, from, text, span, QRect(fromCell.left(), cell.top(), fromCell.width(), cell.height()));
+      if (fromLeft) {
+        textRight = std::max(textRight, span.x + span.width);
+      } else {
+        crossedFromRight = true;  // the text runs on past this cell's right edge into its own
+      }
+    };
     const int first = std::max(1, table->FirstShownCol() - 1);
     for (int cc = c - 1; cc >= first; --cc) {
-      if (table->isColumnHidden(cc - 1)) continue;
-      const CellLook& from = table->Look(cc, r);
-      if (from.Empty()) continue;
-      if (CanOverflow(from)) {
-        const QRect fromCell = table->visualRect(index.siblingAtColumn(cc - 1));
-        p->setFont(ToQFont(from.style.font));
-        const QString text = OneLine(from.text);
-        const TextSpan span = PlaceText(text, p->fontMetrics(), fromCell, HAlign::Left);
-        if (span.x + span.width > cell.left()) {
-          DrawOneLine(p, from, text, span, QRect(fromCell.left(), cell.top(), fromCell.width(), cell.height()));
-          textRight = span.x + span.width;
-        }
-      }
+      if (table->isColumnHidden(cc - 1) || table->Look(cc, r).Empty()) continue;
+      runOn(cc, true);
+      break;
+    }
+    // Reads stay within the view (and one column left of it, where left-aligned texts start).
+    const int last = std::min(table->LastShownCol(), sheet.ColCount());
+    for (int cc = c + 1; cc <= last; ++cc) {
+      if (table->isColumnHidden(cc - 1) || table->Look(cc, r).Empty()) continue;
+      runOn(cc, false);
       break;
     }
   }
@@ -201,8 +217,8 @@ void SheetDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
   if (sheet.GridLines()) {
     p->setPen(ToQColor(kGridColour));
     p->drawLine(cell.bottomLeft(), cell.bottomRight());
-    bool runsOn = false;
-    if (textRight > cell.right()) {
+    bool runsOn = crossedFromRight;
+    if (!runsOn && textRight > cell.right()) {
       const int next = NextShownCol(table, c);
       runsOn = next > 0 && table->Look(next, r).Empty();
     }

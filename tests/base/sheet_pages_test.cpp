@@ -324,6 +324,42 @@ TEST(SheetPages, LongTextRunsOnIntoEmptyNeighboursAndCheckBoxesPrintAsBoxes) {
   EXPECT_EQ(canvas.Calls(CanvasOp::Line).size(), 2u);  // its tick
 }
 
+TEST(SheetPages, RightAlignedTextsRunOnLeftAndCentredTextsBothWays) {
+  // Row 1: a right-aligned heading in column 3 over two empty cells; row 2: a centred title in
+  // column 2 between empty cells; row 3: a right-aligned number stays in its cell.
+  ReportSheet report(3);
+  for (int c = 1; c <= 3; ++c) {
+    report.sheet.ClearCell(c, 1);
+    report.sheet.ClearCell(c, 2);
+  }
+  report.sheet.ClearCell(2, 3);
+  report.sheet.ClearCell(3, 3);
+  report.sheet.SetText(3, 1, "---------Cumulative---------");
+  report.sheet.SetHAlign(Block::Cell(3, 1), HAlign::Right);
+  report.sheet.SetText(2, 2, "A CENTRED TITLE OVER THREE");
+  report.sheet.SetHAlign(Block::Cell(2, 2), HAlign::Center);
+  report.sheet.SetNumber(3, 3, 123456789);
+  report.sheet.SetOverflow(true);
+  RecordingCanvas canvas = report.Print();
+  const double colW = report.sheet.ColWidthTwips(1);
+  auto clipBefore = [&](const std::string& text) {
+    const std::vector<CanvasCall>& calls = canvas.calls;
+    for (size_t i = 1; i < calls.size(); ++i) {
+      if (calls[i].op == CanvasOp::Text && calls[i].text == text) return calls[i - 1];
+    }
+    ADD_FAILURE() << text;
+    return CanvasCall{};
+  };
+  const CanvasCall heading = clipBefore("---------Cumulative---------");
+  EXPECT_DOUBLE_EQ(heading.DeviceX(heading.args[0]), 310);
+  EXPECT_DOUBLE_EQ(heading.DeviceX(heading.args[2]), 310 + 3 * colW);
+  const CanvasCall title = clipBefore("A CENTRED TITLE OVER THREE");
+  EXPECT_DOUBLE_EQ(title.DeviceX(title.args[0]), 310);
+  EXPECT_DOUBLE_EQ(title.DeviceX(title.args[2]), 310 + 3 * colW);
+  const CanvasCall number = clipBefore("123456789");
+  EXPECT_DOUBLE_EQ(number.DeviceX(number.args[0]), 310 + 2 * colW);
+}
+
 TEST(SheetPages, PrintChoiceGoesIntoTheSettings) {
   PrintSettings s;
   PrintChoice all;

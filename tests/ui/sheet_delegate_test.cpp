@@ -84,6 +84,33 @@ TEST_F(SheetDelegateTest, TextsRunOnIntoEmptyCellsToTheRightOnly) {
   EXPECT_EQ(Count(image, Inner(Rect(2, 1)), IsRed), 0);
 }
 
+TEST_F(SheetDelegateTest, RightAlignedTextsRunOnLeftAndCentredTextsBothWays) {
+  for (int c = 1; c <= 5; ++c) sheet.SetColWidth(c, 4);
+  const std::string longText = "A long red text that runs on";
+  sheet.SetText(4, 1, longText);
+  sheet.SetHAlign(Block::Cell(4, 1), HAlign::Right);
+  sheet.SetText(3, 2, longText);
+  sheet.SetHAlign(Block::Cell(3, 2), HAlign::Center);
+  sheet.SetText(2, 1, "x");  // a filled neighbour cuts the text off
+  sheet.SetForeColor(Block::Range(1, 1, 8, 2), Rgb{255, 0, 0});
+  sheet.SetForeColor(Block::Cell(2, 1), Rgb{0, 0, 0});
+  sheet.SetOverflow(true);
+  QImage image = Shot();
+  EXPECT_GT(Count(image, Inner(Rect(3, 1)), IsRed), 0);
+  EXPECT_EQ(Count(image, Inner(Rect(1, 1)), IsRed), 0);
+  EXPECT_EQ(Count(image, Inner(Rect(5, 1)), IsRed), 0);
+  EXPECT_GT(Count(image, Inner(Rect(2, 2)), IsRed), 0);
+  EXPECT_GT(Count(image, Inner(Rect(4, 2)), IsRed), 0);
+  // The grid line a text crosses on its way left is left out.
+  const QRect left = Rect(3, 1);
+  EXPECT_NE(image.pixel(left.right(), left.top() + 2), qRgb(192, 192, 192));
+
+  sheet.SetOverflow(false);
+  image = Shot();
+  EXPECT_EQ(Count(image, Inner(Rect(3, 1)), IsRed), 0);
+  EXPECT_EQ(Count(image, Inner(Rect(2, 2)), IsRed), 0);
+}
+
 TEST_F(SheetDelegateTest, NumbersAndTextsAreCutAtTheirCellWithoutOverflow) {
   sheet.SetColWidth(2, 3);
   sheet.SetFormat(Block::Cell(2, 3), CellFormat::Number(2));
