@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/calc_state.h"
 #include "model/model.h"
 
 namespace tavri {
@@ -59,6 +60,8 @@ ModelBounds GetModelBounds(const Model& m) {
   for (size_t s = 1; s <= SectorsInUse(m); ++s) Widen(b, m.Sectors[s].X, m.Sectors[s].Y);
   return b;
 }
+
+void RefreshDataBounds(const Model& m, CalcState& c) { c.DataBounds = GetModelBounds(m); }
 
 double CalcDistMiles(double lat1, double lat2, double lon1, double lon2, Notices& notices) {
   double dLat = lat1 - lat2;

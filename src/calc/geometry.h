@@ -18,12 +18,15 @@ namespace tavri {
 
 struct Model;
 struct ModelHeader;
+struct CalcState;
 
 inline constexpr const char* kLatitudeNotice = " latitudes must be less than 90 - check input";
 
 // The extent over every facility, every placed sister bar (both ends with X and Y nonzero), every
 // barrier's ends and crosspoints, and every sector; side points take no part.
 ModelBounds GetModelBounds(const Model& m);
+// DataBounds made the model's extent again, for a table that measures from its corner.
+void RefreshDataBounds(const Model& m, CalcState& c);
 
 // Statute miles between two latitude/longitude points (the latitudes first), from the degree
 // lengths of the Clarke 1866 spheroid at the mean latitude. A mean latitude beyond 90 adds the

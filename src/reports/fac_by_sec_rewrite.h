@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "reports/fac_by_sec_tables.h"
+
 namespace tavri {
 
 struct ReportContext;
@@ -18,8 +20,8 @@ struct FacBySecEntry {
 
 // FS1 RptFacMSBySec, FS2 RptFacSalesBySec, FS4 RptFacSalesMSBySec.
 inline constexpr std::array<FacBySecEntry, 3> kFacBySecRewrites{{
-    {"FS1", nullptr},
-    {"FS2", nullptr},
+    {"FS1", RewriteFacMSBySec},
+    {"FS2", RewriteFacSalesBySec},
     {"FS4", nullptr},
 }};
 

@@ -33,6 +33,9 @@ struct ReportContext {
   ReportWindow& window;
   ReportPrinter& printer;
   std::function<void()> checkLast;  // may be empty where nothing can be pending
+  // FrmNbhd loaded afresh and shown modal: true when sectors and facilities were chosen (the four
+  // neighbourhood values of Session::reports and the SelectionList hold them). May be empty.
+  std::function<bool()> chooseNeighborhood;
 };
 
 }  // namespace tavri

@@ -104,16 +104,18 @@ std::string VocabularyLine(std::string_view word, double value) {
   return std::string(WithoutTrailingBlanks(word)) + " = " + GeneralNumber(value);
 }
 
-std::string ReportDateText(const RunFlags& run, const ModelHeader& header) {
-  if (run.ModelKind == "Tactics") return MarketDateText(run);
-  return ShortMonth(run, header.FieldMonth + 1) + "  " + std::to_string(header.FieldYear);
+std::string ReportDateText(const RunFlags& run, const ModelHeader& header, std::string_view separator) {
+  if (run.ModelKind == "Tactics") return MarketDateText(run, separator);
+  return ShortMonth(run, header.FieldMonth + 1) + std::string(separator) + std::to_string(header.FieldYear);
 }
 
-std::string MarketDateText(const RunFlags& run) {
-  return ShortMonth(run, run.MarketDate.Month) + "  " + std::to_string(run.MarketDate.Year);
+std::string MarketDateText(const RunFlags& run, std::string_view separator) {
+  return ShortMonth(run, run.MarketDate.Month) + std::string(separator) + std::to_string(run.MarketDate.Year);
 }
 
-std::string ReportDateText(const Session& s) { return ReportDateText(s.run, s.model.Header); }
+std::string ReportDateText(const Session& s, std::string_view separator) {
+  return ReportDateText(s.run, s.model.Header, separator);
+}
 
 std::string FieldMonthHeading(const Session& s) { return "---" + ShortMonth(s.run, s.model.Header.FieldMonth + 1); }
 std::string FieldYearHeading(const Session& s) { return std::to_string(s.model.Header.FieldYear) + "---"; }

@@ -81,12 +81,12 @@ std::string FacilityLine(int32_t key);
 std::string VocabularyLine(std::string_view word, float value);
 std::string VocabularyLine(std::string_view word, double value);
 
-// Tactics: the market month's three-letter name, two blanks and its year; Balance: the field
-// month and year in the same form.
-std::string ReportDateText(const RunFlags& run, const ModelHeader& header);
-std::string ReportDateText(const Session& s);
+// Tactics: the market month's three-letter name, two blanks (or the separator given) and its
+// year; Balance: the field month and year in the same form.
+std::string ReportDateText(const RunFlags& run, const ModelHeader& header, std::string_view separator = "  ");
+std::string ReportDateText(const Session& s, std::string_view separator = "  ");
 // The market date in that form whatever the mode: the forecast reports always show it.
-std::string MarketDateText(const RunFlags& run);
+std::string MarketDateText(const RunFlags& run, std::string_view separator = "  ");
 
 // The heading of a field-date column pair: "---" and the field month's name over the volume,
 // the field year and "---" over the volume per area.

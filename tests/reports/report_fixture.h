@@ -3,13 +3,19 @@
 // page on a recording canvas.
 #pragma once
 
+#include <deque>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "base/sheet.h"
 #include "base/sheet_pages.h"
 #include "base/worker_pool.h"
 #include "mainwindow/main_grids.h"
+#include "reports/nbhd_selection.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "session.h"
@@ -74,7 +80,34 @@ struct ReportFixture {
     }
   }
 
-  ReportContext Context() { return ReportContext{s, ui, pool, grids, window, printer, {}}; }
+  ReportContext Context() {
+    ReportContext ctx{s, ui, pool, grids, window, printer, {}};
+    ctx.chooseNeighborhood = [this] { return ChooseNeighborhood(); };
+    return ctx;
+  }
+
+  // The neighbourhood dialog's next answer: the two designations "Produce Report" takes, or
+  // nothing for Cancel. A show with no answer queued fails the test.
+  struct NbhdAnswer {
+    std::string sectors;
+    std::string facilities;
+  };
+  void AnswerNbhd(std::optional<NbhdAnswer> answer) { nbhdAnswers.push_back(std::move(answer)); }
+
+  // FrmNbhd as the window shows it: loaded afresh; a refused "Produce Report" is then cancelled.
+  bool ChooseNeighborhood() {
+    ++nbhdShown;
+    LoadNbhd(s);
+    if (nbhdAnswers.empty()) ADD_FAILURE() << "FrmNbhd shown with no answer queued";
+    std::optional<NbhdAnswer> answer;
+    if (!nbhdAnswers.empty()) {
+      answer = nbhdAnswers.front();
+      nbhdAnswers.pop_front();
+    }
+    if (answer && ProduceNbhdReport(s, ui, answer->sectors, answer->facilities) == NbhdProduce::Close) return true;
+    CancelNbhd(s);
+    return false;
+  }
 
   Session s;
   ScriptedUi ui;
@@ -82,6 +115,8 @@ struct ReportFixture {
   MainGrids grids;
   FakeReportWindow window;
   RecordingPrinter printer;
+  std::deque<std::optional<NbhdAnswer>> nbhdAnswers;
+  int nbhdShown = 0;
 };
 
 }  // namespace tavri

@@ -8,14 +8,17 @@
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/twips.h"
 #include "mainwindow/main_grids.h"
+#include "reports/fac_by_sec_tables.h"
 #include "reports/facility_sales.h"
 #include "reports/forms/frm_chn.h"
 #include "reports/forms/frm_nbhd.h"
 #include "reports/forms/frm_what_if.h"
 #include "reports/grid_printing.h"
+#include "reports/image_performance.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/report_tab.h"
+#include "reports/sector/fac_sector_commands.h"
 #include "reports/single/market_share_by_distance.h"
 #include "reports/single/market_share_volume.h"
 #include "reports/stores_in_operation.h"
@@ -60,7 +63,8 @@ class ReportPorts : public QObject, public ReportWindow, public ReportPrinter {
 };
 
 ReportContext Form1::ReportCtx() {
-  return ReportContext{session_, ui_, *pool_, *grids_, *reportPorts_, *reportPorts_, [this] { CheckLast(); }};
+  return ReportContext{session_,      ui_,           *pool_, *grids_, *reportPorts_, *reportPorts_,
+                       [this] { CheckLast(); }, [this] { return ChooseNeighborhood(); }};
 }
 
 FrmChn* Form1::ChainDialog() {
@@ -140,6 +144,15 @@ void Form1::ConnectReportCommands() {
     ReportContext ctx = ReportCtx();
     MnuRptMSVolDist(ctx);
   });
+  for (auto [name, command] : {std::pair{"mnuRptImagePerform", &MnuRptImagePerform},
+                                std::pair{"mnuRptFacMktShrBySec", &MnuRptFacMktShrBySec},
+                                std::pair{"mnuRptFacilVolBySec", &MnuRptFacilVolBySec},
+                                std::pair{"mnuRptFacDistToSec", &MnuRptFacDistToSec}}) {
+    onMenu(name, [this, command] {
+      ReportContext ctx = ReportCtx();
+      command(ctx);
+    });
+  }
   onMenu("mnuFprint", [this] {
     ReportContext ctx = ReportCtx();
     MnuFprint(ctx);

@@ -1,0 +1,254 @@
+#include "reports/fac_by_sec_tables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "base/notice.h"
+#include "base/number_format.h"
+#include "base/sheet.h"
+#include "calc/geometry.h"
+#include "mainwindow/main_grids.h"
+#include "reports/prepare_report.h"
+#include "reports/report_context.h"
+#include "reports/report_sheet.h"
+#include "session.h"
+
+namespace tavri {
+
+namespace {
+
+constexpr int kFirstSectorRow = 7;
+
+// The chosen sectors and facilities as the neighbourhood counts give them, never beyond the lists.
+struct Chosen {
+  std::vector<size_t> sectors;
+  std::vector<size_t> facilities;
+  int S() const { return static_cast<int>(sectors.size()); }
+  int F() const { return static_cast<int>(facilities.size()); }
+};
+
+Chosen ChosenOf(const Session& s) {
+  Chosen out;
+  const Selection& sel = s.selection;
+  const size_t secs = std::min<size_t>(std::max<int16_t>(s.reports.NbhdSectorCount, 0), sel.SectorList.size());
+  const size_t facs = std::min<size_t>(std::max<int16_t>(s.reports.NbhdFacilityCount, 0), sel.FacilityList.size());
+  for (size_t k = 1; k <= secs; ++k) out.sectors.push_back(static_cast<size_t>(sel.SectorList[k]));
+  for (size_t k = 1; k <= facs; ++k) out.facilities.push_back(static_cast<size_t>(sel.FacilityList[k]));
+  return out;
+}
+
+int FacilityCol(int k) { return 2 * k + 1; }  // facility k of the list, from 1
+
+// The frame the three tables share: layout, title, date, the sector keys down column 1 and the
+// facility headings across rows 3 to 5.
+void WriteFrame(const Session& s, Sheet& sheet, const Chosen& chosen, std::string_view title, bool totalsColumn,
+                std::string_view label) {
+  const int S = chosen.S(), F = chosen.F();
+  const int pairs = totalsColumn ? F + 1 : F;
+  std::vector<double> widths(static_cast<size_t>(2 * pairs + 1));
+  widths[0] = 7;
+  for (int k = 1; k <= pairs; ++k) {
+    widths[static_cast<size_t>(2 * k - 1)] = 2;
+    widths[static_cast<size_t>(2 * k)] = 9;
+  }
+  ReportSheetSpec spec;
+  spec.rows = S + 9;
+  spec.cols = 2 * pairs + 1;
+  spec.frozenRows = totalsColumn ? 5 : 6;
+  spec.widths = widths;
+  LayOutReportSheet(sheet, spec);
+  sheet.SetFrozen(spec.frozenRows, 1);
+
+  const Model& m = s.model;
+  // A distance table of one facility has three columns: its title then starts the row instead.
+  WriteTitle(sheet, spec.cols >= 4 ? 4 : 1, 1, title);
+  WriteHeading(sheet, 1, 3, ReportDateText(s, " "), HAlign::Left);
+  WriteHeading(sheet, 1, 4, "Facility");
+  WriteHeading(sheet, 1, 5, "Sector", HAlign::Left);
+  for (int i = 1; i <= S; ++i) WriteMapKey(sheet, 1, i + 6, m.Sectors[chosen.sectors[static_cast<size_t>(i - 1)]].MapKey);
+  WriteHeading(sheet, 1, S + 8, "Total");
+  for (int k = 1; k <= F; ++k) {
+    const FacilityRec& rec = m.Facilities[chosen.facilities[static_cast<size_t>(k - 1)]];
+    const int c = FacilityCol(k);
+    WriteHeading(sheet, c, 3, MapKeyText(rec.MapKey));
+    std::string name = rec.Name.str().substr(0, 8);
+    name.erase(name.find_last_not_of(' ') + 1);
+    WriteHeading(sheet, c, 4, name);
+    WriteHeading(sheet, c, 5, label);
+  }
+  if (totalsColumn) {
+    WriteHeading(sheet, FacilityCol(F + 1), 3, "Sector");
+    WriteHeading(sheet, FacilityCol(F + 1), 4, "Totals");
+  }
+}
+
+// The ReDo button hidden and the frame written; the chosen sectors and facilities.
+Chosen BeginTable(const Session& s, Sheet& sheet, ReportWindow& window, std::string_view title, bool totalsColumn,
+                  std::string_view label) {
+  window.SetReDoVisible(false);
+  Chosen chosen = ChosenOf(s);
+  WriteFrame(s, sheet, chosen, title, totalsColumn, label);
+  return chosen;
+}
+
+// A closed facility's sector cells: "----" as fixed text.
+void WriteClosedColumn(Sheet& sheet, int c, int S) {
+  sheet.SetFormat(Block::Range(c, kFirstSectorRow, c, S + 6), CellFormat::Static());
+  for (int r = kFirstSectorRow; r <= S + 6; ++r) sheet.SetText(c, r, "----");
+}
+
+double Demand(const SectorRec& sec) { return static_cast<double>(sec.CurrentPop) * static_cast<double>(sec.Pce); }
+
+}  // namespace
+
+std::string TooManyFacilitiesMessage(int maxFacilities) {
+  return "This table has room for at most " + FormatPicture(static_cast<double>(maxFacilities), "#,##0") +
+         " facilities. Please choose fewer facilities.";
+}
+
+bool FacilitiesFitTable(const Session& s, Ui& ui, int maxFacilities) {
+  if (s.reports.NbhdFacilityCount <= maxFacilities) return true;
+  ui.MsgBox(TooManyFacilitiesMessage(maxFacilities));
+  return false;
+}
+
+bool RptFacMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
+  if (!FacilitiesFitTable(s, ui, kFacBySecMaxFacilities)) return false;
+  BusyCursor busy(ui);
+  const Chosen chosen = BeginTable(s, sheet, window, "FACILITY MARKET SHARE BY SECTOR", true, "--M.S.--");
+  const int S = chosen.S(), F = chosen.F();
+  const int totalRow = S + 8;
+  const int totalsCol = FacilityCol(F + 1);
+  FormatDataBlock(sheet, 2, totalsCol, kFirstSectorRow, totalRow, DataFormat::Number(2, false));
+  SetNotBold(sheet, 2, totalsCol, kFirstSectorRow, totalRow);
+
+  const Model& m = s.model;
+  const Matrix1<float>& share = s.calc.ShareMatrix;
+  double D = 0;
+  for (size_t j : chosen.sectors) D += Demand(m.Sectors[j]);
+  std::vector<float> rowTotal(static_cast<size_t>(S), 0.0f);
+  float grandTotal = 0;
+  for (int k = 1; k <= F; ++k) {
+    const size_t f = chosen.facilities[static_cast<size_t>(k - 1)];
+    const int c = FacilityCol(k);
+    const bool closed = m.ClosedFlag[f];
+    if (closed) WriteClosedColumn(sheet, c, S);
+    double W = 0;
+    for (int i = 1; i <= S; ++i) {
+      const size_t j = chosen.sectors[static_cast<size_t>(i - 1)];
+      const float v = share(f, j);
+      if (!closed) sheet.SetNumber(c, i + 6, v < 0.005f ? 0.0f : v);
+      rowTotal[static_cast<size_t>(i - 1)] += v;
+      W += Demand(m.Sectors[j]) * static_cast<double>(v);
+    }
+    const double total = D > 0 ? W / D : W;
+    sheet.SetNumber(c, totalRow, total);
+    grandTotal += static_cast<float>(total);
+  }
+  for (int i = 1; i <= S; ++i) {
+    const float v = rowTotal[static_cast<size_t>(i - 1)];
+    sheet.SetNumber(totalsCol, i + 6, v < 0.005f ? 0.0f : v);
+  }
+  sheet.SetNumber(totalsCol, totalRow, grandTotal);
+  return true;
+}
+
+bool RptFacSalesBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
+  if (!FacilitiesFitTable(s, ui, kFacBySecMaxFacilities)) return false;
+  BusyCursor busy(ui);
+  const Chosen chosen = BeginTable(s, sheet, window, "FACILITY SALES BY SECTOR", true, "--Sales--");
+  const int S = chosen.S(), F = chosen.F();
+  const int totalRow = S + 8;
+  const int totalsCol = FacilityCol(F + 1);
+  FormatDataBlock(sheet, 2, totalsCol - 1, kFirstSectorRow, S + 6, DataFormat::Number(0, true));
+  FormatDataBlock(sheet, totalsCol, totalsCol, kFirstSectorRow, totalRow, DataFormat::Number(0, false));
+  FormatDataBlock(sheet, 2, totalsCol, totalRow, totalRow, DataFormat::Number(0, false));
+  SetNotBold(sheet, 2, totalsCol, kFirstSectorRow, totalRow);
+
+  const Model& m = s.model;
+  const Matrix1<float>& share = s.calc.ShareMatrix;
+  // By model index, as a sector named twice counts twice.
+  std::vector<float> sectorTotal(m.Sectors.size() + 1, 0.0f);
+  for (int k = 1; k <= F; ++k) {
+    const size_t f = chosen.facilities[static_cast<size_t>(k - 1)];
+    const int c = FacilityCol(k);
+    const bool closed = m.ClosedFlag[f];
+    if (closed) WriteClosedColumn(sheet, c, S);
+    float facilityTotal = 0;
+    for (int i = 1; i <= S; ++i) {
+      const size_t j = chosen.sectors[static_cast<size_t>(i - 1)];
+      float value = 0;
+      if (!closed) {
+        const SectorRec& sec = m.Sectors[j];
+        value = static_cast<float>(sec.CurrentPop) * sec.Pce * share(f, j) / 100.0f;
+        sheet.SetNumber(c, i + 6, value);
+      }
+      facilityTotal += value;
+      sectorTotal[j] += value;
+    }
+    sheet.SetNumber(c, totalRow, facilityTotal);
+  }
+  for (int i = 1; i <= S; ++i) sheet.SetNumber(totalsCol, i + 6, sectorTotal[chosen.sectors[static_cast<size_t>(i - 1)]]);
+  return true;
+}
+
+void RptFacDistToSec(ReportContext& ctx) {
+  Session& s = ctx.s;
+  if (!ctx.chooseNeighborhood || !ctx.chooseNeighborhood() || s.reports.NbhdSectorCount == 0) return;
+  if (!FacilitiesFitTable(s, ctx.ui, kFacDistMaxFacilities)) return;
+  RefreshDataBounds(s.model, s.calc);
+  BusyCursor busy(ctx.ui);
+  Sheet& sheet = ctx.grids.spReport;
+  ctx.window.ShowTab(kTabReport);
+  const std::string_view label = s.model.Header.DistanceUnit == kDistanceKilometres ? "Kilometers" : "--Miles--";
+  const Chosen chosen = BeginTable(s, sheet, ctx.window, "FACILITY TO SECTOR DISTANCES", false, label);
+  const int S = chosen.S(), F = chosen.F();
+  const int totalRow = S + 8;
+  FormatDataBlock(sheet, 2, 2 * F + 1, 6, S + 9, DataFormat::Number(2, false));
+  SetNotBold(sheet, 2, 2 * F + 1, 6, S + 9);
+
+  const Model& m = s.model;
+  const WorkFrame frame = WorkFrameOf(m.Header, s.calc.DataBounds);
+  Notices notices;
+  // Each position converted once: the same values as converting it for every cell.
+  std::vector<double> secX(static_cast<size_t>(S)), secY(static_cast<size_t>(S));
+  for (int i = 0; i < S; ++i) {
+    const SectorRec& sec = m.Sectors[chosen.sectors[static_cast<size_t>(i)]];
+    secX[static_cast<size_t>(i)] = WorkX(frame, sec.X, notices);
+    secY[static_cast<size_t>(i)] = WorkY(frame, sec.Y, notices);
+  }
+  const double scale = m.Header.MapScale;
+  for (int k = 1; k <= F; ++k) {
+    const FacilityRec& rec = m.Facilities[chosen.facilities[static_cast<size_t>(k - 1)]];
+    const double fx = WorkX(frame, rec.X, notices), fy = WorkY(frame, rec.Y, notices);
+    const int c = FacilityCol(k);
+    float total = 0;
+    for (int i = 0; i < S; ++i) {
+      const double dx = secX[static_cast<size_t>(i)] - fx, dy = secY[static_cast<size_t>(i)] - fy;
+      const double distance = std::sqrt(dx * dx + dy * dy) * scale;
+      sheet.SetNumber(c, i + 7, distance);
+      total = static_cast<float>(static_cast<double>(total) + distance);
+    }
+    sheet.SetNumber(c, totalRow, total);
+  }
+  ShowNotices(ctx.ui, notices);
+}
+
+void RunFacBySecCommand(ReportContext& ctx, std::string_view code, FacBySecBuilder build) {
+  Session& s = ctx.s;
+  if (!PrepareReport(ctx)) return;
+  if (!ctx.chooseNeighborhood || !ctx.chooseNeighborhood() || s.reports.NbhdSectorCount == 0) return;
+  if (!FacilitiesFitTable(s, ctx.ui, kFacBySecMaxFacilities)) return;
+  s.run.ReportCode = std::string(code);
+  ctx.window.ShowTab(kTabReport);
+  build(s, ctx.grids.spReport, ctx.window, ctx.ui);
+}
+
+void MnuRptFacMktShrBySec(ReportContext& ctx) { RunFacBySecCommand(ctx, "FS1", RptFacMSBySec); }
+
+void RewriteFacMSBySec(ReportContext& ctx) { RptFacMSBySec(ctx.s, ctx.grids.spReport, ctx.window, ctx.ui); }
+void RewriteFacSalesBySec(ReportContext& ctx) { RptFacSalesBySec(ctx.s, ctx.grids.spReport, ctx.window, ctx.ui); }
+
+}  // namespace tavri
