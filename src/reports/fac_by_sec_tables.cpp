@@ -44,7 +44,7 @@ int FacilityCol(int k) { return 2 * k + 1; }  // facility k of the list, from 1
 // The frame the three tables share: layout, title, date, the sector keys down column 1 and the
 // facility headings across rows 3 to 5.
 void WriteFrame(const Session& s, Sheet& sheet, const Chosen& chosen, std::string_view title, bool totalsColumn,
-                std::string_view label) {
+                std::string_view label, const DataFormat& values) {
   const int S = chosen.S(), F = chosen.F();
   const int pairs = totalsColumn ? F + 1 : F;
   std::vector<double> widths(static_cast<size_t>(2 * pairs + 1));
@@ -60,6 +60,10 @@ void WriteFrame(const Session& s, Sheet& sheet, const Chosen& chosen, std::strin
   spec.widths = widths;
   LayOutReportSheet(sheet, spec);
   sheet.SetFrozen(spec.frozenRows, 1);
+  // The values' format as column bands (rows -1 to -1), which cost nothing per cell, over the
+  // facility and totals columns only; the heading rows above them stay text.
+  for (int c = 3; c <= spec.cols; c += 2) FormatDataBlock(sheet, c, c, -1, -1, values);
+  FormatDataBlock(sheet, 2, spec.cols, 1, 6, DataFormat::Text(HAlign::Right));
 
   const Model& m = s.model;
   // A distance table of one facility has three columns: its title then starts the row instead.
@@ -86,10 +90,10 @@ void WriteFrame(const Session& s, Sheet& sheet, const Chosen& chosen, std::strin
 
 // The ReDo button hidden and the frame written; the chosen sectors and facilities.
 Chosen BeginTable(const Session& s, Sheet& sheet, ReportWindow& window, std::string_view title, bool totalsColumn,
-                  std::string_view label) {
+                  std::string_view label, const DataFormat& values) {
   window.SetReDoVisible(false);
   Chosen chosen = ChosenOf(s);
-  WriteFrame(s, sheet, chosen, title, totalsColumn, label);
+  WriteFrame(s, sheet, chosen, title, totalsColumn, label, values);
   return chosen;
 }
 
@@ -97,6 +101,32 @@ Chosen BeginTable(const Session& s, Sheet& sheet, ReportWindow& window, std::str
 void WriteClosedColumn(Sheet& sheet, int c, int S) {
   sheet.SetFormat(Block::Range(c, kFirstSectorRow, c, S + 6), CellFormat::Static());
   for (int r = kFirstSectorRow; r <= S + 6; ++r) sheet.SetText(c, r, "----");
+}
+
+// Every (facility k, sector i) pair once, each facility's sectors in list order and each sector's
+// facilities in list order, as a column-by-column walk adds them; facilities go in blocks of 16
+// so that the shares of a sector's neighbouring facilities are read together.
+template <class Visit>
+void ForEachCell(const Chosen& chosen, Visit visit) {
+  constexpr size_t kBlock = 16;
+  const size_t S = chosen.sectors.size(), F = chosen.facilities.size();
+  for (size_t k0 = 0; k0 < F; k0 += kBlock) {
+    const size_t k1 = std::min(F, k0 + kBlock);
+    for (size_t i = 0; i < S; ++i) {
+      const size_t j = chosen.sectors[i];
+      for (size_t k = k0; k < k1; ++k) visit(k, i, chosen.facilities[k], j);
+    }
+  }
+}
+
+// Which chosen facilities are closed; their sector cells written as "----".
+std::vector<bool> ClosedColumns(const Model& m, Sheet& sheet, const Chosen& chosen) {
+  std::vector<bool> closed(chosen.facilities.size());
+  for (size_t k = 0; k < closed.size(); ++k) {
+    closed[k] = m.ClosedFlag[chosen.facilities[k]];
+    if (closed[k]) WriteClosedColumn(sheet, FacilityCol(static_cast<int>(k) + 1), chosen.S());
+  }
+  return closed;
 }
 
 double Demand(const SectorRec& sec) { return static_cast<double>(sec.CurrentPop) * static_cast<double>(sec.Pce); }
@@ -117,39 +147,39 @@ bool FacilitiesFitTable(const Session& s, Ui& ui, int maxFacilities) {
 bool RptFacMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
   if (!FacilitiesFitTable(s, ui, kFacBySecMaxFacilities)) return false;
   BusyCursor busy(ui);
-  const Chosen chosen = BeginTable(s, sheet, window, "FACILITY MARKET SHARE BY SECTOR", true, "--M.S.--");
+  const Chosen chosen =
+      BeginTable(s, sheet, window, "FACILITY MARKET SHARE BY SECTOR", true, "--M.S.--", DataFormat::Number(2, false));
   const int S = chosen.S(), F = chosen.F();
   const int totalRow = S + 8;
   const int totalsCol = FacilityCol(F + 1);
-  FormatDataBlock(sheet, 2, totalsCol, kFirstSectorRow, totalRow, DataFormat::Number(2, false));
-  SetNotBold(sheet, 2, totalsCol, kFirstSectorRow, totalRow);
 
   const Model& m = s.model;
   const Matrix1<float>& share = s.calc.ShareMatrix;
+  std::vector<double> demand(static_cast<size_t>(S));
   double D = 0;
-  for (size_t j : chosen.sectors) D += Demand(m.Sectors[j]);
+  for (int i = 0; i < S; ++i) {
+    demand[static_cast<size_t>(i)] = Demand(m.Sectors[chosen.sectors[static_cast<size_t>(i)]]);
+    D += demand[static_cast<size_t>(i)];
+  }
+  const std::vector<bool> closed = ClosedColumns(m, sheet, chosen);
   std::vector<float> rowTotal(static_cast<size_t>(S), 0.0f);
+  std::vector<double> W(static_cast<size_t>(F), 0.0);
+  ForEachCell(chosen, [&](size_t k, size_t i, size_t f, size_t j) {
+    const float v = share(f, j);
+    if (!closed[k]) sheet.SetNumber(FacilityCol(static_cast<int>(k) + 1), static_cast<int>(i) + 7, v < 0.005f ? 0.0f : v);
+    rowTotal[i] += v;
+    W[k] += demand[i] * static_cast<double>(v);
+  });
   float grandTotal = 0;
-  for (int k = 1; k <= F; ++k) {
-    const size_t f = chosen.facilities[static_cast<size_t>(k - 1)];
-    const int c = FacilityCol(k);
-    const bool closed = m.ClosedFlag[f];
-    if (closed) WriteClosedColumn(sheet, c, S);
-    double W = 0;
-    for (int i = 1; i <= S; ++i) {
-      const size_t j = chosen.sectors[static_cast<size_t>(i - 1)];
-      const float v = share(f, j);
-      if (!closed) sheet.SetNumber(c, i + 6, v < 0.005f ? 0.0f : v);
-      rowTotal[static_cast<size_t>(i - 1)] += v;
-      W += Demand(m.Sectors[j]) * static_cast<double>(v);
-    }
-    const double total = D > 0 ? W / D : W;
-    sheet.SetNumber(c, totalRow, total);
+  for (int k = 0; k < F; ++k) {
+    const double w = W[static_cast<size_t>(k)];
+    const double total = D > 0 ? w / D : w;
+    sheet.SetNumber(FacilityCol(k + 1), totalRow, total);
     grandTotal += static_cast<float>(total);
   }
-  for (int i = 1; i <= S; ++i) {
-    const float v = rowTotal[static_cast<size_t>(i - 1)];
-    sheet.SetNumber(totalsCol, i + 6, v < 0.005f ? 0.0f : v);
+  for (int i = 0; i < S; ++i) {
+    const float v = rowTotal[static_cast<size_t>(i)];
+    sheet.SetNumber(totalsCol, i + 7, v < 0.005f ? 0.0f : v);
   }
   sheet.SetNumber(totalsCol, totalRow, grandTotal);
   return true;
@@ -158,39 +188,38 @@ bool RptFacMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
 bool RptFacSalesBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
   if (!FacilitiesFitTable(s, ui, kFacBySecMaxFacilities)) return false;
   BusyCursor busy(ui);
-  const Chosen chosen = BeginTable(s, sheet, window, "FACILITY SALES BY SECTOR", true, "--Sales--");
+  const Chosen chosen =
+      BeginTable(s, sheet, window, "FACILITY SALES BY SECTOR", true, "--Sales--", DataFormat::Number(0, true));
   const int S = chosen.S(), F = chosen.F();
   const int totalRow = S + 8;
   const int totalsCol = FacilityCol(F + 1);
-  FormatDataBlock(sheet, 2, totalsCol - 1, kFirstSectorRow, S + 6, DataFormat::Number(0, true));
-  FormatDataBlock(sheet, totalsCol, totalsCol, kFirstSectorRow, totalRow, DataFormat::Number(0, false));
-  FormatDataBlock(sheet, 2, totalsCol, totalRow, totalRow, DataFormat::Number(0, false));
-  SetNotBold(sheet, 2, totalsCol, kFirstSectorRow, totalRow);
+  // Totals without separators: the totals column and the total row.
+  FormatDataBlock(sheet, totalsCol, totalsCol, -1, -1, DataFormat::Number(0, false));
+  FormatDataBlock(sheet, totalsCol, totalsCol, 1, 6, DataFormat::Text(HAlign::Right));
+  for (int c = 3; c < totalsCol; c += 2) FormatDataBlock(sheet, c, c, totalRow, totalRow, DataFormat::Number(0, false));
 
   const Model& m = s.model;
   const Matrix1<float>& share = s.calc.ShareMatrix;
+  std::vector<float> spend(static_cast<size_t>(S));
+  for (int i = 0; i < S; ++i) {
+    const SectorRec& sec = m.Sectors[chosen.sectors[static_cast<size_t>(i)]];
+    spend[static_cast<size_t>(i)] = static_cast<float>(sec.CurrentPop) * sec.Pce;
+  }
+  const std::vector<bool> closed = ClosedColumns(m, sheet, chosen);
   // By model index, as a sector named twice counts twice.
   std::vector<float> sectorTotal(m.Sectors.size() + 1, 0.0f);
-  for (int k = 1; k <= F; ++k) {
-    const size_t f = chosen.facilities[static_cast<size_t>(k - 1)];
-    const int c = FacilityCol(k);
-    const bool closed = m.ClosedFlag[f];
-    if (closed) WriteClosedColumn(sheet, c, S);
-    float facilityTotal = 0;
-    for (int i = 1; i <= S; ++i) {
-      const size_t j = chosen.sectors[static_cast<size_t>(i - 1)];
-      float value = 0;
-      if (!closed) {
-        const SectorRec& sec = m.Sectors[j];
-        value = static_cast<float>(sec.CurrentPop) * sec.Pce * share(f, j) / 100.0f;
-        sheet.SetNumber(c, i + 6, value);
-      }
-      facilityTotal += value;
-      sectorTotal[j] += value;
+  std::vector<float> facilityTotal(static_cast<size_t>(F), 0.0f);
+  ForEachCell(chosen, [&](size_t k, size_t i, size_t f, size_t j) {
+    float value = 0;
+    if (!closed[k]) {
+      value = spend[i] * share(f, j) / 100.0f;
+      sheet.SetNumber(FacilityCol(static_cast<int>(k) + 1), static_cast<int>(i) + 7, value);
     }
-    sheet.SetNumber(c, totalRow, facilityTotal);
-  }
-  for (int i = 1; i <= S; ++i) sheet.SetNumber(totalsCol, i + 6, sectorTotal[chosen.sectors[static_cast<size_t>(i - 1)]]);
+    facilityTotal[k] += value;
+    sectorTotal[j] += value;
+  });
+  for (int k = 0; k < F; ++k) sheet.SetNumber(FacilityCol(k + 1), totalRow, facilityTotal[static_cast<size_t>(k)]);
+  for (int i = 0; i < S; ++i) sheet.SetNumber(totalsCol, i + 7, sectorTotal[chosen.sectors[static_cast<size_t>(i)]]);
   return true;
 }
 
@@ -203,11 +232,10 @@ void RptFacDistToSec(ReportContext& ctx) {
   Sheet& sheet = ctx.grids.spReport;
   ctx.window.ShowTab(kTabReport);
   const std::string_view label = s.model.Header.DistanceUnit == kDistanceKilometres ? "Kilometers" : "--Miles--";
-  const Chosen chosen = BeginTable(s, sheet, ctx.window, "FACILITY TO SECTOR DISTANCES", false, label);
+  const Chosen chosen =
+      BeginTable(s, sheet, ctx.window, "FACILITY TO SECTOR DISTANCES", false, label, DataFormat::Number(2, false));
   const int S = chosen.S(), F = chosen.F();
   const int totalRow = S + 8;
-  FormatDataBlock(sheet, 2, 2 * F + 1, 6, S + 9, DataFormat::Number(2, false));
-  SetNotBold(sheet, 2, 2 * F + 1, 6, S + 9);
 
   const Model& m = s.model;
   const WorkFrame frame = WorkFrameOf(m.Header, s.calc.DataBounds);

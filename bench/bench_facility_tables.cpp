@@ -1,0 +1,164 @@
+// The facility tables on generated markets: Image Performance Alignment on 10,000 facilities,
+// preamble and grid write-back included (goal under 200 ms), and the facility-by-sector share,
+// sales and latitude/longitude distance tables of 1,000 facilities by 20,000 sectors (each under
+// 5 s). bytes_per_cell is the growth of the resident set over a table's first fill per cell
+// written, to set beside the Sheet benchmark's.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "base/sheet.h"
+#include "base/ui.h"
+#include "base/worker_pool.h"
+#include "calc/market_calc.h"
+#include "grids/facility_grid.h"
+#include "mainwindow/main_grids.h"
+#include "mainwindow/vocabulary.h"
+#include "marketgen/grid_market.h"
+#include "marketgen/market_generator.h"
+#include "reports/fac_by_sec_tables.h"
+#include "reports/image_performance.h"
+#include "reports/report_context.h"
+#include "reports/report_sheet.h"
+#include "session.h"
+
+namespace {
+
+using namespace tavri;
+
+class QuietUi : public Ui {
+ public:
+  Answer MsgBox(const std::string&, MsgStyle, const std::string&) override { return Answer::OK; }
+  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> FileDialog(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
+  std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest&) override { return std::nullopt; }
+};
+
+class NoWindow : public ReportWindow {
+ public:
+  void ShowTab(int) override {}
+  int ShownTab() const override { return kTabReport; }
+  void SetReDoVisible(bool) override {}
+};
+
+class NoPrinter : public ReportPrinter {
+ public:
+  bool PrintSheet(const Sheet&, const PrintChoice&) override { return false; }
+  bool PrintWindowPicture(const PrintChoice&) override { return false; }
+};
+
+long ResidentBytes() {
+  long pages = 0;
+  long resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+// Every facility and sector chosen, as "*" in both halves of the neighbourhood dialog.
+void ChooseAll(Session& s) {
+  const int16_t facilities = s.model.Header.FacilityCount, sectors = s.model.Header.SectorCount;
+  for (int16_t k = 1; k <= facilities; ++k) s.selection.FacilityList[static_cast<size_t>(k)] = k;
+  for (int16_t k = 1; k <= sectors; ++k) s.selection.SectorList[static_cast<size_t>(k)] = k;
+  s.reports.NbhdFacilityCount = facilities;
+  s.reports.NbhdSectorCount = sectors;
+  s.reports.NbhdFacilityText = "*";
+  s.reports.NbhdSectorText = "*";
+}
+
+void BM_ImagePerformanceAlignment(benchmark::State& state) {
+  Session s;
+  GenerateGridMarket(10'000, 20, s);
+  for (size_t k = 1; k <= 5; ++k) s.model.Header.IpaWeights[k] = 20;
+  s.model.Header.PriceWeight = 80;
+  MainGrids grids;
+  SetUpFacilitySheet(s, grids);
+  LoadFacGrid(s, grids.spfacil1, "Reg");
+  WorkerPool pool(3);
+  QuietUi ui;
+  CalcMarket(s.model, s.calc, s.run, ui, pool);
+  NoWindow window;
+  NoPrinter printer;
+  for (auto _ : state) {
+    ReportContext ctx{s, ui, pool, grids, window, printer, {}};
+    MnuRptImagePerform(ctx);
+    benchmark::DoNotOptimize(grids.spReport.RowCount());
+  }
+  state.counters["rows"] = grids.spReport.RowCount();
+}
+BENCHMARK(BM_ImagePerformanceAlignment)->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<Session> SectorMarket(bool latLong) {
+  auto s = std::make_unique<Session>();
+  GenerateMarket(MarketSpec{.seed = 5, .latLong = latLong, .facilities = 1000, .sectors = 20'000}, *s);
+  s->run.Vocabulary = MakeVocabularyWords(1);
+  if (!latLong) {
+    WorkerPool pool(3);
+    NullProgress progress;
+    CalcMarket(s->model, s->calc, s->run, progress, pool);
+  }
+  ChooseAll(*s);
+  return s;
+}
+
+// One table a run, each into a fresh sheet; the clock stops while the sheet is dropped.
+template <class Build>
+void RunTable(benchmark::State& state, Session& s, Build build) {
+  const double cells = static_cast<double>(s.reports.NbhdFacilityCount) * s.reports.NbhdSectorCount;
+  double worstBytesPerCell = 0;
+  for (auto _ : state) {
+    {
+      MainGrids grids;
+      const long before = ResidentBytes();
+      build(grids);
+      benchmark::DoNotOptimize(grids.spReport.DisplayText(3, 7));
+      worstBytesPerCell = std::max(worstBytesPerCell, static_cast<double>(ResidentBytes() - before) / cells);
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(cells));
+  state.counters["bytes_per_cell"] = worstBytesPerCell;
+}
+
+void BM_FacilityShareBySector(benchmark::State& state) {
+  auto s = SectorMarket(false);
+  NoWindow window;
+  QuietUi ui;
+  RunTable(state, *s, [&](MainGrids& grids) { RptFacMSBySec(*s, grids.spReport, window, ui); });
+}
+BENCHMARK(BM_FacilityShareBySector)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_FacilitySalesBySector(benchmark::State& state) {
+  auto s = SectorMarket(false);
+  NoWindow window;
+  QuietUi ui;
+  RunTable(state, *s, [&](MainGrids& grids) { RptFacSalesBySec(*s, grids.spReport, window, ui); });
+}
+BENCHMARK(BM_FacilitySalesBySector)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_FacilityDistanceToSectorsLatLong(benchmark::State& state) {
+  auto s = SectorMarket(true);
+  NoWindow window;
+  NoPrinter printer;
+  QuietUi ui;
+  WorkerPool pool(1);
+  RunTable(state, *s, [&](MainGrids& grids) {
+    ReportContext ctx{*s, ui, pool, grids, window, printer, {}};
+    ctx.chooseNeighborhood = [&] {
+      ChooseAll(*s);
+      return true;
+    };
+    RptFacDistToSec(ctx);
+  });
+}
+BENCHMARK(BM_FacilityDistanceToSectorsLatLong)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
