@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/sheet.h"
+#include "resident_bytes.h"
 #include "base/ui.h"
 #include "base/worker_pool.h"
 #include "calc/market_calc.h"
@@ -52,16 +53,6 @@ class NoPrinter : public ReportPrinter {
   bool PrintWindowPicture(const PrintChoice&) override { return false; }
 };
 
-long ResidentBytes() {
-  long pages = 0;
-  long resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * sysconf(_SC_PAGESIZE);
-}
-
 // Every facility and sector chosen, as "*" in both halves of the neighbourhood dialog.
 void ChooseAll(Session& s) {
   const int16_t facilities = s.model.Header.FacilityCount, sectors = s.model.Header.SectorCount;
@@ -87,7 +78,7 @@ void BM_ImagePerformanceAlignment(benchmark::State& state) {
   NoWindow window;
   NoPrinter printer;
   for (auto _ : state) {
-    ReportContext ctx{s, ui, pool, grids, window, printer, {}};
+    ReportContext ctx{s, ui, pool, grids, window, printer, {}, {}};
     MnuRptImagePerform(ctx);
     benchmark::DoNotOptimize(grids.spReport.RowCount());
   }
@@ -151,7 +142,7 @@ void BM_FacilityDistanceToSectorsLatLong(benchmark::State& state) {
   QuietUi ui;
   WorkerPool pool(1);
   RunTable(state, *s, [&](MainGrids& grids) {
-    ReportContext ctx{*s, ui, pool, grids, window, printer, {}};
+    ReportContext ctx{*s, ui, pool, grids, window, printer, {}, {}};
     ctx.chooseNeighborhood = [&] {
       ChooseAll(*s);
       return true;

@@ -12,22 +12,13 @@
 
 #include "base/number_format.h"
 #include "base/sheet.h"
+#include "resident_bytes.h"
 
 namespace {
 
 using tavri::Block;
 using tavri::CellFormat;
 using tavri::Sheet;
-
-long ResidentBytes() {
-  long pages = 0;
-  long resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * sysconf(_SC_PAGESIZE);
-}
 
 constexpr int kFacilities = 32767;
 constexpr int kFacilityCols = 174;

@@ -72,7 +72,7 @@ struct FacBySecRewrite : ::testing::Test {
           const tavri::FacBySecRewrite rewrite = FindFacBySecRewrite(code);
           if (!rewrite) return {};
           return [this, rewrite] {
-            ReportContext ctx{s, ui, pool, grids, window, printer, {}};
+            ReportContext ctx{s, ui, pool, grids, window, printer, {}, {}};
             rewrite(ctx);
           };
         },

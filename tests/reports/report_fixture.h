@@ -81,9 +81,7 @@ struct ReportFixture {
   }
 
   ReportContext Context() {
-    ReportContext ctx{s, ui, pool, grids, window, printer, {}};
-    ctx.chooseNeighborhood = [this] { return ChooseNeighborhood(); };
-    return ctx;
+    return ReportContext{s, ui, pool, grids, window, printer, {}, [this] { return ChooseNeighborhood(); }};
   }
 
   // The neighbourhood dialog's next answer: the two designations "Produce Report" takes, or
