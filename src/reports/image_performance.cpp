@@ -73,7 +73,6 @@ void LayOut(Sheet& sheet, const Session& s, int n) {
   spec.frozenRows = 5;
   spec.widths = kWidths;
   LayOutReportSheet(sheet, spec);
-  WriteTitle(sheet, 11, 1, s.run.Vocabulary.ImageWord + " Performance Alignment");
   WriteHeadings(sheet, s);
 
   for (int c : {1, 3, 13, 14, 15, 16, 18, 19, 20, 21, 31}) {
@@ -123,6 +122,28 @@ void WriteFacilityRow(Sheet& sheet, const Model& m, const IpaRow& row, int r) {
   for (const auto& [c, v] : values) sheet.SetNumber(c, r, v);
 }
 
+// The table's widths are the least a column takes: a heading, rank or total that needs more
+// widens its column, so that no figure shows cut. The ratings heading runs over its neighbours.
+void WidenToFit(Sheet& sheet, int lastRow) {
+  constexpr double kPadChars = 0.5;
+  const TextMeasure& measure = sheet.Measure();
+  for (int c = 1; c <= kCols; ++c) {
+    std::string widest;
+    int widestRow = 0;
+    for (int r = 3; r <= lastRow; ++r) {
+      if (c == 22 && r == 3) continue;
+      std::string text = sheet.DisplayText(c, r);
+      if (text.size() > widest.size()) {
+        widest = std::move(text);
+        widestRow = r;
+      }
+    }
+    if (widestRow == 0) continue;
+    const double need = measure.TextWidth(widest, sheet.Style(c, widestRow).font) / sheet.CharUnitTwips() + kPadChars;
+    if (need > sheet.ColWidth(c)) sheet.SetColWidth(c, need);
+  }
+}
+
 void WriteSums(Sheet& sheet, const IpaSums& t, int n) {
   const int total = n + 7, average = n + 8;
   const std::pair<int, float> totals[] = {{1, t.combined / 100.0f}, {3, t.image}, {8, t.size}, {12, t.V},
@@ -168,6 +189,8 @@ void MnuRptImagePerform(ReportContext& ctx) {
     sheet.SetNumber(5, p + 5, row.ipaRank - p);
     if (static_cast<size_t>(p) % kYieldEvery == 0) ctx.ui.Yield();
   }
+  WidenToFit(sheet, n + 9);
+  WriteTitle(sheet, 11, 1, s.run.Vocabulary.ImageWord + " Performance Alignment");
   WriteIpaRanks(s.model, table);
   WriteIpaColumns(s, ctx.grids.spfacil1);
 }

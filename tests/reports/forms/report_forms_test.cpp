@@ -9,11 +9,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <fstream>
 
 #include "base/file_helpers.h"
 #include "base/settings_store.h"
 #include "base/sheet_pages.h"
+#include "grids/facility_grid.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/main_grids.h"
 #include "model/model_file.h"
@@ -385,6 +387,35 @@ TEST(FormPicture, OneJobOfOnePageToPdf) {
   EXPECT_EQ(Head(dir.File("pic.pdf"), 4), "%PDF");
   pdf.outputFile = dir.File("no/folder/pic.pdf");
   EXPECT_FALSE(PrintPictureJob(picture, pdf));
+}
+
+TEST_F(ReportWindowTest, ImageAlignmentAndTheSectorTablesRunFromTheMenu) {
+  for (size_t k = 1; k <= 5; ++k) s.model.Header.IpaWeights[k] = 20;
+  SetUpRecordGrids(s, form->Grids());
+  LoadFacGrid(s, form->Grids().spfacil1, "Reg");
+  Trigger("mnuRptImagePerform");
+  EXPECT_EQ(s.run.ReportCode, "F9");
+  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  EXPECT_EQ(R().RowCount(), 3 + 9);
+  for (int r = 1; r <= 3; ++r) {
+    const size_t f = static_cast<size_t>(r);
+    EXPECT_EQ(*form->Grids().spfacil1.Number(kFacRankCol, r), s.model.Facilities[f].ImageRank);
+  }
+
+  // Each table through the neighbourhood dialog, produced with its stars.
+  const std::pair<const char*, const char*> tables[] = {{"mnuRptFacMktShrBySec", "FS1"},
+                                                        {"mnuRptFacilVolBySec", "FS2"},
+                                                        {"mnuRptFacDistToSec", "FS3"}};
+  for (const auto& [item, code] : tables) {
+    form->Tabs()->setCurrentIndex(1);
+    QTimer::singleShot(0, [] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) FindChild<QPushButton>(dialog, "CmdRpt")->click();
+    });
+    Trigger(item);
+    EXPECT_EQ(s.run.ReportCode, code);
+    EXPECT_EQ(form->Tabs()->currentIndex(), 14) << code;
+    EXPECT_EQ(R().RowCount(), 4 + 9) << code;
+  }
 }
 
 }  // namespace
