@@ -60,6 +60,7 @@ void WriteFrame(const Session& s, Sheet& sheet, const Chosen& chosen, std::strin
   spec.widths = widths;
   LayOutReportSheet(sheet, spec);
   sheet.SetFrozen(spec.frozenRows, 1);
+  sheet.SetOverflow(true);  // the title runs on over the narrow columns
   // The values' format as column bands (rows -1 to -1), which cost nothing per cell, over the
   // facility and totals columns only; the heading rows above them stay text.
   for (int c = 3; c <= spec.cols; c += 2) FormatDataBlock(sheet, c, c, -1, -1, values);

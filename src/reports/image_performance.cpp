@@ -73,6 +73,8 @@ void LayOut(Sheet& sheet, const Session& s, int n) {
   spec.frozenRows = 5;
   spec.widths = kWidths;
   LayOutReportSheet(sheet, spec);
+  // The title and the ratings heading run on into the empty cells to their right.
+  sheet.SetOverflow(true);
   WriteHeadings(sheet, s);
 
   for (int c : {1, 3, 13, 14, 15, 16, 18, 19, 20, 21, 31}) {

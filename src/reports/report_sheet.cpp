@@ -32,8 +32,7 @@ void LayOutReportSheet(Sheet& sheet, const ReportSheetSpec& spec) {
   sheet.SetColHeadersVisible(false);
   sheet.SetRowHeadersVisible(false);
   sheet.SetGridLines(false);
-  // A report's texts run on into the empty cells to their right, as titles need.
-  sheet.SetOverflow(true);
+  sheet.SetOverflow(false);  // a report that lets its texts run on says so itself
   sheet.SetRowCount(std::max(spec.rows, 0));
   sheet.SetColCount(std::max(spec.cols, 0));
   sheet.SetFrozen(std::max(spec.frozenRows, 0), 0);
