@@ -82,11 +82,40 @@ class FdSink : public ByteSink {
   int fd_;
 };
 
+// The file a save writes: the path itself, or the file its symbolic link names (through further
+// links), so that the save replaces that file and the link stays a link. A dangling link names a
+// file to create.
+std::string FileALinkNames(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::vector<char> buf(PATH_MAX + 1);
+    ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size() - 1);
+    if (n < 0) ThrowFileError(errno);
+    std::string link(buf.data(), static_cast<size_t>(n));
+    path = !link.empty() && link.front() == '/' ? link : FolderOf(path) + link;
+  }
+  ThrowFileError(ELOOP);
+}
+
+// Room the temporary name adds to the target's: a leading "." and ".XXXXXX".
+constexpr size_t kTempNameExtra = 8;
+
 }  // namespace
 
-void SaveFileAtomic(const std::string& target, const std::function<void(ByteSink&)>& produce) {
-  if (target.find_first_not_of(' ') == std::string::npos) throw RuntimeError(kErrBadFileName);
-  std::string tmpl = FolderOf(target) + "." + FileNameOf(target) + ".XXXXXX";
+void SaveFileAtomic(const std::string& path, const std::function<void(ByteSink&)>& produce) {
+  if (path.find_first_not_of(' ') == std::string::npos) throw RuntimeError(kErrBadFileName);
+  const std::string target = FileALinkNames(path);
+  // The rename would replace a file whatever its own mode: a file its owner made read-only, or
+  // one the user may not write, is refused as opening it for writing would be.
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+      (::access(target.c_str(), W_OK) != 0 || (existing.st_mode & S_IWUSR) == 0)) {
+    throw RuntimeError(kErrPermission);
+  }
+  // The name part is shortened so that the temporary name fits wherever the target's does.
+  const std::string shortName = FileNameOf(target).substr(0, NAME_MAX - kTempNameExtra);
+  std::string tmpl = FolderOf(target) + "." + shortName + ".XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   int fd = ::mkstemp(name.data());

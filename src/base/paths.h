@@ -26,7 +26,10 @@ std::string FileNameOf(const std::string& path); // after the last "/"
 // Writes a file safely: produce() writes every byte into a temporary file beside the target,
 // which then replaces the target. When produce() or the file system fails, the old target is
 // left byte for byte and the temporary file is removed; the RuntimeError is passed on.
-void SaveFileAtomic(const std::string& target, const std::function<void(ByteSink&)>& produce);
+// A path that is a symbolic link saves into the file the link names, and the link stays. An
+// existing file the user may not write, or whose owner has no write permission, is refused with
+// kErrPermission before anything is written.
+void SaveFileAtomic(const std::string& path, const std::function<void(ByteSink&)>& produce);
 
 // Reads a whole file; a missing or unreadable file raises the matching RuntimeError.
 std::string ReadWholeFile(const std::string& path);

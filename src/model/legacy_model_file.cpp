@@ -482,6 +482,9 @@ bool ReadPositionLayoutFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, 
     h.Release = 0;
   }
   const bool balance = t.run.ModelKind == "Balance";
+  // The current layout reads the mode from column 10 alone: the tag in memory carries the mode
+  // taken (or assumed) there, so that a save writes what its reader reads. The file is untouched.
+  h.Tag.bytes()[9] = balance ? 'B' : 'T';
 
   const OlderVariant v = VariantOf(year, h.FormatVersion, h.Release);
   ApplyHeaderRules(t, v, year, words, ui, path);

@@ -129,6 +129,29 @@ Layout LayoutOf(const SectionCounts& c) {
   return l;
 }
 
+// Every present section must start where the header says: a count changed in the file would
+// otherwise have every later section read from the wrong place. The header holds stored counts
+// and positions (counts without their bias). A section absent by its count may keep any position.
+void CheckStoredPositions(const ModelHeader& h, const SectionCounts& c, const Layout& l) {
+  auto at = [](int32_t stored, int32_t offset, uint64_t start) {
+    if (static_cast<int64_t>(stored) - offset != static_cast<int64_t>(start)) throw RuntimeError(kErrPastEnd);
+  };
+  if (c.sectors > 0) at(h.SectorPos, vesk::kSectorPosOffset, l.sectors);
+  if (c.facilities > 0) at(h.FacilityPos, vesk::kFacilityPosOffset, l.facilities);
+  if (c.distances) at(h.DistancesPos, vesk::kDistancesPosOffset, l.distances);
+  if (c.barriers > 0) at(h.BarrierPos, vesk::kBarrierPosOffset, l.barriers);
+  if (c.volumes) at(h.VolumesPos, vesk::kVolumesPosOffset, l.volumes);
+  if (c.radiusOverrides > 0) at(h.RadiusOverridePos, 0, l.radius);
+  if (c.curveOverrides > 0) at(h.CurveOverridePos, 0, l.curve);
+  if (c.imageOverrides > 0) at(h.ImageOverridePos, 0, l.image);
+  if (c.sisterPairs > 0) at(h.SisterPairPos, vesk::kSisterPairPosOffset, l.sisters);
+  if (c.surveys > 0) at(h.SurveyPos, 0, l.surveys);
+  at(h.FacilityGroupPos, vesk::kFacilityGroupPosOffset, l.facilityGroups);
+  at(h.SectorGroupPos, vesk::kSectorGroupPosOffset, l.sectorGroups);
+  if (c.sites > 0) at(h.SitePos, 0, l.sites);
+  at(h.HistoryPos, 0, l.history);
+}
+
 bool OlderThan(const ModelHeader& h, int version, int release) {
   return h.FormatVersion < version || (h.FormatVersion == version && h.Release < release);
 }
@@ -617,6 +640,7 @@ bool ReadVeskFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std:
   const Layout l = LayoutOf(c);
   if (l.end > bytes.size()) throw RuntimeError(kErrPastEnd);
   if (l.end > static_cast<uint64_t>(kMaxPosition)) Overflow();
+  CheckStoredPositions(h, c, l);
 
   RepairHeaderBeforeRedim(t, path, ui);
   SetLifestyleDims(m.Lifestyle, h.LifestyleScheme, h.LifestyleDim1, h.LifestyleDim2);

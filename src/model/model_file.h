@@ -120,8 +120,9 @@ bool ReadModelBytes(Session& s, Ui& ui, std::span<const uint8_t> bytes, const st
 
 // The sections of a current-layout file into a scratch session whose header already holds the
 // file's first 1024 bytes. Returns false after its own message for a tag without a mode letter;
-// raises RuntimeError for a file it cannot read (bad counts, too short, positions beyond 32
-// bits, arrays that cannot be had), leaving the scratch session to be thrown away.
+// raises RuntimeError for a file it cannot read (bad counts, too short, a present section not at
+// its stored position (62), positions beyond 32 bits, arrays that cannot be had), leaving the
+// scratch session to be thrown away.
 bool ReadVeskFile(Session& scratch, Ui& ui, std::span<const uint8_t> bytes, const std::string& path);
 
 // Maxima and counts as a file gives them, checked before anything is sized (run-time error 9).

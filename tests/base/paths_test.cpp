@@ -88,6 +88,58 @@ TEST(PathsTest, SaveIntoAMissingFolderRaisesAndCreatesNothing) {
   EXPECT_THROW(SaveFileAtomic("  ", [](ByteSink&) {}), RuntimeError);
 }
 
+TEST(PathsTest, SaveRefusesAFileItsOwnerMadeReadOnly) {
+  TempDir dir;
+  dir.Write("m.bal", "old bytes");
+  std::filesystem::permissions(dir.File("m.bal"), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::group_read |
+                                                      std::filesystem::perms::others_read);
+  try {
+    SaveFileAtomic(dir.File("m.bal"), [](ByteSink& s) { s.Write("new", 3); });
+    FAIL() << "a read-only file was replaced";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), kErrPermission);
+    EXPECT_EQ(e.description(), "Permission denied");
+  }
+  EXPECT_EQ(dir.Read("m.bal"), "old bytes");
+  EXPECT_EQ(FilesIn(dir.path()), 1u);
+}
+
+TEST(PathsTest, SaveTakesTheLongestLegalName) {
+  TempDir dir;
+  for (size_t length : {247u, 248u, 255u}) {
+    const std::string name(length, 'm');
+    SaveFileAtomic(dir.File(name), [](ByteSink& s) { s.Write("abc", 3); });
+    EXPECT_EQ(dir.Read(name), "abc") << length;
+    SaveFileAtomic(dir.File(name), [](ByteSink& s) { s.Write("again", 5); });
+    EXPECT_EQ(dir.Read(name), "again") << length;
+    std::filesystem::remove(dir.File(name));
+    EXPECT_EQ(FilesIn(dir.path()), 0u) << length;
+  }
+}
+
+TEST(PathsTest, SaveThroughALinkWritesTheFileItNames) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::create_directory(dir.File("data"));
+  dir.Write("data/m.bal", "old");
+  fs::create_symlink("data/m.bal", dir.File("relative.bal"));
+  fs::create_symlink(dir.File("relative.bal"), dir.File("chained.bal"));
+  fs::create_symlink("data/fresh.bal", dir.File("dangling.bal"));
+  struct Case {
+    const char* link;
+    const char* named;
+  } cases[] = {{"relative.bal", "data/m.bal"}, {"chained.bal", "data/m.bal"}, {"dangling.bal", "data/fresh.bal"}};
+  for (const Case& c : cases) {
+    const std::string text = std::string("saved through ") + c.link;
+    SaveFileAtomic(dir.File(c.link), [&](ByteSink& s) { s.Write(text.data(), text.size()); });
+    EXPECT_TRUE(fs::is_symlink(dir.File(c.link))) << c.link;
+    EXPECT_EQ(dir.Read(c.named), text) << c.link;
+  }
+  EXPECT_EQ(FilesIn(dir.File("data")), 2u);
+  EXPECT_EQ(FilesIn(dir.path()), 4u);
+}
+
 TEST(PathsTest, ReadWholeFile) {
   TempDir dir;
   dir.Write("a.bin", std::string("a\0b", 3));

@@ -205,6 +205,34 @@ TEST_F(LegacyModelFileTest, ModeComesFromColumn10Then9Then13UpperCaseOnly) {
   }
 }
 
+// The current layout takes the mode from column 10 alone, so the tag in memory carries the mode
+// the older reader took there, assumed Balance included, and a save reads back in that mode.
+TEST_F(LegacyModelFileTest, ASavedModelReadsBackInTheModeTaken) {
+  struct Case {
+    char col9, col10, col13;
+    const char* kind;
+  };
+  for (Case c : {Case{' ', 'x', ' ', "Balance"}, Case{'t', 'b', ' ', "Balance"}, Case{'T', 'x', ' ', "Tactics"},
+                 Case{' ', ' ', 'B', "Balance"}}) {
+    LegacyModel m = SmallLegacyModel();
+    m.header.Tag.bytes()[8] = static_cast<uint8_t>(c.col9);
+    m.header.Tag.bytes()[9] = static_cast<uint8_t>(c.col10);
+    m.header.Tag.bytes()[12] = static_cast<uint8_t>(c.col13);
+    const std::vector<uint8_t> file = m.File().Build();
+    ASSERT_TRUE(Read(file)) << c.col9 << c.col10 << c.col13;
+    EXPECT_EQ(t.model.Header.Tag.bytes()[9], c.kind[0]);
+    EXPECT_EQ(file[9], static_cast<uint8_t>(c.col10));  // the file's own tag is as it was
+    Session again;
+    SetFileTestEnvironment(again, dir);
+    again.run.ModelKind = c.kind[0] == 'B' ? "Tactics" : "Balance";
+    ASSERT_TRUE(ReadModelBytes(again, ui, EncodeModelFile(t, MakeSaveStamp(t.env)), "/models/saved.bal"))
+        << c.col9 << c.col10 << c.col13;
+    EXPECT_EQ(again.run.ModelKind, c.kind);
+    EXPECT_EQ(again.model.Header.FacilityCount, t.model.Header.FacilityCount);
+    EXPECT_EQ(again.model.FacilityTexts[1].Chain, t.model.FacilityTexts[1].Chain);
+  }
+}
+
 // Without a mode letter the version and release are cleared before the stamp rules see them: a
 // 2001 file of release 3 then counts as one without facility texts and sites.
 TEST_F(LegacyModelFileTest, NoModeLetterAssumesBalanceAndClearsVersionAndRelease) {

@@ -684,6 +684,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ShorterThanItsCounts", [](ModelHeader&, std::vector<uint8_t>& f) { f.pop_back(); }, 62},
         BadCase{"MoreSurveysThanTheFileHolds", [](ModelHeader& h, std::vector<uint8_t>&) { h.SurveyCount = 2; }, 62},
         BadCase{"ShorterThanAHeader", [](ModelHeader&, std::vector<uint8_t>& f) { f.resize(1000); }, 62},
+        // A count lowered in the file puts every later section somewhere else than its position.
+        BadCase{"OneSectorFewer", [](ModelHeader& h, std::vector<uint8_t>&) { --h.SectorCount; }, 62},
+        BadCase{"NoSectors", [](ModelHeader& h, std::vector<uint8_t>&) { h.SectorCount = 0; }, 62},
+        BadCase{"OneFacilityFewer", [](ModelHeader& h, std::vector<uint8_t>&) { --h.FacilityCount; }, 62},
+        BadCase{"NoFacilities", [](ModelHeader& h, std::vector<uint8_t>&) { h.FacilityCount = 0; }, 62},
+        BadCase{"OneBarrierFewer", [](ModelHeader& h, std::vector<uint8_t>&) { --h.BarrierCount; }, 62},
+        BadCase{"NoSurveys", [](ModelHeader& h, std::vector<uint8_t>&) { h.SurveyCount = 0; }, 62},
+        BadCase{"NoSites", [](ModelHeader& h, std::vector<uint8_t>&) { h.SiteCount = 0; }, 62},
+        BadCase{"HistoryMoved", [](ModelHeader& h, std::vector<uint8_t>&) { h.HistoryPos += 64; }, 62},
         BadCase{"DistancePositionBeyond32Bits",
                 [](ModelHeader& h, std::vector<uint8_t>&) { h.DistancesPos = -2147483647; }, 6}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
