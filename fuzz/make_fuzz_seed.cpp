@@ -1,38 +1,130 @@
-// Writes seed files for the model-file fuzz target: make_fuzz_seed <folder>. The seeds are the
-// test fixture's model with every section, and an empty one, written by the program's writer.
+// Writes the seed corpora of the fuzz targets: make_fuzz_seed <folder> makes <folder>/<target>/
+// for each target. The model files are written by the program's own writer (the test fixture's
+// model with every section, a Tactics one, an empty one and a small sample market) and by the
+// older layout's test builder under each stamp variant; the other seeds are small valid inputs.
+// fuzz/corpus/ holds what this writes; run it again when a format changes.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "legacy_model_builder.h"
+#include "model/forecast_file.h"
 #include "model/model_file.h"
+#include "model/sample_market.h"
+#include "model/system_file.h"
 #include "model_file_fixture.h"
+#include "session.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
+void Write(const std::string& path, const void* data, size_t size) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  f.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+void Write(const std::string& path, const std::vector<uint8_t>& bytes) { Write(path, bytes.data(), bytes.size()); }
+void Write(const std::string& path, std::string_view text) { Write(path, text.data(), text.size()); }
+// Choice bytes, then text.
+void Write(const std::string& path, std::vector<uint8_t> choices, std::string_view text) {
+  choices.insert(choices.end(), text.begin(), text.end());
+  Write(path, choices);
+}
+
+std::string Folder(const std::string& root, const char* target) {
+  const std::string f = root + target + "/";
+  std::filesystem::create_directories(f);
+  return f;
+}
+
+void ModelFiles(const std::string& out) {
+  using namespace tavri;
+  TempDir dir;
+  Session full;
+  BuildFixtureModel(full, dir);
+  Write(out + "fixture.bal", EncodeModelFile(full, MakeSaveStamp(full.env)));
+  Session tactics;
+  BuildFixtureModel(tactics, dir, {.tactics = true, .scheme = 3});
+  Write(out + "tactics.p1", EncodeModelFile(tactics, MakeSaveStamp(tactics.env)));
+  Session empty;
+  BuildEmptyModel(empty, dir);
+  Write(out + "empty.bal", EncodeModelFile(empty, MakeSaveStamp(empty.env)));
+  Session sample;
+  MakeSampleMarket({.facilities = 10, .sectors = 16}, sample);
+  Write(out + "sample.bal", EncodeModelFile(sample, MakeSaveStamp(full.env)));
+  // The older layout under each stamp variant (years and releases on both sides of the rules),
+  // and a tag without a mode letter.
+  struct Stamp {
+    const char* year;
+    int16_t version, release;
+    bool olderGroups;
+  };
+  for (const Stamp& st : {Stamp{"1999", 1, 1, true}, Stamp{"2001", 1, 2, true}, Stamp{"2001", 1, 3, true},
+                          Stamp{"2002", 1, 2, true}, Stamp{"2002", 1, 4, false}, Stamp{"2002", 1, 6, false},
+                          Stamp{"2004", 1, 1, false}}) {
+    LegacyModel m = SmallLegacyModel();
+    SetLegacyStamp(m.header, st.year, st.version, st.release);
+    m.olderGroups = st.olderGroups;
+    Write(out + "older-" + st.year + "-" + std::to_string(st.version) + "-" + std::to_string(st.release) + ".bal",
+          m.File().Build());
+  }
+  LegacyModel noMode = SmallLegacyModel();
+  noMode.header.Tag.bytes()[9] = 'x';
+  Write(out + "older-no-mode.bal", noMode.File().Build());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  using namespace tavri;
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seed <folder>\n");
     return 2;
   }
-  const std::string folder = std::string(argv[1]) + "/";
-  tavri::TempDir dir;
-  tavri::Session full;
-  tavri::BuildFixtureModel(full, dir);
-  Write(folder + "fixture.bal", tavri::EncodeModelFile(full, tavri::MakeSaveStamp(full.env)));
-  tavri::Session tactics;
-  tavri::BuildFixtureModel(tactics, dir, {.tactics = true, .scheme = 3});
-  Write(folder + "tactics.p1", tavri::EncodeModelFile(tactics, tavri::MakeSaveStamp(tactics.env)));
-  tavri::Session empty;
-  tavri::BuildEmptyModel(empty, dir);
-  Write(folder + "empty.bal", tavri::EncodeModelFile(empty, tavri::MakeSaveStamp(empty.env)));
+  const std::string root = std::string(argv[1]) + "/";
+  ModelFiles(Folder(root, "model_file_fuzz"));
+
+  const std::string sys = Folder(root, "system_file_fuzz");
+  Write(sys + "default.sys", EncodeSystemFile(DefaultSysHeader(), DefaultSysSettings()));
+
+  const std::string fcst = Folder(root, "forecast_file_fuzz");
+  ForecastTable table;
+  const std::vector<ForecastStrategy> builtIn = BuiltInForecasts();
+  for (size_t k = 0; k < builtIn.size(); ++k) table[k + 1] = builtIn[k];
+  Write(fcst + "fcst.txt", ForecastFileText(table, static_cast<int16_t>(builtIn.size())));
+
+  const std::string prj = Folder(root, "project_file_fuzz");
+  Write(prj + "market.prj",
+        "a,b,c,d,e,\"  Springfield \"\r\ng,h,i\r\n1,2,3,4,1990,1993,1998,1,2,3,4,5,6,7,\"x\",3,2005\r\n"
+        "\"junk\",1\r\n[Model]\r\n\"  BAL \",\" P-42 \",\"ignored\"\r\n[Item Counts]\r\n2,2,1,0,0,1,0,0\r\n"
+        "[Stores]\r\n"
+        "12.5,0,0,40.1,-80.2,25000,0,100000,0,1.5,80,90,0,0,0,0,0,0,\"Store Number One Long\"\r\n"
+        "13,0,0,40.3,-80.4,30000,0,150000,0,2,75,110,0,0,0,0,0,0,Second\r\n"
+        "[Sectors]\r\n1,0,0,1200,9000.5,4.5,0,0,0,1300,1400,0,40.0,-80.0,0,0,0,0,0,0,0,0,0,\"a\"\r\n"
+        "2.25,0,0,800,8000,0,0,0,0,900,950,0,40.5,-80.5,0,0,0,0,0,0,0,0,0,b\r\n"
+        "[Barriers]\r\n7,1,2,3,4,0,0\r\n1,3,5.5,6.5\r\n\"stuff\"\r\n[Manual Curves]\r\n12,2,1.75\r\n");
+
+  const std::string names = Folder(root, "lifestyle_names_fuzz");
+  Write(names + "letters", {1}, "\"Urban Elite\"\r\n\"Young Families\",Retirees\r\n\"\"\r\nRural");
+  Write(names + "digits", {2}, "Name 00\r\nName 01\r\nName 02\r\n");
+
+  // Grid choices: the edit-cycle table's row (0 facilities, 1 sectors, 2 barriers, 3-5 overrides,
+  // 6 sister pairs, 7 history, 8-9 groups, 10 survey, 11 sites, 13 forecasts), column, row.
+  const std::string paste = Folder(root, "grid_paste_fuzz");
+  Write(paste + "facilities", {0, 2, 1}, "Shop\t12\r\nOther\t-3.5\r\n");
+  Write(paste + "sectors", {1, 0, 2}, "9.5\t1e3\t\t7\r\n");
+  Write(paste + "barriers", {2, 0, 0}, "1\t2\t3\t4\t5\r\n");
+  Write(paste + "overrides", {3, 0, 0}, "1.25\t3.5\t.5\r\n99\t1\t2\r\n");
+  Write(paste + "groups", {8, 0, 0}, "1.25,2.25\r\nFG1\r\n");
+  Write(paste + "forecasts", {13, 1, 0}, "1\t2\t3\r\n");
+
+  const std::string typed = Folder(root, "typed_cell_fuzz");
+  Write(typed + "key", {0, 0, 0, 1}, "12.75");
+  Write(typed + "draw", {0, 8, 1, 2}, "1e39");
+  Write(typed + "sector", {1, 3, 0, 1}, "-0.5");
+  Write(typed + "override", {4, 2, 0, 1}, " 3.25E+1 ");
+  Write(typed + "sister", {6, 2, 0, 1}, "2.5");
   return 0;
 }

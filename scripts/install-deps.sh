@@ -8,6 +8,8 @@ pkgs=(cmake ninja-build g++ ccache pkg-config binutils
       fonts-liberation xvfb xauth)
 # The tests read workbooks (unzip) and printed PDFs (pdftotext) back.
 pkgs+=(unzip poppler-utils)
+# The fuzz targets: clang with its sanitizer and libFuzzer runtimes, llvm-symbolizer for reports.
+pkgs+=(clang libclang-rt-dev llvm)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
