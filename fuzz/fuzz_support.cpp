@@ -60,14 +60,18 @@ std::unique_ptr<Session> ReadBack(const std::vector<uint8_t>& written, const Ses
   return again;
 }
 
-// The file the model writes with its sister bars blanked. A read builds the bars again from the
-// pairs and the model's extent, which takes in the bars read, so they move a little with each
-// save and read and are left out of the comparison.
-std::vector<uint8_t> WithoutSisterBars(Session& s, const SaveStamp& stamp) {
+// The file the model writes, less what a read derives again rather than takes from the file: the
+// sister bars (built again from the pairs and the model's extent, which takes in the bars read, so
+// they move a little with each save and read) and the distances (read, but never current after a
+// read of the current layout, so the next save leaves them out).
+std::vector<uint8_t> Comparable(Session& s, const SaveStamp& stamp) {
   const Vec1<BarrierRec> bars = s.model.SisterBarriers;
+  const bool distances = s.calc.DistancesCalculated;
   for (size_t i = 1; i <= s.model.SisterBarriers.size(); ++i) s.model.SisterBarriers[i] = BarrierRec{};
+  s.calc.DistancesCalculated = false;
   std::vector<uint8_t> bytes = EncodeModelFile(s, stamp);
   s.model.SisterBarriers = bars;
+  s.calc.DistancesCalculated = distances;
   return bytes;
 }
 
@@ -97,8 +101,8 @@ void CheckWritesAndReadsBack(const Session& s, Ui& ui, bool afterOneRead) {
     before = once.get();
     again = ReadBack(written, s, ui);
   }
-  written = WithoutSisterBars(*before, stamp);
-  const std::vector<uint8_t> rewritten = WithoutSisterBars(*again, stamp);
+  written = Comparable(*before, stamp);
+  const std::vector<uint8_t> rewritten = Comparable(*again, stamp);
   if (rewritten != written) {
     size_t at = 0;
     while (at < written.size() && at < rewritten.size() && written[at] == rewritten[at]) ++at;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "fuzz_grids.h"
 #include "mainwindow/system_file_commands.h"
@@ -14,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tavri;
   const SysFileRead read = DecodeSystemFile(std::span(data, size));
   if (read.ok()) {
-    const SysFileRead again = DecodeSystemFile(EncodeSystemFile(read.SysHeader, read.SysSettings));
-    if (!again.ok() || !(again.SysHeader == read.SysHeader) || !(again.SysSettings == read.SysSettings)) {
+    // Compared as bytes: a number field may hold any bit pattern, NaN among them.
+    const std::vector<uint8_t> written = EncodeSystemFile(read.SysHeader, read.SysSettings);
+    const SysFileRead again = DecodeSystemFile(written);
+    if (!again.ok() || EncodeSystemFile(again.SysHeader, again.SysSettings) != written) {
       PropertyFailed("an accepted system file does not write back to the same records");
     }
   }

@@ -10,6 +10,9 @@ cd "$(dirname "$0")/.."
 minutes="${1:?usage: scripts/fuzz.sh MINUTES}"
 seconds="$(awk -v m="$minutes" 'BEGIN { s = int(m * 60 + 0.5); print (s < 1 ? 1 : s) }')"
 parallel="${TAVRI_FUZZ_PARALLEL:-2}"
+# A fixed seed makes a short run repeat what it tried (CI sets it); a long run takes a fresh one.
+seed_flag=()
+[ -n "${TAVRI_FUZZ_SEED:-}" ] && seed_flag=(-seed="$TAVRI_FUZZ_SEED")
 source scripts/env.sh
 
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -26,7 +29,7 @@ run_one() {
   rm -f "$art"/*
   local start=$SECONDS rc=0
   # The model arrays are held to a few megabytes by the targets, so the limits only catch faults.
-  "build-fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+  "build-fuzz/fuzz/$t" "${seed_flag[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$art" "$work" "fuzz/corpus/$t" >"build-fuzz/$t.log" 2>&1 || rc=$?
   local runs crashes
   runs="$(awk '/stat::number_of_executed_units:/ { print $2 }' "build-fuzz/$t.log" | tail -1)"
