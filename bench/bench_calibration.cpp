@@ -19,6 +19,7 @@
 #include "marketgen/hidden_images.h"
 #include "marketgen/market_extras.h"
 #include "marketgen/market_generator.h"
+#include "marketgen/vector_path_env.h"
 #include "session.h"
 
 namespace {
@@ -75,6 +76,7 @@ void BM_CalcImage(benchmark::State& state) {
   Calibration& c = Market();
   tavri::Session& s = c.session;
   tavri::WorkerPool pool(static_cast<unsigned>(state.range(0)));
+  tavri::UseForcedVectorPath(pool);
   int passes = 0;
   double passSeconds = 0, totalSeconds = 0;
   for (auto _ : state) {
@@ -99,8 +101,12 @@ BENCHMARK(BM_CalcImage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealT
 void BM_ReShare(benchmark::State& state) {
   tavri::Session& s = Market().session;
   tavri::WorkerPool pool(static_cast<unsigned>(state.range(0)));
+  tavri::UseForcedVectorPath(pool);
   tavri::NullProgress progress;
-  if (!s.calc.PullCalculated) tavri::CalcMarket(s.model, s.calc, s.run, progress, pool);
+  // Warm: the pulls current and a re-share before the timing.
+  tavri::CalcMarket(s.model, s.calc, s.run, progress, pool);
+  s.calc.MarketCalculated = false;
+  tavri::CalcMarket(s.model, s.calc, s.run, progress, pool);
   for (auto _ : state) {
     s.calc.MarketCalculated = false;
     tavri::CalcMarket(s.model, s.calc, s.run, progress, pool);

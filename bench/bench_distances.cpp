@@ -2,7 +2,8 @@
 // barriers and no sister pairs, and with 50 barriers and 50 sister pairs; on one worker and on
 // every core. Goals per worker: 500 million routes a second without barriers, 20 million with;
 // on every core at least 0.75 x cores x the one-worker rate; heap allocated during a call at most
-// 10 % of the matrix (the counter "heap/matrix").
+// 10 % of the matrix (the counter "heap/matrix"). A call before the timing has touched the matrix
+// and started the threads. TAVRI_VECTOR_PATH picks the vector path.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include "calc/calc_state.h"
 #include "calc/distance_matrix.h"
 #include "marketgen/market_generator.h"
+#include "marketgen/vector_path_env.h"
 #include "session.h"
 
 namespace {
@@ -58,6 +60,7 @@ void BM_CalcDistances(benchmark::State& state) {
   auto s = std::make_unique<tavri::Session>();
   tavri::GenerateMarket(spec, *s);
   tavri::WorkerPool pool(static_cast<unsigned>(state.range(2)));
+  tavri::UseForcedVectorPath(pool);
   tavri::NullProgress progress;
   tavri::CalcDistances(s->model, s->calc, progress, pool);  // threads started, caches warm
 

@@ -1,13 +1,19 @@
 // The market calculation on a large generated market: distances current, pulls stale, so one
 // call runs the pull, share, demand, sales and volume passes. Reports facility-sector pairs per
-// second on one worker and on every core, and what the call allocated: nothing may grow with
-// facilities x sectors beyond the four matrices that exist before it.
+// second on one worker and on every core, warm (a call before the timing touched every page) and
+// cold (fresh matrices, as after an open), the bytes a pass moves beside a plain copy of as many
+// bytes on the same workers, and what the call allocated: nothing may grow with facilities x
+// sectors beyond the four matrices that exist before it. TAVRI_VECTOR_PATH picks the vector path.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "base/ui.h"
 #include "base/worker_pool.h"
@@ -15,6 +21,7 @@
 #include "calc/market_calc.h"
 #include "marketgen/market_extras.h"
 #include "marketgen/market_generator.h"
+#include "marketgen/vector_path_env.h"
 #include "session.h"
 
 namespace {
@@ -66,12 +73,57 @@ tavri::Session& Market() {
   return *s;
 }
 
+// Bytes a pass moves at the least: the distances read, the pulls written and read back twice,
+// the shares and the sales written; four bytes each per pair.
+constexpr double kBytesPerPair = 6 * sizeof(float);
+
+// The same number of bytes moved by a plain copy spread over the pool, in bytes a second: what
+// the memory gives these workers, for the pass's figure beside it.
+double CopyRate(tavri::WorkerPool& pool, size_t bytes) {
+  const size_t n = bytes / 2 / sizeof(float);
+  std::vector<float> from(n, 1.0f), to(n);
+  const size_t chunks = std::max<size_t>(1, pool.Workers()) * 4, chunk = (n + chunks - 1) / chunks;
+  auto copy = [&] {
+    pool.Run(chunks, [&](size_t k) {
+      const size_t a = std::min(n, k * chunk), b = std::min(n, a + chunk);
+      std::memcpy(to.data() + a, from.data() + a, (b - a) * sizeof(float));
+    });
+  };
+  copy();  // pages touched
+  std::vector<double> seconds;
+  for (int r = 0; r < 5; ++r) {
+    const auto t0 = std::chrono::steady_clock::now();
+    copy();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(seconds.begin(), seconds.end());
+  benchmark::DoNotOptimize(to.data());
+  return static_cast<double>(2 * n * sizeof(float)) / seconds[seconds.size() / 2];
+}
+
+// Arguments: workers (0: all), cold (1: the four matrices freshly allocated before each call, as
+// after an open, so the call pays for the first touch of their pages).
 void BM_CalcMarket(benchmark::State& state) {
   tavri::Session& s = Market();
   tavri::WorkerPool pool(static_cast<unsigned>(state.range(0)));
+  tavri::UseForcedVectorPath(pool);
+  const bool cold = state.range(1) != 0;
   tavri::NullProgress progress;
+  // Warm: threads started and every page of the matrices touched before the timing.
+  s.calc.PullCalculated = false;
+  tavri::CalcMarket(s.model, s.calc, s.run, progress, pool);
   size_t largest = 0, bytes = 0;
   for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      tavri::CalcState& c = s.calc;
+      for (tavri::Matrix1<float>* m : {&c.PullMatrix, &c.ShareMatrix, &c.SalesMatrix}) {
+        const size_t rows = m->rows(), cols = m->cols();
+        *m = tavri::Matrix1<float>();
+        *m = tavri::Matrix1<float>(rows, cols);
+      }
+      state.ResumeTiming();
+    }
     s.calc.PullCalculated = false;
     gBytes = 0;
     gLargest = 0;
@@ -87,11 +139,19 @@ void BM_CalcMarket(benchmark::State& state) {
   state.counters["workers"] = pool.Workers();
   state.counters["pairs_per_s_per_worker"] =
       benchmark::Counter(pairs / pool.Workers(), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pass_bytes_per_s"] = benchmark::Counter(pairs * kBytesPerPair, benchmark::Counter::kIsIterationInvariantRate);
+  if (!cold) state.counters["copy_bytes_per_s"] = CopyRate(pool, static_cast<size_t>(pairs * kBytesPerPair));
   state.counters["alloc_bytes"] = static_cast<double>(bytes);
   state.counters["largest_alloc"] = static_cast<double>(largest);
   // One float per pair would be 80 MB; the passes keep per-facility and per-sector tables only.
   if (largest >= pairs || bytes >= pairs) state.SkipWithError("an allocation grows with facilities x sectors");
 }
-BENCHMARK(BM_CalcMarket)->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CalcMarket)
+    ->ArgsProduct({{1, 2, 4, 0}, {0}})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->ArgNames({"workers", "cold"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

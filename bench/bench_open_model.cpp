@@ -1,5 +1,6 @@
 // Opening a model of 2,000 facilities and 20,000 sectors as the File menu does it, without a
-// window: the read, the mode set-up and every input grid loaded (goal: under 2 s).
+// window: the read, the mode set-up and every input grid loaded (goal: under 2 s); the same model
+// calculated, so that the file holds its distances; the read alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <string>
 
 #include "base/ui.h"
+#include "base/worker_pool.h"
+#include "calc/distance_matrix.h"
 #include "mainwindow/grid_setups.h"
 #include "mainwindow/main_grids.h"
 #include "marketgen/grid_market.h"
@@ -43,7 +46,8 @@ class SilentUi : public Ui {
 
 std::string TempPath() { return std::string(P_tmpdir) + "/tavri-bench-open.bal"; }
 
-void WriteMarket(const std::string& path, SilentUi& ui) {
+// calculated: the distances computed and stored with the model, as a saved working model has them.
+void WriteMarket(const std::string& path, SilentUi& ui, bool calculated = false) {
   auto w = std::make_unique<Session>();
   MarketSpec spec;
   spec.seed = 17;
@@ -61,13 +65,19 @@ void WriteMarket(const std::string& path, SilentUi& ui) {
   w->env.today = FixedClock(Date{2010, 4, 27});
   w->model.Header.LowImage = 1;
   w->model.Header.FitTolerance = 0.005f;
+  if (calculated) {
+    WorkerPool pool(0);
+    NullProgress progress;
+    CalcDistances(w->model, w->calc, progress, pool);
+  }
   WriteData(*w, ui, path);
 }
 
+// Arguments: calculated (0 or 1).
 void BM_OpenModel(benchmark::State& state) {
   SilentUi ui;
   const std::string path = TempPath();
-  WriteMarket(path, ui);
+  WriteMarket(path, ui, state.range(0) != 0);
 
   auto s = std::make_unique<Session>();
   s->sys.SysHeader = DefaultSysHeader();
@@ -88,7 +98,7 @@ void BM_OpenModel(benchmark::State& state) {
   state.counters["sector_rows"] = grids->spsector1.RowCount();
   std::remove(path.c_str());
 }
-BENCHMARK(BM_OpenModel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenModel)->ArgName("calculated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The read alone, for comparison: what the open adds is the difference.
 void BM_ReadOnly(benchmark::State& state) {

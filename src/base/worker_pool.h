@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/vector_path.h"
+
 namespace tavri {
 
 class WorkerPool {
@@ -28,6 +30,16 @@ class WorkerPool {
   // Takes effect from the next run; 0 means the machine's cores.
   void SetWorkers(unsigned workers);
 
+  // The instruction set the engine's vector loops run on in this pool's work: the widest this CPU
+  // has, unless a test or benchmark sets another (every path gives the same bits). A path this
+  // CPU cannot run is refused (false).
+  VectorPath Path() const { return path_; }
+  bool SetPath(VectorPath path) {
+    if (!VectorPathSupported(path)) return false;
+    path_ = path;
+    return true;
+  }
+
   // Runs task(0) .. task(count - 1), each once, in no particular order or thread. The first
   // exception a task throws is rethrown here after the other tasks have ended.
   void Run(size_t count, const std::function<void(size_t)>& task);
@@ -41,6 +53,7 @@ class WorkerPool {
   void Drain(const std::function<void(size_t)>& task, size_t count);
 
   unsigned workers_ = 1;
+  VectorPath path_ = WidestVectorPath();
   std::vector<std::thread> threads_;
 
   std::mutex mutex_;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/notice.h"
+#include "base/vector_path.h"
 #include "calc/route_types.h"
 
 namespace tavri {
@@ -120,7 +121,9 @@ class RouteMeter {
     std::vector<double> restMore;     // legs 2 to 4 of rests[at] at [at * 3 ..]
   };
 
-  RouteMeter(const Model& m, const ModelBounds& bounds, std::span<const BarrierMilesRec> barriers, Notices& notices);
+  // path: the vector path of the meter's vector loops.
+  RouteMeter(const Model& m, const ModelBounds& bounds, std::span<const BarrierMilesRec> barriers, Notices& notices,
+             VectorPath path = WidestVectorPath());
   ~RouteMeter();
   RouteMeter(const RouteMeter&) = delete;
   RouteMeter& operator=(const RouteMeter&) = delete;

@@ -38,7 +38,8 @@ struct Positions {
 };
 
 // The straight route: what RouteMeter::Measure gives with no barrier and no bar to pay.
-void StraightColumn(const double* fx, const double* fy, double sx, double sy, size_t n, float* out) {
+__attribute__((always_inline)) inline void StraightColumnOf(const double* __restrict fx, const double* __restrict fy,
+                                                            double sx, double sy, size_t n, float* __restrict out) {
   for (size_t k = 0; k < n; ++k) {
     double dx = sx - fx[k];
     double dy = sy - fy[k];
@@ -132,7 +133,7 @@ Notices CalcDistances(Model& m, CalcState& c, Progress& progress, WorkerPool& po
 
   const size_t barrierCount = std::min(BarriersInUse(m), c.BarrierMiles.size());
   const RouteMeter meter(m, c.DataBounds, std::span<const BarrierMilesRec>(c.BarrierMiles.raw(), barrierCount),
-                         notices);
+                         notices, pool.Path());
 
   // Each position is converted once; the routes then read the converted values.
   Positions fac, sec;
@@ -153,6 +154,7 @@ Notices CalcDistances(Model& m, CalcState& c, Progress& progress, WorkerPool& po
     sec.y[s - 1] = p.y;
   }
 
+  const VectorPath path = pool.Path();
   float* const matrix = c.DistanceMatrix.raw();
   const size_t stride = c.DistanceMatrix.rows();
   const bool anyWalk = !std::all_of(straight.begin(), straight.end(), [](uint8_t v) { return v != 0; });
@@ -204,8 +206,8 @@ Notices CalcDistances(Model& m, CalcState& c, Progress& progress, WorkerPool& po
         for (size_t j = 0; j < size; ++j) rows[j] = matrix + size_t{tiles.order[from + j]} * stride + first;
         if (allStraight) {
           for (size_t j = 0; j < size; ++j) {
-            StraightColumn(fac.x.data() + first, fac.y.data() + first, tiles.x[from + j], tiles.y[from + j], count,
-                           rows[j]);
+            OnPath<StraightColumnOf>(path, fac.x.data() + first, fac.y.data() + first, tiles.x[from + j],
+                                     tiles.y[from + j], count, rows[j]);
           }
           continue;
         }

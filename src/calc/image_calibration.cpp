@@ -58,21 +58,13 @@ OverridePairs MatchOverrides(const Model& m, size_t facilities, size_t sectors) 
   return pairs;
 }
 
-// The vector loops are built for AVX2 and for the baseline and the machine picks one at start-up;
-// both do the same IEEE operations element by element, so the results are the same bits.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define TAVRI_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define TAVRI_VECTOR_CLONES
-#endif
-
-TAVRI_VECTOR_CLONES
-void AddVolumes(const float* __restrict pull, float total, float demand, size_t n, float* __restrict sums) {
+__attribute__((always_inline)) inline void AddVolumesOf(const float* __restrict pull, float total, float demand,
+                                                        size_t n, float* __restrict sums) {
   for (size_t k = 0; k < n; ++k) sums[k] += pull[k] / total * demand;
 }
 
-TAVRI_VECTOR_CLONES
-void ScaleColumn(const float* __restrict ratio, size_t n, float* __restrict col) {
+__attribute__((always_inline)) inline void ScaleColumnOf(const float* __restrict ratio, size_t n,
+                                                         float* __restrict col) {
   for (size_t k = 0; k < n; ++k) col[k] = ratio[k] * col[k];
 }
 
@@ -92,8 +84,8 @@ void SectorChunks(WorkerPool& pool, size_t sectors, const Fn& fn) {
 // one after another in facility order, the same operations as one sector alone; walking several
 // columns side by side only lets those chains overlap instead of waiting on each other.
 template <size_t G>
-void ScaleGroup(float* const* cols, float* totals, const std::vector<uint32_t>& openList, const float* ratio,
-                const float* less, size_t facilities) {
+void ScaleGroup(VectorPath path, float* const* cols, float* totals, const std::vector<uint32_t>& openList,
+                const float* ratio, const float* less, size_t facilities) {
   float tot[G];
   for (size_t j = 0; j < G; ++j) tot[j] = totals[j];
   for (uint32_t f : openList) {
@@ -102,13 +94,13 @@ void ScaleGroup(float* const* cols, float* totals, const std::vector<uint32_t>& 
   }
   for (size_t j = 0; j < G; ++j) {
     totals[j] = tot[j];
-    ScaleColumn(ratio, facilities, cols[j]);
+    OnPath<ScaleColumnOf>(path, ratio, facilities, cols[j]);
   }
 }
 
 // Scales the pulls of sectors [from, to) by their facilities' ratios, leaving the pairs the
 // scaling walk matched, and adds the change of the open facilities' pulls to TotalPull.
-void ScaleColumns(CalcState& c, const OverridePairs& pairs, const std::vector<uint8_t>& plain,
+void ScaleColumns(CalcState& c, VectorPath path, const OverridePairs& pairs, const std::vector<uint8_t>& plain,
                   const std::vector<uint32_t>& openList, const float* isOpen, const float* ratio, const float* less,
                   size_t facilities, size_t from, size_t to) {
   constexpr size_t kGroup = 8;
@@ -118,7 +110,7 @@ void ScaleColumns(CalcState& c, const OverridePairs& pairs, const std::vector<ui
   size_t group[kGroup];
   size_t held = 0;
   auto flush = [&] {
-    ScaleGroup<kGroup>(cols, totals, openList, ratio, less, facilities);
+    ScaleGroup<kGroup>(path, cols, totals, openList, ratio, less, facilities);
     for (size_t j = 0; j < kGroup; ++j) c.TotalPull.unchecked(group[j]) = totals[j];
     held = 0;
   };
@@ -145,7 +137,7 @@ void ScaleColumns(CalcState& c, const OverridePairs& pairs, const std::vector<ui
     c.TotalPull.unchecked(s) = total;
   }
   for (size_t j = 0; j < held; ++j) {
-    ScaleGroup<1>(&cols[j], &totals[j], openList, ratio, less, facilities);
+    ScaleGroup<1>(path, &cols[j], &totals[j], openList, ratio, less, facilities);
     c.TotalPull.unchecked(group[j]) = totals[j];
   }
 }
@@ -177,7 +169,7 @@ void SumVolumes(CalcState& c, size_t facilities, size_t sectors, WorkerPool& poo
     for (size_t s = 1; s <= sectors; ++s) {
       const float* pull = c.PullMatrix.raw() + (s - 1) * stride + from;
       const float total = c.TotalPull.unchecked(s), demand = c.SectorDemand.unchecked(s);
-      AddVolumes(pull, total, demand, n, sums.data());
+      OnPath<AddVolumesOf>(pool.Path(), pull, total, demand, n, sums.data());
     }
     std::copy(sums.begin(), sums.end(), c.FacilityVolume.raw() + from);
   });
@@ -269,7 +261,7 @@ RefitResult RefitImages(Model& m, CalcState& c, const RunFlags& run, Progress& p
     const float growth = sum / prevSum;
     for (size_t f = 1; f <= facilities; ++f) less[f - 1] = ratio[f] - 1.0f;
     SectorChunks(pool, sectors, [&](size_t from, size_t to) {
-      ScaleColumns(c, pairs, plain, openList, open.data() + 1, ratio.data() + 1, less.data(), facilities, from, to);
+      ScaleColumns(c, pool.Path(), pairs, plain, openList, open.data() + 1, ratio.data() + 1, less.data(), facilities, from, to);
       for (size_t s = from; s < to; ++s) {
         if (pairs.followMean[s - 1].empty()) continue;
         float* pull = c.PullMatrix.raw() + (s - 1) * stride;

@@ -184,10 +184,13 @@ struct PullPass {
   float mapScale = 0, distanceFactor = 0, areaFactor = 0, maxDistance = 0;
   bool useRadii = true;
   std::vector<float> attraction, curve, radiusArg, open, ones;
+  std::vector<double> curveFactor;          // per facility: pull::CurveFactor of its curve
+  std::vector<double> radiusFactor;         // per facility: pull::RadiusFactor of radiusArg, set by UseRadiusArgs
   std::vector<uint32_t> openMask;           // all bits for an open facility, none for a closed one
   std::vector<float> weights;               // segment-major: weights[seg * facilities + k]
   std::vector<const float*> sectorWeights;  // per sector: its segment's row, or ones
   std::vector<float> sectorRadius;          // per sector: its radius when it applies, else 0
+  std::vector<double> sectorRadiusFactor;   // per sector: pull::RadiusFactor of sectorRadius
   OverrideTable overrides;
 
   PullPass(const Model& model, size_t f, size_t s, bool radii)
@@ -199,7 +202,9 @@ struct PullPass {
     maxDistance = PullCutoff(m);
     attraction.resize(f);
     curve.resize(f);
+    curveFactor.resize(f);
     radiusArg.resize(f);
+    radiusFactor.resize(f);
     open.resize(f);
     openMask.resize(f);
     ones.assign(f, 1.0f);
@@ -207,14 +212,19 @@ struct PullPass {
       const FacilityRec& rec = m.Facilities[k + 1];
       attraction[k] = pull::Attraction(areaFactor, m.FacilitySize[k + 1], FacilityImage(rec));
       curve[k] = rec.Curve;
+      curveFactor[k] = pull::CurveFactor(rec.Curve);
       open[k] = m.ClosedFlag[k + 1] ? 0.0f : 1.0f;
       openMask[k] = m.ClosedFlag[k + 1] ? 0u : ~0u;
     }
     sectorRadius.assign(s, 0.0f);
+    sectorRadiusFactor.assign(s, 0.0);
     if (useRadii) {
       for (size_t i = 0; i < s; ++i) {
         const float r = m.Sectors[i + 1].Radius;
-        if (Set(r)) sectorRadius[i] = r;
+        if (Set(r)) {
+          sectorRadius[i] = r;
+          sectorRadiusFactor[i] = pull::RadiusFactor(r);
+        }
       }
     }
     sectorWeights.assign(s, ones.data());
@@ -243,27 +253,34 @@ struct PullPass {
     }
   }
 
+  // After radiusArg is set: the factors the column loops read.
+  void UseRadiusArgs() {
+    for (size_t k = 0; k < facilities; ++k) radiusFactor[k] = pull::RadiusFactor(radiusArg[k]);
+  }
+
   // The pull of facility k on sector s (both 0-based) from the hoisted values, overrides applied.
   float Pair(size_t k, size_t s, float d, const OverrideValues* ov) const {
     float r = sectorRadius[s] > 0 ? sectorRadius[s] : radiusArg[k];
     if (ov && ov->hasRadius && useRadii) r = ov->radius;
     const float cv = ov && ov->hasCurve ? ov->curve : curve[k];
     const float a = ov && ov->hasImage ? pull::Attraction(areaFactor, m.FacilitySize[k + 1], ov->image) : attraction[k];
-    return pull::PairPull(sectorWeights[s][k], a, cv, d, r, maxDistance);
+    return pull::PairPull(sectorWeights[s][k], a, pull::CurveFactor(cv), d, pull::RadiusFactor(r), maxDistance);
   }
 };
 
-// The pulls of one column of facilities [from, to), r either the sector's radius for all (rs > 0)
-// or each facility's radius argument.
-TAVRI_VECTOR_CLONES
-void ColumnPulls(const float* dm, const float* a, const float* cv, const float* rarg, const float* w, float rs,
-                 float ms, float df, float maxd, size_t from, size_t to, float* out) {
+// The pulls of one column of facilities [from, to), the radius factor either the sector's for all
+// (rs > 0) or each facility's.
+__attribute__((always_inline)) inline void ColumnPullsOf(const float* __restrict dm, const float* __restrict a,
+                                                         const double* __restrict c4, const double* __restrict rfArg,
+                                                         const float* __restrict w, float rs, double rfs, float ms,
+                                                         float df, float maxd, size_t from, size_t to,
+                                                         float* __restrict out) {
   if (rs > 0) {
     for (size_t k = from; k < to; ++k)
-      out[k] = pull::PairPull(w[k], a[k], cv[k], pull::PullDistance(ms, dm[k], df), rs, maxd);
+      out[k] = pull::PairPull(w[k], a[k], c4[k], pull::PullDistance(ms, dm[k], df), rfs, maxd);
   } else {
     for (size_t k = from; k < to; ++k)
-      out[k] = pull::PairPull(w[k], a[k], cv[k], pull::PullDistance(ms, dm[k], df), rarg[k], maxd);
+      out[k] = pull::PairPull(w[k], a[k], c4[k], pull::PullDistance(ms, dm[k], df), rfArg[k], maxd);
   }
 }
 
@@ -293,7 +310,7 @@ void SumColumns(float* const* out, size_t n, const uint32_t* mask, size_t from, 
 
 // Pulls of facilities [from, to) on sectors [s0, s1) (0-based), each sector's TotalPull adding
 // the open ones in facility order.
-void PullBlock(const PullPass& p, CalcState& c, size_t from, size_t to, size_t s0, size_t s1) {
+void PullBlock(const PullPass& p, CalcState& c, VectorPath path, size_t from, size_t to, size_t s0, size_t s1) {
   constexpr size_t kGroup = 4;
   const size_t dmStride = c.DistanceMatrix.rows();
   const size_t pullStride = c.PullMatrix.rows();
@@ -306,8 +323,9 @@ void PullBlock(const PullPass& p, CalcState& c, size_t from, size_t to, size_t s
       const float* dm = c.DistanceMatrix.raw() + s * dmStride;
       float* out = outs[j] = c.PullMatrix.raw() + s * pullStride;
       totals[j] = c.TotalPull.unchecked(s + 1);
-      ColumnPulls(dm, p.attraction.data(), p.curve.data(), p.radiusArg.data(), p.sectorWeights[s], p.sectorRadius[s],
-                  p.mapScale, p.distanceFactor, p.maxDistance, from, to, out);
+      OnPath<ColumnPullsOf>(path, dm, p.attraction.data(), p.curveFactor.data(), p.radiusFactor.data(),
+                            p.sectorWeights[s], p.sectorRadius[s], p.sectorRadiusFactor[s], p.mapScale,
+                            p.distanceFactor, p.maxDistance, from, to, out);
       auto [e, end] = p.overrides.ForSector(s);
       for (; e != end; ++e) {
         const auto* entry = e;  // a structured binding cannot be captured by every compiler
@@ -330,6 +348,7 @@ void FullPullPass(const Model& m, CalcState& c, Progress& progress, WorkerPool& 
   if (facilities == 0 || sectors == 0) return;
   PullPass p(m, facilities, sectors, true);
   for (size_t k = 0; k < facilities; ++k) p.radiusArg[k] = FacilityRadiusArg(m, static_cast<int>(k + 1));
+  p.UseRadiusArgs();
 
   const size_t blockSize = std::min(facilities, std::max(kMinBlockFacilities, kPairsPerBlock / sectors));
   const size_t chunks = std::min(sectors, static_cast<size_t>(pool.Workers()) * kChunksPerWorker);
@@ -344,7 +363,7 @@ void FullPullPass(const Model& m, CalcState& c, Progress& progress, WorkerPool& 
     std::fill(c.FacilityVolume.raw() + from, c.FacilityVolume.raw() + to, 0.0f);
     pool.Run(chunks, [&](size_t chunk) {
       const size_t s0 = chunk * chunkSize;
-      PullBlock(p, c, from, to, s0, std::min(sectors, s0 + chunkSize));
+      PullBlock(p, c, pool.Path(), from, to, s0, std::min(sectors, s0 + chunkSize));
     });
   }
 }
@@ -354,17 +373,18 @@ void ClearTotalPull(CalcState& c, size_t sectors) {
   std::fill(c.TotalPull.raw(), c.TotalPull.raw() + sectors, 0.0f);
 }
 
-TAVRI_VECTOR_CLONES
-void ShareColumn(const float* pull, const float* open, double total, double factor, size_t from, size_t to,
-                 float* share) {
+__attribute__((always_inline)) inline void ShareColumnOf(const float* __restrict pull, const float* __restrict open,
+                                                         double total, double factor, size_t from, size_t to,
+                                                         float* __restrict share) {
   for (size_t k = from; k < to; ++k) {
     const float v = static_cast<float>(static_cast<double>(pull[k]) / total * factor);
     share[k] = open[k] != 0.0f ? v : 0.0f;
   }
 }
 
-TAVRI_VECTOR_CLONES
-void SalesColumn(const float* pull, const float* open, double total, double demand, size_t n, float* sales) {
+__attribute__((always_inline)) inline void SalesColumnOf(const float* __restrict pull, const float* __restrict open,
+                                                         double total, double demand, size_t n,
+                                                         float* __restrict sales) {
   for (size_t k = 0; k < n; ++k) {
     const float v = static_cast<float>(static_cast<double>(pull[k]) / total * demand);
     sales[k] = open[k] != 0.0f ? v : 0.0f;
@@ -373,16 +393,16 @@ void SalesColumn(const float* pull, const float* open, double total, double dema
 
 // Shares and, with kSales, sales of every facility in sectors [s0, s1) (0-based).
 template <bool kSales>
-void MarketColumns(const Model& m, CalcState& c, const std::vector<float>& open, size_t facilities, size_t s0,
-                   size_t s1) {
+void MarketColumns(const Model& m, CalcState& c, VectorPath path, const std::vector<float>& open, size_t facilities,
+                   size_t s0, size_t s1) {
   const size_t pullStride = c.PullMatrix.rows(), shareStride = c.ShareMatrix.rows(), salesStride = c.SalesMatrix.rows();
   for (size_t s = s0; s < s1; ++s) {
     const float total = c.TotalPull.unchecked(s + 1);
     const float* pull = c.PullMatrix.raw() + s * pullStride;
     float* share = c.ShareMatrix.raw() + s * shareStride;
     if (total > 1e-9f) {
-      ShareColumn(pull, open.data(), total, 100.0 - static_cast<double>(m.Sectors[s + 1].FloatPct), 0, facilities,
-                  share);
+      OnPath<ShareColumnOf>(path, pull, open.data(), static_cast<double>(total),
+                            100.0 - static_cast<double>(m.Sectors[s + 1].FloatPct), size_t{0}, facilities, share);
     } else {
       std::fill(share, share + facilities, 0.0f);
     }
@@ -390,7 +410,8 @@ void MarketColumns(const Model& m, CalcState& c, const std::vector<float>& open,
       float* sales = c.SalesMatrix.raw() + s * salesStride;
       const float demand = c.SectorDemand.unchecked(s + 1);
       if (total > 1e-14f && demand > 1.0f) {
-        SalesColumn(pull, open.data(), total, demand, facilities, sales);
+        OnPath<SalesColumnOf>(path, pull, open.data(), static_cast<double>(total), static_cast<double>(demand),
+                              facilities, sales);
       } else {
         std::fill(sales, sales + facilities, 0.0f);
       }
@@ -418,7 +439,7 @@ void MarketPass(const Model& m, CalcState& c, WorkerPool& pool) {
   const std::vector<float> open = OpenWeights(m, facilities);
   const size_t workers = std::max<size_t>(1, pool.Workers());
   RunSectorChunks(pool, workers, sectors,
-                  [&](size_t s0, size_t s1) { MarketColumns<kSales>(m, c, open, facilities, s0, s1); });
+                  [&](size_t s0, size_t s1) { MarketColumns<kSales>(m, c, pool.Path(), open, facilities, s0, s1); });
   if constexpr (kSales) SumFacilityVolumes(c, pool, workers, facilities, sectors);
 }
 
@@ -440,7 +461,7 @@ float SinglePull(const Model& m, const CalcState& c, int f, int s, float radius,
   const float image =
       FirstOverride(m.ImageOverrides, h.ImageOverrideCount, fac.MapKey, sec.MapKey).value_or(FacilityImage(fac));
   const float a = pull::Attraction(h.AreaFactor, m.FacilitySize[static_cast<size_t>(f)], image);
-  return pull::PairPull(LifestyleFactor(m, f, s), a, cv, d, r, PullCutoff(m));
+  return pull::PairPull(LifestyleFactor(m, f, s), a, pull::CurveFactor(cv), d, pull::RadiusFactor(r), PullCutoff(m));
 }
 
 void StorePull(const Model& m, CalcState& c, int f, int s, float value) {

@@ -4,8 +4,8 @@ namespace tavri::market_chunks {
 
 namespace {
 
-TAVRI_VECTOR_CLONES
-void AddColumn(const float* sales, size_t n, float* sums) {
+__attribute__((always_inline)) inline void AddColumnOf(const float* __restrict sales, size_t n,
+                                                       float* __restrict sums) {
   for (size_t k = 0; k < n; ++k) sums[k] += sales[k];
 }
 
@@ -20,7 +20,9 @@ void SumFacilityVolumes(CalcState& c, WorkerPool& pool, size_t workers, size_t f
     const size_t from = chunk * chunkSize, n = std::min(facilities, from + chunkSize) - from;
     // Summed apart and stored once, so that neighbouring chunks never write one cache line together.
     std::vector<float> sums(n, 0.0f);
-    for (size_t s = 0; s < sectors; ++s) AddColumn(c.SalesMatrix.raw() + s * salesStride + from, n, sums.data());
+    for (size_t s = 0; s < sectors; ++s) {
+      OnPath<AddColumnOf>(pool.Path(), c.SalesMatrix.raw() + s * salesStride + from, n, sums.data());
+    }
     std::copy(sums.begin(), sums.end(), c.FacilityVolume.raw() + from);
   });
 }

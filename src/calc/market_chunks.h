@@ -11,15 +11,6 @@
 #include "calc/calc_state.h"
 #include "model/model.h"
 
-// The vector loops are built twice, for AVX2 and for the baseline, and the machine picks one when
-// the program starts. Both do the same IEEE operations in the same order, so their results are
-// the same bits; only the width of the registers differs.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define TAVRI_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define TAVRI_VECTOR_CLONES
-#endif
-
 namespace tavri::market_chunks {
 
 inline constexpr size_t kChunksPerWorker = 4;

@@ -44,8 +44,22 @@ void MoveTotalPull(const Model& m, CalcState& c, size_t fac, bool add) {
   }
 }
 
-void ReshareSectors(const Model& m, CalcState& c, const std::vector<float>& open, size_t facilities, size_t s0,
-                    size_t s1) {
+// Sales and shares of one sector from its pulls, computed for every facility and masked, so that
+// the loop vectorises.
+__attribute__((always_inline)) inline void ReshareColumnOf(const float* __restrict pull, const float* __restrict open,
+                                                           double t, double demand, double unexplained,
+                                                           size_t facilities, float* __restrict sales,
+                                                           float* __restrict share) {
+  for (size_t k = 0; k < facilities; ++k) {
+    const float v = static_cast<float>(static_cast<double>(pull[k]) / t * demand);
+    const float w = static_cast<float>(static_cast<double>(pull[k]) / t * unexplained);
+    sales[k] = open[k] != 0.0f ? v : 0.0f;
+    share[k] = open[k] != 0.0f ? w : 0.0f;
+  }
+}
+
+void ReshareSectors(const Model& m, CalcState& c, VectorPath path, const std::vector<float>& open, size_t facilities,
+                    size_t s0, size_t s1) {
   const size_t pullStride = c.PullMatrix.rows(), shareStride = c.ShareMatrix.rows(), salesStride = c.SalesMatrix.rows();
   for (size_t s = s0; s < s1; ++s) {
     const float total = c.TotalPull.unchecked(s + 1);
@@ -56,13 +70,7 @@ void ReshareSectors(const Model& m, CalcState& c, const std::vector<float>& open
       const double t = total;
       const double demand = c.SectorDemand.unchecked(s + 1);
       const double unexplained = 100.0 - static_cast<double>(m.Sectors[s + 1].FloatPct);
-      // Computed for every facility and masked, so that the loop vectorises.
-      for (size_t k = 0; k < facilities; ++k) {
-        const float v = static_cast<float>(static_cast<double>(pull[k]) / t * demand);
-        const float w = static_cast<float>(static_cast<double>(pull[k]) / t * unexplained);
-        sales[k] = open[k] != 0.0f ? v : 0.0f;
-        share[k] = open[k] != 0.0f ? w : 0.0f;
-      }
+      OnPath<ReshareColumnOf>(path, pull, open.data(), t, demand, unexplained, facilities, sales, share);
     } else {
       std::fill(sales, sales + facilities, 0.0f);
       std::fill(share, share + facilities, 0.0f);
@@ -81,7 +89,7 @@ void ReshareMarket(const Model& m, CalcState& c, WorkerPool& pool) {
   const std::vector<float> open = market_chunks::OpenWeights(m, facilities);
   const size_t workers = std::max<size_t>(1, pool.Workers());
   market_chunks::RunSectorChunks(
-      pool, workers, sectors, [&](size_t s0, size_t s1) { ReshareSectors(m, c, open, facilities, s0, s1); });
+      pool, workers, sectors, [&](size_t s0, size_t s1) { ReshareSectors(m, c, pool.Path(), open, facilities, s0, s1); });
   // A sector without sales adds zeros, which leave the volume as the one-by-one additions of the
   // open facilities would.
   market_chunks::SumFacilityVolumes(c, pool, workers, facilities, sectors);

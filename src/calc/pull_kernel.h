@@ -9,10 +9,11 @@
 namespace tavri::pull {
 
 // e^x in double for x up to 38 (the pull's limit), by range reduction to |r| <= ln2/2 and a
-// degree-12 Taylor polynomial: within a few units of the double's last place, while the divisor
-// built from it is stored as a float, 2^29 times coarser. Only +, -, *, / and bit moves, so the
-// same value comes out of scalar and vector code alike; std::exp may differ between libraries and
-// does not vectorise. NaN stays NaN.
+// degree-10 Taylor polynomial: the remainder is below r^11/11! e^|r| / e^r < 4e-13 relative,
+// while the divisor built from it is stored as a float, whose last place is 6e-8 relative; only a
+// divisor lying that close to a float's rounding boundary can round otherwise than with an exact
+// e^x. Only +, -, *, / and bit moves, so the same value comes out of scalar and vector code on
+// every path; std::exp may differ between libraries and does not vectorise. NaN stays NaN.
 inline double DecayExp(double x) {
   // Below -60 the term is under 1e-26 and vanishes against the 1.2 added to it.
   x = x < -60.0 ? -60.0 : x;
@@ -23,9 +24,7 @@ inline double DecayExp(double x) {
   const double t = x * kLog2e + kShift;
   const double n = t - kShift;
   const double r = (x - n * kLn2Hi) - n * kLn2Lo;
-  double p = 1.0 / 479001600.0;  // 1/12!
-  p = p * r + 1.0 / 39916800.0;
-  p = p * r + 1.0 / 3628800.0;
+  double p = 1.0 / 3628800.0;  // 1/10!
   p = p * r + 1.0 / 362880.0;
   p = p * r + 1.0 / 40320.0;
   p = p * r + 1.0 / 5040.0;
@@ -43,9 +42,11 @@ inline double DecayExp(double x) {
 }
 
 // d: MapScale x DistanceMatrix x DistanceFactor, in miles whatever the model's units.
+// Both products of two floats are exact in double, so either order rounds the exact product of
+// the three once; this one leaves the pair's part last, for the passes to hoist the scales.
 inline float PullDistance(float mapScale, float matrixDistance, float distanceFactor) {
-  return static_cast<float>(static_cast<double>(mapScale) * static_cast<double>(matrixDistance) *
-                            static_cast<double>(distanceFactor));
+  return static_cast<float>(static_cast<double>(matrixDistance) *
+                            (static_cast<double>(mapScale) * static_cast<double>(distanceFactor)));
 }
 
 // a: AreaFactor x size x image / 100.
@@ -57,11 +58,17 @@ inline float Attraction(float areaFactor, float size, float image) {
 // The lifestyle weight as a factor: 100 is neutral.
 inline float WeightFactor(int16_t weight) { return static_cast<float>(static_cast<double>(weight) / 100.0); }
 
-// The pull for weight w, attraction a, curve c, distance d and radius r: 0 beyond the cut-off
-// (a distance equal to it still pulls) and 0 when the exponent exceeds 38; otherwise
-// w x a / (e^x + 1.2) with x = c x 4 x d / (r x 100), the divisor stored as a float.
-inline float PairPull(float w, float a, float c, float d, float r, float maxDistance) {
-  const double x = static_cast<double>(c) * 4.0 * static_cast<double>(d) / (static_cast<double>(r) * 100.0);
+// The parts of the exponent that a pass hoists: c x 4 per facility (exact) and 1 / (r x 100) per
+// facility or sector (r x 100 is exact; its reciprocal is rounded once).
+inline double CurveFactor(float c) { return static_cast<double>(c) * 4.0; }
+inline double RadiusFactor(float r) { return 1.0 / (static_cast<double>(r) * 100.0); }
+
+// The pull for weight w, attraction a, curve factor c4, distance d and radius factor rf: 0 beyond
+// the cut-off (a distance equal to it still pulls) and 0 when the exponent exceeds 38; otherwise
+// w x a / (e^x + 1.2) with x = c x 4 x d / (r x 100), the divisor stored as a float. c x 4 x d is
+// exact in double, so x is rounded twice: once in rf and once in the product.
+inline float PairPull(float w, float a, double c4, float d, double rf, float maxDistance) {
+  const double x = c4 * static_cast<double>(d) * rf;
   const float q = static_cast<float>(DecayExp(x > 38.0 ? 38.0 : x) + 1.2);
   const float p = static_cast<float>(static_cast<double>(w) * static_cast<double>(a) / static_cast<double>(q));
   return (maxDistance < d || x > 38.0) ? 0.0f : p;

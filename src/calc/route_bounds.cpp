@@ -1,8 +1,12 @@
 #include "calc/route_bounds.h"
 
+#include "base/vector_path.h"
+
 namespace tavri::route {
 
-__attribute__((target_clones("avx512f", "avx2", "default"))) void TileCandidates(
+namespace {
+
+__attribute__((always_inline)) inline void TileCandidatesOf(
     size_t n, const double* __restrict ax, const double* __restrict ay, const float* __restrict dbx,
     const float* __restrict dby, const float* __restrict daxLo, const float* __restrict daxHi,
     const float* __restrict dayLo, const float* __restrict dayHi, const float* __restrict tnLo,
@@ -26,6 +30,15 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void TileCandidates
                            !((std::fabs(snLo) <= 1.7976931348623157e308) & (std::fabs(snHi) <= 1.7976931348623157e308));
     out[i] = static_cast<uint8_t>(above | below | unbounded | (odd[i] != 0));
   }
+}
+
+}  // namespace
+
+void TileCandidates(VectorPath path, size_t n, const double* ax, const double* ay, const float* dbx, const float* dby,
+                    const float* daxLo, const float* daxHi, const float* dayLo, const float* dayHi,
+                    const float* tnLo, const float* tnHi, const uint8_t* odd, Span qx, Span qy, Fan fan,
+                    uint8_t* out) {
+  OnPath<TileCandidatesOf>(path, n, ax, ay, dbx, dby, daxLo, daxHi, dayLo, dayHi, tnLo, tnHi, odd, qx, qy, fan, out);
 }
 
 }  // namespace tavri::route

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/vector_path.h"
 #include "calc/route_math.h"
 
 namespace tavri::route {
@@ -59,7 +60,7 @@ inline Fan FanOf(double x0, double x1, double y0, double y1, double fx, double f
 // barrier can pass the conditions only if its bounds can; one whose bounds are not finite, or
 // that is odd, is always marked. Inputs other than odd barriers' are finite.
 void TileCandidates(
-    size_t n, const double* __restrict ax, const double* __restrict ay, const float* __restrict dbx,
+    VectorPath path, size_t n, const double* __restrict ax, const double* __restrict ay, const float* __restrict dbx,
     const float* __restrict dby, const float* __restrict daxLo, const float* __restrict daxHi,
     const float* __restrict dayLo, const float* __restrict dayHi, const float* __restrict tnLo,
     const float* __restrict tnHi, const uint8_t* __restrict odd, Span qx, Span qy, Fan fan, uint8_t* __restrict out);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/vector_path.h"
 #include "calc/route_math.h"
 
 namespace tavri::route {
@@ -15,7 +16,7 @@ namespace {
 // test rejects. No division and no branch, so the loop runs over several barriers at once.
 // Coord is double where P needs the differences rounded from double, float where they are exact.
 template <class Coord>
-inline void MarkCandidatesOf(size_t n, const Coord* ax, const Coord* ay, const float* dbx, const float* dby,
+__attribute__((always_inline)) inline void MarkCandidatesOf(size_t n, const Coord* ax, const Coord* ay, const float* dbx, const float* dby,
                              const uint32_t* crossed, uint32_t route, Coord px, Coord py, float dqx, float dqy,
                              uint8_t* out) {
   const auto tolerance = static_cast<float>(route::kParallelTolerance);
@@ -56,25 +57,7 @@ __attribute__((always_inline)) inline void OfferLane(float d, float tn, float sn
   atY = nearer ? y : atY;
 }
 
-}  // namespace
-
-__attribute__((target_clones("avx512f", "avx2", "default"))) void MarkCandidates(size_t n, const double* ax, const double* ay,
-                                                                      const float* dbx, const float* dby,
-                                                                      const uint32_t* crossed, uint32_t route,
-                                                                      double px, double py, float dqx, float dqy,
-                                                                      uint8_t* out) {
-  MarkCandidatesOf(n, ax, ay, dbx, dby, crossed, route, px, py, dqx, dqy, out);
-}
-
-__attribute__((target_clones("avx512f", "avx2", "default"))) void MarkCandidates(size_t n, const float* ax, const float* ay,
-                                                                      const float* dbx, const float* dby,
-                                                                      const uint32_t* crossed, uint32_t route,
-                                                                      float px, float py, float dqx, float dqy,
-                                                                      uint8_t* out) {
-  MarkCandidatesOf(n, ax, ay, dbx, dby, crossed, route, px, py, dqx, dqy, out);
-}
-
-__attribute__((target_clones("avx512f", "avx2", "default"))) void FirstCrossings(
+__attribute__((always_inline)) inline void FirstCrossingsOf(
     size_t sectors, int32_t index, float bx, float by, const float* __restrict dax, const float* __restrict day,
     const float* __restrict tn, const float* __restrict dqx, const float* __restrict dqy,
     const double* __restrict sx, const double* __restrict sy, double* __restrict bestD2,
@@ -86,7 +69,7 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void FirstCrossings
   }
 }
 
-__attribute__((target_clones("avx512f", "avx2", "default"))) void PickCrosspoints(
+__attribute__((always_inline)) inline void PickCrosspointsOf(
     size_t lanes, int16_t n, const double* __restrict cx, const double* __restrict cy,
     const double* __restrict toFac, const double* __restrict sx, const double* __restrict sy,
     double* __restrict best, double* __restrict leg, int32_t* __restrict pick) {
@@ -105,7 +88,7 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void PickCrosspoint
   }
 }
 
-__attribute__((target_clones("avx512f", "avx2", "default"))) void NextCrossings(
+__attribute__((always_inline)) inline void NextCrossingsOf(
     size_t lanes, int32_t index, double ax, double ay, float bx, float by, const double* __restrict px,
     const double* __restrict py, const float* __restrict dqx, const float* __restrict dqy,
     const int32_t* __restrict crossed, double* __restrict bestD2, int32_t* __restrict bestI, float* __restrict atX,
@@ -119,6 +102,37 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void NextCrossings(
     OfferLane(d, tn, sn, crossed[a] != index, px[a], py[a], dqx[a], dqy[a], index, bestD2[a], bestI[a], atX[a],
               atY[a]);
   }
+}
+
+}  // namespace
+
+void MarkCandidates(VectorPath path, size_t n, const double* ax, const double* ay, const float* dbx, const float* dby,
+                    const uint32_t* crossed, uint32_t route, double px, double py, float dqx, float dqy,
+                    uint8_t* out) {
+  OnPath<MarkCandidatesOf<double>>(path, n, ax, ay, dbx, dby, crossed, route, px, py, dqx, dqy, out);
+}
+
+void MarkCandidates(VectorPath path, size_t n, const float* ax, const float* ay, const float* dbx, const float* dby,
+                    const uint32_t* crossed, uint32_t route, float px, float py, float dqx, float dqy, uint8_t* out) {
+  OnPath<MarkCandidatesOf<float>>(path, n, ax, ay, dbx, dby, crossed, route, px, py, dqx, dqy, out);
+}
+
+void FirstCrossings(VectorPath path, size_t sectors, int32_t index, float bx, float by, const float* dax,
+                    const float* day, const float* tn, const float* dqx, const float* dqy, const double* sx,
+                    const double* sy, double* bestD2, int32_t* bestI, float* atX, float* atY) {
+  OnPath<FirstCrossingsOf>(path, sectors, index, bx, by, dax, day, tn, dqx, dqy, sx, sy, bestD2, bestI, atX, atY);
+}
+
+void PickCrosspoints(VectorPath path, size_t lanes, int16_t n, const double* cx, const double* cy,
+                     const double* toFac, const double* sx, const double* sy, double* best, double* leg,
+                     int32_t* pick) {
+  OnPath<PickCrosspointsOf>(path, lanes, n, cx, cy, toFac, sx, sy, best, leg, pick);
+}
+
+void NextCrossings(VectorPath path, size_t lanes, int32_t index, double ax, double ay, float bx, float by,
+                   const double* px, const double* py, const float* dqx, const float* dqy, const int32_t* crossed,
+                   double* bestD2, int32_t* bestI, float* atX, float* atY) {
+  OnPath<NextCrossingsOf>(path, lanes, index, ax, ay, bx, by, px, py, dqx, dqy, crossed, bestD2, bestI, atX, atY);
 }
 
 }  // namespace tavri::route

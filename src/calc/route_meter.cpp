@@ -32,8 +32,9 @@ struct KeepRest {
 }  // namespace
 
 RouteMeter::RouteMeter(const Model& m, const ModelBounds& bounds, std::span<const BarrierMilesRec> barriers,
-                       Notices& notices)
+                       Notices& notices, VectorPath path)
     : d_(std::make_unique<Data>()) {
+  d_->path = path;
   d_->frame = WorkFrameOf(m.Header, bounds);
   d_->recs.assign(barriers.begin(), barriers.end());
   d_->set = MakeBarrierSet(d_->recs);
@@ -129,7 +130,7 @@ void RouteMeter::FillRests(const double* facX, const double* facY, size_t from, 
     for (size_t k = 0; k < count; ++k) {
       // The state of any route that has just crossed the crosspoint's barrier there.
       const Pt facW{facX[k], facY[k]};
-      FilteredScan rest(scratch.crossed, scratch.route, scratch.marks);
+      FilteredScan rest(d_->path, scratch.crossed, scratch.route, scratch.marks);
       rest.Begin();
       rest.Cross(owner);
       WalkState st;
@@ -195,7 +196,7 @@ void RouteMeter::FillBlock(const double* facX, const double* facY, size_t from, 
           std::fill(marks.begin(), marks.begin() + static_cast<long>(n), uint8_t{1});
         } else {
           const size_t at = q * n;
-          TileCandidates(n, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), d_->boxDaxLo.data() + at,
+          TileCandidates(d_->path, n, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), d_->boxDaxLo.data() + at,
                          d_->boxDaxHi.data() + at, d_->boxDayLo.data() + at, d_->boxDayHi.data() + at,
                          d_->boxTnLo.data() + at, d_->boxTnHi.data() + at, set.odd.data(), qx, qy,
                          FanOf(d_->boxX0[q], d_->boxX1[q], d_->boxY0[q], d_->boxY1[q], facX[k], facY[k]),
@@ -212,7 +213,7 @@ void RouteMeter::FillBlock(const double* facX, const double* facY, size_t from, 
     for (size_t k = 0; k < count; ++k) {
       block.crossDist[k * cps + cp] = Dist(p.x, p.y, facX[k], facY[k]);
       // The segment a walk standing at this crosspoint scans towards the facility.
-      MarkFrom(set, p, Diff(facX[k], p.x), Diff(facY[k], p.y), none.data(), 1, marks.data());
+      MarkFrom(d_->path, set, p, Diff(facX[k], p.x), Diff(facY[k], p.y), none.data(), 1, marks.data());
       uint64_t* bits = block.crossBits.data() + (k * cps + cp) * words;
       for (size_t i = 0; i < n; ++i) {
         if (marks[i] != 0) bits[i / 64] |= uint64_t{1} << (i % 64);
@@ -255,7 +256,7 @@ double RouteMeter::Measure(Position fac, Position sec, int facIndex, Scratch& sc
     scratch.route = 0;
     scratch.marks.assign((d_->set.n + 7) / 8 * 8, 0);  // whole words, the tail never marked
   }
-  FilteredScan scan(scratch.crossed, scratch.route, scratch.marks);
+  FilteredScan scan(d_->path, scratch.crossed, scratch.route, scratch.marks);
   NoRecorder none;
   Walk(d_->set, facW, st, scan, none);
   return Dist(st.p.x, st.p.y, facW.x, facW.y) * st.c + st.r;

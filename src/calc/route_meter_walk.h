@@ -13,6 +13,7 @@
 namespace tavri {
 
 struct RouteMeter::Data {
+  VectorPath path = VectorPath::Baseline;
   WorkFrame frame;
   std::vector<BarrierMilesRec> recs;
   route::BarrierSet set;

@@ -140,7 +140,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
     if (n > 0) {
       const Span qx = SpanOfDiff(facW.x, x0, x1), qy = SpanOfDiff(facW.y, y0, y1);
       if (boxed && Finite(qx) && Finite(qy)) {
-        TileCandidates(n, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), scratch.daxLo.data(),
+        TileCandidates(d_->path, n, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), scratch.daxLo.data(),
                        scratch.daxHi.data(), scratch.dayLo.data(), scratch.dayHi.data(), scratch.tnLo.data(),
                        scratch.tnHi.data(), set.odd.data(), qx, qy, FanOf(x0, x1, y0, y1, facW.x, facW.y), flags);
         for (size_t i = 0; i < n; ++i) {
@@ -165,7 +165,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
     for (size_t c = 0; c < found; ++c) {
       const size_t i = candidates[c];
       firstBits[i / 64] |= uint64_t{1} << (i % 64);
-      FirstCrossings(sectors, static_cast<int32_t>(i), set.dbx[i], set.dby[i], scratch.dax.data() + i * kTile,
+      FirstCrossings(d_->path, sectors, static_cast<int32_t>(i), set.dbx[i], set.dby[i], scratch.dax.data() + i * kTile,
                      scratch.day.data() + i * kTile, scratch.tn.data() + i * kTile, dqx, dqy, secX, secY, bestD2,
                      bestI, atX, atY);
     }
@@ -202,7 +202,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
             laneD2[a] = route::kCrosspointStart;
             laneI[a] = -1;
           }
-          PickCrosspoints(lanes, cpCount, d_->crossX.data() + base, d_->crossY.data() + base,
+          PickCrosspoints(d_->path, lanes, cpCount, d_->crossX.data() + base, d_->crossY.data() + base,
                           block->crossDist.data() + k * cps + base, lanePx, lanePy, laneD2, laneLeg, laneI);
           for (size_t a = 0; a < lanes; ++a) {
             const double leg = laneLeg[a];
@@ -251,7 +251,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
       }
       for (uint64_t bits = any; bits != 0 && lanes > 0; bits &= bits - 1) {
         const auto i = static_cast<size_t>(std::countr_zero(bits));
-        NextCrossings(lanes, static_cast<int32_t>(i), set.ax[i], set.ay[i], set.dbx[i], set.dby[i], lanePx, lanePy,
+        NextCrossings(d_->path, lanes, static_cast<int32_t>(i), set.ax[i], set.ay[i], set.dbx[i], set.dby[i], lanePx, lanePy,
                       laneDqx, laneDqy, laneCrossed, laneD2, laneI, laneAtX, laneAtY);
       }
       for (size_t a = 0; a < lanes; ++a) {
@@ -304,7 +304,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
       st.p = secW;
       st.r = penalty[j];
       if (meets) {
-        FilteredScan rest(scratch.crossed, scratch.route, scratch.marks);
+        FilteredScan rest(d_->path, scratch.crossed, scratch.route, scratch.marks);
         rest.Begin();
         TakeRest sink{block, k};
         Walker::Run(*d_, block, firstBits, k, j, secW, facW, scratch, rest, st, true, -1, sink, bestI[j],

@@ -167,13 +167,13 @@ class PlainScan {
 
 // Marks the barriers not crossed on this route that the crossing test may accept on the segment
 // from p along dq, by single differences where they are exact and double ones otherwise.
-inline void MarkFrom(const BarrierSet& set, Pt p, float dqx, float dqy, const uint32_t* crossed, uint32_t route,
+inline void MarkFrom(VectorPath path, const BarrierSet& set, Pt p, float dqx, float dqy, const uint32_t* crossed, uint32_t route,
               uint8_t* marks) {
   if (SingleDifferencesExact(p.x, set.minAbsX, set.maxAbsX) && SingleDifferencesExact(p.y, set.minAbsY, set.maxAbsY)) {
-    MarkCandidates(set.n, set.axf.data(), set.ayf.data(), set.dbx.data(), set.dby.data(), crossed, route,
+    MarkCandidates(path, set.n, set.axf.data(), set.ayf.data(), set.dbx.data(), set.dby.data(), crossed, route,
                    static_cast<float>(p.x), static_cast<float>(p.y), dqx, dqy, marks);
   } else {
-    MarkCandidates(set.n, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), crossed, route, p.x, p.y, dqx,
+    MarkCandidates(path, set.n, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), crossed, route, p.x, p.y, dqx,
                    dqy, marks);
   }
 }
@@ -221,8 +221,8 @@ inline long ScanCandidates(const BarrierSet& set, const uint64_t* words, const u
 // on this route holds the route's number, so nothing is cleared between routes.
 class FilteredScan {
  public:
-  FilteredScan(std::vector<uint32_t>& crossed, uint32_t& route, std::vector<uint8_t>& marks)
-      : crossed_(crossed), route_(route), marks_(marks) {}
+  FilteredScan(VectorPath path, std::vector<uint32_t>& crossed, uint32_t& route, std::vector<uint8_t>& marks)
+      : path_(path), crossed_(crossed), route_(route), marks_(marks) {}
 
   void Begin() {
     if (++route_ == 0) {
@@ -236,7 +236,7 @@ class FilteredScan {
   long Scan(const BarrierSet& set, Pt p, float dqx, float dqy, Crossing& best, Rec& rec) const {
     static_assert(std::is_same_v<Rec, NoRecorder>, "the filtered scan records no route");
     uint8_t* marks = marks_.data();
-    MarkFrom(set, p, dqx, dqy, crossed_.data(), route_, marks);
+    MarkFrom(path_, set, p, dqx, dqy, crossed_.data(), route_, marks);
     Nearest nearest;
     // Eight marks at a time: most words are all zero.
     for (size_t base = 0; base < set.n; base += 8) {
@@ -252,6 +252,7 @@ class FilteredScan {
   }
 
  private:
+  VectorPath path_;
   std::vector<uint32_t>& crossed_;
   uint32_t& route_;
   std::vector<uint8_t>& marks_;
