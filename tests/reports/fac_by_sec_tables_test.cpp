@@ -171,6 +171,16 @@ TEST_F(FacBySecTables, ALatitudeBeyondTheTablesGivesOneNotice) {
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kLatitudeNotice});
 }
 
+TEST_F(FacBySecTables, DateLineByModeWithOneBlank) {
+  AnswerNbhd(NbhdAnswer{"1", "1"});
+  Run(MnuRptFacMktShrBySec);
+  EXPECT_EQ(R().DisplayText(1, 3), "Jan 2007");
+  s.run.ModelKind = "Tactics";
+  s.run.MarketDate = MonthOfYear{3, 2009};
+  ASSERT_TRUE(RptFacSalesBySec(s, R(), window, ui));
+  EXPECT_EQ(R().DisplayText(1, 3), "Mar 2009");
+}
+
 TEST_F(FacBySecTables, CancelledDialogs) {
   for (const Table& t : kTables) {
     s.run.ReportCode = "F4";
