@@ -4,6 +4,8 @@
 #   bash scripts/ci-budget.sh [<commit>]     (default: HEAD; TAVRI_BUDGET_JOBS=N for another count)
 # Every cmake and ctest call of the test command is timed through a small wrapper on PATH, so the
 # figures cover whatever steps the test command has at that commit; their -j is set to the budget.
+# On a shared machine the wall-clock minutes grow with the load; the processor minutes do not, and
+# divided by the jobs they give what an idle machine with that many cores would take.
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 ref="${1:-HEAD}"
@@ -32,7 +34,11 @@ case "$tool \$*" in
 esac
 start=\$(date +%s.%N)
 "$real" "\${args[@]}"; rc=\$?
-echo "\$phase \$start \$(date +%s.%N)" >>"$work/times"
+# The processor time of the call and everything it started (user and system), from the shell.
+times >"$work/times.\$\$"
+cpu=\$(tail -1 "$work/times.\$\$" | awk '{ split(\$1, u, "m"); split(\$2, s, "m"); print u[1] * 60 + u[2] + s[1] * 60 + s[2] }')
+rm -f "$work/times.\$\$"
+echo "\$phase \$start \$(date +%s.%N) \$cpu" >>"$work/times"
 exit \$rc
 WRAP
   chmod +x "$work/bin/$tool"
@@ -54,13 +60,17 @@ fi
 
 lines=$(cd "$work/clone" && git ls-files -- '*.cpp' '*.h' | xargs cat | wc -l)
 awk -v total="$total" -v jobs="$budget_jobs" -v lines="$lines" '
-  { sum[$1] += $3 - $2 }
+  { wall[$1] += $3 - $2; cpu[$1] += $4 }
   END {
-    printf "Jobs %d, compiler cache off\n", jobs
-    printf "  configure %6.1f min\n", sum["configure"] / 60
-    printf "  build     %6.1f min\n", sum["build"] / 60
-    printf "  tests     %6.1f min\n", sum["tests"] / 60
-    printf "  total     %6.1f min (with the rest of the test command)\n", total / 60
-    printf "Build per thousand lines of C++ (%d lines): %.1f s\n", lines, sum["build"] / (lines / 1000)
+    printf "Jobs %d, compiler cache off       wall     processor   processor / jobs\n", jobs
+    split("configure build tests", phases, " ")
+    for (i = 1; i <= 3; ++i) {
+      p = phases[i]
+      printf "  %-10s %19.1f min %9.1f min %9.1f min\n", p, wall[p] / 60, cpu[p] / 60, cpu[p] / 60 / jobs
+      allcpu += cpu[p]
+    }
+    printf "  total      %19.1f min %9.1f min %9.1f min\n", total / 60, allcpu / 60, allcpu / 60 / jobs
+    printf "Build per thousand lines of C++ (%d lines): %.1f s wall, %.1f processor-s\n", lines,
+           wall["build"] / (lines / 1000), cpu["build"] / (lines / 1000)
   }' "$work/times"
 exit "$rc"
