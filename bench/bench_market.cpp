@@ -15,6 +15,7 @@
 #include <new>
 #include <vector>
 
+#include "base/large_pages.h"
 #include "base/ui.h"
 #include "base/worker_pool.h"
 #include "calc/distance_matrix.h"
@@ -121,6 +122,7 @@ void BM_CalcMarket(benchmark::State& state) {
         const size_t rows = m->rows(), cols = m->cols();
         *m = tavri::Matrix1<float>();
         *m = tavri::Matrix1<float>(rows, cols);
+        tavri::AdviseLargePages(m->raw(), m->size() * sizeof(float));  // as the model's arrays ask
       }
       state.ResumeTiming();
     }

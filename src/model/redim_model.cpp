@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/large_pages.h"
 #include "base/runtime_error.h"
 
 namespace tavri {
@@ -203,6 +204,7 @@ Vec1<T> KeptCopy(const Vec1<T>& v, size_t n) {
 
 Matrix1<float> KeptCopy(const Matrix1<float>& a, size_t f, size_t s) {
   Matrix1<float> out(f, s);
+  AdviseLargePages(out.raw(), out.size() * sizeof(float));
   size_t rows = std::min(f, a.rows());
   size_t cols = std::min(s, a.cols());
   for (size_t j = 1; j <= cols; ++j) std::copy_n(a.column(j), rows, out.column(j));
