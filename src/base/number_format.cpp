@@ -249,6 +249,12 @@ std::string GeneralNumber(float value) { return General(value, kFloatDigits); }
 
 std::string GeneralNumber(double value) { return General(value, kDoubleDigits); }
 
+std::string CurrencyPicture(int decimals, bool separator) {
+  std::string picture = separator ? "$#,##0" : "$0";
+  if (decimals > 0) picture += "." + std::string(static_cast<size_t>(decimals), '0');
+  return picture;
+}
+
 std::string MapKeyText(int32_t key) {
   // Widened so that the most negative key has a magnitude.
   const int64_t wide = key;

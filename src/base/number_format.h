@@ -78,6 +78,10 @@ std::string FormatField(double value, std::string_view picture, int pad, int wid
 std::string GeneralNumber(float value);
 std::string GeneralNumber(double value);
 
+// The picture of a money cell: "$", thousands separators when asked, and the decimals:
+// "$#,##0", "$#,##0.00", "$0.00".
+std::string CurrencyPicture(int decimals, bool separator);
+
 // A map key (hundredths in an int32) as its general text: 1250 gives "12.5".
 std::string MapKeyText(int32_t key);
 

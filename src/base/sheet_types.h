@@ -84,6 +84,8 @@ inline constexpr float kMaxFontSize = 409.0f;
 //              must lie within min..max
 //   Currency   as Number, but the value is held in fixed point to four decimals; no symbol
 //   CheckBox   1 ticked, 0 clear
+// A Number or Currency cell with `dollarSign` shows its value in the picture CurrencyPicture
+// gives ("$#,##0.00"): a fixed "$", never the locale's symbol.
 enum class CellKind : uint8_t { Text, StaticText, Number, Currency, CheckBox };
 
 struct CellFormat {
@@ -93,6 +95,7 @@ struct CellFormat {
   double min = -std::numeric_limits<double>::max();
   double max = std::numeric_limits<double>::max();
   int maxLength = kSheetTextLimit;
+  bool dollarSign = false;
 
   static CellFormat Text(int maxLength = kSheetTextLimit) {
     CellFormat f;
@@ -120,6 +123,12 @@ struct CellFormat {
                              double max = std::numeric_limits<double>::max()) {
     CellFormat f = Number(decimals, separator, min, max);
     f.kind = CellKind::Currency;
+    return f;
+  }
+  // A report's money column: a Number cell shown with a "$".
+  static CellFormat Dollars(int decimals, bool separator = false) {
+    CellFormat f = Number(decimals, separator);
+    f.dollarSign = true;
     return f;
   }
   static CellFormat CheckBox() {

@@ -233,6 +233,7 @@ std::string Sheet::Data::FormatValue(const CellValue& v, const CellFormat& forma
   switch (format.kind) {
     case CellKind::Number:
     case CellKind::Currency:
+      if (format.dollarSign) return FormatPicture(v.number, CurrencyPicture(format.decimals, format.separator));
       return FixedNumberText(v.number, format.decimals, format.separator);
     case CellKind::CheckBox:
       return v.number != 0 ? "1" : "0";

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/dates.h"
+#include "base/number_format.h"
 #include "base/paths.h"
 #include "base/records.h"
 
@@ -221,7 +222,7 @@ bool WriteWorkbook(const Sheet& sheet, const std::string& file, const std::strin
       if (v.type == ValueType::Number) {
         std::string numFormat = st.format.kind == CellKind::CheckBox
                                     ? std::string("0")
-                                    : st.format.IsNumeric() ? ExcelNumberFormat(st.format.decimals, st.format.separator)
+                                    : st.format.IsNumeric() ? ExcelNumberFormat(st.format.decimals, st.format.separator, st.format.dollarSign)
                                                             : std::string();
         check(worksheet_write_number(ws, wr, wc, v.number, formats.Get(st, numFormat)));
       } else if (v.type == ValueType::Text) {
@@ -262,7 +263,8 @@ std::string TempBeside(const std::string& target) {
 
 }  // namespace
 
-std::string ExcelNumberFormat(int decimals, bool separator) {
+std::string ExcelNumberFormat(int decimals, bool separator, bool dollarSign) {
+  if (dollarSign) return CurrencyPicture(std::min(decimals, 30), separator);
   std::string f = separator ? "#,##0" : "0";
   if (decimals > 0) f += "." + std::string(static_cast<size_t>(std::min(decimals, 30)), '0');
   return f;

@@ -18,7 +18,8 @@ namespace tavri {
 bool ExportToExcel(const Sheet& sheet, const std::string& workbookPath, const std::string& sheetName,
                    const std::string& logPath);
 
-// The number format a workbook gets for a number shown with these decimals: "0", "#,##0.00".
-std::string ExcelNumberFormat(int decimals, bool separator);
+// The number format a workbook gets for a number shown with these decimals: "0", "#,##0.00";
+// a money cell's picture as the sheet shows it ("$#,##0").
+std::string ExcelNumberFormat(int decimals, bool separator, bool dollarSign = false);
 
 }  // namespace tavri

@@ -80,13 +80,18 @@ class Progress {
 
 class NullProgress : public Progress {};
 
+// Where an input box stands: where the system puts it, or with its top edge half the main
+// window's height below the top of the screen, that height measured when the box is shown.
+enum class InputPlacement { System, HalfWindowDown };
+
 class Ui : public Progress {
  public:
   // title empty: the box shows the program's name (the log keeps the empty title).
   virtual Answer MsgBox(const std::string& text, MsgStyle style = {}, const std::string& title = {}) = 0;
   // The text typed, or nothing on Cancel.
   virtual std::optional<std::string> InputBox(const std::string& prompt, const std::string& title = {},
-                                              const std::string& defaultText = {}) = 0;
+                                              const std::string& defaultText = {},
+                                              InputPlacement placement = InputPlacement::System) = 0;
   // The chosen path, or nothing on Cancel.
   virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> FolderDialog(const std::string& title, const std::string& start) = 0;

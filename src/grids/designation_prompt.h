@@ -7,10 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/ui.h"
+
 namespace tavri {
 
 struct Session;
-class Ui;
 
 enum class DesignationKind { Facility, Sector };
 
@@ -28,6 +29,7 @@ struct DesignationPrompt {
   std::string defaultText;
   // DesignationText gets the answer without blanks around it; else as typed.
   bool storeTrimmed = false;
+  InputPlacement placement = InputPlacement::System;
 };
 
 // Asks until the answer is a list or a valid group (Retry asks again, Cancel ends), stores it in

@@ -13,15 +13,19 @@ namespace {
 constexpr std::array<std::string_view, 13> kShortMonths = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-// The month's three-letter name from the run's MonthNames, or the fixed names before they are
-// filled; a month not chosen (0) has none.
+constexpr std::array<std::string_view, 13> kFullMonths = {
+    "", "January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November",
+    "December"};
+
+}  // namespace
+
+// The fixed names stand in before MonthNames is filled. A month not chosen gets a placeholder of
+// a name's width, so the headings that name it keep their shape.
 std::string ShortMonth(const RunFlags& run, int month1) {
-  if (month1 < 1 || month1 > 12) return {};
+  if (month1 < 1 || month1 > 12) return "---";
   const std::string& name = run.MonthNames.shortName[static_cast<size_t>(month1)];
   return name.empty() ? std::string(kShortMonths[static_cast<size_t>(month1)]) : name;
 }
-
-}  // namespace
 
 void LayOutReportSheet(Sheet& sheet, const ReportSheetSpec& spec) {
   sheet.ClearAll();
@@ -72,7 +76,9 @@ void WriteHeading(Sheet& sheet, int c, int r, std::string_view text, HAlign alig
 void FormatDataBlock(Sheet& sheet, int c1, int c2, int r1, int r2, const DataFormat& format) {
   if (c2 < c1 || r2 < r1) return;
   StylePatch p;
-  p.format = format.number ? CellFormat::Number(format.decimals, format.separator) : CellFormat::Text();
+  p.format = !format.number   ? CellFormat::Text()
+             : format.currency ? CellFormat::Dollars(format.decimals, format.separator)
+                               : CellFormat::Number(format.decimals, format.separator);
   p.hAlign = format.align;
   sheet.ApplyStyle(Block::Range(c1, r1, c2, r2), p);
 }
@@ -103,6 +109,12 @@ std::string VocabularyLine(std::string_view word, float value) {
 }
 std::string VocabularyLine(std::string_view word, double value) {
   return std::string(WithoutTrailingBlanks(word)) + " = " + GeneralNumber(value);
+}
+
+std::string FullMonth(const RunFlags& run, int month1) {
+  if (month1 < 1 || month1 > 12) return {};
+  const std::string& name = run.MonthNames.fullName[static_cast<size_t>(month1)];
+  return name.empty() ? std::string(kFullMonths[static_cast<size_t>(month1)]) : name;
 }
 
 std::string ReportDateText(const RunFlags& run, const ModelHeader& header, std::string_view separator) {

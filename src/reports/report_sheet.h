@@ -62,10 +62,14 @@ struct DataFormat {
   int decimals = 0;
   bool separator = false;
   HAlign align = HAlign::Right;
+  bool currency = false;  // shown with a "$" ("$45,000")
 
-  static DataFormat Text(HAlign align) { return {false, 0, false, align}; }
+  static DataFormat Text(HAlign align) { return {false, 0, false, align, false}; }
   static DataFormat Number(int decimals, bool separator, HAlign align = HAlign::Right) {
-    return {true, decimals, separator, align};
+    return {true, decimals, separator, align, false};
+  }
+  static DataFormat Currency(int decimals, bool separator, HAlign align = HAlign::Right) {
+    return {true, decimals, separator, align, true};
   }
 };
 void FormatDataBlock(Sheet& sheet, int c1, int c2, int r1, int r2, const DataFormat& format);
@@ -80,6 +84,12 @@ std::string FacilityLine(int32_t key);
 // ("Draw = 85", also from the padded "Draw ").
 std::string VocabularyLine(std::string_view word, float value);
 std::string VocabularyLine(std::string_view word, double value);
+
+// A month's three-letter name (1 = January) from the run's MonthNames; "---" for a month not yet
+// chosen (a Tactics market month of 0) or out of range.
+std::string ShortMonth(const RunFlags& run, int month1);
+// The full name ("January"); empty out of range.
+std::string FullMonth(const RunFlags& run, int month1);
 
 // Tactics: the market month's three-letter name, two blanks (or the separator given) and its
 // year; Balance: the field month and year in the same form.

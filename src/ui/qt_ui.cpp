@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStringList>
 
@@ -89,7 +90,23 @@ Answer QtUi::MsgBox(const std::string& text, MsgStyle style, const std::string& 
 }
 
 std::optional<std::string> QtUi::InputBox(const std::string& prompt, const std::string& title,
-                                          const std::string& defaultText) {
+                                          const std::string& defaultText, InputPlacement placement) {
+  if (placement == InputPlacement::HalfWindowDown) {
+    QInputDialog dialog(parent_);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(title.empty() ? QString(kProgramName) : ToQt(title));
+    dialog.setLabelText(ToQt(prompt));
+    dialog.setTextValue(ToQt(defaultText));
+    dialog.adjustSize();
+    // Measured now: the window may have been resized since the last prompt.
+    QWidget* main = parent_ ? parent_->window() : nullptr;
+    QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect();
+    const int top = area.top() + (main ? main->frameGeometry().height() / 2 : 0);
+    dialog.move(area.left() + (area.width() - dialog.width()) / 2, top);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return FromQt(dialog.textValue());
+  }
   bool ok = false;
   QString r = QInputDialog::getText(parent_, title.empty() ? QString(kProgramName) : ToQt(title), ToQt(prompt),
                                     QLineEdit::Normal, ToQt(defaultText), &ok);

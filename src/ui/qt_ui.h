@@ -22,7 +22,8 @@ class QtUi : public Ui {
 
   Answer MsgBox(const std::string& text, MsgStyle style = {}, const std::string& title = {}) override;
   std::optional<std::string> InputBox(const std::string& prompt, const std::string& title = {},
-                                      const std::string& defaultText = {}) override;
+                                      const std::string& defaultText = {},
+                                      InputPlacement placement = InputPlacement::System) override;
   std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
   std::optional<std::string> FolderDialog(const std::string& title, const std::string& start) override;
   std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest& request) override;

@@ -33,6 +33,14 @@ TEST(TabFileSave, DisplayTextsOfTheUsedRangeWithCrLf) {
   EXPECT_EQ(TabFileText(sheet), "Zürich\t1,234.50\t\t\r\n\t\ttab here  line\t\r\n\t\t\t7\r\n");
 }
 
+TEST(TabFileSave, MoneyCellsCarryTheirShownText) {
+  Sheet sheet(2, 1);
+  sheet.SetFormat(Block::Cols(1, 1), CellFormat::Dollars(0, true));
+  sheet.SetNumber(1, 1, 45000);
+  sheet.SetText(2, 1, "x");
+  EXPECT_EQ(TabFileText(sheet), "$45,000\tx\r\n");
+}
+
 TEST(TabFileSave, AnEmptySheetGivesAnEmptyFile) {
   Sheet sheet(3, 3);
   sheet.SetText(2, 0, "only a heading");

@@ -174,6 +174,24 @@ TEST(SheetXlsx, NumberFormatsFollowDecimalsAndSeparators) {
   EXPECT_EQ(ExcelNumberFormat(2, false), "0.00");
   EXPECT_EQ(ExcelNumberFormat(0, true), "#,##0");
   EXPECT_EQ(ExcelNumberFormat(4, true), "#,##0.0000");
+  EXPECT_EQ(ExcelNumberFormat(0, true, true), "$#,##0");
+  EXPECT_EQ(ExcelNumberFormat(2, true, true), "$#,##0.00");
+  EXPECT_EQ(ExcelNumberFormat(2, false, true), "$0.00");
+}
+
+TEST(SheetXlsx, MoneyCellsGoOutAsNumbersInTheirDollarPicture) {
+  TempDir dir;
+  Sheet sheet(2, 1);
+  sheet.SetFormat(Block::Cols(1, 1), CellFormat::Dollars(0, true));
+  sheet.SetFormat(Block::Cols(2, 2), CellFormat::Currency(2));  // a tract code: no symbol
+  sheet.SetNumber(1, 1, 45000.25);
+  sheet.SetNumber(2, 1, 530330001.23);
+  const std::string book = dir.File("money.xlsx");
+  ASSERT_TRUE(ExportToExcel(sheet, book, "", ""));
+  EXPECT_NE(ZipEntry(book, "xl/worksheets/sheet1.xml").find("<v>45000.25</v>"), std::string::npos);
+  const std::string styles = ZipEntry(book, "xl/styles.xml");
+  EXPECT_NE(styles.find("formatCode=\"$#,##0\""), std::string::npos) << styles;
+  EXPECT_NE(styles.find("formatCode=\"0.00\""), std::string::npos) << styles;
 }
 
 }  // namespace

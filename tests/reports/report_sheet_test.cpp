@@ -48,11 +48,15 @@ TEST(ReportSheet, DataBlockShowsTheColumnsDecimalsOfFullPrecisionValues) {
   FormatDataBlock(sheet, 1, 1, 7, 10, DataFormat::Text(HAlign::Right));
   FormatDataBlock(sheet, 2, 2, 7, 10, DataFormat::Number(0, true));
   FormatDataBlock(sheet, 3, 3, 7, 10, DataFormat::Number(2, false));
+  FormatDataBlock(sheet, 4, 4, 7, 10, DataFormat::Currency(0, true));
   sheet.SetNumber(2, 7, 12345.678);
   sheet.SetNumber(3, 7, 1234.5678);
+  sheet.SetNumber(4, 7, 45000.3);
   WriteMapKey(sheet, 1, 7, 12345);
   EXPECT_EQ(sheet.DisplayText(2, 7), "12,346");
   EXPECT_EQ(sheet.DisplayText(3, 7), "1234.57");
+  EXPECT_EQ(sheet.DisplayText(4, 7), "$45,000");
+  EXPECT_DOUBLE_EQ(*sheet.Number(4, 7), 45000.3);
   EXPECT_DOUBLE_EQ(*sheet.Number(2, 7), 12345.678);
   EXPECT_EQ(sheet.Value(1, 7).type, ValueType::Text);
   EXPECT_EQ(sheet.Style(1, 7).hAlign, HAlign::Right);
@@ -91,6 +95,14 @@ TEST(ReportSheet, FacilityAndVocabularyLines) {
   EXPECT_EQ(VocabularyLine("% Expl", 12.5), "% Expl = 12.5");
 }
 
+TEST(ReportDateText, ShortMonthNamesAMonthOrShowsAPlaceholder) {
+  RunFlags run;  // MonthNames not filled yet: the fixed names stand in
+  const std::pair<int, const char*> cases[] = {{1, "Jan"}, {3, "Mar"}, {12, "Dec"}, {0, "---"}, {13, "---"}, {-1, "---"}};
+  for (const auto& [month, name] : cases) EXPECT_EQ(ShortMonth(run, month), name) << month;
+  run.MonthNames.shortName[3] = "Mär";
+  EXPECT_EQ(ShortMonth(run, 3), "Mär");
+}
+
 TEST(ReportDateText, FieldDateInBalanceMarketDateInTactics) {
   Session s = MakeHandMarket();
   s.model.Header.FieldMonth = 0;
@@ -99,9 +111,9 @@ TEST(ReportDateText, FieldDateInBalanceMarketDateInTactics) {
   EXPECT_EQ(ReportDateText(s), "Jan  2007");
   s.run.ModelKind = "Tactics";
   EXPECT_EQ(ReportDateText(s), "Mar  2008");
-  // A market month not yet chosen names no month.
+  // A market month not yet chosen shows a placeholder of a name's width.
   s.run.MarketDate = {0, 2008};
-  EXPECT_EQ(ReportDateText(s), "  2008");
+  EXPECT_EQ(ReportDateText(s), "---  2008");
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ tavri::Answer ScriptedUi::MsgBox(const std::string& text, MsgStyle style, const 
 }
 
 std::optional<std::string> ScriptedUi::InputBox(const std::string& prompt, const std::string& title,
-                                                const std::string& defaultText) {
-  prompts.push_back({prompt, title, defaultText});
+                                                const std::string& defaultText, InputPlacement placement) {
+  prompts.push_back({prompt, title, defaultText, placement});
   if (inputs_.empty()) {
     ADD_FAILURE() << "Unexpected input box: " << prompt;
     return std::nullopt;

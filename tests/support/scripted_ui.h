@@ -22,6 +22,7 @@ struct LoggedPrompt {
   std::string prompt;
   std::string title;
   std::string defaultText;
+  InputPlacement placement = InputPlacement::System;
 };
 
 class ScriptedUi : public Ui {
@@ -37,7 +38,8 @@ class ScriptedUi : public Ui {
 
   tavri::Answer MsgBox(const std::string& text, MsgStyle style = {}, const std::string& title = {}) override;
   std::optional<std::string> InputBox(const std::string& prompt, const std::string& title = {},
-                                      const std::string& defaultText = {}) override;
+                                      const std::string& defaultText = {},
+                                      InputPlacement placement = InputPlacement::System) override;
   std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
   std::optional<std::string> FolderDialog(const std::string& title, const std::string& start) override;
   std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest& request) override;
