@@ -9,6 +9,10 @@
 #include "mainwindow/forms/twips.h"
 #include "mainwindow/main_grids.h"
 #include "reports/fac_by_sec_tables.h"
+#include "reports/facility/comp_info.h"
+#include "reports/facility/growth_multi.h"
+#include "reports/facility/projected_marketplace_commands.h"
+#include "reports/facility/store_concentration.h"
 #include "reports/facility_sales.h"
 #include "reports/forms/frm_chn.h"
 #include "reports/forms/frm_nbhd.h"
@@ -144,10 +148,20 @@ void Form1::ConnectReportCommands() {
     ReportContext ctx = ReportCtx();
     MnuRptMSVolDist(ctx);
   });
-  for (auto [name, command] : {std::pair{"mnuRptImagePerform", &MnuRptImagePerform},
-                                std::pair{"mnuRptFacMktShrBySec", &MnuRptFacMktShrBySec},
-                                std::pair{"mnuRptFacilVolBySec", &MnuRptFacilVolBySec},
-                                std::pair{"mnuRptFacDistToSec", &MnuRptFacDistToSec}}) {
+  // Report commands that take nothing but their context, by menu item.
+  const std::pair<const char*, void (*)(ReportContext&)> reports[] = {
+      {"mnuRptImagePerform", MnuRptImagePerform},
+      {"mnuRptFacMktShrBySec", MnuRptFacMktShrBySec},
+      {"mnuRptFacilVolBySec", MnuRptFacilVolBySec},
+      {"mnuRptFacDistToSec", MnuRptFacDistToSec},
+      {"mnuRptStoreConcentration", MnuRptStoreConcentration},
+      {"mnuRptCompInfoMK", MnuRptCompInfoMK},
+      {"mnuRptCompInfoName", MnuRptCompInfoName},
+      {"mnuRptProjMktSelFacil", MnuRptProjMktSelFacil},
+      {"mnuRptProjMktMatrix", MnuRptProjMktMatrix},
+      {"mnuRptGrowthMulti", MnuRptGrowthMulti},
+  };
+  for (const auto& [name, command] : reports) {
     onMenu(name, [this, command] {
       ReportContext ctx = ReportCtx();
       command(ctx);

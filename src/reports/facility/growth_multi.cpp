@@ -1,0 +1,184 @@
+#include "reports/facility/growth_multi.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "base/number_format.h"
+#include "base/numeric_text.h"
+#include "base/sheet.h"
+#include "base/worker_pool.h"
+#include "calc/image_calibration.h"
+#include "calc/pce.h"
+#include "calc/population.h"
+#include "grids/designation_prompt.h"
+#include "mainwindow/main_grids.h"
+#include "reports/prepare_report.h"
+#include "reports/report_context.h"
+#include "reports/report_sheet.h"
+#include "reports/single/forecast_rules.h"
+#include "session.h"
+
+namespace tavri {
+
+namespace {
+
+constexpr int kCols = 11;
+constexpr int kFirstRow = 7;
+constexpr int kYears = 3;
+constexpr std::array<double, kCols> kWidths = {7, 1, 16, 8, 6, 8, 6, 8, 6, 6, 5};
+constexpr const char* kForecastHeading = "               Forecast";
+// Facilities per task of the projected volumes.
+constexpr size_t kChunk = 8;
+
+void LayOut(const Session& s, Sheet& sheet, int rows) {
+  ReportSheetSpec spec;
+  spec.rows = rows;
+  spec.cols = kCols;
+  spec.frozenRows = 6;
+  spec.widths = kWidths;
+  LayOutReportSheet(sheet, spec);
+  // The inflation line runs on across the empty cells to its right.
+  sheet.SetOverflow(true);
+
+  const VocabularyWords& words = s.run.Vocabulary;
+  const std::string month = "----" + ShortMonth(s.run, s.run.MarketDate.Month);
+  const std::string perArea = s.model.Header.AreaUnit == kAreaSquareFeet ? "/SqFt" : "/SqMt";
+  WriteTitle(sheet, 4, 1, "THREE YEAR GROWTH PATTERN");
+  WriteHeading(sheet, 1, 4, "Facility  ");
+  WriteHeading(sheet, 1, 5, "Map Key");
+  WriteHeading(sheet, 3, 5, "   Name", HAlign::Left);
+  for (int y = 0; y < kYears; ++y) {
+    const int c = 4 + 2 * y;
+    WriteHeading(sheet, c, 3, kForecastHeading, HAlign::Left);
+    WriteHeading(sheet, c, 4, month);
+    WriteHeading(sheet, c, 5, "Volume");
+    WriteHeading(sheet, c + 1, 4, std::to_string(s.run.MarketDate.Year + y) + "----");
+    WriteHeading(sheet, c + 1, 5, perArea);
+  }
+  WriteHeading(sheet, 10, 5, words.DrawWord);
+  WriteHeading(sheet, 11, 5, words.ImageWord);
+
+  if (rows < kFirstRow) return;
+  FormatDataBlock(sheet, 1, 1, kFirstRow, rows, DataFormat::Text(HAlign::Right));
+  FormatDataBlock(sheet, 3, 3, kFirstRow, rows, DataFormat::Text(HAlign::Left));
+  for (int c : {4, 6, 8, 11}) FormatDataBlock(sheet, c, c, kFirstRow, rows, DataFormat::Number(0, true));
+  FormatDataBlock(sheet, 5, 5, kFirstRow, rows, DataFormat::Number(2, true));
+  FormatDataBlock(sheet, 7, 7, kFirstRow, rows, DataFormat::Number(2, true));
+  FormatDataBlock(sheet, 9, 9, kFirstRow, rows, DataFormat::Number(2, false));
+  FormatDataBlock(sheet, 10, 10, kFirstRow, rows, DataFormat::Number(0, false));
+  SetNotBold(sheet, 1, kCols, kFirstRow, rows);
+}
+
+int16_t MonthsAhead(int months) { return static_cast<int16_t>(std::clamp(months, -32768, 32767)); }
+
+}  // namespace
+
+std::string NoThreeYearForecastMessage(int forecast) {
+  return "The forecast choice of " + std::to_string(forecast) + " does not have a 3 year forecast";
+}
+
+Notices RptGrowthMulti(const Session& s, int forecast, Sheet& sheet, WorkerPool& pool) {
+  const Model& m = s.model;
+  const ForecastStrategy& strategy = m.Forecasts[static_cast<size_t>(forecast)];
+  const int method = strategy.CalcMethod;
+  const int n = std::max<int>(s.selection.Count, 0);
+  const size_t count = static_cast<size_t>(n);
+  const int16_t* list = s.selection.FacilityList.raw();
+  Notices notices;
+
+  // Trade-area volumes, year by year: the factor method scales FacilityVolume; the others project
+  // the market of the year once and measure every facility in it.
+  std::array<std::vector<double>, kYears> volume;
+  for (int y = 0; y < kYears; ++y) {
+    const float factor = strategy.EndFactors[static_cast<size_t>(y + 1)];
+    std::vector<double>& v = volume[static_cast<size_t>(y)];
+    v.resize(count);
+    if (method == 1) {
+      for (size_t k = 0; k < count; ++k) {
+        const size_t f = static_cast<size_t>(list[k]);
+        v[k] = CalcSalesWithDraw(m.Facilities[f], s.calc.FacilityVolume[f]) * factor;
+      }
+      continue;
+    }
+    Vec1<int16_t> pop(static_cast<size_t>(std::max<int16_t>(m.Header.SectorCount, 0)));
+    Vec1<float> pce(pop.size());
+    const int months = m.Header.MonthsToMarket + 12 * y;
+    const Notices found = FindPop(m, s.run, months, pop);
+    notices.insert(notices.end(), found.begin(), found.end());
+    ProjectPCE(m, MonthsAhead(months), pce);
+    pool.Run((count + kChunk - 1) / kChunk, [&](size_t t) {
+      const size_t end = std::min(count, (t + 1) * kChunk);
+      for (size_t k = t * kChunk; k < end; ++k) {
+        const int f = list[k];
+        v[k] = CalcSalesWithDraw(m.Facilities[static_cast<size_t>(f)],
+                                 CalcFacVolImage(m, s.calc, factor, pop, pce, f, method));
+      }
+    });
+  }
+
+  const int rows = n + 10;
+  LayOut(s, sheet, rows);
+  std::array<float, kYears> volumeSum{};
+  std::array<float, kYears> sizeSum{};
+  // Rounded to a whole number after every addition, as the sum has always been kept; 32 bits so
+  // that thousands of facilities cannot overflow it.
+  int32_t imageSum = 0;
+  for (size_t k = 0; k < count; ++k) {
+    const size_t f = static_cast<size_t>(list[k]);
+    const FacilityRec& rec = m.Facilities[f];
+    const float facilitySize = m.FacilitySize[f];
+    const float size = facilitySize == 0 ? 1.0f : facilitySize;
+    imageSum = static_cast<int32_t>(RoundHalfEven(static_cast<double>(imageSum) + rec.Image));
+    const int row = kFirstRow + static_cast<int>(k);
+    WriteMapKey(sheet, 1, row, rec.MapKey);
+    sheet.SetText(3, row, rec.Name.str());
+    for (int y = 0; y < kYears; ++y) {
+      const double v = volume[static_cast<size_t>(y)][k];
+      sheet.SetNumber(4 + 2 * y, row, v);
+      sheet.SetNumber(5 + 2 * y, row, v / size);
+      volumeSum[static_cast<size_t>(y)] = static_cast<float>(volumeSum[static_cast<size_t>(y)] + v);
+      sizeSum[static_cast<size_t>(y)] += method == 1 ? size : facilitySize;
+    }
+    sheet.SetNumber(10, row, rec.DrawPct);
+    sheet.SetNumber(11, row, rec.Image);
+  }
+  if (n > 1) {
+    const int row = n + 8;
+    sheet.SetText(3, row, "Averages");
+    for (int y = 0; y < kYears; ++y) {
+      const float sum = volumeSum[static_cast<size_t>(y)];
+      const float sizes = sizeSum[static_cast<size_t>(y)];
+      sheet.SetNumber(4 + 2 * y, row, sum / static_cast<float>(n));
+      sheet.SetNumber(5 + 2 * y, row, sizes > 0 ? sum / sizes : sizes);
+    }
+    sheet.SetNumber(11, row, RoundHalfEven(static_cast<double>(imageSum) / n));
+  }
+  sheet.SetText(1, rows, "Inflation is " + GeneralNumber(m.Header.InflationPct) + "%");
+  sheet.SetHAlign(Block::Cell(1, rows), HAlign::Left);
+  return notices;
+}
+
+void MnuRptGrowthMulti(ReportContext& ctx) {
+  Session& s = ctx.s;
+  if (!PrepareReport(ctx)) return;
+  s.run.ReportCode = "F10";
+  const std::optional<int16_t> forecast = AskForecastNumber(s.model, ctx.ui);
+  if (!forecast) return;
+  if (s.model.Forecasts[static_cast<size_t>(*forecast)].Years <= 2) {
+    ctx.ui.MsgBox(NoThreeYearForecastMessage(*forecast));
+    return;
+  }
+  DesignationPrompt prompt;
+  prompt.prompt = kGrowthFacilityPrompt;
+  prompt.defaultText = "*";
+  if (!AskDesignation(s, ctx.ui, DesignationKind::Facility, prompt)) return;
+  ctx.window.SetReDoVisible(false);
+  ctx.window.ShowTab(kTabReport);
+  BusyCursor busy(ctx.ui);
+  const Notices notices = RptGrowthMulti(s, *forecast, ctx.grids.spReport, ctx.pool);
+  ShowNotices(ctx.ui, notices);
+}
+
+}  // namespace tavri
