@@ -125,6 +125,26 @@ TEST_F(ReportWindowTest, SingleFacilityReportsRunFromTheMenu) {
   EXPECT_TRUE(ui.AllAnswersUsed());
 }
 
+TEST_F(ReportWindowTest, TheFacilityReportItemsRunTheirCommands) {
+  struct Item {
+    const char* action;
+    const char* code;
+    bool totalsQuestion;
+  };
+  const Item items[] = {{"mnuRptStoreConcentration", "F8", false}, {"mnuRptCompInfoMK", "F6", false},
+                        {"mnuRptCompInfoName", "F7", false},       {"mnuRptProjMktSelFacil", "F1", true},
+                        {"mnuRptProjMktMatrix", "F2", false},      {"mnuRptGrowthMulti", "F10", false}};
+  for (const Item& item : items) {
+    if (item.totalsQuestion) ui.Answer(Answer::No);
+    ui.Input(std::nullopt);
+    Trigger(item.action);
+    EXPECT_EQ(s.run.ReportCode, item.code) << item.action;
+  }
+  EXPECT_TRUE(ui.AllAnswersUsed());
+  ASSERT_EQ(ui.prompts.size(), 6u);
+  EXPECT_EQ(ui.prompts[3].placement, InputPlacement::HalfWindowDown);
+}
+
 TEST_F(ReportWindowTest, PrintsToPdfAndSavesWorkbookAndTabFile) {
   ui.Input("*");
   Trigger("mnuRptStores");
