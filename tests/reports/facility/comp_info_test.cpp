@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "report_fixture.h"
+#include "reports/report_fixture.h"
 #include "support/sheet_dump.h"
 
 namespace tavri {
@@ -184,10 +184,12 @@ TEST_F(CompInfo, AModelWithoutFacilitiesIsRefusedAfterThePreamble) {
   s.run.ModelKind = "Tactics";  // no observed volume needed for the totals
   s.model.Header.FacilityCount = 0;
   s.run.ReportCode = "X1";
-  ui.Answer(Answer::OK);
+  ui.AnswerAllWith(Answer::OK);  // the preamble's own notices come first
   ReportContext ctx = Context();
   MnuRptCompInfoName(ctx);
-  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kCompInfoNeedsFacilities});
+  ASSERT_FALSE(ui.boxes.empty());
+  EXPECT_EQ(ui.boxes.back().text, kCompInfoNeedsFacilities);
+  EXPECT_EQ(ui.boxes.back().buttons, MsgButtons::OK);
   EXPECT_TRUE(ui.prompts.empty());
   EXPECT_EQ(s.run.ReportCode, "X1");
 }

@@ -11,7 +11,7 @@
 #include "reports/facility/store_concentration.h"
 #include "reports/prepare_report.h"
 #include "reports/stores_in_operation.h"
-#include "report_fixture.h"
+#include "reports/report_fixture.h"
 #include "support/session_snapshot.h"
 
 namespace tavri {

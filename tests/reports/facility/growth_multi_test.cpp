@@ -6,7 +6,7 @@
 
 #include "marketgen/market_generator.h"
 #include "calc/population.h"
-#include "report_fixture.h"
+#include "reports/report_fixture.h"
 #include "reports/prepare_report.h"
 #include "support/sheet_dump.h"
 

@@ -9,7 +9,7 @@
 
 #include "marketgen/market_generator.h"
 #include "calc/geometry.h"
-#include "report_fixture.h"
+#include "reports/report_fixture.h"
 #include "support/sheet_dump.h"
 
 namespace tavri {
