@@ -27,7 +27,7 @@ Answer AnsweringUi::MsgBox(const std::string&, MsgStyle style, const std::string
       return Answer::OK;
   }
 }
-std::optional<std::string> AnsweringUi::InputBox(const std::string&, const std::string&, const std::string&) {
+std::optional<std::string> AnsweringUi::InputBox(const std::string&, const std::string&, const std::string&, tavri::InputPlacement) {
   return std::nullopt;
 }
 std::optional<std::string> AnsweringUi::FileDialog(const FileDialogRequest&) { return file; }

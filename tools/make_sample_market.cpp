@@ -20,7 +20,7 @@ class BuildLogUi : public tavri::Ui {
     std::fprintf(stderr, "make_sample_market: %s%s%s\n", title.c_str(), title.empty() ? "" : ": ", text.c_str());
     return tavri::Answer::OK;
   }
-  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
+  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&, tavri::InputPlacement) override {
     return std::nullopt;
   }
   std::optional<std::string> FileDialog(const tavri::FileDialogRequest&) override { return std::nullopt; }
