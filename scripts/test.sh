@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the full build (form tests
-# offscreen), then a core-only build that never looks for Qt, so a Qt include in the core fails.
+# Installs what is missing, builds everything once and runs every test once (form tests
+# offscreen). That the core needs no Qt is checked by the arch tests: no Qt include in a core
+# source, and the core library and the core tests compiled and linked with no Qt at all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,10 +10,7 @@ export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
-cmake -S . -B build-core -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRI_CORE_ONLY=ON -DTAVRI_BUILD_BENCH=OFF >/dev/null
-cmake --build build-core -j"$jobs"
 
-ctest --test-dir build-core --output-on-failure -j"$jobs" --timeout 600
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 command -v ccache >/dev/null && ccache -s | grep -E -i 'hits|misses' | head -4 || true
 

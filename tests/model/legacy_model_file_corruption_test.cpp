@@ -1,6 +1,8 @@
 // Damaged model files of the older layout: a small one with every section, cut at every length and
 // with every single byte changed. Each read either succeeds or fails with a message, and a failed
 // read leaves the model in memory, its path and its mode exactly as they were.
+// The sanitizer and fuzz builds walk every length and byte; the ordinary build takes a stratified
+// sample that still cuts and changes every section (see ForEachCut).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,7 +24,13 @@ class LegacyModelFileCorruption : public testing::Test {
     LegacyModel m = SmallLegacyModel();
     m.shortSurveys = true;
     m.sites.clear();
-    original = m.File().Build();
+    LegacyFileBuilder file = m.File();
+    original = file.Build();
+    sections = {ModelHeader::kSize};
+    for (int k = 0; k <= static_cast<int>(LegacySection::Sites); ++k) {
+      const auto section = static_cast<LegacySection>(k);
+      if (file.Has(section)) sections.push_back(static_cast<size_t>(file.PositionOf(section)));
+    }
 
     Session s;
     BuildFixtureModel(s, dir, {.tactics = true});
@@ -64,6 +72,7 @@ class LegacyModelFileCorruption : public testing::Test {
   const std::string path = "/models/old.bal";
   const std::string livePath = "/models/live.p1";
   std::vector<uint8_t> original;
+  std::vector<size_t> sections;
   std::vector<uint8_t> liveFile;
   std::vector<uint8_t> baseline;
   Session live;
@@ -71,11 +80,11 @@ class LegacyModelFileCorruption : public testing::Test {
 };
 
 TEST_F(LegacyModelFileCorruption, CutAtEveryLength) {
-  ForEachCut(original, [&](const std::vector<uint8_t>& bytes, const std::string& what) { Check(bytes, what); });
+  ForEachCut(original, [&](const std::vector<uint8_t>& bytes, const std::string& what) { Check(bytes, what); }, sections);
 }
 
 TEST_F(LegacyModelFileCorruption, EverySingleByteChanged) {
-  ForEachChangedByte(original, [&](const std::vector<uint8_t>& bytes, const std::string& what) { Check(bytes, what); });
+  ForEachChangedByte(original, [&](const std::vector<uint8_t>& bytes, const std::string& what) { Check(bytes, what); }, sections);
 }
 
 }  // namespace

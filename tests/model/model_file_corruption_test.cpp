@@ -1,6 +1,8 @@
 // Damaged model files: a written model with every section, cut at every length and with every
 // single byte changed. Each read either succeeds or fails with a message, and a failed read leaves
-// the model in memory exactly as it was.
+// the model in memory exactly as it was. The sanitizer and fuzz builds walk every length and
+// byte; the ordinary build takes a stratified sample that still cuts and changes every section
+// (see ForEachCut).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +22,7 @@ class ModelFileCorruption : public testing::Test {
     Session s;
     BuildFixtureModel(s, dir);
     original = EncodeModelFile(s, MakeSaveStamp(s.env));
+    sections = SectionStarts(PrepareSaveHeader(s, MakeSaveStamp(s.env)));
     SetFileTestEnvironment(live, dir);
     live.env.memoryLimit = 16u << 20;
     ui.AnswerAllWith(Answer::OK);
@@ -52,17 +55,18 @@ class ModelFileCorruption : public testing::Test {
   TempDir dir;
   const std::string path = "/models/fixture.bal";
   std::vector<uint8_t> original;
+  std::vector<size_t> sections;
   std::vector<uint8_t> baseline;
   Session live;
   ScriptedUi ui;
 };
 
 TEST_F(ModelFileCorruption, CutAtEveryLength) {
-  ForEachCut(original, [&](const std::vector<uint8_t>& bytes, const std::string& what) { Check(bytes, what); });
+  ForEachCut(original, [&](const std::vector<uint8_t>& bytes, const std::string& what) { Check(bytes, what); }, sections);
 }
 
 TEST_F(ModelFileCorruption, EverySingleByteChanged) {
-  ForEachChangedByte(original, [&](const std::vector<uint8_t>& bytes, const std::string& what) { Check(bytes, what); });
+  ForEachChangedByte(original, [&](const std::vector<uint8_t>& bytes, const std::string& what) { Check(bytes, what); }, sections);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -283,24 +285,95 @@ void WriteBytes(const std::string& path, std::span<const uint8_t> bytes) {
   f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-void ForEachCut(const std::vector<uint8_t>& original, const DamagedFileCheck& check) {
-  for (size_t n = 0; n < original.size(); ++n) {
+namespace {
+
+// The sanitizer and fuzz builds define TAVRI_FULL_DAMAGE_WALK; TAVRI_FULL_DAMAGE_WALK=1 in the
+// environment asks for the full walk in any build.
+bool FullDamageWalk() {
+#ifdef TAVRI_FULL_DAMAGE_WALK
+  return true;
+#else
+  const char* env = std::getenv("TAVRI_FULL_DAMAGE_WALK");
+  return env != nullptr && std::string(env) == "1";
+#endif
+}
+
+constexpr size_t kStratumBytes = 8;
+constexpr uint8_t kFlips[] = {0xFF, 0x80, 0x01};
+
+// The positions a walk damages, each with the index of its stratum (its own position in a full
+// walk). A sample splits the file into strata of kStratumBytes that never cross the start of a
+// section, so every section is damaged, and takes one position in each; the place inside the
+// stratum moves on from one stratum to the next (3 is prime to 8), so every place in a record
+// comes up. The last byte is always taken.
+std::vector<std::pair<size_t, size_t>> DamagedPositions(size_t size, std::vector<size_t> starts) {
+  std::vector<std::pair<size_t, size_t>> at;
+  if (FullDamageWalk()) {
+    for (size_t n = 0; n < size; ++n) at.emplace_back(n, n);
+    return at;
+  }
+  starts.push_back(0);
+  starts.push_back(size);
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  size_t k = 0;
+  for (size_t i = 0; i + 1 < starts.size() && starts[i] < size; ++i) {
+    const size_t end = std::min(starts[i + 1], size);
+    for (size_t from = starts[i]; from < end; from += kStratumBytes, ++k) {
+      at.emplace_back(from + (k * 3) % std::min(kStratumBytes, end - from), k);
+    }
+  }
+  if (size > 0 && at.back().first != size - 1) at.emplace_back(size - 1, k);
+  return at;
+}
+
+}  // namespace
+
+void ForEachCut(const std::vector<uint8_t>& original, const DamagedFileCheck& check,
+                const std::vector<size_t>& sectionStarts) {
+  for (const auto& [n, stratum] : DamagedPositions(original.size(), sectionStarts)) {
     std::vector<uint8_t> cut(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(n));
     check(cut, "cut at " + std::to_string(n));
     if (::testing::Test::HasFatalFailure()) return;
   }
 }
 
-void ForEachChangedByte(const std::vector<uint8_t>& original, const DamagedFileCheck& check) {
+void ForEachChangedByte(const std::vector<uint8_t>& original, const DamagedFileCheck& check,
+                        const std::vector<size_t>& sectionStarts) {
+  const bool full = FullDamageWalk();
   std::vector<uint8_t> bytes = original;
-  for (size_t at = 0; at < original.size(); ++at) {
-    for (uint8_t flip : {uint8_t{0xFF}, uint8_t{0x80}, uint8_t{0x01}}) {
-      bytes[at] = original[at] ^ flip;
-      check(bytes, "byte " + std::to_string(at) + " ^ " + std::to_string(flip));
+  for (const auto& [at, stratum] : DamagedPositions(original.size(), sectionStarts)) {
+    for (size_t f = 0; f < std::size(kFlips); ++f) {
+      // A sample changes each position one way, the three ways taking turns.
+      if (!full && f != stratum % std::size(kFlips)) continue;
+      bytes[at] = original[at] ^ kFlips[f];
+      check(bytes, "byte " + std::to_string(at) + " ^ " + std::to_string(kFlips[f]));
       if (::testing::Test::HasFatalFailure()) return;
     }
     bytes[at] = original[at];
   }
+}
+
+std::vector<size_t> SectionStarts(const ModelHeader& h) {
+  std::vector<size_t> starts = {ModelHeader::kSize};
+  auto add = [&](int64_t plain) {
+    if (plain >= static_cast<int64_t>(ModelHeader::kSize)) starts.push_back(static_cast<size_t>(plain));
+  };
+  add(int64_t{h.SectorPos} - vesk::kSectorPosOffset);
+  add(int64_t{h.FacilityPos} - vesk::kFacilityPosOffset);
+  add(int64_t{h.DistancesPos} - vesk::kDistancesPosOffset);
+  add(int64_t{h.BarrierPos} - vesk::kBarrierPosOffset);
+  add(int64_t{h.VolumesPos} - vesk::kVolumesPosOffset);
+  add(h.RadiusOverridePos);
+  add(h.CurveOverridePos);
+  add(h.ImageOverridePos);
+  add(int64_t{h.SisterPairPos} - vesk::kSisterPairPosOffset);
+  add(h.SurveyPos);
+  add(int64_t{h.FacilityGroupPos} - vesk::kFacilityGroupPosOffset);
+  add(int64_t{h.SectorGroupPos} - vesk::kSectorGroupPosOffset);
+  add(h.SitePos);
+  add(h.HistoryPos);
+  return starts;
 }
 
 }  // namespace tavri

@@ -42,8 +42,16 @@ void WriteBytes(const std::string& path, std::span<const uint8_t> bytes);
 
 // The damaged files of the corruption tests: the file cut at every length, and every byte changed
 // three ways. check() gets each one with a description; the walk stops at a fatal failure.
+// That full walk is taken in the sanitizer and fuzz builds (or with TAVRI_FULL_DAMAGE_WALK=1 in
+// the environment). Other builds take a stratified sample: the file in strata of 8 bytes that never
+// cross one of sectionStarts (the header always starts one), one cut and one change in each, so
+// every section is still cut and changed.
 using DamagedFileCheck = std::function<void(const std::vector<uint8_t>& bytes, const std::string& what)>;
-void ForEachCut(const std::vector<uint8_t>& original, const DamagedFileCheck& check);
-void ForEachChangedByte(const std::vector<uint8_t>& original, const DamagedFileCheck& check);
+void ForEachCut(const std::vector<uint8_t>& original, const DamagedFileCheck& check,
+                const std::vector<size_t>& sectionStarts = {});
+void ForEachChangedByte(const std::vector<uint8_t>& original, const DamagedFileCheck& check,
+                        const std::vector<size_t>& sectionStarts = {});
+// Where each section a current-layout header places starts (the header from PrepareSaveHeader).
+std::vector<size_t> SectionStarts(const ModelHeader& header);
 
 }  // namespace tavri

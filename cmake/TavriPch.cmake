@@ -1,0 +1,72 @@
+# Precompiled headers: the headers nearly every file includes are parsed once per group of targets
+# rather than once per file. Called after every target exists.
+#
+#   core        the standard library the core uses everywhere, and the Sheet (the base layer, so
+#               no file sees a layer above its own through them)
+#   forms       the same with Session and the Qt Widgets every form uses
+#   core tests  the same with Session and GoogleTest; made once and shared by every test
+#               executable that does not link Qt (REUSE_FROM)
+#   form tests  the form set with GoogleTest; made once and shared by every form test executable
+#
+# A file built with options of its own (the vectorised passes of calc/, code for another
+# instruction set) cannot use a header compiled without them: it is left out. clang refuses a
+# header shared between targets whose definitions differ, so with clang each target makes its own.
+
+set(TAVRI_PCH_STD
+  <algorithm> <array> <cmath> <cstddef> <cstdint> <functional> <map> <memory> <optional> <span>
+  <string> <string_view> <utility> <vector>)
+set(TAVRI_PCH_CORE ${TAVRI_PCH_STD} "${PROJECT_SOURCE_DIR}/src/base/sheet.h")
+set(TAVRI_PCH_SESSION "${PROJECT_SOURCE_DIR}/src/session.h")
+set(TAVRI_PCH_QT
+  <QAction> <QApplication> <QComboBox> <QEvent> <QGridLayout> <QHBoxLayout> <QLabel> <QLineEdit>
+  <QPushButton> <QString> <QTabWidget> <QVBoxLayout> <QWidget>)
+set(TAVRI_PCH_GTEST <gtest/gtest.h> <gmock/gmock.h>)
+
+# Leaves out of a target's precompiled header every source with compile options of its own.
+function(_tavri_pch_skip_own_options target)
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  foreach(s IN LISTS sources)
+    get_source_file_property(opts "${s}" TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+    get_source_file_property(flags "${s}" TARGET_DIRECTORY ${target} COMPILE_FLAGS)
+    if(opts OR flags)
+      set_source_files_properties("${s}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+endfunction()
+
+# The first target makes the header; the others use it (GCC) or make their own (clang).
+function(_tavri_pch_group)
+  cmake_parse_arguments(G "" "" "TARGETS;HEADERS" ${ARGN})
+  set(donor "")
+  foreach(t IN LISTS G_TARGETS)
+    if(NOT TARGET ${t})
+      continue()
+    endif()
+    _tavri_pch_skip_own_options(${t})
+    if(donor STREQUAL "" OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_precompile_headers(${t} PRIVATE ${G_HEADERS})
+      if(donor STREQUAL "")
+        set(donor ${t})
+      endif()
+    else()
+      target_precompile_headers(${t} REUSE_FROM ${donor})
+    endif()
+  endforeach()
+endfunction()
+
+function(tavri_precompile_headers)
+  if(NOT TAVRI_PCH)
+    return()
+  endif()
+  _tavri_pch_group(TARGETS tavri_core HEADERS ${TAVRI_PCH_CORE})
+  get_property(core_tests GLOBAL PROPERTY TAVRI_CORE_TEST_TARGETS)
+  _tavri_pch_group(TARGETS tavri_testsupport ${core_tests}
+    HEADERS ${TAVRI_PCH_CORE} ${TAVRI_PCH_SESSION} ${TAVRI_PCH_GTEST})
+  if(NOT TAVRI_CORE_ONLY)
+    _tavri_pch_group(TARGETS tavri_forms HEADERS ${TAVRI_PCH_CORE} ${TAVRI_PCH_SESSION} ${TAVRI_PCH_QT})
+    get_property(form_tests GLOBAL PROPERTY TAVRI_FORM_TEST_TARGETS)
+    _tavri_pch_group(TARGETS ${form_tests}
+      HEADERS ${TAVRI_PCH_CORE} ${TAVRI_PCH_SESSION} ${TAVRI_PCH_QT} ${TAVRI_PCH_GTEST})
+  endif()
+endfunction()
