@@ -1,12 +1,14 @@
 # Precompiled headers: the headers nearly every file includes are parsed once per group of targets
 # rather than once per file. Called after every target exists.
 #
-#   core        the standard library the core uses everywhere, and the Sheet (the base layer, so
-#               no file sees a layer above its own through them)
-#   forms       the same with Session and the Qt Widgets every form uses
-#   core tests  the same with Session and GoogleTest; made once and shared by every test
-#               executable that does not link Qt (REUSE_FROM)
+#   forms       the standard library, the Sheet, Session and the Qt Widgets every form uses
+#   core tests  the standard library, the Sheet, Session and GoogleTest; made once and shared by
+#               every test executable that does not link Qt (REUSE_FROM)
 #   form tests  the form set with GoogleTest; made once and shared by every form test executable
+#
+# tavri_core has none: with the standard headers read from a precompiled header, GCC 12 warns
+# about the standard library's own code inlined into the core (-Warray-bounds and
+# -Wstringop-overflow inside std::string) where a plain build of the same file is silent.
 #
 # A file built with options of its own (the vectorised passes of calc/, code for another
 # instruction set) cannot use a header compiled without them: it is left out. clang refuses a
@@ -15,7 +17,7 @@
 set(TAVRI_PCH_STD
   <algorithm> <array> <cmath> <cstddef> <cstdint> <functional> <map> <memory> <optional> <span>
   <string> <string_view> <utility> <vector>)
-set(TAVRI_PCH_CORE ${TAVRI_PCH_STD} "${PROJECT_SOURCE_DIR}/src/base/sheet.h")
+set(TAVRI_PCH_BASE ${TAVRI_PCH_STD} "${PROJECT_SOURCE_DIR}/src/base/sheet.h")
 set(TAVRI_PCH_SESSION "${PROJECT_SOURCE_DIR}/src/session.h")
 set(TAVRI_PCH_QT
   <QAction> <QApplication> <QComboBox> <QEvent> <QGridLayout> <QHBoxLayout> <QLabel> <QLineEdit>
@@ -24,7 +26,6 @@ set(TAVRI_PCH_GTEST <gtest/gtest.h> <gmock/gmock.h>)
 
 # Leaves out of a target's precompiled header every source with compile options of its own.
 function(_tavri_pch_skip_own_options target)
-  get_target_property(dir ${target} SOURCE_DIR)
   get_target_property(sources ${target} SOURCES)
   foreach(s IN LISTS sources)
     get_source_file_property(opts "${s}" TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
@@ -59,14 +60,13 @@ function(tavri_precompile_headers)
   if(NOT TAVRI_PCH)
     return()
   endif()
-  _tavri_pch_group(TARGETS tavri_core HEADERS ${TAVRI_PCH_CORE})
   get_property(core_tests GLOBAL PROPERTY TAVRI_CORE_TEST_TARGETS)
   _tavri_pch_group(TARGETS tavri_testsupport ${core_tests}
-    HEADERS ${TAVRI_PCH_CORE} ${TAVRI_PCH_SESSION} ${TAVRI_PCH_GTEST})
+    HEADERS ${TAVRI_PCH_BASE} ${TAVRI_PCH_SESSION} ${TAVRI_PCH_GTEST})
   if(NOT TAVRI_CORE_ONLY)
-    _tavri_pch_group(TARGETS tavri_forms HEADERS ${TAVRI_PCH_CORE} ${TAVRI_PCH_SESSION} ${TAVRI_PCH_QT})
+    _tavri_pch_group(TARGETS tavri_forms HEADERS ${TAVRI_PCH_BASE} ${TAVRI_PCH_SESSION} ${TAVRI_PCH_QT})
     get_property(form_tests GLOBAL PROPERTY TAVRI_FORM_TEST_TARGETS)
     _tavri_pch_group(TARGETS ${form_tests}
-      HEADERS ${TAVRI_PCH_CORE} ${TAVRI_PCH_SESSION} ${TAVRI_PCH_QT} ${TAVRI_PCH_GTEST})
+      HEADERS ${TAVRI_PCH_BASE} ${TAVRI_PCH_SESSION} ${TAVRI_PCH_QT} ${TAVRI_PCH_GTEST})
   endif()
 endfunction()
