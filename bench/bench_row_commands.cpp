@@ -31,7 +31,7 @@ class YesUi : public Ui {
     ++boxes;
     return Answer::OK;
   }
-  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&, InputPlacement) override {
+  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&, tavri::InputPlacement) override {
     return input;
   }
   std::optional<std::string> FileDialog(const FileDialogRequest&) override { return std::nullopt; }
