@@ -5,7 +5,7 @@
 #include "base/sheet.h"
 #include "grids/facility_grid.h"
 #include "grids/grid_write_back.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 namespace {

@@ -15,12 +15,12 @@
 #include "calc/distance_matrix.h"
 #include "calc/image_calibration.h"
 #include "calc/market_calc.h"
-#include "mainwindow/vocabulary.h"
 #include "marketgen/hidden_images.h"
 #include "marketgen/market_extras.h"
 #include "marketgen/market_generator.h"
 #include "marketgen/vector_path_env.h"
-#include "session.h"
+#include "session/session.h"
+#include "session/vocabulary.h"
 
 namespace {
 

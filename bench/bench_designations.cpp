@@ -12,7 +12,7 @@
 #include "base/ui.h"
 #include "grids/designations.h"
 #include "model/redim_model.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "calc/distance_matrix.h"
 #include "marketgen/market_generator.h"
 #include "marketgen/vector_path_env.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "base/worker_pool.h"
 #include "calc/market_calc.h"
 #include "marketgen/market_generator.h"
-#include "mainwindow/vocabulary.h"
 #include "reports/facility/comp_info.h"
 #include "reports/facility/growth_multi.h"
 #include "reports/facility/store_concentration.h"
-#include "session.h"
+#include "session/session.h"
+#include "session/vocabulary.h"
 
 namespace {
 

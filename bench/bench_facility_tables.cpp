@@ -10,20 +10,20 @@
 #include <memory>
 
 #include "base/sheet.h"
-#include "resident_bytes.h"
 #include "base/ui.h"
 #include "base/worker_pool.h"
 #include "calc/market_calc.h"
 #include "grids/facility_grid.h"
 #include "mainwindow/main_grids.h"
-#include "mainwindow/vocabulary.h"
 #include "marketgen/grid_market.h"
 #include "marketgen/market_generator.h"
 #include "reports/fac_by_sec_tables.h"
 #include "reports/image_performance.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
-#include "session.h"
+#include "resident_bytes.h"
+#include "session/session.h"
+#include "session/vocabulary.h"
 
 namespace {
 

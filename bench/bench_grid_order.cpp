@@ -11,7 +11,7 @@
 #include "grids/grid_sorts.h"
 #include "mainwindow/main_grids.h"
 #include "marketgen/grid_market.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "grids/sector_grid.h"
 #include "mainwindow/main_grids.h"
 #include "marketgen/grid_market.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace {
 

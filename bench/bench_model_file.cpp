@@ -16,7 +16,7 @@
 #include "marketgen/market_generator.h"
 #include "model/model_file.h"
 #include "model/system_file.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace {
 

@@ -13,17 +13,17 @@
 #include "calc/distance_matrix.h"
 #include "mainwindow/grid_setups.h"
 #include "mainwindow/main_grids.h"
-#include "marketgen/grid_market.h"
 #include "mainwindow/model_commands.h"
 #include "mainwindow/open_model.h"
 #include "mainwindow/startup.h"
+#include "marketgen/grid_market.h"
 #include "marketgen/market_extras.h"
 #include "marketgen/market_generator.h"
 #include "model/lifestyle.h"
 #include "model/model_file.h"
 #include "model/redim_model.h"
 #include "model/system_file.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace {
 

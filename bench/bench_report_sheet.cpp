@@ -9,11 +9,11 @@
 #include "base/sheet.h"
 #include "base/sheet_tabfile.h"
 #include "base/sheet_xlsx.h"
-#include "mainwindow/vocabulary.h"
 #include "marketgen/market_generator.h"
 #include "reports/report_sheet.h"
 #include "reports/stores_in_operation.h"
-#include "session.h"
+#include "session/session.h"
+#include "session/vocabulary.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "reports/report_sheet.h"
 #include "reports/single/market_share_by_distance.h"
 #include "reports/single/market_share_volume.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace {
 

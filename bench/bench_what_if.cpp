@@ -11,7 +11,7 @@
 #include "calc/market_calc.h"
 #include "calc/open_close.h"
 #include "marketgen/market_generator.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "grids/edit_cycle.h"
 #include "mainwindow/main_grids.h"
 #include "mainwindow/model_commands.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/model_builder.h"
 
 namespace tavri {

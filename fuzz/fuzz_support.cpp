@@ -10,7 +10,7 @@
 
 #include "model/model_file.h"
 #include "model/system_file.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

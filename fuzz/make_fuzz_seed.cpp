@@ -16,7 +16,7 @@
 #include "model/sample_market.h"
 #include "model/system_file.h"
 #include "model_file_fixture.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "fuzz_support.h"
 #include "model/model_file.h"
-#include "session.h"
+#include "session/session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tavri::Session s;

@@ -9,7 +9,7 @@
 #include "base/ui.h"
 #include "model/model_file.h"
 #include "model/sample_market.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "grids/facility_grid.h"
 #include "mainwindow/startup.h"
-#include "mainwindow/vocabulary.h"
 #include "marketgen/market_extras.h"
 #include "marketgen/market_generator.h"
-#include "session.h"
+#include "session/session.h"
+#include "session/vocabulary.h"
 
 namespace tavri {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "mainwindow/main_grids.h"
-#include "mainwindow/main_window_port.h"
+#include "session/main_window_port.h"
 
 namespace tavri {
 

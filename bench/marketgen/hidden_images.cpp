@@ -5,7 +5,7 @@
 
 #include "base/ui.h"
 #include "calc/market_calc.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

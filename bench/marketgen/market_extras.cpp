@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/lifestyle.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

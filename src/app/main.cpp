@@ -6,7 +6,7 @@
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/frm_splash.h"
 #include "mainwindow/forms/frm_status.h"
-#include "session.h"
+#include "session/session.h"
 #include "ui/qt_settings.h"
 
 int main(int argc, char** argv) {

@@ -12,8 +12,8 @@
 #include "calc/open_close.h"
 #include "calc/pce.h"
 #include "calc/population.h"
-#include "mainwindow/run_flags.h"
 #include "model/model.h"
+#include "session/run_flags.h"
 
 namespace tavri {
 

@@ -8,7 +8,7 @@
 #include "base/ui.h"
 #include "calc/distance_matrix.h"
 #include "calc/market_calc.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 namespace {

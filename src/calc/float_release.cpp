@@ -10,7 +10,7 @@
 #include "calc/market_calc.h"
 #include "calc/market_totals.h"
 #include "calc/pull_kernel.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

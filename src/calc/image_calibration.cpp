@@ -11,7 +11,7 @@
 #include "calc/ipa.h"
 #include "calc/market_calc.h"
 #include "calc/market_totals.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 namespace {

@@ -7,7 +7,7 @@
 #include "base/codec.h"
 #include "base/ui.h"
 #include "calc/geometry.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 namespace {

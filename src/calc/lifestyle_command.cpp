@@ -4,7 +4,7 @@
 
 #include "base/ui.h"
 #include "grids/designation_prompt.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -16,8 +16,8 @@
 #include "calc/market_chunks.h"
 #include "calc/population.h"
 #include "calc/pull_kernel.h"
-#include "mainwindow/run_flags.h"
 #include "model/model.h"
+#include "session/run_flags.h"
 
 namespace tavri {
 

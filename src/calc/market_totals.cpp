@@ -9,7 +9,7 @@
 #include "base/ui.h"
 #include "calc/calc_state.h"
 #include "calc/geometry.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -6,8 +6,8 @@
 #include "base/ui.h"
 #include "calc/calc_state.h"
 #include "calc/geometry.h"
-#include "mainwindow/run_flags.h"
 #include "model/model.h"
+#include "session/run_flags.h"
 
 namespace tavri {
 

@@ -4,7 +4,7 @@
 #include "base/ui.h"
 #include "calc/market_calc.h"
 #include "calc/market_totals.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

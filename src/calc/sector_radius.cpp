@@ -7,7 +7,7 @@
 #include "base/ui.h"
 #include "calc/geometry.h"
 #include "grids/designation_prompt.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

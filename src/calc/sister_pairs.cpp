@@ -13,7 +13,7 @@
 #include "calc/calc_state.h"
 #include "calc/geometry.h"
 #include "model/model.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -12,7 +12,7 @@
 #include "grids/forecast_grid.h"
 #include "grids/sector_grid.h"
 #include "model/model.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -7,7 +7,7 @@
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/input_grids.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

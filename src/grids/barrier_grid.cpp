@@ -11,7 +11,7 @@
 #include "grids/grid_cells.h"
 #include "grids/grid_load.h"
 #include "grids/input_grids.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

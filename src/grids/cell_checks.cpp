@@ -13,7 +13,7 @@
 #include "grids/grid_cells.h"
 #include "grids/sector_grid.h"
 #include "model/lifestyle.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -13,7 +13,7 @@
 #include "grids/override_grid.h"
 #include "grids/sister_grid.h"
 #include "mainwindow/main_grids.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

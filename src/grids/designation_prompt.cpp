@@ -4,7 +4,7 @@
 #include "base/numeric_text.h"
 #include "base/ui.h"
 #include "grids/designations.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -11,7 +11,7 @@
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/ui.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -6,8 +6,8 @@
 #include "grids/grid_stores.h"
 #include "grids/sector_grid.h"
 #include "mainwindow/main_grids.h"
-#include "mainwindow/main_window_port.h"
-#include "session.h"
+#include "session/main_window_port.h"
+#include "session/session.h"
 
 namespace tavri {
 

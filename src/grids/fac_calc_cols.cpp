@@ -5,7 +5,7 @@
 
 #include "base/sheet.h"
 #include "grids/facility_grid.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

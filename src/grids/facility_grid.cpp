@@ -13,7 +13,7 @@
 #include "base/ui.h"
 #include "grids/grid_cells.h"
 #include "grids/input_grids.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -9,7 +9,7 @@
 #include "grids/grid_load.h"
 #include "grids/input_grids.h"
 #include "model/forecast_file.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -15,7 +15,7 @@
 #include "grids/input_grids.h"
 #include "grids/sector_grid.h"
 #include "mainwindow/main_grids.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

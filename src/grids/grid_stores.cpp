@@ -20,7 +20,7 @@
 #include "grids/forecast_grid.h"
 #include "grids/grid_cells.h"
 #include "grids/input_grids.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -7,7 +7,7 @@
 #include "grids/facility_grid.h"
 #include "grids/grid_cells.h"
 #include "grids/input_grids.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -11,7 +11,7 @@
 #include "grids/facility_grid.h"
 #include "grids/grid_sorts.h"
 #include "grids/sector_grid.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -6,7 +6,7 @@
 #include "base/ui.h"
 #include "grids/cell_checks.h"
 #include "mainwindow/main_grids.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

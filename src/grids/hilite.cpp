@@ -9,7 +9,7 @@
 #include "grids/facility_grid.h"
 #include "grids/grid_cells.h"
 #include "grids/sector_grid.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

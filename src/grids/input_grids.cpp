@@ -3,16 +3,16 @@
 #include "base/sheet.h"
 #include "grids/barrier_grid.h"
 #include "grids/facility_grid.h"
+#include "grids/group_grids.h"
 #include "grids/history_grid.h"
 #include "grids/override_grid.h"
-#include "grids/group_grids.h"
 #include "grids/sector_grid.h"
 #include "grids/sister_grid.h"
 #include "grids/site_grid.h"
 #include "grids/survey_grid.h"
 #include "mainwindow/header_fields.h"
 #include "mainwindow/main_grids.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

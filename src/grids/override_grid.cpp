@@ -5,7 +5,7 @@
 #include "base/ui.h"
 #include "grids/grid_load.h"
 #include "grids/input_grids.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

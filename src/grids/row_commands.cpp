@@ -17,7 +17,7 @@
 #include "grids/focused_grid.h"
 #include "grids/input_grids.h"
 #include "mainwindow/main_grids.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

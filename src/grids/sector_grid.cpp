@@ -15,7 +15,7 @@
 #include "calc/pce.h"
 #include "grids/grid_cells.h"
 #include "grids/input_grids.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -10,8 +10,8 @@
 #include "base/ui.h"
 #include "grids/grid_cells.h"
 #include "grids/grid_load.h"
-#include "mainwindow/main_window_port.h"
-#include "session.h"
+#include "session/main_window_port.h"
+#include "session/session.h"
 
 namespace tavri {
 

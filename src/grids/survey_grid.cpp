@@ -12,8 +12,8 @@
 #include "grids/grid_cells.h"
 #include "grids/grid_load.h"
 #include "grids/input_grids.h"
-#include "mainwindow/main_window_port.h"
-#include "session.h"
+#include "session/main_window_port.h"
+#include "session/session.h"
 
 namespace tavri {
 

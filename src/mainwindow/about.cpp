@@ -9,7 +9,7 @@
 #include "base/runtime_error.h"
 #include "base/ui.h"
 #include "model/model_header.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -25,7 +25,7 @@
 #include "grids/sister_grid.h"
 #include "mainwindow/main_grids.h"
 #include "reports/nbhd_selection.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

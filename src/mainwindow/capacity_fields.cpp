@@ -7,7 +7,7 @@
 #include "base/runtime_error.h"
 #include "base/ui.h"
 #include "model/redim_model.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

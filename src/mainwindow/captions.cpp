@@ -1,7 +1,7 @@
 #include "mainwindow/captions.h"
 
 #include "mainwindow/startup.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -12,7 +12,7 @@
 #include "base/ui.h"
 #include "grids/input_grids.h"
 #include "mainwindow/main_grids.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -12,7 +12,7 @@
 #include "mainwindow/main_grids.h"
 #include "model/model.h"
 #include "model/system_file.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

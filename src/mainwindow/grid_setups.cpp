@@ -13,7 +13,7 @@
 #include "grids/site_grid.h"
 #include "grids/survey_grid.h"
 #include "mainwindow/main_grids.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -16,11 +16,11 @@
 #include "grids/sector_grid.h"
 #include "mainwindow/capacity_fields.h"
 #include "mainwindow/main_grids.h"
-#include "mainwindow/main_window_port.h"
 #include "mainwindow/setting_lists.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/sys_settings.h"
-#include "session.h"
+#include "session/main_window_port.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -3,7 +3,7 @@
 #include "base/paths.h"
 #include "base/ui.h"
 #include "model/system_file.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

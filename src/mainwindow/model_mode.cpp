@@ -7,9 +7,9 @@
 #include "grids/facility_grid.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/main_grids.h"
-#include "mainwindow/main_window_port.h"
 #include "mainwindow/save_model.h"
-#include "session.h"
+#include "session/main_window_port.h"
+#include "session/session.h"
 
 namespace tavri {
 

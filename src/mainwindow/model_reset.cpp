@@ -6,9 +6,9 @@
 #include "grids/site_grid.h"
 #include "grids/survey_grid.h"
 #include "mainwindow/main_grids.h"
-#include "mainwindow/main_window_port.h"
 #include "model/clear_previous_model.h"
-#include "session.h"
+#include "session/main_window_port.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -9,13 +9,13 @@
 #include "mainwindow/captions.h"
 #include "mainwindow/file_label.h"
 #include "mainwindow/main_grids.h"
-#include "mainwindow/main_window_port.h"
 #include "mainwindow/model_mode.h"
 #include "mainwindow/model_reset.h"
-#include "mainwindow/recent_models.h"
 #include "mainwindow/save_model.h"
 #include "model/model_file.h"
-#include "session.h"
+#include "session/main_window_port.h"
+#include "session/recent_models.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -12,13 +12,13 @@
 #include "grids/sector_grid.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/main_grids.h"
-#include "mainwindow/main_window_port.h"
 #include "mainwindow/model_mode.h"
 #include "mainwindow/model_reset.h"
 #include "mainwindow/save_model.h"
 #include "model/lifestyle.h"
 #include "model/redim_model.h"
-#include "session.h"
+#include "session/main_window_port.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -2,8 +2,8 @@
 
 #include "base/settings_store.h"
 #include "base/ui.h"
-#include "mainwindow/recent_models.h"
-#include "session.h"
+#include "session/recent_models.h"
+#include "session/session.h"
 
 namespace tavri {
 

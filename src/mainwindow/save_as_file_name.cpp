@@ -4,7 +4,7 @@
 #include "base/file_helpers.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -7,13 +7,13 @@
 #include "base/ui.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/file_label.h"
-#include "mainwindow/main_window_port.h"
 #include "mainwindow/model_mode.h"
 #include "mainwindow/quit.h"
-#include "mainwindow/recent_models.h"
 #include "mainwindow/save_as_file_name.h"
 #include "model/model_file.h"
-#include "session.h"
+#include "session/main_window_port.h"
+#include "session/recent_models.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -7,17 +7,17 @@
 #include "base/codec.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
+#include "grids/forecast_grid.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/grid_setups.h"
 #include "mainwindow/locate_system_file.h"
 #include "mainwindow/main_grids.h"
-#include "mainwindow/main_window_port.h"
 #include "mainwindow/setting_lists.h"
 #include "mainwindow/sys_settings.h"
-#include "grids/forecast_grid.h"
 #include "model/forecast_file.h"
 #include "model/redim_model.h"
-#include "session.h"
+#include "session/main_window_port.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -23,7 +23,7 @@
 #include "mainwindow/save_model.h"
 #include "model/model_file.h"
 #include "model/system_file.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

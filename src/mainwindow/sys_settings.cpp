@@ -3,9 +3,9 @@
 #include "base/codec.h"
 #include "base/number_format.h"
 #include "mainwindow/main_grids.h"
-#include "mainwindow/main_window_port.h"
 #include "mainwindow/setting_lists.h"
-#include "session.h"
+#include "session/main_window_port.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mainwindow/vocabulary.h"
+#include "session/vocabulary.h"
 
 namespace tavri {
 

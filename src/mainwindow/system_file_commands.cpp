@@ -14,11 +14,11 @@
 #include "grids/sector_grid.h"
 #include "mainwindow/header_fields.h"
 #include "mainwindow/main_grids.h"
-#include "mainwindow/main_window_port.h"
 #include "mainwindow/setting_lists.h"
 #include "mainwindow/sys_settings.h"
 #include "model/model.h"
-#include "session.h"
+#include "session/main_window_port.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -10,7 +10,7 @@
 #include "base/runtime_error.h"
 #include "base/text_items.h"
 #include "base/ui.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -17,12 +17,12 @@
 #include "base/runtime_error.h"
 #include "base/ui.h"
 #include "calc/sister_pairs.h"
-#include "mainwindow/vocabulary.h"
 #include "model/lifestyle.h"
 #include "model/model_records.h"
 #include "model/redim_model.h"
 #include "model/repair_header.h"
-#include "session.h"
+#include "session/session.h"
+#include "session/vocabulary.h"
 
 namespace tavri {
 

@@ -17,9 +17,9 @@
 #include "base/codec.h"
 #include "base/dates.h"
 #include "base/file_helpers.h"
+#include "base/notice.h"
 #include "base/number_format.h"
 #include "base/paths.h"
-#include "base/notice.h"
 #include "base/records.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
@@ -27,7 +27,7 @@
 #include "model/legacy_model_file.h"
 #include "model/redim_model.h"
 #include "model/repair_header.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

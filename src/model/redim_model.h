@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/ui.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

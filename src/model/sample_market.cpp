@@ -14,7 +14,7 @@
 #include "calc/sister_pairs.h"
 #include "model/lifestyle.h"
 #include "model/redim_model.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

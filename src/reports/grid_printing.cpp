@@ -7,7 +7,7 @@
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/report_tab.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

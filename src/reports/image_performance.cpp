@@ -11,7 +11,7 @@
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -9,7 +9,7 @@
 #include "grids/input_grids.h"
 #include "mainwindow/main_grids.h"
 #include "reports/report_context.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -4,7 +4,7 @@
 
 #include "base/number_format.h"
 #include "base/sheet.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

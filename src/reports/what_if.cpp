@@ -6,7 +6,7 @@
 #include "base/numeric_text.h"
 #include "base/sheet.h"
 #include "base/ui.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -14,9 +14,9 @@
 #include "calc/market_calc.h"
 #include "calc/pce.h"
 #include "calc/population.h"
-#include "mainwindow/vocabulary.h"
 #include "marketgen/market_generator.h"
-#include "session.h"
+#include "session/session.h"
+#include "session/vocabulary.h"
 
 namespace tavri {
 namespace {

@@ -7,7 +7,7 @@
 #include "base/worker_pool.h"
 #include "calc/market_calc.h"
 #include "marketgen/market_generator.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -8,9 +8,9 @@
 
 #include "base/worker_pool.h"
 #include "calc/ipa.h"
-#include "mainwindow/vocabulary.h"
 #include "calibration_fixture.h"
-#include "session.h"
+#include "session/session.h"
+#include "session/vocabulary.h"
 #include "support/hand_market.h"
 #include "support/scripted_ui.h"
 

@@ -7,12 +7,12 @@
 
 #include "base/number_format.h"
 #include "base/worker_pool.h"
-#include "calc/distance_matrix.h"
 #include "calc/calc_state.h"
+#include "calc/distance_matrix.h"
 #include "calc/market_calc.h"
-#include "mainwindow/vocabulary.h"
 #include "calibration_fixture.h"
-#include "session.h"
+#include "session/session.h"
+#include "session/vocabulary.h"
 #include "support/hand_market.h"
 #include "support/scripted_ui.h"
 

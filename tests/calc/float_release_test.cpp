@@ -10,7 +10,7 @@
 #include "base/worker_pool.h"
 #include "calc/distance_matrix.h"
 #include "calc/market_calc.h"
-#include "mainwindow/vocabulary.h"
+#include "session/vocabulary.h"
 #include "support/hand_market.h"
 #include "support/scripted_ui.h"
 

@@ -9,11 +9,11 @@
 #include "base/worker_pool.h"
 #include "calc/calc_state.h"
 #include "calc/market_totals.h"
-#include "mainwindow/vocabulary.h"
 #include "calibration_fixture.h"
 #include "marketgen/hidden_images.h"
 #include "marketgen/market_extras.h"
-#include "session.h"
+#include "session/session.h"
+#include "session/vocabulary.h"
 #include "support/hand_market.h"
 #include "support/scripted_ui.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "session.h"
+#include "session/session.h"
 #include "support/hand_market.h"
 
 namespace tavri {

@@ -15,7 +15,7 @@
 #include "marketgen/market_generator.h"
 #include "model/lifestyle.h"
 #include "model/redim_model.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/hand_market.h"
 #include "support/scripted_ui.h"
 

@@ -6,7 +6,7 @@
 
 #include "marketgen/market_generator.h"
 #include "model/lifestyle.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 namespace {

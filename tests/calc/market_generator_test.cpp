@@ -7,7 +7,7 @@
 #include <string>
 
 #include "calc/geometry.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "calc/calc_state.h"
-#include "mainwindow/vocabulary.h"
-#include "session.h"
+#include "session/session.h"
+#include "session/vocabulary.h"
 #include "support/hand_market.h"
 #include "support/scripted_ui.h"
 

@@ -6,7 +6,7 @@
 
 #include "calc/calc_state.h"
 #include "model/model.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/hand_market.h"
 #include "support/scripted_ui.h"
 

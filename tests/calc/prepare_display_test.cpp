@@ -7,7 +7,7 @@
 #include "base/worker_pool.h"
 #include "calc/calc_state.h"
 #include "calc/market_calc.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/hand_market.h"
 #include "support/scripted_ui.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/redim_model.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -19,7 +19,7 @@
 #include "marketgen/market_extras.h"
 #include "marketgen/market_generator.h"
 #include "marketgen/vector_path_env.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 namespace {

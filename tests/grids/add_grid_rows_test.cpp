@@ -10,7 +10,7 @@
 #include "grids/forecast_grid.h"
 #include "grids/override_grid.h"
 #include "mainwindow/main_grids.h"
-#include "mainwindow/vocabulary.h"
+#include "session/vocabulary.h"
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/sheet.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/scripted_ui.h"
 
 namespace tavri {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/redim_model.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/scripted_ui.h"
 
 namespace tavri {

@@ -8,7 +8,7 @@
 
 #include "base/sheet.h"
 #include "grids/grid_test_support.h"
-#include "mainwindow/vocabulary.h"
+#include "session/vocabulary.h"
 #include "support/model_builder.h"
 
 namespace tavri {

@@ -6,7 +6,7 @@
 
 #include "base/sheet.h"
 #include "model/forecast_file.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 

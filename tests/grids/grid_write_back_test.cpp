@@ -6,7 +6,7 @@
 
 #include "base/sheet.h"
 #include "grids/facility_grid.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 namespace {

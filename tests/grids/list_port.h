@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mainwindow/main_window_port.h"
+#include "session/main_window_port.h"
 
 namespace tavri {
 

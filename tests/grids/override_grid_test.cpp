@@ -8,8 +8,8 @@
 #include "list_port.h"
 #include "mainwindow/main_grids.h"
 #include "mainwindow/sys_settings.h"
-#include "mainwindow/vocabulary.h"
-#include "session.h"
+#include "session/session.h"
+#include "session/vocabulary.h"
 #include "support/scripted_ui.h"
 
 namespace tavri {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/sheet.h"
-#include "mainwindow/main_grids.h"
-#include "session.h"
-#include "support/scripted_ui.h"
 #include "grid_test_support.h"
+#include "mainwindow/main_grids.h"
+#include "session/session.h"
+#include "support/scripted_ui.h"
 #include "survey_site_window.h"
 
 namespace tavri {

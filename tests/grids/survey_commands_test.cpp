@@ -8,11 +8,11 @@
 
 #include "base/numeric_text.h"
 #include "base/sheet.h"
+#include "grid_test_support.h"
 #include "mainwindow/main_grids.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"
-#include "grid_test_support.h"
 #include "survey_site_window.h"
 
 namespace tavri {

@@ -8,7 +8,7 @@
 
 #include "base/sheet.h"
 #include "list_port.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/scripted_ui.h"
 
 namespace tavri {

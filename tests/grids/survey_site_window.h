@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "grids/survey_site_tabs.h"
-#include "mainwindow/main_window_port.h"
+#include "session/main_window_port.h"
 
 namespace tavri {
 

@@ -16,7 +16,7 @@
 #include "reports/nbhd_selection.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/hand_market.h"
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"

@@ -11,7 +11,7 @@
 #include "model/redim_model.h"
 #include "model/system_file.h"
 #include "recording_port.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/scripted_ui.h"
 
 namespace tavri {

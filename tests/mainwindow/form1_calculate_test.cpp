@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <memory>
 
-#include "form1_fixture.h"
 #include "base/settings_store.h"
 #include "calc/float_release.h"
+#include "form1_fixture.h"
 #include "grids/fac_calc_cols.h"
 #include "grids/facility_grid.h"
 #include "grids/grid_write_back.h"
@@ -20,7 +20,7 @@
 #include "mainwindow/forms/frm_target_float.h"
 #include "mainwindow/main_grids.h"
 #include "model/sample_market.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/form_driver.h"
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"

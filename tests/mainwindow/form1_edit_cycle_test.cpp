@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "form1_fixture.h"
 #include "base/settings_store.h"
+#include "form1_fixture.h"
 #include "grids/edit_cycle.h"
 #include "grids/facility_grid.h"
 #include "grids/sector_grid.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/main_grids.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/form_driver.h"
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"

@@ -9,14 +9,14 @@
 #include <functional>
 #include <memory>
 
-#include "form1_fixture.h"
 #include "base/settings_store.h"
+#include "form1_fixture.h"
 #include "grids/facility_grid.h"
 #include "grids/forms/frm_2col_sort.h"
 #include "grids/sector_grid.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/main_grids.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/form_driver.h"
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"

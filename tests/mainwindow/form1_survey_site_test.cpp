@@ -20,7 +20,7 @@
 #include "model/model_file.h"
 #include "model/sample_market.h"
 #include "model/system_file.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/form_driver.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"

@@ -12,7 +12,7 @@
 #include "mainwindow/forms/frm_sub_mod_fac.h"
 #include "mainwindow/forms/frm_xtra_sec_col.h"
 #include "model/system_file.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/form_driver.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"

@@ -10,7 +10,7 @@
 
 #include "base/settings_store.h"
 #include "mainwindow/forms/form1.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/scripted_ui.h"
 
 namespace tavri {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "model/system_file.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 

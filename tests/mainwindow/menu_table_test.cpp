@@ -7,8 +7,8 @@
 #include <string>
 
 #include "mainwindow/model_mode.h"
-#include "mainwindow/vocabulary.h"
 #include "reports/single/single_facility_commands.h"
+#include "session/vocabulary.h"
 
 namespace tavri {
 namespace {

@@ -18,7 +18,7 @@
 #include "model/redim_model.h"
 #include "model/system_file.h"
 #include "recording_port.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "base/sheet.h"
-#include "mainwindow/model_replaced.h"
-#include "mainwindow/recent_models.h"
 #include "model/sample_market.h"
 #include "model_command_fixture.h"
 #include "model_file_fixture.h"
+#include "session/model_replaced.h"
+#include "session/recent_models.h"
 
 namespace tavri {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/settings_store.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/scripted_ui.h"
 
 namespace tavri {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "mainwindow/main_window_port.h"
-#include "mainwindow/recent_models.h"
+#include "session/main_window_port.h"
+#include "session/recent_models.h"
 
 namespace tavri {
 

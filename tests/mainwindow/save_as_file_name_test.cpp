@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "session.h"
+#include "session/session.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 

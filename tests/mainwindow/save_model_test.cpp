@@ -8,8 +8,8 @@
 #include "base/settings_store.h"
 #include "mainwindow/model_mode.h"
 #include "mainwindow/quit.h"
-#include "mainwindow/recent_models.h"
 #include "model_command_fixture.h"
+#include "session/recent_models.h"
 
 namespace tavri {
 namespace {

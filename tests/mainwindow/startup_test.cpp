@@ -10,7 +10,7 @@
 #include "mainwindow/setting_lists.h"
 #include "model/system_file.h"
 #include "recording_port.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 

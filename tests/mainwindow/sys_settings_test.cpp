@@ -7,7 +7,7 @@
 #include "mainwindow/main_grids.h"
 #include "model/system_file.h"
 #include "recording_port.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model_file_fixture.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 

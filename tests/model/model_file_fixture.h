@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/model_header.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

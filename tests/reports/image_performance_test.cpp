@@ -4,8 +4,8 @@
 
 #include "calc/ipa.h"
 #include "grids/facility_grid.h"
-#include "mainwindow/vocabulary.h"
 #include "report_fixture.h"
+#include "session/vocabulary.h"
 #include "support/model_builder.h"
 
 namespace tavri {

@@ -1,8 +1,8 @@
 #include "support/hand_market.h"
 
 #include "base/file_helpers.h"
-#include "mainwindow/vocabulary.h"
 #include "model/redim_model.h"
+#include "session/vocabulary.h"
 
 namespace tavri {
 

@@ -16,7 +16,7 @@
 
 #include <array>
 
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -6,8 +6,8 @@
 #include "grids/facility_grid.h"
 #include "grids/sector_grid.h"
 #include "mainwindow/startup.h"
-#include "mainwindow/vocabulary.h"
 #include "model/redim_model.h"
+#include "session/vocabulary.h"
 
 namespace tavri {
 

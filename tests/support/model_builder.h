@@ -12,8 +12,8 @@
 #include <string>
 
 #include "mainwindow/main_grids.h"
-#include "mainwindow/main_window_port.h"
-#include "session.h"
+#include "session/main_window_port.h"
+#include "session/session.h"
 
 namespace tavri {
 

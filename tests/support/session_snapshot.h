@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

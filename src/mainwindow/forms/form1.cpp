@@ -19,8 +19,8 @@
 #include <QTabWidget>
 #include <set>
 
-#include "grids/survey_grid.h"
 #include "base/worker_pool.h"
+#include "grids/survey_grid.h"
 #include "mainwindow/about.h"
 #include "mainwindow/forms/frm_dco.h"
 #include "mainwindow/forms/frm_dg.h"
@@ -37,10 +37,10 @@
 #include "mainwindow/main_layout.h"
 #include "mainwindow/menu_table.h"
 #include "mainwindow/quit.h"
-#include "mainwindow/recent_models.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/sys_settings.h"
-#include "session.h"
+#include "session/recent_models.h"
+#include "session/session.h"
 #include "ui/qt_ui.h"
 #include "ui/sheet_view.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "grids/input_grids.h"
-#include "mainwindow/main_window_port.h"
+#include "session/main_window_port.h"
 
 class QTabWidget;
 class QAction;

@@ -2,6 +2,7 @@
 // model with what the window knows (the grid with the focus, the dialogs, CheckLast).
 #include <QAction>
 
+#include "calc/float_release.h"
 #include "grids/focused_grid.h"
 #include "grids/grid_write_back.h"
 #include "mainwindow/calc_commands.h"
@@ -9,10 +10,9 @@
 #include "mainwindow/forms/frm_life_style.h"
 #include "mainwindow/forms/frm_target_float.h"
 #include "mainwindow/main_grids.h"
-#include "calc/float_release.h"
 #include "reports/fac_by_sec_rewrite.h"
 #include "reports/report_context.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -16,7 +16,7 @@
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/main_grids.h"
 #include "mainwindow/tab_change.h"
-#include "session.h"
+#include "session/session.h"
 #include "ui/sheet_view.h"
 
 namespace tavri {

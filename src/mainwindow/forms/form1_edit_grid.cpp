@@ -14,7 +14,7 @@
 #include "grids/row_commands.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/main_grids.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

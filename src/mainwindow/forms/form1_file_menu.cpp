@@ -14,10 +14,10 @@
 #include "mainwindow/new_model.h"
 #include "mainwindow/open_model.h"
 #include "mainwindow/quit.h"
-#include "mainwindow/recent_models.h"
 #include "mainwindow/save_model.h"
 #include "model/forecast_file.h"
-#include "session.h"
+#include "session/recent_models.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -12,7 +12,7 @@
 #include "grids/renumber.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/main_grids.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

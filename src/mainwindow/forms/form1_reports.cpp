@@ -26,7 +26,7 @@
 #include "reports/single/market_share_by_distance.h"
 #include "reports/single/market_share_volume.h"
 #include "reports/stores_in_operation.h"
-#include "session.h"
+#include "session/session.h"
 #include "ui/form_picture.h"
 #include "ui/sheet_printer.h"
 

@@ -15,7 +15,7 @@
 #include "mainwindow/forms/frm_new_site.h"
 #include "mainwindow/forms/twips.h"
 #include "mainwindow/main_grids.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -11,7 +11,7 @@
 #include "mainwindow/project_import.h"
 #include "mainwindow/sub_model.h"
 #include "mainwindow/system_file_commands.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -9,7 +9,7 @@
 
 #include "base/numeric_text.h"
 #include "base/ui.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -13,7 +13,7 @@
 
 #include "mainwindow/capacity_fields.h"
 #include "mainwindow/header_fields.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

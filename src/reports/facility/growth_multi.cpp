@@ -18,7 +18,7 @@
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/single/forecast_rules.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -6,7 +6,7 @@
 #include "reports/report_context.h"
 #include "reports/stores_in_operation.h"
 #include "reports/summary/projected_marketplace.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

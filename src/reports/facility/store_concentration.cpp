@@ -13,7 +13,7 @@
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/stores_in_operation.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

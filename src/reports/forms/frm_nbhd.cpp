@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "reports/nbhd_selection.h"
-#include "session.h"
+#include "session/session.h"
 #include "ui/qt_ui.h"
 
 namespace tavri {

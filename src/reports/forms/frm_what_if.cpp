@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "session.h"
+#include "session/session.h"
 #include "ui/qt_ui.h"
 #include "ui/sheet_view.h"
 

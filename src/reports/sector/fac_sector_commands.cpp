@@ -3,7 +3,7 @@
 #include "reports/fac_by_sec_tables.h"
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -9,7 +9,7 @@
 #include "reports/report_sheet.h"
 #include "reports/single/report_arrays.h"
 #include "reports/single/single_facility_commands.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

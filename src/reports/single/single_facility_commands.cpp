@@ -7,7 +7,7 @@
 #include "grids/cell_checks.h"
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

@@ -26,7 +26,7 @@
 #include "reports/forms/frm_what_if.h"
 #include "reports/report_context.h"
 #include "reports/stores_in_operation.h"
-#include "session.h"
+#include "session/session.h"
 #include "support/form_driver.h"
 #include "support/hand_market.h"
 #include "support/model_builder.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/vocabulary.h"
+#include "session/vocabulary.h"
 
 #include <array>
 

@@ -7,8 +7,8 @@
 
 #include "base/file_helpers.h"
 #include "base/sheet_types.h"
-#include "mainwindow/recent_models.h"
-#include "mainwindow/vocabulary.h"
+#include "session/recent_models.h"
+#include "session/vocabulary.h"
 
 namespace tavri {
 

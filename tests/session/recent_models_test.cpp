@@ -1,4 +1,4 @@
-#include "mainwindow/recent_models.h"
+#include "session/recent_models.h"
 
 #include <gtest/gtest.h>
 

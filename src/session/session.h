@@ -12,10 +12,10 @@
 #include "grids/selected_block.h"
 #include "grids/selection.h"
 #include "grids/survey_state.h"
-#include "mainwindow/model_replaced.h"
-#include "mainwindow/run_flags.h"
 #include "model/model.h"
 #include "reports/report_state.h"
+#include "session/model_replaced.h"
+#include "session/run_flags.h"
 
 namespace tavri {
 
