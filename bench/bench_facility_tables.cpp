@@ -14,7 +14,7 @@
 #include "base/worker_pool.h"
 #include "calc/market_calc.h"
 #include "grids/facility_grid.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "marketgen/grid_market.h"
 #include "marketgen/market_generator.h"
 #include "reports/fac_by_sec_tables.h"

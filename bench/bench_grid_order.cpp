@@ -9,7 +9,7 @@
 #include "grids/fac_calc_cols.h"
 #include "grids/facility_grid.h"
 #include "grids/grid_sorts.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "marketgen/grid_market.h"
 #include "session/session.h"
 

@@ -7,8 +7,8 @@
 #include "base/ui.h"
 #include "grids/facility_grid.h"
 #include "grids/input_grids.h"
+#include "grids/main_grids.h"
 #include "grids/sector_grid.h"
-#include "mainwindow/main_grids.h"
 #include "marketgen/grid_market.h"
 #include "session/session.h"
 

@@ -12,9 +12,9 @@
 #include "grids/grid_clipboard.h"
 #include "grids/grid_font.h"
 #include "grids/input_grids.h"
+#include "grids/main_grids.h"
 #include "grids/row_commands.h"
 #include "grids/sister_grid.h"
-#include "mainwindow/main_grids.h"
 #include "marketgen/grid_market.h"
 #include "session/session.h"
 

@@ -10,7 +10,7 @@
 
 #include "fuzz_support.h"
 #include "grids/edit_cycle.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "mainwindow/model_commands.h"
 #include "session/session.h"
 #include "support/model_builder.h"

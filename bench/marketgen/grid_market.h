@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "session/main_window_port.h"
 
 namespace tavri {

@@ -10,9 +10,9 @@
 #include "grids/cell_checks.h"
 #include "grids/facility_grid.h"
 #include "grids/input_grids.h"
+#include "grids/main_grids.h"
 #include "grids/override_grid.h"
 #include "grids/sister_grid.h"
-#include "mainwindow/main_grids.h"
 #include "session/session.h"
 
 namespace tavri {

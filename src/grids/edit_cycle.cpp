@@ -4,8 +4,8 @@
 #include "grids/cell_checks.h"
 #include "grids/facility_grid.h"
 #include "grids/grid_stores.h"
+#include "grids/main_grids.h"
 #include "grids/sector_grid.h"
-#include "mainwindow/main_grids.h"
 #include "session/main_window_port.h"
 #include "session/session.h"
 

@@ -1,7 +1,7 @@
 #include "grids/focused_grid.h"
 
 #include "base/sheet.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 
 namespace tavri {
 

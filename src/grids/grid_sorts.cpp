@@ -13,8 +13,8 @@
 #include "grids/fac_calc_cols.h"
 #include "grids/facility_grid.h"
 #include "grids/input_grids.h"
+#include "grids/main_grids.h"
 #include "grids/sector_grid.h"
-#include "mainwindow/main_grids.h"
 #include "session/session.h"
 
 namespace tavri {

@@ -5,7 +5,7 @@
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/cell_checks.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "session/session.h"
 
 namespace tavri {

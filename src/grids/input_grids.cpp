@@ -5,13 +5,13 @@
 #include "grids/facility_grid.h"
 #include "grids/group_grids.h"
 #include "grids/history_grid.h"
+#include "grids/main_grids.h"
 #include "grids/override_grid.h"
 #include "grids/sector_grid.h"
 #include "grids/sister_grid.h"
 #include "grids/site_grid.h"
 #include "grids/survey_grid.h"
 #include "mainwindow/header_fields.h"
-#include "mainwindow/main_grids.h"
 #include "session/session.h"
 
 namespace tavri {

@@ -16,7 +16,7 @@
 #include "grids/facility_grid.h"
 #include "grids/focused_grid.h"
 #include "grids/input_grids.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "session/session.h"
 
 namespace tavri {

@@ -6,7 +6,7 @@
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/grid_cells.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "session/main_window_port.h"
 #include "session/session.h"
 

@@ -12,7 +12,7 @@
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/adjust_dot_value.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "session/main_window_port.h"
 #include "session/session.h"
 

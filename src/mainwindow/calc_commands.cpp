@@ -21,9 +21,9 @@
 #include "grids/grid_cells.h"
 #include "grids/grid_write_back.h"
 #include "grids/input_grids.h"
+#include "grids/main_grids.h"
 #include "grids/sector_grid.h"
 #include "grids/sister_grid.h"
-#include "mainwindow/main_grids.h"
 #include "reports/nbhd_selection.h"
 #include "session/session.h"
 

@@ -11,7 +11,7 @@
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/input_grids.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "session/session.h"
 
 namespace tavri {

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "base/sheet.h"
+#include "grids/main_grids.h"
 #include "grids/site_grid.h"
 #include "grids/survey_grid.h"
-#include "mainwindow/main_grids.h"
 #include "model/clear_previous_model.h"
 #include "session/main_window_port.h"
 #include "session/session.h"

@@ -18,7 +18,7 @@
 #include "grids/designations.h"
 #include "grids/fac_calc_cols.h"
 #include "grids/input_grids.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "mainwindow/save_as_file_name.h"
 #include "mainwindow/save_model.h"
 #include "model/model_file.h"

@@ -2,7 +2,7 @@
 
 #include "base/codec.h"
 #include "base/number_format.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "mainwindow/setting_lists.h"
 #include "session/main_window_port.h"
 #include "session/session.h"

@@ -10,8 +10,8 @@
 #include "grids/edit_cycle.h"
 #include "grids/grid_cells.h"
 #include "grids/input_grids.h"
+#include "grids/main_grids.h"
 #include "grids/sector_grid.h"
-#include "mainwindow/main_grids.h"
 #include "session/main_window_port.h"
 #include "session/session.h"
 

@@ -5,7 +5,7 @@
 
 #include "base/number_format.h"
 #include "base/sheet.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"

@@ -3,7 +3,7 @@
 #include "base/codec.h"
 #include "base/sheet.h"
 #include "base/sheet_pages.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/report_tab.h"

@@ -7,7 +7,7 @@
 #include "base/sheet.h"
 #include "calc/ipa.h"
 #include "grids/grid_write_back.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"

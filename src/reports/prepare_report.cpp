@@ -7,7 +7,7 @@
 #include "grids/fac_calc_cols.h"
 #include "grids/facility_grid.h"
 #include "grids/input_grids.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "reports/report_context.h"
 #include "session/session.h"
 

@@ -6,7 +6,7 @@
 #include "base/sheet_tabfile.h"
 #include "base/sheet_xlsx.h"
 #include "grids/designations.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "mainwindow/save_as_file_name.h"
 #include "reports/facility_sales.h"
 #include "reports/prepare_report.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "base/sheet.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"
 

@@ -8,9 +8,9 @@
 #include "base/sheet.h"
 #include "grid_test_support.h"
 #include "grids/facility_grid.h"
+#include "grids/main_grids.h"
 #include "grids/override_grid.h"
 #include "grids/sister_grid.h"
-#include "mainwindow/main_grids.h"
 #include "support/model_builder.h"
 
 namespace tavri {

@@ -7,7 +7,7 @@
 
 #include "base/sheet.h"
 #include "grids/facility_grid.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "support/model_builder.h"
 
 namespace tavri {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "base/sheet.h"
+#include "grid_test_support.h"
 #include "grids/facility_grid.h"
 #include "grids/input_grids.h"
+#include "grids/main_grids.h"
 #include "grids/sector_grid.h"
-#include "grid_test_support.h"
-#include "mainwindow/main_grids.h"
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"
 

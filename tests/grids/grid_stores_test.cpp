@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "base/sheet.h"
+#include "grid_test_support.h"
 #include "grids/barrier_grid.h"
 #include "grids/forecast_grid.h"
 #include "grids/group_grids.h"
 #include "grids/history_grid.h"
 #include "grids/input_grids.h"
+#include "grids/main_grids.h"
 #include "grids/override_grid.h"
 #include "grids/sister_grid.h"
-#include "grid_test_support.h"
-#include "mainwindow/main_grids.h"
 #include "support/model_builder.h"
 
 namespace tavri {

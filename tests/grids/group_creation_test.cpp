@@ -8,8 +8,8 @@
 #include "base/codec.h"
 #include "base/sheet.h"
 #include "grids/facility_grid.h"
+#include "grids/main_grids.h"
 #include "grids/sector_grid.h"
-#include "mainwindow/main_grids.h"
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/sheet.h"
+#include "grids/main_grids.h"
 #include "list_port.h"
-#include "mainwindow/main_grids.h"
 #include "mainwindow/sys_settings.h"
 #include "session/session.h"
 #include "session/vocabulary.h"

@@ -10,9 +10,9 @@
 #include "grids/facility_grid.h"
 #include "grids/grid_sorts.h"
 #include "grids/input_grids.h"
+#include "grids/main_grids.h"
 #include "grids/sector_grid.h"
 #include "grids/sister_grid.h"
-#include "mainwindow/main_grids.h"
 #include "support/model_builder.h"
 
 namespace tavri {

@@ -9,9 +9,9 @@
 #include "base/sheet.h"
 #include "grids/facility_grid.h"
 #include "grids/input_grids.h"
+#include "grids/main_grids.h"
 #include "grids/sector_grid.h"
 #include "grids/sister_grid.h"
-#include "mainwindow/main_grids.h"
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"
 

@@ -7,7 +7,7 @@
 
 #include "base/sheet.h"
 #include "grid_test_support.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "session/session.h"
 #include "support/scripted_ui.h"
 #include "survey_site_window.h"

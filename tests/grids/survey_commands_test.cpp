@@ -9,7 +9,7 @@
 #include "base/numeric_text.h"
 #include "base/sheet.h"
 #include "grid_test_support.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "session/session.h"
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"

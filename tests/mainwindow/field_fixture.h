@@ -5,9 +5,9 @@
 #include <string>
 
 #include "grids/facility_grid.h"
+#include "grids/main_grids.h"
 #include "grids/sector_grid.h"
 #include "mainwindow/header_fields.h"
-#include "mainwindow/main_grids.h"
 #include "model/redim_model.h"
 #include "model/system_file.h"
 #include "recording_port.h"

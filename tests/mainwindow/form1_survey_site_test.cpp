@@ -13,10 +13,10 @@
 
 #include "base/number_format.h"
 #include "base/settings_store.h"
+#include "grids/main_grids.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/frm_new_corr.h"
 #include "mainwindow/forms/frm_new_site.h"
-#include "mainwindow/main_grids.h"
 #include "model/model_file.h"
 #include "model/sample_market.h"
 #include "model/system_file.h"

@@ -15,7 +15,7 @@
 #include <map>
 
 #include "base/settings_store.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "mainwindow/menu_table.h"
 #include "mainwindow/setting_lists.h"
 #include "mainwindow/sys_settings.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/ui.h"
+#include "grids/main_grids.h"
 #include "mainwindow/grid_setups.h"
-#include "mainwindow/main_grids.h"
 #include "mainwindow/model_commands.h"
 #include "mainwindow/startup.h"
 #include "model/lifestyle.h"

@@ -6,7 +6,7 @@
 
 #include "base/runtime_error.h"
 #include "base/settings_store.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "mainwindow/setting_lists.h"
 #include "model/system_file.h"
 #include "recording_port.h"

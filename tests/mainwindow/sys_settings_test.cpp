@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "model/system_file.h"
 #include "recording_port.h"
 #include "session/session.h"

@@ -9,8 +9,8 @@
 #include "base/sheet.h"
 #include "base/worker_pool.h"
 #include "grids/edit_cycle_support.h"
+#include "grids/main_grids.h"
 #include "grids/sector_grid.h"
-#include "mainwindow/main_grids.h"
 #include "support/hand_market.h"
 #include "support/scripted_ui.h"
 

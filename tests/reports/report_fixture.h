@@ -14,7 +14,7 @@
 #include "base/sheet.h"
 #include "base/sheet_pages.h"
 #include "base/worker_pool.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "reports/nbhd_selection.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "session/main_window_port.h"
 #include "session/session.h"
 

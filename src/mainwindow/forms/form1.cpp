@@ -20,6 +20,7 @@
 #include <set>
 
 #include "base/worker_pool.h"
+#include "grids/main_grids.h"
 #include "grids/survey_grid.h"
 #include "mainwindow/about.h"
 #include "mainwindow/forms/frm_dco.h"
@@ -33,7 +34,6 @@
 #include "mainwindow/forms/frm_status.h"
 #include "mainwindow/forms/header_field_wiring.h"
 #include "mainwindow/forms/twips.h"
-#include "mainwindow/main_grids.h"
 #include "mainwindow/main_layout.h"
 #include "mainwindow/menu_table.h"
 #include "mainwindow/quit.h"

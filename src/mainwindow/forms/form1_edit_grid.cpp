@@ -11,9 +11,9 @@
 #include "grids/grid_clipboard.h"
 #include "grids/grid_font.h"
 #include "grids/hilite.h"
+#include "grids/main_grids.h"
 #include "grids/row_commands.h"
 #include "mainwindow/forms/form1.h"
-#include "mainwindow/main_grids.h"
 #include "session/session.h"
 
 namespace tavri {

@@ -5,9 +5,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "grids/main_grids.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/frm_new_model.h"
-#include "mainwindow/main_grids.h"
 #include "mainwindow/menu_table.h"
 #include "mainwindow/model_commands.h"
 #include "mainwindow/model_mode.h"

@@ -9,9 +9,9 @@
 #include "grids/grid_sorts.h"
 #include "grids/group_arithmetic.h"
 #include "grids/group_creation.h"
+#include "grids/main_grids.h"
 #include "grids/renumber.h"
 #include "mainwindow/forms/form1.h"
-#include "mainwindow/main_grids.h"
 #include "session/session.h"
 
 namespace tavri {

@@ -5,9 +5,9 @@
 #include <QTabWidget>
 
 #include "base/worker_pool.h"
+#include "grids/main_grids.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/twips.h"
-#include "mainwindow/main_grids.h"
 #include "reports/fac_by_sec_tables.h"
 #include "reports/facility/comp_info.h"
 #include "reports/facility/growth_multi.h"

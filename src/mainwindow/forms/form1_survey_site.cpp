@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "grids/main_grids.h"
 #include "grids/site_commands.h"
 #include "grids/survey_commands.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/frm_new_corr.h"
 #include "mainwindow/forms/frm_new_site.h"
 #include "mainwindow/forms/twips.h"
-#include "mainwindow/main_grids.h"
 #include "session/session.h"
 
 namespace tavri {

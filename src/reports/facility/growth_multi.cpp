@@ -13,7 +13,7 @@
 #include "calc/pce.h"
 #include "calc/population.h"
 #include "grids/designation_prompt.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"

@@ -8,7 +8,7 @@
 #include "base/worker_pool.h"
 #include "calc/geometry.h"
 #include "grids/designation_prompt.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 
 namespace tavri {
 
