@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/ui.h"
-#include "grids/designations.h"
+#include "model/designations.h"
 #include "model/redim_model.h"
 #include "session/session.h"
 

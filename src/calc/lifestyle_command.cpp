@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "base/ui.h"
-#include "grids/designation_prompt.h"
+#include "model/designation_prompt.h"
 #include "session/session.h"
 
 namespace tavri {

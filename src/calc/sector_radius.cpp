@@ -6,7 +6,7 @@
 #include "base/numeric_text.h"
 #include "base/ui.h"
 #include "calc/geometry.h"
-#include "grids/designation_prompt.h"
+#include "model/designation_prompt.h"
 #include "session/session.h"
 
 namespace tavri {

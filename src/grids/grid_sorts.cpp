@@ -8,13 +8,13 @@
 #include "base/number_format.h"
 #include "base/sheet.h"
 #include "base/ui.h"
-#include "grids/designation_prompt.h"
-#include "grids/designations.h"
 #include "grids/fac_calc_cols.h"
 #include "grids/facility_grid.h"
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
+#include "model/designation_prompt.h"
+#include "model/designations.h"
 #include "session/session.h"
 
 namespace tavri {

@@ -16,10 +16,10 @@
 #include "calc/sister_pairs.h"
 #include "grids/add_grid_rows.h"
 #include "grids/barrier_grid.h"
-#include "grids/designations.h"
 #include "grids/forecast_grid.h"
 #include "grids/grid_cells.h"
 #include "grids/input_grids.h"
+#include "model/designations.h"
 #include "session/session.h"
 
 namespace tavri {

@@ -5,7 +5,7 @@
 #include "base/codec.h"
 #include "base/numeric_text.h"
 #include "base/ui.h"
-#include "grids/designations.h"
+#include "model/designations.h"
 #include "session/session.h"
 
 namespace tavri {

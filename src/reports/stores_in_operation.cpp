@@ -6,8 +6,8 @@
 
 #include "base/number_format.h"
 #include "base/sheet.h"
-#include "grids/designation_prompt.h"
 #include "grids/main_grids.h"
+#include "model/designation_prompt.h"
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"

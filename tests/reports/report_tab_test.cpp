@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "base/file_helpers.h"
-#include "grids/designations.h"
+#include "model/designations.h"
+#include "report_fixture.h"
 #include "reports/facility_sales.h"
 #include "reports/stores_in_operation.h"
-#include "report_fixture.h"
 #include "support/temp_dir.h"
 
 namespace tavri {

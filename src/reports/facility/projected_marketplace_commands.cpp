@@ -1,7 +1,7 @@
 #include "reports/facility/projected_marketplace_commands.h"
 
 #include "base/ui.h"
-#include "grids/designation_prompt.h"
+#include "model/designation_prompt.h"
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "reports/stores_in_operation.h"

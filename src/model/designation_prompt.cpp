@@ -1,9 +1,9 @@
-#include "grids/designation_prompt.h"
+#include "model/designation_prompt.h"
 
 #include "base/codec.h"
 #include "base/numeric_text.h"
 #include "base/ui.h"
-#include "grids/designations.h"
+#include "model/designations.h"
 #include "session/session.h"
 
 namespace tavri {

@@ -1,4 +1,4 @@
-#include "grids/designations.h"
+#include "model/designations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "grids/designation_prompt.h"
+#include "model/designation_prompt.h"
 
 #include <gtest/gtest.h>
 
