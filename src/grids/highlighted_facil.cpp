@@ -1,4 +1,4 @@
-#include "calc/highlighted_facil.h"
+#include "grids/highlighted_facil.h"
 
 #include <algorithm>
 
