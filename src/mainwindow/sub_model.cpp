@@ -17,11 +17,11 @@
 #include "grids/fac_calc_cols.h"
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
-#include "mainwindow/save_as_file_name.h"
 #include "mainwindow/save_model.h"
 #include "model/designation_prompt.h"
 #include "model/designations.h"
 #include "model/model_file.h"
+#include "model/save_as_file_name.h"
 #include "model/system_file.h"
 #include "session/session.h"
 

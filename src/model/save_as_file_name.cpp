@@ -1,4 +1,4 @@
-#include "mainwindow/save_as_file_name.h"
+#include "model/save_as_file_name.h"
 
 #include "base/codec.h"
 #include "base/file_helpers.h"
