@@ -6,7 +6,7 @@
 #include "mainwindow/grid_setups.h"
 #include "model/lifestyle.h"
 #include "model/redim_model.h"
-#include "model/sample_market.h"
+#include "sample/sample_market.h"
 #include "support/temp_dir.h"
 
 namespace tavri {

@@ -13,9 +13,9 @@
 #include "legacy_model_builder.h"
 #include "model/forecast_file.h"
 #include "model/model_file.h"
-#include "model/sample_market.h"
 #include "model/system_file.h"
 #include "model_file_fixture.h"
+#include "sample/sample_market.h"
 #include "session/session.h"
 #include "support/temp_dir.h"
 

@@ -8,7 +8,7 @@
 #include "base/dates.h"
 #include "base/ui.h"
 #include "model/model_file.h"
-#include "model/sample_market.h"
+#include "sample/sample_market.h"
 #include "session/session.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "grids/input_grids.h"
 #include "grids/sector_grid.h"
 #include "grids/sister_grid.h"
-#include "model/sample_market.h"
+#include "sample/sample_market.h"
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"
 

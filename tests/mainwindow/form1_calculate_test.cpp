@@ -19,7 +19,7 @@
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/frm_life_style.h"
 #include "mainwindow/forms/frm_target_float.h"
-#include "model/sample_market.h"
+#include "sample/sample_market.h"
 #include "session/session.h"
 #include "support/form_driver.h"
 #include "support/model_builder.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "base/sheet.h"
-#include "model/sample_market.h"
 #include "model_command_fixture.h"
 #include "model_file_fixture.h"
+#include "sample/sample_market.h"
 #include "session/model_replaced.h"
 #include "session/recent_models.h"
 

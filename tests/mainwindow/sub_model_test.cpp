@@ -5,11 +5,11 @@
 #include "base/paths.h"
 #include "base/worker_pool.h"
 #include "calc/market_calc.h"
-#include "model/model_file.h"
 #include "calc/market_totals.h"
 #include "mainwindow/open_model.h"
-#include "model/sample_market.h"
+#include "model/model_file.h"
 #include "model_command_fixture.h"
+#include "sample/sample_market.h"
 #include "support/hand_market.h"
 
 namespace tavri {

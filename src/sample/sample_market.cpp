@@ -1,4 +1,4 @@
-#include "model/sample_market.h"
+#include "sample/sample_market.h"
 
 #include <algorithm>
 #include <array>
