@@ -1,17 +1,9 @@
 #include "grids/input_grids.h"
 
 #include "base/sheet.h"
-#include "grids/barrier_grid.h"
 #include "grids/facility_grid.h"
-#include "grids/group_grids.h"
-#include "grids/history_grid.h"
 #include "grids/main_grids.h"
-#include "grids/override_grid.h"
 #include "grids/sector_grid.h"
-#include "grids/sister_grid.h"
-#include "grids/site_grid.h"
-#include "grids/survey_grid.h"
-#include "mainwindow/header_fields.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -43,47 +35,6 @@ void SetGridCellTypes(const Session& s, Sheet& spfacil1, Sheet& spsector1, Sheet
 
 void SetGridCellTypes(const Session& s, MainGrids& grids) {
   SetGridCellTypes(s, grids.spfacil1, grids.spsector1, grids.spbarr);
-}
-
-namespace {
-
-void LoadFacGridReg(Session& s, MainGrids& g, MainWindowPort&, Ui&) { LoadFacGrid(s, g.spfacil1, "Reg"); }
-void LoadSecGridReg(Session& s, MainGrids& g, MainWindowPort&, Ui&) { LoadSecGrid(s, g.spsector1, "Reg"); }
-void LoadGroupGrids(Session& s, MainGrids& g, MainWindowPort&, Ui& ui) {
-  LoadGroupGrid(s.model, g.spfacgrp, g.spsecgrp, ui);
-}
-void LoadBarGridStep(Session& s, MainGrids& g, MainWindowPort&, Ui& ui) { LoadBarGrid(s.model, g.spbarr, ui); }
-void LoadOverGridStep(Session& s, MainGrids& g, MainWindowPort&, Ui& ui) {
-  LoadOverGrid(s.model, g.spCurOvr, g.spImgOvr, g.spRadOvr, ui);
-}
-void LoadSisGridStep(Session& s, MainGrids& g, MainWindowPort&, Ui& ui) { LoadSisGrid(s.model, g.spSister, ui); }
-void LoadCorrStep(Session& s, MainGrids& g, MainWindowPort& port, Ui& ui) { LoadCorr(s, g.spcorr, port, ui); }
-void LoadHistoryGridStep(Session& s, MainGrids& g, MainWindowPort&, Ui& ui) {
-  LoadHistoryGrid(s.model, g.spHistory, ui);
-}
-void LoadSiteStep(Session& s, MainGrids& g, MainWindowPort& port, Ui& ui) { LoadSite(s, g.spSite, port, ui); }
-
-constexpr std::array<ReloadStep, 10> kReloadSteps{{
-    {"SetHeadTxt", SetHeadTxt},
-    {"LoadFacGrid", LoadFacGridReg},
-    {"LoadSecGrid", LoadSecGridReg},
-    {"LoadBarGrid", LoadBarGridStep},
-    {"LoadOverGrid", LoadOverGridStep},
-    {"LoadSisGrid", LoadSisGridStep},
-    {"LoadGroupGrid", LoadGroupGrids},
-    {"LoadCorr", LoadCorrStep},
-    {"LoadHistoryGrid", LoadHistoryGridStep},
-    {"LoadSite", LoadSiteStep},
-}};
-
-}  // namespace
-
-std::span<const ReloadStep> ReloadModelGridSteps() { return kReloadSteps; }
-
-void ReloadModelGrids(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui) {
-  for (const ReloadStep& step : ReloadModelGridSteps()) step.run(s, grids, port, ui);
-  s.run.FacColumnSorted = false;
-  s.run.SecColumnSorted = false;
 }
 
 }  // namespace tavri

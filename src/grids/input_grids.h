@@ -1,6 +1,5 @@
 // The frame the main window's input grids share: the tabs that hold them, their sizes and font,
-// the kinds of the coordinate columns, the GridEventsOn discipline and the reload of every grid
-// after a model file is read.
+// the kinds of the coordinate columns and the GridEventsOn discipline.
 //
 // Design note: the grid routines write cells as the program, and a Sheet raises no event for a
 // program's write; they still never touch GridEventsOn. A command that writes grids outside their
@@ -9,7 +8,6 @@
 #pragma once
 
 #include <array>
-#include <span>
 #include <string_view>
 
 #include "base/sheet_types.h"
@@ -19,7 +17,6 @@ namespace tavri {
 struct Session;
 struct RunFlags;
 struct MainGrids;
-class MainWindowPort;
 class Sheet;
 class Ui;
 
@@ -95,18 +92,5 @@ CellFormat LatitudeFormat(int decimals);
 // and barrier grids (2 to 7, 11 to 30), whole columns, so rows added later follow.
 void SetGridCellTypes(const Session& s, Sheet& spfacil1, Sheet& spsector1, Sheet& spbarr);
 void SetGridCellTypes(const Session& s, MainGrids& grids);
-
-// One step of ReloadModelGrids. Each grid's subsystem puts its loader into the table in place
-// of the pending step.
-struct ReloadStep {
-  std::string_view name;
-  void (*run)(Session&, MainGrids&, MainWindowPort&, Ui&);
-};
-std::span<const ReloadStep> ReloadModelGridSteps();
-
-// Refills every input grid but the forecast grid from the model, in the steps' order, after a
-// model file was read. The facility and sector grids then show entry order, so their sorted flags
-// are cleared. GridEventsOn is the caller's.
-void ReloadModelGrids(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui);
 
 }  // namespace tavri

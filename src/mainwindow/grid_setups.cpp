@@ -13,6 +13,7 @@
 #include "grids/sister_grid.h"
 #include "grids/site_grid.h"
 #include "grids/survey_grid.h"
+#include "mainwindow/header_fields.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -46,5 +47,46 @@ constexpr std::array<GridStep, 9> kSetUps{{
 
 std::span<const GridStep> StartupGridSetUps() { return kSetUps; }
 GridStep SetUpHistoryGridStep() { return {"SetUpHistoryGrid", SetUpHistoryGridRun}; }
+
+namespace {
+
+void LoadFacGridReg(Session& s, MainGrids& g, MainWindowPort&, Ui&) { LoadFacGrid(s, g.spfacil1, "Reg"); }
+void LoadSecGridReg(Session& s, MainGrids& g, MainWindowPort&, Ui&) { LoadSecGrid(s, g.spsector1, "Reg"); }
+void LoadGroupGrids(Session& s, MainGrids& g, MainWindowPort&, Ui& ui) {
+  LoadGroupGrid(s.model, g.spfacgrp, g.spsecgrp, ui);
+}
+void LoadBarGridStep(Session& s, MainGrids& g, MainWindowPort&, Ui& ui) { LoadBarGrid(s.model, g.spbarr, ui); }
+void LoadOverGridStep(Session& s, MainGrids& g, MainWindowPort&, Ui& ui) {
+  LoadOverGrid(s.model, g.spCurOvr, g.spImgOvr, g.spRadOvr, ui);
+}
+void LoadSisGridStep(Session& s, MainGrids& g, MainWindowPort&, Ui& ui) { LoadSisGrid(s.model, g.spSister, ui); }
+void LoadCorrStep(Session& s, MainGrids& g, MainWindowPort& port, Ui& ui) { LoadCorr(s, g.spcorr, port, ui); }
+void LoadHistoryGridStep(Session& s, MainGrids& g, MainWindowPort&, Ui& ui) {
+  LoadHistoryGrid(s.model, g.spHistory, ui);
+}
+void LoadSiteStep(Session& s, MainGrids& g, MainWindowPort& port, Ui& ui) { LoadSite(s, g.spSite, port, ui); }
+
+constexpr std::array<ReloadStep, 10> kReloadSteps{{
+    {"SetHeadTxt", SetHeadTxt},
+    {"LoadFacGrid", LoadFacGridReg},
+    {"LoadSecGrid", LoadSecGridReg},
+    {"LoadBarGrid", LoadBarGridStep},
+    {"LoadOverGrid", LoadOverGridStep},
+    {"LoadSisGrid", LoadSisGridStep},
+    {"LoadGroupGrid", LoadGroupGrids},
+    {"LoadCorr", LoadCorrStep},
+    {"LoadHistoryGrid", LoadHistoryGridStep},
+    {"LoadSite", LoadSiteStep},
+}};
+
+}  // namespace
+
+std::span<const ReloadStep> ReloadModelGridSteps() { return kReloadSteps; }
+
+void ReloadModelGrids(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui) {
+  for (const ReloadStep& step : ReloadModelGridSteps()) step.run(s, grids, port, ui);
+  s.run.FacColumnSorted = false;
+  s.run.SecColumnSorted = false;
+}
 
 }  // namespace tavri

@@ -9,6 +9,7 @@
 #include "grids/sector_grid.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/file_label.h"
+#include "mainwindow/grid_setups.h"
 #include "mainwindow/model_mode.h"
 #include "mainwindow/model_reset.h"
 #include "mainwindow/save_model.h"

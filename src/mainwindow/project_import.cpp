@@ -12,6 +12,7 @@
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
 #include "mainwindow/captions.h"
+#include "mainwindow/grid_setups.h"
 #include "mainwindow/model_mode.h"
 #include "mainwindow/model_reset.h"
 #include "mainwindow/save_model.h"
