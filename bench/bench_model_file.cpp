@@ -13,6 +13,7 @@
 
 #include "base/records.h"
 #include "base/ui.h"
+#include "calc/read_model.h"
 #include "marketgen/market_generator.h"
 #include "model/model_file.h"
 #include "model/system_file.h"

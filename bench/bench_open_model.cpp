@@ -11,6 +11,7 @@
 #include "base/ui.h"
 #include "base/worker_pool.h"
 #include "calc/distance_matrix.h"
+#include "calc/read_model.h"
 #include "grids/main_grids.h"
 #include "mainwindow/grid_setups.h"
 #include "mainwindow/model_commands.h"

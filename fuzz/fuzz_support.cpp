@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "calc/read_model.h"
 #include "model/model_file.h"
 #include "model/system_file.h"
 #include "session/session.h"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "calc/read_model.h"
 #include "fuzz_support.h"
 #include "model/model_file.h"
 #include "session/session.h"

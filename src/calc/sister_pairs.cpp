@@ -138,6 +138,15 @@ Notices MarkSisFacils(Model& m, CalcState& c) {
   return notices;
 }
 
+void ApplySisterPairs(Session& t, Ui& ui) {
+  ShowNotices(ui, MarkSisFacils(t.model, t.calc));
+  ui.Yield();
+  if (t.model.Header.SisterPairCount > 0) {
+    ShowNotices(ui, BuildSisBarriers(t.model, t.calc));
+    ui.Yield();
+  }
+}
+
 std::vector<SisterCandidate> FindSisterPairs(const Model& m, double maxDistance, Notices& notices) {
   // Only facilities of one chain can pair, so each chain's facilities are compared among
   // themselves; sorting then restores the order of the plain double loop over b < c.

@@ -31,6 +31,10 @@ Notices BuildSisBarriers(Model& m, CalcState& c);
 // next pair follows. Clears DistancesCalculated only when it suspends a pair.
 Notices MarkSisFacils(Model& m, CalcState& c);
 
+// Both of the above as a model reader needs them once the pairs are read: the marks, then the
+// bars when there are pairs, each followed by their notices and a yield.
+void ApplySisterPairs(Session& t, Ui& ui);
+
 // Facilities b < c (1-based indexes) of one chain less than maxDistance apart, in the order the
 // command adds them.
 struct SisterCandidate {

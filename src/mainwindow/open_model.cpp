@@ -4,6 +4,7 @@
 #include "base/runtime_error.h"
 #include "base/sheet.h"
 #include "base/ui.h"
+#include "calc/read_model.h"
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"

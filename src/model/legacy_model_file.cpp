@@ -12,11 +12,9 @@
 
 #include "base/codec.h"
 #include "base/dates.h"
-#include "base/notice.h"
 #include "base/records.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
-#include "calc/sister_pairs.h"
 #include "model/lifestyle.h"
 #include "model/model_records.h"
 #include "model/redim_model.h"
@@ -444,19 +442,10 @@ bool ReadNewerGroups(std::span<const uint8_t> bytes, int32_t position, int16_t c
   return true;
 }
 
-// Members, suspended flags and bars of the sister pairs just read.
-void ApplySisterPairs(Session& t, Ui& ui) {
-  ShowNotices(ui, MarkSisFacils(t.model, t.calc));
-  ui.Yield();
-  if (t.model.Header.SisterPairCount > 0) {
-    ShowNotices(ui, BuildSisBarriers(t.model, t.calc));
-    ui.Yield();
-  }
-}
-
 }  // namespace
 
-bool ReadPositionLayoutFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std::string& path) {
+bool ReadPositionLayoutFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std::string& path,
+                            SisterPairStep sisterPairs) {
   Model& m = t.model;
   ModelHeader& h = m.Header;
   CalcState& calc = t.calc;
@@ -572,7 +561,7 @@ bool ReadPositionLayoutFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, 
     h.SisterPairCount = static_cast<int16_t>(kept);
     for (size_t i = 1; i <= kept; ++i) in.Record(m.SisterBarriers[i]);
   }
-  ApplySisterPairs(t, ui);
+  sisterPairs(t, ui);
 
   if (h.SurveyCount >= 1) {
     SectionReader in(bytes, at.surveys);

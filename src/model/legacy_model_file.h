@@ -16,6 +16,8 @@
 #include <span>
 #include <string>
 
+#include "model/model_file.h"
+
 namespace tavri {
 
 struct Session;
@@ -27,6 +29,7 @@ class Ui;
 // RuntimeError for a file it cannot read: a negative position, a read reaching past 32 bits,
 // counts beyond their maxima, arrays that cannot be had, record data past the end of the file.
 // path names the model read; its file's date stamps files older than the save stamp.
-bool ReadPositionLayoutFile(Session& scratch, Ui& ui, std::span<const uint8_t> bytes, const std::string& path);
+bool ReadPositionLayoutFile(Session& scratch, Ui& ui, std::span<const uint8_t> bytes, const std::string& path,
+                            SisterPairStep sisterPairs);
 
 }  // namespace tavri

@@ -17,13 +17,11 @@
 #include "base/codec.h"
 #include "base/dates.h"
 #include "base/file_helpers.h"
-#include "base/notice.h"
 #include "base/number_format.h"
 #include "base/paths.h"
 #include "base/records.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
-#include "calc/sister_pairs.h"
 #include "model/legacy_model_file.h"
 #include "model/redim_model.h"
 #include "model/repair_header.h"
@@ -573,19 +571,10 @@ void ReadGroupDefs(Cursor& in, Array1<FixedText<kGroupDefWidth>, kGroupDefCount>
   }
 }
 
-// Members, suspended flags and bars of the sister pairs just read.
-void ApplySisterPairs(Session& t, Ui& ui) {
-  ShowNotices(ui, MarkSisFacils(t.model, t.calc));
-  ui.Yield();
-  if (t.model.Header.SisterPairCount > 0) {
-    ShowNotices(ui, BuildSisBarriers(t.model, t.calc));
-    ui.Yield();
-  }
-}
-
 }  // namespace
 
-bool ReadVeskFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std::string& path) {
+bool ReadVeskFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std::string& path,
+                 SisterPairStep sisterPairs) {
   Model& m = t.model;
   ModelHeader& h = m.Header;
   CalcState& calc = t.calc;
@@ -764,7 +753,7 @@ bool ReadVeskFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std:
     in = Cursor(bytes, l.sisters + SisterPair::kSize * stored);
     for (size_t i = 1; i <= kept; ++i) in.Record(m.SisterBarriers[i]);
   }
-  ApplySisterPairs(t, ui);
+  sisterPairs(t, ui);
 
   in = Cursor(bytes, l.surveys);
   for (size_t i = 1; i <= c.surveys; ++i) in.Record(m.Surveys[i]);
@@ -803,7 +792,8 @@ bool ReadVeskFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std:
   return true;
 }
 
-bool ReadModelBytes(Session& s, Ui& ui, std::span<const uint8_t> bytes, const std::string& path) {
+bool ReadModelBytes(Session& s, Ui& ui, std::span<const uint8_t> bytes, const std::string& path,
+                    SisterPairStep sisterPairs) {
   // The scratch session starts as the live one, so that what a model file does not hold (the
   // forecasts, arrays whose maximum is 0) stays as it is; the calculation arrays start empty.
   auto t = std::make_unique<Session>();
@@ -819,8 +809,8 @@ bool ReadModelBytes(Session& s, Ui& ui, std::span<const uint8_t> bytes, const st
       t->calc.PullCalculated = false;
       t->calc.MarketCalculated = false;
       const auto& word = t->model.Header.FormatWord.bytes();
-      read = std::equal(word.begin(), word.end(), "Vesk") ? ReadVeskFile(*t, ui, bytes, path)
-                                                          : ReadPositionLayoutFile(*t, ui, bytes, path);
+      read = std::equal(word.begin(), word.end(), "Vesk") ? ReadVeskFile(*t, ui, bytes, path, sisterPairs)
+                                                          : ReadPositionLayoutFile(*t, ui, bytes, path, sisterPairs);
     } catch (const std::bad_alloc&) {
       throw RuntimeError(kErrOutOfMemory);
     } catch (const std::length_error&) {
@@ -888,7 +878,7 @@ FileBlock ReadFileBlock(const std::string& path) {
 
 }  // namespace
 
-bool ReadDataVesk(Session& s, Ui& ui, const std::string& path) {
+bool ReadDataVesk(Session& s, Ui& ui, const std::string& path, SisterPairStep sisterPairs) {
   if (Trim(path).empty()) return false;
   // Names from the recent list may carry blanks the file's own name does not.
   const std::string file = FileExists(path) ? path : Trim(path);
@@ -905,7 +895,7 @@ bool ReadDataVesk(Session& s, Ui& ui, const std::string& path) {
     ui.MsgBox(path + " does not exist!");
     return false;
   }
-  return ReadModelBytes(s, ui, std::span<const uint8_t>(block.data.get(), block.size), path);
+  return ReadModelBytes(s, ui, std::span<const uint8_t>(block.data.get(), block.size), path, sisterPairs);
 }
 
 void CheckStoredCounts(const ModelHeader& h, bool groupCountsStored) {

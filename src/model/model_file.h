@@ -111,19 +111,27 @@ std::vector<uint8_t> EncodeModelFile(const Session& s, const SaveStamp& stamp);
 // Balance mode every BaseDraw holds its DrawPct. Returns whether the file was written.
 bool WriteData(Session& s, Ui& ui, const std::string& path);
 
+// What the sister pairs imply beyond their records (members, suspended flags and the bars the
+// route engine places) is derived above model/, so the caller passes it in (calc/read_model.h).
+// The readers run it on the scratch session as soon as the pairs are read, before the sections
+// that follow them.
+using SisterPairStep = void (*)(Session& scratch, Ui& ui);
+
 // Reads the model file at path: a blank path fails without a message, a missing or empty file
 // with path + " does not exist!". Returns true when the model was read and is now in s; on any
 // failure s is as it was.
-bool ReadDataVesk(Session& s, Ui& ui, const std::string& path);
+bool ReadDataVesk(Session& s, Ui& ui, const std::string& path, SisterPairStep sisterPairs);
 // The same from the file's bytes (path names the model read).
-bool ReadModelBytes(Session& s, Ui& ui, std::span<const uint8_t> bytes, const std::string& path);
+bool ReadModelBytes(Session& s, Ui& ui, std::span<const uint8_t> bytes, const std::string& path,
+                    SisterPairStep sisterPairs);
 
 // The sections of a current-layout file into a scratch session whose header already holds the
 // file's first 1024 bytes. Returns false after its own message for a tag without a mode letter;
 // raises RuntimeError for a file it cannot read (bad counts, too short, a present section not at
 // its stored position (62), positions beyond 32 bits, arrays that cannot be had), leaving the
 // scratch session to be thrown away.
-bool ReadVeskFile(Session& scratch, Ui& ui, std::span<const uint8_t> bytes, const std::string& path);
+bool ReadVeskFile(Session& scratch, Ui& ui, std::span<const uint8_t> bytes, const std::string& path,
+                 SisterPairStep sisterPairs);
 
 // Maxima and counts as a file gives them, checked before anything is sized (run-time error 9).
 // Surveys raise their maximum and sites and sister pairs are cut to theirs later, so only their

@@ -6,6 +6,7 @@
 #include "base/worker_pool.h"
 #include "calc/market_calc.h"
 #include "calc/market_totals.h"
+#include "calc/read_model.h"
 #include "mainwindow/open_model.h"
 #include "model/model_file.h"
 #include "model_command_fixture.h"

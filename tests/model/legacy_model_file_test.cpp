@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/read_model.h"
 #include "legacy_model_builder.h"
 #include "model/model_file.h"
 #include "model_file_fixture.h"

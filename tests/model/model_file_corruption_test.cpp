@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/read_model.h"
 #include "model/model_file.h"
 #include "model_file_fixture.h"
 #include "support/scripted_ui.h"

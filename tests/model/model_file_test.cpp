@@ -10,6 +10,7 @@
 
 #include "base/records.h"
 #include "base/runtime_error.h"
+#include "calc/read_model.h"
 #include "model/redim_model.h"
 #include "model_file_fixture.h"
 #include "support/failing_sink.h"

@@ -12,6 +12,7 @@
 #include "base/file_helpers.h"
 #include "calc/geometry.h"
 #include "calc/market_totals.h"
+#include "calc/read_model.h"
 #include "grids/barrier_grid.h"
 #include "grids/facility_grid.h"
 #include "grids/forecast_grid.h"
