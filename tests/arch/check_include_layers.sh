@@ -20,7 +20,7 @@ layers=(
   "graphs     : base session model calc grids reports"
   "exchange   : base session model calc grids reports"
   "globe      : base session model calc grids reports"
-  "mainwindow : base session model calc grids reports maps writer output graphs exchange globe"
+  "mainwindow : base session model calc sample grids reports maps writer output graphs exchange globe"
   "ui         : base"
   "app        : *"
 )
