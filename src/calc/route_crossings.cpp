@@ -62,6 +62,9 @@ __attribute__((always_inline)) inline void FirstCrossingsOf(
     const float* __restrict tn, const float* __restrict dqx, const float* __restrict dqy,
     const double* __restrict sx, const double* __restrict sy, double* __restrict bestD2,
     int32_t* __restrict bestI, float* __restrict atX, float* __restrict atY) {
+  // The arrays never overlap (the restrict of the parameters is lost when this is inlined into
+  // each path's function).
+#pragma GCC ivdep
   for (size_t j = 0; j < sectors; ++j) {
     const float d = dqy[j] * bx - by * dqx[j];
     const float sn = day[j] * dqx[j] - dqy[j] * dax[j];
@@ -93,6 +96,7 @@ __attribute__((always_inline)) inline void NextCrossingsOf(
     const double* __restrict py, const float* __restrict dqx, const float* __restrict dqy,
     const int32_t* __restrict crossed, double* __restrict bestD2, int32_t* __restrict bestI, float* __restrict atX,
     float* __restrict atY) {
+#pragma GCC ivdep
   for (size_t a = 0; a < lanes; ++a) {
     const float dax = Diff(ax, px[a]);
     const float day = Diff(ay, py[a]);
