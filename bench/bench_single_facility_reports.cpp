@@ -1,5 +1,6 @@
 // The single-facility reports for one facility of a large generated market (1,000 facilities x
-// 20,000 sectors), the market calculated once beforehand: each report writes its whole sheet.
+// 20,000 sectors), the market calculated once beforehand: each report writes its whole sheet; the
+// forecast reports project ten years.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,7 +13,9 @@
 #include "marketgen/market_generator.h"
 #include "reports/report_sheet.h"
 #include "reports/single/market_share_by_distance.h"
+#include "reports/single/growth_pattern.h"
 #include "reports/single/market_share_volume.h"
+#include "reports/single/quarters.h"
 #include "session/session.h"
 
 namespace {
@@ -65,8 +68,46 @@ void BM_MarketSharesByDistance(benchmark::State& state) {
     tavri::RptMktShrByDist(*s, sheet, window, kFacility, interval);
     benchmark::DoNotOptimize(sheet.RowCount());
   }
-  state.counters["bands"] = (sheet.RowCount() - 10) / 3.0;
+  state.counters["bands"] = tavri::BandSectors(*s, kFacility, interval)->count;
 }
 BENCHMARK(BM_MarketSharesByDistance)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ten years by the projection method: every figure projects populations and PCE and re-shares
+// the facility's pull over every sector.
+std::unique_ptr<tavri::Session> ForecastMarket() {
+  auto s = CalculatedMarket();
+  s->run.ModelKind = "Tactics";
+  s->run.MarketDate = {6, 2009};
+  s->model.Header.MonthsToMarket = 24;
+  s->model.Header.InflationPct = 2.5f;
+  tavri::ForecastStrategy& f = s->model.Forecasts[1];
+  f.Years = 10;
+  f.CalcMethod = 3;
+  for (size_t k = 1; k <= 4; ++k) f.QuarterFactors[k] = 0.9f + 0.05f * static_cast<float>(k);
+  for (size_t k = 1; k <= 10; ++k) {
+    f.AvgFactors[k] = 1.0f + 0.03f * static_cast<float>(k);
+    f.EndFactors[k] = 1.0f + 0.05f * static_cast<float>(k);
+  }
+  s->model.ForecastCount = 1;
+  return s;
+}
+
+template <typename Builder>
+void RunForecast(benchmark::State& state, Builder build) {
+  auto s = ForecastMarket();
+  tavri::Sheet sheet;
+  NullReportWindow window;
+  for (auto _ : state) {
+    tavri::Notices notices = build(*s, sheet, window, kFacility, 1);
+    benchmark::DoNotOptimize(notices.size());
+  }
+}
+
+void BM_GrowthPattern(benchmark::State& state) { RunForecast(state, tavri::RptGrowthPattern); }
+BENCHMARK(BM_GrowthPattern)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_GrowthTotalSales(benchmark::State& state) { RunForecast(state, tavri::RptGrowthTotalSales); }
+BENCHMARK(BM_GrowthTotalSales)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_Quarters(benchmark::State& state) { RunForecast(state, tavri::RptQuarters); }
+BENCHMARK(BM_Quarters)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "reports/report_sheet.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/number_format.h"
@@ -86,6 +87,20 @@ void FormatDataBlock(Sheet& sheet, int c1, int c2, int r1, int r2, const DataFor
 void SetNotBold(Sheet& sheet, int c1, int c2, int r1, int r2) {
   if (c2 < c1 || r2 < r1) return;
   sheet.SetBold(Block::Range(c1, r1, c2, r2), false);
+}
+
+void FitColumnsToTexts(Sheet& sheet, int c1, int c2, int r1, int r2) {
+  constexpr double kPadChars = 0.5;
+  const TextMeasure& measure = sheet.Measure();
+  const double unit = sheet.CharUnitTwips();
+  for (int c = c1; c <= c2; ++c) {
+    double need = 0;
+    for (int r = r1; r <= r2; ++r) {
+      const std::string text = sheet.DisplayText(c, r);
+      if (!text.empty()) need = std::max(need, measure.TextWidth(text, sheet.Style(c, r).font) / unit + kPadChars);
+    }
+    if (need > sheet.ColWidth(c)) sheet.SetColWidth(c, need);
+  }
 }
 
 void WriteMapKey(Sheet& sheet, int c, int r, int32_t key) {

@@ -41,7 +41,7 @@ struct ReportSheetSpec {
   float fontSize = kReportFontSize;
   std::span<const double> widths;  // characters, column 1 first; missing ones keep the default
   bool showReDo = false;           // the two redo-able facility reports show the ReDo button
-  bool overflow = false;           // left-aligned texts run on into empty cells to their right
+  bool overflow = false;           // texts run on into the empty cells beside them
 };
 
 // The ReDo button hidden (or shown), the Report tab on show, then the sheet laid out.
@@ -74,6 +74,9 @@ struct DataFormat {
 };
 void FormatDataBlock(Sheet& sheet, int c1, int c2, int r1, int r2, const DataFormat& format);
 void SetNotBold(Sheet& sheet, int c1, int c2, int r1, int r2);
+// A layout's widths are the least its columns take: a text of rows r1 to r2 that needs more widens
+// its column to its own width and half a character, so that no heading shows cut.
+void FitColumnsToTexts(Sheet& sheet, int c1, int c2, int r1, int r2);
 
 // A map key as right-aligned text in its shortest decimal form: 123, 123.5, 123.45.
 void WriteMapKey(Sheet& sheet, int c, int r, int32_t key);

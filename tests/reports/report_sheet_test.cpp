@@ -86,6 +86,20 @@ TEST(ReportSheet, TitleBoldHeadingPlain) {
   EXPECT_EQ(sheet.Style(3, 5).hAlign, HAlign::Left);
 }
 
+TEST(ReportSheet, ColumnsWidenOnlyForTextsThatWouldShowCut) {
+  Sheet sheet(3, 3);
+  for (int c = 1; c <= 3; ++c) sheet.SetColWidth(c, 10);
+  sheet.SetText(1, 1, "short");
+  sheet.SetText(2, 2, "a heading much wider than ten");
+  sheet.SetText(3, 3, "a heading much wider than ten");  // outside the rows fitted
+  FitColumnsToTexts(sheet, 1, 3, 1, 2);
+  EXPECT_EQ(sheet.ColWidth(1), 10);
+  const double need = sheet.Measure().TextWidth("a heading much wider than ten", sheet.Style(2, 2).font) /
+                      sheet.CharUnitTwips();
+  EXPECT_DOUBLE_EQ(sheet.ColWidth(2), need + 0.5);
+  EXPECT_EQ(sheet.ColWidth(3), 10);
+}
+
 TEST(ReportSheet, FacilityAndVocabularyLines) {
   EXPECT_EQ(FacilityLine(1250), "Facility Map Key = 12.5");
   EXPECT_EQ(FacilityLine(10100), "Facility Map Key = 101");

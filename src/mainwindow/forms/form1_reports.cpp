@@ -23,8 +23,10 @@
 #include "reports/report_sheet.h"
 #include "reports/report_tab.h"
 #include "reports/sector/fac_sector_commands.h"
+#include "reports/single/growth_pattern.h"
 #include "reports/single/market_share_by_distance.h"
 #include "reports/single/market_share_volume.h"
+#include "reports/single/quarters.h"
 #include "reports/stores_in_operation.h"
 #include "session/session.h"
 #include "ui/form_picture.h"
@@ -160,6 +162,9 @@ void Form1::ConnectReportCommands() {
       {"mnuRptProjMktSelFacil", MnuRptProjMktSelFacil},
       {"mnuRptProjMktMatrix", MnuRptProjMktMatrix},
       {"mnuRptGrowthMulti", MnuRptGrowthMulti},
+      {"mnuRptGrowthPattern", MnuRptGrowthPattern},
+      {"mnuRptGrowthTotalSales", MnuRptGrowthTotalSales},
+      {"mnuRptQuarters", MnuRptQuarters},
   };
   for (const auto& [name, command] : reports) {
     onMenu(name, [this, command] {

@@ -123,6 +123,25 @@ TEST_F(ReportWindowTest, SingleFacilityReportsRunFromTheMenu) {
   EXPECT_EQ(R().DisplayText(6, 1), "MARKET SHARES BY DISTANCE");
   EXPECT_EQ(s.run.ReportCode, "1F1");
   EXPECT_TRUE(ui.AllAnswersUsed());
+
+  // The forecast reports, on a calculated Tactics market with one strategy.
+  s.run.ModelKind = "Tactics";
+  s.run.MarketDate = {1, 2008};
+  s.model.Forecasts[1].Name.set("Steady");
+  s.model.Forecasts[1].Years = 1;
+  s.model.Forecasts[1].CalcMethod = 1;
+  s.model.ForecastCount = 1;
+  const std::pair<const char*, const char*> forecasts[] = {{"mnuRptGrowthPattern", "1F3"},
+                                                           {"mnuRptGrowthTotalSales", "1F4"},
+                                                           {"mnuRptQuarters", "1F7"}};
+  for (const auto& [item, code] : forecasts) {
+    ui.Input("1").Input("1");
+    R().SetText(1, 1, "old");
+    Trigger(item);
+    EXPECT_EQ(s.run.ReportCode, code);
+    EXPECT_NE(R().DisplayText(1, 1), "old") << item;
+  }
+  EXPECT_TRUE(ui.AllAnswersUsed());
 }
 
 TEST_F(ReportWindowTest, TheFacilityReportItemsRunTheirCommands) {
