@@ -10,7 +10,7 @@
 #include "reports/report_sheet.h"
 #include "reports/single/forecast_rules.h"
 #include "reports/single/report_arrays.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 

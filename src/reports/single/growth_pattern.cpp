@@ -6,14 +6,14 @@
 #include "base/codec.h"
 #include "base/number_format.h"
 #include "base/sheet.h"
-#include "mainwindow/main_grids.h"
+#include "grids/main_grids.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/single/forecast_figures.h"
 #include "reports/single/forecast_rules.h"
 #include "reports/single/report_arrays.h"
 #include "reports/single/single_facility_commands.h"
-#include "session.h"
+#include "session/session.h"
 
 namespace tavri {
 
