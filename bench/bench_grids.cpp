@@ -1,7 +1,10 @@
 // The facility and sector grids' loaders and stores on the largest markets they meet: 10,000
 // facilities under a letter scheme (174 columns, widths and colours included) and 30,000 sectors.
-// Goal: each operation under 0.5 s.
+// Goal: each operation under 0.5 s. Fitting every column of a 20,000-sector grid to its widest
+// text, measured as the program's windows measure it (Qt's font metrics), stays under 300 ms.
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include "base/sheet.h"
 #include "base/ui.h"
@@ -11,6 +14,11 @@
 #include "grids/sector_grid.h"
 #include "marketgen/grid_market.h"
 #include "session/session.h"
+#ifdef TAVRI_BENCH_QT
+#include <QGuiApplication>
+
+#include "ui/qt_text_measure.h"
+#endif
 
 namespace {
 
@@ -87,5 +95,28 @@ void BM_StoreSecGrid(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StoreSecGrid)->Unit(benchmark::kMillisecond);
+
+#ifdef TAVRI_BENCH_QT
+void BM_FitSecGridQt(benchmark::State& state) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  int argc = 1;
+  char name[] = "tavri_bench_grids";
+  char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  Market m(20, 20000);
+  LoadSecGrid(m.s, m.grids.spsector1, "Reg");
+  Sheet& g = m.grids.spsector1;
+  QtTextMeasure measure;
+  measure.SetMargins(6, 9);
+  g.SetTextMeasure(&measure);
+  for (auto _ : state) {
+    for (int c = 1; c <= g.ColCount(); ++c) g.FitColWidth(c);
+  }
+  state.counters["columns"] = g.ColCount();
+  state.counters["rows"] = g.RowCount();
+  g.SetTextMeasure(nullptr);
+}
+BENCHMARK(BM_FitSecGridQt)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace

@@ -274,9 +274,22 @@ double Sheet::MaxTextColWidth(int c, bool withHeading) const {
       font = d_->FontOf(d_->Resolve(c, r));
       std::copy(ids, ids + 3, lastIds);
     }
-    ForEachLine(text, [&](std::string_view line) { widest = std::max(widest, measure.TextWidth(line, font)); });
+    double cell = 0;
+    ForEachLine(text, [&](std::string_view line) { cell = std::max(cell, measure.TextWidth(line, font)); });
+    widest = std::max(widest, cell + measure.CellMargin(r == 0 || c == 0));
   }
   return widest / CharUnitTwips();
+}
+
+double Sheet::TextColWidth(int c, int r) const {
+  if (!d_->InSheet(c, r)) return 0;
+  const std::string text = d_->Display(c, r);
+  if (text.empty()) return 0;
+  const TextMeasure& measure = Measure();
+  const FontSpec font = d_->FontOf(d_->Resolve(c, r));
+  double cell = 0;
+  ForEachLine(text, [&](std::string_view line) { cell = std::max(cell, measure.TextWidth(line, font)); });
+  return (cell + measure.CellMargin(r == 0 || c == 0)) / CharUnitTwips();
 }
 
 void Sheet::FitColWidth(int c, double extra, bool withHeading) {

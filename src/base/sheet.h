@@ -82,6 +82,10 @@ class TextMeasure {
   virtual ~TextMeasure() = default;
   virtual double TextWidth(std::string_view line, const FontSpec& font) const = 0;
   virtual double LineHeight(const FontSpec& font) const = 0;
+  // What the view shows beside a line of text in a cell (its margins and lines), in twips; a
+  // column fitted to its widest text adds it, so the text shows whole. Headings are the cells
+  // of row 0 and column 0.
+  virtual double CellMargin(bool heading) const { return 0; }
 };
 
 // Every character half an em wide, a line 1.2 em high: the measure the core uses when no view
@@ -203,8 +207,11 @@ class Sheet {
   void SetRowHidden(int r, bool hidden);
   bool PageBreakBefore(int r) const;
   void SetPageBreakBefore(int r, bool on);
-  // The width the widest display text of the column needs, in character units.
+  // The width the widest display text of the column needs, in character units, with the
+  // measure's cell margin.
   double MaxTextColWidth(int c, bool withHeading = true) const;
+  // The width one cell's display text needs, the same way.
+  double TextColWidth(int c, int r) const;
   // Makes the column as wide as its widest text plus `extra` characters.
   void FitColWidth(int c, double extra = 0, bool withHeading = true);
   // The height the tallest text of the row needs, in twips.

@@ -385,8 +385,11 @@ void SheetPages::DrawCellText(Canvas& canvas, int c, int r, double x, double y, 
   canvas.SetClip(left, y, right, y + h);
   for (const std::string& line : lines) {
     double tw = canvas.TextWidth(line);
-    double tx = x + kCellPad;
-    if (align == HAlign::Right) tx = x + w - kCellPad - tw;
+    // A text that the printer's font makes a little wider than the screen's, in a column fitted
+    // on screen, gives up its margin before any of its letters.
+    const double pad = std::clamp((w - tw) / 2, 0.0, kCellPad);
+    double tx = x + pad;
+    if (align == HAlign::Right) tx = x + w - pad - tw;
     if (align == HAlign::Center) tx = x + (w - tw) / 2;
     canvas.Text(tx, ty, line);
     ty += lineH;

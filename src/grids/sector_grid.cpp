@@ -352,7 +352,7 @@ void SetPopHeaders(const Session& s, Sheet& g) {
   for (int i = 0; i < 4; ++i) {
     const int c = 4 + i;
     g.SetText(c, 0, headings[static_cast<size_t>(i)]);
-    const double width = g.Measure().TextWidth(g.DisplayText(c, 0), g.Style(c, 0).font) / g.CharUnitTwips();
+    const double width = g.TextColWidth(c, 0);
     if (g.ColWidth(c) < width) g.SetColWidth(c, width);
   }
 }

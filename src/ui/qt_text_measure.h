@@ -1,10 +1,14 @@
-// The sheet's text measure on Qt: widths and line heights of the fonts a Sheet names, in twips.
+// The sheet's text measure on Qt: widths and line heights of the fonts a Sheet names, in twips,
+// and the margins the view that shows the sheet puts beside a cell's text.
 #pragma once
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <array>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "base/sheet.h"
 #include "ui/qt_canvas.h"  // ToQFont: the Liberation fonts that stand in for the sheet's font names
@@ -21,16 +25,29 @@ class QtTextMeasure : public TextMeasure {
 
   double TextWidth(std::string_view line, const FontSpec& font) const override;
   double LineHeight(const FontSpec& font) const override;
+  double CellMargin(bool heading) const override;
+  // The pixels a view puts beside the text of a cell and of a heading, both sides together.
+  void SetMargins(int cellPixels, int headingPixels);
   double Dpi() const { return dpi_; }
 
  private:
-  const QFontMetricsF& Metrics(const FontSpec& font) const;
+  struct FontCache {
+    std::unique_ptr<QFontMetricsF> metrics;
+    // Advances of the printable ASCII characters, measured when first met (negative before).
+    std::array<double, 128> advance{};
+    // Whole texts Qt has shaped, for those the table cannot sum.
+    std::unordered_map<std::string, double> shaped;
+  };
+  FontCache& Cache(const FontSpec& font) const;
+  double Shaped(FontCache& cache, std::string_view line) const;
 
   const QPaintDevice* device_;
   double dpi_;
+  int cellMargin_ = 0;
+  int headingMargin_ = 0;
   // Fitting a column measures every cell of it, nearly always in one font.
   mutable std::optional<FontSpec> cachedFont_;
-  mutable std::unique_ptr<QFontMetricsF> cachedMetrics_;
+  mutable std::unique_ptr<FontCache> cache_;
 };
 
 }  // namespace tavri

@@ -17,7 +17,6 @@ namespace tavri {
 
 namespace {
 
-constexpr int kPad = 2;  // pixels between a cell's edge and its text
 constexpr Rgb kGridColour{192, 192, 192};
 constexpr Rgb kSelectionTint{51, 153, 255};
 constexpr int kSelectionAlpha = 70;
@@ -89,7 +88,7 @@ struct TextSpan {
 TextSpan PlaceText(const QString& text, const QFontMetrics& fm, const QRect& cell, HAlign align) {
   TextSpan span;
   span.width = fm.horizontalAdvance(text);
-  const QRect inner = cell.adjusted(kPad, 0, -kPad - 1, 0);
+  const QRect inner = cell.adjusted(kCellTextPad, 0, -kCellTextPad - 1, 0);
   switch (align) {
     case HAlign::Right: span.x = inner.right() + 1 - span.width; break;
     case HAlign::Center: span.x = inner.left() + (inner.width() - span.width) / 2; break;
@@ -110,8 +109,8 @@ void DrawCheckBox(QPainter* p, const QWidget* widget, const CellLook& look, cons
   const int w = widget->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget);
   const int h = widget->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, widget);
   int x = cell.left() + (cell.width() - w) / 2;
-  if (Effective(look) == HAlign::Left) x = cell.left() + kPad;
-  if (Effective(look) == HAlign::Right) x = cell.right() - kPad - w;
+  if (Effective(look) == HAlign::Left) x = cell.left() + kCellTextPad;
+  if (Effective(look) == HAlign::Right) x = cell.right() - kCellTextPad - w;
   opt.rect = QRect(x, cell.top() + (cell.height() - h) / 2, w, h);
   const bool on = look.type == ValueType::Number && look.number != 0;
   opt.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
@@ -174,7 +173,7 @@ void SheetDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
         case HAlign::Center: flags |= Qt::AlignHCenter; break;
         default: flags |= Qt::AlignLeft; break;
       }
-      p->drawText(cell.adjusted(kPad, 1, -kPad - 1, -1), flags, Lines(look.text));
+      p->drawText(cell.adjusted(kCellTextPad, 1, -kCellTextPad - 1, -1), flags, Lines(look.text));
     } else {
       const QString text = OneLine(look.text);
       const TextSpan span = PlaceText(text, p->fontMetrics(), cell, Effective(look));

@@ -9,6 +9,14 @@ namespace tavri {
 
 class SheetView;
 
+// Pixels between a cell's edge and its one-line text, on each side; the cell's right edge also
+// carries its grid line.
+inline constexpr int kCellTextPad = 2;
+// What a cell shows beside its text, both sides and the grid line together, with a pixel for
+// the rounding of a column's width to whole pixels: a column this much wider than its text
+// shows the text whole.
+inline constexpr int kCellTextMargin = 2 * kCellTextPad + 1 + 2;
+
 class SheetDelegate : public QStyledItemDelegate {
  public:
   explicit SheetDelegate(SheetView* view);

@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
@@ -63,6 +65,42 @@ int SectionAt(const QHeaderView* header, const QPoint& pos) {
 
 }  // namespace
 
+// ---- SheetHeader
+
+SheetHeader::SheetHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {
+  setSectionsClickable(true);
+}
+
+int SheetHeader::MarkWidth() const {
+  return isSortIndicatorShown() ? style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, this) + kHeadingTextPad : 0;
+}
+
+int SheetHeader::TextMargin() const { return 2 * kHeadingTextPad + 1 + MarkWidth() + 2; }
+
+void SheetHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+  if (!rect.isValid()) return;
+  // The style draws the section without its label; the label is drawn here, in the sheet's
+  // font and between the margins the fitted widths count, never shortened with "...".
+  QStyleOptionHeader opt;
+  initStyleOptionForIndex(&opt, logicalIndex);
+  opt.rect = rect;
+  opt.text.clear();
+  opt.icon = QIcon();
+  painter->save();
+  style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+  painter->restore();  // the style may leave its own clip behind
+  const QString text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+  if (text.isEmpty()) return;
+  painter->save();
+  const QVariant font = model()->headerData(logicalIndex, orientation(), Qt::FontRole);
+  if (font.canConvert<QFont>()) painter->setFont(qvariant_cast<QFont>(font));
+  painter->setPen(palette().color(QPalette::ButtonText));
+  painter->setClipRect(rect, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  const QRect inner = rect.adjusted(kHeadingTextPad, 0, -kHeadingTextPad - 1 - MarkWidth(), 0);
+  painter->drawText(inner, Qt::AlignCenter | Qt::TextDontClip, text);
+  painter->restore();
+}
+
 // Every change of Qt's current index that does not come from the sheet passes the sheet first.
 class SheetSelectionModel : public QItemSelectionModel {
  public:
@@ -85,6 +123,8 @@ class SheetSelectionModel : public QItemSelectionModel {
 // ---- SheetTable
 
 SheetTable::SheetTable(SheetView* owner, QWidget* parent) : QTableView(parent), owner_(owner) {
+  setHorizontalHeader(new SheetHeader(Qt::Horizontal, this));
+  setVerticalHeader(new SheetHeader(Qt::Vertical, this));
   setHorizontalScrollMode(ScrollPerPixel);
   setVerticalScrollMode(ScrollPerPixel);
   setShowGrid(false);  // the delegate draws grid lines, so that overflowing texts can cross them
@@ -212,6 +252,7 @@ void SheetTable::keyPressEvent(QKeyEvent* event) {
 
 SheetView::SheetView(Sheet& sheet, QWidget* parent) : SheetTable(nullptr, parent), sheet_(sheet), measure_(this) {
   owner_ = this;
+  measure_.SetMargins(kCellTextMargin, static_cast<SheetHeader*>(horizontalHeader())->TextMargin());
   model_ = new SheetModel(sheet_, this);
   delegate_ = new SheetDelegate(this);
   setModel(model_);

@@ -14,6 +14,7 @@
 //   changes of the sheet are gathered and applied once when control returns to the event loop.
 #pragma once
 
+#include <QHeaderView>
 #include <QPointer>
 #include <QTableView>
 #include <functional>
@@ -27,6 +28,25 @@ namespace tavri {
 
 class SheetView;
 class SheetDelegate;
+
+// Pixels between a heading's edge and its text, on each side.
+inline constexpr int kHeadingTextPad = 3;
+
+// The headings of a sheet: the style's sections, with each text drawn whole in the sheet's font
+// between fixed margins, so that a column fitted to its heading shows it.
+class SheetHeader : public QHeaderView {
+ public:
+  SheetHeader(Qt::Orientation orientation, QWidget* parent);
+  // What a section shows beside its text (margins, edge, a sort mark if shown), in pixels, with
+  // a pixel for the rounding of widths to whole pixels.
+  int TextMargin() const;
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+ private:
+  int MarkWidth() const;
+};
 
 // What the main view and the frozen panes share: painting from the sheet, mouse gestures,
 // tips, and editing routed to the main view.
