@@ -360,6 +360,20 @@ TEST(SheetPages, RightAlignedTextsRunOnLeftAndCentredTextsBothWays) {
   EXPECT_DOUBLE_EQ(number.DeviceX(number.args[0]), 310 + 2 * colW);
 }
 
+TEST(SheetPages, ATextAsWideAsItsColumnGivesUpItsMarginsAndPrintsWhole) {
+  ReportSheet report(1, 2);
+  report.sheet.SetText(1, 1, "12345678");
+  report.sheet.SetColWidth(1, 8);  // the text's own width, without the margins the page puts beside it
+  report.sheet.SetText(2, 1, "x");
+  RecordingCanvas canvas = report.Print();
+  const CanvasCall* whole = canvas.FindText("12345678");
+  const CanvasCall* narrow = canvas.FindText("x");
+  ASSERT_TRUE(whole && narrow);
+  EXPECT_DOUBLE_EQ(whole->DeviceX(whole->args[0]), 310);
+  // A narrow text keeps its margin.
+  EXPECT_DOUBLE_EQ(narrow->DeviceX(narrow->args[0]), 310 + 8 * kCharW + 30);
+}
+
 TEST(SheetPages, PrintChoiceGoesIntoTheSettings) {
   PrintSettings s;
   PrintChoice all;

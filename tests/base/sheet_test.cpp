@@ -395,6 +395,40 @@ TEST(SheetMeasures, WidestTextPlusN) {
   EXPECT_DOUBLE_EQ(sheet.MaxTextColWidth(2, false), 8);
 }
 
+// A view's measure: fixed-pitch texts, with margins beside cell texts and wider ones beside headings.
+class MarginMeasure : public FixedPitchMeasure {
+ public:
+  double CellMargin(bool heading) const override { return heading ? 3 * kUnit : kUnit; }
+  static constexpr double kUnit = 8.25 * 10;  // one character of the sheet's font, in twips
+};
+
+TEST(SheetMeasures, FittedWidthsCountTheViewsMarginsOncePerCell) {
+  Sheet sheet(2, 3);
+  MarginMeasure measure;
+  sheet.SetTextMeasure(&measure);
+  sheet.SetText(1, 0, "head");        // 4 characters and a heading's 3
+  sheet.SetText(1, 1, "abcdef");      // 6 and a cell's 1
+  sheet.SetText(1, 2, "ab\nabcde");   // its widest line, 5 and 1
+  sheet.SetText(0, 3, "row three!");  // a row heading: 10 and 3
+  sheet.SetText(0, 1, "r1");
+  struct Case {
+    int col;
+    bool withHeading;
+    double width;
+  };
+  for (const Case& k : {Case{1, true, 7}, Case{1, false, 7}, Case{0, false, 13}}) {
+    EXPECT_DOUBLE_EQ(sheet.MaxTextColWidth(k.col, k.withHeading), k.width) << k.col << k.withHeading;
+  }
+  sheet.SetText(1, 0, "a longer head");
+  EXPECT_DOUBLE_EQ(sheet.MaxTextColWidth(1), 16);
+  EXPECT_DOUBLE_EQ(sheet.TextColWidth(1, 0), 16);
+  EXPECT_DOUBLE_EQ(sheet.TextColWidth(1, 2), 6);
+  EXPECT_DOUBLE_EQ(sheet.TextColWidth(2, 2), 0);  // an empty cell needs nothing
+  sheet.FitColWidth(1, 2, false);
+  EXPECT_DOUBLE_EQ(sheet.ColWidth(1), 9);
+  sheet.SetTextMeasure(nullptr);
+}
+
 TEST(SheetMeasures, RowHeightsInTwips) {
   Sheet sheet(2, 3);
   const int line = sheet.RowHeight(1);

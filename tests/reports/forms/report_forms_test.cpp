@@ -33,6 +33,8 @@
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "ui/form_picture.h"
+#include "ui/qt_canvas.h"
+#include "ui/sheet_view.h"
 
 namespace tavri {
 namespace {
@@ -162,6 +164,74 @@ TEST_F(ReportWindowTest, TheFacilityReportItemsRunTheirCommands) {
   EXPECT_TRUE(ui.AllAnswersUsed());
   ASSERT_EQ(ui.prompts.size(), 6u);
   EXPECT_EQ(ui.prompts[3].placement, InputPlacement::HalfWindowDown);
+}
+
+// The dark pixels of a row of a painted grid between two x positions: their first and last x.
+std::pair<int, int> InkSpan(const QImage& image, int top, int bottom, int from, int to) {
+  int first = -1;
+  int last = -1;
+  for (int x = std::max(from, 0); x < std::min(to, image.width()); ++x) {
+    for (int y = top; y < bottom; ++y) {
+      if (qGray(image.pixel(x, y)) < 128) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  }
+  return {first, last};
+}
+
+TEST_F(ReportWindowTest, TheTitleAndTheLongLabelsOfStoresInOperationArePaintedWhole) {
+  form->resize(1600, 1000);
+  form->show();
+  ui.Input("*");
+  Trigger("mnuRptStores");
+  auto* view = FindChild<SheetView>(form.get(), "spReport");
+  ASSERT_NE(view, nullptr);
+  R().SetActiveCell(R().ColCount(), R().RowCount());
+  R().ClearSelection();
+  view->SyncNow();
+  QApplication::processEvents();
+  const QImage image = view->grab().toImage();
+
+  // Every text wider than its column that the grid lets run on: its painted extent, between the
+  // filled cells beside it, is as wide as the text's advance.
+  int looked = 0;
+  for (int r = 1; r <= R().RowCount(); ++r) {
+    for (int c = 1; c <= R().ColCount(); ++c) {
+      const std::string text = R().DisplayText(c, r);
+      if (text.empty() || R().Value(c, r).type != ValueType::Text) continue;
+      const QFontMetrics fm(ToQFont(R().Style(c, r).font), view);
+      const int advance = fm.horizontalAdvance(QString::fromStdString(text));
+      if (advance <= view->columnWidth(c - 1)) continue;
+      // Rows above the frozen line are painted by the frozen pane, the others by the view.
+      const QTableView* table = r <= R().FrozenRows() ? view->FrozenRowsPane() : view;
+      const QModelIndex index = view->sheetModel().IndexOf(c, r);
+      QRect cell = table->visualRect(index);
+      cell.translate(table->viewport()->mapTo(view, QPoint(0, 0)));
+      int from = 0;
+      int to = image.width();
+      for (int cc = c - 1; cc >= 1; --cc) {
+        if (!R().IsEmpty(cc, r)) {
+          QRect left = table->visualRect(view->sheetModel().IndexOf(cc, r));
+          from = left.translated(table->viewport()->mapTo(view, QPoint(0, 0))).right() + 1;
+          break;
+        }
+      }
+      for (int cc = c + 1; cc <= R().ColCount(); ++cc) {
+        if (!R().IsEmpty(cc, r)) {
+          QRect right = table->visualRect(view->sheetModel().IndexOf(cc, r));
+          to = right.translated(table->viewport()->mapTo(view, QPoint(0, 0))).left();
+          break;
+        }
+      }
+      const auto [first, last] = InkSpan(image, cell.top(), cell.bottom(), from, to);
+      ++looked;
+      EXPECT_GE(last - first + 1, advance - 3) << "row " << r << " column " << c << ": " << text;
+    }
+  }
+  EXPECT_GE(looked, 3);  // the title, the averages' label and the note under the table
 }
 
 TEST_F(ReportWindowTest, PrintsToPdfAndSavesWorkbookAndTabFile) {
