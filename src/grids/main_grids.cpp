@@ -16,10 +16,7 @@ MainGrids::MainGrids()
       spSite(2, 23),
       spReport(),
       spForecast(29, 20),
-      spHistory(1, 32) {
-  // The reports' titles, labels and notes run on into the empty cells beside them.
-  spReport.SetOverflow(true);
-}
+      spHistory(1, 32) {}
 
 namespace {
 
