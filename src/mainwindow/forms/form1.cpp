@@ -219,7 +219,8 @@ void Form1::BuildTabs() {
   auto* lblcor1 = Label(pages[11], "lblcor_1", kCorrNotIncLabel.data());
   lblcor1->setGeometry(TwipsRect(this, 3300, 480, 2800, 300));
   lblcor1->hide();
-  Label(pages[11], "lblcor_2", kCorrTotalNote.data())->setGeometry(TwipsRect(this, 120, 840, 9000, 300));
+  // As wide as the grids of the other tabs, so the whole note shows.
+  Label(pages[11], "lblcor_2", kCorrTotalNote.data())->setGeometry(TwipsRect(this, 120, 840, 13000, 300));
   AddGrid(pages[11], "spcorr", 120, 1200, 6000, 6000);
   // Site tab: the site list and the traffic-count year over the site grid.
   Label(pages[12], "lblhead_29", "Site")->setGeometry(TwipsRect(this, 120, 120, 1500, 300));
@@ -245,6 +246,8 @@ void Form1::BuildHeaderInfo(QWidget* page) {
   g->setHorizontalSpacing(4);
   g->addWidget(Label(panel, "lblhead_0", "Model File :"), 0, 0);
   auto* file = Label(panel, "lblhead_37", "");
+  // A long path pushes the date and time of the file onto a second line rather than out of view.
+  file->setWordWrap(true);
   g->addWidget(file, 0, 1, 1, 3);
   Row(g, 1, 0, Label(panel, "lblhead_1", "Version :"), Label(panel, "lblhead_33", ""));
   auto* mode = new QPushButton("Balance", panel);
