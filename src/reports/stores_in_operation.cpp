@@ -40,6 +40,7 @@ void LayOut(Session& s, Sheet& sheet, int rows) {
   spec.cols = kCols;
   spec.frozenRows = 6;
   spec.widths = kWidths;
+  spec.overflow = true;  // the title and the long labels run on into the empty cells beside them
   LayOutReportSheet(sheet, spec);
   const VocabularyWords& words = s.run.Vocabulary;
   WriteTitle(sheet, 4, 1, "STORES IN OPERATION");
