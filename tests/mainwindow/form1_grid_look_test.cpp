@@ -9,7 +9,7 @@
 #include <string>
 
 #include "form1_fixture.h"
-#include "model/sample_market.h"
+#include "sample/sample_market.h"
 #include "ui/qt_canvas.h"
 #include "ui/sheet_delegate.h"
 #include "ui/sheet_view.h"
