@@ -63,9 +63,31 @@ __attribute__((always_inline)) inline void AddVolumesOf(const float* __restrict 
   for (size_t k = 0; k < n; ++k) sums[k] += pull[k] / total * demand;
 }
 
-__attribute__((always_inline)) inline void ScaleColumnOf(const float* __restrict ratio, size_t n,
-                                                         float* __restrict col) {
-  for (size_t k = 0; k < n; ++k) col[k] = ratio[k] * col[k];
+// One column's scaling: each pull's change (its facility's ratio less one, times the pull) into
+// change, -0 for a closed facility, whose pull adds nothing to the total; then the pull scaled.
+__attribute__((always_inline)) inline void ScaleColumnOf(const float* __restrict ratio, const float* __restrict less,
+                                                         const float* __restrict isOpen, size_t n,
+                                                         float* __restrict col, float* __restrict change) {
+  for (size_t k = 0; k < n; ++k) {
+    const float p = col[k];
+    const float d = less[k] * p;
+    change[k] = isOpen[k] != 0.0f ? d : -0.0f;
+    col[k] = ratio[k] * p;
+  }
+}
+
+// Adds G columns' changes to their totals, each in facility order. Adding -0 leaves any value as
+// it was, so the pairs a change skips cost nothing; the G sums run side by side, each its own
+// chain of additions, so that they overlap instead of waiting on each other.
+template <size_t G>
+__attribute__((noinline)) void AddChanges(const float* change, size_t n, float* totals) {
+  float t[G];
+  for (size_t j = 0; j < G; ++j) t[j] = totals[j];
+  for (size_t k = 0; k < n; ++k) {
+#pragma GCC unroll 16
+    for (size_t j = 0; j < G; ++j) t[j] = t[j] + change[j * n + k];
+  }
+  for (size_t j = 0; j < G; ++j) totals[j] = t[j];
 }
 
 template <class Fn>
@@ -80,66 +102,50 @@ void SectorChunks(WorkerPool& pool, size_t sectors, const Fn& fn) {
   });
 }
 
-// The scaling walk of G sectors at once. Each TotalPull still takes its facilities' additions
-// one after another in facility order, the same operations as one sector alone; walking several
-// columns side by side only lets those chains overlap instead of waiting on each other.
-template <size_t G>
-void ScaleGroup(VectorPath path, float* const* cols, float* totals, const std::vector<uint32_t>& openList,
-                const float* ratio, const float* less, size_t facilities) {
-  float tot[G];
-  for (size_t j = 0; j < G; ++j) tot[j] = totals[j];
-  for (uint32_t f : openList) {
-    const float d = less[f];
-    for (size_t j = 0; j < G; ++j) tot[j] = tot[j] + d * cols[j][f];
-  }
-  for (size_t j = 0; j < G; ++j) {
-    totals[j] = tot[j];
-    OnPath<ScaleColumnOf>(path, ratio, facilities, cols[j]);
-  }
-}
-
 // Scales the pulls of sectors [from, to) by their facilities' ratios, leaving the pairs the
-// scaling walk matched, and adds the change of the open facilities' pulls to TotalPull.
-void ScaleColumns(CalcState& c, VectorPath path, const OverridePairs& pairs, const std::vector<uint8_t>& plain,
-                  const std::vector<uint32_t>& openList, const float* isOpen, const float* ratio, const float* less,
-                  size_t facilities, size_t from, size_t to) {
+// scaling walk matched, and adds the change of the open facilities' pulls to TotalPull, in
+// facility order as the walk does. Sectors go in groups whose totals are added side by side;
+// then after(s, pull) runs for each sector of the group, in sector order, while its column is at
+// hand.
+template <class After>
+void ScaleColumns(CalcState& c, VectorPath path, const OverridePairs& pairs, const float* isOpen, const float* ratio,
+                  const float* less, size_t facilities, size_t from, size_t to, const After& after) {
   constexpr size_t kGroup = 8;
   const size_t stride = c.PullMatrix.rows();
-  float* cols[kGroup];
+  std::vector<float> change(kGroup * facilities);
+  std::vector<float> kept;
   float totals[kGroup];
   size_t group[kGroup];
   size_t held = 0;
   auto flush = [&] {
-    ScaleGroup<kGroup>(path, cols, totals, openList, ratio, less, facilities);
-    for (size_t j = 0; j < kGroup; ++j) c.TotalPull.unchecked(group[j]) = totals[j];
+    if (held == kGroup) {
+      AddChanges<kGroup>(change.data(), facilities, totals);
+    } else {
+      for (size_t j = 0; j < held; ++j) AddChanges<1>(change.data() + j * facilities, facilities, &totals[j]);
+    }
+    for (size_t j = 0; j < held; ++j) {
+      c.TotalPull.unchecked(group[j]) = totals[j];
+      after(group[j], c.PullMatrix.raw() + (group[j] - 1) * stride);
+    }
     held = 0;
   };
   for (size_t s = from; s < to; ++s) {
     float* pull = c.PullMatrix.raw() + (s - 1) * stride;
-    if (plain[s - 1]) {
-      cols[held] = pull;
-      totals[held] = c.TotalPull.unchecked(s);
-      group[held] = s;
-      if (++held == kGroup) flush();
-      continue;
-    }
-    float total = c.TotalPull.unchecked(s);
+    float* ch = change.data() + held * facilities;
+    // The pairs the walk matched keep their pulls and add nothing.
     const std::vector<int32_t>& fixed = pairs.fixedInScaling[s - 1];
-    auto next = fixed.begin();
-    for (size_t f = 0; f < facilities; ++f) {
-      if (next != fixed.end() && static_cast<size_t>(*next) == f + 1) {
-        ++next;
-        continue;
-      }
-      if (isOpen[f] != 0.0f) total = total + less[f] * pull[f];
-      pull[f] = ratio[f] * pull[f];
+    kept.clear();
+    for (int32_t f : fixed) kept.push_back(pull[f - 1]);
+    OnPath<ScaleColumnOf>(path, ratio, less, isOpen, facilities, pull, ch);
+    for (size_t i = 0; i < fixed.size(); ++i) {
+      pull[fixed[i] - 1] = kept[i];
+      ch[fixed[i] - 1] = -0.0f;
     }
-    c.TotalPull.unchecked(s) = total;
+    totals[held] = c.TotalPull.unchecked(s);
+    group[held] = s;
+    if (++held == kGroup) flush();
   }
-  for (size_t j = 0; j < held; ++j) {
-    ScaleGroup<1>(path, &cols[j], &totals[j], openList, ratio, less, facilities);
-    c.TotalPull.unchecked(group[j]) = totals[j];
-  }
+  flush();
 }
 
 template <class Fn>
@@ -223,13 +229,9 @@ RefitResult RefitImages(Model& m, CalcState& c, const RunFlags& run, Progress& p
     open[f] = m.ClosedFlag[f] ? 0.0f : 1.0f;
   }
   const OverridePairs pairs = MatchOverrides(m, facilities, sectors);
-  std::vector<uint32_t> openList;
-  for (size_t f = 1; f <= facilities; ++f) {
-    if (open[f] != 0.0f) openList.push_back(static_cast<uint32_t>(f - 1));
-  }
-  std::vector<uint8_t> plain(sectors);
-  for (size_t x = 0; x < sectors; ++x) plain[x] = pairs.fixedInScaling[x].empty();
   std::vector<float> less(facilities);
+  const bool oneWorker = pool.Workers() <= 1;
+  std::vector<float> sums(oneWorker ? facilities : 0);
 
   const std::string label = "Calculating " + run.Vocabulary.ImageWord;
   const std::string ofPasses = " : " + std::to_string(settings.maxPasses);
@@ -260,19 +262,32 @@ RefitResult RefitImages(Model& m, CalcState& c, const RunFlags& run, Progress& p
     }
     const float growth = sum / prevSum;
     for (size_t f = 1; f <= facilities; ++f) less[f - 1] = ratio[f] - 1.0f;
-    SectorChunks(pool, sectors, [&](size_t from, size_t to) {
-      ScaleColumns(c, pool.Path(), pairs, plain, openList, open.data() + 1, ratio.data() + 1, less.data(), facilities, from, to);
-      for (size_t s = from; s < to; ++s) {
-        if (pairs.followMean[s - 1].empty()) continue;
-        float* pull = c.PullMatrix.raw() + (s - 1) * stride;
-        float total = c.TotalPull.unchecked(s);
-        for (int32_t f : pairs.followMean[s - 1]) {
-          if (open[static_cast<size_t>(f)] != 0.0f) total = total + (growth - 1.0f) * pull[f - 1];
-          pull[f - 1] = growth * pull[f - 1];
-        }
-        c.TotalPull.unchecked(s) = total;
+    // The overridden pairs that follow the mean image, after their sector's scaling walk.
+    auto followMean = [&](size_t s, float* pull) {
+      if (pairs.followMean[s - 1].empty()) return;
+      float total = c.TotalPull.unchecked(s);
+      for (int32_t f : pairs.followMean[s - 1]) {
+        if (open[static_cast<size_t>(f)] != 0.0f) total = total + (growth - 1.0f) * pull[f - 1];
+        pull[f - 1] = growth * pull[f - 1];
       }
-    });
+      c.TotalPull.unchecked(s) = total;
+    };
+    if (oneWorker) {
+      // One worker walks the sectors in order, so each facility's volume can take its sectors'
+      // sales while their columns are still in cache, in the order the volume sums add them.
+      std::fill(sums.begin(), sums.end(), 0.0f);
+      ScaleColumns(c, pool.Path(), pairs, open.data() + 1, ratio.data() + 1, less.data(), facilities, 1, sectors + 1,
+                   [&](size_t s, float* pull) {
+                     followMean(s, pull);
+                     OnPath<AddVolumesOf>(pool.Path(), static_cast<const float*>(pull), c.TotalPull.unchecked(s),
+                                          c.SectorDemand.unchecked(s), facilities, sums.data());
+                   });
+    } else {
+      SectorChunks(pool, sectors, [&](size_t from, size_t to) {
+        ScaleColumns(c, pool.Path(), pairs, open.data() + 1, ratio.data() + 1, less.data(), facilities, from, to,
+                     followMean);
+      });
+    }
     out.upper = out.upper * growth;
     out.lower = out.lower * growth;
     prevSum = sum;
@@ -294,7 +309,11 @@ RefitResult RefitImages(Model& m, CalcState& c, const RunFlags& run, Progress& p
       out.notices.push_back(Fail(c, progress, run, kErrDivisionByZero));
       return out;
     }
-    SumVolumes(c, facilities, sectors, pool);
+    if (oneWorker) {
+      std::copy(sums.begin(), sums.end(), c.FacilityVolume.raw());
+    } else {
+      SumVolumes(c, facilities, sectors, pool);
+    }
     out.diff = 0.0f;
     for (size_t f = 1; f <= facilities; ++f) {
       countOut(f);

@@ -136,7 +136,11 @@ TEST(CalcImage, PassesGiveThePlainRulesBits) {
     bool sorted;
     int closed;  // facilities closed after the volumes were made
     unsigned workers;
-  } cases[] = {{"sorted overrides", true, 0, 3}, {"unsorted overrides", false, 0, 0}, {"closed", true, 2, 3}};
+  } cases[] = {{"sorted overrides", true, 0, 3},
+               {"unsorted overrides", false, 0, 0},
+               {"closed", true, 2, 3},
+               {"unsorted overrides, one worker", false, 0, 1},
+               {"closed, one worker", true, 2, 1}};
   for (const Case& c : cases) {
     auto make = [&] {
       Session s;
