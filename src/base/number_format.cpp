@@ -1,5 +1,6 @@
 #include "base/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -237,12 +238,18 @@ std::string FormatPictureText(std::string_view text, std::string_view picture) {
   return FormatPicture(*number, picture);
 }
 
-std::string FormatField(double value, std::string_view picture, int pad, int width) {
+std::string FitNumberField(std::string_view formatted, int pad, int width) {
   if (width <= 0) return {};
-  std::string out(pad > 0 ? static_cast<size_t>(pad) : 0, ' ');
-  out += FormatPicture(value, picture);
-  if (out.size() > static_cast<size_t>(width)) out.erase(0, out.size() - width);
+  const size_t w = static_cast<size_t>(width);
+  if (formatted.size() > w) return std::string(w, '*');
+  const size_t blanks = std::min(pad > 0 ? static_cast<size_t>(pad) : 0, w - formatted.size());
+  std::string out(blanks, ' ');
+  out += formatted;
   return out;
+}
+
+std::string FormatField(double value, std::string_view picture, int pad, int width) {
+  return FitNumberField(FormatPicture(value, picture), pad, width);
 }
 
 std::string GeneralNumber(float value) { return General(value, kFloatDigits); }

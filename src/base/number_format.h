@@ -68,9 +68,12 @@ std::string FormatPicture(float value, std::string_view picture);
 std::string FormatPictureText(std::string_view text, std::string_view picture);
 
 // A numeric column: the value in the picture after `pad` blanks, keeping only its last `width`
-// characters, so that a wider value loses its leftmost characters. A shorter text is not widened
-// beyond the pad; a width of zero or less gives "".
+// characters; a shorter text is not widened beyond the pad, and a width of zero or less gives "".
+// A figure wider than its field prints as `width` "*": a number that lost its leading digits
+// would read as a wrong figure, so only pad blanks are ever cut.
 std::string FormatField(double value, std::string_view picture, int pad, int width);
+// The same rule for a number already formatted.
+std::string FitNumberField(std::string_view formatted, int pad, int width);
 
 // The plain text of a number: at most 7 (float) or 15 (double) significant digits, no separators,
 // no trailing zeros or point, a zero before a leading point, and exponent form ("1E+07",

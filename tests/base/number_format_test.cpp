@@ -190,7 +190,7 @@ TEST(NumberPictureText, NumbersAreFormattedOtherTextPassesThrough) {
   }
 }
 
-TEST(NumberField, PadsThenKeepsTheRightmostCharacters) {
+TEST(NumberField, PadsThenCutsBlanksAndStarsAFigureTooWide) {
   const struct {
     double value;
     const char* picture;
@@ -200,9 +200,11 @@ TEST(NumberField, PadsThenKeepsTheRightmostCharacters) {
   } cases[] = {
       {12.5, "0.00", 3, 8, "   12.50"},
       {12.5, "0.00", 3, 6, " 12.50"},
-      {1234567, "#,##0", 0, 5, "4,567"},  // too wide: the left is cut, not the units
+      {1234567, "#,##0", 0, 5, "*****"},     // too wide: stars, never a figure without its lead
+      {1234567, "#,##0", 2, 8, "********"},  // pad blanks go first, digits never
+      {123456, "#,##0", 3, 8, " 123,456"},
       {5, "0", 2, 10, "  5"},              // not widened beyond the pad
-      {-5, "0", 0, 1, "5"},
+      {-5, "0", 0, 1, "*"},
       {5, "0", 2, 0, ""},
       {5, "0", -3, 4, "5"},
   };
