@@ -28,6 +28,9 @@
 #include "reports/single/market_share_volume.h"
 #include "reports/single/quarters.h"
 #include "reports/stores_in_operation.h"
+#include "reports/summary/hand_overs.h"
+#include "reports/summary/market_profile.h"
+#include "reports/summary/totals.h"
 #include "session/session.h"
 #include "ui/form_picture.h"
 #include "ui/sheet_printer.h"
@@ -172,6 +175,31 @@ void Form1::ConnectReportCommands() {
       command(ctx);
     });
   }
+  // The Summary and Marketplace Profile menus are control arrays: one handler takes the index.
+  for (int index : {1, 2}) {
+    onMenu(("mnuRptSum_" + std::to_string(index)).c_str(), [this, index] {
+      ReportContext ctx = ReportCtx();
+      MnuRptSum(ctx, index);
+    });
+  }
+  for (int index : {1, 2, 3, 4}) {
+    onMenu(("mnuRptMarketPro_" + std::to_string(index)).c_str(), [this, index] {
+      ReportContext ctx = ReportCtx();
+      MnuRptMarketPro(ctx, index);
+    });
+  }
+  onMenu("mnuRptChainSummary", [this] {
+    ReportContext ctx = ReportCtx();
+    MnuRptChainSummary(ctx);
+  });
+  onMenu("mnuRptChainSummaryP", [this] {
+    ReportContext ctx = ReportCtx();
+    MnuRptChainSummaryP(ctx);
+  });
+  onMenu("mnuRptNeighborhood", [this] {
+    ReportContext ctx = ReportCtx();
+    MnuRptNeighborhood(ctx);
+  });
   onMenu("mnuFprint", [this] {
     ReportContext ctx = ReportCtx();
     MnuFprint(ctx);

@@ -1,0 +1,49 @@
+#include "reports/summary/hand_overs.h"
+
+#include "base/ui.h"
+#include "reports/prepare_report.h"
+#include "reports/report_context.h"
+#include "session/session.h"
+
+namespace tavri {
+
+// The three reports come in a later version; until then each says so and leaves the Report tab
+// alone.
+void RptChainSummary(ReportContext& ctx, int16_t mode) {
+  ctx.ui.MsgBox(mode == 3 ? "The Chain Summary + Change report comes in a later version."
+                          : "The Chain Summary report comes in a later version.");
+}
+
+void RptMktProfile(ReportContext& ctx, std::string_view kind) {
+  ctx.ui.MsgBox(kind == "Ch" ? "The Mkt Pro + Chains report comes in a later version."
+                             : "The Mkt Pro + Stores report comes in a later version.");
+}
+
+void ShowNbhdReport(ReportContext& ctx) {
+  ctx.ui.MsgBox("The Neighborhood Volume and Mkt Shr report comes in a later version.");
+}
+
+namespace {
+
+// The gate, then the code, so the code is set even when the report refuses or is cancelled.
+bool Gate(ReportContext& ctx, const char* code) {
+  if (!PrepareReport(ctx)) return false;
+  ctx.s.run.ReportCode = code;
+  return true;
+}
+
+}  // namespace
+
+void MnuRptChainSummary(ReportContext& ctx, ChainSummaryReport report) {
+  if (Gate(ctx, "C1")) report(ctx, 1);
+}
+
+void MnuRptChainSummaryP(ReportContext& ctx, ChainSummaryReport report) {
+  if (Gate(ctx, "C2")) report(ctx, 3);
+}
+
+void MnuRptNeighborhood(ReportContext& ctx, NbhdReport report) {
+  if (Gate(ctx, "N3")) report(ctx);
+}
+
+}  // namespace tavri
