@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "base/file_helpers.h"
+#include "base/number_format.h"
 #include "base/settings_store.h"
 #include "base/sheet_pages.h"
 #include "grids/facility_grid.h"
@@ -377,6 +378,53 @@ TEST(SampleMarket, ReportsPrintsAndExportsEndToEnd) {
   FindChild<QPushButton>(&form, "cmdWriteToTabFile")->click();
   EXPECT_NE(Head(dir.File("sample.tab"), 100).find("FACILITY SALES"), std::string::npos);
   EXPECT_TRUE(ui.AllAnswersUsed());
+}
+
+TEST(SampleMarket, SummaryAndMarketplaceProfileReportsRunFromTheMenu) {
+  Session s;
+  MakeSampleMarket(SampleMarketSpec{}, s);
+  ScriptedUi ui;
+  MemorySettings store;
+  Form1 form(s, ui, store);
+  const int n = s.model.Header.FacilityCount;
+  Sheet& report = form.Grids().spReport;
+  auto trigger = [&](const char* action) { FindChild<QAction>(&form, action)->trigger(); };
+
+  trigger("mnuRptSum_1");
+  EXPECT_EQ(s.run.ReportCode, "G1");
+  EXPECT_EQ(form.Tabs()->currentIndex(), 14);
+  EXPECT_EQ(report.DisplayText(2, 1), "CURRENT MARKET SIMULATION");
+  EXPECT_EQ(report.DisplayText(4, 8), FormatPicture(static_cast<double>(s.calc.MarketTotals.Population), "#,##0"));
+
+  trigger("mnuRptSum_2");
+  EXPECT_EQ(s.run.ReportCode, "G2");
+  EXPECT_EQ(report.DisplayText(1, 1), "PRIMARY TRADE AREA POTENTIAL");
+  EXPECT_EQ(report.DisplayText(1, 3).substr(0, 51), "       The current population in the trade area is ");
+
+  ui.Input("2");
+  trigger("mnuRptMarketPro_3");
+  EXPECT_EQ(s.run.ReportCode, "MP3");
+  EXPECT_GE(report.RowCount(), 30 * n);
+  int open = 0, sections = 0;
+  for (int f = 1; f <= n; ++f) open += s.model.ClosedFlag[static_cast<size_t>(f)] ? 0 : 1;
+  for (int r = 1; r <= report.RowCount(); ++r) sections += report.DisplayText(2, r) == "2 Mile Trade Area ";
+  EXPECT_EQ(sections, open);
+  EXPECT_NE(s.model.Facilities[1].ImageRank, 0);
+
+  trigger("mnuRptMarketPro_4");
+  EXPECT_EQ(s.run.ReportCode, "MPS");
+  EXPECT_EQ(report.DisplayText(1, 15), "Store Volume");
+
+  ui.AnswerAllWith(Answer::OK);
+  trigger("mnuRptChainSummary");
+  EXPECT_EQ(s.run.ReportCode, "C1");
+  trigger("mnuRptNeighborhood");
+  EXPECT_EQ(s.run.ReportCode, "N3");
+  trigger("mnuRptMarketPro_1");
+  EXPECT_EQ(s.run.ReportCode, "MP1");
+  trigger("mnuRptMarketPro_2");
+  EXPECT_EQ(s.run.ReportCode, "MP2");
+  s.run.GetOut = true;
 }
 
 TEST(FrmChn, ListsChainsAndMovesTheHighlightedOnes) {
