@@ -223,7 +223,7 @@ TradeAreaRefusal RptTradeAreaPotential(const Session& s, Sheet& sheet) {
   sheet.SetText(1, 13, TableLine("Facility Volume", FormatField(t.Volume, kTablePicture, 17, 17)));
   sheet.SetText(1, 14, TableLine(floatWord + " Amount", FormatField(t.Float, kTablePicture, 20, 20)));
   const float percent = t.Potential > 1 ? static_cast<float>(t.Float / t.Potential) : 0.0f;
-  sheet.SetText(1, 15, TableLine(floatWord + " Percent", FormatField(percent, "###.##%", 20, 20)));
+  sheet.SetText(1, 15, TableLine(floatWord + " Percent", FitNumberField(FormatPicture(percent, "###.##%"), 20, 20)));
   return TradeAreaRefusal::None;
 }
 
