@@ -386,7 +386,7 @@ __attribute__((always_inline)) inline void SalesColumnOf(const float* __restrict
                                                          double total, double demand, size_t n,
                                                          float* __restrict sales) {
   for (size_t k = 0; k < n; ++k) {
-    const float v = static_cast<float>(static_cast<double>(pull[k]) / total * demand);
+    const float v = pull::SectorSales(pull[k], total, demand);
     sales[k] = open[k] != 0.0f ? v : 0.0f;
   }
 }
@@ -409,7 +409,7 @@ void MarketColumns(const Model& m, CalcState& c, VectorPath path, const std::vec
     if constexpr (kSales) {
       float* sales = c.SalesMatrix.raw() + s * salesStride;
       const float demand = c.SectorDemand.unchecked(s + 1);
-      if (total > 1e-14f && demand > 1.0f) {
+      if (pull::SectorSells(total, demand)) {
         OnPath<SalesColumnOf>(path, pull, open.data(), static_cast<double>(total), static_cast<double>(demand),
                               facilities, sales);
       } else {
@@ -443,9 +443,9 @@ void MarketPass(const Model& m, CalcState& c, WorkerPool& pool) {
   if constexpr (kSales) SumFacilityVolumes(c, pool, workers, facilities, sectors);
 }
 
-float SinglePull(const Model& m, const CalcState& c, int f, int s, float radius, bool useRadii) {
+float SinglePull(const Model& m, const CalcState& c, int f, int s, float radius, bool useRadii,
+                 const FacilityRec& fac, float size) {
   const ModelHeader& h = m.Header;
-  const FacilityRec& fac = m.Facilities[static_cast<size_t>(f)];
   const SectorRec& sec = m.Sectors[static_cast<size_t>(s)];
   const float d = pull::PullDistance(h.MapScale, c.DistanceMatrix(static_cast<size_t>(f), static_cast<size_t>(s)),
                                      h.DistanceFactor);
@@ -460,7 +460,7 @@ float SinglePull(const Model& m, const CalcState& c, int f, int s, float radius,
   const float cv = FirstOverride(m.CurveOverrides, h.CurveOverrideCount, fac.MapKey, sec.MapKey).value_or(fac.Curve);
   const float image =
       FirstOverride(m.ImageOverrides, h.ImageOverrideCount, fac.MapKey, sec.MapKey).value_or(FacilityImage(fac));
-  const float a = pull::Attraction(h.AreaFactor, m.FacilitySize[static_cast<size_t>(f)], image);
+  const float a = pull::Attraction(h.AreaFactor, size, image);
   return pull::PairPull(LifestyleFactor(m, f, s), a, pull::CurveFactor(cv), d, pull::RadiusFactor(r), PullCutoff(m));
 }
 
@@ -473,8 +473,10 @@ void StorePull(const Model& m, CalcState& c, int f, int s, float value) {
 
 int16_t PullCutoff(const Model& m) { return m.Header.MaxPullDistance == 0 ? int16_t{100} : m.Header.MaxPullDistance; }
 
-float FacilityRadiusArg(const Model& m, int f) {
-  const float own = m.Facilities[static_cast<size_t>(f)].Radius;
+float FacilityRadiusArg(const Model& m, int f) { return RadiusArgOf(m, m.Facilities[static_cast<size_t>(f)]); }
+
+float RadiusArgOf(const Model& m, const FacilityRec& f) {
+  const float own = f.Radius;
   if (own >= 0.01f) return own;
   const float r = m.Header.DefaultRadius;
   if (!(r >= 0.1f)) return 0.1f;
@@ -482,11 +484,18 @@ float FacilityRadiusArg(const Model& m, int f) {
 }
 
 void CalcPull(const Model& m, CalcState& c, int f, int s, float radius) {
-  StorePull(m, c, f, s, SinglePull(m, c, f, s, radius, true));
+  StorePull(m, c, f, s, PullWith(m, c, f, s, radius, m.Facilities[static_cast<size_t>(f)],
+                                 m.FacilitySize[static_cast<size_t>(f)]));
+}
+
+float PullWith(const Model& m, const CalcState& c, int f, int s, float radius, const FacilityRec& fac, float size) {
+  return SinglePull(m, c, f, s, radius, true, fac, size);
 }
 
 void CalcPullNbhd(const Model& m, CalcState& c, int f, int s, float radius, bool useRadii) {
-  StorePull(m, c, f, s, SinglePull(m, c, f, s, radius, useRadii));
+  StorePull(m, c, f, s,
+            SinglePull(m, c, f, s, radius, useRadii, m.Facilities[static_cast<size_t>(f)],
+                       m.FacilitySize[static_cast<size_t>(f)]));
 }
 
 Notices CalcAllPull(Model& m, CalcState& c, Progress& progress, WorkerPool& pool) {

@@ -16,6 +16,7 @@
 namespace tavri {
 
 struct Model;
+struct FacilityRec;
 struct CalcState;
 struct RunFlags;
 class Progress;
@@ -28,11 +29,16 @@ int16_t PullCutoff(const Model& m);
 // The radius a facility passes to the pull: its own Radius from 0.01, else the header's
 // DefaultRadius held within the 0.1-99.99 its field allows (a file can carry 0).
 float FacilityRadiusArg(const Model& m, int f);
+// The same for a record held apart from the model (a what-if's scratch copy).
+float RadiusArgOf(const Model& m, const FacilityRec& f);
 
 // One pair: PullMatrix(f, s) anew and, when f is open, added to TotalPull(s). The overrides are
 // searched from their first entry; the first entry for the pair decides, even one below 0.001,
 // which counts as not set.
 void CalcPull(const Model& m, CalcState& c, int f, int s, float radius);
+// The pull CalcPull would store, from the record and size given in place of the facility's own (a
+// scratch copy with other values); the facility's index still picks its overrides and lifestyle.
+float PullWith(const Model& m, const CalcState& c, int f, int s, float radius, const FacilityRec& fac, float size);
 // As CalcPull; with useRadii false the radius is taken as it is, without radius overrides or the
 // sector's radius.
 void CalcPullNbhd(const Model& m, CalcState& c, int f, int s, float radius, bool useRadii);

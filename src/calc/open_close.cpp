@@ -8,6 +8,7 @@
 #include "calc/calc_state.h"
 #include "calc/geometry.h"
 #include "calc/market_chunks.h"
+#include "calc/pull_kernel.h"
 #include "model/model.h"
 
 namespace tavri {
@@ -51,7 +52,7 @@ __attribute__((always_inline)) inline void ReshareColumnOf(const float* __restri
                                                            size_t facilities, float* __restrict sales,
                                                            float* __restrict share) {
   for (size_t k = 0; k < facilities; ++k) {
-    const float v = static_cast<float>(static_cast<double>(pull[k]) / t * demand);
+    const float v = pull::SectorSales(pull[k], t, demand);
     const float w = static_cast<float>(static_cast<double>(pull[k]) / t * unexplained);
     sales[k] = open[k] != 0.0f ? v : 0.0f;
     share[k] = open[k] != 0.0f ? w : 0.0f;

@@ -74,4 +74,12 @@ inline float PairPull(float w, float a, double c4, float d, double rf, float max
   return (maxDistance < d || x > 38.0) ? 0.0f : p;
 }
 
+// A facility's sales from a sector: its part of the sector's total pull times the demand.
+inline float SectorSales(float pull, double totalPull, double demand) {
+  return static_cast<float>(static_cast<double>(pull) / totalPull * demand);
+}
+
+// Whether the market pass gives a sector's facilities sales at all: some pull and a demand above 1.
+inline bool SectorSells(float totalPull, float demand) { return totalPull > 1e-14f && demand > 1.0f; }
+
 }  // namespace tavri::pull

@@ -36,6 +36,9 @@ struct ReportContext {
   // FrmNbhd loaded afresh and shown modal: true when sectors and facilities were chosen (the four
   // neighbourhood values of Session::reports and the SelectionList hold them). May be empty.
   std::function<bool()> chooseNeighborhood;
+  // FrmWhatIf shown modal: its tactics grid when "Run Report" closed it (WhatIfFacility holds the
+  // facility), nothing after "Cancel". May be empty.
+  std::function<const Sheet*()> whatIfDialog;
 };
 
 }  // namespace tavri

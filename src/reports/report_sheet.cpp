@@ -5,6 +5,7 @@
 
 #include "base/number_format.h"
 #include "base/sheet.h"
+#include "base/ui.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -103,6 +104,26 @@ void FitColumnsToTexts(Sheet& sheet, int c1, int c2, int r1, int r2) {
   }
 }
 
+void WriteCell(Sheet& sheet, int c, int r, std::string_view text, bool bold, HAlign align) {
+  sheet.SetText(c, r, text);
+  StylePatch p;
+  p.bold = bold;
+  p.hAlign = align;
+  sheet.ApplyStyle(Block::Cell(c, r), p);
+}
+
+void FitWidthsToTexts(Sheet& sheet, int c1, int c2, double extra) {
+  for (int c = c1; c <= c2; ++c) sheet.FitColWidth(c, extra, false);
+}
+
+std::string DistanceUnitText(const ModelHeader& header) {
+  return header.DistanceUnit == kDistanceKilometres ? " km. " : " mi. ";
+}
+
+std::string DistDirText(double distance, std::string_view unit, std::string_view direction) {
+  return FormatPicture(distance, "#.00") + std::string(unit) + std::string(direction);
+}
+
 void WriteMapKey(Sheet& sheet, int c, int r, int32_t key) {
   sheet.SetText(c, r, MapKeyText(key));
   sheet.SetHAlign(Block::Cell(c, r), HAlign::Right);
@@ -160,5 +181,13 @@ void WriteFacilityHeadings(Sheet& sheet, const Session& s) {
   WriteHeading(sheet, 5, 4, FieldYearHeading(s));
   WriteHeading(sheet, 5, 5, PerAreaHeading(s));
 }
+
+bool AskCommaFormat(Session& s, Ui& ui, std::string_view title) {
+  const Answer a = ui.MsgBox(std::string(kCommaQuestion), MsgStyle(MsgButtons::YesNo), std::string(title));
+  s.run.CommaFormat = a == Answer::No ? kCommaNo : kCommaYes;
+  return s.run.CommaFormat == kCommaYes;
+}
+
+bool CommasWanted(const RunFlags& run) { return run.CommaFormat != kCommaNo; }
 
 }  // namespace tavri

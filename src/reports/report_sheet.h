@@ -18,6 +18,7 @@
 namespace tavri {
 
 class Sheet;
+class Ui;
 struct Session;
 struct RunFlags;
 struct ModelHeader;
@@ -78,6 +79,16 @@ void SetNotBold(Sheet& sheet, int c1, int c2, int r1, int r2);
 // its column to its own width and half a character, so that no heading shows cut.
 void FitColumnsToTexts(Sheet& sheet, int c1, int c2, int r1, int r2);
 
+// A text with its own bold and alignment.
+void WriteCell(Sheet& sheet, int c, int r, std::string_view text, bool bold, HAlign align);
+// Columns c1 to c2 as wide as the widest text each holds now, plus `extra` characters.
+void FitWidthsToTexts(Sheet& sheet, int c1, int c2, double extra);
+
+// " km. " or " mi. " by the model's distance unit.
+std::string DistanceUnitText(const ModelHeader& header);
+// A distance under the picture "#.00", the unit text and a direction: "2.35 mi. NE ", ".48 km. S ".
+std::string DistDirText(double distance, std::string_view unit, std::string_view direction);
+
 // A map key as right-aligned text in its shortest decimal form: 123, 123.5, 123.45.
 void WriteMapKey(Sheet& sheet, int c, int r, int32_t key);
 
@@ -108,6 +119,16 @@ std::string FieldYearHeading(const Session& s);
 // "/SqFt" or "/SqMt" by the area unit; "Sales" or "Total" by the size basis.
 std::string PerAreaHeading(const Session& s);
 std::string SizeBasisHeading(const Session& s);
+
+inline constexpr std::string_view kCommaQuestion = "Would you prefer a format with commas?";
+inline constexpr int16_t kCommaYes = 6;
+inline constexpr int16_t kCommaNo = 7;
+
+// Asks whether the report's figures show thousands separators (Yes/No, the title given or the
+// program's own) and keeps the answer in the run's CommaFormat; true for Yes.
+bool AskCommaFormat(Session& s, Ui& ui, std::string_view title = {});
+// The run's answer: separators unless No was chosen.
+bool CommasWanted(const RunFlags& run);
 
 // The headings of the columns the facility reports open with (rows 1 to 5): "Facility", the
 // name, and the field-date volume and volume per area.

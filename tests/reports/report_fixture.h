@@ -81,7 +81,30 @@ struct ReportFixture {
   }
 
   ReportContext Context() {
-    return ReportContext{s, ui, pool, grids, window, printer, {}, [this] { return ChooseNeighborhood(); }};
+    return ReportContext{s,       ui, pool, grids, window, printer, {}, [this] { return ChooseNeighborhood(); },
+                         [this] { return ChooseWhatIf(); }};
+  }
+
+  // FrmWhatIf's stand-in: the next answer is "Run Report" (true: WhatIfResult 1, the tactics in
+  // whatIfTactics, WhatIfFacility as the test left it) or "Cancel". A show with no answer queued
+  // fails the test.
+  void AnswerWhatIf(bool run) { whatIfAnswers.push_back(run); }
+  // One tactics row: size, draw, image, curve, radius and a footnote.
+  void AddTactic(double size, double draw, double image, double curve, double radius, const std::string& note = " ") {
+    const int r = whatIfTactics.RowCount() + 1;
+    if (whatIfTactics.ColCount() < 6) whatIfTactics.SetColCount(6);
+    whatIfTactics.SetRowCount(r);
+    const double values[] = {size, draw, image, curve, radius};
+    for (int c = 1; c <= 5; ++c) whatIfTactics.SetNumber(c, r, values[c - 1]);
+    whatIfTactics.SetText(6, r, note);
+  }
+  const Sheet* ChooseWhatIf() {
+    ++whatIfShown;
+    if (whatIfAnswers.empty()) ADD_FAILURE() << "FrmWhatIf shown with no answer queued";
+    const bool run = !whatIfAnswers.empty() && whatIfAnswers.front();
+    if (!whatIfAnswers.empty()) whatIfAnswers.pop_front();
+    s.reports.WhatIfResult = run ? 1 : 0;
+    return run ? &whatIfTactics : nullptr;
   }
 
   // The neighbourhood dialog's next answer: the two designations "Produce Report" takes, or
@@ -115,6 +138,9 @@ struct ReportFixture {
   RecordingPrinter printer;
   std::deque<std::optional<NbhdAnswer>> nbhdAnswers;
   int nbhdShown = 0;
+  std::deque<bool> whatIfAnswers;
+  Sheet whatIfTactics;
+  int whatIfShown = 0;
 };
 
 }  // namespace tavri

@@ -142,6 +142,8 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   FrmWhatIf* WhatIfDialog();
   // FrmNbhd, loaded afresh and shown modal: true when sectors and facilities were chosen.
   bool ChooseNeighborhood();
+  // The what-if dialog shown modal: its tactics grid after "Run Report", nothing after "Cancel".
+  const Sheet* ChooseWhatIf();
  private:
   ReportPorts* reportPorts_ = nullptr;  // a child of this window
   FrmChn* frmChn_ = nullptr;

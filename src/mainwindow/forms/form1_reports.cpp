@@ -23,10 +23,14 @@
 #include "reports/report_sheet.h"
 #include "reports/report_tab.h"
 #include "reports/sector/fac_sector_commands.h"
+#include "reports/single/census_tract_reports.h"
+#include "reports/single/distance_to_competitors.h"
 #include "reports/single/growth_pattern.h"
 #include "reports/single/market_share_by_distance.h"
 #include "reports/single/market_share_volume.h"
 #include "reports/single/quarters.h"
+#include "reports/single/store_volume_by_sector.h"
+#include "reports/single/what_if_report.h"
 #include "reports/stores_in_operation.h"
 #include "reports/summary/hand_overs.h"
 #include "reports/summary/market_profile.h"
@@ -72,8 +76,23 @@ class ReportPorts : public QObject, public ReportWindow, public ReportPrinter {
 };
 
 ReportContext Form1::ReportCtx() {
-  return ReportContext{session_,      ui_,           *pool_, *grids_, *reportPorts_, *reportPorts_,
-                       [this] { CheckLast(); }, [this] { return ChooseNeighborhood(); }};
+  return ReportContext{session_,
+                       ui_,
+                       *pool_,
+                       *grids_,
+                       *reportPorts_,
+                       *reportPorts_,
+                       [this] { CheckLast(); },
+                       [this] { return ChooseNeighborhood(); },
+                       [this]() -> const Sheet* { return ChooseWhatIf(); }};
+}
+
+const Sheet* Form1::ChooseWhatIf() {
+  FrmWhatIf* dialog = WhatIfDialog();
+  dialog->SetRunCaption(std::string(kWhatIfRunCaption));
+  session_.reports.WhatIfResult = 0;
+  dialog->exec();
+  return session_.reports.WhatIfResult ? &dialog->Tactics() : nullptr;
 }
 
 FrmChn* Form1::ChainDialog() {
@@ -168,6 +187,13 @@ void Form1::ConnectReportCommands() {
       {"mnuRptGrowthPattern", MnuRptGrowthPattern},
       {"mnuRptGrowthTotalSales", MnuRptGrowthTotalSales},
       {"mnuRptQuarters", MnuRptQuarters},
+      {"mnuRptSalesByCensusTract", MnuRptSalesByCensusTract},
+      {"mnuRptStVolBySec", MnuRptStVolBySec},
+      {"mnuRptStoreVolByCensusTract", MnuRptStoreVolByCensusTract},
+      {"mnuRptDistComp", MnuRptDistComp},
+      {"mnuRptDistCompOpen", MnuRptDistCompOpen},
+      {"mnuRptDistCompWO", MnuRptDistCompWO},
+      {"mnuRptTWhatIf", MnuRptTWhatIf},
   };
   for (const auto& [name, command] : reports) {
     onMenu(name, [this, command] {

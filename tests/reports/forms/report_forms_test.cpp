@@ -147,6 +147,62 @@ TEST_F(ReportWindowTest, SingleFacilityReportsRunFromTheMenu) {
   EXPECT_TRUE(ui.AllAnswersUsed());
 }
 
+TEST_F(ReportWindowTest, TractSectorCompetitorAndWhatIfItemsRunFromTheMenu) {
+  s.run.ModelKind = "Tactics";
+  s.run.MarketDate = {1, 2008};
+  struct Item {
+    const char* action;
+    const char* code;  // ReportCode after the run
+    const char* title;  // row 1's text
+    int column;
+  };
+  const Item items[] = {{"mnuRptSalesByCensusTract", "T14", "Sales Forecast by Census Tract  ", 5},
+                        {"mnuRptStoreVolByCensusTract", "1F12", "STORE VOLUME REPORT BY CENSUS TRACT", 4},
+                        {"mnuRptStVolBySec", "1F2", "STORE VOLUME REPORT BY SECTOR", 4},
+                        {"mnuRptDistComp", "1F9", "DIRECT DISTANCE TO COMPETITORS", 6},
+                        {"mnuRptDistCompOpen", "1F10", "DIRECT DISTANCE TO COMPETITORS", 6},
+                        {"mnuRptDistCompWO", "1F11", "DIRECT DISTANCE TO COMPETITORS", 6}};
+  for (const Item& item : items) {
+    ui.Input("1");
+    if (std::string_view(item.code) == "1F2") ui.Input("4").Input("*").Answer(Answer::Yes);
+    Trigger(item.action);
+    EXPECT_EQ(s.run.ReportCode, item.code);
+    EXPECT_EQ(form->Tabs()->currentIndex(), 14) << item.code;
+    EXPECT_EQ(R().DisplayText(item.column, 1), item.title);
+  }
+  EXPECT_TRUE(ui.AllAnswersUsed());
+
+  // What If: the dialog's two tactics, then Run Report; then Cancel leaves the sheet.
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    auto leave = [](QLineEdit* box) {
+      QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+      QApplication::sendEvent(box, &out);
+    };
+    auto* tac = FindChild<QLineEdit>(dialog, "txtNumOfTac");
+    auto* fac = FindChild<QLineEdit>(dialog, "txtFacility");
+    tac->setText("2");
+    leave(tac);
+    fac->setText("1");
+    leave(fac);
+    FindChild<QPushButton>(dialog, "cmdRunReport")->click();
+  });
+  Trigger("mnuRptTWhatIf");
+  EXPECT_EQ(s.run.ReportCode, "1F5");
+  EXPECT_EQ(R().DisplayText(1, 1), "Facility Map Key = 1");
+  EXPECT_EQ(R().RowCount(), 2 + 6);
+  EXPECT_EQ(R().DisplayText(1, 5), "Base");
+  EXPECT_EQ(R().DisplayText(2, 7), R().DisplayText(2, 5));
+
+  QTimer::singleShot(0, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) FindChild<QPushButton>(dialog, "cmdCancel")->click();
+  });
+  Trigger("mnuRptTWhatIf");
+  EXPECT_EQ(R().RowCount(), 2 + 6);
+  EXPECT_TRUE(ui.AllAnswersUsed());
+}
+
 TEST_F(ReportWindowTest, TheFacilityReportItemsRunTheirCommands) {
   struct Item {
     const char* action;
