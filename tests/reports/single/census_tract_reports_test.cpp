@@ -245,5 +245,19 @@ TEST_F(CensusTractReports, StoreVolumeOfAClosedFacilityAndAnEmptyTract) {
   EXPECT_NEAR(*R().Number(7, 9), std::hypot(148.0, 3.0), 1e-4);
 }
 
+TEST_F(CensusTractReports, LatitudesOutOfRangeGiveOneNoticeAndNoDistance) {
+  SetTracts({1, 2, 3, 4});
+  Calculate();
+  s.model.Header.Coordinates = kCoordinatesLatLong;
+  s.model.Sectors[2].Y = 200;
+  s.model.Sectors[3].Y = 190;
+  const Notices forecast = RptSalesByCensusTract(s, R(), window, 1);
+  ASSERT_EQ(forecast.size(), 1u);
+  EXPECT_EQ(forecast[0].text, " latitudes must be less than 90 - check input");
+  EXPECT_EQ(R().DisplayText(2, 10).substr(0, 8), ".00 mi. ");
+  EXPECT_EQ(RptStoreVolByCensusTract(s, R(), window, 1).size(), 1u);
+  EXPECT_EQ(R().RowCount(), 4 + 10);
+}
+
 }  // namespace
 }  // namespace tavri
