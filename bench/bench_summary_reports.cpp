@@ -14,6 +14,7 @@
 #include "calc/geometry.h"
 #include "calc/market_totals.h"
 #include "marketgen/market_generator.h"
+#include "model/redim_model.h"
 #include "reports/summary/market_profile.h"
 #include "reports/summary/market_profile_summary.h"
 #include "reports/summary/totals.h"
@@ -83,7 +84,16 @@ BENCHMARK(BM_StoreBlocksWithATradeArea)->Unit(benchmark::kMillisecond);
 
 void BM_ImageRanks(benchmark::State& state) {
   Session s;
-  GenerateMarket(MarketSpec{.seed = 38, .facilities = 32'767, .sectors = 10}, s);
+  GenerateMarket(MarketSpec{.seed = 38, .facilities = 10, .sectors = 10}, s);
+  s.model.Header.MaxFacilities = 32'767;
+  RedimModel(s);
+  s.model.Header.FacilityCount = 32'767;
+  // Images from 0 to 199 in a scrambled order, so that many are equal.
+  uint32_t x = 38;
+  for (size_t f = 1; f <= 32'767; ++f) {
+    x = x * 1664525u + 1013904223u;
+    s.model.Facilities[f].Image = static_cast<float>((x >> 8) % 200);
+  }
   for (auto _ : state) benchmark::DoNotOptimize(ImageRanks(s.model));
 }
 BENCHMARK(BM_ImageRanks)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "reports/summary/trade_area.h"
 
 #include <cmath>
+#include <limits>
 
 #include "calc/geometry.h"
 #include "calc/ipa.h"
@@ -46,8 +47,21 @@ bool RankByImageIfUnranked(Session& s, Sheet& spfacil1) {
   return true;
 }
 
+namespace {
+
+// Statute miles in a degree of latitude at the equator, the least of the distance tables.
+constexpr double kShortestLatDegree = 68.703;
+
+}  // namespace
+
 TradeAreaCircle::TradeAreaCircle(const ModelHeader& h, double x0, double y0, double radius)
-    : latLong_(h.Coordinates == kCoordinatesLatLong), mapScale_(h.MapScale), x0_(x0), y0_(y0), radius_(radius) {}
+    : latLong_(h.Coordinates == kCoordinatesLatLong),
+      mapScale_(h.MapScale),
+      x0_(x0),
+      y0_(y0),
+      radius_(radius),
+      maxLatDelta_(h.MapScale > 0 && radius >= 0 ? radius / h.MapScale / kShortestLatDegree * (1 + 1e-9)
+                                                 : std::numeric_limits<double>::infinity()) {}
 
 bool TradeAreaCircle::Inside(double x, double y, Notices& notices) const {
   double d;
@@ -57,6 +71,7 @@ bool TradeAreaCircle::Inside(double x, double y, Notices& notices) const {
       AddNoticeOnce(notices, Notice(kLatitudeNotice));
       return false;
     }
+    if (std::fabs(y - y0_) > maxLatDelta_) return false;
     d = CalcDistMiles(y0_, y, x0_, x, notices);
   } else {
     const double dx = x0_ - x;

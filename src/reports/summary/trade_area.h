@@ -43,6 +43,9 @@ class TradeAreaCircle {
   double mapScale_;
   double x0_, y0_;
   double radius_;
+  // Latitude/longitude: a latitude difference beyond this puts a point outside whatever its
+  // longitude, since no degree of latitude is shorter than the tables' shortest.
+  double maxLatDelta_;
 };
 
 }  // namespace tavri

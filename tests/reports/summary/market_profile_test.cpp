@@ -8,6 +8,7 @@
 
 #include "calc/geometry.h"
 #include "grids/facility_grid.h"
+#include "marketgen/market_generator.h"
 #include "reports/prepare_report.h"
 #include "reports/report_fixture.h"
 #include "reports/summary/trade_area.h"
@@ -317,6 +318,31 @@ TEST(TradeAreaCircleTest, RimInsideAndLatitudesBeyondTheTablesOutside) {
   EXPECT_FALSE(round.Inside(-80, 150, notices));
   EXPECT_FALSE(round.Inside(-81, 160, notices));
   EXPECT_EQ(notices, Notices{Notice(kLatitudeNotice)});
+}
+
+TEST(TradeAreaCircleTest, AgreesWithTheDistanceOnAGeneratedLatitudeLongitudeMarket) {
+  Session s;
+  GenerateMarket(MarketSpec{.seed = 37, .latLong = true, .facilities = 20, .sectors = 400}, s);
+  const Model& m = s.model;
+  int inside = 0, outside = 0;
+  for (const float scale : {1.0f, 1.6f}) {
+    s.model.Header.MapScale = scale;
+    for (size_t f = 1; f <= FacilitiesInUse(m); ++f) {
+      for (const double radius : {0.5, 2.0, 5.0, 10.0}) {
+        const TradeAreaCircle circle(m.Header, m.Facilities[f].X, m.Facilities[f].Y, radius);
+        for (size_t i = 1; i <= SectorsInUse(m); ++i) {
+          Notices notices;
+          const SectorRec& r = m.Sectors[i];
+          const bool in =
+              DistanceInUnits(m.Header, m.Facilities[f].X, m.Facilities[f].Y, r.X, r.Y, notices) <= radius;
+          ASSERT_EQ(circle.Inside(r.X, r.Y, notices), in) << f << " " << i << " " << radius;
+          (in ? inside : outside) += 1;
+        }
+      }
+    }
+  }
+  EXPECT_GT(inside, 1000);
+  EXPECT_GT(outside, 1000);
 }
 
 TEST(ImageRanksTest, HighestFirstEqualImagesInRecordOrder) {
