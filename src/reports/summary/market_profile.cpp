@@ -21,7 +21,8 @@ namespace tavri {
 
 namespace {
 
-constexpr std::array<double, 5> kWidths = {1, 20, 25, 20, 5};
+// A sixth, empty column past the blocks lets the ratings legend run on in full.
+constexpr std::array<double, 6> kWidths = {1, 20, 25, 20, 5, 20};
 constexpr int kCellChars = 1000;
 constexpr Rgb kHeaderGrey{240, 240, 240};
 constexpr std::string_view kCount = "###,###,###";
@@ -219,6 +220,12 @@ int WriteBlock(Sheet& sheet, const Session& s, size_t f, float radius, int R, No
 
   const bool open = !(f <= m.ClosedFlag.size() && m.ClosedFlag[f]);
   if (trade && open) WriteTradeArea(sheet, s, f, radius, R + E + 17, notices);
+  // A label or value with a neighbour to its right cannot run on: its column widens instead.
+  for (int row = R + 3; row <= last; ++row) {
+    for (int c = 2; c <= 4; ++c) {
+      if (!sheet.IsEmpty(c, row) && !sheet.IsEmpty(c + 1, row)) FitColumnsToTexts(sheet, c, c, row, row);
+    }
+  }
   sheet.SetOutline(Block::Range(2, R, 5, last), BorderLine::Thin);
   return last;
 }
@@ -242,7 +249,7 @@ int StoreBlockRows(const Session& s, float radius) {
 Notices BuildMktProStore(const Session& s, float radius, Sheet& sheet) {
   ReportSheetSpec spec;
   spec.rows = StoreBlockRows(s, radius);
-  spec.cols = 5;
+  spec.cols = 6;
   spec.widths = kWidths;
   spec.overflow = true;
   LayOutReportSheet(sheet, spec);

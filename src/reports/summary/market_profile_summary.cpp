@@ -147,6 +147,7 @@ void BuildMktProSummary(const Session& s, Sheet& sheet) {
   spec.cols = 6;
   spec.fontSize = 9;
   spec.widths = kWidths;
+  spec.overflow = true;  // the title runs on over the empty row
   LayOutReportSheet(sheet, spec);
   StylePatch plain;
   plain.bold = false;
@@ -207,6 +208,7 @@ void BuildMktProSummary(const Session& s, Sheet& sheet) {
   sheet.SetText(4, 15, store(volume.hi));
   sheet.SetText(5, 15, FormatPicture(m.Facilities[volume.lo].ObservedVolume, "$##,##0"));
   sheet.SetText(6, 15, store(volume.lo));
+  FitColumnsToTexts(sheet, 1, 6, 3, 15);
 }
 
 void RptMktProSummary(ReportContext& ctx) {

@@ -42,6 +42,7 @@ void RptCurMktSim(const Session& s, Sheet& sheet) {
   spec.rows = 14;
   spec.cols = 6;
   spec.widths = kWidths;
+  spec.overflow = true;  // the titles run on over the empty cells beside them
   LayOutReportSheet(sheet, spec);
   FormatDataBlock(sheet, 2, 2, 6, 14, DataFormat::Text(HAlign::Left));
   FormatDataBlock(sheet, 4, 4, 6, 14, DataFormat::Text(HAlign::Right));
@@ -71,6 +72,7 @@ void RptCurMktSim(const Session& s, Sheet& sheet) {
   sheet.SetNumber(4, 12, t.Potential > 1 ? t.Float * 100 / t.Potential : 0.0);
   sheet.SetText(2, 13, w.PceWordDotted);
   if (t.Population >= 1) sheet.SetText(4, 13, FormatPicture(t.Potential / t.Population, "##0.00"));
+  FitColumnsToTexts(sheet, 2, 4, 6, 14);
 }
 
 void RptTotalsTactics(const Session& s, Sheet& sheet) {
@@ -106,6 +108,7 @@ void RptTotalsTactics(const Session& s, Sheet& sheet) {
   spec.rows = 8;
   spec.cols = 5;
   spec.widths = kWidths;
+  spec.overflow = true;
   LayOutReportSheet(sheet, spec);
   FormatDataBlock(sheet, 2, 2, 1, 8, DataFormat::Text(HAlign::Left));
   FormatDataBlock(sheet, 3, 5, 1, 8, DataFormat::Text(HAlign::Right));
@@ -132,6 +135,7 @@ void RptTotalsTactics(const Session& s, Sheet& sheet) {
   line(6, "   " + w.FloatWord + " Amount", flt, true);
   line(7, "   " + w.FloatWord + " Percent", fltPct, false);
   line(8, "   " + w.PceWordDotted, perCapita, true);
+  FitColumnsToTexts(sheet, 2, 5, 1, 8);
 }
 
 void MnuRptSum(ReportContext& ctx, int index) {
