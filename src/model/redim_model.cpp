@@ -266,6 +266,12 @@ void RedimModel(Session& s) {
   // 5. The four matrices, one block each.
   FreshMatrices mat{Matrix1<float>(nf, ns), Matrix1<float>(nf, ns), Matrix1<float>(nf, ns),
                     Matrix1<float>(nf, ns)};
+  // Large pages, and those pages brought in meanwhile, so that the first calculation runs about
+  // as fast as the next.
+  for (Matrix1<float>* x : {&mat.DistanceMatrix, &mat.PullMatrix, &mat.SalesMatrix, &mat.ShareMatrix}) {
+    AdviseLargePages(x->raw(), x->size() * sizeof(float));
+    PrefaultInBackground(x->raw(), x->size() * sizeof(float));
+  }
   // 6.-10. The rest, each only when its maximum is above 0.
   auto sized = [](auto& v, int16_t max) {
     if (max > 0) v.resizeClear(static_cast<size_t>(max));
