@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <future>
+#include <vector>
 
 namespace tavri {
 
@@ -13,15 +15,17 @@ inline constexpr size_t kLargePageBlock = size_t{8} << 20;
 // it) then takes one fault per 2 MB instead of one per 4 KB. A refusal changes only the speed.
 void AdviseLargePages(void* p, size_t bytes) noexcept;
 
-// Has a background thread fault in the pages of [p, p + bytes), when it is at least
-// kLargePageBlock, so that the first calculation after an open does not pay for them. The system
-// maps each page as a write would, without writing: the contents stay as they are, whatever
-// other threads do with the block meanwhile, and a block freed before its turn costs nothing but
-// the refused request. Requests run one after another, in the order given; a system without the
-// request changes only the speed.
-void PrefaultInBackground(void* p, size_t bytes) noexcept;
+struct PageBlock {
+  void* p = nullptr;
+  size_t bytes = 0;
+};
 
-// Returns once every request given so far has run (for tests and benchmarks).
-void WaitForPrefaults() noexcept;
+// Has a thread of its own fault in the pages of each block of at least kLargePageBlock, one block
+// after another, so that the first calculation after an open does not pay for them. The system
+// maps each page as a write would, without writing: the contents stay as they are, whatever other
+// threads do with the blocks meanwhile, and a block freed before its turn costs nothing but the
+// refused request. A system without the request changes only the speed. The future is ready
+// when the thread is done (for tests and benchmarks; the program need not keep it).
+std::future<void> PrefaultInBackground(std::vector<PageBlock> blocks) noexcept;
 
 }  // namespace tavri

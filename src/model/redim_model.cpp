@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "base/large_pages.h"
 #include "base/runtime_error.h"
@@ -268,10 +269,12 @@ void RedimModel(Session& s) {
                     Matrix1<float>(nf, ns)};
   // Large pages, and those pages brought in meanwhile, so that the first calculation runs about
   // as fast as the next.
+  std::vector<PageBlock> blocks;
   for (Matrix1<float>* x : {&mat.DistanceMatrix, &mat.PullMatrix, &mat.SalesMatrix, &mat.ShareMatrix}) {
     AdviseLargePages(x->raw(), x->size() * sizeof(float));
-    PrefaultInBackground(x->raw(), x->size() * sizeof(float));
+    blocks.push_back({x->raw(), x->size() * sizeof(float)});
   }
+  PrefaultInBackground(std::move(blocks));
   // 6.-10. The rest, each only when its maximum is above 0.
   auto sized = [](auto& v, int16_t max) {
     if (max > 0) v.resizeClear(static_cast<size_t>(max));
