@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/number_format.h"
 #include "calc/geometry.h"
 #include "grids/facility_grid.h"
 #include "marketgen/market_generator.h"
@@ -300,6 +301,23 @@ TEST_F(StoreBlocks, TheCorvellOptionKeepsTheTotalAreasAsSizes) {
       EXPECT_EQ(s.model.FacilitySize[f], static_cast<float>(basis == 1 ? r.TotalArea : r.SalesArea)) << basis;
     }
   }
+}
+
+TEST(StoreBlocksSize, MoreThan32767RowsAreWrittenWhole) {
+  // 1,200 facilities with a radius: blocks 29 rows apart in a grid of 36,000 rows, beyond what
+  // 16-bit row positions could reach.
+  Session s;
+  GenerateMarket(MarketSpec{.seed = 7, .facilities = 1200, .sectors = 20}, s);
+  s.run.Vocabulary = MakeVocabularyWords(1);
+  s.calc.MarketTotals.Potential = 1e6;
+  s.model.Header.RatingsScale = 5;
+  for (size_t f = 1; f <= 1200; ++f) s.model.Facilities[f].AdjacentRetail2.set("");
+  Sheet sheet;
+  BuildMktProStore(s, 1.0f, sheet);
+  ASSERT_EQ(sheet.RowCount(), 36'000);
+  const int last = 2 + 1199 * 29;
+  EXPECT_EQ(sheet.DisplayText(2, last), "Map Key " + FormatPicture(s.model.Facilities[1200].MapKey / 100.0, "#"));
+  EXPECT_EQ(sheet.DisplayText(2, last + 15).substr(0, 19), "Evaluation Ratings:");
 }
 
 TEST(TradeAreaCircleTest, RimInsideAndLatitudesBeyondTheTablesOutside) {
