@@ -8,12 +8,6 @@
 namespace tavri {
 namespace {
 
-std::vector<size_t> Lengths(const std::vector<std::string>& lines) {
-  std::vector<size_t> out;
-  for (const std::string& l : lines) out.push_back(l.size());
-  return out;
-}
-
 bool HasLine(const std::vector<std::string>& lines, std::string_view prefix) {
   for (const std::string& l : lines) {
     if (l.starts_with(prefix)) return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/records.h"
 #include "base/worker_pool.h"
@@ -14,6 +15,13 @@
 #include "writer/text/writer_run.h"
 
 namespace tavri {
+
+// The length of each line, for the tables' stated line lengths.
+inline std::vector<size_t> Lengths(const std::vector<std::string>& lines) {
+  std::vector<size_t> out;
+  for (const std::string& l : lines) out.push_back(l.size());
+  return out;
+}
 
 class WriterFixture {
  public:

@@ -1,0 +1,32 @@
+// The report writer's neighbourhood tables: facility volume and market share in a neighbourhood
+// (B14, T19) and the chains' volume in it (B19, T23).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavri {
+
+struct Model;
+struct CalcState;
+struct WriterRun;
+
+// The neighbourhood of a sector list: the potential of its sectors with pull and each open
+// facility's sales from those of them with demand.
+struct Neighbourhood {
+  float potential = 0;
+  std::vector<float> volume;  // by facility index; 0 for closed facilities
+};
+Neighbourhood NbhdOf(const Model& m, const CalcState& c, const std::vector<int16_t>& sectors);
+
+// B14/T19: the facility group's facilities in the sector group's neighbourhood. sortFlag 'Y' or
+// '6' orders the facility list by image, largest first, and leaves it so. The result is the
+// row's error flag: -1 when a group was refused (nothing written).
+int16_t WriteNbhdVolMS(WriterRun& run, int16_t secGrp, int16_t facGrp, char sortFlag);
+
+// B19/T23: the chains of the facilities drawing over .01% of the neighbourhood's potential; the
+// neighbourhood is the sector list of the last parse, nbhdText its designation as printed.
+void WriteNbhdChainVol(WriterRun& run, const std::string& nbhdText);
+
+}  // namespace tavri
