@@ -58,7 +58,8 @@ void WriteChainMSBySec(WriterRun& run, std::span<const std::string> names) {
     share.resize(At(chains.size()), std::vector<float>(S, 0.0f));
     sales.resize(At(chains.size()), 0.0);
   };
-  grow();
+  // Each open facility's column first; then sector by sector, where the matrices are contiguous.
+  std::vector<std::pair<int, int>> members;  // (facility, column)
   for (int f = 1; f <= m.Header.FacilityCount; ++f) {
     if (m.ClosedFlag[At(f)]) continue;
     const std::string chain = ChainOf(m, f);
@@ -66,13 +67,15 @@ void WriteChainMSBySec(WriterRun& run, std::span<const std::string> names) {
     if (col < 0) {
       if (!names.empty()) continue;
       col = chains.Add(chain);
-      grow();
     }
-    std::vector<float>& column = share[At(col)];
-    double& colSales = sales[At(col)];
-    for (size_t i = 0; i < S; ++i) {
-      column[i] += c.ShareMatrix(At(f), At(sectors[i]));
-      colSales += static_cast<double>(c.SalesMatrix(At(f), At(sectors[i])));
+    members.emplace_back(f, col);
+  }
+  grow();
+  for (size_t i = 0; i < S; ++i) {
+    const size_t sec = At(sectors[i]);
+    for (const auto& [f, col] : members) {
+      share[At(col)][i] += c.ShareMatrix(At(f), sec);
+      sales[At(col)] += static_cast<double>(c.SalesMatrix(At(f), sec));
     }
   }
   const int chainCount = chains.size();

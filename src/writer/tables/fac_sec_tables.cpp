@@ -98,8 +98,9 @@ void TotalColumnTotalLine(const ColumnBlock& b, std::span<const std::string> fac
 // Sector totals over the table's facilities: one entry per sector index, each list position adding.
 std::vector<float> SectorTotals(const FacSecInput& in, const Matrix1<float>& values) {
   std::vector<float> totals(in.model.Sectors.size() + 1, 0.0f);
-  for (int16_t f : in.facilities) {
-    for (int16_t sec : in.sectors) totals[At(sec)] += values(At(f), At(sec));
+  for (int16_t sec : in.sectors) {
+    float& total = totals[At(sec)];
+    for (int16_t f : in.facilities) total += values(At(f), At(sec));
   }
   return totals;
 }
