@@ -181,7 +181,11 @@ TEST(ChainSummary, SortCodesOrderTheRows) {
       {2, {"Alpha", "alpha", "Beta", "", "Gamma Grocers"}},
       {3, {"alpha", "Alpha", "Gamma Grocers", "", "Beta"}},
       {5, {"alpha", "Alpha", "Gamma Grocers", "", "Beta"}},
+      {4, {"Gamma Grocers", "alpha", "", "Alpha", "Beta"}},  // 50,000, 45,000, 40,000, 35,000, 30,000
       {6, {"Gamma Grocers", "alpha", "", "Alpha", "Beta"}},  // 5000, 4500, 4000, 3500, 3000
+      {7, {"Alpha", "alpha", "Beta", "", "Gamma Grocers"}},  // every volume per size is 10
+      {8, {"Alpha", "alpha", "Beta", "", "Gamma Grocers"}},  // every image 100
+      {9, {"alpha", "Alpha", "Gamma Grocers", "", "Beta"}},
   };
   for (const auto& c : cases) {
     WriterFixture fx({.facilities = 7, .sectors = 2});
@@ -208,6 +212,19 @@ TEST(ChainSummary, NamedChainsOtherRowAndSquareMetres) {
   EXPECT_EQ(lines[4].substr(0, 22), " Alpha               1");
   EXPECT_EQ(lines[5].substr(0, 22), "*Other               3");
   EXPECT_FALSE(lines.back().starts_with("*"));  // no footnote in vocabulary set 2
+}
+
+// Tactics: a facility with a draw % below 1 projects no volume but its calculated volume still
+// counts in the share.
+TEST(ChainSummary, TacticsProjectsVolumes) {
+  WriterFixture fx({.facilities = 1, .sectors = 2, .modelKind = "Tactics"});
+  fx.s.calc.FacilityVolume[1] = 8000;
+  fx.s.model.Facilities[1].DrawPct = 0.5f;
+  WriterRun run = fx.Run();
+  WriteChainSummary(run, 0, {});
+  const std::vector<std::string> lines = fx.Lines();
+  EXPECT_EQ(lines[3].substr(17, 20), "    1              0");
+  EXPECT_EQ(lines[3].substr(91), "   266.67");  // 8000 of a potential of 3000
 }
 
 TEST(SectorSummary, LinesTotalsAndAverages) {

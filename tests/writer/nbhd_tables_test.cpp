@@ -99,6 +99,21 @@ TEST(NbhdChainVol, ChainsInOrderOfTheirFirstCountedFacility) {
   EXPECT_EQ(Lengths(fx.Lines()), (std::vector<size_t>{8, 0, 75, 76, 0, 76, 76, 76, 76, 76, 0, 75, 77, 0, 22, 61}));
 }
 
+// A chain whose counted facilities have no size is left out of the lines and the totals.
+TEST(NbhdChainVol, ChainsWithoutSizeAreLeftOut) {
+  WriterFixture fx({.facilities = 3, .sectors = 2});
+  fx.s.model.FacilitySize[2] = 0;  // alpha
+  fx.s.selection.DesignationText = "*";
+  ASSERT_FALSE(ParseSecGrp(fx.s, fx.ui, 0));
+  WriterRun run = fx.Run();
+  WriteNbhdChainVol(run, "*");
+  const std::vector<std::string> lines = fx.Lines();
+  EXPECT_EQ(lines[5].substr(0, 5), "Alpha");
+  EXPECT_EQ(lines[6].substr(0, 4), "Beta");
+  EXPECT_TRUE(lines[7].empty());
+  EXPECT_EQ(lines[8].substr(0, 21), "Total               2");
+}
+
 TEST(NbhdChainVol, RefusalsEachWithItsMessageAndNothingWritten) {
   const struct {
     void (*setUp)(Session&);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/codec.h"
+#include "support/hand_market.h"
 #include "writer_fixture.h"
 
 namespace tavri {
@@ -118,6 +119,21 @@ TEST(StVolBySec, SummaryLinesByListAndFacility) {
     EXPECT_EQ(Trim(lines[lines.size() - 2].substr(22, 13)), c.sales) << c.rowText;
     if (!c.closed.empty()) EXPECT_EQ(sectorLines, 0u);  // every sector went to Other Sectors
     if (c.draw < 1) EXPECT_EQ(Trim(lines[lines.size() - 3].substr(22, 13)), "-5,000");  // Outside TA
+  }
+}
+
+// A stale market is recalculated first in Balance as in Tactics (here the engine on the hand
+// market): facility 1's share of sector 1 is then 66.30.
+TEST(StVolBySec, RecalculatesAStaleMarketInBothModes) {
+  for (const char* kind : {"Balance", "Tactics"}) {
+    WriterFixture fx;
+    BuildHandMarket(fx.s);
+    fx.s.run.ModelKind = kind;
+    fx.s.run.MarketDate = {6, 2008};
+    WriterRun run = fx.Run();
+    WriteStVolBySec(run, 1, StVolRow{0, 0, "*"});
+    EXPECT_TRUE(fx.s.calc.MarketCalculated) << kind;
+    EXPECT_EQ(fx.Lines()[7].substr(13, 9), "    66.30") << kind;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "writer/text/report_text.h"
 
+#include <algorithm>
+
 #include "base/codec.h"
 #include "base/notice.h"
 #include "calc/market_calc.h"
@@ -10,7 +12,13 @@
 namespace tavri {
 
 void ReportText::EndLine() {
-  bytes_ = EncodeCp1252(line_);
+  // Most lines are plain ASCII, which Windows-1252 holds byte for byte.
+  const bool ascii = std::all_of(line_.begin(), line_.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+  if (ascii) {
+    bytes_.assign(line_);
+  } else {
+    bytes_ = EncodeCp1252(line_);
+  }
   bytes_ += "\r\n";
   line_.clear();
   sink_.Write(bytes_.data(), bytes_.size());
