@@ -165,28 +165,39 @@ double CalcBarrierDistCached(const Model& m, const CalcState& c, double facX, do
 
 float CalcBarrierDist(const Model& m, const ModelBounds& bounds, double facX, double facY, double secX, double secY,
                       int fac, RoutePath& path, Notices& notices) {
-  const WorkFrame frame = WorkFrameOf(m.Header, bounds);
-  const Pt facW{WorkX(frame, facX, notices), WorkY(frame, facY, notices)};
-  const Pt secW{WorkX(frame, secX, notices), WorkY(frame, secY, notices)};
-  PathRecorder rec(path, m, frame.LatLong, static_cast<float>(secX), static_cast<float>(secY), facX, facY);
+  const BarrierRoutes routes(m, bounds);
+  return routes.Measure(facX, facY, secX, secY, fac, path, notices);
+}
+
+BarrierRoutes::BarrierRoutes(const Model& m, const ModelBounds& bounds)
+    : m_(m), frame_(WorkFrameOf(m.Header, bounds)), pairCount_(SisterPairsInUse(m)) {}
+
+BarrierRoutes::~BarrierRoutes() = default;
+
+float BarrierRoutes::Measure(double facX, double facY, double secX, double secY, int fac, RoutePath& path,
+                             Notices& notices) const {
+  const Pt facW{WorkX(frame_, facX, notices), WorkY(frame_, facY, notices)};
+  const Pt secW{WorkX(frame_, secX, notices), WorkY(frame_, secY, notices)};
+  PathRecorder rec(path, m_, frame_.LatLong, static_cast<float>(secX), static_cast<float>(secY), facX, facY);
 
   WalkState st;
   st.p = secW;
   if (fac != 0) {
-    size_t pairCount = SisterPairsInUse(m);
-    if (fac > 0 && PaysPenalties(m, pairCount, fac)) {
-      const int32_t key = m.Facilities[static_cast<size_t>(fac)].MapKey;
-      const std::vector<SisterBar> bars = MakeSisterBars(m, frame, notices);
+    if (fac > 0 && PaysPenalties(m_, pairCount_, fac)) {
+      if (!bars_) bars_ = std::make_unique<std::vector<SisterBar>>(MakeSisterBars(m_, frame_, notices));
+      const int32_t key = m_.Facilities[static_cast<size_t>(fac)].MapKey;
       const float dqx = Diff(facW.x, secW.x);
       const float dqy = Diff(facW.y, secW.y);
-      for (const SisterBar& bar : bars) {
+      for (const SisterBar& bar : *bars_) {
         if (Concerns(bar, key)) st.r = AddPenalty(st.r, bar, secW, facW, dqx, dqy, key);
       }
     }
-    Vec1<BarrierMilesRec> miles = ConvertBarriers(m, frame, notices);
-    BarrierSet set = MakeBarrierSet(std::span<const BarrierMilesRec>(miles.raw(), miles.size()));
-    PlainScan scan(set.n);
-    Walk(set, facW, st, scan, rec);
+    if (!miles_) {
+      miles_ = std::make_unique<Vec1<BarrierMilesRec>>(ConvertBarriers(m_, frame_, notices));
+      set_ = std::make_unique<BarrierSet>(MakeBarrierSet(std::span<const BarrierMilesRec>(miles_->raw(), miles_->size())));
+    }
+    PlainScan scan(set_->n);
+    Walk(*set_, facW, st, scan, rec);
   }
   double last = Dist(st.p.x, st.p.y, facW.x, facW.y) * st.c;
   rec.Finish(last);

@@ -13,14 +13,20 @@
 #include <span>
 #include <vector>
 
+#include "base/arrays.h"
 #include "base/notice.h"
 #include "base/vector_path.h"
+#include "calc/geometry.h"
 #include "calc/route_types.h"
 
 namespace tavri {
 
 struct Model;
 struct CalcState;
+namespace route {
+struct SisterBar;
+struct BarrierSet;
+}  // namespace route
 
 // The route as the distance matrix measures it, barriers read from BarrierMiles (built for the
 // current barriers and DataBounds). fac > 0: sister penalty and barrier walk; otherwise the walk
@@ -33,6 +39,27 @@ double CalcBarrierDistCached(const Model& m, const CalcState& c, double facX, do
 // neither, the straight line. Records the route in path.
 float CalcBarrierDist(const Model& m, const ModelBounds& bounds, double facX, double facY, double secX, double secY,
                       int fac, RoutePath& path, Notices& notices);
+
+// Many routes of one model state measured exactly as CalcBarrierDist measures them, the barriers
+// and sister bars converted once (on the first route that needs them). The model must not change
+// while it is in use; not for several threads at once.
+class BarrierRoutes {
+ public:
+  BarrierRoutes(const Model& m, const ModelBounds& bounds);
+  ~BarrierRoutes();
+  BarrierRoutes(const BarrierRoutes&) = delete;
+  BarrierRoutes& operator=(const BarrierRoutes&) = delete;
+
+  float Measure(double facX, double facY, double secX, double secY, int fac, RoutePath& path, Notices& notices) const;
+
+ private:
+  const Model& m_;
+  WorkFrame frame_;
+  size_t pairCount_ = 0;
+  mutable std::unique_ptr<std::vector<route::SisterBar>> bars_;
+  mutable std::unique_ptr<Vec1<BarrierMilesRec>> miles_;
+  mutable std::unique_ptr<route::BarrierSet> set_;
+};
 
 // Many routes of one model state: barriers, sister bars and the facilities' pairs prepared once.
 // Measure gives exactly what CalcBarrierDistCached gives for the same positions, sending through

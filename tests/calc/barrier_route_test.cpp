@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -11,6 +12,7 @@
 #include "calc/calc_state.h"
 #include "calc/geometry.h"
 #include "calc/sister_pairs.h"
+#include "marketgen/market_generator.h"
 #include "tiny_market.h"
 
 namespace tavri {
@@ -478,6 +480,32 @@ TEST(RouteMeter, MeasuresExactlyAsTheCachedRoute) {
         ASSERT_EQ(std::memcmp(&plain, &untabled[at], sizeof plain), 0) << trial << " " << f << " " << s;
         ASSERT_EQ(std::memcmp(&plain, &small[at], sizeof plain), 0) << trial << " " << f << " " << s;
         ASSERT_EQ(std::memcmp(&plain, &single[at], sizeof plain), 0) << trial << " " << f << " " << s;
+      }
+    }
+  }
+}
+
+// One set of prepared routes, used for many, gives each route and its path exactly as a call of
+// its own does, with the sister penalties of the facilities that pay them.
+TEST(BarrierRoutes, ManyRoutesAsSingleCallsGiveThem) {
+  for (const bool latLong : {false, true}) {
+    Session s;
+    GenerateMarket(MarketSpec{.seed = 77, .latLong = latLong, .facilities = 12, .sectors = 60, .barriers = 15,
+                              .sisterPairs = 3},
+                   s);
+    const Model& m = s.model;
+    const ModelBounds bounds = GetModelBounds(m);
+    const BarrierRoutes routes(m, bounds);
+    for (int f = 1; f <= 12; ++f) {
+      for (size_t j = 1; j <= 60; ++j) {
+        const FacilityRec& fac = m.Facilities[static_cast<size_t>(f)];
+        const SectorRec& sec = m.Sectors[j];
+        RoutePath one, many;
+        Notices n1, n2;
+        const float a = CalcBarrierDist(m, bounds, fac.X, fac.Y, sec.X, sec.Y, f, one, n1);
+        const float b = routes.Measure(fac.X, fac.Y, sec.X, sec.Y, f, many, n2);
+        ASSERT_EQ(std::bit_cast<uint32_t>(a), std::bit_cast<uint32_t>(b)) << latLong << " " << f << " " << j;
+        ASSERT_TRUE(one.Points == many.Points && one.Legs == many.Legs) << f << " " << j;
       }
     }
   }

@@ -208,7 +208,7 @@ Notices RptStoreVolByCensusTract(const Session& s, Sheet& sheet, ReportWindow& w
   FormatDataBlock(sheet, 6, 7, 7, last, DataFormat::Number(2, true));
   sheet.SetFormat(Block::Cell(1, last), CellFormat::Static());
 
-  const ModelBounds bounds = GetModelBounds(m);
+  const BarrierRoutes routes(m, GetModelBounds(m));
   RoutePath path;
   const double scale = m.Header.MapScale;
   double totalVolume = 0, totalPop = 0, totalPotential = 0;
@@ -224,7 +224,7 @@ Notices RptStoreVolByCensusTract(const Session& s, Sheet& sheet, ReportWindow& w
       volume += ValueAt(s.calc.ShareMatrix, facility, j) / 100.0 * p;
       weightedFloat += sec.FloatPct * p;
       distance += static_cast<float>(
-          CalcBarrierDist(m, bounds, rec.X, rec.Y, sec.X, sec.Y, facility, path, notices) * scale);
+          routes.Measure(rec.X, rec.Y, sec.X, sec.Y, facility, path, notices) * scale);
       ++count;
     }
     const int row = 8 + k;

@@ -116,7 +116,7 @@ Notices RptStoreVolBySec(const Session& s, Sheet& sheet, ReportWindow& window, i
     FormatDataBlock(sheet, col, col, kFirstRow, last, DataFormat::Number(DemographicColumnOf(extras[e]).decimals, commas));
   }
 
-  const ModelBounds bounds = GetModelBounds(m);
+  const BarrierRoutes routes(m, GetModelBounds(m));
   RoutePath path;
   Sums included, other;
   int row = kFirstRow;
@@ -133,7 +133,7 @@ Notices RptStoreVolBySec(const Session& s, Sheet& sheet, ReportWindow& window, i
       continue;
     }
     const double distance =
-        CalcBarrierDist(m, bounds, rec.X, rec.Y, sec.X, sec.Y, facility, path, notices) * m.Header.MapScale;
+        routes.Measure(rec.X, rec.Y, sec.X, sec.Y, facility, path, notices) * m.Header.MapScale;
     sheet.SetText(1, row, MapKeyText(sec.MapKey));
     sheet.SetNumber(2, row, share);
     sheet.SetNumber(3, row, one.volume);
