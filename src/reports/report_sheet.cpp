@@ -95,10 +95,14 @@ void FitColumnsToTexts(Sheet& sheet, int c1, int c2, int r1, int r2) {
   const TextMeasure& measure = sheet.Measure();
   const double unit = sheet.CharUnitTwips();
   for (int c = c1; c <= c2; ++c) {
+    if (sheet.ColHidden(c)) continue;
     double need = 0;
     for (int r = r1; r <= r2; ++r) {
-      const std::string text = sheet.DisplayText(c, r);
-      if (!text.empty()) need = std::max(need, measure.TextWidth(text, sheet.Style(c, r).font) / unit + kPadChars);
+      std::string text = sheet.DisplayText(c, r);
+      const CellStyle style = sheet.Style(c, r);
+      // A left-aligned fixed-length field's padding shows as nothing.
+      if (style.hAlign == HAlign::Left) text.erase(text.find_last_not_of(' ') + 1);
+      if (!text.empty()) need = std::max(need, measure.TextWidth(text, style.font) / unit + kPadChars);
     }
     if (need > sheet.ColWidth(c)) sheet.SetColWidth(c, need);
   }

@@ -76,7 +76,8 @@ struct DataFormat {
 void FormatDataBlock(Sheet& sheet, int c1, int c2, int r1, int r2, const DataFormat& format);
 void SetNotBold(Sheet& sheet, int c1, int c2, int r1, int r2);
 // A layout's widths are the least its columns take: a text of rows r1 to r2 that needs more widens
-// its column to its own width and half a character, so that no heading shows cut.
+// its column to its own width and half a character, so that no heading shows cut. Hidden columns
+// keep their width.
 void FitColumnsToTexts(Sheet& sheet, int c1, int c2, int r1, int r2);
 
 // A text with its own bold and alignment.

@@ -226,6 +226,11 @@ void WriteCompInfo(const Session& s, Sheet& sheet) {
   sheet.SetNumber(4, perArea, averageSales > 0 ? averageVolume / averageSales : 0.0f);
   sheet.SetText(2, perArea + 1, "Total Stores = " + std::to_string(n));
   WriteLegend(sheet, perArea + 2, h.RatingsScale);
+  // The widths above are the least a column takes; headings and figures that need more widen their
+  // column. Names, addresses and adjacent retail keep running on into the empty cells beside them.
+  FitColumnsToTexts(sheet, 1, 1, 4, perArea);
+  FitColumnsToTexts(sheet, 3, 15, 4, perArea);
+  FitColumnsToTexts(sheet, 17, 17, 4, perArea);
 }
 
 void RptCompInfo(ReportContext& ctx, char order) {

@@ -157,6 +157,10 @@ Notices RptGrowthMulti(const Session& s, int forecast, Sheet& sheet, WorkerPool&
   }
   sheet.SetText(1, rows, "Inflation is " + GeneralNumber(m.Header.InflationPct) + "%");
   sheet.SetHAlign(Block::Cell(1, rows), HAlign::Left);
+  // The widths above are the least a column takes; the dates, headings and figures that need more
+  // widen their column. The forecast headings and the inflation line keep running on.
+  FitColumnsToTexts(sheet, 1, 1, 4, rows - 1);
+  FitColumnsToTexts(sheet, 4, kCols, 4, rows - 1);
   return notices;
 }
 

@@ -121,7 +121,15 @@ TEST(SortByFacilityName, StableOnTheStoredBytes) {
   EXPECT_EQ(list, (std::vector<int16_t>{3, 2, 1}));
 }
 
+// Texts measured as taking no room, so the columns keep the widths each ratings kind starts with.
+class NarrowTexts : public FixedPitchMeasure {
+ public:
+  double TextWidth(std::string_view, const FontSpec&) const override { return 0; }
+};
+
 TEST_F(CompInfo, RatingsKindsNameHideAndWidenColumns) {
+  const NarrowTexts narrow;
+  R().SetTextMeasure(&narrow);
   struct Case {
     int16_t kind;
     std::vector<std::string> top;     // row 4, columns 11 to 15
@@ -155,6 +163,26 @@ TEST_F(CompInfo, RatingsKindsNameHideAndWidenColumns) {
     EXPECT_EQ(hidden, c.hidden) << c.kind;
     EXPECT_EQ(widths, c.widths) << c.kind;
   }
+  R().SetTextMeasure(nullptr);
+}
+
+TEST_F(CompInfo, FiguresAndHeadingsWiderThanTheirColumnWidenItAndPaddingDoesNot) {
+  s.model.Facilities[2].Parking = 12345;
+  s.model.Facilities[2].Hours.set("6am-11pm");
+  Run(MnuRptCompInfoMK, "*");
+  const TextMeasure& measure = R().Measure();
+  const double unit = R().CharUnitTwips();
+  // Every shown figure and heading of the fitted columns fits inside its column.
+  for (int c : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}) {
+    for (int r = 4; r <= 3 * 3 + 9; ++r) {
+      const std::string text = R().DisplayText(c, r);
+      EXPECT_LE(measure.TextWidth(text, R().Style(c, r).font) / unit, R().ColWidth(c)) << "R" << r << "C" << c;
+    }
+  }
+  // The parking figure widened its column; the store hours, padded to 32 characters, count only
+  // their shown characters (the heading "Store Hours" is the widest).
+  EXPECT_GT(R().ColWidth(7), 3);
+  EXPECT_LT(R().ColWidth(17), 12);
 }
 
 TEST_F(CompInfo, LegendByRatingsScaleAndVolumeHeadingByPeriod) {
