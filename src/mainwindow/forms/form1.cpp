@@ -247,7 +247,10 @@ void Form1::BuildHeaderInfo(QWidget* page) {
   g->addWidget(Label(panel, "lblhead_0", "Model File :"), 0, 0);
   auto* file = Label(panel, "lblhead_37", "");
   // A long path pushes the date and time of the file onto a second line rather than out of view.
+  // The row keeps room for both lines: a wrapped label spanning columns is given one line's
+  // height by the grid otherwise, and its first line shows cut.
   file->setWordWrap(true);
+  file->setMinimumHeight(2 * file->fontMetrics().lineSpacing() + 2);
   g->addWidget(file, 0, 1, 1, 3);
   Row(g, 1, 0, Label(panel, "lblhead_1", "Version :"), Label(panel, "lblhead_33", ""));
   auto* mode = new QPushButton("Balance", panel);
