@@ -90,7 +90,7 @@ void SetNotBold(Sheet& sheet, int c1, int c2, int r1, int r2) {
   sheet.SetBold(Block::Range(c1, r1, c2, r2), false);
 }
 
-void FitColumnsToTexts(Sheet& sheet, int c1, int c2, int r1, int r2) {
+void FitColumnsToTexts(Sheet& sheet, int c1, int c2, int r1, int r2, TrailingBlanks blanks) {
   constexpr double kPadChars = 0.5;
   const TextMeasure& measure = sheet.Measure();
   const double unit = sheet.CharUnitTwips();
@@ -100,8 +100,7 @@ void FitColumnsToTexts(Sheet& sheet, int c1, int c2, int r1, int r2) {
     for (int r = r1; r <= r2; ++r) {
       std::string text = sheet.DisplayText(c, r);
       const CellStyle style = sheet.Style(c, r);
-      // A left-aligned fixed-length field's padding shows as nothing.
-      if (style.hAlign == HAlign::Left) text.erase(text.find_last_not_of(' ') + 1);
+      if (blanks == TrailingBlanks::Ignore) text.erase(text.find_last_not_of(' ') + 1);
       if (!text.empty()) need = std::max(need, measure.TextWidth(text, style.font) / unit + kPadChars);
     }
     if (need > sheet.ColWidth(c)) sheet.SetColWidth(c, need);

@@ -77,8 +77,10 @@ void FormatDataBlock(Sheet& sheet, int c1, int c2, int r1, int r2, const DataFor
 void SetNotBold(Sheet& sheet, int c1, int c2, int r1, int r2);
 // A layout's widths are the least its columns take: a text of rows r1 to r2 that needs more widens
 // its column to its own width and half a character, so that no heading shows cut. Hidden columns
-// keep their width.
-void FitColumnsToTexts(Sheet& sheet, int c1, int c2, int r1, int r2);
+// keep their width. Trailing blanks count (a label's blank keeps it off the figure beside it)
+// unless told to be ignored, as for the padding of a fixed-length field in the last column.
+enum class TrailingBlanks { Count, Ignore };
+void FitColumnsToTexts(Sheet& sheet, int c1, int c2, int r1, int r2, TrailingBlanks blanks = TrailingBlanks::Count);
 
 // A text with its own bold and alignment.
 void WriteCell(Sheet& sheet, int c, int r, std::string_view text, bool bold, HAlign align);

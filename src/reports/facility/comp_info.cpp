@@ -227,10 +227,11 @@ void WriteCompInfo(const Session& s, Sheet& sheet) {
   sheet.SetText(2, perArea + 1, "Total Stores = " + std::to_string(n));
   WriteLegend(sheet, perArea + 2, h.RatingsScale);
   // The widths above are the least a column takes; headings and figures that need more widen their
-  // column. Names, addresses and adjacent retail keep running on into the empty cells beside them.
+  // column. Names, addresses and adjacent retail keep running on into the empty cells beside them;
+  // the store hours, the last column, count without their field's padding.
   FitColumnsToTexts(sheet, 1, 1, 4, perArea);
   FitColumnsToTexts(sheet, 3, 15, 4, perArea);
-  FitColumnsToTexts(sheet, 17, 17, 4, perArea);
+  FitColumnsToTexts(sheet, 17, 17, 4, perArea, TrailingBlanks::Ignore);
 }
 
 void RptCompInfo(ReportContext& ctx, char order) {
