@@ -1,5 +1,7 @@
 #include "reports/what_if.h"
 
+#include "reports/chain_groups.h"
+
 #include <algorithm>
 
 #include "base/codec.h"
@@ -136,15 +138,6 @@ RunOutcome RunWhatIf(Session& s, Ui& ui, WhatIfState& state, Sheet& g, const std
 
 void CancelWhatIf(Session& s) { s.reports.WhatIfResult = 0; }
 
-std::vector<std::string> DistinctChains(const Session& s) {
-  const Model& m = s.model;
-  std::vector<std::string> names;
-  const int n = std::min<int>(m.Header.FacilityCount, static_cast<int>(m.FacilityTexts.size()));
-  for (int f = 1; f <= n; ++f) {
-    std::string chain = Trim(m.FacilityTexts[static_cast<size_t>(f)].Chain.str());
-    if (std::find(names.begin(), names.end(), chain) == names.end()) names.push_back(std::move(chain));
-  }
-  return names;
-}
+std::vector<std::string> DistinctChains(const Session& s) { return GroupChains(s.model).names; }
 
 }  // namespace tavri

@@ -7,12 +7,8 @@
 
 namespace tavri {
 
-// The three reports come in a later version; until then each says so and leaves the Report tab
+// The two reports come in a later version; until then each says so and leaves the Report tab
 // alone.
-void RptChainSummary(ReportContext& ctx, int16_t mode) {
-  ctx.ui.MsgBox(mode == 3 ? "The Chain Summary + Change report comes in a later version."
-                          : "The Chain Summary report comes in a later version.");
-}
 
 void RptMktProfile(ReportContext& ctx, std::string_view kind) {
   ctx.ui.MsgBox(kind == "Ch" ? "The Mkt Pro + Chains report comes in a later version."

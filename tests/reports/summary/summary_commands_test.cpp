@@ -99,14 +99,10 @@ TEST_F(SummaryCommands, HandOversSeeTheirCodeAlreadySet) {
 TEST_F(SummaryCommands, UntilTheirReportsComeEachHandOverSaysSoOnce) {
   ReportContext ctx = Context();
   ui.AnswerAllWith(Answer::OK);
-  MnuRptChainSummary(ctx);
-  MnuRptChainSummaryP(ctx);
   MnuRptNeighborhood(ctx);
   MnuRptMarketPro(ctx, 1);
   MnuRptMarketPro(ctx, 2);
-  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{"The Chain Summary report comes in a later version.",
-                                                      "The Chain Summary + Change report comes in a later version.",
-                                                      "The Neighborhood Volume and Mkt Shr report comes in a later version.",
+  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{"The Neighborhood Volume and Mkt Shr report comes in a later version.",
                                                       "The Mkt Pro + Stores report comes in a later version.",
                                                       "The Mkt Pro + Chains report comes in a later version."}));
   EXPECT_EQ(s.run.ReportCode, "MP2");
