@@ -22,6 +22,7 @@
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/report_tab.h"
+#include "reports/sector/chain_share_by_sector.h"
 #include "reports/sector/fac_sector_commands.h"
 #include "reports/single/census_tract_reports.h"
 #include "reports/single/distance_to_competitors.h"
@@ -194,6 +195,7 @@ void Form1::ConnectReportCommands() {
       {"mnuRptDistCompOpen", MnuRptDistCompOpen},
       {"mnuRptDistCompWO", MnuRptDistCompWO},
       {"mnuRptTWhatIf", MnuRptTWhatIf},
+      {"mnuRptChainMKtShrBySec", MnuRptChainMKtShrBySec},
   };
   for (const auto& [name, command] : reports) {
     onMenu(name, [this, command] {

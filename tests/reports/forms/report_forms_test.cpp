@@ -633,3 +633,35 @@ TEST_F(ReportWindowTest, ImageAlignmentAndTheSectorTablesRunFromTheMenu) {
 
 }  // namespace
 }  // namespace tavri
+
+namespace tavri {
+namespace {
+
+TEST(SampleMarket, ChainShareBySectorRunsFromTheMenu) {
+  Session s;
+  MakeSampleMarket(SampleMarketSpec{}, s);
+  ScriptedUi ui;
+  MemorySettings store;
+  Form1 form(s, ui, store);
+  Sheet& report = form.Grids().spReport;
+  FindChild<QAction>(&form, "mnuRptChainMKtShrBySec")->trigger();
+  EXPECT_EQ(s.run.ReportCode, "C3");
+  EXPECT_EQ(form.Tabs()->currentIndex(), 14);
+  EXPECT_TRUE(ui.boxes.empty());
+  const int n = s.model.Header.SectorCount;
+  ASSERT_EQ(report.RowCount(), n + 9);
+  const int k = (report.ColCount() - 3) / 2;
+  ASSERT_GE(k, 2);
+  EXPECT_EQ(report.ColCount(), 2 * k + 3);
+  EXPECT_EQ(report.DisplayText(4, 1), "CHAIN MARKET SHARE BY SECTOR");
+  EXPECT_EQ(report.DisplayText(1, n + 8), "Total");
+  // The chains' shares of the market add up to the open facilities' volume over the potential.
+  double volume = 0;
+  for (int f = 1; f <= s.model.Header.FacilityCount; ++f) {
+    if (!s.model.ClosedFlag[static_cast<size_t>(f)]) volume += s.calc.FacilityVolume[static_cast<size_t>(f)];
+  }
+  EXPECT_NEAR(*report.Number(2 * k + 3, n + 8), volume * 100 / s.calc.MarketTotals.Potential, 0.01);
+}
+
+}  // namespace
+}  // namespace tavri
