@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "base/sheet.h"
-#include "base/codec.h"
 #include "base/ui.h"
 #include "grids/main_grids.h"
+#include "reports/chain_groups.h"
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
@@ -23,28 +22,22 @@ constexpr int kFirstSectorRow = 7;  // sector s is on row s + 6
 int ChainCol(int c) { return 2 * c + 1; }
 
 // The chains of the open facilities in order of first appearance, each with its facilities in
-// index order. Names compare exactly after trimming, so letter case makes a new chain.
+// index order; their chain texts are stored back trimmed.
 struct Chains {
   std::vector<std::string> names;
   std::vector<std::vector<int>> facilities;
 };
 
 Chains GroupOpenFacilities(Model& m) {
+  ChainGroups groups = GroupChains(m, [&m](int f) { return !m.ClosedFlag[static_cast<size_t>(f)]; });
+  StoreTrimmedChains(m, groups);
   Chains chains;
-  std::unordered_map<std::string, size_t> index;
-  const int n = m.Header.FacilityCount;
-  for (int f = 1; f <= n; ++f) {
-    const size_t uf = static_cast<size_t>(f);
-    if (m.ClosedFlag[uf]) continue;
-    std::string name = Trim(m.FacilityTexts[uf].Chain.str());
-    m.FacilityTexts[uf].Chain.set(name);
-    auto [it, added] = index.try_emplace(name, chains.names.size());
-    if (added) {
-      chains.names.push_back(std::move(name));
-      chains.facilities.emplace_back();
-    }
-    chains.facilities[it->second].push_back(f);
+  chains.facilities.resize(groups.names.size());
+  for (size_t f = 1; f < groups.chainOf.size(); ++f) {
+    const int c = groups.chainOf[f];
+    if (c >= 0) chains.facilities[static_cast<size_t>(c)].push_back(static_cast<int>(f));
   }
+  chains.names = std::move(groups.names);
   return chains;
 }
 
