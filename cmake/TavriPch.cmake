@@ -18,7 +18,7 @@ set(TAVRI_PCH_STD
   <algorithm> <array> <cmath> <cstddef> <cstdint> <functional> <map> <memory> <optional> <span>
   <string> <string_view> <utility> <vector>)
 set(TAVRI_PCH_BASE ${TAVRI_PCH_STD} "${PROJECT_SOURCE_DIR}/src/base/sheet.h")
-set(TAVRI_PCH_SESSION "${PROJECT_SOURCE_DIR}/src/session.h")
+set(TAVRI_PCH_SESSION "${PROJECT_SOURCE_DIR}/src/session/session.h")
 set(TAVRI_PCH_QT
   <QAction> <QApplication> <QComboBox> <QEvent> <QGridLayout> <QHBoxLayout> <QLabel> <QLineEdit>
   <QPushButton> <QString> <QTabWidget> <QVBoxLayout> <QWidget>)
@@ -57,6 +57,13 @@ function(_tavri_pch_group)
 endfunction()
 
 function(tavri_precompile_headers)
+  # Checked in every build, with or without precompiled headers, so a header that moves breaks
+  # the configure of whoever moved it rather than only the test command's build.
+  foreach(h "${PROJECT_SOURCE_DIR}/src/base/sheet.h" ${TAVRI_PCH_SESSION})
+    if(NOT EXISTS "${h}")
+      message(FATAL_ERROR "Precompiled header list names ${h}, which does not exist")
+    endif()
+  endforeach()
   if(NOT TAVRI_PCH)
     return()
   endif()
