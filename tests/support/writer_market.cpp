@@ -41,6 +41,7 @@ void BuildWriterMarket(Session& s, const WriterMarketSpec& spec) {
   h.ThirdPopYears = 10;
   h.VocabularySet = spec.vocabularySet;
   h.FormatWord.set("Vesk");
+  h.MaxSurveys = h.SurveyCount = 1;
   SetLifestyleDims(s.model.Lifestyle, h);
   RedimModel(s);
 
@@ -62,6 +63,9 @@ void BuildWriterMarket(Session& s, const WriterMarketSpec& spec) {
     m.FacilityTexts[i].Chain.set(WriterChain(f));
     m.FacilitySize[i] = static_cast<float>(1000 * f);
     m.ClosedFlag[i] = std::find(spec.closed.begin(), spec.closed.end(), f) != spec.closed.end();
+    if (m.ClosedFlag[i] &&
+        std::find(spec.closedWithoutVolume.begin(), spec.closedWithoutVolume.end(), f) != spec.closedWithoutVolume.end())
+      r.ObservedVolume = 0;
   }
   h.FacilityCount = static_cast<int16_t>(spec.facilities);
   for (int sec = 1; sec <= spec.sectors; ++sec) {
@@ -81,6 +85,23 @@ void BuildWriterMarket(Session& s, const WriterMarketSpec& spec) {
   m.FacilityGroupDefs[2].set("2,Beta");
   m.SectorGroupDefs[1].set("1.5,3.5");
   m.SectorGroupDefs[2].set("2.5-4.5");
+  m.FacilityGroupDefs[3].set("1,4");
+  m.FacilityGroupDefs[4].set("alpha");
+  m.SectorGroupDefs[3].set("1.5");
+  m.SectorGroupDefs[4].set("1.5-4.5");
+  h.FacilityGroupCount = h.SectorGroupCount = 4;
+
+  SurveyRec& survey = m.Surveys[1];
+  survey.FacilityKey = m.Facilities[1].MapKey;
+  survey.ColumnCount = 3;
+  survey.RowCount = static_cast<int16_t>(std::min(spec.sectors, 3));
+  survey.ExcludedVolume = 100;
+  for (int sec = 1; sec <= survey.RowCount; ++sec) {
+    SurveyRow& row = survey.Rows[static_cast<size_t>(sec)];
+    row.SectorKey = m.Sectors[static_cast<size_t>(sec)].MapKey;
+    row.Customers = 10.0f * static_cast<float>(sec);
+    row.AvgPurchase = 5;
+  }
 
   CalcState& c = s.calc;
   double potential = 0;

@@ -7,7 +7,11 @@
 // 1000 x f, image 100, draw 80, observed volume 10,000 x f, store class 1.
 // Sector s: key s.50, X = s, Y = 0, current population 100 x s, PCE 10.
 // Share(f, s) = (f x 7 + s x 3) mod 20 + f / 4, Sales = share x potential / 100.
-// Facility group 1 "1-3", 2 "2,Beta"; sector group 1 "1,3", 2 "2-4".
+// Closed facilities keep their observed volume unless listed in closedWithoutVolume too.
+// Facility groups 1 "1-3", 2 "2,Beta", 3 "1,4", 4 "alpha"; sector groups 1 "1,3", 2 "2-4",
+// 3 "1", 4 "1-4" (by sector number; the keys are s.50).
+// One survey, of facility 1, with a row for each of the first three sectors: sector s has
+// 10 x s customers spending 5 each, 100 excluded.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +29,8 @@ struct WriterMarketSpec {
   int16_t vocabularySet = 1;
   bool kilometres = false;
   bool latLong = false;
-  std::vector<int> closed;  // facility numbers closed
+  std::vector<int> closed;               // facility numbers closed
+  std::vector<int> closedWithoutVolume;  // of those, the ones with no observed volume
 };
 
 void BuildWriterMarket(Session& s, const WriterMarketSpec& spec = {});

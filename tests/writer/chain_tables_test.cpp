@@ -50,7 +50,7 @@ TEST(ParseChainNames, ListsOfEachRowKind) {
 
 TEST(SortIdxByValue, NumbersDescendingTextsAscendingEqualKeysKeepTheirOrder) {
   const struct {
-    std::vector<SortKey> keys;
+    std::vector<RowSortKey> keys;
     std::vector<int16_t> order;
   } cases[] = {
       {{5.0, 9.0, 9.0, 1.0}, {2, 3, 1, 4}},

@@ -24,7 +24,8 @@ struct Case {
 };
 
 // Facilities 1-5 with chains Alpha, alpha, Beta, "", Gamma Grocers; sectors 1.5 to 4.5; facility
-// group 1 "1-3", 2 "2,Beta"; sector group 1 "1.5,3.5", 2 "2.5-4.5".
+// groups 1 "1-3", 2 "2,Beta", 3 "1,4", 4 "alpha"; sector groups 1 "1.5,3.5", 2 "2.5-4.5",
+// 3 "1.5", 4 "1.5-4.5".
 TEST(DesignationReading, EachFormOfBothVocabularies) {
   const Case cases[] = {
       {1, DesigKind::Facility, "*", 0, {1, 2, 3, 4, 5}, ""},
@@ -41,6 +42,10 @@ TEST(DesignationReading, EachFormOfBothVocabularies) {
       {2, DesigKind::Sector, "SG", -1, {}, "Invalid sector group - SG"},
       {2, DesigKind::Facility, "1,Beta,5", 0, {1, 3, 5}, ""},
       {2, DesigKind::Sector, "2.5,4.5", 0, {2, 4}, ""},
+      {2, DesigKind::Facility, "FG3", 0, {1, 4}, ""},
+      {1, DesigKind::Facility, "4", 0, {1, 2}, ""},  // chains match in any case
+      {2, DesigKind::Sector, "SG3", 0, {1}, ""},
+      {1, DesigKind::Sector, "4", 0, {1, 2, 3, 4}, ""},
   };
   for (const Case& c : cases) {
     Session s;

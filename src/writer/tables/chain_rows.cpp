@@ -41,14 +41,14 @@ int16_t ParseChainNames(std::string_view row, std::vector<std::string>& names, s
 
 namespace {
 
-bool IsNumeric(const SortKey& k) {
+bool IsNumeric(const RowSortKey& k) {
   if (std::holds_alternative<std::string>(k)) return IsNumber(std::get<std::string>(k));
   return true;
 }
 
 // Variant comparison as the keys are held: numbers (empty as 0) by value, texts by character
 // codes, and a number before any text.
-int Compare(const SortKey& a, const SortKey& b) {
+int Compare(const RowSortKey& a, const RowSortKey& b) {
   const bool aText = std::holds_alternative<std::string>(a), bText = std::holds_alternative<std::string>(b);
   if (aText && bText) {
     const int c = std::get<std::string>(a).compare(std::get<std::string>(b));
@@ -62,10 +62,10 @@ int Compare(const SortKey& a, const SortKey& b) {
 
 }  // namespace
 
-void SortIdxByValue(std::vector<int16_t>& idx, const std::vector<SortKey>& keys) {
+void SortIdxByValue(std::vector<int16_t>& idx, const std::vector<RowSortKey>& keys) {
   if (idx.size() < 2 || keys.empty()) return;
   const bool descending = IsNumeric(keys.front());
-  auto key = [&](int16_t row) -> const SortKey& { return keys[static_cast<size_t>(row - 1)]; };
+  auto key = [&](int16_t row) -> const RowSortKey& { return keys[static_cast<size_t>(row - 1)]; };
   std::stable_sort(idx.begin(), idx.end(), [&](int16_t a, int16_t b) {
     const int c = Compare(key(a), key(b));
     return descending ? c > 0 : c < 0;

@@ -20,12 +20,12 @@ struct CalcState;
 int16_t ParseChainNames(std::string_view row, std::vector<std::string>& names, size_t capacity);
 
 // A sort key: empty, a number or a text.
-using SortKey = std::variant<std::monostate, double, std::string>;
+using RowSortKey = std::variant<std::monostate, double, std::string>;
 
 // Orders rows (the 1-based row numbers in idx) by their keys (keys[row - 1]): numbers largest
 // first when the first row's key is numeric (a number, a text that reads as one, or empty), texts
 // by their character codes otherwise. Equal keys keep their order.
-void SortIdxByValue(std::vector<int16_t>& idx, const std::vector<SortKey>& keys);
+void SortIdxByValue(std::vector<int16_t>& idx, const std::vector<RowSortKey>& keys);
 
 // Rows of chains matched by the trimmed chain name, exactly (letter case counts); the first row of
 // a name collects its facilities, so a name listed twice leaves its second row empty.

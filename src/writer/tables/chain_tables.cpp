@@ -203,7 +203,7 @@ void WriteChainSummary(WriterRun& run, int16_t sortCol, std::span<const std::str
     return potential != 0 ? static_cast<float>(shareVolume * 100 / potential) : 0.0f;
   };
   if (sortCol >= 1 && sortCol <= 9) {
-    std::vector<SortKey> keys;
+    std::vector<RowSortKey> keys;
     for (int i = 0; i < R; ++i) {
       const SummaryRow& r = rows[At(i)];
       switch (sortCol) {
