@@ -8,6 +8,7 @@
 #include "base/sheet.h"
 #include "grids/main_grids.h"
 #include "model/designation_prompt.h"
+#include "reports/override_marks.h"
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
@@ -20,19 +21,6 @@ namespace {
 constexpr int kFirstRow = 7;
 constexpr int kCols = 13;
 constexpr std::array<double, kCols> kWidths = {7, 1, 17, 11, 7, 9, 7, 7, 1, 7, 1, 7, 1};
-
-// The facility keys an override list names, sorted for lookup. Marking by lookup keeps every mark
-// also when the facilities or the rows are not in key order.
-std::vector<int32_t> OverrideKeys(const Vec1<OverrideRec>& rows, int16_t count) {
-  std::vector<int32_t> keys;
-  const int n = std::min<int>(count, static_cast<int>(rows.size()));
-  keys.reserve(static_cast<size_t>(std::max(n, 0)));
-  for (int i = 1; i <= n; ++i) keys.push_back(rows[static_cast<size_t>(i)].FacilityKey);
-  std::sort(keys.begin(), keys.end());
-  return keys;
-}
-
-bool Names(const std::vector<int32_t>& keys, int32_t key) { return std::binary_search(keys.begin(), keys.end(), key); }
 
 void LayOut(Session& s, Sheet& sheet, int rows) {
   ReportSheetSpec spec;
@@ -96,9 +84,7 @@ void RptStoresInOper(Session& s, Sheet& sheet, ReportWindow& window) {
     LayOut(s, sheet, addresses ? 2 * n + 10 : n + 10);
   }
 
-  const std::vector<int32_t> imageKeys = OverrideKeys(m.ImageOverrides, m.Header.ImageOverrideCount);
-  const std::vector<int32_t> curveKeys = OverrideKeys(m.CurveOverrides, m.Header.CurveOverrideCount);
-  const std::vector<int32_t> radiusKeys = OverrideKeys(m.RadiusOverrides, m.Header.RadiusOverrideCount);
+  const FacilityOverrideMarks marks(m);
 
   double volumeSum = 0;
   double sizeSum = 0;
@@ -116,11 +102,11 @@ void RptStoresInOper(Session& s, Sheet& sheet, ReportWindow& window) {
     sheet.SetNumber(6, row, size);
     sheet.SetNumber(7, row, rec.DrawPct);
     sheet.SetNumber(8, row, rec.Image);
-    sheet.SetText(9, row, Names(imageKeys, rec.MapKey) ? "*" : "");
+    sheet.SetText(9, row, marks.image.Mark(rec.MapKey));
     sheet.SetNumber(10, row, rec.Curve);
-    sheet.SetText(11, row, Names(curveKeys, rec.MapKey) ? "*" : "");
+    sheet.SetText(11, row, marks.curve.Mark(rec.MapKey));
     sheet.SetNumber(12, row, rec.Radius < 0.01f ? m.Header.DefaultRadius : rec.Radius);
-    sheet.SetText(13, row, Names(radiusKeys, rec.MapKey) ? "*" : "");
+    sheet.SetText(13, row, marks.radius.Mark(rec.MapKey));
     volumeSum += rec.ObservedVolume;
     sizeSum += size;
     imageSum += rec.Image;

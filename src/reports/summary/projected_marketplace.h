@@ -3,13 +3,27 @@
 // SelectionList that their commands filled, after the report preamble.
 #pragma once
 
+#include <string_view>
+
 namespace tavri {
 
 struct ReportContext;
+struct Session;
+class Sheet;
 
-// totals: the command's answer to "Do you want report totals?".
+inline constexpr std::string_view kClosedMark = "-closed-";
+inline constexpr std::string_view kClosedPerSize = "-------";
+
+// The table, laid out afresh: separators by the run's CommaFormat, the addresses by the system
+// settings. Reads the session only.
+void BuildProjMkt(const Session& s, bool totals, Sheet& sheet);
+// The matrix, laid out afresh; reads the session only.
+void BuildProjMktMatrix(const Session& s, bool totals, Sheet& sheet);
+
+// totals: the command's answer to "Do you want report totals?". Asks the commas question, then
+// writes the table into the Report tab.
 void RptProjMkt(ReportContext& ctx, bool totals);
-// Asks for totals itself.
+// Asks for totals itself, then writes the matrix.
 void RptProjMktMatrix(ReportContext& ctx);
 
 }  // namespace tavri
