@@ -7,13 +7,8 @@
 
 namespace tavri {
 
-// The two reports come in a later version; until then each says so and leaves the Report tab
-// alone.
-
-void RptMktProfile(ReportContext& ctx, std::string_view kind) {
-  ctx.ui.MsgBox(kind == "Ch" ? "The Mkt Pro + Chains report comes in a later version."
-                             : "The Mkt Pro + Stores report comes in a later version.");
-}
+// The neighbourhood report comes in a later version; until then it says so and leaves the Report
+// tab alone.
 
 void ShowNbhdReport(ReportContext& ctx) {
   ctx.ui.MsgBox("The Neighborhood Volume and Mkt Shr report comes in a later version.");

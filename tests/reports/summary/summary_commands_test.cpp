@@ -96,16 +96,26 @@ TEST_F(SummaryCommands, HandOversSeeTheirCodeAlreadySet) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST_F(SummaryCommands, UntilTheirReportsComeEachHandOverSaysSoOnce) {
+TEST_F(SummaryCommands, UntilItsReportComesTheNeighbourhoodHandOverSaysSoOnce) {
   ReportContext ctx = Context();
   ui.AnswerAllWith(Answer::OK);
   MnuRptNeighborhood(ctx);
-  MnuRptMarketPro(ctx, 1);
-  MnuRptMarketPro(ctx, 2);
-  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{"The Neighborhood Volume and Mkt Shr report comes in a later version.",
-                                                      "The Mkt Pro + Stores report comes in a later version.",
-                                                      "The Mkt Pro + Chains report comes in a later version."}));
-  EXPECT_EQ(s.run.ReportCode, "MP2");
+  EXPECT_EQ(ui.TakeTexts(),
+            (std::vector<std::string>{"The Neighborhood Volume and Mkt Shr report comes in a later version."}));
+  EXPECT_EQ(s.run.ReportCode, "N3");
+}
+
+TEST_F(SummaryCommands, TheMarketplaceProfilesWriteTheReportTab) {
+  for (int index : {1, 2}) {
+    ReportContext ctx = Context();
+    grids.spReport.SetRowCount(1);
+    MnuRptMarketPro(ctx, index);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(s.run.ReportCode, index == 1 ? "MP1" : "MP2");
+    EXPECT_EQ(window.ShownTab(), kTabReport);
+    EXPECT_EQ(grids.spReport.DisplayText(3, 1), "Population and Potential Profile");
+    EXPECT_EQ(grids.spReport.DisplayText(2, 50), index == 1 ? "COMPETITION" : "Chains");
+  }
 }
 
 TEST_F(SummaryCommands, TheMarketplaceProfileRefusesAModelWithoutFacilitiesBeforeItsPreamble) {
