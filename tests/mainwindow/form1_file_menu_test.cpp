@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 
 #include "base/settings_store.h"
+#include "base/sheet.h"
 #include "grids/edit_cycle.h"
+#include "grids/main_grids.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/frm_new_model.h"
 #include "model/model_file.h"
@@ -208,6 +210,56 @@ TEST_F(FileMenuForm, SaveForecastInfoStoresTheEditedForecastGridFirstAndStopsWhe
   EXPECT_EQ(ui.boxes[0].text, "Are you sure?");
   EXPECT_EQ(ui.boxes[0].title, "Save forecast File");
   EXPECT_EQ(stored.size(), 2u);
+}
+
+TEST_F(FileMenuForm, TheMarketplaceProfilesAndTheChainSummaryRunFromTheReportsMenu) {
+  Form1& f = Started();
+  Open(WriteModel("city.bal"));
+  Sheet& report = f.Grids().spReport;
+  Action("mnuRptMarketPro_1")->trigger();
+  EXPECT_EQ(s.run.ReportCode, "MP1");
+  EXPECT_EQ(f.Tabs()->currentIndex(), 14);
+  EXPECT_EQ(report.DisplayText(3, 1), "Population and Potential Profile");
+  EXPECT_EQ(report.DisplayText(2, 50), "COMPETITION");
+  EXPECT_GE(report.RowCount(), 3 * 20 + 50);
+  EXPECT_NE(s.model.Facilities[1].ImageRank, 0);
+  Action("mnuRptMarketPro_2")->trigger();
+  EXPECT_EQ(s.run.ReportCode, "MP2");
+  EXPECT_EQ(report.DisplayText(2, 50), "Chains");
+  Action("mnuRptChainSummary")->trigger();
+  EXPECT_EQ(s.run.ReportCode, "C1");
+  EXPECT_EQ(report.DisplayText(5, 1), "CHAIN SUMMARY");
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(FileMenuForm, TheProjectedMarketplaceItemsRunInTactics) {
+  Form1& f = Started();
+  Open(WriteModel("city.bal"));
+  EXPECT_FALSE(Action("mnuRptProjMktSelFacil")->isVisible());
+  ui.Answer(Answer::No).Answer(Answer::OK);
+  Get<QPushButton>("cmdMode")->click();
+  ASSERT_EQ(s.run.ModelKind, "Tactics");
+  EXPECT_TRUE(Action("mnuRptProjMktSelFacil")->isVisible());
+  EXPECT_TRUE(Action("mnuRptProjMktMatrix")->isVisible());
+  Sheet& report = f.Grids().spReport;
+  ui.boxes.clear();
+
+  ui.Answer(Answer::Yes).Input("*").Answer(Answer::No);
+  Action("mnuRptProjMktSelFacil")->trigger();
+  EXPECT_EQ(s.run.ReportCode, "F1");
+  EXPECT_EQ(f.Tabs()->currentIndex(), 14);
+  EXPECT_EQ(report.DisplayText(6, 1), "PROJECTED MARKETPLACE");
+  int averages = 0;
+  for (int r = 8; r <= report.RowCount(); ++r) averages += report.DisplayText(3, r) == "Averages";
+  EXPECT_EQ(averages, 1);
+  EXPECT_EQ(s.run.CommaFormat, 7);
+
+  ui.Input("1-2").Answer(Answer::No);
+  Action("mnuRptProjMktMatrix")->trigger();
+  EXPECT_EQ(s.run.ReportCode, "F2");
+  EXPECT_EQ(report.DisplayText(3, 1), "PROJECTED MARKETPLACE MATRIX");
+  EXPECT_EQ(report.RowCount(), 7 + 2 * 3 + 6);
+  EXPECT_TRUE(ui.AllAnswersUsed());
 }
 
 }  // namespace
