@@ -15,6 +15,7 @@
 #include "reports/chain_groups.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
+#include "reports/run_on_texts.h"
 #include "reports/summary/chain_summary.h"
 #include "reports/summary/hand_overs.h"
 #include "reports/summary/trade_area.h"
@@ -390,14 +391,12 @@ std::string BuildMktProfile(const Session& s, bool stores, Sheet& sheet) {
   SetNotBold(sheet, 1, kCols, 3, spec.rows);
   WriteProfile(s, sizes, sheet);
 
-  if (stores) {
-    sheet.SetRowCount(WriteStores(s, sizes, sheet));
-    return {};
-  }
-  const int rows = WriteChains(s, sizes, sheet);
-  if (rows == 0) return kNoOpenStores;
-  sheet.SetRowCount(rows);
-  return {};
+  int rows = stores ? WriteStores(s, sizes, sheet) : WriteChains(s, sizes, sheet);
+  if (rows > 0) sheet.SetRowCount(rows);
+  // The figures first, then the texts beside them.
+  FitColumnsToTexts(sheet, 4, 4, 1, kSectionRow - 1);
+  FitRunOnTexts(sheet, 3, sheet.RowCount());
+  return rows == 0 ? std::string(kNoOpenStores) : std::string();
 }
 
 void RptMktProfile(ReportContext& ctx, std::string_view kind) {

@@ -11,6 +11,7 @@
 #include "reports/override_marks.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
+#include "reports/run_on_texts.h"
 #include "reports/summary/projection_rules.h"
 #include "session/session.h"
 
@@ -206,6 +207,13 @@ void BuildProjMkt(const Session& s, bool totals, Sheet& sheet) {
   if (s.sys.SysSettings.LowDraw > 0) sheet.SetText(3, q + 4, LowDrawLine(s));
   // Left-aligned, so the line runs on to the right rather than into the key column.
   if (footnote) WriteTextCell(sheet, 2, q + 5, LowDrawFootnote(s), HAlign::Left, 200);
+
+  // The layout's widths are the least: figures, keys and headings widen their columns, and the
+  // headings and closing lines that run on get the room they need.
+  FitColumnsToTexts(sheet, 4, kCols, 6, q + 2);
+  FitColumnsToTexts(sheet, 1, 1, 4, q + 2);
+  for (int c : {4, 6, 8, 9, 10}) FitColumnsToTexts(sheet, c, c, 5, 5);
+  FitRunOnTexts(sheet, 4, spec.rows);
 }
 
 void BuildProjMktMatrix(const Session& s, bool totals, Sheet& sheet) {
@@ -278,6 +286,10 @@ void BuildProjMktMatrix(const Session& s, bool totals, Sheet& sheet) {
   } else if (s.sys.SysSettings.LowDraw > 0) {
     sheet.SetText(3, q + 4, LowDrawLine(s));
   }
+
+  FitColumnsToTexts(sheet, 4, 5, 3, last);
+  FitColumnsToTexts(sheet, 1, 1, 5, q - 1);  // the closing lines run on instead
+  FitRunOnTexts(sheet, 1, last);
 }
 
 void RptProjMkt(ReportContext& ctx, bool totals) {
