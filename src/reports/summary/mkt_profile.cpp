@@ -276,7 +276,7 @@ int WriteStores(const Session& s, const std::vector<float>& sizes, Sheet& sheet)
     sheet.SetHAlign(Block::Range(3, R, 4, R + 3), HAlign::Center);
     sheet.SetText(3, R, "Map Key " + KeyText(r.MapKey));
     sheet.SetText(3, R + 1, NameText(r));
-    sheet.SetText(3, R + 2, Trim(CutAtNul(m.CrossStreet[f].str())));
+    sheet.SetText(3, R + 2, f <= m.CrossStreet.size() ? Trim(CutAtNul(m.CrossStreet[f].str())) : std::string());
     const FacilityText& ft = m.FacilityTexts[f];
     const std::string city = Trim(CutAtNul(ft.City.str()));
     if (!city.empty()) sheet.SetText(3, R + 3, city + ", " + StoredText(ft.State.str()));

@@ -47,7 +47,8 @@ ProjectedList ProjectSelection(const Session& s) {
   ProjectedList out;
   const size_t listed = std::min<size_t>(static_cast<size_t>(std::max<int>(s.selection.Count, 0)),
                                          s.selection.FacilityList.size());
-  const size_t facilities = std::min({m.Facilities.size(), m.FacilitySize.size(), m.ClosedFlag.size()});
+  const size_t facilities =
+      std::min({m.Facilities.size(), m.FacilitySize.size(), m.ClosedFlag.size(), m.CrossStreet.size()});
   const float low = s.sys.SysSettings.LowDraw;
   for (size_t k = 1; k <= listed; ++k) {
     const int f = s.selection.FacilityList[k];

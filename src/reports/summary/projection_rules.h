@@ -46,7 +46,7 @@ struct ProjectedRow {
 };
 
 // The facilities of the SelectionList in its order, those without a row left out, and the sums
-// over them. Entries outside the facility arrays are passed over.
+// over them. Entries outside the facility arrays (cross streets included) are passed over.
 struct ProjectedList {
   std::vector<ProjectedRow> rows;
   ProjectionSums sums;
