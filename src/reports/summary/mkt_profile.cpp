@@ -57,9 +57,10 @@ void Figure(Sheet& sheet, int r, std::string_view label, double value, const Dat
   sheet.SetNumber(4, r, value);
 }
 
-const DataFormat kWhole = DataFormat::Number(0, true);
-const DataFormat kDollars = DataFormat::Currency(0, true);
-const DataFormat kCents = DataFormat::Currency(2, true);
+// Whole numbers, whole dollars and dollars with cents, all with separators.
+constexpr DataFormat kWhole{true, 0, true, HAlign::Right, false};
+constexpr DataFormat kDollars{true, 0, true, HAlign::Right, true};
+constexpr DataFormat kCents{true, 2, true, HAlign::Right, true};
 
 // ---- the profile above the closing section ----
 
