@@ -258,7 +258,14 @@ TEST_F(FileMenuForm, TheProjectedMarketplaceItemsRunInTactics) {
   Action("mnuRptProjMktMatrix")->trigger();
   EXPECT_EQ(s.run.ReportCode, "F2");
   EXPECT_EQ(report.DisplayText(3, 1), "PROJECTED MARKETPLACE MATRIX");
-  EXPECT_EQ(report.RowCount(), 7 + 2 * 3 + 6);
+  // A block per designated facility but a closed one without observed volume.
+  int blocks = 0;
+  for (size_t k = 1; k <= static_cast<size_t>(s.selection.Count); ++k) {
+    const size_t f = static_cast<size_t>(s.selection.FacilityList[k]);
+    blocks += s.model.ClosedFlag[f] && s.model.Facilities[f].ObservedVolume <= 0 ? 0 : 1;
+  }
+  EXPECT_GE(blocks, 1);
+  EXPECT_EQ(report.RowCount(), 7 + blocks * 3 + 6);
   EXPECT_TRUE(ui.AllAnswersUsed());
 }
 
