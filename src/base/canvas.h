@@ -14,8 +14,9 @@
 namespace tavri {
 
 // Copy paints the pen's colour; NotXor (a picture box's mode 10) inverts what lies below where
-// the pen's colour is black, so drawing the same figure twice leaves the picture as it was.
-enum class DrawMode { Copy, NotXor };
+// the pen's colour is black, and Xor (mode 7) where it is white, so drawing the same figure
+// twice in either leaves the picture as it was.
+enum class DrawMode { Copy, NotXor, Xor };
 
 // Numbered as a picture box numbers its draw styles (0 solid, 2 dotted, 3 dash-dot, ...).
 enum class PenStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Invisible = 5 };

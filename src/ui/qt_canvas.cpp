@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavri {
@@ -87,15 +88,53 @@ void QtCanvas::SetFill(FillStyle style, Rgb colour) {
 }
 
 void QtCanvas::SetDrawMode(DrawMode mode) {
-  painter_.setCompositionMode(mode == DrawMode::NotXor ? QPainter::RasterOp_NotSourceXorDestination
-                                                       : QPainter::CompositionMode_SourceOver);
+  switch (mode) {
+    case DrawMode::Copy: painter_.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+    case DrawMode::NotXor: painter_.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination); break;
+    case DrawMode::Xor: painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+  }
 }
 
 void QtCanvas::SetFont(const FontSpec& font) { font_ = ToQFont(font); }
 
 void QtCanvas::SetTextColour(Rgb colour) { textColour_ = ToQColor(colour); }
 
-void QtCanvas::Line(double x1, double y1, double x2, double y2) { painter_.drawLine(Map(x1, y1), Map(x2, y2)); }
+void QtCanvas::Line(double x1, double y1, double x2, double y2) {
+  // A zoomed map hands lines whose ends lie far outside the device; the raster engine turns
+  // them into whole pixels, which overflow. Cut the line to the device (with a margin for the
+  // pen) in double first; a line that misses it draws nothing.
+  QPointF a = Map(x1, y1);
+  QPointF b = Map(x2, y2);
+  if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y())) return;
+  const double margin = 4 + std::max(1.0, penWidth_) * penPixel_;
+  const QRectF device = painter_.device() ? QRectF(0, 0, painter_.device()->width(), painter_.device()->height())
+                                          : area_;
+  const QRectF box = device.adjusted(-margin, -margin, margin, margin);
+  double t0 = 0;
+  double t1 = 1;
+  const double dx = b.x() - a.x();
+  const double dy = b.y() - a.y();
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      if (t > t1) return;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return;
+      t1 = std::min(t1, t);
+    }
+  }
+  if (!std::isfinite(t0) || !std::isfinite(t1)) return;
+  const QPointF from(a.x() + t0 * dx, a.y() + t0 * dy);
+  const QPointF to(a.x() + t1 * dx, a.y() + t1 * dy);
+  painter_.drawLine(from, to);
+}
 
 void QtCanvas::Box(double x1, double y1, double x2, double y2) { painter_.drawRect(MapRect(x1, y1, x2, y2)); }
 

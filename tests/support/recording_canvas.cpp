@@ -30,6 +30,8 @@ CanvasCall& RecordingCanvas::Log(CanvasOp op, std::vector<double> args) {
   c.fillStyle = fillStyle_;
   c.mode = mode_;
   c.colour = pen_;
+  c.penWidth = penWidth_;
+  c.fillColour = fillColour_;
   c.scaleLeft = left_;
   c.scaleTop = top_;
   c.scaleWidth = width_;
@@ -50,6 +52,7 @@ void RecordingCanvas::SetScale(double left, double top, double width, double hei
 
 void RecordingCanvas::SetPen(Rgb colour, double width, PenStyle style) {
   pen_ = colour;
+  penWidth_ = width;
   penStyle_ = style;
   Log(CanvasOp::Pen, {width});
 }

@@ -21,6 +21,8 @@ struct CanvasCall {
   std::vector<double> args;  // the call's numbers, in its order
   std::string text;          // Text()
   Rgb colour;                // the colour given, or for Text() the text colour
+  double penWidth = 1;       // the pen's width at the call
+  Rgb fillColour;            // the fill colour at the call
   FontSpec font;           // the font current at the call
   PenStyle penStyle = PenStyle::Solid;
   FillStyle fillStyle = FillStyle::Transparent;
@@ -87,6 +89,7 @@ class RecordingCanvas : public Canvas {
   Rgb pen_;
   Rgb textColour_;
   Rgb fillColour_;
+  double penWidth_ = 1;
   PenStyle penStyle_ = PenStyle::Solid;
   FillStyle fillStyle_ = FillStyle::Transparent;
   DrawMode mode_ = DrawMode::Copy;

@@ -100,7 +100,7 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
   Paint(this);
 
   QWidget* owned[] = {new FrmDO(this),  new FrmDCO(this),   new FrmDG(this),
-                      new FrmDP(this),  new FrmDMS(this),   new FrmFIBal(this),
+                      new FrmDP(session_, ui_, this),  new FrmDMS(this),   new FrmFIBal(this),
                       new FrmFITac(this), new FrmDistrictSumRpt(this), new FrmStatus(this)};
   for (QWidget* w : owned) {
     w->hide();
@@ -118,6 +118,7 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
   ConnectSystemFileCommands();
   ConnectCalculateCommands();
   ConnectSurveySiteTabs();
+  ConnectDisplayCommands();
   resize(1024, 720);
   SetFormCaptions();
 }

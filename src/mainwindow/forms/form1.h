@@ -187,6 +187,12 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   FrmNewCorr* frmNewCorr_ = nullptr;
   FrmNewSite* frmNewSite_ = nullptr;
  public:
+  // --- Display menu (form1_display.cpp)
+  // Display > Path: the gate, the flags, the chain table, then the Path window's full view.
+  void DisplayPath();
+ private:
+  void ConnectDisplayCommands();
+ public:
   void SaveHeaderInfo();
   void ReadAltSysFile();
   void CreateSubModel();

@@ -1,0 +1,120 @@
+// The full map redraw without street layers on a generated market of 1,000 facilities, 20,000
+// sectors, 50 barriers with crosspoints and 100 sister pairs: on a 1,000 x 1,000 picture with and
+// without map keys, and on a canvas that draws nothing (the drawing's own cost).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "base/canvas.h"
+#include "marketgen/market_generator.h"
+#include "maps/chain_table.h"
+#include "maps/display_model.h"
+#include "maps/full_view.h"
+#include "maps/map_picture.h"
+#include "session/session.h"
+
+#ifdef TAVRI_BENCH_QT
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+
+#include "ui/qt_canvas.h"
+#endif
+
+namespace tavri {
+namespace {
+
+class NullCanvas : public Canvas {
+ public:
+  void SetScale(double, double, double, double) override {}
+  void SetPen(Rgb, double, PenStyle) override {}
+  void SetFill(FillStyle, Rgb) override {}
+  void SetDrawMode(DrawMode) override {}
+  void SetFont(const FontSpec&) override {}
+  void SetTextColour(Rgb) override {}
+  void Line(double, double, double, double) override {}
+  void Box(double, double, double, double) override {}
+  void FillBox(double, double, double, double, Rgb) override {}
+  void Circle(double, double, double) override {}
+  void Text(double, double, const std::string&) override {}
+  double TextWidth(const std::string& t) override { return 0.01 * static_cast<double>(t.size()); }
+  double TextHeight() override { return 0.02; }
+  void SetClip(double, double, double, double) override {}
+  void ClearClip() override {}
+};
+
+class QuietHost : public MapHost {
+ public:
+  void Yield() override {}
+  bool MainWindowActive() override { return false; }
+  void SetPointer(MapPointer) override {}
+  void SetKeyPreview(bool) override {}
+  void SetGridCaption(int, const std::string&) override {}
+  StreetReaders& Streets() override { return streets_; }
+
+ private:
+  NoStreetReaders streets_;
+};
+
+Session& Market() {
+  static std::unique_ptr<Session> s = [] {
+    auto p = std::make_unique<Session>();
+    MarketSpec spec;
+    spec.facilities = 1000;
+    spec.sectors = 20000;
+    spec.barriers = 50;
+    spec.crosspointShare = 1;
+    spec.sisterPairs = 100;
+    spec.chains = 12;
+    GenerateMarket(spec, *p);
+    p->maps.Chains = BuildChainTable(p->model, kPathChainPalette);
+    Notices notices;
+    SetFullView(*p, notices);
+    return p;
+  }();
+  return *s;
+}
+
+void Keys(Session& s, bool on) {
+  s.maps.Flags.FacMKOn = on;
+  s.maps.Flags.SecMKOn = on;
+}
+
+void Draw(benchmark::State& state, Canvas& canvas, bool keys) {
+  Session& s = Market();
+  Keys(s, keys);
+  MapPicture pic(canvas);
+  const MapView& v = s.maps.View;
+  pic.Scale(v.Left, v.Top, v.Right, v.Bottom);
+  QuietHost host;
+  for (auto _ : state) DisplayModel(s, MapWindow::Path, pic, host);
+  Keys(s, true);
+}
+
+void BM_DisplayModelNullCanvas(benchmark::State& state) {
+  NullCanvas canvas;
+  Draw(state, canvas, true);
+}
+BENCHMARK(BM_DisplayModelNullCanvas)->Unit(benchmark::kMillisecond);
+
+#ifdef TAVRI_BENCH_QT
+void BM_DisplayModelPicture(benchmark::State& state) {
+  static std::unique_ptr<QGuiApplication> app = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "bench_map_draw";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+  }();
+  QImage image(1000, 1000, QImage::Format_RGB32);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::TextAntialiasing, false);
+  QtCanvas canvas(painter, QRectF(0, 0, 1000, 1000));
+  Draw(state, canvas, state.range(0) != 0);
+}
+BENCHMARK(BM_DisplayModelPicture)->Arg(1)->Arg(0)->ArgName("keys")->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace
+}  // namespace tavri

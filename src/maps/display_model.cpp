@@ -1,0 +1,371 @@
+#include "maps/display_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/number_format.h"
+#include "base/numeric_text.h"
+#include "calc/geometry.h"
+#include "maps/chain_table.h"
+#include "maps/map_picture.h"
+#include "session/session.h"
+
+namespace tavri {
+
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kGreen{0, 128, 0};
+constexpr Rgb kMagenta{255, 0, 255};
+constexpr Rgb kSisterBlue{0, 0, 220};
+constexpr Rgb kClosedGrey{150, 150, 150};
+
+std::string Trimmed(const std::string& s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// The distance lines: one per whole mile (kilometre) across the view, halves to even.
+int DistanceLineCount(float mapWidth, float factor) {
+  const double n = RoundHalfEven(static_cast<double>(static_cast<float>(mapWidth / factor)));
+  if (!std::isfinite(n) || n < 1) return 0;
+  return static_cast<int>(std::min(n, 32767.0));
+}
+
+void DrawBackground(Session& s, MapPicture& pic, MapHost& host) {
+  const MapView& v = s.maps.View;
+  if (s.maps.Flags.GridOn) {
+    const float h = v.Bottom - v.Top;
+    const float w = v.Right - v.Left;
+    for (int l = 1; l <= 5; ++l) {
+      const float y = v.Top + static_cast<float>(l) * h / 6;
+      pic.Line(v.Left, y, v.Right, y, kBlack);
+      host.SetGridCaption(l - 1, GeneralNumber(y));
+      const float x = v.Left + static_cast<float>(l) * w / 6;
+      pic.Line(x, v.Bottom, x, v.Top, kBlack);
+      host.SetGridCaption(l + 4, GeneralNumber(x));
+    }
+    return;
+  }
+  for (int i = 0; i < 10; ++i) host.SetGridCaption(i, "");
+  const int n = DistanceLineCount(s.maps.MapWidth, s.model.Header.DistanceFactor);
+  if (n < 1) return;
+  const float dy = (v.Top - v.Bottom) / static_cast<float>(n);
+  const float dx = (v.Left - v.Right) / static_cast<float>(n);
+  for (int i = 1; i <= n; ++i) {
+    const float y = v.Top - static_cast<float>(i) * dy;
+    pic.Line(v.Right, y, v.Left, y, kBlack);
+    const float x = v.Left - static_cast<float>(i) * dx;
+    pic.Line(x, v.Bottom, x, v.Top, kBlack);
+  }
+}
+
+enum class StreetEnd { Done, Abandoned };
+
+StreetEnd EndStreets(Session& s, MapHost& host) {
+  s.maps.DrawingStreets = false;
+  s.maps.StopDrawing = false;
+  host.SetKeyPreview(false);
+  return StreetEnd::Done;
+}
+
+StreetEnd Abandon(Session& s, MapHost& host) {
+  EndStreets(s, host);
+  host.SetPointer(MapPointer::Default);
+  return StreetEnd::Abandoned;
+}
+
+StreetEnd DrawStreets(Session& s, MapPicture& pic, MapHost& host) {
+  MapState& ms = s.maps;
+  StreetReaders& readers = host.Streets();
+  host.SetKeyPreview(true);
+  ms.DrawingStreets = true;
+  ms.StopDrawing = false;
+  host.Yield();
+  const float factor = s.model.Header.DistanceFactor;
+  for (int layer = kStreetLayerCount; layer >= 1; --layer) {
+    if (host.MainWindowActive()) return Abandon(s, host);
+    StreetLayer& L = ms.Layers[static_cast<size_t>(layer)];
+    if (L.Use) {
+      const StreetLayerStyle& style = s.run.LayerTable[static_cast<size_t>(layer - 1)];
+      pic.SetDrawWidth(style.Width);
+      pic.SetDrawStyle(layer == 5 ? PenStyle::DashDot : PenStyle::Solid);
+      int16_t err = 0;
+      bool fully = true;
+      for (int m = 0; m < kStreetMarketCount; ++m)
+        if (L.Present[static_cast<size_t>(m)] && !L.Cached[static_cast<size_t>(m)]) fully = false;
+      if (fully) {
+        if (layer != 4 || !(ms.MapWidth / factor >= ms.StreetCutoff))
+          readers.DrawSavedMap(s, layer, style.Colour, pic, host);
+      } else {
+        if (L.Count > 0) readers.DrawSavedMap(s, layer, style.Colour, pic, host);
+        for (int m = 0; m < kStreetMarketCount; ++m) {
+          const auto mi = static_cast<size_t>(m);
+          if (!L.Present[mi] || L.Cached[mi]) continue;
+          const std::string name = Trimmed(L.File[mi]);
+          if (layer != 7 && !name.empty() && name.back() == 'b')
+            readers.DrawRoadMap(s, name, err, style.Colour, layer, pic, host);
+          else
+            readers.DrawRoadMap2(s, name, err, style.Colour, layer, pic, host);
+          if (ms.StopDrawing) {
+            L.Count = 0;
+            L.Cached.fill(false);
+            break;
+          }
+          L.Cached[mi] = true;
+        }
+      }
+    }
+    if (ms.StopDrawing) break;
+  }
+  if (host.MainWindowActive()) return Abandon(s, host);
+  pic.SetDrawWidth(1);
+  host.Yield();
+  return EndStreets(s, host);
+}
+
+void DrawBarriers(const Model& m, double h, MapPicture& pic) {
+  pic.SetFillColor(kBlack);
+  pic.SetForeColor(kBlack);
+  pic.SetDrawWidth(2);
+  for (size_t i = 1; i <= BarriersInUse(m); ++i) DrawBarrier(m.Barriers[i], h, pic);
+  pic.SetDrawWidth(1);
+}
+
+void DrawSisterBars(const Model& m, MapPicture& pic) {
+  pic.SetDrawStyle(PenStyle::Dot);
+  pic.SetForeColor(kSisterBlue);
+  const double th = pic.TextHeight("123");
+  for (size_t i = 1; i <= SisterPairsInUse(m); ++i) {
+    const BarrierRec& bar = m.SisterBarriers[i];
+    const SisterPair& pair = m.SisterPairs[i];
+    pic.Line(bar.X1, bar.Y1, bar.X2, bar.Y2, kSisterBlue);
+    const float mx = (bar.X1 + bar.X2) / 2;
+    const float my = (bar.Y1 + bar.Y2) / 2;
+    pic.CurrentX = mx;
+    pic.CurrentY = my;
+    pic.Print(MapKeyText(bar.BarrierKey));
+    pic.CurrentX = mx;
+    pic.CurrentY = my + th;
+    pic.Print(FormatPicture(pair.Facility1Key / 100.0, "0.##") + " - " + FormatPicture(pair.Strength1, "0.##"));
+    pic.CurrentX = mx;
+    pic.CurrentY = my + 2 * th;
+    pic.Print(FormatPicture(pair.Facility2Key / 100.0, "0.##") + " - " + FormatPicture(pair.Strength2, "0.##"));
+  }
+  pic.SetDrawStyle(PenStyle::Solid);
+}
+
+// A sector's disc with its map key beside it, its text's middle level with the centre.
+void DrawSector(const SectorRec& sec, double h, double th, bool key, Rgb outline, MapPicture& pic) {
+  pic.Circle(sec.X, sec.Y, h, outline);
+  if (!key) return;
+  pic.CurrentX = sec.X + 1.1 * h;
+  pic.CurrentY = sec.Y - th / 2;
+  pic.Print(MapKeyText(sec.MapKey));
+}
+
+Rgb LifestyleColour(const MapState& ms, int k) {
+  if (k < 1 || k > static_cast<int>(ms.LifestylePalette.size())) return kGreen;
+  return ms.LifestylePalette[static_cast<size_t>(k - 1)];
+}
+
+int16_t ShowFlag(const Model& m, size_t i) { return i <= m.SectorShowFlags.size() ? m.SectorShowFlags[i] : 0; }
+
+void DrawThematicLegend(const Session& s, double h, double th, MapPicture& pic) {
+  const MapView& v = s.maps.View;
+  const double u = (static_cast<double>(v.Bottom) - v.Top) / 36;
+  pic.SetForeColor(kBlack);
+  pic.CurrentX = v.Left - u / 5;
+  pic.CurrentY = v.Top + 0.2 * u;
+  pic.Print(Trimmed(s.maps.Thematic.FieldCaption));
+  for (int j = 0; j <= 4; ++j) {
+    const double cx = v.Left - u;
+    const double cy = v.Top + u * (0.6 * j + 1.5);
+    pic.SetFillColor(s.maps.Thematic.ClassColours[static_cast<size_t>(j)]);
+    pic.Circle(cx, cy, h, kBlack);
+    pic.CurrentX = cx + 1.1 * h;
+    pic.CurrentY = cy - th / 2;
+    pic.SetForeColor(kBlack);
+    pic.Print(j < 4 ? "   > " + s.maps.Thematic.Limits[static_cast<size_t>(j)]
+                    : "  <= " + s.maps.Thematic.Limits[3]);
+  }
+}
+
+void DrawLifestyleLegend(const Session& s, double h, double th, MapPicture& pic) {
+  const MapView& v = s.maps.View;
+  const double u = (static_cast<double>(v.Bottom) - v.Top) / 36;
+  pic.SetForeColor(kBlack);
+  pic.CurrentX = v.Left - u / 5;
+  pic.CurrentY = v.Top + 0.2 * u;
+  pic.Print("Lifestyle");
+  const LifestyleState& ls = s.model.Lifestyle;
+  const int count = std::min<int>(ls.LifestyleDims.first, static_cast<int>(ls.SegmentFirstChars.size()));
+  for (int k = 1; k <= count; ++k) {
+    const double cx = v.Left - u;
+    const double cy = v.Top + u * (k + 1.5);
+    const Rgb c = LifestyleColour(s.maps, k);
+    pic.SetFillColor(c);
+    pic.Circle(cx, cy, h, c);
+    pic.CurrentX = cx + 1.1 * h;
+    pic.CurrentY = cy - th / 2;
+    pic.SetForeColor(kBlack);
+    pic.Print("   - " + ls.SegmentFirstChars[static_cast<size_t>(k)]);
+  }
+}
+
+void DrawSectors(const Session& s, double h, MapPicture& pic, MapHost& host) {
+  const Model& m = s.model;
+  const MapFlags& f = s.maps.Flags;
+  const double th = pic.TextHeight("123");
+  const size_t n = SectorsInUse(m);
+  pic.SetFillStyle(FillStyle::Solid);
+  if (f.SectorSelectionMode) {
+    pic.SetFillColor(kGreen);
+    pic.SetForeColor(kGreen);
+    for (size_t i = 1; i <= n; ++i)
+      if (ShowFlag(m, i) != 0) DrawSector(m.Sectors[i], h, th, f.SecMKOn, kGreen, pic);
+  } else if (f.ThematicMode) {
+    for (size_t i = 1; i <= n; ++i) {
+      const int16_t c = ShowFlag(m, i);
+      const Rgb colour = c >= 0 && c <= 4 ? s.maps.Thematic.ClassColours[static_cast<size_t>(c)] : kGreen;
+      pic.SetFillColor(colour);
+      pic.SetForeColor(colour);
+      if (f.SecMKOn) pic.SetForeColor(kBlack);
+      DrawSector(m.Sectors[i], h, th, f.SecMKOn, kBlack, pic);
+    }
+    if (s.run.ThematicLegendOn) {
+      host.LayerStarted(MapLayer::Legend);
+      DrawThematicLegend(s, h, th, pic);
+    }
+  } else if (f.LifestyleMode) {
+    const auto& idx = m.Lifestyle.SectorSegmentIndex;
+    for (size_t i = 1; i <= n; ++i) {
+      const Rgb colour = LifestyleColour(s.maps, i <= idx.size() ? idx[i].first : 0);
+      pic.SetFillColor(colour);
+      pic.SetForeColor(colour);
+      DrawSector(m.Sectors[i], h, th, f.SecMKOn, colour, pic);
+    }
+    host.LayerStarted(MapLayer::Legend);
+    DrawLifestyleLegend(s, h, th, pic);
+  } else {
+    pic.SetFillColor(kGreen);
+    pic.SetForeColor(kGreen);
+    for (size_t i = 1; i <= n; ++i) DrawSector(m.Sectors[i], h, th, f.SecMKOn, kGreen, pic);
+  }
+}
+
+void FacilityLabel(const FacilityRec& fac, double h, MapPicture& pic) {
+  pic.CurrentX = pic.CurrentX + 1.2 * h;
+  pic.CurrentY = fac.Y + h;
+  pic.Print(MapKeyText(fac.MapKey));
+}
+
+}  // namespace
+
+double SymbolSize(MapPicture& pic) { return std::fabs(static_cast<float>(0.4 * pic.TextHeight("8"))); }
+
+void DrawBarrier(const BarrierRec& bar, double h, MapPicture& pic, const BarrierColours& colours) {
+  pic.Line(bar.X1, bar.Y1, bar.X2, bar.Y2, colours.line);
+  pic.CurrentX = (bar.X1 + bar.X2) / 2;
+  pic.CurrentY = (bar.Y1 + bar.Y2) / 2;
+  pic.SetForeColor(colours.key);
+  pic.Print(MapKeyText(bar.BarrierKey));
+  if (bar.SideX != 0 && bar.SideY != 0) {
+    pic.SetForeColor(colours.side);
+    pic.SetDrawStyle(PenStyle::DashDotDot);
+    pic.Line(bar.X1, bar.Y1, bar.SideX, bar.SideY, colours.side);
+    pic.Line(bar.X2, bar.Y2, bar.SideX, bar.SideY, colours.side);
+    pic.CurrentX = bar.SideX;
+    pic.CurrentY = bar.SideY;
+    pic.Print(GeneralNumber(bar.Weight1) + " - " + GeneralNumber(bar.Weight2));
+    pic.SetForeColor(colours.key);
+    pic.SetDrawStyle(PenStyle::Solid);
+  }
+  for (int16_t j = 1; j <= CrosspointsInUse(bar.CrossCount); ++j) {
+    const double x = bar.CrossX[static_cast<size_t>(j)];
+    const double y = bar.CrossY[static_cast<size_t>(j)];
+    pic.Line(x - h, y - h, x + h, y + h, colours.line);
+    pic.Line(x - h, y + h, x + h, y - h, colours.line);
+  }
+}
+
+void DrawFacilities(const Session& s, MapWindow target, MapPicture& pic) {
+  const Model& m = s.model;
+  const MapFlags& f = s.maps.Flags;
+  const size_t n = FacilitiesInUse(m);
+  double h = SymbolSize(pic);
+  auto closed = [&](size_t i) { return i <= m.ClosedFlag.size() && m.ClosedFlag[i]; };
+  if (target == MapWindow::Overrides || f.ThematicMode) {
+    pic.SetFillColor(kBlack);
+    pic.SetForeColor(kBlack);
+    for (size_t i = 1; i <= n; ++i) {
+      if (closed(i)) continue;
+      const FacilityRec& fac = m.Facilities[i];
+      pic.FilledBox(fac.X - h, fac.Y - h, fac.X + h, fac.Y + h, kBlack);
+      if (f.FacMKOn) FacilityLabel(fac, h, pic);
+    }
+  } else {
+    for (size_t i = 1; i <= n; ++i) {
+      const Rgb colour = FacilityChainColour(s.maps.Chains, i);
+      pic.SetFillColor(colour);
+      pic.SetForeColor(colour);
+      if (closed(i)) continue;
+      const FacilityRec& fac = m.Facilities[i];
+      pic.Box(fac.X - h, fac.Y - h, fac.X + h, fac.Y + h, kBlack);
+      if (f.FacMKOn) FacilityLabel(fac, h, pic);
+    }
+  }
+  if (target != MapWindow::Path || !f.ShowClosedFacils) return;
+  const DrawMode kept = pic.Mode();
+  h = SymbolSize(pic);
+  pic.SetFillColor(kClosedGrey);
+  pic.SetForeColor(kClosedGrey);
+  pic.SetDrawMode(DrawMode::Copy);
+  for (size_t i = 1; i <= n; ++i) {
+    if (!closed(i)) continue;
+    const FacilityRec& fac = m.Facilities[i];
+    pic.Box(fac.X - h, fac.Y - h, fac.X + h, fac.Y + h, kBlack);
+    FacilityLabel(fac, h, pic);
+  }
+  pic.SetDrawMode(kept);
+}
+
+void DisplayModel(Session& s, MapWindow target, MapPicture& pic, MapHost& host) {
+  host.Yield();
+  if (host.MainWindowActive()) return;
+  pic.Cls();
+  host.Refresh();
+  host.SetPointer(MapPointer::Hourglass);
+  host.Yield();
+
+  const double h = SymbolSize(pic);
+  pic.SetDrawWidth(1);
+  pic.SetDrawMode(DrawMode::Copy);
+  pic.SetDrawStyle(PenStyle::Dot);
+  host.LayerStarted(MapLayer::Background);
+  DrawBackground(s, pic, host);
+  pic.SetDrawStyle(PenStyle::Solid);
+  pic.SetDrawMode(DrawMode::Copy);
+
+  if (s.maps.Flags.WithMap) {
+    host.LayerStarted(MapLayer::Streets);
+    if (DrawStreets(s, pic, host) == StreetEnd::Abandoned) return;
+  }
+  const Model& m = s.model;
+  if (BarriersInUse(m) > 0 && s.maps.Flags.BarriersOn) {
+    host.LayerStarted(MapLayer::Barriers);
+    DrawBarriers(m, h, pic);
+  }
+  if (SisterPairsInUse(m) > 0 && s.maps.Flags.SisBarsOn) {
+    host.LayerStarted(MapLayer::SisterBars);
+    DrawSisterBars(m, pic);
+  }
+  host.LayerStarted(MapLayer::Sectors);
+  DrawSectors(s, h, pic, host);
+  host.LayerStarted(MapLayer::Facilities);
+  DrawFacilities(s, target, pic);
+  host.SetPointer(MapPointer::Default);
+}
+
+}  // namespace tavri

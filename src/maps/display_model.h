@@ -1,0 +1,93 @@
+// The full redraw of a map window (Path, Groups, Overrides): background lines, street layers,
+// barriers, sister bars, sectors with their legend, and the facilities on top.
+//
+// Design note: the redraw draws on the picture of the window it is given, never on "the active
+// window". It yields to pending events at fixed points, so the person can stop the street layers
+// (Esc, Exit) or switch to the main window; the host tells it when that happened, and it then
+// abandons the drawing as the street phase's end would leave it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/sheet_types.h"
+
+namespace tavri {
+
+struct Session;
+struct BarrierRec;
+class MapPicture;
+class MapHost;
+
+enum class MapWindow { Path, Groups, Overrides };
+
+// The drawing's layers, in the order they are drawn.
+enum class MapLayer { Background, Streets, Barriers, SisterBars, Sectors, Legend, Facilities };
+
+enum class MapPointer { Default, Hourglass };
+
+// The street layers' drawing from memory and their two file readers (binary, DXF text). Each
+// draws on the picture, keeps what it read in the session's street store and yields through the
+// host; a stop request (MapState::StopDrawing) ends it early.
+class StreetReaders {
+ public:
+  virtual ~StreetReaders() = default;
+  virtual void DrawSavedMap(Session& s, int layer, Rgb colour, MapPicture& pic, MapHost& host) = 0;
+  virtual void DrawRoadMap(Session& s, const std::string& path, int16_t& err, Rgb colour, int layer, MapPicture& pic,
+                           MapHost& host) = 0;
+  virtual void DrawRoadMap2(Session& s, const std::string& path, int16_t& err, Rgb colour, int layer,
+                            MapPicture& pic, MapHost& host) = 0;
+};
+
+// Street readers that have nothing to draw: no layer file can be read yet.
+class NoStreetReaders : public StreetReaders {
+ public:
+  void DrawSavedMap(Session&, int, Rgb, MapPicture&, MapHost&) override {}
+  void DrawRoadMap(Session&, const std::string&, int16_t&, Rgb, int, MapPicture&, MapHost&) override {}
+  void DrawRoadMap2(Session&, const std::string&, int16_t&, Rgb, int, MapPicture&, MapHost&) override {}
+};
+
+// What the redraw needs of the window it draws on.
+class MapHost {
+ public:
+  virtual ~MapHost() = default;
+  // Lets pending events run, person's input included (the model commands are disabled meanwhile).
+  virtual void Yield() = 0;
+  // The person switched to the main window, or the window was hidden: the redraw ends.
+  virtual bool MainWindowActive() = 0;
+  virtual void SetPointer(MapPointer pointer) = 0;
+  // While on, the window's key handler sees Esc before any control.
+  virtual void SetKeyPreview(bool on) = 0;
+  // lblGrid(index), 0..9.
+  virtual void SetGridCaption(int index, const std::string& text) = 0;
+  // Shows the cleared picture at once.
+  virtual void Refresh() {}
+  virtual StreetReaders& Streets() = 0;
+  // Told as each layer of the drawing starts.
+  virtual void LayerStarted(MapLayer) {}
+};
+
+// The symbol size h: |0.4 x the text height of "8"|, in map units (single precision).
+double SymbolSize(MapPicture& pic);
+
+// The redraw of the target window's picture, scaled to the session's view.
+void DisplayModel(Session& s, MapWindow target, MapPicture& pic, MapHost& host);
+
+// The facilities as squares in their chain's colour (black on the Overrides window and in
+// thematic mode), with their map keys; on the Path window the closed ones in grey when asked.
+void DrawFacilities(const Session& s, MapWindow target, MapPicture& pic);
+
+// The colours of a barrier's figure: its line and crosses, its key, its side lines and weights.
+// Erasing draws the figure again with all three white.
+struct BarrierColours {
+  Rgb line{255, 0, 255};
+  Rgb key{0, 0, 0};
+  Rgb side{200, 200, 200};
+};
+inline constexpr BarrierColours kBarrierErase{kRgbWhite, kRgbWhite, kRgbWhite};
+
+// One barrier: its line, its key at the midpoint, its side lines and weights when the side point
+// has both coordinates, and a cross of half size h at each crosspoint.
+void DrawBarrier(const BarrierRec& bar, double h, MapPicture& pic, const BarrierColours& colours = {});
+
+}  // namespace tavri

@@ -1,0 +1,132 @@
+#include "maps/full_view.h"
+
+#include <cmath>
+
+#include "base/number_format.h"
+#include "base/numeric_text.h"
+#include "base/ui.h"
+#include "calc/geometry.h"
+#include "maps/map_picture.h"
+#include "model/model.h"
+#include "session/session.h"
+
+namespace tavri {
+
+namespace {
+
+// Miles along one coordinate unit at the south-west corner of the extent, east (x) or north.
+double MilesPerUnit(const ModelHeader& h, const ModelBounds& b, bool east, Notices& notices) {
+  if (h.Coordinates != kCoordinatesLatLong) return static_cast<double>(h.MapScale) * h.DistanceFactor;
+  return east ? CalcDistMiles(b.MinY, b.MinY, b.MinX, b.MinX + 1.0, notices)
+              : CalcDistMiles(b.MinY + 1.0, b.MinY, b.MinX, b.MinX, notices);
+}
+
+// The coordinate units per mile of one direction, from its extent or, without one, from a unit.
+double UnitsPerMile(double extentUnits, double miles, double milesPerUnit) {
+  if (extentUnits != 0 && miles != 0) return extentUnits / miles;
+  return milesPerUnit == 0 ? 0 : 1 / milesPerUnit;
+}
+
+}  // namespace
+
+std::optional<MapBox> MapExtentBox(const Model& m, double widen, ModelBounds& dataBounds, Notices& notices) {
+  const ModelHeader& h = m.Header;
+  ModelBounds b = GetModelBounds(m);
+  b.MaxX = b.MaxX + 0.05f * (b.MaxX - b.MinX);
+  dataBounds = b;
+  double width = 0;
+  double height = 0;
+  if (h.Coordinates == kCoordinatesLatLong) {
+    width = (CalcDistMiles(b.MinY, b.MinY, b.MinX, b.MaxX, notices) +
+             CalcDistMiles(b.MaxY, b.MaxY, b.MinX, b.MaxX, notices)) / 2;
+    height = CalcDistMiles(b.MaxY, b.MinY, b.MinX, b.MinX, notices);
+  } else {
+    const double perUnit = static_cast<double>(h.MapScale) * h.DistanceFactor;
+    width = std::fabs(static_cast<double>(b.MaxX) - b.MinX) * perUnit;
+    height = std::fabs(static_cast<double>(b.MaxY) - b.MinY) * perUnit;
+  }
+  if (b.MinX > b.MaxX || b.MinY > b.MaxY) return std::nullopt;  // nothing located
+  if (width == 0 && height == 0) return std::nullopt;
+  const double across = (width > height ? width : height) * widen;
+  if (!std::isfinite(across) || !(across > 0)) return std::nullopt;
+  const double spanY = std::fabs(static_cast<double>(b.MaxY) - b.MinY);
+  const double spanX = std::fabs(static_cast<double>(b.MaxX) - b.MinX);
+  const double uY = UnitsPerMile(spanY, height, spanY == 0 || height == 0 ? MilesPerUnit(h, b, false, notices) : 0);
+  const double uX = UnitsPerMile(spanX, width, spanX == 0 || width == 0 ? MilesPerUnit(h, b, true, notices) : 0);
+  const double marginY = uY * (across - height) / 2;
+  const double marginX = uX * (across - width) / 2;
+  MapBox box;
+  box.Across = static_cast<float>(across);
+  // North up; a flat extent is centred like one that has a height.
+  if (b.MaxY >= b.MinY) {
+    box.Top = static_cast<float>(b.MaxY + marginY);
+    box.Bottom = static_cast<float>(b.MinY - marginY);
+  } else {
+    box.Top = static_cast<float>(b.MaxY - marginY);
+    box.Bottom = static_cast<float>(b.MinY + marginY);
+  }
+  if (b.MaxX >= b.MinX) {
+    box.Right = static_cast<float>(b.MaxX + marginX);
+    box.Left = static_cast<float>(b.MinX - marginX);
+  } else {
+    box.Right = static_cast<float>(b.MaxX - marginX);
+    box.Left = static_cast<float>(b.MinX + marginX);
+  }
+  if (box.Top == box.Bottom || box.Left == box.Right) return std::nullopt;
+  return box;
+}
+
+std::optional<MapBox> FindMapBound(const Model& m, ModelBounds& dataBounds, Notices& notices) {
+  return MapExtentBox(m, 1.35, dataBounds, notices);
+}
+
+bool SetFullView(Session& s, Notices& notices) {
+  const std::optional<MapBox> box = MapExtentBox(s.model, 1.05, s.maps.DataBounds, notices);
+  if (!box) return false;
+  MapView& v = s.maps.View;
+  v.Top = box->Top;
+  v.Bottom = box->Bottom;
+  v.Right = box->Right;
+  v.Left = box->Left;
+  s.maps.MapWidth = box->Across;
+  return true;
+}
+
+std::array<GridLabelPlace, 10> PlaceGridLabels(int picTop, int picLeft, int picWidth, int picHeight,
+                                               double eightWidth, const std::array<double, 5>& xLabelWidths) {
+  std::array<GridLabelPlace, 10> out{};
+  for (int i = 1; i <= 5; ++i) {
+    const double dy = RoundHalfEven(i * static_cast<double>(picHeight) / 6);
+    GridLabelPlace& y = out[static_cast<size_t>(i - 1)];
+    y.Left = 0;
+    y.Top = static_cast<int>(RoundHalfEven(picTop + dy - eightWidth / 2));
+    y.Width = picLeft;
+    const double dx = RoundHalfEven(i * static_cast<double>(picWidth) / 6);
+    GridLabelPlace& x = out[static_cast<size_t>(i + 4)];
+    x.Top = picTop + picWidth;
+    x.Left = static_cast<int>(RoundHalfEven(picLeft + dx - xLabelWidths[static_cast<size_t>(i - 1)] / 2));
+    x.Width = picLeft;
+  }
+  return out;
+}
+
+std::string GridXCaption(float left, float scaleWidth, int i) {
+  return GeneralNumber(static_cast<float>(left + static_cast<float>(i) * scaleWidth / 6));
+}
+
+void InitPicFull(Session& s, Ui& ui, MapWindow target, MapPicture& pic, FullViewHost& host) {
+  host.ShowWindow();
+  Notices notices;
+  const bool ok = SetFullView(s, notices);
+  ShowNotices(ui, notices);
+  if (!ok) {
+    ui.MsgBox(kNoLocationMessage);
+    return;
+  }
+  const MapView& v = s.maps.View;
+  pic.Scale(v.Left, v.Top, v.Right, v.Bottom);
+  host.PlaceLabels(s);
+  DisplayModel(s, target, pic, host);
+}
+
+}  // namespace tavri

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "base/number_format.h"
+#include "form1_fixture.h"
+#include "maps/chain_table.h"
+#include "maps/forms/map_picture_widget.h"
+#include "maps/path_display.h"
+#include "mainwindow/forms/frm_dp.h"
+#include "sample/sample_market.h"
+#include "session/session.h"
+
+namespace tavri {
+namespace {
+
+struct Form1Display : Form1Fixture {
+  Form1Display() {
+    MakeSampleMarket({.facilities = 40, .sectors = 250}, s);
+    s.run.ModelLoaded = true;
+    LoadRecordGrids();
+    s.run.GridEventsOn = true;
+    s.run.GridChanged = false;
+  }
+  FrmDP* Dp() { return static_cast<FrmDP*>(form->Window("FrmDP")); }
+  QRgb Pixel(double x, double y) {
+    const MapView v = Dp()->Picture1()->View();
+    return Dp()->Picture1()->Image().pixel(static_cast<int>(v.ToDeviceX(x)), static_cast<int>(v.ToDeviceY(y)));
+  }
+  int Count(QRgb colour) {
+    const QImage& img = Dp()->Picture1()->Image();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour;
+    return n;
+  }
+};
+
+TEST_F(Form1Display, PathShowsTheSampleMarketsMap) {
+  s.maps.Flags.WithMap = true;
+  s.maps.Flags.GridOn = false;
+  Trigger("mnuDisplayPath");
+  ASSERT_TRUE(Dp()->isVisible());
+  EXPECT_TRUE(ui.Texts().empty());
+  const MapFlags& f = s.maps.Flags;
+  EXPECT_TRUE(f.GridOn && f.SisBarsOn && f.BarriersOn && f.FacMKOn && f.SecMKOn);
+  EXPECT_FALSE(f.WithMap);
+
+  // The picture is square, scaled to the full view, with the grid's captions beside it.
+  MapPictureWidget* pic = Dp()->Picture1();
+  EXPECT_EQ(pic->width(), pic->height());
+  const MapView& v = s.maps.View;
+  EXPECT_GT(v.Top, v.Bottom);
+  EXPECT_EQ(pic->View().Left, v.Left);
+  const float h = v.Bottom - v.Top;
+  EXPECT_EQ(FindChild<QLabel>(Dp(), "lblGrid_0")->text().toStdString(), GeneralNumber(static_cast<float>(v.Top + h / 6)));
+  EXPECT_FALSE(FindChild<QLabel>(Dp(), "lblGrid_9")->text().isEmpty());
+  EXPECT_LT(FindChild<QLabel>(Dp(), "lblGrid_9")->y(), pic->geometry().bottom() + 5);
+
+  // Every open facility shows its chain colour at its centre, unless a later one covers it.
+  int shown = 0;
+  int coloured = 0;
+  for (size_t i = 1; i <= static_cast<size_t>(s.model.Header.FacilityCount); ++i) {
+    if (s.model.ClosedFlag[i]) continue;
+    const Rgb c = FacilityChainColour(s.maps.Chains, i);
+    if (c == kRgbBlack) continue;
+    ++coloured;
+    shown += Pixel(s.model.Facilities[i].X, s.model.Facilities[i].Y) == qRgb(c.r, c.g, c.b);
+  }
+  EXPECT_GT(coloured, 0);
+  EXPECT_GT(shown, coloured / 2);
+  EXPECT_GT(Count(qRgb(0, 128, 0)), 250);    // the sector discs
+  EXPECT_GT(Count(qRgb(255, 0, 255)), 50);   // the barriers
+}
+
+TEST_F(Form1Display, ExitAndEscStopTheDrawing) {
+  Trigger("mnuDisplayPath");
+  ASSERT_TRUE(Dp()->isVisible());
+  s.maps.DrawingStreets = true;
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(Dp(), &esc);
+  EXPECT_TRUE(s.maps.StopDrawing);
+  s.maps.StopDrawing = false;
+  s.maps.DrawingStreets = false;
+  FindChild<QPushButton>(Dp(), "cmdExit")->click();
+  EXPECT_TRUE(s.maps.StopDrawing);
+  EXPECT_FALSE(Dp()->isVisible());
+}
+
+TEST_F(Form1Display, PathRefusesAModelWithoutSectors) {
+  s.model.Header.SectorCount = 0;
+  s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = true;
+  ui.AnswerAllWith(Answer::OK);
+  Trigger("mnuDisplayPath");
+  EXPECT_FALSE(Dp()->isVisible());
+  EXPECT_EQ(ui.Texts().back(), kNoPathDisplayMessage);
+}
+
+}  // namespace
+}  // namespace tavri

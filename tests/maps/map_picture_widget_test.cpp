@@ -1,0 +1,169 @@
+#include "maps/forms/map_picture_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "maps/display_model.h"
+#include "model/model_records.h"
+
+namespace tavri {
+namespace {
+
+struct MapPictureWidgetTest : ::testing::Test {
+  MapPictureWidgetTest() {
+    widget.resize(400, 400);
+    widget.show();
+    pic().Scale(0, 100, 100, 0);
+    pic().Cls();
+  }
+  MapPicture& pic() { return widget.Picture(); }
+  bool AllWhite() const {
+    const QImage& img = widget.Image();
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixel(x, y) != qRgb(255, 255, 255)) return false;
+    return true;
+  }
+  int Count(QRgb colour) const {
+    const QImage& img = widget.Image();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour;
+    return n;
+  }
+  MapPictureWidget widget;
+};
+
+TEST_F(MapPictureWidgetTest, RubberRectanglesDrawnTwiceRestoreThePicture) {
+  pic().SetFillStyle(FillStyle::Solid);
+  pic().SetFillColor(Rgb{0, 128, 0});
+  pic().Circle(50, 50, 20, Rgb{0, 128, 0});
+  pic().Line(0, 0, 100, 100, Rgb{255, 0, 255});
+  pic().SetFillStyle(FillStyle::Transparent);
+  const QImage before = widget.Image().copy();
+  for (auto [mode, colour] : {std::pair{DrawMode::NotXor, Rgb{0, 0, 0}}, std::pair{DrawMode::Xor, Rgb{255, 255, 255}},
+                              std::pair{DrawMode::Xor, Rgb{255, 0, 0}}}) {
+    pic().SetDrawMode(mode);
+    pic().Box(20, 80, 70, 30, colour);
+    EXPECT_NE(widget.Image(), before);
+    pic().Box(20, 80, 70, 30, colour);
+    EXPECT_EQ(widget.Image(), before);
+  }
+}
+
+TEST_F(MapPictureWidgetTest, FiguresDrawnAgainInWhiteLeaveOnlyWhite) {
+  BarrierRec bar;
+  bar.BarrierKey = 150;
+  bar.X1 = 10;
+  bar.Y1 = 10;
+  bar.X2 = 80;
+  bar.Y2 = 60;
+  bar.SideX = 30;
+  bar.SideY = 70;
+  bar.Weight1 = 1.5f;
+  bar.Weight2 = 0.5f;
+  bar.CrossCount = 1;
+  bar.CrossX[1] = 40;
+  bar.CrossY[1] = 30;
+  const double h = SymbolSize(pic());
+  auto draw = [&](bool erase) {
+    pic().SetDrawWidth(2);
+    DrawBarrier(bar, h, pic(), erase ? kBarrierErase : BarrierColours{});
+    pic().SetDrawWidth(1);
+    pic().SetFillStyle(FillStyle::Solid);
+    const Rgb disc = erase ? kRgbWhite : Rgb{0, 128, 0};
+    pic().SetFillColor(disc);
+    pic().Circle(70, 20, h, disc);
+    pic().SetForeColor(erase ? kRgbWhite : kRgbBlack);
+    pic().CurrentX = 5;
+    pic().CurrentY = 95;
+    pic().Print("Store 12.5");
+  };
+  draw(false);
+  EXPECT_GT(Count(qRgb(255, 0, 255)), 0);
+  EXPECT_GT(Count(qRgb(0, 128, 0)), 0);
+  EXPECT_GT(Count(qRgb(0, 0, 0)), 0);
+  draw(true);
+  EXPECT_TRUE(AllWhite());
+}
+
+TEST_F(MapPictureWidgetTest, DottedAtWidthOneSolidAtWidthTwo) {
+  pic().SetDrawStyle(PenStyle::Dot);
+  pic().Line(0, 50, 100, 50, kRgbBlack);
+  const int row = static_cast<int>(widget.View().ToDeviceY(50));
+  const QImage& img = widget.Image();
+  int black = 0;
+  for (int x = 0; x < img.width(); ++x) black += img.pixel(x, row) == qRgb(0, 0, 0);
+  EXPECT_GT(black, img.width() / 4);
+  EXPECT_LT(black, img.width() * 3 / 4);
+
+  pic().Cls();
+  pic().SetDrawWidth(2);
+  pic().Line(0, 50, 100, 50, kRgbBlack);
+  black = 0;
+  for (int x = 0; x < img.width(); ++x) black += img.pixel(x, row) == qRgb(0, 0, 0);
+  EXPECT_GE(black, img.width() - 1);
+}
+
+TEST_F(MapPictureWidgetTest, ThePaintHandlerShowsTheKeptPicture) {
+  pic().FilledBox(10, 90, 40, 60, Rgb{255, 0, 0});
+  const QImage shown = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shown.pixel(100, 100), qRgb(255, 0, 0));
+  EXPECT_EQ(shown.pixel(300, 300), qRgb(255, 255, 255));
+}
+
+TEST_F(MapPictureWidgetTest, ADrawingFarOutsideThePictureIsCutNotWrapped) {
+  pic().SetDrawWidth(1);
+  pic().Line(-1e12, 50, 1e12, 50, kRgbBlack);
+  pic().Line(-1e12, -1e12, -1e12 + 1, 1e12, kRgbBlack);  // misses the picture
+  const int row = static_cast<int>(widget.View().ToDeviceY(50));
+  EXPECT_EQ(widget.Image().pixel(200, row), qRgb(0, 0, 0));
+  EXPECT_EQ(Count(qRgb(0, 0, 0)), widget.Image().width());
+}
+
+struct RecordingTool : MapTool {
+  void Press(const MapMouse& m) override { log.push_back({"press", m}); }
+  void Move(const MapMouse& m) override { log.push_back({"move", m}); }
+  void Release(const MapMouse& m) override { log.push_back({"release", m}); }
+  void Click(const MapMouse& m) override { log.push_back({"click", m}); }
+  std::vector<std::pair<std::string, MapMouse>> log;
+};
+
+TEST_F(MapPictureWidgetTest, MouseEventsReachTheToolInUserCoordinates) {
+  RecordingTool tool;
+  widget.SetTool(&tool);
+  const MapView v = widget.View();
+  QTest::mousePress(&widget, Qt::LeftButton, Qt::ShiftModifier, QPoint(100, 50));
+  QMouseEvent move(QEvent::MouseMove, QPointF(120, 60), QPointF(120, 60), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&widget, &move);
+  QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(120, 60));
+  ASSERT_EQ(tool.log.size(), 4u);
+  EXPECT_EQ(tool.log[0].first, "press");
+  EXPECT_DOUBLE_EQ(tool.log[0].second.x, v.ToUserX(100));
+  EXPECT_DOUBLE_EQ(tool.log[0].second.y, v.ToUserY(50));
+  EXPECT_TRUE(tool.log[0].second.shift);
+  EXPECT_EQ(tool.log[0].second.button, Qt::LeftButton);
+  EXPECT_EQ(tool.log[1].first, "move");
+  EXPECT_EQ(tool.log[1].second.button, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(tool.log[1].second.y, v.ToUserY(60));
+  EXPECT_EQ(tool.log[2].first, "release");
+  EXPECT_EQ(tool.log[3].first, "click");
+  EXPECT_DOUBLE_EQ(tool.log[3].second.x, v.ToUserX(120));
+  EXPECT_FALSE(tool.log[3].second.shift);
+}
+
+TEST_F(MapPictureWidgetTest, PointerArrowHourglassOrPixmap) {
+  widget.SetPointer(MapPictureWidget::Pointer::Hourglass);
+  EXPECT_EQ(widget.cursor().shape(), Qt::WaitCursor);
+  QPixmap hand(16, 16);
+  hand.fill(Qt::black);
+  widget.SetPointer(MapPictureWidget::Pointer::Custom, hand);
+  EXPECT_EQ(widget.cursor().shape(), Qt::BitmapCursor);
+  widget.SetPointer(MapPictureWidget::Pointer::Arrow);
+  EXPECT_EQ(widget.cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
+}  // namespace tavri

@@ -1,0 +1,75 @@
+// A small planar market for the map tests: facilities and sectors placed at chosen points, and
+// a host that records what the redraw asks of its window.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "maps/display_model.h"
+#include "maps/full_view.h"
+#include "support/model_builder.h"
+
+namespace tavri {
+
+struct MapPoint {
+  float x;
+  float y;
+};
+
+// Facilities and sectors at the points, no barriers and no sister pairs, every facility open.
+void BuildMapModel(Session& s, const std::vector<MapPoint>& facilities, const std::vector<MapPoint>& sectors);
+// Appends a barrier from (x1, y1) to (x2, y2) with its key x 100.
+BarrierRec& AddBarrier(Session& s, int32_t key, float x1, float y1, float x2, float y2);
+
+struct StreetCall {
+  std::string kind;  // "saved", "binary", "dxf"
+  int layer = 0;
+  std::string path;
+  bool drawingStreets = false;
+};
+
+class FakeStreets : public StreetReaders {
+ public:
+  void DrawSavedMap(Session& s, int layer, Rgb, MapPicture&, MapHost&) override { Log(s, "saved", layer, ""); }
+  void DrawRoadMap(Session& s, const std::string& path, int16_t&, Rgb, int layer, MapPicture&, MapHost&) override {
+    Log(s, "binary", layer, path);
+  }
+  void DrawRoadMap2(Session& s, const std::string& path, int16_t&, Rgb, int layer, MapPicture&, MapHost&) override {
+    Log(s, "dxf", layer, path);
+  }
+  std::vector<StreetCall> calls;
+  // Run after each call: a test sets StopDrawing or switches windows here.
+  std::function<void(Session&, const StreetCall&)> after;
+
+ private:
+  void Log(Session& s, const char* kind, int layer, const std::string& path) {
+    calls.push_back({kind, layer, path, s.maps.DrawingStreets});
+    if (after) after(s, calls.back());
+  }
+};
+
+class FakeMapHost : public FullViewHost {
+ public:
+  void Yield() override { ++yields; }
+  bool MainWindowActive() override { return mainActive && mainActive(); }
+  void SetPointer(MapPointer p) override { pointers.push_back(p); }
+  void SetKeyPreview(bool on) override { keyPreview.push_back(on); }
+  void SetGridCaption(int index, const std::string& text) override { captions.at(static_cast<size_t>(index)) = text; }
+  StreetReaders& Streets() override { return streets; }
+  void LayerStarted(MapLayer layer) override { layers.push_back(layer); }
+  void ShowWindow() override { ++shown; }
+  void PlaceLabels(const Session&) override { ++placed; }
+
+  int yields = 0;
+  int shown = 0;
+  int placed = 0;
+  std::function<bool()> mainActive;
+  std::vector<MapPointer> pointers;
+  std::vector<bool> keyPreview;
+  std::vector<std::string> captions = std::vector<std::string>(10, "unset");
+  std::vector<MapLayer> layers;
+  FakeStreets streets;
+};
+
+}  // namespace tavri
