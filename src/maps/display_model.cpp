@@ -8,6 +8,7 @@
 #include "calc/geometry.h"
 #include "maps/chain_table.h"
 #include "maps/map_picture.h"
+#include "maps/map_state.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -33,9 +34,9 @@ int DistanceLineCount(float mapWidth, float factor) {
   return static_cast<int>(std::min(n, 32767.0));
 }
 
-void DrawBackground(Session& s, MapPicture& pic, MapHost& host) {
-  const MapView& v = s.maps.View;
-  if (s.maps.Flags.GridOn) {
+void DrawBackground(const Session& s, const MapState& maps, MapPicture& pic, MapHost& host) {
+  const MapView& v = maps.View;
+  if (maps.Flags.GridOn) {
     const float h = v.Bottom - v.Top;
     const float w = v.Right - v.Left;
     for (int l = 1; l <= 5; ++l) {
@@ -49,7 +50,7 @@ void DrawBackground(Session& s, MapPicture& pic, MapHost& host) {
     return;
   }
   for (int i = 0; i < 10; ++i) host.SetGridCaption(i, "");
-  const int n = DistanceLineCount(s.maps.MapWidth, s.model.Header.DistanceFactor);
+  const int n = DistanceLineCount(maps.MapWidth, s.model.Header.DistanceFactor);
   if (n < 1) return;
   const float dy = (v.Top - v.Bottom) / static_cast<float>(n);
   const float dx = (v.Left - v.Right) / static_cast<float>(n);
@@ -63,21 +64,21 @@ void DrawBackground(Session& s, MapPicture& pic, MapHost& host) {
 
 enum class StreetEnd { Done, Abandoned };
 
-StreetEnd EndStreets(Session& s, MapHost& host) {
-  s.maps.DrawingStreets = false;
-  s.maps.StopDrawing = false;
+StreetEnd EndStreets(MapState& maps, MapHost& host) {
+  maps.DrawingStreets = false;
+  maps.StopDrawing = false;
   host.SetKeyPreview(false);
   return StreetEnd::Done;
 }
 
-StreetEnd Abandon(Session& s, MapHost& host) {
-  EndStreets(s, host);
+StreetEnd Abandon(MapState& maps, MapHost& host) {
+  EndStreets(maps, host);
   host.SetPointer(MapPointer::Default);
   return StreetEnd::Abandoned;
 }
 
-StreetEnd DrawStreets(Session& s, MapPicture& pic, MapHost& host) {
-  MapState& ms = s.maps;
+StreetEnd DrawStreets(Session& s, MapState& maps, MapPicture& pic, MapHost& host) {
+  MapState& ms = maps;
   StreetReaders& readers = host.Streets();
   host.SetKeyPreview(true);
   ms.DrawingStreets = true;
@@ -85,7 +86,7 @@ StreetEnd DrawStreets(Session& s, MapPicture& pic, MapHost& host) {
   host.Yield();
   const float factor = s.model.Header.DistanceFactor;
   for (int layer = kStreetLayerCount; layer >= 1; --layer) {
-    if (host.MainWindowActive()) return Abandon(s, host);
+    if (host.MainWindowActive()) return Abandon(maps, host);
     StreetLayer& L = ms.Layers[static_cast<size_t>(layer)];
     if (L.Use) {
       const StreetLayerStyle& style = s.run.LayerTable[static_cast<size_t>(layer - 1)];
@@ -97,17 +98,17 @@ StreetEnd DrawStreets(Session& s, MapPicture& pic, MapHost& host) {
         if (L.Present[static_cast<size_t>(m)] && !L.Cached[static_cast<size_t>(m)]) fully = false;
       if (fully) {
         if (layer != 4 || !(ms.MapWidth / factor >= ms.StreetCutoff))
-          readers.DrawSavedMap(s, layer, style.Colour, pic, host);
+          readers.DrawSavedMap(s, maps, layer, style.Colour, pic, host);
       } else {
-        if (L.Count > 0) readers.DrawSavedMap(s, layer, style.Colour, pic, host);
+        if (L.Count > 0) readers.DrawSavedMap(s, maps, layer, style.Colour, pic, host);
         for (int m = 0; m < kStreetMarketCount; ++m) {
           const auto mi = static_cast<size_t>(m);
           if (!L.Present[mi] || L.Cached[mi]) continue;
           const std::string name = Trimmed(L.File[mi]);
           if (layer != 7 && !name.empty() && name.back() == 'b')
-            readers.DrawRoadMap(s, name, err, style.Colour, layer, pic, host);
+            readers.DrawRoadMap(s, maps, name, err, style.Colour, layer, pic, host);
           else
-            readers.DrawRoadMap2(s, name, err, style.Colour, layer, pic, host);
+            readers.DrawRoadMap2(s, maps, name, err, style.Colour, layer, pic, host);
           if (ms.StopDrawing) {
             L.Count = 0;
             L.Cached.fill(false);
@@ -119,10 +120,10 @@ StreetEnd DrawStreets(Session& s, MapPicture& pic, MapHost& host) {
     }
     if (ms.StopDrawing) break;
   }
-  if (host.MainWindowActive()) return Abandon(s, host);
+  if (host.MainWindowActive()) return Abandon(maps, host);
   pic.SetDrawWidth(1);
   host.Yield();
-  return EndStreets(s, host);
+  return EndStreets(maps, host);
 }
 
 void DrawBarriers(const Model& m, double h, MapPicture& pic) {
@@ -172,28 +173,28 @@ Rgb LifestyleColour(const MapState& ms, int k) {
 
 int16_t ShowFlag(const Model& m, size_t i) { return i <= m.SectorShowFlags.size() ? m.SectorShowFlags[i] : 0; }
 
-void DrawThematicLegend(const Session& s, double h, double th, MapPicture& pic) {
-  const MapView& v = s.maps.View;
+void DrawThematicLegend(const MapState& maps, double h, double th, MapPicture& pic) {
+  const MapView& v = maps.View;
   const double u = (static_cast<double>(v.Bottom) - v.Top) / 36;
   pic.SetForeColor(kBlack);
   pic.CurrentX = v.Left - u / 5;
   pic.CurrentY = v.Top + 0.2 * u;
-  pic.Print(Trimmed(s.maps.Thematic.FieldCaption));
+  pic.Print(Trimmed(maps.Thematic.FieldCaption));
   for (int j = 0; j <= 4; ++j) {
     const double cx = v.Left - u;
     const double cy = v.Top + u * (0.6 * j + 1.5);
-    pic.SetFillColor(s.maps.Thematic.ClassColours[static_cast<size_t>(j)]);
+    pic.SetFillColor(maps.Thematic.ClassColours[static_cast<size_t>(j)]);
     pic.Circle(cx, cy, h, kBlack);
     pic.CurrentX = cx + 1.1 * h;
     pic.CurrentY = cy - th / 2;
     pic.SetForeColor(kBlack);
-    pic.Print(j < 4 ? "   > " + s.maps.Thematic.Limits[static_cast<size_t>(j)]
-                    : "  <= " + s.maps.Thematic.Limits[3]);
+    pic.Print(j < 4 ? "   > " + maps.Thematic.Limits[static_cast<size_t>(j)]
+                    : "  <= " + maps.Thematic.Limits[3]);
   }
 }
 
-void DrawLifestyleLegend(const Session& s, double h, double th, MapPicture& pic) {
-  const MapView& v = s.maps.View;
+void DrawLifestyleLegend(const Session& s, const MapState& maps, double h, double th, MapPicture& pic) {
+  const MapView& v = maps.View;
   const double u = (static_cast<double>(v.Bottom) - v.Top) / 36;
   pic.SetForeColor(kBlack);
   pic.CurrentX = v.Left - u / 5;
@@ -204,7 +205,7 @@ void DrawLifestyleLegend(const Session& s, double h, double th, MapPicture& pic)
   for (int k = 1; k <= count; ++k) {
     const double cx = v.Left - u;
     const double cy = v.Top + u * (k + 1.5);
-    const Rgb c = LifestyleColour(s.maps, k);
+    const Rgb c = LifestyleColour(maps, k);
     pic.SetFillColor(c);
     pic.Circle(cx, cy, h, c);
     pic.CurrentX = cx + 1.1 * h;
@@ -214,9 +215,9 @@ void DrawLifestyleLegend(const Session& s, double h, double th, MapPicture& pic)
   }
 }
 
-void DrawSectors(const Session& s, double h, MapPicture& pic, MapHost& host) {
+void DrawSectors(const Session& s, const MapState& maps, double h, MapPicture& pic, MapHost& host) {
   const Model& m = s.model;
-  const MapFlags& f = s.maps.Flags;
+  const MapFlags& f = maps.Flags;
   const double th = pic.TextHeight("123");
   const size_t n = SectorsInUse(m);
   pic.SetFillStyle(FillStyle::Solid);
@@ -228,7 +229,7 @@ void DrawSectors(const Session& s, double h, MapPicture& pic, MapHost& host) {
   } else if (f.ThematicMode) {
     for (size_t i = 1; i <= n; ++i) {
       const int16_t c = ShowFlag(m, i);
-      const Rgb colour = c >= 0 && c <= 4 ? s.maps.Thematic.ClassColours[static_cast<size_t>(c)] : kGreen;
+      const Rgb colour = c >= 0 && c <= 4 ? maps.Thematic.ClassColours[static_cast<size_t>(c)] : kGreen;
       pic.SetFillColor(colour);
       pic.SetForeColor(colour);
       if (f.SecMKOn) pic.SetForeColor(kBlack);
@@ -236,18 +237,18 @@ void DrawSectors(const Session& s, double h, MapPicture& pic, MapHost& host) {
     }
     if (s.run.ThematicLegendOn) {
       host.LayerStarted(MapLayer::Legend);
-      DrawThematicLegend(s, h, th, pic);
+      DrawThematicLegend(maps, h, th, pic);
     }
   } else if (f.LifestyleMode) {
     const auto& idx = m.Lifestyle.SectorSegmentIndex;
     for (size_t i = 1; i <= n; ++i) {
-      const Rgb colour = LifestyleColour(s.maps, i <= idx.size() ? idx[i].first : 0);
+      const Rgb colour = LifestyleColour(maps, i <= idx.size() ? idx[i].first : 0);
       pic.SetFillColor(colour);
       pic.SetForeColor(colour);
       DrawSector(m.Sectors[i], h, th, f.SecMKOn, colour, pic);
     }
     host.LayerStarted(MapLayer::Legend);
-    DrawLifestyleLegend(s, h, th, pic);
+    DrawLifestyleLegend(s, maps, h, th, pic);
   } else {
     pic.SetFillColor(kGreen);
     pic.SetForeColor(kGreen);
@@ -290,9 +291,9 @@ void DrawBarrier(const BarrierRec& bar, double h, MapPicture& pic, const Barrier
   }
 }
 
-void DrawFacilities(const Session& s, MapWindow target, MapPicture& pic) {
+void DrawFacilities(const Session& s, const MapState& maps, MapWindow target, MapPicture& pic) {
   const Model& m = s.model;
-  const MapFlags& f = s.maps.Flags;
+  const MapFlags& f = maps.Flags;
   const size_t n = FacilitiesInUse(m);
   double h = SymbolSize(pic);
   auto closed = [&](size_t i) { return i <= m.ClosedFlag.size() && m.ClosedFlag[i]; };
@@ -307,7 +308,7 @@ void DrawFacilities(const Session& s, MapWindow target, MapPicture& pic) {
     }
   } else {
     for (size_t i = 1; i <= n; ++i) {
-      const Rgb colour = FacilityChainColour(s.maps.Chains, i);
+      const Rgb colour = FacilityChainColour(maps.Chains, i);
       pic.SetFillColor(colour);
       pic.SetForeColor(colour);
       if (closed(i)) continue;
@@ -331,7 +332,7 @@ void DrawFacilities(const Session& s, MapWindow target, MapPicture& pic) {
   pic.SetDrawMode(kept);
 }
 
-void DisplayModel(Session& s, MapWindow target, MapPicture& pic, MapHost& host) {
+void DisplayModel(Session& s, MapState& maps, MapWindow target, MapPicture& pic, MapHost& host) {
   host.Yield();
   if (host.MainWindowActive()) return;
   pic.Cls();
@@ -344,27 +345,27 @@ void DisplayModel(Session& s, MapWindow target, MapPicture& pic, MapHost& host) 
   pic.SetDrawMode(DrawMode::Copy);
   pic.SetDrawStyle(PenStyle::Dot);
   host.LayerStarted(MapLayer::Background);
-  DrawBackground(s, pic, host);
+  DrawBackground(s, maps, pic, host);
   pic.SetDrawStyle(PenStyle::Solid);
   pic.SetDrawMode(DrawMode::Copy);
 
-  if (s.maps.Flags.WithMap) {
+  if (maps.Flags.WithMap) {
     host.LayerStarted(MapLayer::Streets);
-    if (DrawStreets(s, pic, host) == StreetEnd::Abandoned) return;
+    if (DrawStreets(s, maps, pic, host) == StreetEnd::Abandoned) return;
   }
   const Model& m = s.model;
-  if (BarriersInUse(m) > 0 && s.maps.Flags.BarriersOn) {
+  if (BarriersInUse(m) > 0 && maps.Flags.BarriersOn) {
     host.LayerStarted(MapLayer::Barriers);
     DrawBarriers(m, h, pic);
   }
-  if (SisterPairsInUse(m) > 0 && s.maps.Flags.SisBarsOn) {
+  if (SisterPairsInUse(m) > 0 && maps.Flags.SisBarsOn) {
     host.LayerStarted(MapLayer::SisterBars);
     DrawSisterBars(m, pic);
   }
   host.LayerStarted(MapLayer::Sectors);
-  DrawSectors(s, h, pic, host);
+  DrawSectors(s, maps, h, pic, host);
   host.LayerStarted(MapLayer::Facilities);
-  DrawFacilities(s, target, pic);
+  DrawFacilities(s, maps, target, pic);
   host.SetPointer(MapPointer::Default);
 }
 

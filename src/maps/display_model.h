@@ -15,6 +15,7 @@
 namespace tavri {
 
 struct Session;
+struct MapState;
 struct BarrierRec;
 class MapPicture;
 class MapHost;
@@ -32,19 +33,19 @@ enum class MapPointer { Default, Hourglass };
 class StreetReaders {
  public:
   virtual ~StreetReaders() = default;
-  virtual void DrawSavedMap(Session& s, int layer, Rgb colour, MapPicture& pic, MapHost& host) = 0;
-  virtual void DrawRoadMap(Session& s, const std::string& path, int16_t& err, Rgb colour, int layer, MapPicture& pic,
+  virtual void DrawSavedMap(Session& s, MapState& maps, int layer, Rgb colour, MapPicture& pic, MapHost& host) = 0;
+  virtual void DrawRoadMap(Session& s, MapState& maps, const std::string& path, int16_t& err, Rgb colour, int layer, MapPicture& pic,
                            MapHost& host) = 0;
-  virtual void DrawRoadMap2(Session& s, const std::string& path, int16_t& err, Rgb colour, int layer,
+  virtual void DrawRoadMap2(Session& s, MapState& maps, const std::string& path, int16_t& err, Rgb colour, int layer,
                             MapPicture& pic, MapHost& host) = 0;
 };
 
 // Street readers that have nothing to draw: no layer file can be read yet.
 class NoStreetReaders : public StreetReaders {
  public:
-  void DrawSavedMap(Session&, int, Rgb, MapPicture&, MapHost&) override {}
-  void DrawRoadMap(Session&, const std::string&, int16_t&, Rgb, int, MapPicture&, MapHost&) override {}
-  void DrawRoadMap2(Session&, const std::string&, int16_t&, Rgb, int, MapPicture&, MapHost&) override {}
+  void DrawSavedMap(Session&, MapState&, int, Rgb, MapPicture&, MapHost&) override {}
+  void DrawRoadMap(Session&, MapState&, const std::string&, int16_t&, Rgb, int, MapPicture&, MapHost&) override {}
+  void DrawRoadMap2(Session&, MapState&, const std::string&, int16_t&, Rgb, int, MapPicture&, MapHost&) override {}
 };
 
 // What the redraw needs of the window it draws on.
@@ -70,12 +71,12 @@ class MapHost {
 // The symbol size h: |0.4 x the text height of "8"|, in map units (single precision).
 double SymbolSize(MapPicture& pic);
 
-// The redraw of the target window's picture, scaled to the session's view.
-void DisplayModel(Session& s, MapWindow target, MapPicture& pic, MapHost& host);
+// The redraw of the target window's picture, scaled to the maps' view.
+void DisplayModel(Session& s, MapState& maps, MapWindow target, MapPicture& pic, MapHost& host);
 
 // The facilities as squares in their chain's colour (black on the Overrides window and in
 // thematic mode), with their map keys; on the Path window the closed ones in grey when asked.
-void DrawFacilities(const Session& s, MapWindow target, MapPicture& pic);
+void DrawFacilities(const Session& s, const MapState& maps, MapWindow target, MapPicture& pic);
 
 // The colours of a barrier's figure: its line and crosses, its key, its side lines and weights.
 // Erasing draws the figure again with all three white.

@@ -8,6 +8,7 @@
 #include "calc/geometry.h"
 #include "maps/map_picture.h"
 #include "model/model.h"
+#include "maps/map_state.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -80,15 +81,15 @@ std::optional<MapBox> FindMapBound(const Model& m, ModelBounds& dataBounds, Noti
   return MapExtentBox(m, 1.35, dataBounds, notices);
 }
 
-bool SetFullView(Session& s, Notices& notices) {
-  const std::optional<MapBox> box = MapExtentBox(s.model, 1.05, s.maps.DataBounds, notices);
+bool SetFullView(const Model& m, MapState& maps, Notices& notices) {
+  const std::optional<MapBox> box = MapExtentBox(m, 1.05, maps.DataBounds, notices);
   if (!box) return false;
-  MapView& v = s.maps.View;
+  MapView& v = maps.View;
   v.Top = box->Top;
   v.Bottom = box->Bottom;
   v.Right = box->Right;
   v.Left = box->Left;
-  s.maps.MapWidth = box->Across;
+  maps.MapWidth = box->Across;
   return true;
 }
 
@@ -114,19 +115,19 @@ std::string GridXCaption(float left, float scaleWidth, int i) {
   return GeneralNumber(static_cast<float>(left + static_cast<float>(i) * scaleWidth / 6));
 }
 
-void InitPicFull(Session& s, Ui& ui, MapWindow target, MapPicture& pic, FullViewHost& host) {
+void InitPicFull(Session& s, MapState& maps, Ui& ui, MapWindow target, MapPicture& pic, FullViewHost& host) {
   host.ShowWindow();
   Notices notices;
-  const bool ok = SetFullView(s, notices);
+  const bool ok = SetFullView(s.model, maps, notices);
   ShowNotices(ui, notices);
   if (!ok) {
     ui.MsgBox(kNoLocationMessage);
     return;
   }
-  const MapView& v = s.maps.View;
+  const MapView& v = maps.View;
   pic.Scale(v.Left, v.Top, v.Right, v.Bottom);
-  host.PlaceLabels(s);
-  DisplayModel(s, target, pic, host);
+  host.PlaceLabels();
+  DisplayModel(s, maps, target, pic, host);
 }
 
 }  // namespace tavri

@@ -14,6 +14,7 @@ namespace tavri {
 
 struct Model;
 struct Session;
+struct MapState;
 class Ui;
 
 inline constexpr const char* kNoLocationMessage =
@@ -39,8 +40,8 @@ std::optional<MapBox> MapExtentBox(const Model& m, double widen, ModelBounds& da
 std::optional<MapBox> FindMapBound(const Model& m, ModelBounds& dataBounds, Notices& notices);
 
 // The full view: DataBounds, MapWidth (1.05 times the extent) and the view's edges written into
-// the session's map state; false, with nothing written but DataBounds, when there is no extent.
-bool SetFullView(Session& s, Notices& notices);
+// the map state; false, with nothing written but DataBounds, when there is no extent.
+bool SetFullView(const Model& m, MapState& maps, Notices& notices);
 
 // Where a grid label stands, in the window's units.
 struct GridLabelPlace {
@@ -63,11 +64,11 @@ class FullViewHost : public MapHost {
  public:
   // Makes the window visible and shows it.
   virtual void ShowWindow() = 0;
-  // Places lblGrid(0..9) round the picture for the session's view.
-  virtual void PlaceLabels(const Session& s) = 0;
+  // Places lblGrid(0..9) round the picture for its present scale.
+  virtual void PlaceLabels() = 0;
 };
 
 // InitPicFull: the full view on the target window's picture, then its full redraw.
-void InitPicFull(Session& s, Ui& ui, MapWindow target, MapPicture& pic, FullViewHost& host);
+void InitPicFull(Session& s, MapState& maps, Ui& ui, MapWindow target, MapPicture& pic, FullViewHost& host);
 
 }  // namespace tavri

@@ -35,6 +35,12 @@ void MapPicture::Scale(double left, double top, double right, double bottom) {
   canvas_.SetScale(left, top, right - left, bottom - top);
 }
 
+void MapPicture::Reapply() {
+  canvas_.SetScale(left_, top_, right_ - left_, bottom_ - top_);
+  canvas_.SetFont(font_);
+  canvas_.SetDrawMode(mode_);
+}
+
 void MapPicture::Cls() {
   const DrawMode kept = mode_;
   canvas_.SetDrawMode(DrawMode::Copy);

@@ -31,6 +31,9 @@ class MapPicture {
   double ScaleWidth() const { return right_ - left_; }
   double ScaleHeight() const { return bottom_ - top_; }
 
+  // Sends the scale, font and draw mode to the canvas again, after the device behind it changed.
+  void Reapply();
+
   // Clears to white; the pen goes to the upper-left corner.
   void Cls();
 

@@ -1,8 +1,8 @@
 // The map displays' shared state: the view and its extent, the display flags, the chain table
 // and palettes, the thematic inputs and the street layers' files, cache flags and kept vertices.
 //
-// One value in Session serves every map window: the last window opened decides the chain colours
-// and a zoom starts from the view any window left. DataBounds here is the map's own extent (its
+// One value, which the main window holds beside the session, serves every map window: the last
+// window opened decides the chain colours and a zoom starts from the view any window left. DataBounds here is the map's own extent (its
 // largest X grown by 5 %), never CalcState::DataBounds, which only the calculation writes.
 #pragma once
 

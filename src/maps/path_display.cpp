@@ -5,7 +5,8 @@
 #include "base/ui.h"
 #include "calc/geometry.h"
 #include "maps/chain_table.h"
-#include "session/session.h"
+#include "maps/map_state.h"
+#include "model/model.h"
 
 namespace tavri {
 
@@ -20,22 +21,21 @@ void SetPathDisplayFlags(MapFlags& f) {
   f.GridOn = true;
 }
 
-bool PreparePathDisplay(Session& s, Ui& ui) {
-  MapState& ms = s.maps;
+bool PreparePathDisplay(const Model& m, MapState& ms, Ui& ui) {
   ms.Chains = ChainTable{};
-  const auto size = static_cast<size_t>(std::max<int>(s.model.Header.MaxFacilities, 1));
+  const auto size = static_cast<size_t>(std::max<int>(m.Header.MaxFacilities, 1));
   ms.Chains.ChainName.resize(size);
   ms.Chains.ChainFacCount.resize(size);
   ms.Chains.FacChainIndx.resize(size);
   ms.Chains.ChainColor.resize(size);
   ms.ChainPalette = kPathChainPalette;
   ms.LifestylePalette = kLifestylePalette;
-  if (FacilitiesInUse(s.model) == 0 || SectorsInUse(s.model) == 0) {
+  if (FacilitiesInUse(m) == 0 || SectorsInUse(m) == 0) {
     ui.MsgBox(kNoPathDisplayMessage);
     return false;
   }
   ms.ZoomMode = false;
-  ms.Chains = BuildChainTable(s.model, ms.ChainPalette);
+  ms.Chains = BuildChainTable(m, ms.ChainPalette);
   return true;
 }
 

@@ -4,8 +4,9 @@
 
 namespace tavri {
 
-struct Session;
+struct Model;
 struct MapFlags;
+struct MapState;
 class Ui;
 
 inline constexpr const char* kNoPathDisplayMessage = "There must be facilities and sectors to display paths";
@@ -17,6 +18,6 @@ void SetPathDisplayFlags(MapFlags& f);
 // ShowPathDisplay's part without a window: the chain table emptied (but covering the facility
 // maximum), the palettes filled, then, unless the model lacks facilities or sectors (false after
 // the message), ZoomMode cleared and the chain table built.
-bool PreparePathDisplay(Session& s, Ui& ui);
+bool PreparePathDisplay(const Model& m, MapState& maps, Ui& ui);
 
 }  // namespace tavri

@@ -12,7 +12,6 @@
 #include "grids/selected_block.h"
 #include "grids/selection.h"
 #include "grids/survey_state.h"
-#include "maps/map_state.h"
 #include "model/model.h"
 #include "reports/report_state.h"
 #include "session/model_replaced.h"
@@ -43,7 +42,6 @@ struct Session {
   FileMenuState fileMenu;             // what the File-menu commands share (mainwindow/)
   ModelReplacedList modelReplaced;    // resetters run when another model replaces the open one
   CorrReportControls corrReport;      // the correlation report's menu item and B8 controls (grids/)
-  MapState maps;                      // the map windows' view, flags, chains and street layers (maps/)
   Environment env;
 };
 

@@ -35,7 +35,6 @@ state_headers=(
   grids/selected_block.h
   grids/selection.h
   grids/survey_state.h
-  maps/map_state.h
   reports/report_state.h
 )
 

@@ -9,6 +9,7 @@
 #include "form1_fixture.h"
 #include "maps/chain_table.h"
 #include "maps/forms/map_picture_widget.h"
+#include "maps/map_state.h"
 #include "maps/path_display.h"
 #include "mainwindow/forms/frm_dp.h"
 #include "sample/sample_market.h"
@@ -40,19 +41,19 @@ struct Form1Display : Form1Fixture {
 };
 
 TEST_F(Form1Display, PathShowsTheSampleMarketsMap) {
-  s.maps.Flags.WithMap = true;
-  s.maps.Flags.GridOn = false;
+  form->Maps().Flags.WithMap = true;
+  form->Maps().Flags.GridOn = false;
   Trigger("mnuDisplayPath");
   ASSERT_TRUE(Dp()->isVisible());
   EXPECT_TRUE(ui.Texts().empty());
-  const MapFlags& f = s.maps.Flags;
+  const MapFlags& f = form->Maps().Flags;
   EXPECT_TRUE(f.GridOn && f.SisBarsOn && f.BarriersOn && f.FacMKOn && f.SecMKOn);
   EXPECT_FALSE(f.WithMap);
 
   // The picture is square, scaled to the full view, with the grid's captions beside it.
   MapPictureWidget* pic = Dp()->Picture1();
   EXPECT_EQ(pic->width(), pic->height());
-  const MapView& v = s.maps.View;
+  const MapView& v = form->Maps().View;
   EXPECT_GT(v.Top, v.Bottom);
   EXPECT_EQ(pic->View().Left, v.Left);
   const float h = v.Bottom - v.Top;
@@ -65,7 +66,7 @@ TEST_F(Form1Display, PathShowsTheSampleMarketsMap) {
   int coloured = 0;
   for (size_t i = 1; i <= static_cast<size_t>(s.model.Header.FacilityCount); ++i) {
     if (s.model.ClosedFlag[i]) continue;
-    const Rgb c = FacilityChainColour(s.maps.Chains, i);
+    const Rgb c = FacilityChainColour(form->Maps().Chains, i);
     if (c == kRgbBlack) continue;
     ++coloured;
     shown += Pixel(s.model.Facilities[i].X, s.model.Facilities[i].Y) == qRgb(c.r, c.g, c.b);
@@ -79,14 +80,14 @@ TEST_F(Form1Display, PathShowsTheSampleMarketsMap) {
 TEST_F(Form1Display, ExitAndEscStopTheDrawing) {
   Trigger("mnuDisplayPath");
   ASSERT_TRUE(Dp()->isVisible());
-  s.maps.DrawingStreets = true;
+  form->Maps().DrawingStreets = true;
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(Dp(), &esc);
-  EXPECT_TRUE(s.maps.StopDrawing);
-  s.maps.StopDrawing = false;
-  s.maps.DrawingStreets = false;
+  EXPECT_TRUE(form->Maps().StopDrawing);
+  form->Maps().StopDrawing = false;
+  form->Maps().DrawingStreets = false;
   FindChild<QPushButton>(Dp(), "cmdExit")->click();
-  EXPECT_TRUE(s.maps.StopDrawing);
+  EXPECT_TRUE(form->Maps().StopDrawing);
   EXPECT_FALSE(Dp()->isVisible());
 }
 

@@ -83,30 +83,32 @@ TEST(ChainTable, CoversTheFacilityMaximumSoALaterFacilityIsDrawnBlack) {
 
 TEST(PathDisplay, ARefusedModelStillLeavesATableCoveringTheFacilities) {
   Session s;
+  MapState maps;
   SetChains(s, {"A", "A"});
   s.model.Header.SectorCount = 0;
   ScriptedUi ui;
   ui.Answer(Answer::OK);
-  EXPECT_FALSE(PreparePathDisplay(s, ui));
+  EXPECT_FALSE(PreparePathDisplay(s.model, maps, ui));
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{kNoPathDisplayMessage});
-  EXPECT_EQ(s.maps.Chains.FacChainIndx.size(), static_cast<size_t>(s.model.Header.MaxFacilities));
-  EXPECT_EQ(FacilityChainColour(s.maps.Chains, 1), kRgbBlack);
-  EXPECT_EQ(s.maps.LifestylePalette[14], (Rgb{140, 98, 57}));
+  EXPECT_EQ(maps.Chains.FacChainIndx.size(), static_cast<size_t>(s.model.Header.MaxFacilities));
+  EXPECT_EQ(FacilityChainColour(maps.Chains, 1), kRgbBlack);
+  EXPECT_EQ(maps.LifestylePalette[14], (Rgb{140, 98, 57}));
 }
 
 TEST(PathDisplay, SetsTheFlagsAndBuildsTheChainTable) {
   Session s;
+  MapState maps;
   SetChains(s, {"A", "A"});
-  s.maps.Flags.ThematicMode = s.maps.Flags.WithMap = s.maps.Flags.SectorSelectionMode = true;
-  s.maps.Flags.GridOn = s.maps.Flags.SisBarsOn = false;
-  s.maps.ZoomMode = true;
-  SetPathDisplayFlags(s.maps.Flags);
+  maps.Flags.ThematicMode = maps.Flags.WithMap = maps.Flags.SectorSelectionMode = true;
+  maps.Flags.GridOn = maps.Flags.SisBarsOn = false;
+  maps.ZoomMode = true;
+  SetPathDisplayFlags(maps.Flags);
   ScriptedUi ui;
-  EXPECT_TRUE(PreparePathDisplay(s, ui));
-  const MapFlags& f = s.maps.Flags;
-  EXPECT_FALSE(f.ThematicMode || f.WithMap || f.SectorSelectionMode || s.maps.ZoomMode);
+  EXPECT_TRUE(PreparePathDisplay(s.model, maps, ui));
+  const MapFlags& f = maps.Flags;
+  EXPECT_FALSE(f.ThematicMode || f.WithMap || f.SectorSelectionMode || maps.ZoomMode);
   EXPECT_TRUE(f.GridOn && f.SisBarsOn && f.FacMKOn && f.SecMKOn && f.BarriersOn);
-  EXPECT_EQ(FacilityChainColour(s.maps.Chains, 2), kBlue);
+  EXPECT_EQ(FacilityChainColour(maps.Chains, 2), kBlue);
 }
 
 }  // namespace

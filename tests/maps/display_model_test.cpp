@@ -9,6 +9,7 @@
 #include "maps/chain_table.h"
 #include "maps/full_view.h"
 #include "maps/map_picture.h"
+#include "maps/map_state.h"
 #include "session/session.h"
 #include "support/recording_canvas.h"
 
@@ -23,16 +24,16 @@ constexpr Rgb kGrey{200, 200, 200};
 struct DisplayModelTest : ::testing::Test {
   DisplayModelTest() {
     BuildMapModel(s, {{10, 10}, {20, 40}, {90, 5}}, {{30, 30}, {60, 20}});
-    s.maps.Chains = BuildChainTable(s.model, kPathChainPalette);
-    s.maps.LifestylePalette = kLifestylePalette;
+    maps.Chains = BuildChainTable(s.model, kPathChainPalette);
+    maps.LifestylePalette = kLifestylePalette;
     Notices notices;
-    SetFullView(s, notices);
-    const MapView& v = s.maps.View;
+    SetFullView(s.model, maps, notices);
+    const MapView& v = maps.View;
     pic.Scale(v.Left, v.Top, v.Right, v.Bottom);
   }
   void Draw(MapWindow target = MapWindow::Path) {
     canvas.calls.clear();
-    DisplayModel(s, target, pic, host);
+    DisplayModel(s, maps, target, pic, host);
   }
   double H() { return SymbolSize(pic); }
   double TH() { return pic.TextHeight("123"); }
@@ -44,16 +45,17 @@ struct DisplayModelTest : ::testing::Test {
   }
 
   Session s;
+  MapState maps;
   RecordingCanvas canvas{1000, 1000, 1};
   MapPicture pic{canvas};
   FakeMapHost host;
 };
 
 TEST_F(DisplayModelTest, LayersComeInTheirFixedOrder) {
-  s.maps.Flags.WithMap = true;
+  maps.Flags.WithMap = true;
   AddBarrier(s, 100, 0, 0, 50, 50);
   s.model.Header.SisterPairCount = 1;
-  s.maps.Flags.ThematicMode = true;
+  maps.Flags.ThematicMode = true;
   Draw();
   EXPECT_EQ(host.layers, (std::vector<MapLayer>{MapLayer::Background, MapLayer::Streets, MapLayer::Barriers,
                                                 MapLayer::SisterBars, MapLayer::Sectors, MapLayer::Legend,
@@ -74,7 +76,7 @@ TEST_F(DisplayModelTest, NothingHappensWhenTheMainWindowIsActiveAtTheStart) {
 
 TEST_F(DisplayModelTest, TheGridCaptionsItsLines) {
   Draw();
-  const MapView& v = s.maps.View;
+  const MapView& v = maps.View;
   const float h = v.Bottom - v.Top;
   const float w = v.Right - v.Left;
   for (int l = 1; l <= 5; ++l) {
@@ -87,13 +89,13 @@ TEST_F(DisplayModelTest, TheGridCaptionsItsLines) {
 }
 
 TEST_F(DisplayModelTest, DistanceLinesOnePerWholeMileHalvesToEven) {
-  s.maps.Flags.GridOn = false;
+  maps.Flags.GridOn = false;
   struct Case {
     float width;
     size_t lines;
   } cases[] = {{0.49f, 0}, {2.5f, 2}, {3.5f, 4}, {7.2f, 7}};
   for (const Case& c : cases) {
-    s.maps.MapWidth = c.width;
+    maps.MapWidth = c.width;
     host.captions.assign(10, "unset");
     Draw();
     EXPECT_EQ(Of(CanvasOp::Line, kRgbBlack).size(), 2 * c.lines) << c.width;
@@ -101,8 +103,8 @@ TEST_F(DisplayModelTest, DistanceLinesOnePerWholeMileHalvesToEven) {
   }
   // The last pair lies on the lower and right edges.
   const auto lines = Of(CanvasOp::Line, kRgbBlack);
-  EXPECT_NEAR(lines[lines.size() - 2].args[1], s.maps.View.Bottom, 1e-3);
-  EXPECT_NEAR(lines.back().args[0], s.maps.View.Right, 1e-3);
+  EXPECT_NEAR(lines[lines.size() - 2].args[1], maps.View.Bottom, 1e-3);
+  EXPECT_NEAR(lines.back().args[0], maps.View.Right, 1e-3);
 }
 
 TEST_F(DisplayModelTest, BarriersWithKeysSidePointsAndCrosspoints) {
@@ -142,7 +144,7 @@ TEST_F(DisplayModelTest, BarriersWithKeysSidePointsAndCrosspoints) {
   EXPECT_EQ(canvas.FindText("2 - 0"), nullptr);
   ASSERT_NE(canvas.FindText("2"), nullptr);
 
-  s.maps.Flags.BarriersOn = false;
+  maps.Flags.BarriersOn = false;
   Draw();
   EXPECT_TRUE(Of(CanvasOp::Line, kMagenta).empty());
 }
@@ -177,11 +179,11 @@ TEST_F(DisplayModelTest, SisterBarsPrintTheirKeyAndBothMembersBelow) {
 TEST_F(DisplayModelTest, SectorModesInTheirOrderOfPrecedence) {
   s.model.SectorShowFlags[1] = 0;
   s.model.SectorShowFlags[2] = 3;
-  s.maps.Thematic.Limits = {"10", "20", "30", "40"};
-  s.maps.Thematic.FieldCaption = "  Pop ";
+  maps.Thematic.Limits = {"10", "20", "30", "40"};
+  maps.Thematic.FieldCaption = "  Pop ";
 
   // Selection before thematic: only the flagged sector, green, and no thematic legend.
-  s.maps.Flags.SectorSelectionMode = s.maps.Flags.ThematicMode = true;
+  maps.Flags.SectorSelectionMode = maps.Flags.ThematicMode = true;
   Draw();
   auto circles = canvas.Calls(CanvasOp::Circle);
   ASSERT_EQ(circles.size(), 1u);
@@ -191,7 +193,7 @@ TEST_F(DisplayModelTest, SectorModesInTheirOrderOfPrecedence) {
   EXPECT_EQ(canvas.FindText("2.5")->colour, kGreen);
 
   // Thematic: class colours outlined black, black keys, the legend.
-  s.maps.Flags.SectorSelectionMode = false;
+  maps.Flags.SectorSelectionMode = false;
   Draw();
   circles = canvas.Calls(CanvasOp::Circle);
   ASSERT_EQ(circles.size(), 2u + 5u);
@@ -199,7 +201,7 @@ TEST_F(DisplayModelTest, SectorModesInTheirOrderOfPrecedence) {
   EXPECT_EQ(circles[1].fillColour, (Rgb{0, 255, 255}));
   EXPECT_EQ(circles[1].colour, kRgbBlack);
   EXPECT_EQ(canvas.FindText("1.5")->colour, kRgbBlack);
-  const MapView& v = s.maps.View;
+  const MapView& v = maps.View;
   const double u = (static_cast<double>(v.Bottom) - v.Top) / 36;
   const CanvasCall* title = canvas.FindText("Pop");
   ASSERT_NE(title, nullptr);
@@ -213,8 +215,8 @@ TEST_F(DisplayModelTest, SectorModesInTheirOrderOfPrecedence) {
   EXPECT_EQ(canvas.FindText("Pop"), nullptr);
 
   // Lifestyle: the palette, and always its legend.
-  s.maps.Flags.ThematicMode = false;
-  s.maps.Flags.LifestyleMode = true;
+  maps.Flags.ThematicMode = false;
+  maps.Flags.LifestyleMode = true;
   s.model.Lifestyle.SectorSegmentIndex[1].first = 2;
   s.model.Lifestyle.SectorSegmentIndex[2].first = 99;  // outside the palette: plain green
   Draw();
@@ -227,7 +229,7 @@ TEST_F(DisplayModelTest, SectorModesInTheirOrderOfPrecedence) {
   EXPECT_EQ(circles.size(), 2u + static_cast<size_t>(s.model.Lifestyle.LifestyleDims.first));
 
   // Plain: every sector green with its key beside it, level with its centre.
-  s.maps.Flags.LifestyleMode = false;
+  maps.Flags.LifestyleMode = false;
   Draw();
   circles = canvas.Calls(CanvasOp::Circle);
   ASSERT_EQ(circles.size(), 2u);
@@ -236,13 +238,13 @@ TEST_F(DisplayModelTest, SectorModesInTheirOrderOfPrecedence) {
   const CanvasCall* key = canvas.FindText("1.5");
   EXPECT_DOUBLE_EQ(key->args[0], 30 + 1.1 * h);
   EXPECT_DOUBLE_EQ(key->args[1], 30 - TH() / 2);
-  s.maps.Flags.SecMKOn = false;
+  maps.Flags.SecMKOn = false;
   Draw();
   EXPECT_EQ(canvas.FindText("1.5"), nullptr);
 }
 
 TEST_F(DisplayModelTest, ThematicClassOutsideItsRangeIsPlainGreen) {
-  s.maps.Flags.ThematicMode = true;
+  maps.Flags.ThematicMode = true;
   s.model.SectorShowFlags[1] = 7;
   s.model.SectorShowFlags[2] = -1;
   Draw();
@@ -253,8 +255,8 @@ TEST_F(DisplayModelTest, ThematicClassOutsideItsRangeIsPlainGreen) {
 
 TEST_F(DisplayModelTest, TheDrawingEndsInItsRestingState) {
   AddBarrier(s, 100, 0, 0, 50, 50);
-  s.maps.Flags.GridOn = false;
-  s.maps.MapWidth = 3;
+  maps.Flags.GridOn = false;
+  maps.MapWidth = 3;
   Draw();
   EXPECT_EQ(pic.DrawWidth(), 1);
   EXPECT_EQ(pic.DrawStyle(), PenStyle::Solid);
@@ -266,7 +268,7 @@ TEST_F(DisplayModelTest, FacilitiesInTheirChainColoursWithTheirKeys) {
   s.model.Facilities[1].MapKey = 1200;
   s.model.Facilities[2].MapKey = 1050;
   for (size_t f = 1; f <= 3; ++f) s.model.FacilityTexts[f].Chain.set(f < 3 ? "Two" : "One");
-  s.maps.Chains = BuildChainTable(s.model, kPathChainPalette);
+  maps.Chains = BuildChainTable(s.model, kPathChainPalette);
   Draw();
   const double h = H();
   const auto boxes = canvas.Calls(CanvasOp::Box);
@@ -286,7 +288,7 @@ TEST_F(DisplayModelTest, FacilitiesInTheirChainColoursWithTheirKeys) {
 
 TEST_F(DisplayModelTest, BlackFacilitiesOnTheOverridesWindowAndInThematicMode) {
   for (auto [target, thematic] : {std::pair{MapWindow::Overrides, false}, std::pair{MapWindow::Path, true}}) {
-    s.maps.Flags.ThematicMode = thematic;
+    maps.Flags.ThematicMode = thematic;
     Draw(target);
     const auto boxes = canvas.Calls(CanvasOp::Box);
     ASSERT_GE(boxes.size(), 3u);
@@ -300,8 +302,8 @@ TEST_F(DisplayModelTest, BlackFacilitiesOnTheOverridesWindowAndInThematicMode) {
 TEST_F(DisplayModelTest, ClosedFacilitiesGreyAndKeyedOnThePathWindowOnly) {
   s.model.ClosedFlag[2] = true;
   s.model.Facilities[2].MapKey = 700;
-  s.maps.Flags.FacMKOn = false;
-  s.maps.Flags.ShowClosedFacils = true;
+  maps.Flags.FacMKOn = false;
+  maps.Flags.ShowClosedFacils = true;
   struct Case {
     MapWindow target;
     bool thematic;
@@ -309,7 +311,7 @@ TEST_F(DisplayModelTest, ClosedFacilitiesGreyAndKeyedOnThePathWindowOnly) {
   } cases[] = {{MapWindow::Path, false, 3}, {MapWindow::Path, true, 3}, {MapWindow::Groups, false, 2},
                {MapWindow::Overrides, false, 2}};
   for (const Case& c : cases) {
-    s.maps.Flags.ThematicMode = c.thematic;
+    maps.Flags.ThematicMode = c.thematic;
     Draw(c.target);
     const auto boxes = canvas.Calls(CanvasOp::Box);
     ASSERT_EQ(boxes.size(), c.boxes);
@@ -327,10 +329,10 @@ TEST_F(DisplayModelTest, ClosedFacilitiesGreyAndKeyedOnThePathWindowOnly) {
 // The street phase: layers 7 to 1, by what is kept and what is read.
 struct StreetPhaseTest : DisplayModelTest {
   StreetPhaseTest() {
-    s.maps.Flags.WithMap = true;
+    maps.Flags.WithMap = true;
     s.model.Header.DistanceFactor = 1;
   }
-  StreetLayer& Layer(int l) { return s.maps.Layers[static_cast<size_t>(l)]; }
+  StreetLayer& Layer(int l) { return maps.Layers[static_cast<size_t>(l)]; }
   void Present(int l, int market, const std::string& file, bool cached = false) {
     Layer(l).Use = true;
     Layer(l).Present[static_cast<size_t>(market - 1)] = true;
@@ -362,16 +364,16 @@ TEST_F(StreetPhaseTest, ReadsWhatIsNotKeptAndDrawsWhatIs) {
                                                "binary 3 roads2.b", "saved 2", "dxf 1"}));
   for (const StreetCall& c : host.streets.calls) EXPECT_TRUE(c.drawingStreets);
   EXPECT_TRUE(Layer(7).Cached[0] && Layer(3).Cached[1] && Layer(5).Cached[0]);
-  EXPECT_FALSE(s.maps.DrawingStreets);
+  EXPECT_FALSE(maps.DrawingStreets);
   EXPECT_EQ(host.keyPreview, (std::vector<bool>{true, false}));
 }
 
 TEST_F(StreetPhaseTest, LayerFourIsNotDrawnFromMemoryOnViewsAsWideAsTheCutoff) {
   Present(4, 1, "streets.b", true);
-  s.maps.StreetCutoff = 20;
+  maps.StreetCutoff = 20;
   for (auto [width, drawn] : {std::pair{19.9f, true}, std::pair{20.0f, false}, std::pair{25.0f, false}}) {
     host.streets.calls.clear();
-    s.maps.MapWidth = width;
+    maps.MapWidth = width;
     Draw();
     EXPECT_EQ(Calls().size(), drawn ? 1u : 0u) << width;
   }
@@ -390,10 +392,10 @@ TEST_F(StreetPhaseTest, AStopInTheSecondMarketOfLayerFiveDropsTheLayerAndSkipsTh
   Present(4, 1, "d.b");
   Present(1, 1, "e.b");
   AddBarrier(s, 100, 0, 0, 50, 50);
-  host.streets.after = [](Session& s, const StreetCall& c) {
+  host.streets.after = [](MapState& m, const StreetCall& c) {
     if (c.path == "b.b") {
-      s.maps.Layers[5].Count = 1234;
-      s.maps.StopDrawing = true;
+      m.Layers[5].Count = 1234;
+      m.StopDrawing = true;
     }
   };
   Draw();
@@ -401,8 +403,8 @@ TEST_F(StreetPhaseTest, AStopInTheSecondMarketOfLayerFiveDropsTheLayerAndSkipsTh
   EXPECT_EQ(Layer(5).Count, 0);
   EXPECT_EQ(Layer(5).Cached, (std::array<bool, 4>{}));
   EXPECT_FALSE(Layer(4).Cached[0]);
-  EXPECT_FALSE(s.maps.StopDrawing);
-  EXPECT_FALSE(s.maps.DrawingStreets);
+  EXPECT_FALSE(maps.StopDrawing);
+  EXPECT_FALSE(maps.DrawingStreets);
   EXPECT_EQ(host.keyPreview, (std::vector<bool>{true, false}));
   EXPECT_FALSE(Of(CanvasOp::Line, kMagenta).empty());  // the rest of the map is drawn
   EXPECT_FALSE(canvas.Calls(CanvasOp::Circle).empty());
@@ -425,14 +427,14 @@ TEST_F(StreetPhaseTest, SwitchingToTheMainWindowAbandonsTheRedrawAtEachCheckPoin
     host.streets.calls.clear();
     host.keyPreview.clear();
     host.pointers.clear();
-    s.maps.Layers[7].Cached.fill(false);
-    s.maps.Layers[6].Cached.fill(false);
+    maps.Layers[7].Cached.fill(false);
+    maps.Layers[6].Cached.fill(false);
     Draw();
     EXPECT_EQ(Calls().size(), static_cast<size_t>(std::min(activeAt - 2, 2))) << activeAt;
     EXPECT_TRUE(Of(CanvasOp::Line, kMagenta).empty()) << activeAt;
     EXPECT_TRUE(canvas.Calls(CanvasOp::Circle).empty()) << activeAt;
-    EXPECT_FALSE(s.maps.DrawingStreets) << activeAt;
-    EXPECT_FALSE(s.maps.StopDrawing) << activeAt;
+    EXPECT_FALSE(maps.DrawingStreets) << activeAt;
+    EXPECT_FALSE(maps.StopDrawing) << activeAt;
     EXPECT_EQ(host.keyPreview, (std::vector<bool>{true, false})) << activeAt;
     EXPECT_EQ(host.pointers.back(), MapPointer::Default) << activeAt;
   }

@@ -19,13 +19,14 @@ void Planar100By50(Session& s) { BuildMapModel(s, {{0, 0}, {100, 50}}, {{50, 25}
 
 TEST(FullView, PlanarExtentBecomesASquareOfTheLargerSideAndAFifth) {
   Session s;
+  MapState maps;
   Planar100By50(s);
   Notices notices;
-  ASSERT_TRUE(SetFullView(s, notices));
-  EXPECT_EQ(s.maps.DataBounds.MaxX, 105);
-  EXPECT_EQ(s.maps.DataBounds.MinY, 0);
-  EXPECT_FLOAT_EQ(s.maps.MapWidth, 110.25f);
-  const MapView& v = s.maps.View;
+  ASSERT_TRUE(SetFullView(s.model, maps, notices));
+  EXPECT_EQ(maps.DataBounds.MaxX, 105);
+  EXPECT_EQ(maps.DataBounds.MinY, 0);
+  EXPECT_FLOAT_EQ(maps.MapWidth, 110.25f);
+  const MapView& v = maps.View;
   EXPECT_FLOAT_EQ(v.Left, -2.625f);
   EXPECT_FLOAT_EQ(v.Right, 107.625f);
   EXPECT_FLOAT_EQ(v.Bottom, -30.125f);
@@ -34,66 +35,70 @@ TEST(FullView, PlanarExtentBecomesASquareOfTheLargerSideAndAFifth) {
 
   // The same again: the bounds are found afresh, so MaxX does not grow twice.
   const MapView first = v;
-  ASSERT_TRUE(SetFullView(s, notices));
-  EXPECT_EQ(s.maps.View, first);
-  EXPECT_EQ(s.maps.DataBounds.MaxX, 105);
+  ASSERT_TRUE(SetFullView(s.model, maps, notices));
+  EXPECT_EQ(maps.View, first);
+  EXPECT_EQ(maps.DataBounds.MaxX, 105);
 }
 
 TEST(FullView, FindMapBoundWidensFurtherAndLeavesTheViewAlone) {
   Session s;
+  MapState maps;
   Planar100By50(s);
-  s.maps.View = MapView{1, 2, 3, 4, 10, 10};
-  s.maps.MapWidth = 7;
+  maps.View = MapView{1, 2, 3, 4, 10, 10};
+  maps.MapWidth = 7;
   Notices notices;
-  const auto box = FindMapBound(s.model, s.maps.DataBounds, notices);
+  const auto box = FindMapBound(s.model, maps.DataBounds, notices);
   ASSERT_TRUE(box);
   EXPECT_FLOAT_EQ(box->Across, 141.75f);
   EXPECT_FLOAT_EQ(box->Left, -18.375f);
   EXPECT_FLOAT_EQ(box->Right, 123.375f);
   EXPECT_FLOAT_EQ(box->Bottom, -45.875f);
   EXPECT_FLOAT_EQ(box->Top, 95.875f);
-  EXPECT_EQ(s.maps.View, (MapView{1, 2, 3, 4, 10, 10}));
-  EXPECT_EQ(s.maps.MapWidth, 7);
-  EXPECT_EQ(s.maps.DataBounds.MaxX, 105);
+  EXPECT_EQ(maps.View, (MapView{1, 2, 3, 4, 10, 10}));
+  EXPECT_EQ(maps.MapWidth, 7);
+  EXPECT_EQ(maps.DataBounds.MaxX, 105);
 }
 
 TEST(FullView, LatitudeLongitudeWidthIsTheMeanOfTheLowerAndUpperEdges) {
   Session s;
+  MapState maps;
   BuildMapModel(s, {{-85, 30}, {-84, 40}}, {{-84.5f, 35}});
   s.model.Header.Coordinates = kCoordinatesLatLong;
   Notices notices;
-  ASSERT_TRUE(SetFullView(s, notices));
-  const ModelBounds& b = s.maps.DataBounds;
+  ASSERT_TRUE(SetFullView(s.model, maps, notices));
+  const ModelBounds& b = maps.DataBounds;
   const double lower = CalcDistMiles(b.MinY, b.MinY, b.MinX, b.MaxX, notices);
   const double upper = CalcDistMiles(b.MaxY, b.MaxY, b.MinX, b.MaxX, notices);
   const double height = CalcDistMiles(b.MaxY, b.MinY, b.MinX, b.MinX, notices);
   EXPECT_GT(lower, upper);
-  EXPECT_FLOAT_EQ(s.maps.MapWidth, static_cast<float>(1.05 * std::max((lower + upper) / 2, height)));
-  EXPECT_GT(s.maps.View.Top, s.maps.View.Bottom);
+  EXPECT_FLOAT_EQ(maps.MapWidth, static_cast<float>(1.05 * std::max((lower + upper) / 2, height)));
+  EXPECT_GT(maps.View.Top, maps.View.Bottom);
 }
 
 TEST(FullView, SisterEndsAtZeroTakeNoPartButBarrierEndsDo) {
   Session s;
+  MapState maps;
   Planar100By50(s);
   s.model.Header.SisterPairCount = 1;
   s.model.SisterBarriers[1].X1 = 500;  // Y1 stays 0
   s.model.SisterBarriers[1].X2 = 0;
   s.model.SisterBarriers[1].Y2 = -300;
   Notices notices;
-  ASSERT_TRUE(SetFullView(s, notices));
-  EXPECT_EQ(s.maps.DataBounds.MinY, 0);
-  EXPECT_EQ(s.maps.DataBounds.MaxX, 105);
+  ASSERT_TRUE(SetFullView(s.model, maps, notices));
+  EXPECT_EQ(maps.DataBounds.MinY, 0);
+  EXPECT_EQ(maps.DataBounds.MaxX, 105);
   AddBarrier(s, 100, 0, -10, 0, 0);
-  ASSERT_TRUE(SetFullView(s, notices));
-  EXPECT_EQ(s.maps.DataBounds.MinY, -10);
+  ASSERT_TRUE(SetFullView(s.model, maps, notices));
+  EXPECT_EQ(maps.DataBounds.MinY, -10);
 }
 
 TEST(FullView, AFlatExtentGivesASquareViewCentredOnIt) {
   Session s;
+  MapState maps;
   BuildMapModel(s, {{0, 10}, {100, 10}}, {{50, 10}});
   Notices notices;
-  ASSERT_TRUE(SetFullView(s, notices));
-  const MapView& v = s.maps.View;
+  ASSERT_TRUE(SetFullView(s.model, maps, notices));
+  const MapView& v = maps.View;
   EXPECT_FLOAT_EQ(v.Right - v.Left, v.Top - v.Bottom);
   EXPECT_FLOAT_EQ((v.Top + v.Bottom) / 2, 10);
   EXPECT_GT(v.Top, v.Bottom);
@@ -101,12 +106,13 @@ TEST(FullView, AFlatExtentGivesASquareViewCentredOnIt) {
 
 TEST(FullView, CoordinatesThatAreNoNumbersTakeNoPart) {
   Session s;
+  MapState maps;
   Planar100By50(s);
   s.model.Sectors[1].X = std::numeric_limits<float>::infinity();
   s.model.Sectors[1].Y = std::numeric_limits<float>::quiet_NaN();
   Notices notices;
-  ASSERT_TRUE(SetFullView(s, notices));
-  EXPECT_FLOAT_EQ(s.maps.MapWidth, 110.25f);
+  ASSERT_TRUE(SetFullView(s.model, maps, notices));
+  EXPECT_FLOAT_EQ(maps.MapWidth, 110.25f);
 }
 
 struct NoExtentCase {
@@ -119,17 +125,18 @@ TEST(FullView, NoExtentShowsTheMessageAndDrawsNothing) {
   const NoExtentCase cases[] = {{"one place", {{5, 5}, {5, 5}}, 1}, {"map scale 0", {{0, 0}, {9, 9}}, 0}};
   for (const NoExtentCase& c : cases) {
     Session s;
+    MapState maps;
     BuildMapModel(s, c.facilities, {{5, 5}});
     s.model.Header.MapScale = c.mapScale;
-    s.maps.View = MapView{1, 2, 3, 4, 10, 10};
+    maps.View = MapView{1, 2, 3, 4, 10, 10};
     RecordingCanvas canvas(100, 100, 1);
     MapPicture pic(canvas);
     FakeMapHost host;
     ScriptedUi ui;
     ui.Answer(Answer::OK);
-    InitPicFull(s, ui, MapWindow::Path, pic, host);
+    InitPicFull(s, maps, ui, MapWindow::Path, pic, host);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{kNoLocationMessage}) << c.name;
-    EXPECT_EQ(s.maps.View, (MapView{1, 2, 3, 4, 10, 10})) << c.name;
+    EXPECT_EQ(maps.View, (MapView{1, 2, 3, 4, 10, 10})) << c.name;
     EXPECT_TRUE(canvas.Calls(CanvasOp::Line).empty()) << c.name;
     EXPECT_EQ(host.placed, 0) << c.name;
   }
@@ -137,12 +144,13 @@ TEST(FullView, NoExtentShowsTheMessageAndDrawsNothing) {
 
 TEST(FullView, InitPicFullScalesThePicturePlacesTheLabelsAndDraws) {
   Session s;
+  MapState maps;
   Planar100By50(s);
   RecordingCanvas canvas(600, 600, 1);
   MapPicture pic(canvas);
   FakeMapHost host;
   ScriptedUi ui;
-  InitPicFull(s, ui, MapWindow::Path, pic, host);
+  InitPicFull(s, maps, ui, MapWindow::Path, pic, host);
   EXPECT_EQ(host.shown, 1);
   EXPECT_EQ(host.placed, 1);
   EXPECT_EQ(canvas.Calls(CanvasOp::Scale).back().args,

@@ -8,6 +8,7 @@
 
 #include "maps/display_model.h"
 #include "maps/full_view.h"
+#include "maps/map_state.h"
 #include "support/model_builder.h"
 
 namespace tavri {
@@ -31,21 +32,25 @@ struct StreetCall {
 
 class FakeStreets : public StreetReaders {
  public:
-  void DrawSavedMap(Session& s, int layer, Rgb, MapPicture&, MapHost&) override { Log(s, "saved", layer, ""); }
-  void DrawRoadMap(Session& s, const std::string& path, int16_t&, Rgb, int layer, MapPicture&, MapHost&) override {
-    Log(s, "binary", layer, path);
+  void DrawSavedMap(Session&, MapState& maps, int layer, Rgb, MapPicture&, MapHost&) override {
+    Log(maps, "saved", layer, "");
   }
-  void DrawRoadMap2(Session& s, const std::string& path, int16_t&, Rgb, int layer, MapPicture&, MapHost&) override {
-    Log(s, "dxf", layer, path);
+  void DrawRoadMap(Session&, MapState& maps, const std::string& path, int16_t&, Rgb, int layer, MapPicture&,
+                   MapHost&) override {
+    Log(maps, "binary", layer, path);
+  }
+  void DrawRoadMap2(Session&, MapState& maps, const std::string& path, int16_t&, Rgb, int layer, MapPicture&,
+                    MapHost&) override {
+    Log(maps, "dxf", layer, path);
   }
   std::vector<StreetCall> calls;
   // Run after each call: a test sets StopDrawing or switches windows here.
-  std::function<void(Session&, const StreetCall&)> after;
+  std::function<void(MapState&, const StreetCall&)> after;
 
  private:
-  void Log(Session& s, const char* kind, int layer, const std::string& path) {
-    calls.push_back({kind, layer, path, s.maps.DrawingStreets});
-    if (after) after(s, calls.back());
+  void Log(MapState& maps, const char* kind, int layer, const std::string& path) {
+    calls.push_back({kind, layer, path, maps.DrawingStreets});
+    if (after) after(maps, calls.back());
   }
 };
 
@@ -59,7 +64,7 @@ class FakeMapHost : public FullViewHost {
   StreetReaders& Streets() override { return streets; }
   void LayerStarted(MapLayer layer) override { layers.push_back(layer); }
   void ShowWindow() override { ++shown; }
-  void PlaceLabels(const Session&) override { ++placed; }
+  void PlaceLabels() override { ++placed; }
 
   int yields = 0;
   int shown = 0;

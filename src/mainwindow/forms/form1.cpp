@@ -39,6 +39,7 @@
 #include "mainwindow/quit.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/sys_settings.h"
+#include "maps/map_state.h"
 #include "session/recent_models.h"
 #include "session/session.h"
 #include "ui/qt_ui.h"
@@ -96,11 +97,12 @@ QString PathCaption(const std::string& path) { return ToQt(path).replace("&", "&
 Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
     : QMainWindow(parent), session_(session), ui_(ui), settings_(settings), grids_(std::make_unique<MainGrids>()),
       pool_(std::make_unique<WorkerPool>()) {
+  maps_ = std::make_unique<MapState>();
   setObjectName("Form1");
   Paint(this);
 
   QWidget* owned[] = {new FrmDO(this),  new FrmDCO(this),   new FrmDG(this),
-                      new FrmDP(session_, ui_, this),  new FrmDMS(this),   new FrmFIBal(this),
+                      new FrmDP(session_, *maps_, ui_, this),  new FrmDMS(this),   new FrmFIBal(this),
                       new FrmFITac(this), new FrmDistrictSumRpt(this), new FrmStatus(this)};
   for (QWidget* w : owned) {
     w->hide();

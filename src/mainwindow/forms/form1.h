@@ -42,6 +42,7 @@ struct ReportContext;
 class Frm2ColSort;
 struct CalcCommandContext;
 class FrmTargetFloat;
+struct MapState;
 
 class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   Q_OBJECT
@@ -190,8 +191,11 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   // --- Display menu (form1_display.cpp)
   // Display > Path: the gate, the flags, the chain table, then the Path window's full view.
   void DisplayPath();
+  // The map windows' shared view, flags, chain table and street layers.
+  MapState& Maps() { return *maps_; }
  private:
   void ConnectDisplayCommands();
+  std::unique_ptr<MapState> maps_;
  public:
   void SaveHeaderInfo();
   void ReadAltSysFile();

@@ -1,6 +1,7 @@
 // The Display menu's commands.
 #include <QAction>
 
+#include "maps/map_state.h"
 #include "maps/path_display.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/frm_dp.h"
@@ -19,8 +20,8 @@ void Form1::DisplayPath() {
     unsetCursor();
     return;
   }
-  SetPathDisplayFlags(session_.maps.Flags);
-  if (!PreparePathDisplay(session_, ui_)) return;
+  SetPathDisplayFlags(maps_->Flags);
+  if (!PreparePathDisplay(session_.model, *maps_, ui_)) return;
   auto* dp = static_cast<FrmDP*>(Window("FrmDP"));
   const QRect frame = frameGeometry();
   dp->ShowPathDisplay(TwipsFromPx(this, frame.width()), TwipsFromPx(this, frame.height()));

@@ -13,6 +13,7 @@
 #include "maps/forms/map_picture_widget.h"
 #include "maps/full_view.h"
 #include "mainwindow/forms/twips.h"
+#include "maps/map_state.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -78,15 +79,15 @@ class FrmDP::Host : public FullViewHost {
     w_.raise();
     w_.activateWindow();
   }
-  void PlaceLabels(const Session&) override { w_.PlaceGridLabels(); }
+  void PlaceLabels() override { w_.PlaceGridLabels(); }
 
  private:
   FrmDP& w_;
   NoStreetReaders streets_;
 };
 
-FrmDP::FrmDP(Session& session, Ui& ui, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), session_(session), ui_(ui), host_(std::make_unique<Host>(*this)) {
+FrmDP::FrmDP(Session& session, MapState& maps, Ui& ui, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), session_(session), maps_(maps), ui_(ui), host_(std::make_unique<Host>(*this)) {
   setObjectName("FrmDP");
   auto* central = new QWidget(this);
   central->setObjectName("FrmDPClient");
@@ -131,13 +132,13 @@ void FrmDP::ShowPathDisplay(int mainWidthTwips, int mainHeightTwips) {
 
 void FrmDP::InitPicFull() {
   ModelMenuLock lock(parentWidget());
-  tavri::InitPicFull(session_, ui_, MapWindow::Path, picture_->Picture(), *host_);
+  tavri::InitPicFull(session_, maps_, ui_, MapWindow::Path, picture_->Picture(), *host_);
   picture_->update();
 }
 
 void FrmDP::DisplayModel() {
   ModelMenuLock lock(parentWidget());
-  tavri::DisplayModel(session_, MapWindow::Path, picture_->Picture(), *host_);
+  tavri::DisplayModel(session_, maps_, MapWindow::Path, picture_->Picture(), *host_);
   picture_->update();
 }
 
@@ -160,7 +161,7 @@ void FrmDP::PlaceGridLabels() {
 }
 
 void FrmDP::cmdExitClick() {
-  session_.maps.StopDrawing = true;
+  maps_.StopDrawing = true;
   hide();
   if (QWidget* main = parentWidget()) {
     main->show();
@@ -169,8 +170,8 @@ void FrmDP::cmdExitClick() {
 }
 
 bool FrmDP::EscPressed() {
-  if (!session_.maps.DrawingStreets) return false;
-  session_.maps.StopDrawing = true;
+  if (!maps_.DrawingStreets) return false;
+  maps_.StopDrawing = true;
   return true;
 }
 

@@ -13,13 +13,14 @@ class QPushButton;
 namespace tavri {
 
 struct Session;
+struct MapState;
 class Ui;
 class MapPictureWidget;
 
 class FrmDP : public QMainWindow {
   Q_OBJECT
  public:
-  FrmDP(Session& session, Ui& ui, QWidget* parent = nullptr);
+  FrmDP(Session& session, MapState& maps, Ui& ui, QWidget* parent = nullptr);
   ~FrmDP() override;
 
   MapPictureWidget* Picture1() const { return picture_; }
@@ -47,6 +48,7 @@ class FrmDP : public QMainWindow {
   bool EscPressed();
 
   Session& session_;
+  MapState& maps_;
   Ui& ui_;
   MapPictureWidget* picture_ = nullptr;
   std::array<QLabel*, 10> lblGrid_{};

@@ -6,22 +6,46 @@
 
 namespace tavri {
 
+class MapPictureWidget::ImageCanvas : public Canvas {
+ public:
+  explicit ImageCanvas(MapPictureWidget& w) : w_(w) {}
+  void SetScale(double l, double t, double wd, double h) override { C().SetScale(l, t, wd, h); }
+  void SetPen(Rgb c, double width, PenStyle style) override { C().SetPen(c, width, style); }
+  void SetFill(FillStyle style, Rgb c) override { C().SetFill(style, c); }
+  void SetDrawMode(DrawMode mode) override { C().SetDrawMode(mode); }
+  void SetFont(const FontSpec& font) override { C().SetFont(font); }
+  void SetTextColour(Rgb c) override { C().SetTextColour(c); }
+  void Line(double x1, double y1, double x2, double y2) override { C().Line(x1, y1, x2, y2); }
+  void Box(double x1, double y1, double x2, double y2) override { C().Box(x1, y1, x2, y2); }
+  void FillBox(double x1, double y1, double x2, double y2, Rgb c) override { C().FillBox(x1, y1, x2, y2, c); }
+  void Circle(double cx, double cy, double r) override { C().Circle(cx, cy, r); }
+  void Text(double x, double y, const std::string& text) override { C().Text(x, y, text); }
+  double TextWidth(const std::string& text) override { return C().TextWidth(text); }
+  double TextHeight() override { return C().TextHeight(); }
+  void SetClip(double x1, double y1, double x2, double y2) override { C().SetClip(x1, y1, x2, y2); }
+  void ClearClip() override { C().ClearClip(); }
+
+ private:
+  QtCanvas& C() { return *w_.canvas_; }
+  MapPictureWidget& w_;
+};
+
 MapPictureWidget::MapPictureWidget(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
+  forward_ = std::make_unique<ImageCanvas>(*this);
   NewImage(QSize(1, 1));
+  picture_ = std::make_unique<MapPicture>(*forward_);
 }
 
 MapPictureWidget::~MapPictureWidget() {
   picture_.reset();
+  forward_.reset();
   canvas_.reset();
   if (painter_) painter_->end();
 }
 
 void MapPictureWidget::NewImage(const QSize& size) {
-  // The old picture's scale and drawing state carry over to the new image, as a picture box
-  // keeps them when it is resized.
-  std::unique_ptr<MapPicture> old = std::move(picture_);
   canvas_.reset();
   if (painter_) painter_->end();
   image_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -30,18 +54,8 @@ void MapPictureWidget::NewImage(const QSize& size) {
   painter_->setRenderHint(QPainter::Antialiasing, false);
   painter_->setRenderHint(QPainter::TextAntialiasing, false);
   canvas_ = std::make_unique<QtCanvas>(*painter_, QRectF(0, 0, image_.width(), image_.height()));
-  picture_ = std::make_unique<MapPicture>(*canvas_);
-  if (old) {
-    picture_->Scale(old->ScaleLeft(), old->ScaleTop(), old->ScaleLeft() + old->ScaleWidth(),
-                    old->ScaleTop() + old->ScaleHeight());
-    picture_->SetFont(old->Font());
-    picture_->SetDrawWidth(old->DrawWidth());
-    picture_->SetDrawStyle(old->DrawStyle());
-    picture_->SetDrawMode(old->Mode());
-    picture_->SetForeColor(old->ForeColor());
-    picture_->SetFillColor(old->FillColor());
-    picture_->SetFillStyle(old->FillStyleNow());
-  }
+  // The picture keeps its scale and drawing state over the new image, as a picture box does.
+  if (picture_) picture_->Reapply();
 }
 
 MapView MapPictureWidget::View() const {

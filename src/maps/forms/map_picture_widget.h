@@ -65,9 +65,14 @@ class MapPictureWidget : public QWidget {
   void NewImage(const QSize& size);
   MapMouse ToMap(const QMouseEvent* event) const;
 
+  // The picture outlives its images: a resize in the middle of a redraw (which yields) must not
+  // pull the picture from under the drawing, so it draws through a canvas that forwards to the
+  // present image's.
+  class ImageCanvas;
   QImage image_;
   std::unique_ptr<QPainter> painter_;
   std::unique_ptr<QtCanvas> canvas_;
+  std::unique_ptr<ImageCanvas> forward_;
   std::unique_ptr<MapPicture> picture_;
   MapTool* tool_ = nullptr;
   bool pressed_ = false;
