@@ -18,7 +18,9 @@ constexpr double kLonMiles[19] = {69.172, 68.91,  68.128, 66.83,  65.026, 62.729
 // Each text covers 45 degrees centred on its compass point: tan 67.5 is about 2.4144.
 constexpr double kCompassRatio = 2.4144;
 
+// A point whose coordinates are no numbers (a damaged file) is no location.
 void Widen(ModelBounds& b, float x, float y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
   if (x > b.MaxX) b.MaxX = x;
   if (x < b.MinX) b.MinX = x;
   if (y > b.MaxY) b.MaxY = y;

@@ -150,7 +150,11 @@ void QtCanvas::Circle(double cx, double cy, double radius) {
 
 void QtCanvas::Text(double x, double y, const std::string& text) {
   painter_.save();
-  painter_.setFont(font_);
+  // A painter told not to smooth text gets plain pixels, so that text drawn again in white
+  // leaves nothing behind.
+  QFont font = font_;
+  if (!painter_.testRenderHint(QPainter::TextAntialiasing)) font.setStyleStrategy(QFont::NoAntialias);
+  painter_.setFont(font);
   painter_.setPen(textColour_);
   QFontMetricsF fm(font_, painter_.device());
   QPointF p = Map(x, y);

@@ -18,7 +18,7 @@ struct MapPictureTest : ::testing::Test {
 };
 
 TEST_F(MapPictureTest, ScaleRunsUpwardWhenTopIsAboveBottom) {
-  const CanvasCall& scale = canvas.Calls(CanvasOp::Scale).back();
+  const CanvasCall scale = canvas.Calls(CanvasOp::Scale).back();
   EXPECT_EQ(scale.args, (std::vector<double>{0, 100, 200, -100}));
   EXPECT_LT(pic.TextHeight("8"), 0);
   EXPECT_GT(pic.TextWidth("8"), 0);

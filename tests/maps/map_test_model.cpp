@@ -1,5 +1,7 @@
 #include "map_test_model.h"
 
+#include <algorithm>
+
 #include "session/session.h"
 
 namespace tavri {
