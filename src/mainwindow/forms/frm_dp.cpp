@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <string_view>
 #include <vector>
 
@@ -109,8 +110,9 @@ FrmDP::FrmDP(Session& session, MapState& maps, Ui& ui, QWidget* parent)
 FrmDP::~FrmDP() { SetKeyPreview(false); }
 
 void FrmDP::ShowPathDisplay(int mainWidthTwips, int mainHeightTwips) {
-  show();
-  setWindowState(windowState() | Qt::WindowMaximized);
+  // Without a window manager to maximise it, the window takes the screen's whole free area.
+  if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
+  showMaximized();
   // The square picture at the left, as high as the main window allows and narrow enough to leave
   // three columns of buttons beside it.
   const int limit = mainWidthTwips - (3 * 915 + 800 + 350);
