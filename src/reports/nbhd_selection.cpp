@@ -14,16 +14,12 @@ namespace {
 
 // Characters 3 and 4 of a text starting with the prefix: their number, half to even; nothing
 // when they are no number.
-std::optional<int16_t> GroupAfterPrefix(std::string_view text) {
+std::optional<int16_t> NumberAfterPrefix(std::string_view text) {
   const std::string_view rest = text.substr(2, std::min<size_t>(2, text.size() - 2));
   if (!IsNumber(rest)) return std::nullopt;
   const NumResult<int16_t> g = ParseWhole16(rest);
   if (!g.ok()) return std::nullopt;
   return g.value;
-}
-
-bool StartsWithPrefix(std::string_view text, std::string_view prefix) {
-  return text.size() >= 2 && ToUpperCp1252(text.substr(0, 2)) == prefix;
 }
 
 struct Half {
@@ -38,8 +34,8 @@ NbhdParse ParseHalf(Session& s, Ui& ui, const std::string& comboText, const Half
   const std::string text = Trim(comboText);
   s.selection.DesignationText = text;
   int16_t group = 0;
-  if (StartsWithPrefix(text, half.prefix)) {
-    const std::optional<int16_t> g = GroupAfterPrefix(text);
+  if (const PrefixedGroup named = GroupAfterPrefix(text, half.prefix); named.prefixed) {
+    const std::optional<int16_t> g = named.group;
     if (!g) {
       count = 0;
       const Answer a = ui.MsgBox(text + std::string(half.invalid), MsgStyle(MsgButtons::RetryCancel));
@@ -68,6 +64,13 @@ constexpr Half kSectorHalf{"SG", " is not a valid sector designation", true};
 constexpr Half kFacilityHalf{"FG", " is not a valid factor designation", false};
 
 }  // namespace
+
+PrefixedGroup GroupAfterPrefix(std::string_view text, std::string_view prefix) {
+  PrefixedGroup named;
+  named.prefixed = text.size() >= 2 && ToUpperCp1252(text.substr(0, 2)) == prefix;
+  if (named.prefixed) named.group = NumberAfterPrefix(text);
+  return named;
+}
 
 std::vector<std::string> NbhdListItems(const Session& s, bool sectors) {
   std::vector<std::string> items = {" ", "*"};
@@ -106,8 +109,7 @@ void LoadNbhd(Session& s) { CancelNbhd(s); }
 bool SetCalcGroups(Session& s, Ui& ui) {
   ReportState& r = s.reports;
   auto groupOf = [](const std::string& text, std::string_view prefix) -> int16_t {
-    if (!StartsWithPrefix(text, prefix)) return 0;
-    return GroupAfterPrefix(text).value_or(0);
+    return GroupAfterPrefix(text, prefix).group.value_or(0);
   };
   s.selection.DesignationText = r.NbhdFacilityText;
   if (ParseFacGrp(s, ui, groupOf(r.NbhdFacilityText, "FG"))) {

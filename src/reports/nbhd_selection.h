@@ -4,6 +4,8 @@
 // rebuilt.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,14 @@ inline constexpr std::string_view kNbhdFacilityLabel =
     "Please designate all facilities (with an asterisk - * ), a facility group (ex. FG1) or a group of facilities "
     "(ex. 1-4,7,9,12-14)\"";
 inline constexpr std::string_view kNbhdNothingChosen = "you must have sectors and facilities for this report";
+
+// A choice that begins with the prefix ("FG", "SG", any letter case) names a group by the number in
+// the one or two characters after it; `group` is empty when they are no number.
+struct PrefixedGroup {
+  bool prefixed = false;
+  std::optional<int16_t> group;
+};
+PrefixedGroup GroupAfterPrefix(std::string_view text, std::string_view prefix);
 
 // " ", "*", then "SG<n> - <definition>" ("FG" for facilities) for every group defined.
 std::vector<std::string> NbhdListItems(const Session& s, bool sectors);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "base/ui.h"
+#include "reports/lifestyle/radius_ls_wt_range.h"
 
 namespace tavri {
 
@@ -39,6 +40,9 @@ struct ReportContext {
   // FrmWhatIf shown modal: its tactics grid when "Run Report" closed it (WhatIfFacility holds the
   // facility), nothing after "Cancel". May be empty.
   std::function<const Sheet*()> whatIfDialog;
+  // FrmRadiusLSWtRange shown modal, its two limit boxes shown or hidden: the texts of its boxes
+  // once it has closed (the radius empty after Cancel). May be empty.
+  std::function<RadiusRangeTexts(bool limitsShown)> radiusRangeDialog;
 };
 
 }  // namespace tavri

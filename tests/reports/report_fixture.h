@@ -15,6 +15,7 @@
 #include "base/sheet_pages.h"
 #include "base/worker_pool.h"
 #include "grids/main_grids.h"
+#include "reports/lifestyle/radius_ls_wt_range.h"
 #include "reports/nbhd_selection.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
@@ -81,8 +82,39 @@ struct ReportFixture {
   }
 
   ReportContext Context() {
-    return ReportContext{s,       ui, pool, grids, window, printer, {}, [this] { return ChooseNeighborhood(); },
-                         [this] { return ChooseWhatIf(); }};
+    return ReportContext{s,
+                         ui,
+                         pool,
+                         grids,
+                         window,
+                         printer,
+                         {},
+                         [this] { return ChooseNeighborhood(); },
+                         [this] { return ChooseWhatIf(); },
+                         [this](bool limits) { return ChooseRadiusRange(limits); }};
+  }
+
+  // FrmRadiusLSWtRange's stand-in, loaded on its first showing and kept, so the texts stay between
+  // showings. Each showing takes the next answer: the texts as the user leaves them before
+  // "ProduceReport" (a refused one is then cancelled), or nothing for Cancel. A show with no
+  // answer queued fails the test.
+  void AnswerRadiusRange(std::optional<RadiusRangeTexts> typed) { radiusAnswers.push_back(std::move(typed)); }
+  RadiusRangeTexts ChooseRadiusRange(bool limits) {
+    ++radiusShown;
+    radiusLimitsShown = limits;
+    if (!radiusTexts) radiusTexts = LoadRadiusRange(s.model);
+    if (radiusAnswers.empty()) ADD_FAILURE() << "FrmRadiusLSWtRange shown with no answer queued";
+    std::optional<RadiusRangeTexts> typed;
+    if (!radiusAnswers.empty()) {
+      typed = radiusAnswers.front();
+      radiusAnswers.pop_front();
+    }
+    if (typed) {
+      *radiusTexts = *typed;
+      if (ProduceRadiusRange(s, ui, *radiusTexts, limits) == RadiusRangeBox::None) return *radiusTexts;
+    }
+    CancelRadiusRange(*radiusTexts);
+    return *radiusTexts;
   }
 
   // FrmWhatIf's stand-in: the next answer is "Run Report" (true: WhatIfResult 1, the tactics in
@@ -141,6 +173,10 @@ struct ReportFixture {
   std::deque<bool> whatIfAnswers;
   Sheet whatIfTactics;
   int whatIfShown = 0;
+  std::deque<std::optional<RadiusRangeTexts>> radiusAnswers;
+  std::optional<RadiusRangeTexts> radiusTexts;
+  int radiusShown = 0;
+  bool radiusLimitsShown = false;
 };
 
 }  // namespace tavri

@@ -38,6 +38,7 @@ class EditCycleHub;
 class ReportPorts;
 class FrmChn;
 class FrmWhatIf;
+class FrmRadiusLSWtRange;
 struct ReportContext;
 class Frm2ColSort;
 struct CalcCommandContext;
@@ -145,10 +146,13 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   bool ChooseNeighborhood();
   // The what-if dialog shown modal: its tactics grid after "Run Report", nothing after "Cancel".
   const Sheet* ChooseWhatIf();
+  // The radius and weight-range dialog, loaded on first use and kept (its boxes keep their texts).
+  FrmRadiusLSWtRange* RadiusRangeDialog();
  private:
   ReportPorts* reportPorts_ = nullptr;  // a child of this window
   FrmChn* frmChn_ = nullptr;
   FrmWhatIf* frmWhatIf_ = nullptr;
+  FrmRadiusLSWtRange* frmRadiusLSWtRange_ = nullptr;
   // --- Edit Grid menu: clipboard, fonts, highlight, rows (form1_edit_grid.cpp)
   void ConnectEditGridCommands();
   // --- Edit Grid menu: sorts, group arithmetic, groups, renumbering (form1_grid_order.cpp)

@@ -19,11 +19,13 @@
 #include "reports/forms/frm_what_if.h"
 #include "reports/grid_printing.h"
 #include "reports/image_performance.h"
+#include "reports/lifestyle/forms/frm_radius_ls_wt_range.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/report_tab.h"
 #include "reports/sector/chain_share_by_sector.h"
 #include "reports/sector/fac_sector_commands.h"
+#include "reports/sector/trade_area_by_facility.h"
 #include "reports/single/census_tract_reports.h"
 #include "reports/single/distance_to_competitors.h"
 #include "reports/single/growth_pattern.h"
@@ -85,7 +87,8 @@ ReportContext Form1::ReportCtx() {
                        *reportPorts_,
                        [this] { CheckLast(); },
                        [this] { return ChooseNeighborhood(); },
-                       [this]() -> const Sheet* { return ChooseWhatIf(); }};
+                       [this]() -> const Sheet* { return ChooseWhatIf(); },
+                       [this](bool limits) { return RadiusRangeDialog()->Choose(limits); }};
 }
 
 const Sheet* Form1::ChooseWhatIf() {
@@ -104,6 +107,11 @@ FrmChn* Form1::ChainDialog() {
 FrmWhatIf* Form1::WhatIfDialog() {
   if (!frmWhatIf_) frmWhatIf_ = new FrmWhatIf(session_, ui_, this);
   return frmWhatIf_;
+}
+
+FrmRadiusLSWtRange* Form1::RadiusRangeDialog() {
+  if (!frmRadiusLSWtRange_) frmRadiusLSWtRange_ = new FrmRadiusLSWtRange(session_, ui_, this);
+  return frmRadiusLSWtRange_;
 }
 
 bool Form1::ChooseNeighborhood() { return FrmNbhd::Choose(session_, ui_, this); }
@@ -214,6 +222,12 @@ void Form1::ConnectReportCommands() {
     onMenu(("mnuRptMarketPro_" + std::to_string(index)).c_str(), [this, index] {
       ReportContext ctx = ReportCtx();
       MnuRptMarketPro(ctx, index);
+    });
+  }
+  for (int index : {1, 2}) {
+    onMenu(("mnuRptTradeAreaDataFacility_" + std::to_string(index)).c_str(), [this, index] {
+      ReportContext ctx = ReportCtx();
+      MnuRptTradeAreaDataFacility(ctx, index);
     });
   }
   onMenu("mnuRptChainSummary", [this] {

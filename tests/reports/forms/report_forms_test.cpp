@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 #include <fstream>
 
 #include "base/file_helpers.h"
@@ -24,6 +26,7 @@
 #include "reports/forms/frm_chn.h"
 #include "reports/forms/frm_nbhd.h"
 #include "reports/forms/frm_what_if.h"
+#include "reports/lifestyle/forms/frm_radius_ls_wt_range.h"
 #include "reports/report_context.h"
 #include "reports/stores_in_operation.h"
 #include "sample/sample_market.h"
@@ -661,6 +664,119 @@ TEST(SampleMarket, ChainShareBySectorRunsFromTheMenu) {
     if (!s.model.ClosedFlag[static_cast<size_t>(f)]) volume += s.calc.FacilityVolume[static_cast<size_t>(f)];
   }
   EXPECT_NEAR(*report.Number(2 * k + 3, n + 8), volume * 100 / s.calc.MarketTotals.Potential, 0.01);
+}
+
+}  // namespace
+}  // namespace tavri
+
+namespace tavri {
+namespace {
+
+TEST(FrmRadiusLSWtRange, ChecksItsBoxesAndKeepsThemBetweenShowings) {
+  Session s = MakeHandMarket();
+  s.model.Header.DefaultRadius = 2.5f;
+  ScriptedUi ui;
+  FrmRadiusLSWtRange dialog(s, ui);
+  EXPECT_EQ(dialog.windowTitle().toStdString(), " ");
+  auto* fac = FindChild<QLineEdit>(&dialog, "txtFac");
+  auto* radius = FindChild<QLineEdit>(&dialog, "txtRadius");
+  auto* lo = FindChild<QLineEdit>(&dialog, "TxtLo");
+  auto* hi = FindChild<QLineEdit>(&dialog, "txtHi");
+  EXPECT_EQ(fac->text().toStdString(), "*");
+  EXPECT_EQ(radius->text().toStdString(), "2.5");
+  EXPECT_EQ(FindChild<QLabel>(&dialog, "Label1_2")->text().toStdString(), "Facilities");
+  EXPECT_EQ(FindChild<QLabel>(&dialog, "Label1_1")->text().toStdString(), "Trade Area Radius");
+  EXPECT_EQ(FindChild<QLabel>(&dialog, "LblLo")->text().toStdString(), "Lifestyle Weight Lower Limit");
+  EXPECT_EQ(FindChild<QLabel>(&dialog, "lblHi")->text().toStdString(), "Lifestyle Weight Upper Limit");
+  EXPECT_EQ(FindChild<QLabel>(&dialog, "Label1_0")->text().toStdString().back(), '"');
+  auto* produce = FindChild<QPushButton>(&dialog, "cmdProduceReport");
+  EXPECT_EQ(produce->text().toStdString(), "ProduceReport");
+
+  // The limits shown: a refused upper limit is emptied and keeps the focus; 350 closes with 300.
+  QTimer::singleShot(0, [&] {
+    lo->setText("100");
+    hi->setText("100");
+    ui.Answer(Answer::OK);
+    produce->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(hi->text().isEmpty());
+    EXPECT_EQ(dialog.focusWidget(), hi);
+    hi->setText("350");
+    ui.Answer(Answer::OK);
+    produce->click();
+  });
+  RadiusRangeTexts texts = dialog.Choose(true);
+  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{"The upper limit must be higher than the lower limit",
+                                                      "The maximum lifestyle weight is 300"}));
+  EXPECT_EQ(texts.hi, "300");
+  EXPECT_EQ(texts.radius, "2.5");
+  EXPECT_EQ(s.reports.NbhdFacilityCount, 3);
+  EXPECT_FALSE(dialog.isVisible());
+
+  // Hidden limits are not read; the close box empties the radius, and it stays empty next time.
+  QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(lo->isHidden());
+    EXPECT_EQ(lo->text().toStdString(), "100");
+    fac->setText("2");
+    dialog.close();
+  });
+  texts = dialog.Choose(false);
+  EXPECT_EQ(texts.radius, "");
+  EXPECT_EQ(texts.fac, "2");
+  QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(radius->text().isEmpty());
+    ui.Answer(Answer::OK);
+    produce->click();
+    EXPECT_EQ(dialog.focusWidget(), radius);
+    FindChild<QPushButton>(&dialog, "cmdCancel")->click();
+  });
+  texts = dialog.Choose(false);
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"The radius must be a nonzero number."});
+  EXPECT_EQ(texts.radius, "");
+}
+
+TEST(SampleMarket, TradeAreaDataByFacilityRunsFromTheMenu) {
+  Session s;
+  MakeSampleMarket(SampleMarketSpec{}, s);
+  ScriptedUi ui;
+  MemorySettings store;
+  Form1 form(s, ui, store);
+  Sheet& report = form.Grids().spReport;
+  auto produce = [](const char* lo, const char* hi) {
+    QTimer::singleShot(0, [lo, hi] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      FindChild<QLineEdit>(dialog, "TxtLo")->setText(lo);
+      FindChild<QLineEdit>(dialog, "txtHi")->setText(hi);
+      FindChild<QPushButton>(dialog, "cmdProduceReport")->click();
+    });
+  };
+  produce("", "");
+  FindChild<QAction>(&form, "mnuRptTradeAreaDataFacility_1")->trigger();
+  EXPECT_EQ(s.run.ReportCode, "F5");
+  EXPECT_EQ(form.Tabs()->currentIndex(), 14);
+  EXPECT_TRUE(ui.boxes.empty());
+  int open = 0;
+  for (int f = 1; f <= s.model.Header.FacilityCount; ++f) open += s.model.ClosedFlag[static_cast<size_t>(f)] ? 0 : 1;
+  ASSERT_EQ(report.RowCount(), open + 7);
+  EXPECT_GT(report.ColCount(), 22);  // scheme 1: segment columns
+  EXPECT_EQ(report.DisplayText(1, 6), "Facility");
+  EXPECT_EQ(report.DisplayText(23, 5), "LS");
+  EXPECT_EQ(report.DisplayText(16, 2), "Trade Area Radius = 2.5");
+  const std::string allCurrent = report.DisplayText(8, 7);
+
+  produce("100", "300");
+  FindChild<QAction>(&form, "mnuRptTradeAreaDataFacility_2")->trigger();
+  EXPECT_EQ(s.run.ReportCode, "F13");
+  EXPECT_TRUE(ui.boxes.empty());
+  ASSERT_EQ(report.RowCount(), open + 7);
+  EXPECT_EQ(report.DisplayText(21, 2), "Lifestyle weight range is 100 to 300");
+  // The weights of 100 and up take some of the sectors, never more.
+  const auto number = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+    return std::stod(text);
+  };
+  EXPECT_LE(number(report.DisplayText(8, 7)), number(allCurrent));
 }
 
 }  // namespace
