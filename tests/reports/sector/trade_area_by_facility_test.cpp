@@ -296,6 +296,34 @@ TEST_F(TradeAreaByFacility, CancelWritesNothingAndEmptiesTheRadius) {
   EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s)));
 }
 
+TEST_F(TradeAreaByFacility, ReportCodeOverCancelsAndRefusals) {
+  struct Case {
+    const char* name;
+    int index;
+    bool noVolume;  // the market totals refuse in the preamble
+    std::string code;
+    int dialogs;
+  };
+  const Case cases[] = {
+      {"F5 cancelled", kTradeAreaAllSectors, false, "F5", 1},
+      {"F13 cancelled", kTradeAreaWeightRange, false, "F13", 1},
+      {"totals refused", kTradeAreaAllSectors, true, "C3", 0},
+  };
+  ui.AnswerAllWith(Answer::OK);
+  for (const Case& c : cases) {
+    for (size_t f = 1; f <= 3; ++f) s.model.Facilities[f].ObservedVolume = c.noVolume ? 0.0f : 1000.0f;
+    s.calc.MarketCalculated = false;
+    s.run.ReportCode = "C3";
+    radiusShown = 0;
+    if (c.dialogs > 0) AnswerRadiusRange(std::nullopt);
+    ReportContext ctx = Context();
+    MnuRptTradeAreaDataFacility(ctx, c.index);
+    EXPECT_EQ(s.run.ReportCode, c.code) << c.name;
+    EXPECT_EQ(radiusShown, c.dialogs) << c.name;
+    EXPECT_EQ(R().RowCount(), 0) << c.name;
+  }
+}
+
 TEST_F(TradeAreaByFacility, OnlyClosedFacilitiesLeaveTheHeadings) {
   RunF5("3", "2");
   EXPECT_EQ(R().ColCount(), 22);
