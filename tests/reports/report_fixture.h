@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "base/worker_pool.h"
 #include "grids/main_grids.h"
 #include "reports/lifestyle/radius_ls_wt_range.h"
+#include "reports/multiloc/multi_loc_state.h"
 #include "reports/nbhd_selection.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
@@ -91,7 +93,11 @@ struct ReportFixture {
                          {},
                          [this] { return ChooseNeighborhood(); },
                          [this] { return ChooseWhatIf(); },
-                         [this](bool limits) { return ChooseRadiusRange(limits); }};
+                         [this](bool limits) { return ChooseRadiusRange(limits); },
+                         [this] {
+                           if (multiLocDialog) multiLocDialog();
+                         },
+                         &multiLoc};
   }
 
   // FrmRadiusLSWtRange's stand-in, loaded on its first showing and kept, so the texts stay between
@@ -162,6 +168,9 @@ struct ReportFixture {
     return false;
   }
 
+  // frmMultiLoc's stand-in; empty: the dialog is taken as cancelled.
+  std::function<void()> multiLocDialog;
+  MultiLocState multiLoc;
   Session s;
   ScriptedUi ui;
   WorkerPool pool{1};

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "grids/input_grids.h"
+#include "reports/multiloc/multi_loc_state.h"
 #include "session/main_window_port.h"
 
 class QTabWidget;
@@ -39,6 +40,7 @@ class ReportPorts;
 class FrmChn;
 class FrmWhatIf;
 class FrmRadiusLSWtRange;
+class FrmMultiLoc;
 struct ReportContext;
 class Frm2ColSort;
 struct CalcCommandContext;
@@ -148,11 +150,14 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   const Sheet* ChooseWhatIf();
   // The radius and weight-range dialog, loaded on first use and kept (its boxes keep their texts).
   FrmRadiusLSWtRange* RadiusRangeDialog();
+  void ShowMultiLoc();
  private:
   ReportPorts* reportPorts_ = nullptr;  // a child of this window
   FrmChn* frmChn_ = nullptr;
   FrmWhatIf* frmWhatIf_ = nullptr;
   FrmRadiusLSWtRange* frmRadiusLSWtRange_ = nullptr;
+  FrmMultiLoc* frmMultiLoc_ = nullptr;
+  MultiLocState multiLoc_;  // the multi-location dialog's fields and the search's parameters
   // --- Edit Grid menu: clipboard, fonts, highlight, rows (form1_edit_grid.cpp)
   void ConnectEditGridCommands();
   // --- Edit Grid menu: sorts, group arithmetic, groups, renumbering (form1_grid_order.cpp)

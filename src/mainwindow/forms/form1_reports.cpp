@@ -16,10 +16,14 @@
 #include "reports/facility_sales.h"
 #include "reports/forms/frm_chn.h"
 #include "reports/forms/frm_nbhd.h"
+#include "reports/forms/frm_multi_loc.h"
 #include "reports/forms/frm_what_if.h"
 #include "reports/grid_printing.h"
 #include "reports/image_performance.h"
 #include "reports/lifestyle/forms/frm_radius_ls_wt_range.h"
+#include "model/lifestyle.h"
+#include "reports/multiloc/multi_loc_dialog.h"
+#include "reports/multiloc/multi_location.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/report_tab.h"
@@ -88,7 +92,9 @@ ReportContext Form1::ReportCtx() {
                        [this] { CheckLast(); },
                        [this] { return ChooseNeighborhood(); },
                        [this]() -> const Sheet* { return ChooseWhatIf(); },
-                       [this](bool limits) { return RadiusRangeDialog()->Choose(limits); }};
+                       [this](bool limits) { return RadiusRangeDialog()->Choose(limits); },
+                       [this] { ShowMultiLoc(); },
+                       &multiLoc_};
 }
 
 const Sheet* Form1::ChooseWhatIf() {
@@ -97,6 +103,12 @@ const Sheet* Form1::ChooseWhatIf() {
   session_.reports.WhatIfResult = 0;
   dialog->exec();
   return session_.reports.WhatIfResult ? &dialog->Tactics() : nullptr;
+}
+
+void Form1::ShowMultiLoc() {
+  if (!frmMultiLoc_) frmMultiLoc_ = new FrmMultiLoc(session_, multiLoc_, ui_, this);
+  frmMultiLoc_->ShowLifestyleControls(LifestyleSchemeOn(session_.model.Header.LifestyleScheme));
+  frmMultiLoc_->exec();
 }
 
 FrmChn* Form1::ChainDialog() {
@@ -204,6 +216,7 @@ void Form1::ConnectReportCommands() {
       {"mnuRptDistCompWO", MnuRptDistCompWO},
       {"mnuRptTWhatIf", MnuRptTWhatIf},
       {"mnuRptChainMKtShrBySec", MnuRptChainMKtShrBySec},
+      {"mnuRptMultiLoc", MnuRptMultiLoc},
   };
   for (const auto& [name, command] : reports) {
     onMenu(name, [this, command] {
@@ -267,6 +280,9 @@ void Form1::ConnectReportCommands() {
     ReportContext ctx = ReportCtx();
     CmdPrintSE(ctx);
   });
+
+  // Another model gives the multi-location dialog its first-load values.
+  AddMultiLocResetter(session_.modelReplaced, multiLoc_);
 
   // Another model unloads the chain dialog; its next show loads it again.
   session_.modelReplaced.Add(ModelReplacedStep::ChainDialog, [self = QPointer<Form1>(this)](Session&, MainWindowPort&) {

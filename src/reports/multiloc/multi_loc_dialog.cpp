@@ -1,0 +1,324 @@
+#include "reports/multiloc/multi_loc_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "base/codec.h"
+#include "base/number_format.h"
+#include "base/numeric_text.h"
+#include "base/runtime_error.h"
+#include "base/ui.h"
+#include "calc/geometry.h"
+#include "model/designation_prompt.h"
+#include "model/designations.h"
+#include "model/lifestyle.h"
+#include "reports/lifestyle/weights_file.h"
+#include "reports/multiloc/multi_loc_state.h"
+#include "session/session.h"
+
+namespace tavri {
+
+namespace {
+
+constexpr int32_t kHighestSiteNumber = 99999;
+
+std::optional<float> Single(std::string_view text) {
+  const NumResult<float> r = ParseFloat32(text);
+  if (!r.ok()) return std::nullopt;
+  return r.value;
+}
+
+// A whole number as the transfer fields take it, halves to even; nothing when not a number.
+std::optional<double> Whole(std::string_view text) {
+  const std::optional<double> v = ParseNumber(text);
+  if (!v) return std::nullopt;
+  return RoundHalfEven(*v);
+}
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+MultiLocOkResult Stay(Ui& ui, const std::string& text, std::string focus) {
+  ui.MsgBox(text);
+  return MultiLocOkResult{false, std::move(focus)};
+}
+
+// The first facility (in array order, which is key order) with the key, stopping past it.
+int FacilityWithKey(const Model& m, int32_t key) {
+  const size_t n = FacilitiesInUse(m);
+  for (size_t f = 1; f <= n; ++f) {
+    const int32_t k = m.Facilities[f].MapKey;
+    if (k == key) return static_cast<int>(f);
+    if (k > key) break;
+  }
+  return 0;
+}
+
+std::optional<MultiLocOkResult> CheckWeights(const Session& s, MultiLocState& ml, Ui& ui) {
+  MultiLocParams& p = ml.params;
+  const std::string text = Trim(ml.fields.txtLSfacil);
+  if (text == "0") {
+    if (!p.TestWeights.empty()) p.TestWeights[0] = 0;
+    ReadWeights(s, ml, ui);
+    if (p.TestWeights.empty() || p.TestWeights[0] == 0)
+      return Stay(ui, "When lifestyle mode is on you must have lifestyle numbers to run this report", "txtLSfacil");
+    return std::nullopt;
+  }
+  if (text.empty() || !IsNumber(text))
+    return Stay(ui, "When lifestyle mode is on you must have lifestyle numbers for the new facilities", "txtLSfacil");
+  const NumResult<int32_t> key = ParseMapKey(text);
+  const Model& m = s.model;
+  const int f = key.ok() ? FacilityWithKey(m, key.value) : 0;
+  const LifestyleWeightArray& w = m.LifestyleWeights;
+  if (f == 0 || static_cast<size_t>(f) > w.facilities())
+    return Stay(ui, "Can't find lifestyle weight facility " + ml.fields.txtLSfacil, "txtLSfacil");
+  const size_t n = std::min(p.TestWeights.size(), w.firstCount() * w.secondCount());
+  std::copy_n(w.facility(static_cast<size_t>(f)), n, p.TestWeights.begin());
+  return std::nullopt;
+}
+
+}  // namespace
+
+void ResetMultiLocFields(MultiLocState& ml) { ml.fields = MultiLocFields{}; }
+
+void AddMultiLocResetter(ModelReplacedList& list, MultiLocState& ml) {
+  list.Add(ModelReplacedStep::PreviousCleared, [&ml](Session&, MainWindowPort&) { ResetMultiLocFields(ml); });
+}
+
+bool ActivateMultiLoc(const Session& s, MultiLocState& st) {
+  const Model& m = s.model;
+  if (m.Header.FacilityCount < 1) {
+    st.params.ExclusionDistance = -1;
+    return false;
+  }
+  MultiLocChains& chains = st.chains;
+  chains.groups = GroupChains(m, [&m](int f) { return !m.ClosedFlag[static_cast<size_t>(f)]; });
+  const size_t n = chains.groups.names.size();
+  chains.stores.assign(n, 0);
+  std::vector<float> curveSum(n, 0.0f), imageSum(n, 0.0f);
+  for (size_t f = 1; f < chains.groups.chainOf.size(); ++f) {
+    const int c = chains.groups.chainOf[f];
+    if (c < 0) continue;
+    ++chains.stores[static_cast<size_t>(c)];
+    curveSum[static_cast<size_t>(c)] += m.Facilities[f].Curve;
+    imageSum[static_cast<size_t>(c)] += m.Facilities[f].Image;
+  }
+  chains.avgCurve.assign(n, 0.0f);
+  chains.avgImage.assign(n, 0.0f);
+  for (size_t c = 0; c < n; ++c) {
+    chains.avgCurve[c] = curveSum[c] / static_cast<float>(chains.stores[c]);
+    chains.avgImage[c] = imageSum[c] / static_cast<float>(chains.stores[c]);
+  }
+  st.params.CurveChainChoice = -1;
+  st.params.ImageChainChoice = 0;
+  st.fields.cmbChainIndex = -1;
+  st.fields.cmbChain2Index = -1;
+  st.fields.txtCurAdd.clear();
+  st.fields.txtImgAdd.clear();
+  return true;
+}
+
+namespace {
+
+std::vector<std::string> ChainEntries(const MultiLocState& ml, std::string entry0, const std::string& word,
+                                      const std::vector<float>& averages) {
+  const MultiLocChains& chains = ml.chains;
+  std::vector<std::string> out{std::move(entry0)};
+  for (size_t c = 0; c < chains.groups.names.size(); ++c) {
+    out.push_back(chains.groups.names[c] + "; " + std::to_string(chains.stores[c]) + " stores; avg " + word +
+                  FormatPicture(averages[c], "#0.00"));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> CurveChainEntries(const Session& s, const MultiLocState& ml) {
+  return ChainEntries(ml, "any chain name", s.run.Vocabulary.CurveWordLower, ml.chains.avgCurve);
+}
+
+std::vector<std::string> ImageChainEntries(const Session& s, const MultiLocState& ml) {
+  return ChainEntries(ml, "", s.run.Vocabulary.ImageWordLower, ml.chains.avgImage);
+}
+
+void CurveChainLeft(MultiLocState& ml) {
+  if (ml.fields.cmbChainIndex >= 0) ml.params.CurveChainChoice = static_cast<int16_t>(ml.fields.cmbChainIndex);
+}
+
+void ImageChainLeft(MultiLocState& ml) {
+  if (ml.fields.cmbChain2Index >= 0) ml.params.ImageChainChoice = static_cast<int16_t>(ml.fields.cmbChain2Index);
+}
+
+void MultiLocCancel(MultiLocState& ml) { ml.params.ExclusionDistance = -1; }
+
+void ReadWeights(const Session& s, MultiLocState& ml, Ui& ui) {
+  FileDialogRequest request;
+  request.kind = FileDialogKind::Open;
+  request.title = std::string(kWeightsDialogTitle);
+  request.filter = std::string(kWeightsDialogFilter);
+  request.filterIndex = 1;
+  request.initialFolder = s.sys.SysFolder;
+  const std::optional<std::string> path = ui.FileDialog(request);
+  if (!path) return;
+  const WeightsFileRead read = ReadLifestyleWeights(*path, s.model.Lifestyle);
+  ui.Yield();
+  if (read.error != 0) {
+    ui.MsgBox(ErrorMessage(std::string(kWeightsErrorLabel), read.error, kErrorSource, read.description), MsgStyle{},
+              "Error");
+    return;
+  }
+  MultiLocParams& p = ml.params;
+  const size_t n = std::min(p.TestWeights.size(), read.values.size());
+  std::copy_n(read.values.begin(), n, p.TestWeights.begin());
+}
+
+MultiLocOkResult MultiLocOk(Session& s, MultiLocState& ml, Ui& ui) {
+  const MultiLocFields& f = ml.fields;
+  MultiLocParams& p = ml.params;
+  const ModelHeader& h = s.model.Header;
+  const float df = h.DistanceFactor;
+
+  // 1. The test facility's lifestyle weights.
+  if (LifestyleSchemeOn(h.LifestyleScheme)) {
+    if (auto stop = CheckWeights(s, ml, ui)) return *stop;
+  }
+  // 2. Spacing; its bounds hold in miles.
+  {
+    const std::optional<float> v = Single(f.txtSpcDist);
+    if (!v) return Stay(ui, "The spacing distance must be a number between .1 and 10", "txtSpcDist");
+    p.SearchSpacing = *v * df;
+    if (static_cast<double>(p.SearchSpacing) < 0.1 || p.SearchSpacing > 10.0f)
+      return Stay(ui, "The spacing distance must be between .1 and 10", "txtSpcDist");
+  }
+  // 3. Draw: empty is 0, the draw of the closest facility.
+  {
+    const std::string text = Trim(f.txtDraw);
+    if (text.empty()) {
+      p.TestDraw = 0;
+    } else if (const std::optional<float> v = Single(f.txtDraw)) {
+      p.TestDraw = *v;
+      if (p.TestDraw < 0.0f || p.TestDraw > 999999.0f) return Stay(ui, "The draw must be between 0 and 999,999", "txtDraw");
+    } else {
+      return Stay(ui, "The draw must be a number between 0 and 999,999", "txtDraw");
+    }
+  }
+  // 4. Image, unless an image chain is chosen.
+  if (f.cmbChain2Index <= 0) {
+    const std::string low = GeneralNumber(h.LowImage), high = GeneralNumber(h.HighImage);
+    const std::optional<float> v = Single(f.txtImage);
+    if (!v) return Stay(ui, "The image must be a number between " + low + " and " + high, "txtImage");
+    p.TestImage = *v;
+    if (p.TestImage < h.LowImage || p.TestImage > h.HighImage)
+      return Stay(ui, "The image must be between " + low + " and " + high, "txtImage");
+  }
+  // 5. Curve, unless a curve chain entry is selected.
+  if (f.cmbChainIndex < 0) {
+    const std::optional<float> v = Single(f.txtCurve);
+    if (!v) return Stay(ui, "The curve must be a number between 1 and 99.99", "txtCurve");
+    p.TestCurve = *v;
+    if (p.TestCurve < 1.0f || static_cast<double>(p.TestCurve) > 99.99)
+      return Stay(ui, "The curve must be between 1 and 99.99", "txtCurve");
+  }
+  // 6. Radius.
+  {
+    const std::optional<float> v = Single(f.txtRadius);
+    if (!v) return Stay(ui, "The radius must be a number greater than 0 and less than 100", "txtRadius");
+    p.TestRadius = *v;
+    if (p.TestRadius <= 0.0f || p.TestRadius >= 100.0f)
+      return Stay(ui, "The radius must be be greater than 0 and less than 100", "txtRadius");
+  }
+  // 7. Size.
+  {
+    const std::optional<float> v = Single(f.txtSize);
+    if (!v) return Stay(ui, "The size must be a number greater than 0 ", "txtSize");
+    p.TestSize = *v;
+    if (p.TestSize <= 0.0f) return Stay(ui, "The size must be greater than zero ", "txtSize");
+  }
+  // 8. Auto transfer. The sites' numbers must stay valid map keys.
+  if (f.OptYes) {
+    p.AutoTransfer = true;
+    const std::optional<double> max = Whole(f.txtMax);
+    if (!max) return Stay(ui, "The maximum must be numeric", "txtMax");
+    const std::optional<double> start = Whole(f.txtStartFacil);
+    if (!start) return Stay(ui, "The start facility # must be a number", "txtStartFacil");
+    if (*max < 1 || *max > 32767) return Stay(ui, "The maximum must be from 1 to 32767", "txtMax");
+    if (*start < 0 || *start + *max - 1 > kHighestSiteNumber)
+      return Stay(ui, "The test site facility numbers must lie from 0 to 99999", "txtStartFacil");
+    p.TransferMax = static_cast<int16_t>(*max);
+    const auto first = static_cast<int32_t>(*start);
+    p.TransferStartKey = first * 100;
+    const int32_t lastKey = p.TransferStartKey + 100 * (p.TransferMax - 1);
+    const Model& m = s.model;
+    const size_t n = FacilitiesInUse(m);
+    bool taken = false;
+    for (size_t i = 1; i <= n && !taken; ++i) {
+      const int32_t k = m.Facilities[i].MapKey;
+      taken = k >= p.TransferStartKey && k <= lastKey;
+    }
+    if (taken) {
+      ui.MsgBox("There are already facilities with map keys " + std::to_string(first) + " to " +
+                std::to_string(first + p.TransferMax - 1) + ".  Auto transfer is canceled.");
+      p.AutoTransfer = false;
+    }
+  } else {
+    p.AutoTransfer = false;
+    const std::optional<double> start = Whole(f.txtStartFacil);
+    p.TransferStartKey =
+        start && *start >= 0 && *start <= kHighestSiteNumber ? static_cast<int32_t>(*start) * 100 : 100000;
+  }
+  // 9, 10. The addends.
+  {
+    const std::string text = Trim(f.txtCurAdd);
+    if (text.empty()) {
+      p.CurveAddend = 0;
+    } else if (const std::optional<float> v = Single(text)) {
+      p.CurveAddend = *v;
+    } else {
+      return Stay(ui, "Error - Non numeric curve addend", "txtCurAdd");
+    }
+  }
+  {
+    const std::string text = Trim(f.txtImgAdd);
+    if (text.empty()) {
+      p.ImageAddend = 0;
+    } else if (const std::optional<float> v = Single(text)) {
+      p.ImageAddend = *v;
+    } else {
+      return Stay(ui, "Error - Non numeric image addend", "txtImgAdd");
+    }
+  }
+  // 11. Border, any number.
+  {
+    const std::optional<float> v = Single(f.txtBorExc);
+    if (!v) return Stay(ui, "Error - Non numeric border exclusion distance", "txtBorExc");
+    p.BorderDistance = *v * df;
+  }
+  // 12. Exclusion distance and group.
+  const std::optional<float> v = Single(f.txtExcDist);
+  if (!v) return Stay(ui, "Error - Non numeric distance", "txtExcDist");
+  if (*v < 0.0f) return Stay(ui, "The exclusion distance must be 0 or more", "txtExcDist");
+  p.ExclusionDistance = *v * df;
+  const std::string group = Trim(f.txtGrp);
+  if (p.ExclusionDistance != 0.0f) {
+    if (group.empty()) return Stay(ui, "Error - the exclusion distance is not used if there is not facility group", "");
+    s.selection.DesignationText = f.txtGrp;
+    const std::optional<int16_t> number = DesignationGroup(f.txtGrp, DesignationKind::Facility);
+    if (!number) {
+      ui.MsgBox(InvalidDesignationMessage(f.txtGrp, DesignationKind::Facility), MsgStyle(MsgButtons::RetryCancel));
+      return MultiLocOkResult{false, ""};
+    }
+    if (ParseFacGrp(s, ui, *number)) {
+      s.selection.Count = 0;
+      return MultiLocOkResult{false, ""};
+    }
+    return MultiLocOkResult{true, ""};
+  }
+  if (!group.empty()) return Stay(ui, "Groups are not used if the exclusion distance is zero", "");
+  s.selection.Count = 0;
+  return MultiLocOkResult{true, ""};
+}
+
+}  // namespace tavri
