@@ -11,20 +11,21 @@ __attribute__((always_inline)) inline void AddColumnOf(const float* __restrict s
 
 }  // namespace
 
-void SumFacilityVolumes(CalcState& c, WorkerPool& pool, size_t workers, size_t facilities, size_t sectors) {
-  size_t chunkSize = (facilities + workers - 1) / workers;
-  chunkSize = (chunkSize + kFacilityAlign - 1) / kFacilityAlign * kFacilityAlign;
-  const size_t chunks = (facilities + chunkSize - 1) / chunkSize;
+void SumFacilityVolumes(const CalcState& c, WorkerPool& pool, size_t workers, size_t facilities, size_t sectors,
+                        float* volume) {
   const size_t salesStride = c.SalesMatrix.rows();
-  pool.Run(chunks, [&](size_t chunk) {
-    const size_t from = chunk * chunkSize, n = std::min(facilities, from + chunkSize) - from;
+  RunFacilityChunks(pool, workers, facilities, [&](size_t from, size_t n) {
     // Summed apart and stored once, so that neighbouring chunks never write one cache line together.
     std::vector<float> sums(n, 0.0f);
     for (size_t s = 0; s < sectors; ++s) {
       OnPath<AddColumnOf>(pool.Path(), c.SalesMatrix.raw() + s * salesStride + from, n, sums.data());
     }
-    std::copy(sums.begin(), sums.end(), c.FacilityVolume.raw() + from);
+    std::copy(sums.begin(), sums.end(), volume + from);
   });
+}
+
+void SumFacilityVolumes(CalcState& c, WorkerPool& pool, size_t workers, size_t facilities, size_t sectors) {
+  SumFacilityVolumes(c, pool, workers, facilities, sectors, c.FacilityVolume.raw());
 }
 
 }  // namespace tavri::market_chunks

@@ -34,7 +34,22 @@ void RunSectorChunks(WorkerPool& pool, size_t workers, size_t sectors, const Col
   });
 }
 
-// Every facility's volume: its sales added in sector order.
+// The facilities in chunks of whole cache lines: chunk(from, n) for facilities [from, from + n).
+template <class Chunk>
+void RunFacilityChunks(WorkerPool& pool, size_t workers, size_t facilities, const Chunk& chunk) {
+  size_t chunkSize = (facilities + workers - 1) / workers;
+  chunkSize = (chunkSize + kFacilityAlign - 1) / kFacilityAlign * kFacilityAlign;
+  const size_t chunks = (facilities + chunkSize - 1) / chunkSize;
+  pool.Run(chunks, [&](size_t k) {
+    const size_t from = k * chunkSize;
+    chunk(from, std::min(facilities, from + chunkSize) - from);
+  });
+}
+
+// Every facility's volume: its sales added in sector order, into FacilityVolume or the 0-based
+// volumes given.
 void SumFacilityVolumes(CalcState& c, WorkerPool& pool, size_t workers, size_t facilities, size_t sectors);
+void SumFacilityVolumes(const CalcState& c, WorkerPool& pool, size_t workers, size_t facilities, size_t sectors,
+                        float* volume);
 
 }  // namespace tavri::market_chunks

@@ -59,19 +59,33 @@ __attribute__((always_inline)) inline void ReshareColumnOf(const float* __restri
   }
 }
 
-void ReshareSectors(const Model& m, CalcState& c, VectorPath path, const std::vector<float>& open, size_t facilities,
+// The same sales added straight into running volumes: what storing them and summing the column
+// afterwards would give, bit for bit, without a matrix to hold them.
+__attribute__((always_inline)) inline void ReshareAddOf(const float* __restrict pull, const float* __restrict open,
+                                                        double t, double demand, size_t facilities,
+                                                        float* __restrict sums) {
+  for (size_t k = 0; k < facilities; ++k) {
+    const float v = pull::SectorSales(pull[k], t, demand);
+    sums[k] += open[k] != 0.0f ? v : 0.0f;
+  }
+}
+
+// Whether the re-share gives a sector's facilities anything: more than a trace of pull.
+bool ReshareSells(float total) { return static_cast<double>(total) > 0.000001; }
+
+void ReshareSectors(const Model& m, CalcState& c, const ReshareInput& in, VectorPath path, size_t facilities,
                     size_t s0, size_t s1) {
   const size_t pullStride = c.PullMatrix.rows(), shareStride = c.ShareMatrix.rows(), salesStride = c.SalesMatrix.rows();
   for (size_t s = s0; s < s1; ++s) {
-    const float total = c.TotalPull.unchecked(s + 1);
+    const float total = in.totalPull[s];
     const float* pull = c.PullMatrix.raw() + s * pullStride;
     float* share = c.ShareMatrix.raw() + s * shareStride;
     float* sales = c.SalesMatrix.raw() + s * salesStride;
-    if (static_cast<double>(total) > 0.000001) {
+    if (ReshareSells(total)) {
       const double t = total;
       const double demand = c.SectorDemand.unchecked(s + 1);
       const double unexplained = 100.0 - static_cast<double>(m.Sectors[s + 1].FloatPct);
-      OnPath<ReshareColumnOf>(path, pull, open.data(), t, demand, unexplained, facilities, sales, share);
+      OnPath<ReshareColumnOf>(path, pull, in.open, t, demand, unexplained, facilities, sales, share);
     } else {
       std::fill(sales, sales + facilities, 0.0f);
       std::fill(share, share + facilities, 0.0f);
@@ -79,21 +93,49 @@ void ReshareSectors(const Model& m, CalcState& c, VectorPath path, const std::ve
   }
 }
 
+// Volumes of facilities [from, from + n), each summed over the sectors in index order.
+void ReshareVolumeChunk(const CalcState& c, const ReshareInput& in, VectorPath path, size_t sectors, size_t from,
+                        size_t n, float* volume) {
+  std::vector<float> sums(n, 0.0f);
+  const size_t pullStride = c.PullMatrix.rows();
+  for (size_t s = 0; s < sectors; ++s) {
+    const float total = in.totalPull[s];
+    // A sector without sales adds zeros, which leave every sum as it is.
+    if (!ReshareSells(total)) continue;
+    OnPath<ReshareAddOf>(path, c.PullMatrix.raw() + s * pullStride + from, in.open + from,
+                         static_cast<double>(total), static_cast<double>(c.SectorDemand.unchecked(s + 1)), n,
+                         sums.data());
+  }
+  std::copy(sums.begin(), sums.end(), volume + from);
+}
+
 }  // namespace
 
-void ReshareMarket(const Model& m, CalcState& c, WorkerPool& pool) {
+void Reshare(const Model& m, CalcState& c, const ReshareInput& in, float* volume, bool writeMatrices,
+             WorkerPool& pool) {
   const size_t facilities = FacilitiesInUse(m);
   const size_t sectors = SectorsInUse(m);
   CheckSizes(m, c, facilities, sectors);
-  std::fill(c.FacilityVolume.raw(), c.FacilityVolume.raw() + facilities, 0.0f);
+  std::fill(volume, volume + facilities, 0.0f);
   if (facilities == 0 || sectors == 0) return;
-  const std::vector<float> open = market_chunks::OpenWeights(m, facilities);
   const size_t workers = std::max<size_t>(1, pool.Workers());
-  market_chunks::RunSectorChunks(
-      pool, workers, sectors, [&](size_t s0, size_t s1) { ReshareSectors(m, c, pool.Path(), open, facilities, s0, s1); });
-  // A sector without sales adds zeros, which leave the volume as the one-by-one additions of the
-  // open facilities would.
-  market_chunks::SumFacilityVolumes(c, pool, workers, facilities, sectors);
+  if (writeMatrices) {
+    market_chunks::RunSectorChunks(pool, workers, sectors, [&](size_t s0, size_t s1) {
+      ReshareSectors(m, c, in, pool.Path(), facilities, s0, s1);
+    });
+    market_chunks::SumFacilityVolumes(c, pool, workers, facilities, sectors, volume);
+  } else {
+    market_chunks::RunFacilityChunks(pool, workers, facilities, [&](size_t from, size_t n) {
+      ReshareVolumeChunk(c, in, pool.Path(), sectors, from, n, volume);
+    });
+  }
+}
+
+void ReshareMarket(const Model& m, CalcState& c, WorkerPool& pool) {
+  const size_t facilities = FacilitiesInUse(m);
+  CheckSizes(m, c, facilities, SectorsInUse(m));
+  const std::vector<float> open = market_chunks::OpenWeights(m, facilities);
+  Reshare(m, c, ReshareInput{c.TotalPull.raw(), open.data()}, c.FacilityVolume.raw(), true, pool);
 }
 
 bool RptCloseFacil(Model& m, CalcState& c, WorkerPool& pool, int16_t fac) {

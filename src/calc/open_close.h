@@ -33,4 +33,17 @@ void RptOpenSis(Model& m, CalcState& c, int16_t fac);
 // each facility's sectors in index order, so any number of workers gives the same bits.
 void ReshareMarket(const Model& m, CalcState& c, WorkerPool& pool);
 
+// What a re-share works from besides the pulls: each sector's total pull and each facility's
+// weight (1 open, 0 closed), both 0-based, covering the sectors and facilities in use.
+struct ReshareInput {
+  const float* totalPull = nullptr;
+  const float* open = nullptr;
+};
+// The one re-share: every facility's volume (0-based, written whole) from the input, and, with
+// writeMatrices, the shares and sales of every sector into the matrices. Without it nothing of
+// the calculation state is written, and a what-if reads the volumes that the model's own re-share
+// would give from those totals and that open set, bit for bit.
+void Reshare(const Model& m, CalcState& c, const ReshareInput& in, float* volume, bool writeMatrices,
+             WorkerPool& pool);
+
 }  // namespace tavri

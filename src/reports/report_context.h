@@ -3,9 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "base/ui.h"
 #include "reports/lifestyle/radius_ls_wt_range.h"
+#include "reports/whatif/what_if_dialogs.h"
 
 namespace tavri {
 
@@ -49,6 +51,11 @@ struct ReportContext {
   std::function<void()> multiLocDialog;
   // What the multi-location dialog and search keep between runs. May be null (no such search).
   MultiLocState* multiLoc = nullptr;
+  // FrmBasisOfSales (with AllowClosedStudy as given) and frmImpact loaded afresh and shown modal,
+  // their boxes empty: the choice when OK accepted it (the related stores in the SelectionList),
+  // nothing after Cancel. May be empty.
+  std::function<std::optional<BasisChoice>(bool allowClosedStudy)> basisOfSalesDialog;
+  std::function<std::optional<ImpactTactic>()> impactDialog;
 };
 
 }  // namespace tavri

@@ -97,7 +97,9 @@ struct ReportFixture {
                          [this] {
                            if (multiLocDialog) multiLocDialog();
                          },
-                         &multiLoc};
+                         &multiLoc,
+                         basisOfSalesDialog,
+                         impactDialog};
   }
 
   // FrmRadiusLSWtRange's stand-in, loaded on its first showing and kept, so the texts stay between
@@ -171,6 +173,10 @@ struct ReportFixture {
   // frmMultiLoc's stand-in; empty: the dialog is taken as cancelled.
   std::function<void()> multiLocDialog;
   MultiLocState multiLoc;
+  // FrmBasisOfSales and frmImpact: empty unless a test puts a stand-in in.
+  std::function<std::optional<BasisChoice>(bool)> basisOfSalesDialog;
+  std::function<std::optional<ImpactTactic>()> impactDialog;
+
   Session s;
   ScriptedUi ui;
   WorkerPool pool{1};

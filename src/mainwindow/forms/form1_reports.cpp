@@ -14,7 +14,9 @@
 #include "reports/facility/projected_marketplace_commands.h"
 #include "reports/facility/store_concentration.h"
 #include "reports/facility_sales.h"
+#include "reports/forms/frm_basis_of_sales.h"
 #include "reports/forms/frm_chn.h"
+#include "reports/forms/frm_impact.h"
 #include "reports/forms/frm_nbhd.h"
 #include "reports/forms/frm_multi_loc.h"
 #include "reports/forms/frm_what_if.h"
@@ -42,6 +44,9 @@
 #include "reports/summary/hand_overs.h"
 #include "reports/summary/market_profile.h"
 #include "reports/summary/totals.h"
+#include "reports/whatif/basis_of_sales_report.h"
+#include "reports/whatif/closed_store.h"
+#include "reports/whatif/impact.h"
 #include "session/session.h"
 #include "ui/form_picture.h"
 #include "ui/sheet_printer.h"
@@ -94,7 +99,11 @@ ReportContext Form1::ReportCtx() {
                        [this]() -> const Sheet* { return ChooseWhatIf(); },
                        [this](bool limits) { return RadiusRangeDialog()->Choose(limits); },
                        [this] { ShowMultiLoc(); },
-                       &multiLoc_};
+                       &multiLoc_,
+                       [this](bool allowClosedStudy) {
+                         return FrmBasisOfSales::Choose(session_, ui_, allowClosedStudy, this);
+                       },
+                       [this] { return FrmImpact::Choose(session_, ui_, this); }};
 }
 
 const Sheet* Form1::ChooseWhatIf() {
@@ -217,6 +226,9 @@ void Form1::ConnectReportCommands() {
       {"mnuRptTWhatIf", MnuRptTWhatIf},
       {"mnuRptChainMKtShrBySec", MnuRptChainMKtShrBySec},
       {"mnuRptMultiLoc", MnuRptMultiLoc},
+      {"mnuRptBasisOfSales", MnuRptBasisOfSales},
+      {"mnuRptClosedStore", MnuRptClosedStore},
+      {"mnuRptImpact", MnuRptImpact},
   };
   for (const auto& [name, command] : reports) {
     onMenu(name, [this, command] {

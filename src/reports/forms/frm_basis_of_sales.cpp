@@ -1,0 +1,124 @@
+#include "reports/forms/frm_basis_of_sales.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "reports/whatif/basis_of_sales_report.h"
+#include "session/session.h"
+#include "ui/qt_ui.h"
+
+namespace tavri {
+
+namespace {
+
+QLabel* Label(const char* name, const char* text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QFont font = label->font();
+  font.setPointSizeF(12);
+  label->setFont(font);
+  return label;
+}
+
+QLineEdit* Box(const char* name, QWidget* parent) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(name);
+  QFont font("Liberation Sans");
+  font.setPointSizeF(9.75);
+  box->setFont(font);
+  return box;
+}
+
+}  // namespace
+
+FrmBasisOfSales::FrmBasisOfSales(Session& s, Ui& ui, bool allowClosedStudy, QWidget* parent)
+    : QDialog(parent), s_(s), ui_(ui), allowClosedStudy_(allowClosedStudy) {
+  setObjectName("FrmBasisOfSales");
+  setWindowTitle(ToQt(std::string(kBasisOfSalesCaption)));
+  setModal(true);
+  // No control box: only the two buttons close it.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  auto* g = new QGridLayout(this);
+  txtFacil_ = Box("txtFacil", this);
+  txtReplace_ = Box("txtReplace", this);
+  txtRelate_ = Box("txtRelate", this);
+  txtRelate_->setMinimumWidth(360);
+  txtRelate_->setToolTip(ToQt(std::string(kRelatedHint)));
+  g->addWidget(Label("Label1", "Facility ", this), 0, 0);
+  g->addWidget(txtFacil_, 0, 1);
+  g->addWidget(Label("Label2", "Replacement Facility", this), 1, 0);
+  g->addWidget(txtReplace_, 1, 1);
+  g->addWidget(Label("Label3", "Related Facilities", this), 2, 0);
+  g->addWidget(txtRelate_, 2, 1, 1, 2);
+  ok_ = new QPushButton("OK", this);
+  ok_->setObjectName("CmdOK");
+  ok_->setAutoDefault(false);
+  auto* cancel = new QPushButton("Cancel", this);
+  cancel->setObjectName("cmdCancel");
+  cancel->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok_);
+  buttons->addWidget(cancel);
+  g->addLayout(buttons, 3, 0, 1, 3);
+  for (QLineEdit* box : {txtFacil_, txtReplace_, txtRelate_}) box->installEventFilter(this);
+  connect(ok_, &QPushButton::clicked, this, [this] { Ok(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+std::optional<BasisChoice> FrmBasisOfSales::Choose(Session& s, Ui& ui, bool allowClosedStudy, QWidget* parent) {
+  FrmBasisOfSales dialog(s, ui, allowClosedStudy, parent);
+  dialog.exec();
+  return dialog.Result();
+}
+
+void FrmBasisOfSales::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  QTimer::singleShot(0, txtFacil_, [box = txtFacil_] { box->setFocus(Qt::ActiveWindowFocusReason); });
+}
+
+bool FrmBasisOfSales::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      // Enter walks the boxes down to OK; it never presses it.
+      if (watched == txtFacil_) txtReplace_->setFocus(Qt::TabFocusReason);
+      else if (watched == txtReplace_) txtRelate_->setFocus(Qt::TabFocusReason);
+      else if (watched == txtRelate_) ok_->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void FrmBasisOfSales::Ok() {
+  BasisChoice choice;
+  const BasisOkOutcome out = BasisOfSalesOK(s_, ui_, allowClosedStudy_, FromQt(txtFacil_->text()),
+                                            FromQt(txtReplace_->text()), FromQt(txtRelate_->text()), choice);
+  QLineEdit* box = out.clear == BasisBox::Facil     ? txtFacil_
+                   : out.clear == BasisBox::Replace ? txtReplace_
+                   : out.clear == BasisBox::Relate  ? txtRelate_
+                                                    : nullptr;
+  if (box) box->clear();
+  if (out.kind == BasisOkOutcome::Accepted) {
+    result_ = choice;
+    hide();
+    done(Accepted);
+  } else if (out.kind == BasisOkOutcome::Cancelled) {
+    reject();
+  } else if (box) {
+    box->setFocus();
+  }
+}
+
+void FrmBasisOfSales::reject() {
+  result_.reset();
+  QDialog::reject();
+}
+
+}  // namespace tavri
