@@ -11,9 +11,11 @@
 #include <QTimer>
 
 #include "mainwindow/form1_fixture.h"
+#include "base/number_format.h"
 #include "model/model_file.h"
 #include "reports/forms/frm_basis_of_sales.h"
 #include "reports/forms/frm_impact.h"
+#include "reports/report_sheet.h"
 #include "reports/whatif/basis_of_sales_report.h"
 #include "reports/whatif/impact.h"
 #include "sample/sample_market.h"
@@ -31,12 +33,16 @@ struct WhatIfForms : StartedForm1Fixture {
     Session w;
     MakeSampleMarket({}, w);
     w.run.ModelKind = "Tactics";
+    w.model.Header.Tag.set("QXM VMZ LT : TAVRI 2007**");
     w.model.Header.MonthsToMarket = 18;
     ScriptedUi quiet;
     ASSERT_TRUE(WriteData(w, quiet, data.File("riverton.p1")));
     ui.File(data.File("riverton.p1"));
     Trigger("mnuFOpenFile");
     ASSERT_EQ(s.run.ModelKind, "Tactics");
+    // A first run stopped at its question: the preamble has calculated the market.
+    ui.Input(std::nullopt);
+    Trigger("mnuRptClosedStore");
   }
   void Trigger(const char* item) {
     QAction* action = FindChild<QAction>(form.get(), item);
