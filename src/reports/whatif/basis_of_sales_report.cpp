@@ -259,6 +259,8 @@ void RptBasisOfSales(const Session& s, Sheet& sheet, const BasisOfSalesTables& t
   if (n > 2) sheet.SetText(6, popRow, FormatPicture(static_cast<double>(t.BasisTAPopulation[3]), "###,###"));
 
   if (relatedCount > 0) WriteRelatedTable(s, sheet, t, n, popRow + 3, study, replaced, related);
+  // The row labels ("Trade Area Population") and names show whole beside their figures.
+  FitColumnsToTexts(sheet, 2, 2, 6, sheet.RowCount());
 }
 
 namespace {

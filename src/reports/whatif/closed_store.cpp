@@ -87,6 +87,7 @@ void RptClosedStore(const Session& s, Sheet& sheet, std::span<const int16_t> clo
   spec.rows = mm + 8;
   spec.cols = cc + 4;
   spec.widths = widths;
+  spec.overflow = true;  // the title runs on over the store columns
   LayOutReportSheet(sheet, spec);
 
   WriteCell(sheet, 1, 3, "Facility", false, HAlign::Right);

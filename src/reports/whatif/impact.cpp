@@ -125,6 +125,7 @@ void RptImpact(const Session& s, Sheet& sheet, const ImpactTactic& t, const Impa
   spec.cols = kCols;
   spec.frozenRows = 6;
   spec.widths = kWidths;
+  spec.overflow = true;  // the title and the footer lines run on into the empty cells beside them
   LayOutReportSheet(sheet, spec);
   sheet.SetFrozen(6, 1);
 
