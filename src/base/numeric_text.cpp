@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <system_error>
 
+#include "base/grouped_number.h"
 #include "base/runtime_error.h"
 
 namespace tavri {
@@ -145,6 +147,35 @@ std::optional<double> ParseNumber(std::string_view text) {
   const NumResult<double> parsed = ParseDouble(text);
   if (!parsed.ok()) return std::nullopt;
   return parsed.value;
+}
+
+std::optional<double> ParseGroupedNumber(std::string_view text) {
+  if (text.find(',') == std::string_view::npos) return ParseNumber(text);
+  // Thousands separators: only between groups of three digits before the point.
+  std::string plain;
+  plain.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) plain += text[i++];
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
+  int group = 0;
+  bool sawComma = false;
+  for (; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (IsDigit(ch)) {
+      plain += ch;
+      ++group;
+    } else if (ch == ',') {
+      if (group == 0 || (sawComma && group != 3) || (!sawComma && group > 3)) return std::nullopt;
+      sawComma = true;
+      group = 0;
+    } else {
+      break;
+    }
+  }
+  if (sawComma && group != 3) return std::nullopt;
+  plain.append(text.substr(i));
+  if (plain.find(',') != std::string::npos) return std::nullopt;
+  return ParseNumber(plain);
 }
 
 NumResult<float> ParseFloat32(std::string_view text) { return ParseFloating<float>(text); }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/grouped_number.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/sheet_data.h"
@@ -13,41 +14,12 @@ namespace sheet_detail {
 
 namespace {
 
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-
 // Formula cells may refer to formula cells; chains longer than this are refused.
 constexpr int kMaxFormulaDepth = 32;
 
 }  // namespace
 
-std::optional<double> ReadNumberText(std::string_view text) {
-  if (text.find(',') == std::string_view::npos) return ParseNumber(text);
-  // Thousands separators: only between groups of three digits before the point.
-  std::string plain;
-  plain.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) plain += text[i++];
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
-  int group = 0;
-  bool sawComma = false;
-  for (; i < text.size(); ++i) {
-    const char ch = text[i];
-    if (IsDigit(ch)) {
-      plain += ch;
-      ++group;
-    } else if (ch == ',') {
-      if (group == 0 || (sawComma && group != 3) || (!sawComma && group > 3)) return std::nullopt;
-      sawComma = true;
-      group = 0;
-    } else {
-      break;
-    }
-  }
-  if (sawComma && group != 3) return std::nullopt;
-  plain.append(text.substr(i));
-  if (plain.find(',') != std::string::npos) return std::nullopt;
-  return ParseNumber(plain);
-}
+std::optional<double> ReadNumberText(std::string_view text) { return ParseGroupedNumber(text); }
 
 std::string FixedNumberText(double value, int decimals, bool separator) {
   if (std::isnan(value)) return "NaN";

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "base/ui.h"
 #include "reports/lifestyle/radius_ls_wt_range.h"
@@ -56,6 +57,9 @@ struct ReportContext {
   // nothing after Cancel. May be empty.
   std::function<std::optional<BasisChoice>(bool allowClosedStudy)> basisOfSalesDialog;
   std::function<std::optional<ImpactTactic>()> impactDialog;
+  // frmSecRpt shown modeless in the mode the code names ("S4" or "LS5"), made first when it is not
+  // open; the command goes on at once. May be empty.
+  std::function<void(std::string_view mode)> showSecRpt;
 };
 
 }  // namespace tavri

@@ -99,7 +99,8 @@ struct ReportFixture {
                          },
                          &multiLoc,
                          basisOfSalesDialog,
-                         impactDialog};
+                         impactDialog,
+                         {}};
   }
 
   // FrmRadiusLSWtRange's stand-in, loaded on its first showing and kept, so the texts stay between

@@ -32,6 +32,10 @@
 #include "reports/sector/chain_share_by_sector.h"
 #include "reports/sector/fac_sector_commands.h"
 #include "reports/sector/trade_area_by_facility.h"
+#include "reports/sector/forms/frm_sec_rpt.h"
+#include "reports/sector/trade_area_by_sector.h"
+#include "reports/sector/trade_area_by_tract.h"
+#include "reports/sector/user_sector_report.h"
 #include "reports/single/census_tract_reports.h"
 #include "reports/single/distance_to_competitors.h"
 #include "reports/single/growth_pattern.h"
@@ -82,9 +86,23 @@ class ReportPorts : public QObject, public ReportWindow, public ReportPrinter {
     return PrintPictureJob(picture, target);
   }
 
+  // The user defined sector report's dialog, made when none is open, shown modeless in the mode.
+  void ShowSecRpt(std::string_view mode) {
+    if (!frmSecRpt_) {
+      ReportContext ctx = window_.ReportCtx();
+      auto create = [this](SecRptMode m, const SecRptChoices& choices) {
+        ReportContext c = window_.ReportCtx();
+        CreateSecRpt(c, m, choices);
+      };
+      frmSecRpt_ = new FrmSecRpt(s_, ctx.grids.spsector1, ctx.ui, create, &window_);
+    }
+    frmSecRpt_->Open(SecRptModeOf(mode).value_or(SecRptMode::Sector));
+  }
+
  private:
   Form1& window_;
   Session& s_;
+  QPointer<FrmSecRpt> frmSecRpt_;  // discarded when it closes
 };
 
 ReportContext Form1::ReportCtx() {
@@ -103,7 +121,8 @@ ReportContext Form1::ReportCtx() {
                        [this](bool allowClosedStudy) {
                          return FrmBasisOfSales::Choose(session_, ui_, allowClosedStudy, this);
                        },
-                       [this] { return FrmImpact::Choose(session_, ui_, this); }};
+                       [this] { return FrmImpact::Choose(session_, ui_, this); },
+                       [this](std::string_view mode) { reportPorts_->ShowSecRpt(mode); }};
 }
 
 const Sheet* Form1::ChooseWhatIf() {
@@ -229,6 +248,9 @@ void Form1::ConnectReportCommands() {
       {"mnuRptBasisOfSales", MnuRptBasisOfSales},
       {"mnuRptClosedStore", MnuRptClosedStore},
       {"mnuRptImpact", MnuRptImpact},
+      {"mnuRptTradeAreaDataSector", MnuRptTradeAreaDataSector},
+      {"mnuRptSecCreate", MnuRptSecCreate},
+      {"mnuRptTrdAreaDataByCensusTract", MnuRptTrdAreaDataByCensusTract},
   };
   for (const auto& [name, command] : reports) {
     onMenu(name, [this, command] {

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <string>
+#include <vector>
+
+#include "base/sheet.h"
+#include "grids/main_grids.h"
+#include "grids/sector_grid.h"
+#include "mainwindow/form1_fixture.h"
+#include "model/model_file.h"
+#include "reports/report_context.h"
+#include "reports/sector/forms/frm_sec_rpt.h"
+#include "reports/sector/trade_area_by_tract.h"
+#include "sample/sample_market.h"
+
+namespace tavri {
+namespace {
+
+// The main window started on its system file with a small sample market opened from the File menu.
+struct SectorReportForms : StartedForm1Fixture {
+  SectorReportForms() {
+    Started();
+    form->show();
+    Session w;
+    MakeSampleMarket({.facilities = 12, .sectors = 20}, w);
+    ScriptedUi quiet;
+    EXPECT_TRUE(WriteData(w, quiet, data.File("sample.bal")));
+    ui.File(data.File("sample.bal"));
+    Trigger("mnuFOpenFile");
+    EXPECT_TRUE(s.run.ModelLoaded);
+    ui.boxes.clear();
+  }
+  void Trigger(const char* item) {
+    FindChild<QAction>(form.get(), item)->trigger();
+    QApplication::processEvents();
+  }
+  Sheet& R() { return form->Grids().spReport; }
+  FrmSecRpt* Dialog() { return form->findChild<FrmSecRpt*>("frmSecRpt"); }
+  template <class T>
+  T* In(const QString& name) {
+    return Dialog()->findChild<T*>(name);
+  }
+  // A person's pick in a combo box: the item, then its Click.
+  void Pick(int n, int listPos) {
+    auto* combo = In<QComboBox>(QString("cmbCol_%1").arg(n));
+    combo->setCurrentIndex(listPos);
+    emit combo->activated(listPos);
+  }
+  void Discarded() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+  TempDir data;
+};
+
+TEST_F(SectorReportForms, TradeAreaReportsRunFromTheMenu) {
+  const int n = s.model.Header.SectorCount;
+  ui.Input("*");
+  Trigger("mnuRptTradeAreaDataSector");
+  EXPECT_EQ(s.run.ReportCode, "S3");
+  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  ASSERT_EQ(R().RowCount(), n + 10);
+  EXPECT_EQ(R().ColCount(), 18);
+  EXPECT_EQ(R().DisplayText(6, 1).rfind("Trade Area Data by Sector - ", 0), 0u);
+  EXPECT_EQ(R().DisplayText(1, n + 9), "Totals:");
+  double census = 0;
+  for (int j = 1; j <= n; ++j) census += s.model.SectorDemos[static_cast<size_t>(j)].CensusPop;
+  EXPECT_EQ(*R().Number(3, n + 9), census);
+
+  form->Tabs()->setCurrentIndex(1);
+  Trigger("mnuRptTrdAreaDataByCensusTract");
+  EXPECT_EQ(s.run.ReportCode, "TA1");
+  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  EXPECT_TRUE(ui.boxes.empty());
+  const int rows = R().RowCount();
+  ASSERT_GT(rows, 8);
+  EXPECT_EQ(R().DisplayText(1, rows - 1), "   Totals");
+  EXPECT_EQ(*R().Number(2, rows - 1), census);
+  EXPECT_EQ(R().DisplayText(4, 4), "00-07");
+}
+
+TEST_F(SectorReportForms, UserDefinedSectorReportDialogIsModeless) {
+  Trigger("mnuRptSecCreate");
+  EXPECT_EQ(s.run.ReportCode, "S4");
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_TRUE(Dialog()->isVisible());
+  EXPECT_FALSE(Dialog()->isModal());
+  EXPECT_EQ(Dialog()->windowTitle().toStdString(), " User Defined Sector Report");
+  EXPECT_EQ(In<QLabel>("Label2")->text().toStdString(), "Column 1 is the sector map key");
+  for (int n = 2; n <= 11; ++n) {
+    auto* combo = In<QComboBox>(QString("cmbCol_%1").arg(n));
+    ASSERT_NE(combo, nullptr) << n;
+    EXPECT_EQ(combo->count(), kSecCols - 1);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(combo->itemText(0).toStdString(), "Tract");
+    ASSERT_NE(In<QGroupBox>(QString("Frame1_%1").arg(n)), nullptr);
+    EXPECT_TRUE(In<QGroupBox>(QString("Frame1_%1").arg(n))->isHidden());
+  }
+  const char* captions[] = {"Sum", "Average", "Average weighted by cur pop"};
+  for (int k = 1; k <= 30; ++k) {
+    auto* opt = In<QRadioButton>(QString("Opt1_%1").arg(k));
+    ASSERT_NE(opt, nullptr) << k;
+    EXPECT_EQ(opt->text().toStdString(), captions[(k - 1) % 3]);
+    EXPECT_FALSE(opt->isChecked());
+  }
+  ASSERT_NE(In<QLineEdit>("txtTitle"), nullptr);
+  ASSERT_NE(In<QPushButton>("cmdCancel"), nullptr);
+
+  // The main window stays usable: another report runs while the dialog is open.
+  Trigger("mnuRptTrdAreaDataByCensusTract");
+  EXPECT_EQ(s.run.ReportCode, "TA1");
+  ASSERT_NE(Dialog(), nullptr);
+
+  // Create Report still writes the sector report, under its own code, and discards the dialog.
+  In<QLineEdit>("txtTitle")->setText("Sample sectors");
+  Pick(2, 1);  // Census
+  Pick(3, 6);  // PCE
+  In<QPushButton>("cmdCreateReport")->click();
+  Discarded();
+  EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_EQ(s.run.ReportCode, "S4");
+  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  const int n = s.model.Header.SectorCount;
+  ASSERT_EQ(R().RowCount(), n + 4);
+  ASSERT_EQ(R().ColCount(), 3);
+  EXPECT_EQ(R().DisplayText(2, 1), "Sample sectors");
+  EXPECT_EQ(R().DisplayText(2, 3), "Census");
+  const Sheet& grid = form->Grids().spsector1;
+  for (int r = 1; r <= n; ++r) {
+    EXPECT_EQ(R().DisplayText(1, r + 4), grid.DisplayText(1, r));
+    EXPECT_EQ(R().DisplayText(3, r + 4), grid.DisplayText(8, r));
+  }
+
+  // A fresh dialog each time; Cancel writes nothing.
+  Trigger("mnuRptSecCreate");
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(In<QComboBox>("cmbCol_2")->currentIndex(), -1);
+  EXPECT_EQ(In<QLineEdit>("txtTitle")->text().toStdString(), "");
+  In<QPushButton>("cmdCancel")->click();
+  Discarded();
+  EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_EQ(R().ColCount(), 3);
+}
+
+TEST_F(SectorReportForms, LifestyleModeChecksChoicesAndShowsFrames) {
+  // The sample leaves its extra columns unnamed, and a blank choice asks nothing: name one.
+  form->Grids().spsector1.SetText(kSecFirstExtraCol, 0, "Stores");
+  s.run.ReportCode = "LS5";
+  form->ReportCtx().showSecRpt("LS5");
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(In<QLabel>("Label2")->text().toStdString(), "Column1 contains the Lifestyle Segment");
+
+  ui.Answer(Answer::OK);
+  Pick(2, 0);  // the tract is no number cell
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{std::string(kSecRptNonNumeric)});
+  EXPECT_EQ(In<QComboBox>("cmbCol_2")->currentIndex(), -1);
+
+  Pick(2, kSecCurPopCol - 2);
+  Pick(3, kSecFirstExtraCol - 2);
+  EXPECT_TRUE(In<QGroupBox>("Frame1_2")->isHidden());
+  EXPECT_FALSE(In<QGroupBox>("Frame1_3")->isHidden());
+  In<QRadioButton>("Opt1_5")->setChecked(true);  // frame 3: Opt1(4) "Sum", Opt1(5) "Average", Opt1(6)
+  EXPECT_EQ(Dialog()->Choices().columns[1].option, AggRule::Average);
+
+  // Activated in sector mode, the frames go; in lifestyle mode again they stay as they are.
+  s.run.ReportCode = "S4";
+  Dialog()->Activated();
+  EXPECT_EQ(Dialog()->Mode(), SecRptMode::Sector);
+  EXPECT_TRUE(In<QGroupBox>("Frame1_3")->isHidden());
+  EXPECT_EQ(In<QLabel>("Label2")->text().toStdString(), "Column 1 is the sector map key");
+  s.run.ReportCode = "LS5";
+  Dialog()->Activated();
+  EXPECT_EQ(Dialog()->Mode(), SecRptMode::Lifestyle);
+  Pick(3, kSecFirstExtraCol - 2);
+  EXPECT_FALSE(In<QGroupBox>("Frame1_3")->isHidden());
+
+  // Another report's code leaves the mode; Create Report writes the lifestyle report.
+  s.run.ReportCode = "TA1";
+  Dialog()->Activated();
+  EXPECT_EQ(Dialog()->Mode(), SecRptMode::Lifestyle);
+  In<QPushButton>("cmdCreateReport")->click();
+  Discarded();
+  EXPECT_EQ(s.run.ReportCode, "LS5");
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  const LifestyleState& ls = s.model.Lifestyle;
+  EXPECT_EQ(R().RowCount(), ls.LifestyleDims.first * ls.LifestyleDims.second + 3);
+  EXPECT_EQ(R().DisplayText(1, 2), "Lifestyle");
+  // The segments' populations add up to the market's.
+  double total = 0;
+  for (int r = 4; r <= R().RowCount() && !R().DisplayText(1, r).empty(); ++r) total += *R().Number(2, r);
+  double population = 0;
+  for (int j = 1; j <= s.model.Header.SectorCount; ++j) population += s.model.Sectors[static_cast<size_t>(j)].CurrentPop;
+  EXPECT_EQ(total, population);
+}
+
+}  // namespace
+}  // namespace tavri
