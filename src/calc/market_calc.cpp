@@ -431,8 +431,7 @@ void MarketPass(const Model& m, CalcState& c, WorkerPool& pool) {
     std::fill(c.FacilityVolume.raw(), c.FacilityVolume.raw() + facilities, 0.0f);
     for (size_t s = 1; s <= sectors; ++s) {
       const SectorRec& r = m.Sectors[s];
-      c.SectorDemand.unchecked(s) = static_cast<float>(static_cast<double>(r.CurrentPop) * static_cast<double>(r.Pce) *
-                                                       ((100.0 - static_cast<double>(r.FloatPct)) / 100.0));
+      c.SectorDemand.unchecked(s) = pull::SectorDemand(r.CurrentPop, r.Pce, r.FloatPct);
     }
   }
   if (facilities == 0 || sectors == 0) return;

@@ -22,22 +22,21 @@ float InflationFactor(float inflationPct, int months) {
   return f;
 }
 
+float InflatedPce(const SectorRec& r, float inflationPct, int months, double factor) {
+  if (inflationPct == 0 || months == 0) return r.BasePce;
+  if (months > 0) return static_cast<float>(factor * r.BasePce);
+  return r.Pce;
+}
+
 bool ApplyInflation(Model& m, CalcState& c) {
   const size_t sectors = SectorsInUse(m);
   if (sectors < 1) return false;
   const ModelHeader& h = m.Header;
   const int months = h.MonthsToMarket;
-  bool changed = false;
-  if (h.InflationPct == 0 || months == 0) {
-    for (size_t s = 1; s <= sectors; ++s) m.Sectors[s].Pce = m.Sectors[s].BasePce;
-    changed = true;
-  } else if (months > 0) {
-    const double f = InflationFactor(h.InflationPct, months);
-    for (size_t s = 1; s <= sectors; ++s) m.Sectors[s].Pce = static_cast<float>(f * m.Sectors[s].BasePce);
-    changed = true;
-  }
+  const double f = InflationFactor(h.InflationPct, months);
+  for (size_t s = 1; s <= sectors; ++s) m.Sectors[s].Pce = InflatedPce(m.Sectors[s], h.InflationPct, months, f);
   c.MarketCalculated = false;
-  return changed;
+  return h.InflationPct == 0 || months >= 0;
 }
 
 void DeflateSecPCE(Model& m, int s) {

@@ -11,6 +11,7 @@ namespace tavri {
 
 struct Model;
 struct CalcState;
+struct SectorRec;
 struct Session;
 class Ui;
 
@@ -18,6 +19,10 @@ class Ui;
 // without compounding; 0 months or fewer give 1.
 float InflationFactor(float inflationPct, int months);
 
+// The current PCE ApplyInflation gives a sector at `months` from the field date, factor being
+// InflationFactor(inflationPct, months): the base PCE without inflation or at month 0, the
+// inflated base after it, and the sector's PCE as it stands before the field date.
+float InflatedPce(const SectorRec& r, float inflationPct, int months, double factor);
 // Current PCE at the market date from the base PCE. Returns true when the sectors' current PCE
 // was rewritten (the window then rewrites column 8); a negative months-to-market changes nothing.
 // Clears MarketCalculated unless the model has no sectors.

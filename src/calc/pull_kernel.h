@@ -74,6 +74,12 @@ inline float PairPull(float w, float a, double c4, float d, double rf, float max
   return (maxDistance < d || x > 38.0) ? 0.0f : p;
 }
 
+// A sector's demand: population times PCE less the float, in double, stored as a float.
+inline float SectorDemand(int16_t pop, float pce, float floatPct) {
+  return static_cast<float>(static_cast<double>(pop) * static_cast<double>(pce) *
+                            ((100.0 - static_cast<double>(floatPct)) / 100.0));
+}
+
 // A facility's sales from a sector: its part of the sector's total pull times the demand.
 inline float SectorSales(float pull, double totalPull, double demand) {
   return static_cast<float>(static_cast<double>(pull) / totalPull * demand);

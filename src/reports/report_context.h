@@ -9,6 +9,7 @@
 #include "base/ui.h"
 #include "reports/lifestyle/radius_ls_wt_range.h"
 #include "reports/whatif/what_if_dialogs.h"
+#include "reports/district_sum_input.h"
 
 namespace tavri {
 
@@ -60,6 +61,9 @@ struct ReportContext {
   // frmSecRpt shown modeless in the mode the code names ("S4" or "LS5"), made first when it is not
   // open; the command goes on at once. May be empty.
   std::function<void(std::string_view mode)> showSecRpt;
+  // FrmDistrictSumRpt shown modal: its fields when "Create Report" closed it with every check
+  // passed, nothing after "Cancel" or the close box (AbortFlag set). May be empty.
+  std::function<std::optional<DistrictSumInput>()> districtSummaryDialog;
 };
 
 }  // namespace tavri

@@ -171,6 +171,14 @@ std::string ReportDateText(const Session& s, std::string_view separator) {
 
 std::string FieldMonthHeading(const Session& s) { return "---" + ShortMonth(s.run, s.model.Header.FieldMonth + 1); }
 std::string FieldYearHeading(const Session& s) { return std::to_string(s.model.Header.FieldYear) + "---"; }
+std::string ReportMonthHeading(const Session& s, std::string_view dashes) {
+  const int month = s.run.ModelKind == "Tactics" ? s.run.MarketDate.Month : s.model.Header.FieldMonth + 1;
+  return std::string(dashes) + ShortMonth(s.run, month);
+}
+std::string ReportYearHeading(const Session& s, std::string_view dashes) {
+  const int year = s.run.ModelKind == "Tactics" ? s.run.MarketDate.Year : s.model.Header.FieldYear;
+  return std::to_string(year) + std::string(dashes);
+}
 std::string PerAreaHeading(const Session& s) {
   return s.model.Header.AreaUnit == kAreaSquareFeet ? "/SqFt" : "/SqMt";
 }

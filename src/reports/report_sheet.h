@@ -119,6 +119,10 @@ std::string MarketDateText(const RunFlags& run, std::string_view separator = "  
 // the field year and "---" over the volume per area.
 std::string FieldMonthHeading(const Session& s);
 std::string FieldYearHeading(const Session& s);
+// The report date's month name and year (Tactics: the market date; Balance: the field date)
+// framed by dashes over a column pair: "----Mar" beside "2007----".
+std::string ReportMonthHeading(const Session& s, std::string_view dashes);
+std::string ReportYearHeading(const Session& s, std::string_view dashes);
 // "/SqFt" or "/SqMt" by the area unit; "Sales" or "Total" by the size basis.
 std::string PerAreaHeading(const Session& s);
 std::string SizeBasisHeading(const Session& s);

@@ -21,6 +21,7 @@
 #include "reports/nbhd_selection.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
+#include "reports/sector/district_summary.h"
 #include "session/session.h"
 #include "support/hand_market.h"
 #include "support/recording_canvas.h"
@@ -100,7 +101,8 @@ struct ReportFixture {
                          &multiLoc,
                          basisOfSalesDialog,
                          impactDialog,
-                         {}};
+                         {},
+                         [this] { return AskDistrictSummary(); }};
   }
 
   // FrmRadiusLSWtRange's stand-in, loaded on its first showing and kept, so the texts stay between
@@ -124,6 +126,30 @@ struct ReportFixture {
     }
     CancelRadiusRange(*radiusTexts);
     return *radiusTexts;
+  }
+
+  // FrmDistrictSumRpt's stand-in: the next answer is the four fields "Create Report" takes (a
+  // failed check keeps the dialog open, and the test's next step is its Cancel), or nothing for
+  // Cancel. A show with no answer queued fails the test.
+  void AnswerDistrict(std::optional<DistrictSumInput> answer) { districtAnswers.push_back(std::move(answer)); }
+  std::optional<DistrictSumInput> AskDistrictSummary() {
+    ++districtShown;
+    if (districtAnswers.empty()) ADD_FAILURE() << "FrmDistrictSumRpt shown with no answer queued";
+    std::optional<DistrictSumInput> answer;
+    if (!districtAnswers.empty()) {
+      answer = districtAnswers.front();
+      districtAnswers.pop_front();
+    }
+    if (answer) {
+      const DistrictSumCheck check = CheckDistrictSumInput(s, ui, *answer);
+      districtFocus = check.focus;
+      if (check.ok) {
+        answer->facIndex = std::to_string(check.facilityIndex);
+        return answer;
+      }
+    }
+    CancelDistrictSum(s);
+    return std::nullopt;
   }
 
   // FrmWhatIf's stand-in: the next answer is "Run Report" (true: WhatIfResult 1, the tactics in
@@ -193,6 +219,9 @@ struct ReportFixture {
   std::optional<RadiusRangeTexts> radiusTexts;
   int radiusShown = 0;
   bool radiusLimitsShown = false;
+  std::deque<std::optional<DistrictSumInput>> districtAnswers;
+  int districtShown = 0;
+  DistrictSumField districtFocus = DistrictSumField::None;
 };
 
 }  // namespace tavri

@@ -6,6 +6,8 @@
 // core commands.
 #pragma once
 
+#include <optional>
+
 #include <QMainWindow>
 #include <cstdint>
 #include <map>
@@ -42,6 +44,7 @@ class FrmWhatIf;
 class FrmRadiusLSWtRange;
 class FrmMultiLoc;
 struct ReportContext;
+struct DistrictSumInput;
 class Frm2ColSort;
 struct CalcCommandContext;
 class FrmTargetFloat;
@@ -151,6 +154,8 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   // The radius and weight-range dialog, loaded on first use and kept (its boxes keep their texts).
   FrmRadiusLSWtRange* RadiusRangeDialog();
   void ShowMultiLoc();
+  // FrmDistrictSumRpt shown modal: its fields after "Create Report", nothing after Cancel.
+  std::optional<DistrictSumInput> AskDistrictSummary();
  private:
   ReportPorts* reportPorts_ = nullptr;  // a child of this window
   FrmChn* frmChn_ = nullptr;

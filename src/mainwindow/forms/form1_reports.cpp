@@ -7,6 +7,7 @@
 #include "base/worker_pool.h"
 #include "grids/main_grids.h"
 #include "mainwindow/forms/form1.h"
+#include "mainwindow/forms/frm_district_sum_rpt.h"
 #include "mainwindow/forms/twips.h"
 #include "reports/fac_by_sec_tables.h"
 #include "reports/facility/comp_info.h"
@@ -30,12 +31,16 @@
 #include "reports/report_sheet.h"
 #include "reports/report_tab.h"
 #include "reports/sector/chain_share_by_sector.h"
+#include "reports/sector/district_stores.h"
+#include "reports/sector/district_summary.h"
 #include "reports/sector/fac_sector_commands.h"
 #include "reports/sector/trade_area_by_facility.h"
 #include "reports/sector/forms/frm_sec_rpt.h"
 #include "reports/sector/trade_area_by_sector.h"
 #include "reports/sector/trade_area_by_tract.h"
 #include "reports/sector/user_sector_report.h"
+#include "reports/sector/nbhd_reports.h"
+#include "reports/sector/sector_reports.h"
 #include "reports/single/census_tract_reports.h"
 #include "reports/single/distance_to_competitors.h"
 #include "reports/single/growth_pattern.h"
@@ -122,7 +127,8 @@ ReportContext Form1::ReportCtx() {
                          return FrmBasisOfSales::Choose(session_, ui_, allowClosedStudy, this);
                        },
                        [this] { return FrmImpact::Choose(session_, ui_, this); },
-                       [this](std::string_view mode) { reportPorts_->ShowSecRpt(mode); }};
+                       [this](std::string_view mode) { reportPorts_->ShowSecRpt(mode); },
+                       [this] { return AskDistrictSummary(); }};
 }
 
 const Sheet* Form1::ChooseWhatIf() {
@@ -152,6 +158,12 @@ FrmWhatIf* Form1::WhatIfDialog() {
 FrmRadiusLSWtRange* Form1::RadiusRangeDialog() {
   if (!frmRadiusLSWtRange_) frmRadiusLSWtRange_ = new FrmRadiusLSWtRange(session_, ui_, this);
   return frmRadiusLSWtRange_;
+}
+
+std::optional<DistrictSumInput> Form1::AskDistrictSummary() {
+  auto* dialog = findChild<FrmDistrictSumRpt*>("FrmDistrictSumRpt");
+  if (!dialog) return std::nullopt;
+  return dialog->Ask(session_, ui_);
 }
 
 bool Form1::ChooseNeighborhood() { return FrmNbhd::Choose(session_, ui_, this); }
@@ -251,6 +263,11 @@ void Form1::ConnectReportCommands() {
       {"mnuRptTradeAreaDataSector", MnuRptTradeAreaDataSector},
       {"mnuRptSecCreate", MnuRptSecCreate},
       {"mnuRptTrdAreaDataByCensusTract", MnuRptTrdAreaDataByCensusTract},
+      {"mnuRptNbhdChainVolBal", MnuRptNbhdChainVolBal},
+      {"mnuRptDistrictStoresInOper", MnuRptDistrictStoresInOper},
+      {"mnuRptDistrictSummary", MnuRptDistrictSummary},
+      {"mnuRptSectorSummary", MnuRptSectorSummary},
+      {"mnuRptSectorParam", MnuRptSectorParam},
   };
   for (const auto& [name, command] : reports) {
     onMenu(name, [this, command] {

@@ -1,23 +1,118 @@
 #include "mainwindow/forms/frm_district_sum_rpt.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+
+#include "reports/sector/district_summary.h"
+#include "session/session.h"
+#include "ui/qt_ui.h"
 
 namespace tavri {
 
+namespace {
+
+QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
 FrmDistrictSumRpt::FrmDistrictSumRpt(QWidget* parent) : QDialog(parent) {
   setObjectName("FrmDistrictSumRpt");
-  auto* form = new QFormLayout(this);
+  setWindowTitle(ToQString(kDistrictSumCaption));
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  layout->addLayout(grid);
   struct Field {
     const char* name;
     const char* label;
+    const char* hint;
   };
-  for (Field f : {Field{"txtFacNum", "Facility number"}, Field{"txtSecGrp", "Sector group number"},
-                  Field{"txtFacGrp", "Facility group number"}, Field{"txtYrDif", "Years to the secondary date"}}) {
+  const Field fields[] = {
+      {"txtFacNum", "Facility Number", ""},
+      {"txtSecGrp", "Sector Group Number", "(Ex.  for sector group 3 (SG3) put 3)"},
+      {"txtFacGrp", "Facility Group Number", "(Ex.  for facility group 2 (FG2) put 2)"},
+      // The doubled ampersand shows as one: the label has a buddy, so "&" marks a mnemonic.
+      {"txtYrDif", "Years Between Market && 2ndary Dates", ""},
+  };
+  QLineEdit* edits[4];
+  int row = 0;
+  for (const Field& f : fields) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(f.name);
-    form->addRow(f.label, edit);
+    auto* label = new QLabel(f.label, this);
+    label->setObjectName(QString(f.name).replace("txt", "lbl"));
+    label->setBuddy(edit);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+    if (*f.hint) {
+      auto* hint = new QLabel(f.hint, this);
+      hint->setObjectName(QString(f.name).replace("txt", "lblHint"));
+      grid->addWidget(hint, row, 2);
+    }
+    edits[row++] = edit;
   }
+  facNum_ = edits[0];
+  secGrp_ = edits[1];
+  facGrp_ = edits[2];
+  yrDif_ = edits[3];
+  // The facility's index, written by a successful check; never shown.
+  facIndex_ = new QLineEdit(this);
+  facIndex_->setObjectName("txtFacIndex");
+  facIndex_->hide();
+
+  auto* create = new QPushButton("Create Report", this);
+  create->setObjectName("cmdCreateReport");
+  create->setAutoDefault(false);
+  auto* cancel = new QPushButton("Cancel", this);
+  cancel->setObjectName("cmdCancel");
+  cancel->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(create);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  connect(create, &QPushButton::clicked, this, [this] { CreateReport(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+DistrictSumInput FrmDistrictSumRpt::Fields() const {
+  return DistrictSumInput{FromQt(facNum_->text()), FromQt(secGrp_->text()), FromQt(facGrp_->text()),
+                          FromQt(yrDif_->text()), FromQt(facIndex_->text())};
+}
+
+std::optional<DistrictSumInput> FrmDistrictSumRpt::Ask(Session& s, Ui& ui) {
+  s_ = &s;
+  ui_ = &ui;
+  const int result = exec();
+  s_ = nullptr;
+  ui_ = nullptr;
+  if (result != QDialog::Accepted) return std::nullopt;
+  return Fields();
+}
+
+void FrmDistrictSumRpt::CreateReport() {
+  if (!s_ || !ui_) return;
+  const DistrictSumCheck check = CheckDistrictSumInput(*s_, *ui_, Fields());
+  if (check.ok) {
+    facIndex_->setText(QString::number(check.facilityIndex));
+    accept();
+    return;
+  }
+  switch (check.focus) {
+    case DistrictSumField::FacNum: facNum_->setFocus(); break;
+    case DistrictSumField::SecGrp: secGrp_->setFocus(); break;
+    case DistrictSumField::YrDif: yrDif_->setFocus(); break;
+    case DistrictSumField::FacGrp: facGrp_->setFocus(); break;
+    case DistrictSumField::None: break;
+  }
+}
+
+void FrmDistrictSumRpt::reject() {
+  if (s_) CancelDistrictSum(*s_);
+  QDialog::reject();
 }
 
 }  // namespace tavri

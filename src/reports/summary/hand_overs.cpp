@@ -7,13 +7,6 @@
 
 namespace tavri {
 
-// The neighbourhood report comes in a later version; until then it says so and leaves the Report
-// tab alone.
-
-void ShowNbhdReport(ReportContext& ctx) {
-  ctx.ui.MsgBox("The Neighborhood Volume and Mkt Shr report comes in a later version.");
-}
-
 namespace {
 
 // The gate, then the code, so the code is set even when the report refuses or is cancelled.

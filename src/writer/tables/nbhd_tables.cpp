@@ -1,11 +1,13 @@
 #include "writer/tables/nbhd_tables.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/codec.h"
 #include "base/file_helpers.h"
 #include "base/ui.h"
 #include "model/designations.h"
+#include "reports/neighbourhood.h"
 #include "session/session.h"
 #include "writer/tables/chain_rows.h"
 #include "writer/text/report_text.h"
@@ -17,37 +19,11 @@ namespace {
 
 size_t At(int i) { return static_cast<size_t>(i); }
 
-constexpr const char* kZeroNbhdPotential = "Report cannot be made when there is zero neighborhood potential";
-
-std::vector<int16_t> ListOf(const Vec1<int16_t>& list, int16_t count) {
-  const size_t n = std::min(static_cast<size_t>(std::max<int16_t>(count, 0)), list.size());
-  std::vector<int16_t> out(n);
-  for (size_t i = 0; i < n; ++i) out[i] = list[i + 1];
-  return out;
-}
-
 std::string AreaWord(const Model& m) { return m.Header.AreaUnit == kAreaSquareFeet ? "SqFt" : "SqMt"; }
 
 std::string Blanks(size_t n) { return std::string(n, ' '); }
 
 }  // namespace
-
-Neighbourhood NbhdOf(const Model& m, const CalcState& c, const std::vector<int16_t>& sectors) {
-  Neighbourhood n;
-  const int facilities = std::max<int16_t>(m.Header.FacilityCount, 0);
-  n.volume.assign(At(facilities) + 1, 0.0f);
-  std::vector<int> open;
-  for (int f = 1; f <= facilities; ++f) {
-    if (!m.ClosedFlag[At(f)]) open.push_back(f);
-  }
-  for (int16_t sec : sectors) {
-    if (!(c.TotalPull[At(sec)] > 1e-10f)) continue;
-    n.potential += static_cast<float>(m.Sectors[At(sec)].CurrentPop) * m.Sectors[At(sec)].Pce;
-    if (!(c.SectorDemand[At(sec)] > 1)) continue;
-    for (int f : open) n.volume[At(f)] += c.SalesMatrix(At(f), At(sec));
-  }
-  return n;
-}
 
 int16_t WriteNbhdVolMS(WriterRun& run, int16_t secGrp, int16_t facGrp, char sortFlag) {
   Session& s = run.s;
@@ -161,26 +137,16 @@ int16_t WriteNbhdVolMS(WriterRun& run, int16_t secGrp, int16_t facGrp, char sort
   return 0;
 }
 
-namespace {
-
-struct NbhdChainRow {
-  int count = 0;
-  float nbhdVolume = 0;
-  double projected = 0, imageSum = 0, size = 0;
-};
-
-}  // namespace
-
 void WriteNbhdChainVol(WriterRun& run, const std::string& nbhdText) {
   Session& s = run.s;
   const Model& m = s.model;
   const CalcState& c = s.calc;
   if (m.Header.FacilityCount < 1) {
-    run.ui.MsgBox("This report is not possible without facilities.");
+    run.ui.MsgBox(kNbhdChainNoFacilities);
     return;
   }
   if (c.MarketTotals.Potential < 1) {
-    run.ui.MsgBox("This report is not possible without market potential.");
+    run.ui.MsgBox(kNbhdChainNoPotential);
     return;
   }
   const Neighbourhood nbhd = NbhdOf(m, c, ListOf(s.selection.SectorList, s.selection.Count));
@@ -188,33 +154,10 @@ void WriteNbhdChainVol(WriterRun& run, const std::string& nbhdText) {
     run.ui.MsgBox(kZeroNbhdPotential);
     return;
   }
-  int first = 0;
-  for (int f = 1; f <= m.Header.FacilityCount && first == 0; ++f) {
-    if (!m.ClosedFlag[At(f)] || m.Facilities[At(f)].ObservedVolume > 0) first = f;
-  }
-  if (first == 0) {
-    run.ui.MsgBox(" There are no open stores to report");
+  const std::optional<std::vector<NbhdChain>> chains = NbhdChains(m, c, nbhd);
+  if (!chains) {
+    run.ui.MsgBox(kNbhdChainNoOpenStores);
     return;
-  }
-  ChainRows chains;
-  chains.Add(ChainOf(m, first));
-  std::vector<NbhdChainRow> rows(1);
-  for (int f = 1; f <= m.Header.FacilityCount; ++f) {
-    if (m.ClosedFlag[At(f)]) continue;
-    const float p = ProjectedVolume(m, c, f);
-    if (!(nbhd.volume[At(f)] * 100 / nbhd.potential >= 0.01f)) continue;
-    const std::string chain = ChainOf(m, f);
-    int row = chains.Find(chain);
-    if (row < 0) {
-      row = chains.Add(chain);
-      rows.resize(At(row) + 1);
-    }
-    NbhdChainRow& r = rows[At(row)];
-    ++r.count;
-    r.nbhdVolume += nbhd.volume[At(f)];
-    r.projected += p;
-    r.imageSum += m.Facilities[At(f)].Image;
-    r.size += m.FacilitySize[At(f)];
   }
 
   ReportText& out = run.out;
@@ -228,11 +171,10 @@ void WriteNbhdChainVol(WriterRun& run, const std::string& nbhdText) {
   const NumberPicture count("#"), pct("##0.00"), big("#,###,###,##0"), mid("###,###,##0"), image("##0");
   int16_t totalCount = 0;
   float totalShare = 0, totalNbhd = 0, totalProjected = 0, totalSize = 0, totalImage = 0;
-  for (int i = 0; i < chains.size(); ++i) {
-    const NbhdChainRow& r = rows[At(i)];
+  for (const NbhdChain& r : *chains) {
     if (!(r.size > 0)) continue;
     const float share = r.nbhdVolume / nbhd.potential * 100;
-    out << TextField(chains.Name(i), 16) << NumField(static_cast<double>(r.count), count, 5) << NumField(share, pct, 7)
+    out << TextField(r.name, 16) << NumField(static_cast<double>(r.count), count, 5) << NumField(share, pct, 7)
         << NumField(r.nbhdVolume, big, 12) << NumField(r.projected, mid, 12) << NumField(r.projected / r.size, pct, 6)
         << NumField(r.size, mid, 12) << NumField(r.imageSum / r.count, image, 6);
     out.EndLine();

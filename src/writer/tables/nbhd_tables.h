@@ -12,14 +12,6 @@ struct Model;
 struct CalcState;
 struct WriterRun;
 
-// The neighbourhood of a sector list: the potential of its sectors with pull and each open
-// facility's sales from those of them with demand.
-struct Neighbourhood {
-  float potential = 0;
-  std::vector<float> volume;  // by facility index; 0 for closed facilities
-};
-Neighbourhood NbhdOf(const Model& m, const CalcState& c, const std::vector<int16_t>& sectors);
-
 // B14/T19: the facility group's facilities in the sector group's neighbourhood. sortFlag 'Y' or
 // '6' orders the facility list by image, largest first, and leaves it so. The result is the
 // row's error flag: -1 when a group was refused (nothing written).

@@ -21,6 +21,7 @@
 #include "grids/facility_grid.h"
 #include "grids/main_grids.h"
 #include "mainwindow/forms/form1.h"
+#include "mainwindow/forms/frm_district_sum_rpt.h"
 #include "model/model_file.h"
 #include "model/system_file.h"
 #include "reports/forms/frm_chn.h"
@@ -477,8 +478,12 @@ TEST(SampleMarket, SummaryAndMarketplaceProfileReportsRunFromTheMenu) {
   ui.AnswerAllWith(Answer::OK);
   trigger("mnuRptChainSummary");
   EXPECT_EQ(s.run.ReportCode, "C1");
+  QTimer::singleShot(0, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) FindChild<QPushButton>(dialog, "CmdRpt")->click();
+  });
   trigger("mnuRptNeighborhood");
   EXPECT_EQ(s.run.ReportCode, "N3");
+  EXPECT_EQ(report.DisplayText(5, 1), "NEIGHBORHOOD VOLUME AND MARKET SHARE ");
   trigger("mnuRptMarketPro_1");
   EXPECT_EQ(s.run.ReportCode, "MP1");
   trigger("mnuRptMarketPro_2");
@@ -736,6 +741,17 @@ TEST(FrmRadiusLSWtRange, ChecksItsBoxesAndKeepsThemBetweenShowings) {
 }
 
 TEST(SampleMarket, TradeAreaDataByFacilityRunsFromTheMenu) {
+// Clicks the button of the modal dialog on show, after filling its line edits.
+void OnDialog(std::vector<std::pair<const char*, std::string>> texts, const char* button) {
+  QTimer::singleShot(0, [texts = std::move(texts), button] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    for (const auto& [name, text] : texts) FindChild<QLineEdit>(dialog, name)->setText(QString::fromStdString(text));
+    FindChild<QPushButton>(dialog, button)->click();
+  });
+}
+
+TEST(SampleMarket, NeighbourhoodDistrictAndSectorReportsRunFromTheMenu) {
   Session s;
   MakeSampleMarket(SampleMarketSpec{}, s);
   ScriptedUi ui;
@@ -777,6 +793,94 @@ TEST(SampleMarket, TradeAreaDataByFacilityRunsFromTheMenu) {
     return std::stod(text);
   };
   EXPECT_LE(number(report.DisplayText(8, 7)), number(allCurrent));
+  auto trigger = [&](const char* action) { FindChild<QAction>(&form, action)->trigger(); };
+  const int sectors = s.model.Header.SectorCount;
+  ui.AnswerAllWith(Answer::OK);
+
+  OnDialog({}, "CmdRpt");
+  trigger("mnuRptNeighborhood");
+  EXPECT_EQ(s.run.ReportCode, "N3");
+  EXPECT_EQ(form.Tabs()->currentIndex(), 14);
+  EXPECT_EQ(report.DisplayText(5, 1), "NEIGHBORHOOD VOLUME AND MARKET SHARE ");
+  EXPECT_EQ(report.DisplayText(1, report.RowCount() - (s.sys.SysSettings.MarketShareCutoff > 0 ? 1 : 0)),
+            "Neighborhood = *");
+
+  ui.Input("*");
+  trigger("mnuRptNbhdChainVolBal");
+  EXPECT_EQ(s.run.ReportCode, "N2");
+  EXPECT_EQ(report.DisplayText(1, 1), "NEIGHBORHOOD CHAIN VOLUME  ");
+  EXPECT_EQ(report.DisplayText(1, report.RowCount()), "Facilities included only if nbhd vol >.01% of nbhd potential");
+
+  ui.Input("SG1");
+  trigger("mnuRptDistrictStoresInOper");
+  EXPECT_EQ(s.run.ReportCode, "N1");
+  EXPECT_EQ(report.DisplayText(4, 1), "DISTRICT VOLUMES OF STORES IN OPERATION");
+  EXPECT_EQ(report.DisplayText(1, report.RowCount()), " * - Override");
+
+  ui.Input("*");
+  trigger("mnuRptSectorSummary");
+  EXPECT_EQ(s.run.ReportCode, "S1");
+  EXPECT_EQ(report.RowCount(), sectors + 8);
+  EXPECT_EQ(report.DisplayText(1, sectors + 7), "Totals");
+  EXPECT_NEAR(*report.Number(4, sectors + 7), s.calc.MarketTotals.Potential, 1);
+
+  ui.Input("SG3");
+  trigger("mnuRptSectorParam");
+  EXPECT_EQ(s.run.ReportCode, "S2");
+  EXPECT_EQ(report.DisplayText(4, 1), "Sector Parameters  ");
+  EXPECT_EQ(report.DisplayText(2, 6).find('.') + 7, report.DisplayText(2, 6).size());  // 6 decimals
+
+  s.run.ModelKind = "Tactics";
+  s.run.MarketDate = {static_cast<int16_t>(s.model.Header.FieldMonth + 1), s.model.Header.FieldYear};
+  s.calc.CurPopCalculated = false;
+  OnDialog({{"txtFacNum", MapKeyText(s.model.Facilities[1].MapKey)},
+            {"txtSecGrp", "1"},
+            {"txtFacGrp", "2"},
+            {"txtYrDif", "2"}},
+           "cmdCreateReport");
+  trigger("mnuRptDistrictSummary");
+  EXPECT_EQ(s.run.ReportCode, "N4");
+  ASSERT_EQ(report.RowCount(), 16);
+  EXPECT_EQ(report.DisplayText(2, 1), "District Summary");
+  EXPECT_EQ(report.DisplayText(4, 4), std::to_string(s.model.Header.FieldYear + 2));
+  EXPECT_FALSE(report.DisplayText(3, 10).empty());
+  EXPECT_FALSE(report.DisplayText(4, 10).empty());
+  s.run.GetOut = true;
+}
+
+TEST(FrmDistrictSumRpt, FieldsChecksAndCancel) {
+  Session s = MakeHandMarket();
+  ScriptedUi ui;
+  MemorySettings store;
+  Form1 form(s, ui, store);
+  auto* dialog = FindChild<FrmDistrictSumRpt>(&form, "FrmDistrictSumRpt");
+  EXPECT_EQ(dialog->windowTitle(), "Input for District Summary Report");
+  for (const char* name : {"txtFacNum", "txtSecGrp", "txtFacGrp", "txtYrDif", "txtFacIndex"})
+    EXPECT_NE(dialog->findChild<QLineEdit*>(name), nullptr) << name;
+  EXPECT_FALSE(dialog->findChild<QLineEdit*>("txtFacIndex")->isVisibleTo(dialog));
+  auto* years = dialog->findChild<QLabel*>("lblYrDif");
+  ASSERT_NE(years, nullptr);
+  EXPECT_EQ(years->text(), "Years Between Market && 2ndary Dates");
+  EXPECT_EQ(years->buddy(), dialog->findChild<QLineEdit*>("txtYrDif"));
+  EXPECT_EQ(dialog->findChild<QLabel*>("lblHintSecGrp")->text(), "(Ex.  for sector group 3 (SG3) put 3)");
+  EXPECT_EQ(dialog->findChild<QPushButton*>("cmdCreateReport")->text(), "Create Report");
+
+  // A failed check keeps the dialog open with the focus in the field; Cancel sets AbortFlag.
+  QTimer::singleShot(0, [&] {
+    dialog->findChild<QLineEdit*>("txtFacNum")->setText("1");
+    dialog->findChild<QLineEdit*>("txtSecGrp")->setText("");
+    dialog->findChild<QPushButton*>("cmdCreateReport")->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->focusWidget(), dialog->findChild<QLineEdit*>("txtSecGrp"));
+    dialog->findChild<QPushButton*>("cmdCancel")->click();
+  });
+  ui.Answer(Answer::OK);
+  s.run.AbortFlag = false;
+  EXPECT_FALSE(dialog->Ask(s, ui).has_value());
+  EXPECT_TRUE(s.run.AbortFlag);
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"you must input the sector group number to run the report"});
+  // The texts stay for the next use.
+  EXPECT_EQ(dialog->findChild<QLineEdit*>("txtFacNum")->text(), "1");
 }
 
 }  // namespace

@@ -96,15 +96,6 @@ TEST_F(SummaryCommands, HandOversSeeTheirCodeAlreadySet) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST_F(SummaryCommands, UntilItsReportComesTheNeighbourhoodHandOverSaysSoOnce) {
-  ReportContext ctx = Context();
-  ui.AnswerAllWith(Answer::OK);
-  MnuRptNeighborhood(ctx);
-  EXPECT_EQ(ui.TakeTexts(),
-            (std::vector<std::string>{"The Neighborhood Volume and Mkt Shr report comes in a later version."}));
-  EXPECT_EQ(s.run.ReportCode, "N3");
-}
-
 TEST_F(SummaryCommands, TheMarketplaceProfilesWriteTheReportTab) {
   for (int index : {1, 2}) {
     ReportContext ctx = Context();

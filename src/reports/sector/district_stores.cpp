@@ -1,0 +1,150 @@
+#include "reports/sector/district_stores.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "base/numeric_text.h"
+#include "base/sheet.h"
+#include "base/ui.h"
+#include "grids/main_grids.h"
+#include "model/designation_prompt.h"
+#include "reports/neighbourhood.h"
+#include "reports/override_marks.h"
+#include "reports/prepare_report.h"
+#include "reports/report_context.h"
+#include "reports/report_sheet.h"
+#include "session/session.h"
+
+namespace tavri {
+
+namespace {
+
+constexpr int kFirstRow = 7;
+constexpr int kCols = 13;
+constexpr std::array<double, kCols> kWidths = {7, 1, 17, 11, 7, 9, 7, 7, 1, 7, 1, 7, 1};
+
+void WriteHeadings(Sheet& sheet, const Session& s) {
+  const VocabularyWords& w = s.run.Vocabulary;
+  WriteTitle(sheet, 4, 1, "DISTRICT VOLUMES OF STORES IN OPERATION");
+  // Always the field date: the district's volumes are the field date's calibrated sales.
+  WriteHeading(sheet, 4, 4, FieldMonthHeading(s));
+  WriteHeading(sheet, 5, 4, FieldYearHeading(s));
+  WriteHeading(sheet, 6, 4, SizeBasisHeading(s));
+  WriteHeading(sheet, 1, 5, "Facility");
+  WriteHeading(sheet, 3, 5, "   Name", HAlign::Left);
+  WriteHeading(sheet, 4, 5, "Volume");
+  WriteHeading(sheet, 5, 5, PerAreaHeading(s));
+  WriteHeading(sheet, 6, 5, "Area");
+  WriteHeading(sheet, 7, 5, w.DrawWord);
+  WriteHeading(sheet, 8, 5, w.ImageWord);
+  WriteHeading(sheet, 10, 5, w.CurveWord);
+  WriteHeading(sheet, 12, 5, "Radius");
+}
+
+void FormatRows(Sheet& sheet, int last) {
+  FormatDataBlock(sheet, 1, 1, kFirstRow, last, DataFormat::Text(HAlign::Right));
+  FormatDataBlock(sheet, 3, 3, kFirstRow, last, DataFormat::Text(HAlign::Left));
+  for (int c : {4, 6, 8, 10}) FormatDataBlock(sheet, c, c, kFirstRow, last, DataFormat::Number(0, true));
+  FormatDataBlock(sheet, 5, 5, kFirstRow, last, DataFormat::Number(2, true));
+  FormatDataBlock(sheet, 7, 7, kFirstRow, last, DataFormat::Number(0, false));
+  FormatDataBlock(sheet, 12, 12, kFirstRow, last, DataFormat::Number(2, false));
+  for (int c : {2, 9, 11, 13}) SetNotBold(sheet, c, c, kFirstRow, last);
+}
+
+}  // namespace
+
+std::vector<int32_t> DistrictVolumes(const Model& m, const CalcState& c, const std::vector<int16_t>& sectors) {
+  const size_t facilities = static_cast<size_t>(std::max<int16_t>(m.Header.FacilityCount, 0));
+  const size_t sectorCount = static_cast<size_t>(std::max<int16_t>(m.Header.SectorCount, 0));
+  // Summed in double, each sum taken to a whole number before the next sector adds to it.
+  std::vector<double> sums(facilities + 1, 0.0);
+  for (int16_t sec : sectors) {
+    const size_t i = static_cast<size_t>(sec);
+    if (sec < 1 || i > sectorCount) continue;
+    for (size_t f = 1; f <= facilities; ++f) sums[f] = RoundHalfEven(sums[f] + c.SalesMatrix(f, i));
+  }
+  std::vector<int32_t> volumes(facilities + 1, 0);
+  for (size_t f = 1; f <= facilities; ++f) volumes[f] = static_cast<int32_t>(std::clamp(sums[f], -2147483648.0, 2147483647.0));
+  return volumes;
+}
+
+void MnuRptDistrictStoresInOper(ReportContext& ctx) {
+  Session& s = ctx.s;
+  if (s.model.Header.FacilityCount < 1) {
+    ctx.ui.MsgBox(std::string(kDistrictStoresNoFacilities));
+    return;
+  }
+  // The district's sales must be the market's as it stands now.
+  s.calc.MarketCalculated = false;
+  if (!PrepareReport(ctx)) return;
+  s.run.ReportCode = "N1";
+  DesignationPrompt prompt;
+  prompt.prompt = kDistrictPrompt;
+  if (!AskDesignation(s, ctx.ui, DesignationKind::Sector, prompt)) return;
+
+  RptDistrictStoresInOper(s, ctx.grids.spReport, ctx.window);
+}
+
+void RptDistrictStoresInOper(const Session& s, Sheet& sheet, ReportWindow& window) {
+  const Model& m = s.model;
+  const std::vector<int32_t> volumes = DistrictVolumes(m, s.calc, ListOf(s.selection.SectorList, s.selection.Count));
+  const FacilityOverrideMarks marks(m);
+  const int facilities = static_cast<int>(volumes.size()) - 1;
+  const bool addresses = s.sys.SysSettings.IncludeAddresses == 1;
+  const int perFacility = addresses ? 2 : 1;
+
+  ReportSheetSpec spec;
+  spec.rows = 10 + perFacility * facilities;
+  spec.cols = kCols;
+  spec.frozenRows = 6;
+  spec.widths = kWidths;
+  spec.overflow = true;  // the title and the footnote run on into the empty cells beside them
+  BeginReportSheet(sheet, window, spec);
+  WriteHeadings(sheet, s);
+  FormatRows(sheet, spec.rows);
+
+  const float lowVolume = m.Header.LowVolume;
+  float volumeSum = 0, sizeSum = 0, imageSum = 0;
+  int listed = 0;
+  int row = kFirstRow;
+  for (int fi = 1; fi <= facilities; ++fi) {
+    const size_t f = static_cast<size_t>(fi);
+    const int32_t volume = volumes[f];
+    if (lowVolume > static_cast<float>(volume)) continue;
+    const FacilityRec& r = m.Facilities[f];
+    const float size = m.FacilitySize[f];
+    WriteMapKey(sheet, 1, row, r.MapKey);
+    sheet.SetText(3, row, r.Name.str());
+    sheet.SetNumber(4, row, volume);
+    sheet.SetNumber(5, row, size > 1 ? static_cast<float>(volume) / size : 0.0f);
+    sheet.SetNumber(6, row, size);
+    sheet.SetNumber(7, row, r.DrawPct);
+    sheet.SetNumber(8, row, r.Image);
+    sheet.SetText(9, row, marks.image.Mark(r.MapKey));
+    sheet.SetNumber(10, row, r.Curve);
+    sheet.SetText(11, row, marks.curve.Mark(r.MapKey));
+    sheet.SetNumber(12, row, r.Radius < 0.01f ? m.Header.DefaultRadius : r.Radius);
+    sheet.SetText(13, row, marks.radius.Mark(r.MapKey));
+    volumeSum += static_cast<float>(volume);
+    sizeSum += size;
+    imageSum += r.Image;
+    ++listed;
+    ++row;
+    if (addresses) sheet.SetText(3, row++, m.CrossStreet[f].str());
+  }
+  // The rows of the facilities left out go.
+  const int rows = 10 + perFacility * listed;
+  sheet.SetRowCount(rows);
+
+  const int average = rows - 1;
+  const float count = listed > 0 ? static_cast<float>(listed) : 1.0f;
+  WriteHeading(sheet, 2, average, "Average", HAlign::Left);
+  sheet.SetNumber(4, average, volumeSum / count);
+  sheet.SetNumber(5, average, sizeSum != 0 ? volumeSum / sizeSum : 0.0f);
+  sheet.SetNumber(6, average, sizeSum / count);
+  sheet.SetNumber(8, average, imageSum / count);
+  WriteHeading(sheet, 1, rows, " * - Override", HAlign::Left);
+}
+
+}  // namespace tavri
