@@ -145,6 +145,9 @@ void RptDistrictStoresInOper(const Session& s, Sheet& sheet, ReportWindow& windo
   sheet.SetNumber(6, average, sizeSum / count);
   sheet.SetNumber(8, average, imageSum / count);
   WriteHeading(sheet, 1, rows, " * - Override", HAlign::Left);
+  // The widths are the least the columns take; the names and addresses keep theirs.
+  FitColumnsToTexts(sheet, 4, kCols, 4, average);
+  FitColumnsToTexts(sheet, 1, 1, 5, average);
 }
 
 }  // namespace tavri

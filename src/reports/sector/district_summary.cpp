@@ -249,6 +249,8 @@ void RptDistrictSummary(ReportContext& ctx, int16_t facility, int16_t secGrp, in
   Notices notices;
   const DistrictFigures later = DistrictFiguresLater(m, s.calc, s.run, facility, sectors, group, years, notices);
   WriteFigures(sheet, 4, later);
+  // The labels and figures fit their columns; the group definitions run on.
+  FitColumnsToTexts(sheet, 2, 4, 4, 13);
   ShowNotices(ctx.ui, notices);
 }
 

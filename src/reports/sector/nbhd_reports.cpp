@@ -54,6 +54,13 @@ void WriteNbhdHeadings(Sheet& sheet, const Session& s) {
   WriteHeading(sheet, 13, 4, w.ImageWord);
 }
 
+// The widths are the least the columns take: a heading, or the date beside the title, that needs
+// more widens its column, so that none shows cut.
+void FitHeadings(Sheet& sheet) {
+  FitColumnsToTexts(sheet, 1, 14, 3, 4);
+  FitColumnsToTexts(sheet, 13, 13, 1, 1);
+}
+
 constexpr std::array<double, 14> kVolMSWidths = {6, 2, 12, 6, 7, 6, 7, 5, 5, 5, 5, 6, 5, 7};
 
 void FormatVolMS(Sheet& sheet, int r1, int r2) {
@@ -109,6 +116,7 @@ void RptNbhdVolMS(ReportContext& ctx) {
     WriteHeading(sheet, 14, 4, "Diff");
   }
   FormatVolMS(sheet, 6, facilities + 8);
+  FitHeadings(sheet);
 
   const float cutoff = s.sys.SysSettings.MarketShareCutoff;
   int n = 0;
@@ -166,6 +174,7 @@ void RptNbhdVolMS(ReportContext& ctx) {
   sheet.SetNumber(12, total, sumSize / count);
   sheet.SetNumber(13, total, sumImage / count);
   if (tactics) sheet.SetNumber(14, total, sumDiff);
+  FitColumnsToTexts(sheet, 1, 14, 7, total, TrailingBlanks::Ignore);
 
   sheet.SetRowCount(n + 11);
   const Block notes = Block::Range(1, n + 10, 10, n + 11);
@@ -253,6 +262,7 @@ void RptNbhdChainVol(ReportContext& ctx) {
   FormatDataBlock(sheet, 10, 11, 6, last, DataFormat::Number(2, true));
   FormatDataBlock(sheet, 12, 14, 6, last, DataFormat::Number(0, true));
 
+  FitHeadings(sheet);
   int16_t totalCount = 0;
   float totalShare = 0, totalNbhd = 0, totalProjected = 0, totalSize = 0, totalImage = 0;
   for (int i = 1; i <= n; ++i) {
@@ -274,6 +284,7 @@ void RptNbhdChainVol(ReportContext& ctx) {
     totalSize += static_cast<float>(chain.size);
     totalImage += static_cast<float>(chain.imageSum);
   }
+  FitColumnsToTexts(sheet, 1, 14, 6, n + 5, TrailingBlanks::Ignore);
   if (totalCount < 1) return;
 
   const float count = totalCount;
@@ -287,6 +298,7 @@ void RptNbhdChainVol(ReportContext& ctx) {
   if (totalSize > 0) sheet.SetNumber(8, n + 8, totalProjected / totalSize);
   sheet.SetNumber(12, n + 8, totalSize / count);
   sheet.SetNumber(13, n + 8, totalImage / count);
+  FitColumnsToTexts(sheet, 2, 14, n + 7, n + 8);
   sheet.SetText(1, n + 10, "Neighborhood = " + s.selection.DesignationText);
   sheet.SetText(1, n + 11, "Facilities included only if nbhd vol >.01% of nbhd potential");
 }

@@ -104,6 +104,10 @@ void MnuRptSectorSummary(ReportContext& ctx) {
   sheet.SetNumber(6, n + 7, sums.floatAmount);
   sheet.SetNumber(3, n + 8, sums.AveragePce());
   sheet.SetNumber(5, n + 8, sums.AverageFloatPct());
+  // The float heading stands over the two columns before it; the others fit their column.
+  FitColumnsToTexts(sheet, 1, 5, 3, 4);
+  FitColumnsToTexts(sheet, 6, 6, 4, 4);
+  FitColumnsToTexts(sheet, 2, 6, n + 7, n + 8);
 }
 
 void MnuRptSectorParam(ReportContext& ctx) {
@@ -170,6 +174,8 @@ void MnuRptSectorParam(ReportContext& ctx) {
   }
   sheet.SetNumber(8, n + 8, base.AveragePce());
   sheet.SetNumber(9, n + 8, base.AverageFloatPct());
+  FitColumnsToTexts(sheet, 1, 9, 3, 4);
+  FitColumnsToTexts(sheet, 2, 9, n + 7, n + 8);
 }
 
 }  // namespace tavri

@@ -828,7 +828,8 @@ TEST(SampleMarket, NeighbourhoodDistrictAndSectorReportsRunFromTheMenu) {
   trigger("mnuRptSectorParam");
   EXPECT_EQ(s.run.ReportCode, "S2");
   EXPECT_EQ(report.DisplayText(4, 1), "Sector Parameters  ");
-  EXPECT_EQ(report.DisplayText(2, 6).find('.') + 7, report.DisplayText(2, 6).size());  // 6 decimals
+  const std::string longitude = report.DisplayText(2, 6);
+  EXPECT_EQ(longitude.size() - longitude.find('.') - 1, static_cast<size_t>(s.run.CoordDecimals));
 
   s.run.ModelKind = "Tactics";
   s.run.MarketDate = {static_cast<int16_t>(s.model.Header.FieldMonth + 1), s.model.Header.FieldYear};
