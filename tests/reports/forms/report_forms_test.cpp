@@ -741,6 +741,49 @@ TEST(FrmRadiusLSWtRange, ChecksItsBoxesAndKeepsThemBetweenShowings) {
 }
 
 TEST(SampleMarket, TradeAreaDataByFacilityRunsFromTheMenu) {
+  Session s;
+  MakeSampleMarket(SampleMarketSpec{}, s);
+  ScriptedUi ui;
+  MemorySettings store;
+  Form1 form(s, ui, store);
+  Sheet& report = form.Grids().spReport;
+  auto produce = [](const char* lo, const char* hi) {
+    QTimer::singleShot(0, [lo, hi] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      FindChild<QLineEdit>(dialog, "TxtLo")->setText(lo);
+      FindChild<QLineEdit>(dialog, "txtHi")->setText(hi);
+      FindChild<QPushButton>(dialog, "cmdProduceReport")->click();
+    });
+  };
+  produce("", "");
+  FindChild<QAction>(&form, "mnuRptTradeAreaDataFacility_1")->trigger();
+  EXPECT_EQ(s.run.ReportCode, "F5");
+  EXPECT_EQ(form.Tabs()->currentIndex(), 14);
+  EXPECT_TRUE(ui.boxes.empty());
+  int open = 0;
+  for (int f = 1; f <= s.model.Header.FacilityCount; ++f) open += s.model.ClosedFlag[static_cast<size_t>(f)] ? 0 : 1;
+  ASSERT_EQ(report.RowCount(), open + 7);
+  EXPECT_GT(report.ColCount(), 22);  // scheme 1: segment columns
+  EXPECT_EQ(report.DisplayText(1, 6), "Facility");
+  EXPECT_EQ(report.DisplayText(23, 5), "LS");
+  EXPECT_EQ(report.DisplayText(16, 2), "Trade Area Radius = 2.5");
+  const std::string allCurrent = report.DisplayText(8, 7);
+
+  produce("100", "300");
+  FindChild<QAction>(&form, "mnuRptTradeAreaDataFacility_2")->trigger();
+  EXPECT_EQ(s.run.ReportCode, "F13");
+  EXPECT_TRUE(ui.boxes.empty());
+  ASSERT_EQ(report.RowCount(), open + 7);
+  EXPECT_EQ(report.DisplayText(21, 2), "Lifestyle weight range is 100 to 300");
+  // The weights of 100 and up take some of the sectors, never more.
+  const auto number = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+    return std::stod(text);
+  };
+  EXPECT_LE(number(report.DisplayText(8, 7)), number(allCurrent));
+}
+
 // Clicks the button of the modal dialog on show, after filling its line edits.
 void OnDialog(std::vector<std::pair<const char*, std::string>> texts, const char* button) {
   QTimer::singleShot(0, [texts = std::move(texts), button] {
