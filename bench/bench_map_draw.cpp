@@ -11,6 +11,7 @@
 #include "maps/display_model.h"
 #include "maps/full_view.h"
 #include "maps/map_picture.h"
+#include "maps/map_state.h"
 #include "session/session.h"
 
 #ifdef TAVRI_BENCH_QT
@@ -57,9 +58,15 @@ class QuietHost : public MapHost {
   NoStreetReaders streets_;
 };
 
-Session& Market() {
-  static std::unique_ptr<Session> s = [] {
-    auto p = std::make_unique<Session>();
+// The market and the map state the main window would hold beside it.
+struct MapMarket {
+  Session s;
+  MapState maps;
+};
+
+MapMarket& Market() {
+  static std::unique_ptr<MapMarket> m = [] {
+    auto p = std::make_unique<MapMarket>();
     MarketSpec spec;
     spec.facilities = 1000;
     spec.sectors = 20000;
@@ -67,29 +74,29 @@ Session& Market() {
     spec.crosspointShare = 1;
     spec.sisterPairs = 100;
     spec.chains = 12;
-    GenerateMarket(spec, *p);
-    p->maps.Chains = BuildChainTable(p->model, kPathChainPalette);
+    GenerateMarket(spec, p->s);
+    p->maps.Chains = BuildChainTable(p->s.model, kPathChainPalette);
     Notices notices;
-    SetFullView(*p, notices);
+    SetFullView(p->s.model, p->maps, notices);
     return p;
   }();
-  return *s;
+  return *m;
 }
 
-void Keys(Session& s, bool on) {
-  s.maps.Flags.FacMKOn = on;
-  s.maps.Flags.SecMKOn = on;
+void Keys(MapState& maps, bool on) {
+  maps.Flags.FacMKOn = on;
+  maps.Flags.SecMKOn = on;
 }
 
 void Draw(benchmark::State& state, Canvas& canvas, bool keys) {
-  Session& s = Market();
-  Keys(s, keys);
+  MapMarket& m = Market();
+  Keys(m.maps, keys);
   MapPicture pic(canvas);
-  const MapView& v = s.maps.View;
+  const MapView& v = m.maps.View;
   pic.Scale(v.Left, v.Top, v.Right, v.Bottom);
   QuietHost host;
-  for (auto _ : state) DisplayModel(s, MapWindow::Path, pic, host);
-  Keys(s, true);
+  for (auto _ : state) DisplayModel(m.s, m.maps, MapWindow::Path, pic, host);
+  Keys(m.maps, true);
 }
 
 void BM_DisplayModelNullCanvas(benchmark::State& state) {
