@@ -16,6 +16,7 @@
 #include "grids/facility_grid.h"
 #include "grids/main_grids.h"
 #include "marketgen/grid_market.h"
+#include "report_ports.h"
 #include "marketgen/market_generator.h"
 #include "reports/fac_by_sec_tables.h"
 #include "reports/image_performance.h"
@@ -28,30 +29,6 @@
 namespace {
 
 using namespace tavri;
-
-class QuietUi : public Ui {
- public:
-  Answer MsgBox(const std::string&, MsgStyle, const std::string&) override { return Answer::OK; }
-  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&, tavri::InputPlacement) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> FileDialog(const FileDialogRequest&) override { return std::nullopt; }
-  std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
-  std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest&) override { return std::nullopt; }
-};
-
-class NoWindow : public ReportWindow {
- public:
-  void ShowTab(int) override {}
-  int ShownTab() const override { return kTabReport; }
-  void SetReDoVisible(bool) override {}
-};
-
-class NoPrinter : public ReportPrinter {
- public:
-  bool PrintSheet(const Sheet&, const PrintChoice&) override { return false; }
-  bool PrintWindowPicture(const PrintChoice&) override { return false; }
-};
 
 // Every facility and sector chosen, as "*" in both halves of the neighbourhood dialog.
 void ChooseAll(Session& s) {
@@ -73,10 +50,10 @@ void BM_ImagePerformanceAlignment(benchmark::State& state) {
   SetUpFacilitySheet(s, grids);
   LoadFacGrid(s, grids.spfacil1, "Reg");
   WorkerPool pool(3);
-  QuietUi ui;
+  QuietReportUi ui;
   CalcMarket(s.model, s.calc, s.run, ui, pool);
-  NoWindow window;
-  NoPrinter printer;
+  NoReportWindow window;
+  NoReportPrinter printer;
   for (auto _ : state) {
     ReportContext ctx{s, ui, pool, grids, window, printer, {}, {}};
     MnuRptImagePerform(ctx);
@@ -121,25 +98,25 @@ void RunTable(benchmark::State& state, Session& s, Build build) {
 
 void BM_FacilityShareBySector(benchmark::State& state) {
   auto s = SectorMarket(false);
-  NoWindow window;
-  QuietUi ui;
+  NoReportWindow window;
+  QuietReportUi ui;
   RunTable(state, *s, [&](MainGrids& grids) { RptFacMSBySec(*s, grids.spReport, window, ui); });
 }
 BENCHMARK(BM_FacilityShareBySector)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_FacilitySalesBySector(benchmark::State& state) {
   auto s = SectorMarket(false);
-  NoWindow window;
-  QuietUi ui;
+  NoReportWindow window;
+  QuietReportUi ui;
   RunTable(state, *s, [&](MainGrids& grids) { RptFacSalesBySec(*s, grids.spReport, window, ui); });
 }
 BENCHMARK(BM_FacilitySalesBySector)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_FacilityDistanceToSectorsLatLong(benchmark::State& state) {
   auto s = SectorMarket(true);
-  NoWindow window;
-  NoPrinter printer;
-  QuietUi ui;
+  NoReportWindow window;
+  NoReportPrinter printer;
+  QuietReportUi ui;
   WorkerPool pool(1);
   RunTable(state, *s, [&](MainGrids& grids) {
     ReportContext ctx{*s, ui, pool, grids, window, printer, {}, {}};

@@ -19,6 +19,7 @@
 #include "calc/market_totals.h"
 #include "grids/main_grids.h"
 #include "marketgen/market_generator.h"
+#include "report_ports.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/sector/district_stores.h"
@@ -58,39 +59,13 @@ namespace {
 
 using namespace tavri;
 
-// Answers every prompt with "*" and every box with OK.
-class StarUi : public Ui {
- public:
-  Answer MsgBox(const std::string&, MsgStyle, const std::string&) override { return Answer::OK; }
-  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&,
-                                      tavri::InputPlacement) override {
-    return std::string("*");
-  }
-  std::optional<std::string> FileDialog(const FileDialogRequest&) override { return std::nullopt; }
-  std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
-  std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest&) override { return std::nullopt; }
-};
-
-class NoWindow : public ReportWindow {
- public:
-  void ShowTab(int) override {}
-  int ShownTab() const override { return kTabReport; }
-  void SetReDoVisible(bool) override {}
-};
-
-class NoPrinter : public ReportPrinter {
- public:
-  bool PrintSheet(const Sheet&, const PrintChoice&) override { return false; }
-  bool PrintWindowPicture(const PrintChoice&) override { return false; }
-};
-
 struct Bench {
   Session s;
-  StarUi ui;
+  QuietReportUi ui{"*"};
   WorkerPool pool{3};
   MainGrids grids;
-  NoWindow window;
-  NoPrinter printer;
+  NoReportWindow window;
+  NoReportPrinter printer;
 
   ReportContext Context() { return ReportContext{s, ui, pool, grids, window, printer, {}, {}, {}, {}}; }
 };

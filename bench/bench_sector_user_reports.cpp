@@ -13,6 +13,7 @@
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
 #include "marketgen/grid_market.h"
+#include "report_ports.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/sector/trade_area_by_sector.h"
@@ -23,31 +24,6 @@
 namespace {
 
 using namespace tavri;
-
-class QuietUi : public Ui {
- public:
-  Answer MsgBox(const std::string&, MsgStyle, const std::string&) override { return Answer::OK; }
-  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&,
-                                      tavri::InputPlacement) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> FileDialog(const FileDialogRequest&) override { return std::nullopt; }
-  std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
-  std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest&) override { return std::nullopt; }
-};
-
-class NoWindow : public ReportWindow {
- public:
-  void ShowTab(int) override {}
-  int ShownTab() const override { return kTabReport; }
-  void SetReDoVisible(bool) override {}
-};
-
-class NoPrinter : public ReportPrinter {
- public:
-  bool PrintSheet(const Sheet&, const PrintChoice&) override { return false; }
-  bool PrintWindowPicture(const PrintChoice&) override { return false; }
-};
 
 // The generated market with census figures of its own for every sector, each in a tract of its
 // own, every sector chosen, and the sector grid loaded.
@@ -84,10 +60,10 @@ struct SectorMarket {
 
   Session s;
   MainGrids grids;
-  QuietUi ui;
+  QuietReportUi ui;
   WorkerPool pool{1};
-  NoWindow window;
-  NoPrinter printer;
+  NoReportWindow window;
+  NoReportPrinter printer;
 };
 
 // Ten report columns of sector grid columns 3 to 16 that hold numbers.

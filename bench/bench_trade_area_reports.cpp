@@ -19,6 +19,7 @@
 #include "calc/market_totals.h"
 #include "grids/main_grids.h"
 #include "marketgen/market_extras.h"
+#include "report_ports.h"
 #include "marketgen/market_generator.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
@@ -31,39 +32,14 @@ namespace {
 
 using namespace tavri;
 
-class QuietUi : public Ui {
- public:
-  Answer MsgBox(const std::string&, MsgStyle, const std::string&) override { return Answer::OK; }
-  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&,
-                                      tavri::InputPlacement) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> FileDialog(const FileDialogRequest&) override { return std::nullopt; }
-  std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
-  std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest&) override { return std::nullopt; }
-};
-
-class NoWindow : public ReportWindow {
- public:
-  void ShowTab(int) override {}
-  int ShownTab() const override { return kTabReport; }
-  void SetReDoVisible(bool) override {}
-};
-
-class NoPrinter : public ReportPrinter {
- public:
-  bool PrintSheet(const Sheet&, const PrintChoice&) override { return false; }
-  bool PrintWindowPicture(const PrintChoice&) override { return false; }
-};
-
 // The market, calculated once, so that each command's preamble finds nothing stale.
 struct Market {
   Session s;
-  QuietUi ui;
+  QuietReportUi ui;
   WorkerPool pool{1};
   MainGrids grids;
-  NoWindow window;
-  NoPrinter printer;
+  NoReportWindow window;
+  NoReportPrinter printer;
 
   Market() {
     GenerateMarket(MarketSpec{.seed = 40, .latLong = true, .facilities = 1000, .sectors = 20'000}, s);

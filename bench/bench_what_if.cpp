@@ -20,6 +20,7 @@
 #include "calc/open_close.h"
 #include "grids/main_grids.h"
 #include "marketgen/market_generator.h"
+#include "report_ports.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/whatif/basis_of_sales_report.h"
@@ -114,19 +115,6 @@ class ScriptUi : public tavri::Ui {
   std::optional<std::string> answer;
 };
 
-class NoWindow : public tavri::ReportWindow {
- public:
-  void ShowTab(int) override {}
-  int ShownTab() const override { return tavri::kTabReport; }
-  void SetReDoVisible(bool) override {}
-};
-
-class NoPrinter : public tavri::ReportPrinter {
- public:
-  bool PrintSheet(const tavri::Sheet&, const tavri::PrintChoice&) override { return false; }
-  bool PrintWindowPicture(const tavri::PrintChoice&) override { return false; }
-};
-
 // The whole Basis of Sales command (preamble, prompt, dialog, run, restore, sheet) on the market of
 // BM_BasisOfSales; the difference is what the command adds to the run.
 void BM_BasisOfSalesCommand(benchmark::State& state) {
@@ -140,8 +128,8 @@ void BM_BasisOfSalesCommand(benchmark::State& state) {
   tavri::MainGrids grids;
   ScriptUi ui;
   ui.answer = "1";
-  NoWindow window;
-  NoPrinter printer;
+  tavri::NoReportWindow window;
+  tavri::NoReportPrinter printer;
   tavri::ReportContext ctx{*s, ui, pool, grids, window, printer, {}, {}, {}};
   ctx.basisOfSalesDialog = [&](bool) {
     s->selection.Count = 3;
