@@ -15,6 +15,7 @@
 #include "base/sheet_types.h"
 #include "calc/route_types.h"
 #include "maps/map_view.h"
+#include "maps/sector_dialog_state.h"
 
 namespace tavri {
 
@@ -49,7 +50,7 @@ struct ChainTable {
 struct ThematicInputs {
   std::array<Rgb, 5> ClassColours{Rgb{255, 0, 0}, Rgb{255, 128, 255}, Rgb{255, 255, 0}, Rgb{0, 255, 255},
                                   Rgb{0, 0, 255}};
-  std::array<std::string, 4> Limits;  // txtGT(0..3)
+  std::array<std::string, 4> Limits{" ", " ", " ", " "};  // txtGT(0..3) as typed
   std::string FieldCaption;           // CmbTheFld
 };
 
@@ -80,6 +81,8 @@ struct MapState {
   std::array<Rgb, 10> ChainPalette{};
   std::array<Rgb, 15> LifestylePalette{};
   ThematicInputs Thematic;
+  SelSecChoice SelSec;              // the sector selection dialog's choices
+  ThematicChoice ThematicDialog;    // the thematic dialog's field and range
   // Street layers 1..7 (index 0 unused); their colours and widths are RunFlags::LayerTable's.
   std::array<StreetLayer, kStreetLayerCount + 1> Layers;
   float StreetCutoff = 0;   // layer 4 is not drawn from memory on views this wide or wider

@@ -1,5 +1,6 @@
 #include "ui/form_picture.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -19,6 +20,14 @@ QImage CaptureFormPic(QWidget* window) {
   return window->grab(window->rect()).toImage();
 }
 
+QImage CaptureWindowPic(QWidget* window, bool client, const QRect& rect) {
+  (void)client;
+  if (!window) return {};
+  const QRect r = rect.intersected(window->rect());
+  if (r.isEmpty()) return {};
+  return window->grab(r).toImage();
+}
+
 bool PictureWantsLandscape(const QSizeF& picture) { return picture.height() < picture.width(); }
 
 QRectF FitPictureRect(const QSizeF& picture, const QSizeF& printable) {
@@ -31,10 +40,12 @@ QRectF FitPictureRect(const QSizeF& picture, const QSizeF& printable) {
   return QRectF(0, 0, printable.height() * pictureRatio, printable.height());
 }
 
-void PrintPicToFit(QPrinter& printer, QPainter& painter, const QImage& picture) {
+bool PrintPicToFit(QPrinter& printer, QPainter& painter, const QImage& picture) {
   const QRectF page = printer.pageRect(QPrinter::DevicePixel);
   const QRectF fit = FitPictureRect(QSizeF(picture.size()), page.size());
+  if (fit.isEmpty()) return false;
   painter.drawImage(fit, picture);
+  return true;
 }
 
 bool PrintPictureJob(const QImage& picture, const PrintChoice& target) {
@@ -69,8 +80,8 @@ bool PrintPictureJob(const QImage& picture, const PrintChoice& target) {
     discard();
     return false;
   }
-  PrintPicToFit(printer, painter, picture);
-  if (!painter.end()) {
+  const bool painted = PrintPicToFit(printer, painter, picture);
+  if (!painter.end() || !painted) {
     discard();
     return false;
   }
@@ -82,5 +93,18 @@ bool PrintPictureJob(const QImage& picture, const PrintChoice& target) {
   }
   return true;
 }
+
+void WidgetPicturePort::Refresh() {
+  if (!window_) return;
+  window_->repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool WidgetPicturePort::Capture() {
+  picture_ = CaptureFormPic(window_);
+  return !picture_.isNull() && picture_.width() > 0 && picture_.height() > 0;
+}
+
+bool WidgetPicturePort::PrintJob(const PrintChoice& target) { return PrintPictureJob(picture_, target); }
 
 }  // namespace tavri

@@ -7,15 +7,20 @@
 #include <QSizeF>
 
 #include "base/ui.h"
+#include "base/window_print.h"
 
 class QPrinter;
 class QPainter;
 class QWidget;
+class QRect;
 
 namespace tavri {
 
 // The client area of the window as it shows now (the window need not be on top).
 QImage CaptureFormPic(QWidget* window);
+// A rectangle of the window's client area, in pixels. The window renders itself, so its frame
+// cannot be had: with `client` false the rectangle is still taken from the client area.
+QImage CaptureWindowPic(QWidget* window, bool client, const QRect& rect);
 
 // Landscape for a picture wider than high; a square one prints in portrait.
 bool PictureWantsLandscape(const QSizeF& picture);
@@ -24,11 +29,26 @@ bool PictureWantsLandscape(const QSizeF& picture);
 QRectF FitPictureRect(const QSizeF& picture, const QSizeF& printable);
 
 // Paints the picture on the printer's current page, fitted to the printable area. The caller has
-// set the orientation (PictureWantsLandscape) before the painter began, and ends the job.
-void PrintPicToFit(QPrinter& printer, QPainter& painter, const QImage& picture);
+// set the orientation (PictureWantsLandscape) before the painter began, and ends the job. False,
+// with nothing painted, when the picture or the printable area has no size.
+bool PrintPicToFit(QPrinter& printer, QPainter& painter, const QImage& picture);
 
 // One print job of one page holding the picture, on the chosen printer or into the PDF file
 // (written beside it and renamed over it when whole). False when it could not be printed.
 bool PrintPictureJob(const QImage& picture, const PrintChoice& target);
+
+// A window printed through PrintWindowToFit: its client area captured once, each copy a job.
+class WidgetPicturePort : public WindowPicturePort {
+ public:
+  explicit WidgetPicturePort(QWidget* window) : window_(window) {}
+  void Refresh() override;
+  bool Capture() override;
+  bool PrintJob(const PrintChoice& target) override;
+  const QImage& Picture() const { return picture_; }
+
+ private:
+  QWidget* window_;
+  QImage picture_;
+};
 
 }  // namespace tavri

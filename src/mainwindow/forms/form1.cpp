@@ -40,6 +40,7 @@
 #include "mainwindow/startup.h"
 #include "mainwindow/sys_settings.h"
 #include "maps/map_state.h"
+#include "maps/forms/sector_dialog_windows.h"
 #include "session/recent_models.h"
 #include "session/session.h"
 #include "ui/qt_ui.h"
@@ -98,6 +99,7 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
     : QMainWindow(parent), session_(session), ui_(ui), settings_(settings), grids_(std::make_unique<MainGrids>()),
       pool_(std::make_unique<WorkerPool>()) {
   maps_ = std::make_unique<MapState>();
+  sectorDialogs_ = std::make_unique<SectorDialogWindows>(session_, *maps_, ui_, this);
   setObjectName("Form1");
   Paint(this);
 

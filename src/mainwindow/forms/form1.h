@@ -49,6 +49,7 @@ class Frm2ColSort;
 struct CalcCommandContext;
 class FrmTargetFloat;
 struct MapState;
+class SectorDialogWindows;
 
 class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   Q_OBJECT
@@ -207,9 +208,12 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   void DisplayPath();
   // The map windows' shared view, flags, chain table and street layers.
   MapState& Maps() { return *maps_; }
+  // The sector selection and thematic dialogs every map window opens.
+  SectorDialogWindows& SectorDialogs() { return *sectorDialogs_; }
  private:
   void ConnectDisplayCommands();
   std::unique_ptr<MapState> maps_;
+  std::unique_ptr<SectorDialogWindows> sectorDialogs_;
  public:
   void SaveHeaderInfo();
   void ReadAltSysFile();

@@ -1,0 +1,42 @@
+// The sector selection and thematic dialogs as every map window opens them: each made on its
+// first use and then kept, hidden, for the rest of the run.
+#pragma once
+
+#include <QPointer>
+
+#include "maps/sector_dialogs.h"
+
+class QWidget;
+
+namespace tavri {
+
+struct Session;
+struct MapState;
+class Ui;
+class FrmShowSelSec;
+class FrmThematic;
+
+class SectorDialogWindows : public SectorDialogPort {
+ public:
+  SectorDialogWindows(Session& session, MapState& maps, Ui& ui, QWidget* parent);
+  ~SectorDialogWindows() override;
+
+  void LoadSelSecFields() override;
+  void LoadThematicFields() override;
+  void ShowSelSec() override;
+  void ShowThematic() override;
+  void SelectLegendOn() override;
+
+  FrmShowSelSec& SelSec();
+  FrmThematic& Thematic();
+
+ private:
+  Session& session_;
+  MapState& maps_;
+  Ui& ui_;
+  QWidget* parent_;
+  QPointer<FrmShowSelSec> selSec_;
+  QPointer<FrmThematic> thematic_;
+};
+
+}  // namespace tavri
