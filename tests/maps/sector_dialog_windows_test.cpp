@@ -195,7 +195,7 @@ TEST_F(SectorDialogWindowsTest, ThematicOkClassesCancelAndLegend) {
     EXPECT_TRUE(d.isVisible());
     const char* limits[] = {"85000", "65000", "45000", "25000"};
     for (int k = 0; k < 4; ++k) d.txtGT(k)->setText(limits[k]);
-    QTest::mouseClick(Child<QRadioButton>(d, "LegOff"), Qt::LeftButton);
+    Child<QRadioButton>(d, "LegOff")->click();
     Child<QPushButton>(d, "CmdOK")->click();
   });
   dialogs.ShowThematic();
