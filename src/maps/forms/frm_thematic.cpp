@@ -73,11 +73,13 @@ FrmThematic::FrmThematic(Session& session, MapState& maps, Ui& ui, QWidget* pare
       classes->addWidget(Text(this, QStringLiteral("<= to the above          amount")), k, 1, 1, 2);
     }
   }
+  // The rows keep sign and box together; spare width goes to the right.
+  classes->setColumnStretch(3, 1);
 
   // The fixed example beside them.
   auto* example = new QGridLayout;
-  example->addWidget(Text(this, QStringLiteral("For Example With")), 0, 0, 1, 3);
-  example->addWidget(Text(this, QStringLiteral("Median Household Income")), 1, 0, 1, 3);
+  example->addWidget(Text(this, QStringLiteral("For Example With")), 0, 0, 1, 4);
+  example->addWidget(Text(this, QStringLiteral("Median Household Income")), 1, 0, 1, 4);
   const char* limits[] = {"85000", "65000", "45000", "25000"};
   for (int k = 0; k < 5; ++k) {
     example->addWidget(Swatch(this, k + 6, colours[static_cast<size_t>(k)]), k + 2, 0);
@@ -90,7 +92,8 @@ FrmThematic::FrmThematic(Session& session, MapState& maps, Ui& ui, QWidget* pare
                                          "sector were greater than 45000 and less than or equal to 65000."));
   note->setWordWrap(true);
   note->setMinimumWidth(230);
-  example->addWidget(note, 7, 0, 1, 3);
+  example->addWidget(note, 7, 0, 1, 4);
+  example->setColumnStretch(3, 1);
 
   auto* legend = new QGroupBox(QStringLiteral("Legend - upper left corner of map"), this);
   legend->setObjectName("Frame1");
