@@ -16,6 +16,11 @@ LifestyleChoice Lifestyle(Session& s, Ui& ui, const std::function<void()>& check
   const DesignationPrompt prompt{kLifestylePrompt, kLifestyleTitle, "", false};
   std::optional<std::string> head = AskDesignation(s, ui, DesignationKind::Facility, prompt);
   if (!head) return out;
+  // The editor shows the first chosen facility's weights: without one there is nothing to edit.
+  if (s.selection.Count < 1) {
+    ui.MsgBox(kNoFacilityChosen);
+    return out;
+  }
   out.show = true;
   out.heading = std::move(*head);
   return out;

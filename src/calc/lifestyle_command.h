@@ -16,6 +16,8 @@ inline constexpr const char* kLifestylePrompt =
     "facility will be on the startup grid but the multipliers on the grid will be applied to all the facilities "
     "chosen.";
 
+inline constexpr const char* kNoFacilityChosen = "No facility was chosen.";
+
 struct LifestyleChoice {
   bool show = false;    // show frmLifeStyle modally for the SelectionList, then maximise it
   std::string heading;  // lblLifeHead: the answer without blanks around it

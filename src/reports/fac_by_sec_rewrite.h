@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "reports/fac_by_sec_tables.h"
+#include "reports/lifestyle/fac_sales_ms_by_sec.h"
 
 namespace tavri {
 
@@ -15,17 +16,17 @@ using FacBySecRewrite = void (*)(ReportContext&);
 
 struct FacBySecEntry {
   std::string_view code;
-  FacBySecRewrite rewrite;  // null until that report is built
+  FacBySecRewrite rewrite;
 };
 
 // FS1 RptFacMSBySec, FS2 RptFacSalesBySec, FS4 RptFacSalesMSBySec.
 inline constexpr std::array<FacBySecEntry, 3> kFacBySecRewrites{{
     {"FS1", RewriteFacMSBySec},
     {"FS2", RewriteFacSalesBySec},
-    {"FS4", nullptr},
+    {"FS4", RewriteFacSalesMSBySec},
 }};
 
-// Null for any other code, and for a table whose report does not exist yet.
+// Null for any other code.
 constexpr FacBySecRewrite FindFacBySecRewrite(std::string_view code) {
   for (const FacBySecEntry& e : kFacBySecRewrites) {
     if (e.code == code) return e.rewrite;

@@ -17,7 +17,7 @@
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
 #include "mainwindow/forms/form1.h"
-#include "mainwindow/forms/frm_life_style.h"
+#include "reports/lifestyle/forms/frm_life_style.h"
 #include "mainwindow/forms/frm_target_float.h"
 #include "sample/sample_market.h"
 #include "session/session.h"

@@ -8,9 +8,9 @@
 #include "grids/main_grids.h"
 #include "mainwindow/calc_commands.h"
 #include "mainwindow/forms/form1.h"
-#include "mainwindow/forms/frm_life_style.h"
 #include "mainwindow/forms/frm_target_float.h"
 #include "reports/fac_by_sec_rewrite.h"
+#include "reports/lifestyle/forms/frm_life_style.h"
 #include "reports/report_context.h"
 #include "session/session.h"
 
@@ -34,7 +34,12 @@ CalcCommandContext Form1::CalcCtx() {
           rewrite(ctx);
         };
       },
-      [this](const std::string& heading) { FrmLifeStyle::ShowModal(this, heading); },
+      [this](const std::string& heading) {
+        // Loaded on first use and only hidden afterwards.
+        auto* editor = findChild<FrmLifeStyle*>("frmLifeStyle", Qt::FindDirectChildrenOnly);
+        if (!editor) editor = new FrmLifeStyle(session_, ui_, grids_->spfacil1, this);
+        editor->ShowModal(heading);
+      },
   };
 }
 

@@ -23,7 +23,9 @@
 #include "reports/forms/frm_what_if.h"
 #include "reports/grid_printing.h"
 #include "reports/image_performance.h"
+#include "reports/lifestyle/fac_sales_ms_by_sec.h"
 #include "reports/lifestyle/forms/frm_radius_ls_wt_range.h"
+#include "reports/lifestyle/lifestyle_menu.h"
 #include "model/lifestyle.h"
 #include "reports/multiloc/multi_loc_dialog.h"
 #include "reports/multiloc/multi_location.h"
@@ -239,6 +241,7 @@ void Form1::ConnectReportCommands() {
       {"mnuRptFacMktShrBySec", MnuRptFacMktShrBySec},
       {"mnuRptFacilVolBySec", MnuRptFacilVolBySec},
       {"mnuRptFacDistToSec", MnuRptFacDistToSec},
+      {"mnuRptFacVolMSbySector", MnuRptFacVolMSbySector},
       {"mnuRptStoreConcentration", MnuRptStoreConcentration},
       {"mnuRptCompInfoMK", MnuRptCompInfoMK},
       {"mnuRptCompInfoName", MnuRptCompInfoName},
@@ -292,6 +295,12 @@ void Form1::ConnectReportCommands() {
     onMenu(("mnuRptTradeAreaDataFacility_" + std::to_string(index)).c_str(), [this, index] {
       ReportContext ctx = ReportCtx();
       MnuRptTradeAreaDataFacility(ctx, index);
+    });
+  }
+  for (int index = 1; index <= static_cast<int>(kLifestyleReports.size()); ++index) {
+    onMenu(("mnuRptByLifestyle_" + std::to_string(index)).c_str(), [this, index] {
+      ReportContext ctx = ReportCtx();
+      MnuRptByLifestyle(ctx, index);
     });
   }
   onMenu("mnuRptChainSummary", [this] {

@@ -1,0 +1,117 @@
+#include "reports/lifestyle/forms/frm_life_style.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "reports/lifestyle/lifestyle_editor.h"
+#include "session/session.h"
+#include "ui/qt_ui.h"
+#include "ui/sheet_view.h"
+
+namespace tavri {
+
+FrmLifeStyle::FrmLifeStyle(Session& s, Ui& ui, Sheet& spfacil1, QWidget* parent)
+    : QDialog(parent), s_(s), ui_(ui), spfacil1_(spfacil1) {
+  setObjectName("frmLifeStyle");
+  setWindowTitle(" ");
+  setModal(true);
+  auto* layout = new QGridLayout(this);
+
+  auto* bar = new QMenuBar(this);
+  bar->setObjectName("mnuLifeStyleBar");
+  for (const EditorMenuItem& item : kLifestyleEditorMenu) {
+    auto* action = bar->addAction(QString::fromUtf8(item.caption));
+    action->setObjectName(item.name);
+  }
+  layout->setMenuBar(bar);
+
+  auto* label = new QLabel(QString::fromUtf8(kLifestyleEditorLabel), this);
+  label->setObjectName("Label1");
+  head_ = new QLabel(this);
+  head_->setObjectName("lblLifeHead");
+  QFont bold = head_->font();
+  bold.setBold(true);
+  head_->setFont(bold);
+  auto* heading = new QHBoxLayout;
+  heading->addWidget(label);
+  heading->addWidget(head_);
+  heading->addStretch();
+  layout->addLayout(heading, 0, 0);
+
+  view_ = new SheetView(spLife_, this);
+  view_->setObjectName("spLife");
+  layout->addWidget(view_, 1, 0);
+
+  auto* apply = new QPushButton(QString::fromUtf8(kLifestyleApplyCaption), this);
+  apply->setObjectName("cmdApply");
+  apply->setAutoDefault(false);
+  auto* cancel = new QPushButton("Cancel", this);
+  cancel->setObjectName("cmdCancel");
+  cancel->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(apply);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons, 2, 0);
+  layout->setRowStretch(1, 1);
+
+  connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+  auto on = [this](const char* name, auto run) {
+    if (auto* a = findChild<QAction*>(name)) connect(a, &QAction::triggered, this, run);
+  };
+  on("mnuCopy", [this] {
+    if (const std::optional<std::string> text = LifestyleCopy(ActiveGrid(), ui_)) {
+      QGuiApplication::clipboard()->setText(ToQt(*text));
+    }
+  });
+  on("mnuPaste", [this] { LifestylePaste(ActiveGrid(), FromQt(QGuiApplication::clipboard()->text())); });
+  on("mnuSet", [this] { LifestyleGroupCommand(ActiveGrid(), spLife_, ui_, LifestyleGroupOp::Set); });
+  on("mnuAdd", [this] { LifestyleGroupCommand(ActiveGrid(), spLife_, ui_, LifestyleGroupOp::Add); });
+  on("mnuMult", [this] { LifestyleGroupCommand(ActiveGrid(), spLife_, ui_, LifestyleGroupOp::Multiply); });
+  on("mnuReadWeights", [this] { ReadWeightsCommand(s_, spLife_, ui_); });
+  on("mnuWriteWeights", [this] { WriteWeightsCommand(s_, spLife_, ui_); });
+}
+
+FrmLifeStyle::~FrmLifeStyle() {
+  // The view observes the sheet, which is destroyed after the widgets otherwise.
+  delete view_;
+  view_ = nullptr;
+}
+
+void FrmLifeStyle::ShowModal(const std::string& heading) {
+  head_->setText(ToQt(heading));
+  setWindowState(windowState() | Qt::WindowMaximized);
+  exec();
+}
+
+void FrmLifeStyle::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ActivateLifestyleEditor(s_, spLife_);
+  view_->setFocus(Qt::OtherFocusReason);
+}
+
+Sheet* FrmLifeStyle::ActiveGrid() {
+  QWidget* focus = focusWidget();
+  if (focus && (focus == view_ || view_->isAncestorOf(focus))) return &spLife_;
+  return nullptr;
+}
+
+void FrmLifeStyle::Apply() {
+  ApplyLifestyleEditor(s_, spLife_, spfacil1_);
+  hide();
+  done(Accepted);
+}
+
+void FrmLifeStyle::reject() {
+  hide();
+  QDialog::reject();
+}
+
+}  // namespace tavri

@@ -1,0 +1,47 @@
+// frmLifeStyle: the lifestyle weights editor of the facilities the Lifestyle command chose. Loaded
+// on first use and only hidden afterwards; every showing refills its grid.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "base/sheet.h"
+
+class QLabel;
+
+namespace tavri {
+
+struct Session;
+class SheetView;
+class Ui;
+
+class FrmLifeStyle : public QDialog {
+  Q_OBJECT
+ public:
+  FrmLifeStyle(Session& s, Ui& ui, Sheet& spfacil1, QWidget* parent = nullptr);
+  ~FrmLifeStyle() override;
+
+  // lblLifeHead set, then shown modal and maximised until Apply or Cancel.
+  void ShowModal(const std::string& heading);
+  Sheet& Grid() { return spLife_; }
+  SheetView* GridView() const { return view_; }
+
+  void reject() override;  // Cancel, Escape and the close box
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // The grid the focus is on, as the menu commands see it: the menus leave the focus alone.
+  Sheet* ActiveGrid();
+  void Apply();
+
+  Session& s_;
+  Ui& ui_;
+  Sheet& spfacil1_;
+  Sheet spLife_;
+  SheetView* view_ = nullptr;
+  QLabel* head_ = nullptr;
+};
+
+}  // namespace tavri

@@ -1,0 +1,82 @@
+// The lifestyle weights editor (frmLifeStyle) without its window: the grid of one facility's
+// segment weights, Apply to the chosen facilities, the group commands, the clipboard and the
+// weights file.
+//
+// Design note: the editor changes only its own grid until Apply, which writes the grid into every
+// facility of the SelectionList and then refreshes every row of the facility grid, so that a weight
+// of 0 anywhere in the model (read from a file, or an emptied cell) becomes the neutral 100.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavri {
+
+struct Session;
+struct LifestyleState;
+class Sheet;
+class Ui;
+
+inline constexpr int kLowestWeight = 1;
+inline constexpr int kHighestWeight = 300;
+
+inline constexpr const char* kLifestyleEditorLabel = "Lifestyle weights for ";
+inline constexpr const char* kLifestyleApplyCaption = "Apply changes and exit";
+inline constexpr const char* kNotLifestyleGrid = "Select a target in the lifestyle multipliers grid.";
+inline constexpr const char* kSelectCellsToCopy = "Select the cells to be copied";
+inline constexpr const char* kWeightsFileFilter = "Text Files (*.txt)|*.txt| All files (*.*)|*.*";
+inline constexpr const char* kWeightsFileExists = "File already exists.  Replace?";
+inline constexpr const char* kWeightsWritten = "Lifestyle multipliers written to ";
+inline constexpr const char* kReadWeightsLabel = " **Error in sub ReadWeights";
+inline constexpr const char* kWriteWeightsLabel = " **Error in sub WriteWeights";
+
+// The menu bar of the editor, in order: object names and captions.
+struct EditorMenuItem {
+  const char* name;
+  const char* caption;
+};
+inline constexpr EditorMenuItem kLifestyleEditorMenu[] = {
+    {"mnuCopy", "Copy"},
+    {"mnuPaste", "Paste"},
+    {"mnuSet", "Group Set"},
+    {"mnuAdd", "Group Add"},
+    {"mnuMult", "Group Multiply"},
+    {"mnuReadWeights", "Read Weights from File"},
+    {"mnuWriteWeights", "Write Weights to File"},
+};
+
+// Each showing: the grid sized and headed for the scheme, whole-number cells taking 1 to 300,
+// the weights of the SelectionList's first facility, cell (1, 1) active; the pulls marked stale.
+void ActivateLifestyleEditor(Session& s, Sheet& spLife);
+
+// A cell as Apply and Write take it: its number rounded half to even into 16 bits; empty 0.
+int16_t LifestyleCellWeight(const Sheet& spLife, int c, int r);
+
+// Apply: the grid into every chosen facility, then every facility grid row refreshed with any 0
+// weight of the model made 100; the pulls marked stale.
+void ApplyLifestyleEditor(Session& s, const Sheet& spLife, Sheet& spfacil1);
+
+enum class LifestyleGroupOp { Set, Add, Multiply };
+
+// Group Set, Group Add and Group Multiply. active is the grid that has the focus, null when the
+// focus is on no grid. The selected blocks are visited in order, row by row; the first result
+// outside 1-300 stops the command with its message, the cells changed before it keep their values.
+void LifestyleGroupCommand(Sheet* active, Sheet& spLife, Ui& ui, LifestyleGroupOp op);
+
+// Copy: the clipboard text of the active grid's selection (or active cell); without a grid the
+// message is shown and nothing comes back.
+std::optional<std::string> LifestyleCopy(const Sheet* active, Ui& ui);
+// Paste at the active grid's active cell, by the Sheet's rules (whole numbers 1-300 here); no
+// grid: nothing.
+void LifestylePaste(Sheet* active, std::string_view clipboard);
+
+// The weights file's text: one whole number a line, CR LF, segment order.
+std::string LifestyleWeightsText(const Sheet& spLife, const LifestyleState& ls);
+// Read Weights from File: the whole file or nothing; a bad file shows the run-time error form.
+void ReadWeightsCommand(Session& s, Sheet& spLife, Ui& ui);
+// Write Weights to File: the grid as it stands, saved through a temporary file.
+void WriteWeightsCommand(Session& s, const Sheet& spLife, Ui& ui);
+
+}  // namespace tavri

@@ -1,0 +1,235 @@
+// The lifestyle weights editor behind the Lifestyle menu, the lifestyle reports from their menus
+// and FS4 rebuilt by Calculate > Market, on a sample market (scheme 1); frmLSProfile on its own.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/sheet.h"
+#include "grids/main_grids.h"
+#include "mainwindow/form1_fixture.h"
+#include "model/lifestyle.h"
+#include "model/model_file.h"
+#include "reports/lifestyle/forms/frm_life_style.h"
+#include "reports/lifestyle/forms/frm_ls_profile.h"
+#include "sample/sample_market.h"
+#include "ui/sheet_view.h"
+
+namespace tavri {
+namespace {
+
+struct LifestyleForms : StartedForm1Fixture {
+  LifestyleForms() {
+    Started();
+    form->show();
+    Session w;
+    MakeSampleMarket({.facilities = 12, .sectors = 40}, w);
+    ScriptedUi quiet;
+    EXPECT_TRUE(WriteData(w, quiet, data.File("sample.bal")));
+    ui.File(data.File("sample.bal"));
+    Trigger("mnuFOpenFile");
+    EXPECT_TRUE(s.run.ModelLoaded);
+    EXPECT_EQ(s.model.Header.LifestyleScheme, 1);
+    ui.boxes.clear();
+  }
+  void Trigger(const char* item) {
+    QAction* a = FindChild<QAction>(form.get(), item);
+    ASSERT_NE(a, nullptr) << item;
+    a->setEnabled(true);
+    a->trigger();
+    QApplication::processEvents();
+  }
+  Sheet& R() { return form->Grids().spReport; }
+  FrmLifeStyle* Editor() { return form->findChild<FrmLifeStyle*>("frmLifeStyle"); }
+  // Runs `inside` once the modal editor shows, then `close` on it.
+  void WithEditor(const std::function<void(FrmLifeStyle&)>& inside) {
+    QTimer::singleShot(0, form.get(), [this, inside] {
+      FrmLifeStyle* d = Editor();
+      ASSERT_NE(d, nullptr);
+      ASSERT_TRUE(d->isVisible());
+      inside(*d);
+    });
+  }
+  int16_t W(int i, int j, int f) {
+    return s.model.LifestyleWeights(static_cast<size_t>(i), static_cast<size_t>(j), static_cast<size_t>(f));
+  }
+
+  TempDir data;
+};
+
+TEST_F(LifestyleForms, TheEditorShowsTheFirstFacilityAndApplyGivesItsGridToAll) {
+  const int16_t first = W(1, 2, 2);
+  bool checked = false;
+  WithEditor([&](FrmLifeStyle& d) {
+    EXPECT_TRUE(d.isModal());
+    EXPECT_TRUE(d.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(d.windowTitle().toStdString(), " ");
+    EXPECT_EQ(FindChild<QLabel>(&d, "Label1")->text().toStdString(), "Lifestyle weights for ");
+    EXPECT_EQ(FindChild<QLabel>(&d, "lblLifeHead")->text().toStdString(), "2-3");
+    std::vector<std::string> menu;
+    for (QAction* a : FindChild<QMenuBar>(&d, "mnuLifeStyleBar")->actions()) menu.push_back(a->objectName().toStdString());
+    EXPECT_EQ(menu, (std::vector<std::string>{"mnuCopy", "mnuPaste", "mnuSet", "mnuAdd", "mnuMult", "mnuReadWeights",
+                                              "mnuWriteWeights"}));
+    EXPECT_EQ(FindChild<QPushButton>(&d, "cmdApply")->text().toStdString(), "Apply changes and exit");
+    Sheet& g = d.Grid();
+    EXPECT_EQ(g.ColCount(), 15);
+    EXPECT_EQ(g.RowCount(), 8);
+    EXPECT_EQ(g.Number(1, 2), first);
+    EXPECT_FALSE(s.calc.PullCalculated);
+    // Group Set 123 on column B, with the grid's focus as a click would leave it.
+    g.ClearSelection();
+    g.AddSelection(Block::Cols(2, 2));
+    d.GridView()->setFocus();
+    ui.Input("123");
+    FindChild<QAction>(&d, "mnuSet")->trigger();
+    EXPECT_EQ(g.DisplayText(2, 8), "123");
+    // Copy through the system clipboard, then paste at another cell.
+    g.ClearSelection();
+    g.AddSelection(Block::Cell(2, 1));
+    FindChild<QAction>(&d, "mnuCopy")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "123\r\n");
+    g.SetActiveCell(5, 5);
+    FindChild<QAction>(&d, "mnuPaste")->trigger();
+    EXPECT_EQ(g.DisplayText(5, 5), "123");
+    checked = true;
+    FindChild<QPushButton>(&d, "cmdApply")->click();
+  });
+  ui.Input("2-3");
+  Trigger("mnuLifestyle");
+  ASSERT_TRUE(checked);
+  EXPECT_FALSE(Editor()->isVisible());
+  for (int f : {2, 3}) {
+    EXPECT_EQ(W(2, 5, f), 123) << f;
+    EXPECT_EQ(W(5, 5, f), 123) << f;
+    EXPECT_EQ(W(1, 2, f), first) << f;
+  }
+  const Sheet& fac = form->Grids().spfacil1;
+  EXPECT_EQ(fac.Number(FacilityWeightColumn(s.model.Lifestyle, 2, 5), 3), 123);
+
+  // Shown again for another facility: the same window, refilled; Cancel stores nothing.
+  const int16_t other = W(2, 5, 1);
+  WithEditor([&](FrmLifeStyle& d) {
+    EXPECT_EQ(d.Grid().Number(2, 5), other);
+    d.Grid().SetNumber(2, 5, 7);
+    FindChild<QPushButton>(&d, "cmdCancel")->click();
+  });
+  ui.Input("1");
+  Trigger("mnuLifestyle");
+  EXPECT_EQ(W(2, 5, 1), other);
+  EXPECT_EQ(form->findChildren<FrmLifeStyle*>().size(), 1);
+}
+
+TEST_F(LifestyleForms, MenusWithoutTheGridsFocus) {
+  bool checked = false;
+  WithEditor([&](FrmLifeStyle& d) {
+    FindChild<QPushButton>(&d, "cmdApply")->setFocus();
+    ui.Answer(Answer::OK).Answer(Answer::OK);
+    FindChild<QAction>(&d, "mnuCopy")->trigger();
+    FindChild<QAction>(&d, "mnuMult")->trigger();
+    EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{"Select the cells to be copied",
+                                                        "Click on a grid before requesting group multiply."}));
+    checked = true;
+    d.reject();  // the close box
+  });
+  ui.Input("1");
+  Trigger("mnuLifestyle");
+  EXPECT_TRUE(checked);
+}
+
+TEST_F(LifestyleForms, ReportsRunFromTheirMenus) {
+  ui.Input(std::to_string(s.model.Facilities[1].MapKey / 100));
+  Trigger("mnuRptByLifestyle_1");
+  EXPECT_EQ(s.run.ReportCode, "LS2");
+  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  EXPECT_EQ(R().ColCount(), 12);
+  EXPECT_EQ(R().DisplayText(2, 1), "FACILITY SALES AND MARKET SHARE BY LIFESTYLE SEGMENT");
+
+  ui.Input("*");
+  Trigger("mnuRptByLifestyle_2");
+  EXPECT_EQ(s.run.ReportCode, "LS1");
+  EXPECT_EQ(R().ColCount(), 2 * s.model.Header.FacilityCount + 2);
+
+  form->Tabs()->setCurrentIndex(1);
+  // FrmNbhd is modal, "*" chosen in both boxes: answered below.
+  QTimer::singleShot(0, form.get(), [] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() == "FrmNbhd" && w->isVisible()) {
+        if (auto* b = w->findChild<QPushButton*>("CmdRpt")) b->click();
+      }
+    }
+  });
+  Trigger("mnuRptFacVolMSbySector");
+  EXPECT_EQ(s.run.ReportCode, "FS4");
+  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  const int S = s.model.Header.SectorCount, F = s.model.Header.FacilityCount;
+  ASSERT_EQ(R().RowCount(), S + 9);
+  ASSERT_EQ(R().ColCount(), 2 * F + 3);
+  EXPECT_EQ(R().DisplayText(4, 1), "FACILITY SALES AND MARKET SHARE BY SECTOR");
+
+  // Calculate > Market rebuilds it in place with the facility closed since.
+  int open = 1;
+  while (s.model.ClosedFlag[static_cast<size_t>(open)]) ++open;
+  s.model.ClosedFlag[static_cast<size_t>(open)] = -1;
+  s.calc.MarketCalculated = false;
+  R().SetText(4, 1, "stale");
+  form->Tabs()->setCurrentIndex(1);
+  Trigger("mnuCalcMkt");
+  EXPECT_EQ(R().DisplayText(4, 1), "FACILITY SALES AND MARKET SHARE BY SECTOR");
+  EXPECT_EQ(R().DisplayText(2 * open, 7), "----");
+  EXPECT_EQ(form->Tabs()->currentIndex(), 1);
+}
+
+struct ProfileForm : ::testing::Test {
+  ProfileForm() : dialog(profile, thematic, ui, [this] { ++regular; }) {}
+  QLineEdit* Box(int k) { return FindChild<QLineEdit>(&dialog, QString("txtGT_%1").arg(k)); }
+
+  LifestyleProfile profile;
+  bool thematic = true;
+  int regular = 0;
+  ScriptedUi ui;
+  FrmLSProfile dialog;
+};
+
+TEST_F(ProfileForm, LabelsLimitsApplyAndCancel) {
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "LIfestyle Profile");
+  EXPECT_EQ(FindChild<QLabel>(&dialog, "Label2_1")->text().toStdString(),
+            "Group 2 -                    The weights are < group 1 weights and >=");
+  EXPECT_EQ(FindChild<QLabel>(&dialog, "Label3")->text().toStdString(), "Note:  Sectors with lower weights will be green.");
+  EXPECT_TRUE(FindChild<QFrame>(&dialog, "WtColor_2")->styleSheet().contains("rgb(0, 0, 255)"));
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(Box(k)->text().isEmpty());
+  dialog.show();
+  Box(0)->setText("150");
+  Box(1)->setText("100");
+  Box(2)->setText("5x");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"The lower limit for group 3 weight must be numeric"});
+  EXPECT_EQ(Box(2)->text(), "0");
+  ui.Answer(Answer::OK);
+  FindChild<QPushButton>(&dialog, "cmdApply")->click();
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"All 3 lower limits must be filled."});
+  EXPECT_TRUE(dialog.isVisible());
+  Box(2)->setText("50");
+  FindChild<QPushButton>(&dialog, "cmdApply")->click();
+  EXPECT_TRUE(profile.on);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(profile.limits, (std::array<int16_t, 3>{150, 100, 50}));
+
+  dialog.show();
+  FindChild<QPushButton>(&dialog, "cmdCancel")->click();
+  EXPECT_FALSE(profile.on);
+  EXPECT_FALSE(thematic);
+  EXPECT_EQ(regular, 1);
+  EXPECT_EQ(Box(0)->text(), "150");  // kept for the next showing
+}
+
+}  // namespace
+}  // namespace tavri
