@@ -14,6 +14,7 @@
 #include "mainwindow/model_mode.h"
 #include "mainwindow/model_reset.h"
 #include "mainwindow/save_model.h"
+#include "mainwindow/startup.h"
 #include "model/model_file.h"
 #include "session/main_window_port.h"
 #include "session/recent_models.h"
@@ -77,6 +78,8 @@ bool LoadModelFile(ModelCommandContext& c, const std::string& path, bool replaci
   if (s.run.ModelKind == "Tactics") SetTacticsMode(c);
   else SetBalanceMode(c);
   SetPopHeaders(s, c.grids.spsector1);
+  // The model's lifestyle scheme shows or hides the lifestyle menus and sizes the weight columns.
+  ShowLifestyleDims(s.model.Lifestyle, c.grids, c.port);
   ResetDialogsOfOneModel(c);
 
   c.ui.SetStatus("Loading Grids");

@@ -57,5 +57,14 @@ TEST(Lifestyle, AnInvalidGroupRetriesAndCancelOrAnEmptyAnswerEnds) {
   EXPECT_FALSE(Lifestyle(s, aborted, [&] { s.run.AbortFlag = true; }).show);
 }
 
+TEST(Lifestyle, ADesignationThatChoosesNoFacilityOpensNothing) {
+  Session s = MakeHandMarket();
+  s.model.Header.FacilityCount = 0;
+  ScriptedUi ui;
+  ui.Input("*").Answer(Answer::OK);
+  EXPECT_FALSE(Lifestyle(s, ui, {}).show);
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"No facility was chosen."});
+}
+
 }  // namespace
 }  // namespace tavri

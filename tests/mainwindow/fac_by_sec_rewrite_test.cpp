@@ -123,6 +123,21 @@ TEST_F(FacBySecRewrite, MarketAndImageRebuildTheTableInPlace) {
   EXPECT_EQ(dialogs, 0);
 }
 
+TEST_F(FacBySecRewrite, MarketRebuildsTheSalesAndShareTable) {
+  s.run.ReportCode = "FS4";
+  Run(CalcMarketCommand);
+  EXPECT_EQ(R().DisplayText(4, 1), "FACILITY SALES AND MARKET SHARE BY SECTOR");
+  EXPECT_EQ(R().ColCount(), 2 * 2 + 3);
+  EXPECT_EQ(R().DisplayText(2, 7), "6,630");
+  EXPECT_EQ(R().DisplayText(3, 7), "66.30");
+  s.model.FacilityGroupDefs[1].set("1-3");
+  Run(CalcMarketCommand);
+  EXPECT_EQ(R().ColCount(), 2 * 3 + 3);
+  EXPECT_EQ(R().DisplayText(6, 7), "----");
+  EXPECT_TRUE(window.tabs.empty());
+  EXPECT_EQ(dialogs, 0);
+}
+
 TEST_F(FacBySecRewrite, AGroupThatNoLongerParsesKeepsTheOldTable) {
   s.run.ReportCode = "FS1";
   Run(CalcMarketCommand);

@@ -151,7 +151,7 @@ TEST_F(Form1Calculate, TargetedReleaseWritesTheFloatBack) {
   EXPECT_EQ(form->Grids().spsector1.Number(kSecFloatCol, 1), static_cast<double>(s.model.Sectors[1].FloatPct));
 }
 
-TEST_F(Form1Calculate, LifestyleShowsThePlaceholderEditorModalWithTheHeading) {
+TEST_F(Form1Calculate, LifestyleShowsTheEditorModalWithTheHeading) {
   std::string heading;
   bool modal = false;
   QTimer::singleShot(0, form.get(), [&] {

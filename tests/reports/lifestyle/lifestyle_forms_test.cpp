@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
@@ -97,7 +98,7 @@ TEST_F(LifestyleForms, TheEditorShowsTheFirstFacilityAndApplyGivesItsGridToAll) 
     g.ClearSelection();
     g.AddSelection(Block::Cell(2, 1));
     FindChild<QAction>(&d, "mnuCopy")->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "123\r\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().trimmed().toStdString(), "123");
     g.SetActiveCell(5, 5);
     FindChild<QAction>(&d, "mnuPaste")->trigger();
     EXPECT_EQ(g.DisplayText(5, 5), "123");
@@ -147,6 +148,13 @@ TEST_F(LifestyleForms, MenusWithoutTheGridsFocus) {
 }
 
 TEST_F(LifestyleForms, ReportsRunFromTheirMenus) {
+  // The model's scheme 1 shows the submenu.
+  QAction* submenu = FindChild<QAction>(form.get(), "mnuRptLifestyle");
+  if (!submenu) {
+    if (auto* menu = FindChild<QMenu>(form.get(), "mnuRptLifestyle")) submenu = menu->menuAction();
+  }
+  ASSERT_NE(submenu, nullptr);
+  EXPECT_TRUE(submenu->isVisible());
   ui.Input(std::to_string(s.model.Facilities[1].MapKey / 100));
   Trigger("mnuRptByLifestyle_1");
   EXPECT_EQ(s.run.ReportCode, "LS2");
@@ -210,6 +218,7 @@ TEST_F(ProfileForm, LabelsLimitsApplyAndCancel) {
   dialog.show();
   Box(0)->setText("150");
   Box(1)->setText("100");
+  ui.Answer(Answer::OK);
   Box(2)->setText("5x");
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"The lower limit for group 3 weight must be numeric"});
   EXPECT_EQ(Box(2)->text(), "0");

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 
 #include "reports/lifestyle/lifestyle_editor.h"
 #include "session/session.h"
@@ -87,6 +88,8 @@ FrmLifeStyle::~FrmLifeStyle() {
 
 void FrmLifeStyle::ShowModal(const std::string& heading) {
   head_->setText(ToQt(heading));
+  // The whole screen also where no window manager maximises it.
+  if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
   setWindowState(windowState() | Qt::WindowMaximized);
   exec();
 }
