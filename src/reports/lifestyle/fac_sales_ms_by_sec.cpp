@@ -134,6 +134,7 @@ bool RptFacSalesMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) 
     sheet.SetNumber(t, kFirstSectorRow + e, sectorSales[static_cast<size_t>(e)]);
     sheet.SetNumber(t + 1, kFirstSectorRow + e, v < 0.005f ? 0.0f : v);
   }
+  FitFacilityPairHeadings(sheet, F);
   return true;
 }
 

@@ -98,6 +98,22 @@ std::string NameAsStored(const FacilityRec& rec) { return rec.Name.str(); }
 
 }  // namespace
 
+void FitFacilityPairHeadings(Sheet& sheet, int facilities) {
+  FitColumnsToTexts(sheet, 1, 1, 3, 5);
+  FitColumnsToTexts(sheet, 2, sheet.ColCount(), 5, 5);
+  const TextMeasure& measure = sheet.Measure();
+  const double unit = sheet.CharUnitTwips();
+  for (int k = 1; k <= facilities; ++k) {
+    const int c = 2 * k;
+    std::string name = sheet.DisplayText(c, 4);
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (name.empty()) continue;
+    const double need = measure.TextWidth(name, sheet.Style(c, 4).font) / unit + 0.5;
+    const double have = sheet.ColWidth(c) + sheet.ColWidth(c + 1);
+    if (need > have) sheet.SetColWidth(c, sheet.ColWidth(c) + need - have);
+  }
+}
+
 std::string TooManyReportFacilities(int maxFacilities) {
   return "The report can show at most " + std::to_string(maxFacilities) + " facilities.";
 }
@@ -146,6 +162,7 @@ void RptFacSalesMSByLS(Session& s, Sheet& sheet, ReportWindow& window, int facil
     WriteSales(sheet, 4 * b - 2, r, sales[static_cast<size_t>(g)]);
     WriteStatic(sheet, 4 * b - 1, r, ShareText(Share(sales[static_cast<size_t>(g)], potential[static_cast<size_t>(g)])));
   }
+  FitColumnsToTexts(sheet, 1, 12, 3, sheet.RowCount());
 }
 
 bool RptMultiFacSalesMSByLS(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
@@ -257,6 +274,7 @@ bool RptMultiFacSalesMSByLS(Session& s, Sheet& sheet, ReportWindow& window, Ui& 
   }
   sheet.SetHAlign(Block::Range(1, 6, 1, lastRow), HAlign::Center);
   sheet.SetHAlign(Block::Range(2, 5, cols, lastRow), HAlign::Right);
+  FitFacilityPairHeadings(sheet, F);
   return true;
 }
 

@@ -23,6 +23,11 @@ inline constexpr const char* kLSMustBeOpen = " The facility must be open";
 // LS1 lays each facility out in a column pair beside 19 working columns.
 inline constexpr int kLSMultiMaxFacilities = 8182;
 
+// The heading columns widened where a heading would show cut: column 1's date and labels (rows 3
+// to 5), the labels of row 5, and each facility's name of row 4, which runs on over its share
+// column, widening the sales column by what the pair lacks.
+void FitFacilityPairHeadings(Sheet& sheet, int facilities);
+
 // "The report can show at most <n> facilities."
 std::string TooManyReportFacilities(int maxFacilities);
 
