@@ -213,6 +213,28 @@ TEST_F(LifestyleReports, FacilitySalesAndShareBySector) {
   EXPECT_EQ(FindFacBySecRewrite("FS4"), &RewriteFacSalesMSBySec);
 }
 
+TEST_F(LifestyleReports, MoreFacilitiesThanTheGridHoldsWriteNothing) {
+  R().SetColCount(1);
+  R().SetRowCount(1);
+  R().SetText(1, 1, "old");
+  s.selection.FacilityList = Vec1<int16_t>(8191);
+  for (size_t k = 1; k <= 8191; ++k) s.selection.FacilityList[k] = 1;
+  s.selection.Count = 8183;
+  ui.Answer(Answer::OK);
+  EXPECT_FALSE(RptMultiFacSalesMSByLS(s, R(), window, ui));
+  s.reports.NbhdFacilityCount = 8191;
+  s.reports.NbhdSectorCount = 1;
+  s.selection.SectorList[1] = 1;
+  ui.Answer(Answer::OK);
+  EXPECT_FALSE(RptFacSalesMSBySec(s, R(), window, ui));
+  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{"The report can show at most 8182 facilities.",
+                                                      "The report can show at most 8190 facilities."}));
+  EXPECT_EQ(At(1, 1), "old");
+  s.selection.Count = 8182;  // the most LS1 holds
+  EXPECT_TRUE(RptMultiFacSalesMSByLS(s, R(), window, ui));
+  EXPECT_EQ(R().ColCount(), 2 * 8182 + 2);
+}
+
 TEST_F(LifestyleReports, SectorsInAnyOrderKeepTheirTotalsOnTheirRow) {
   FS4("3,1,2", "1-2");
   EXPECT_EQ(Cells(7, 1, 1), (Row{"3"}));
