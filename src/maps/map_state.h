@@ -88,6 +88,7 @@ struct MapState {
   float StreetCutoff = 0;   // layer 4 is not drawn from memory on views this wide or wider
   bool DrawingStreets = false;
   bool StopDrawing = false;
+  bool MapDialogCancelled = false;  // the market or street-layer dialog was cancelled
 };
 
 }  // namespace tavri

@@ -1,0 +1,338 @@
+#include "maps/street_layers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+
+#include "map_test_model.h"
+#include "maps/full_view.h"
+#include "maps/map_picture.h"
+#include "maps/map_state.h"
+#include "maps/street_file_writer.h"
+#include "session/session.h"
+#include "support/recording_canvas.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+namespace tavri {
+namespace {
+
+using Stored = std::vector<std::pair<float, float>>;
+
+// A host whose yields can run a step of the test, and whose street readers are the program's.
+class ReaderHost : public FakeMapHost {
+ public:
+  explicit ReaderHost(Ui& ui) : readers(ui) {}
+  void Yield() override {
+    FakeMapHost::Yield();
+    if (onYield) onYield(yields);
+  }
+  StreetReaders& Streets() override { return readers; }
+  FileStreetReaders readers;
+  std::function<void(int)> onYield;
+};
+
+// The planar market of 0..100 x 0..50; the box round it is found as the readers find it.
+struct StreetLayersTest : ::testing::Test {
+  StreetLayersTest() {
+    BuildMapModel(s, {{10, 10}, {20, 40}, {90, 5}}, {{30, 30}, {60, 20}});
+    ModelBounds b;
+    Notices notices;
+    box = *FindMapBound(s.model, b, notices);
+    ui.AnswerAllWith(Answer::OK);
+    maps.MapWidth = 10;
+    maps.StreetCutoff = 100;
+    s.model.Header.DistanceFactor = 1;
+  }
+  StreetVertex In(float dx, float dy = 0) const { return {50 + dx, 25 + dy}; }
+  StreetVertex Out(float dy) const { return {box.Right + 50, 25 + dy}; }
+
+  Stored StoredOf(int layer) const {
+    const StreetLayer& L = maps.Layers[static_cast<size_t>(layer)];
+    Stored out;
+    for (int32_t i = 1; i <= L.Count; ++i) out.emplace_back(L.X[static_cast<size_t>(i)], L.Y[static_cast<size_t>(i)]);
+    return out;
+  }
+  static std::pair<float, float> P(StreetVertex v) { return {v.x, v.y}; }
+  size_t Lines() const { return canvas.Calls(CanvasOp::Line).size(); }
+
+  void ReadBinary(const std::vector<uint8_t>& bytes, int layer = 1) {
+    dir.Write("f.qxb", std::string(bytes.begin(), bytes.end()));
+    err = 0;
+    host.readers.DrawRoadMap(s, maps, dir.File("f.qxb"), err, kRgbBlack, layer, pic, host);
+  }
+  void ReadDxf(const std::string& text, int layer = 1) {
+    dir.Write("f.qxm", text);
+    err = 0;
+    host.readers.DrawRoadMap2(s, maps, dir.File("f.qxm"), err, kRgbBlack, layer, pic, host);
+  }
+
+  Session s;
+  MapState maps;
+  MapBox box;
+  RecordingCanvas canvas{1000, 1000, 1};
+  MapPicture pic{canvas};
+  ScriptedUi ui;
+  ReaderHost host{ui};
+  TempDir dir;
+  int16_t err = 0;
+};
+
+TEST_F(StreetLayersTest, BothReadersStoreRunsNearTheModel) {
+  const StreetVertex a = In(1), b = In(2), c = In(3), d = In(4), o1 = Out(1), o2 = Out(2);
+  struct Case {
+    const char* name;
+    std::vector<StreetPolyline> lines;
+    Stored stored;
+    size_t drawn;
+  };
+  const std::vector<Case> cases{
+      {"OnePointPolylineStoresOnlyABreak", {{a}}, {{0, 0}}, 0},
+      {"LeavingAndComingBackStoresTwoRuns",
+       {{a, b, o1, o2, c, d}},
+       {P(a), P(b), P(o1), {0, 0}, P(o2), P(c), P(d), {0, 0}},
+       4},
+      {"BothEndsOutsideIsDropped", {{o1, o2}}, {{0, 0}}, 0},
+      {"TwoPolylines", {{a, b}, {c, d}}, {P(a), P(b), {0, 0}, P(c), P(d), {0, 0}}, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (bool binary : {true, false}) {
+      SCOPED_TRACE(binary ? "binary" : "dxf");
+      maps = MapState{};
+      canvas.calls.clear();
+      if (binary)
+        ReadBinary(EncodeBinaryStreets(k.lines, {.leadingSeparators = 2, .separatorsBetween = 3}));
+      else
+        ReadDxf(EncodeDxfStreets(k.lines));
+      EXPECT_EQ(StoredOf(1), k.stored);
+      EXPECT_EQ(Lines(), k.drawn);
+      EXPECT_EQ(err, 0);
+    }
+  }
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(StreetLayersTest, SeparatorsAloneStoreNothingAndAnOpenLastPolylineIsClosed) {
+  ReadBinary(EncodeBinaryStreets({}, {.leadingSeparators = 4}));
+  EXPECT_TRUE(StoredOf(1).empty());
+  EXPECT_EQ(maps.Layers[1].Capacity, 1000);
+  // Without a closing separator, and in DXF with "EOF" right after the last vertex.
+  ReadBinary(EncodeBinaryStreets({{In(1), In(2)}}, {.trailingSeparator = false}));
+  EXPECT_EQ(StoredOf(1), (Stored{P(In(1)), P(In(2)), {0, 0}}));
+  maps = MapState{};
+  ReadDxf(EncodeDxfStreets({{In(1), In(2)}}, {.header = false, .seqend = false}));
+  EXPECT_EQ(StoredOf(1), (Stored{P(In(1)), P(In(2)), {0, 0}}));
+  // Line ends of every kind and padded numbers.
+  for (bool crlf : {true, false}) {
+    maps = MapState{};
+    ReadDxf(EncodeDxfStreets({{In(1), In(2)}}, {.crlf = crlf, .paddedNumbers = true}));
+    EXPECT_EQ(StoredOf(1), (Stored{P(In(1)), P(In(2)), {0, 0}}));
+  }
+  maps = MapState{};
+  std::string cr = EncodeDxfStreets({{In(1), In(2)}}, {.crlf = false});
+  for (char& ch : cr)
+    if (ch == '\n') ch = '\r';
+  ReadDxf(cr);
+  EXPECT_EQ(StoredOf(1), (Stored{P(In(1)), P(In(2)), {0, 0}}));
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(StreetLayersTest, LayerFourFollowsTheCutoffOnlyFromTheBinaryReader) {
+  const std::vector<StreetPolyline> lines{{In(1), In(2), In(3)}};
+  struct Case {
+    float width;
+    bool binary;
+    size_t drawn;
+  };
+  for (const Case& k : {Case{100.5f, true, 0}, Case{100, true, 2}, Case{99, true, 2}, Case{500, false, 2}}) {
+    maps = MapState{};
+    maps.StreetCutoff = 100;
+    maps.MapWidth = k.width;
+    canvas.calls.clear();
+    if (k.binary)
+      ReadBinary(EncodeBinaryStreets(lines), 4);
+    else
+      ReadDxf(EncodeDxfStreets(lines), 4);
+    EXPECT_EQ(Lines(), k.drawn) << k.width;
+    EXPECT_EQ(StoredOf(4).size(), 4u);
+  }
+}
+
+TEST_F(StreetLayersTest, TheRedrawFromMemoryBreaksAtAZeroCoordinate) {
+  for (auto [x, y] : Stored{{10, 10}, {20, 20}, {30, 0}, {40, 40}, {50, 50}, {0, 60}, {70, 70}})
+    AddRoadVertex(maps, 2, x, y, ui);
+  host.readers.DrawSavedMap(s, maps, 2, Rgb{1, 2, 3}, pic, host);
+  const auto lines = canvas.Calls(CanvasOp::Line);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].args, (std::vector<double>{10, 10, 20, 20}));
+  EXPECT_EQ(lines[1].args, (std::vector<double>{40, 40, 50, 50}));
+  EXPECT_EQ(lines[0].colour, (Rgb{1, 2, 3}));
+  // Fewer than two vertices, or no such layer: nothing.
+  canvas.calls.clear();
+  AddRoadVertex(maps, 3, 5, 5, ui);
+  host.readers.DrawSavedMap(s, maps, 3, kRgbBlack, pic, host);
+  host.readers.DrawSavedMap(s, maps, 8, kRgbBlack, pic, host);
+  host.readers.DrawSavedMap(s, maps, 0, kRgbBlack, pic, host);
+  EXPECT_EQ(Lines(), 0u);
+}
+
+TEST_F(StreetLayersTest, TheRedrawFromMemoryYieldsEveryThousandAndStops) {
+  for (int i = 1; i <= 3500; ++i) AddRoadVertex(maps, 1, static_cast<float>(i), 1, ui);
+  host.onYield = [&](int n) {
+    if (n == 2) maps.StopDrawing = true;
+  };
+  host.readers.DrawSavedMap(s, maps, 1, kRgbBlack, pic, host);
+  EXPECT_EQ(host.yields, 2);
+  EXPECT_EQ(Lines(), 2000u);
+}
+
+TEST_F(StreetLayersTest, TheStoreGrowsByThousandsAndRefusesPastItsLimitOncePerLayer) {
+  for (int i = 1; i <= 1000; ++i) AddRoadVertex(maps, 1, 1, 1, ui);
+  EXPECT_EQ(maps.Layers[1].Capacity, 1000);
+  AddRoadVertex(maps, 1, 1, 1, ui);
+  EXPECT_EQ(maps.Layers[1].Capacity, 2000);
+  EXPECT_EQ(maps.Layers[1].Count, 1001);
+
+  for (int layer : {5, 5, 5, 6, 6}) AddRoadVertex(maps, layer, 1, 1, ui, 0);
+  EXPECT_EQ(maps.Layers[5].Count, 0);
+  EXPECT_EQ(maps.Layers[5].LimitWarned, 3);
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                            "Layer 5 has exceeded the program limit (2,147,483,000 verticies). Subsequent streets on "
+                            "this level will be ignored",
+                            "Layer 6 has exceeded the program limit (2,147,483,000 verticies). Subsequent streets on "
+                            "this level will be ignored"}));
+  // The readers keep what fits.
+  ui.boxes.clear();
+  host.readers.SetVertexLimit(2);
+  ReadBinary(EncodeBinaryStreets({{In(1), In(2), In(3), In(4)}}), 3);
+  EXPECT_EQ(StoredOf(3), (Stored{P(In(1)), P(In(2))}));
+  EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+TEST_F(StreetLayersTest, FailuresSayWhatAndKeepWhatWasStored) {
+  // Missing file.
+  err = 0;
+  host.readers.DrawRoadMap(s, maps, dir.File("none.qxb"), err, kRgbBlack, 1, pic, host);
+  EXPECT_EQ(err, -1);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, " File " + dir.File("none.qxb") + " is not found and therfore cannot be displayed");
+  EXPECT_EQ(ui.boxes[0].title, "File Not Found");
+  ui.boxes.clear();
+
+  // A DXF X that is no number, on line 10.
+  ReadDxf("0\n POLYLINE\n8\n0\n0\nVERTEX\n8\n0\n10\n abc \n20\n5\n30\n0\n0\nSEQEND\n0\nEOF\n");
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{" Error reading 1 - record 10 expected longitude number - read abc"}));
+  EXPECT_TRUE(StoredOf(1).empty());
+  EXPECT_EQ(err, -1);
+  ui.boxes.clear();
+
+  // A bad Y at the third vertex: the first polyline stays; the number beyond single precision too.
+  for (const char* bad : {"x", "1e39"}) {
+    maps = MapState{};
+    ReadDxf(EncodeDxfStreets({{In(1), In(2)}, {In(3), In(4)}},
+                             {.crlf = false, .header = false, .badYAt = 3, .badText = bad}));
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{" Error reading 1 - record 44 expected latitude number - read " +
+                                                    std::string(bad)}));
+    EXPECT_EQ(StoredOf(1), (Stored{P(In(1)), P(In(2)), {0, 0}}));
+    ui.boxes.clear();
+  }
+
+  // A DXF file ending with the ninth line of a vertex block.
+  std::string cut = EncodeDxfStreets({{In(1), In(2)}}, {.crlf = false, .header = false, .eof = false, .seqend = false});
+  ReadDxf(cut);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, " Sub DrawRoadMap2  file (" + dir.File("f.qxm") +
+                                  ")- Error # 62 was generated by Tavri\rInput past end of file  record - 27");
+  EXPECT_EQ(ui.boxes[0].title, "Error");
+  ui.boxes.clear();
+
+  // A binary file cut inside its last record: the whole records stay.
+  maps = MapState{};
+  ReadBinary(EncodeBinaryStreets({{In(1), In(2), In(3)}}, {.trailingSeparator = false, .partialRecordBytes = 5}));
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, " Sub DrawRoadMap  file (" + dir.File("f.qxb") +
+                                  ")- Error # 62 was generated by Tavri\rInput past end of file  record - 3");
+  EXPECT_EQ(StoredOf(1), (Stored{P(In(1)), P(In(2))}));
+  EXPECT_EQ(err, -1);
+  ui.boxes.clear();
+
+  // A folder.
+  err = 0;
+  host.readers.DrawRoadMap2(s, maps, dir.path(), err, kRgbBlack, 1, pic, host);
+  EXPECT_EQ(err, -1);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text.rfind(" Sub DrawRoadMap2  file (", 0), 0u);
+}
+
+TEST_F(StreetLayersTest, EscStopsEachReaderAtItsYieldPoint) {
+  const std::vector<StreetPolyline> lines{{In(1), In(2)}, {In(3), In(4)}, {In(5), In(6)}};
+  // Binary: yields before each polyline; the stop seen at the second returns before it.
+  host.onYield = [&](int n) {
+    if (n == 2) maps.StopDrawing = true;
+  };
+  ReadBinary(EncodeBinaryStreets(lines));
+  EXPECT_EQ(StoredOf(1), (Stored{P(In(1)), P(In(2)), {0, 0}}));
+  // DXF: yields after each polyline; the next line read returns.
+  maps = MapState{};
+  host.yields = 0;
+  host.onYield = [&](int n) {
+    if (n == 1) maps.StopDrawing = true;
+  };
+  ReadDxf(EncodeDxfStreets(lines));
+  EXPECT_EQ(StoredOf(1), (Stored{P(In(1)), P(In(2)), {0, 0}}));
+  EXPECT_EQ(host.yields, 1);
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(StreetLayersTest, TheRedrawReadsEachFileOnceAndAgainAfterAStop) {
+  dir.Write("M001_ltd.qxb", [&] {
+    const auto b = EncodeBinaryStreets({{In(1), In(2), In(3)}});
+    return std::string(b.begin(), b.end());
+  }());
+  dir.Write("M001_hwy.qxm", EncodeDxfStreets({{In(-1), In(-2)}}));
+  maps.Flags.WithMap = true;
+  maps.Layers[1] = {};
+  maps.Layers[1].Use = true;
+  maps.Layers[1].Present[0] = true;
+  maps.Layers[1].File[0] = "  " + dir.File("M001_ltd.qxb") + "  ";
+  maps.Layers[2].Use = true;
+  maps.Layers[2].Present[0] = true;
+  maps.Layers[2].File[0] = dir.File("M001_hwy.qxm");
+  Notices notices;
+  SetFullView(s.model, maps, notices);
+  s.run.LayerTable[0] = {Rgb{255, 96, 96}, 3};
+  s.run.LayerTable[1] = {Rgb{48, 117, 255}, 2};
+
+  // Esc during the first layer read (layer 2 comes first): that layer is emptied, layer 1 skipped.
+  host.onYield = [&](int) {
+    if (host.readers.Opens() > 0) maps.StopDrawing = true;
+  };
+  DisplayModel(s, maps, MapWindow::Path, pic, host);
+  EXPECT_EQ(host.readers.Opens(), 1);
+  EXPECT_EQ(maps.Layers[2].Count, 0);
+  EXPECT_FALSE(maps.Layers[2].Cached[0]);
+
+  host.onYield = nullptr;
+  canvas.calls.clear();
+  DisplayModel(s, maps, MapWindow::Path, pic, host);
+  EXPECT_EQ(host.readers.Opens(), 3);
+  EXPECT_TRUE(maps.Layers[1].Cached[0]);
+  EXPECT_TRUE(maps.Layers[2].Cached[0]);
+  const size_t drawn = canvas.Calls(CanvasOp::Line).size();
+
+  // Drawn from memory: no file opened, the same lines in the layers' colours.
+  canvas.calls.clear();
+  DisplayModel(s, maps, MapWindow::Path, pic, host);
+  EXPECT_EQ(host.readers.Opens(), 3);
+  EXPECT_EQ(canvas.Calls(CanvasOp::Line).size(), drawn);
+  size_t red = 0;
+  for (const CanvasCall& c : canvas.Calls(CanvasOp::Line))
+    if (c.colour == Rgb{255, 96, 96}) ++red;
+  EXPECT_EQ(red, 2u);
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+}  // namespace
+}  // namespace tavri
