@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "legacy_model_builder.h"
+#include "maps/street_file_writer.h"
 #include "model/forecast_file.h"
 #include "model/model_file.h"
 #include "model/system_file.h"
@@ -85,6 +86,13 @@ int main(int argc, char** argv) {
   }
   const std::string root = std::string(argv[1]) + "/";
   ModelFiles(Folder(root, "model_file_fuzz"));
+
+  // Street files of the small model's extent (it lies round 0..100), in both forms.
+  const std::vector<StreetPolyline> streets{{{10, 10}, {20, 20}, {500, 500}, {30, 30}}, {{40, 40}}, {{50, 5}, {60, 6}}};
+  Write(Folder(root, "street_binary_fuzz") + "streets.qxb", EncodeBinaryStreets(streets, {.leadingSeparators = 1}));
+  const std::string dxf = Folder(root, "street_dxf_fuzz");
+  Write(dxf + "streets.qxm", EncodeDxfStreets(streets));
+  Write(dxf + "bare.dxf", EncodeDxfStreets(streets, {.crlf = false, .header = false, .seqend = false}));
 
   const std::string sys = Folder(root, "system_file_fuzz");
   Write(sys + "default.sys", EncodeSystemFile(DefaultSysHeader(), DefaultSysSettings()));

@@ -7,6 +7,7 @@
 
 #include "base/dates.h"
 #include "base/ui.h"
+#include "maps/sample_streets.h"
 #include "model/model_file.h"
 #include "sample/sample_market.h"
 #include "session/session.h"
@@ -44,6 +45,16 @@ int main(int argc, char** argv) {
   }
   auto s = std::make_unique<tavri::Session>();
   tavri::MakeSampleMarket(tavri::SampleMarketSpec{}, *s);
+  // Its streets beside it, in the folder the market dialog is pointed at, and the market named.
+  const std::string streets =
+      (target.has_parent_path() ? target.parent_path().string() + "/" : std::string()) +
+      std::string(tavri::kSampleStreetFolder);
+  std::filesystem::create_directories(streets, ec);
+  if (ec || !tavri::WriteSampleStreetLayers(s->model, streets)) {
+    std::fprintf(stderr, "make_sample_market: cannot write the street layers into %s\n", streets.c_str());
+    return 1;
+  }
+  s->model.Header.MarketNumbers[1] = tavri::kSampleStreetMarket;
   // Stamped as if the program had saved it on the market's field date, so that every build
   // writes the same bytes.
   s->env.today = tavri::FixedClock(tavri::Date{2007, 6, 1});

@@ -240,6 +240,9 @@ bool AddRoadVertex(MapState& maps, int layer, float x, float y, Ui& ui, int32_t 
   // The arrays hold exactly the stored vertices after their unused first place.
   if (L->X.size() != at) L->X.resize(at, 0.0f);
   if (L->Y.size() != at) L->Y.resize(at, 0.0f);
+  // Four times larger at each growth: fewer copies of a long layer.
+  if (L->X.size() == L->X.capacity()) L->X.reserve(std::max<size_t>(L->X.capacity() * 4, 4096));
+  if (L->Y.size() == L->Y.capacity()) L->Y.reserve(std::max<size_t>(L->Y.capacity() * 4, 4096));
   L->X.push_back(x);
   L->Y.push_back(y);
   ++L->Count;

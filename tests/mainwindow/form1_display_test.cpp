@@ -3,17 +3,26 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <functional>
 
 #include "base/number_format.h"
 #include "form1_fixture.h"
 #include "maps/chain_table.h"
+#include "maps/forms/street_layer_dialogs.h"
+#include "maps/sample_streets.h"
+#include "maps/street_layers.h"
 #include "maps/forms/map_picture_widget.h"
 #include "maps/map_state.h"
 #include "maps/path_display.h"
 #include "mainwindow/forms/frm_dp.h"
 #include "sample/sample_market.h"
 #include "session/session.h"
+#include "support/temp_dir.h"
 
 namespace tavri {
 namespace {
@@ -98,6 +107,74 @@ TEST_F(Form1Display, PathRefusesAModelWithoutSectors) {
   Trigger("mnuDisplayPath");
   EXPECT_FALSE(Dp()->isVisible());
   EXPECT_EQ(ui.Texts().back(), kNoPathDisplayMessage);
+}
+
+// Plays a modal dialog: once a visible T appears, `act` runs on it (polled from the event loop).
+template <class T>
+void WhenShown(QWidget* owner, std::function<void(T*)> act) {
+  auto* timer = new QTimer(owner);
+  QObject::connect(timer, &QTimer::timeout, owner, [owner, timer, act] {
+    for (T* d : owner->findChildren<T*>())
+      if (d->isVisible()) {
+        timer->stop();
+        timer->deleteLater();
+        act(d);
+        return;
+      }
+  });
+  timer->start(5);
+}
+
+TEST_F(Form1Display, PathWithMapDrawsTheSampleMarketsStreetsUnderTheModelOnceFromTheirFiles) {
+  TempDir dir;
+  ASSERT_TRUE(WriteSampleStreetLayers(s.model, dir.path()));
+  WhenShown<FrmMapMkt>(form, [&](FrmMapMkt* d) {
+    FindChild<QComboBox>(d, "cmbMkt_1")->setCurrentIndex(kSampleStreetMarket);
+    FindChild<QLineEdit>(d, "txtMapPath_1")->setText(QString::fromStdString(dir.path()));
+    WhenShown<FrmMap>(form, [](FrmMap* m) {
+      for (int i = 0; i < 6; ++i) FindChild<QRadioButton>(m, QStringLiteral("optYes_%1").arg(i))->setChecked(true);
+      FindChild<QPushButton>(m, "cmdSave")->click();
+    });
+    d->cmdContinueClick();
+  });
+  Trigger("mnuDisplayPathwMap");
+  ASSERT_TRUE(Dp()->isVisible());
+  EXPECT_TRUE(ui.Texts().empty());
+  EXPECT_TRUE(FindChild<QPushButton>(Dp(), "cmdMap")->isVisible());
+  EXPECT_TRUE(form->Maps().Flags.WithMap);
+  EXPECT_EQ(s.model.Header.MarketNumbers[1], kSampleStreetMarket);
+  for (int k = 1; k <= 6; ++k) EXPECT_TRUE(form->Maps().Layers[static_cast<size_t>(k)].Cached[0]) << k;
+  EXPECT_GT(Count(qRgb(255, 96, 96)), 50);   // interstate
+  EXPECT_GT(Count(qRgb(96, 203, 255)), 50);  // water
+  EXPECT_GT(Count(qRgb(144, 144, 144)), 500);  // streets
+  const auto& readers = dynamic_cast<const FileStreetReaders&>(Dp()->Streets());
+  const int opens = readers.Opens();
+  EXPECT_EQ(opens, 6);
+  Dp()->DisplayModel();
+  EXPECT_EQ(readers.Opens(), opens);
+  EXPECT_GT(Count(qRgb(255, 96, 96)), 50);
+
+  // Mod Map, cancelled, still redraws; Display > Path hides the button.
+  WhenShown<FrmMap>(form, [](FrmMap* m) { m->cmdCancelClick(); });
+  FindChild<QPushButton>(Dp(), "cmdMap")->click();
+  EXPECT_GT(Count(qRgb(255, 96, 96)), 50);
+  Trigger("mnuDisplayPath");
+  EXPECT_FALSE(FindChild<QPushButton>(Dp(), "cmdMap")->isVisible());
+  EXPECT_FALSE(form->Maps().Flags.WithMap);
+}
+
+TEST_F(Form1Display, PathWithMapNeedsLatitudeAndLongitudeAndStopsWhenCancelled) {
+  s.model.Header.Coordinates = kCoordinatesPlanar;
+  s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = true;
+  ui.AnswerAllWith(Answer::OK);
+  Trigger("mnuDisplayPathwMap");
+  EXPECT_FALSE(Dp()->isVisible());
+  EXPECT_EQ(ui.Texts().back(), "You must have lat-long coordinate system (on header info) to utilize maps");
+  s.model.Header.Coordinates = kCoordinatesLatLong;
+  WhenShown<FrmMapMkt>(form, [](FrmMapMkt* d) { d->cmdCancelClick(); });
+  Trigger("mnuDisplayPathwMap");
+  EXPECT_FALSE(Dp()->isVisible());
+  EXPECT_TRUE(form->Maps().MapDialogCancelled);
 }
 
 }  // namespace

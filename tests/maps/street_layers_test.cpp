@@ -334,5 +334,41 @@ TEST_F(StreetLayersTest, TheRedrawReadsEachFileOnceAndAgainAfterAStop) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
+// Street files cut at every length and with single bytes changed: every reading ends, drawn,
+// with a message or with the error box, and stores no more than the file could hold.
+TEST_F(StreetLayersTest, DamagedFilesEndWithAMessageOrDrawn) {
+  const std::vector<StreetPolyline> lines{{In(1), In(2), Out(1), In(3)}, {In(4)}, {In(5, 5), In(6, 6)}};
+  const auto bin = EncodeBinaryStreets(lines, {.leadingSeparators = 1});
+  const std::string binary(bin.begin(), bin.end());
+  const std::string dxf = EncodeDxfStreets(lines, {.crlf = false, .header = false});
+  const auto run = [&](const std::string& bytes, bool isBinary) {
+    maps = MapState{};
+    ui.boxes.clear();
+    if (isBinary)
+      ReadBinary(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    else
+      ReadDxf(bytes);
+    // No more vertices than the file has records (a break may close each), nothing past the count.
+    const StreetLayer& L = maps.Layers[1];
+    EXPECT_LE(L.Count, static_cast<int32_t>(2 * bytes.size() / (isBinary ? 8 : 40) + 2));
+    EXPECT_LE(ui.boxes.size(), 1u);
+    if (err == -1) EXPECT_EQ(ui.boxes.size(), 1u);
+  };
+  for (bool isBinary : {true, false}) {
+    const std::string& whole = isBinary ? binary : dxf;
+    for (size_t n = 0; n <= whole.size(); ++n) run(whole.substr(0, n), isBinary);
+    for (size_t i = 0; i < whole.size(); ++i)
+      for (char b : {'\0', '\n', 'X'}) {
+        std::string damaged = whole;
+        damaged[i] = b;
+        run(damaged, isBinary);
+      }
+  }
+  // NUL bytes and an endless line.
+  run(std::string(5000, '\0'), false);
+  run("VERTEX\n" + std::string(100000, 'a') + "\n", false);
+  run(std::string(100000, 'a'), false);
+}
+
 }  // namespace
 }  // namespace tavri

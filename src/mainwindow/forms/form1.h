@@ -206,6 +206,11 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   // --- Display menu (form1_display.cpp)
   // Display > Path: the gate, the flags, the chain table, then the Path window's full view.
   void DisplayPath();
+  // Display > Path with Map: the gate, latitude and longitude, the flags, the market and
+  // street-layer dialogs, then the Path window with Mod Map.
+  void DisplayPathWithMap();
+  // The market and street-layer dialogs the "with Map" displays share.
+  class QtStreetLayerDialogs& StreetDialogs();
   // The map windows' shared view, flags, chain table and street layers.
   MapState& Maps() { return *maps_; }
   // The sector selection and thematic dialogs every map window opens.
@@ -214,6 +219,8 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   void ConnectDisplayCommands();
   std::unique_ptr<MapState> maps_;
   std::unique_ptr<SectorDialogWindows> sectorDialogs_;
+  std::shared_ptr<QtStreetLayerDialogs> streetDialogs_;
+  void OpenPathDisplay();
  public:
   void SaveHeaderInfo();
   void ReadAltSysFile();

@@ -1,8 +1,11 @@
 // The Display menu's commands.
 #include <QAction>
+#include <QPushButton>
 
+#include "maps/forms/street_layer_dialogs.h"
 #include "maps/map_state.h"
 #include "maps/path_display.h"
+#include "maps/street_display.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/frm_dp.h"
 #include "mainwindow/forms/twips.h"
@@ -13,6 +16,16 @@ namespace tavri {
 void Form1::ConnectDisplayCommands() {
   if (auto* path = findChild<QAction*>("mnuDisplayPath"))
     connect(path, &QAction::triggered, this, [this] { DisplayPath(); });
+  if (auto* path = findChild<QAction*>("mnuDisplayPathwMap"))
+    connect(path, &QAction::triggered, this, [this] { DisplayPathWithMap(); });
+  RegisterStreetLayerResets(session_.modelReplaced, *maps_);
+  auto* dp = static_cast<FrmDP*>(Window("FrmDP"));
+  dp->SetModMap([this] { StreetDialogs().ShowLayerDialog(session_.run.MultiMarket); });
+}
+
+QtStreetLayerDialogs& Form1::StreetDialogs() {
+  if (!streetDialogs_) streetDialogs_ = std::make_shared<QtStreetLayerDialogs>(session_, *maps_, ui_, *this, this);
+  return *streetDialogs_;
 }
 
 void Form1::DisplayPath() {
@@ -21,6 +34,25 @@ void Form1::DisplayPath() {
     return;
   }
   SetPathDisplayFlags(maps_->Flags);
+  static_cast<FrmDP*>(Window("FrmDP"))->cmdMap()->hide();
+  OpenPathDisplay();
+}
+
+void Form1::DisplayPathWithMap() {
+  if (!PrepareDisplay() || !CheckLatLongForMaps(session_, ui_)) {
+    unsetCursor();
+    return;
+  }
+  SetPathWithMapFlags(maps_->Flags);
+  static_cast<FrmDP*>(Window("FrmDP"))->cmdMap()->show();
+  if (!ChooseStreetLayers(session_, *maps_, StreetDialogs())) {
+    unsetCursor();
+    return;
+  }
+  OpenPathDisplay();
+}
+
+void Form1::OpenPathDisplay() {
   if (!PreparePathDisplay(session_.model, *maps_, ui_)) return;
   auto* dp = static_cast<FrmDP*>(Window("FrmDP"));
   const QRect frame = frameGeometry();

@@ -15,6 +15,7 @@
 #include "maps/full_view.h"
 #include "mainwindow/forms/twips.h"
 #include "maps/map_state.h"
+#include "maps/street_layers.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -58,7 +59,7 @@ QString ToQt(const std::string& s) { return QString::fromStdString(s); }
 
 class FrmDP::Host : public FullViewHost {
  public:
-  explicit Host(FrmDP& w) : w_(w) {}
+  Host(FrmDP& w, Ui& ui) : w_(w), streets_(ui) {}
   void Yield() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
   bool MainWindowActive() override {
     return !w_.isVisible() || (w_.parentWidget() && QApplication::activeWindow() == w_.parentWidget());
@@ -75,6 +76,7 @@ class FrmDP::Host : public FullViewHost {
   }
   void Refresh() override { w_.picture_->update(); }
   StreetReaders& Streets() override { return streets_; }
+  const StreetReaders& Streets() const { return streets_; }
   void ShowWindow() override {
     w_.show();
     w_.raise();
@@ -84,11 +86,11 @@ class FrmDP::Host : public FullViewHost {
 
  private:
   FrmDP& w_;
-  NoStreetReaders streets_;
+  FileStreetReaders streets_;
 };
 
 FrmDP::FrmDP(Session& session, MapState& maps, Ui& ui, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), session_(session), maps_(maps), ui_(ui), host_(std::make_unique<Host>(*this)) {
+    : QMainWindow(parent, Qt::Window), session_(session), maps_(maps), ui_(ui), host_(std::make_unique<Host>(*this, ui)) {
   setObjectName("FrmDP");
   auto* central = new QWidget(this);
   central->setObjectName("FrmDPClient");
@@ -105,7 +107,22 @@ FrmDP::FrmDP(Session& session, MapState& maps, Ui& ui, QWidget* parent)
   cmdExit_->setObjectName("cmdExit");
   cmdExit_->setGeometry(TwipsRect(this, 7300, 20, 1125, 255));
   connect(cmdExit_, &QPushButton::clicked, this, [this] { cmdExitClick(); });
+  // Mod Map: the street-layer files and layers of a display with map.
+  cmdMap_ = new QPushButton(QStringLiteral("Mod Map"), central);
+  cmdMap_->setObjectName("cmdMap");
+  cmdMap_->setGeometry(TwipsRect(this, 0, 240, 615, 495));
+  cmdMap_->hide();
+  connect(cmdMap_, &QPushButton::clicked, this, [this] { cmdMapClick(); });
 }
+
+void FrmDP::cmdMapClick() {
+  // The streets being drawn are not changed under the drawing.
+  if (maps_.DrawingStreets || !modMap_) return;
+  modMap_();
+  DisplayModel();
+}
+
+const StreetReaders& FrmDP::Streets() const { return host_->Streets(); }
 
 FrmDP::~FrmDP() { SetKeyPreview(false); }
 

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -16,6 +17,7 @@ struct Session;
 struct MapState;
 class Ui;
 class MapPictureWidget;
+class StreetReaders;
 
 class FrmDP : public QMainWindow {
   Q_OBJECT
@@ -34,6 +36,13 @@ class FrmDP : public QMainWindow {
   void DisplayModel();
   // Exit: stops a street drawing, hides the window and shows the main window.
   void cmdExitClick();
+  // Mod Map (cmdMap), shown by Display > Path with Map: the street-layer dialog alone, then the
+  // redraw whether it was saved or cancelled.
+  QPushButton* cmdMap() const { return cmdMap_; }
+  void SetModMap(std::function<void()> showLayerDialog) { modMap_ = std::move(showLayerDialog); }
+  void cmdMapClick();
+  // The street readers the window draws with.
+  const StreetReaders& Streets() const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -53,6 +62,8 @@ class FrmDP : public QMainWindow {
   MapPictureWidget* picture_ = nullptr;
   std::array<QLabel*, 10> lblGrid_{};
   QPushButton* cmdExit_ = nullptr;
+  QPushButton* cmdMap_ = nullptr;
+  std::function<void()> modMap_;
   std::unique_ptr<Host> host_;
   bool keyPreview_ = false;
 };

@@ -1,0 +1,8 @@
+// The binary street-layer reader: any bytes are drawn and kept or end with a message, never a
+// crash, a hang or a store larger than the file.
+#include "street_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  tavri::ReadStreetBytes(data, size, /*binary=*/true);
+  return 0;
+}
