@@ -128,10 +128,13 @@ void WhenShown(QWidget* owner, std::function<void(T*)> act) {
 TEST_F(Form1Display, PathWithMapDrawsTheSampleMarketsStreetsUnderTheModelOnceFromTheirFiles) {
   TempDir dir;
   ASSERT_TRUE(WriteSampleStreetLayers(s.model, dir.path()));
-  WhenShown<FrmMapMkt>(form, [&](FrmMapMkt* d) {
+  // The layers' colours and widths, as the start-up sets them.
+  s.run.LayerTable = {{{{255, 96, 96}, 3}, {{48, 117, 255}, 2}, {{120, 120, 120}, 2}, {{144, 144, 144}, 1},
+                       {{144, 144, 144}, 1}, {{96, 203, 255}, 1}, {{180, 180, 180}, 5}}};
+  WhenShown<FrmMapMkt>(form.get(), [&](FrmMapMkt* d) {
     FindChild<QComboBox>(d, "cmbMkt_1")->setCurrentIndex(kSampleStreetMarket);
     FindChild<QLineEdit>(d, "txtMapPath_1")->setText(QString::fromStdString(dir.path()));
-    WhenShown<FrmMap>(form, [](FrmMap* m) {
+    WhenShown<FrmMap>(form.get(), [](FrmMap* m) {
       for (int i = 0; i < 6; ++i) FindChild<QRadioButton>(m, QStringLiteral("optYes_%1").arg(i))->setChecked(true);
       FindChild<QPushButton>(m, "cmdSave")->click();
     });
@@ -155,7 +158,7 @@ TEST_F(Form1Display, PathWithMapDrawsTheSampleMarketsStreetsUnderTheModelOnceFro
   EXPECT_GT(Count(qRgb(255, 96, 96)), 50);
 
   // Mod Map, cancelled, still redraws; Display > Path hides the button.
-  WhenShown<FrmMap>(form, [](FrmMap* m) { m->cmdCancelClick(); });
+  WhenShown<FrmMap>(form.get(), [](FrmMap* m) { m->cmdCancelClick(); });
   FindChild<QPushButton>(Dp(), "cmdMap")->click();
   EXPECT_GT(Count(qRgb(255, 96, 96)), 50);
   Trigger("mnuDisplayPath");
@@ -171,7 +174,7 @@ TEST_F(Form1Display, PathWithMapNeedsLatitudeAndLongitudeAndStopsWhenCancelled) 
   EXPECT_FALSE(Dp()->isVisible());
   EXPECT_EQ(ui.Texts().back(), "You must have lat-long coordinate system (on header info) to utilize maps");
   s.model.Header.Coordinates = kCoordinatesLatLong;
-  WhenShown<FrmMapMkt>(form, [](FrmMapMkt* d) { d->cmdCancelClick(); });
+  WhenShown<FrmMapMkt>(form.get(), [](FrmMapMkt* d) { d->cmdCancelClick(); });
   Trigger("mnuDisplayPathwMap");
   EXPECT_FALSE(Dp()->isVisible());
   EXPECT_TRUE(form->Maps().MapDialogCancelled);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -111,6 +112,11 @@ FrmDP::FrmDP(Session& session, MapState& maps, Ui& ui, QWidget* parent)
   cmdMap_ = new QPushButton(QStringLiteral("Mod Map"), central);
   cmdMap_->setObjectName("cmdMap");
   cmdMap_->setGeometry(TwipsRect(this, 0, 240, 615, 495));
+  // The narrow button keeps its whole caption in a smaller font.
+  QFont small = cmdMap_->font();
+  while (small.pointSizeF() > 5 && QFontMetrics(small).horizontalAdvance(cmdMap_->text()) > cmdMap_->width() - 10)
+    small.setPointSizeF(small.pointSizeF() - 0.5);
+  cmdMap_->setFont(small);
   cmdMap_->hide();
   connect(cmdMap_, &QPushButton::clicked, this, [this] { cmdMapClick(); });
 }

@@ -280,8 +280,10 @@ FrmMap::FrmMap(Session& s, MapState& maps, Ui& ui, QWidget* parent) : LayerDialo
   setWindowTitle("Map File Information");
   auto* grid = new QGridLayout(this);
   int col = 0;
-  for (const char* head : {"Layer", "(rec use)", "File", "", "Use now"})
-    grid->addWidget(Label(this, QStringLiteral("lblHead_%1").arg(col), head), 0, col++);
+  for (const char* head : {"Layer", "(rec use)", "File", "", "Use now"}) {
+    grid->addWidget(Label(this, QStringLiteral("lblHead_%1").arg(col), head), 0, col);
+    ++col;
+  }
   for (int k = 1; k <= kStreetLayerCount; ++k) {
     const auto i = static_cast<size_t>(k);
     grid->addWidget(RowLabel(this, k), k, 0, 1, 2);
@@ -347,8 +349,10 @@ FrmMultiMap::FrmMultiMap(Session& s, MapState& maps, Ui& ui, QWidget* parent)
   setWindowTitle("Multiple Market Map File Information");
   auto* grid = new QGridLayout(this);
   int col = 0;
-  for (const char* head : {"Layer", "(rec use)", "Files Found", "Use now"})
-    grid->addWidget(Label(this, QStringLiteral("lblHead_%1").arg(col), head), 0, col++);
+  for (const char* head : {"Layer", "(rec use)", "Files Found", "Use now"}) {
+    grid->addWidget(Label(this, QStringLiteral("lblHead_%1").arg(col), head), 0, col);
+    ++col;
+  }
   for (int k = 1; k <= kStreetLayerCount; ++k) {
     const auto i = static_cast<size_t>(k);
     grid->addWidget(RowLabel(this, k), k, 0, 1, 2);
