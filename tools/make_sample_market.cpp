@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   }
   auto s = std::make_unique<tavri::Session>();
   tavri::MakeSampleMarket(tavri::SampleMarketSpec{}, *s);
-  // Its streets beside it, in the folder the market dialog is pointed at, and the market named.
+  // Its streets beside it, in the folder the market dialog is pointed at.
   const std::string streets =
       (target.has_parent_path() ? target.parent_path().string() + "/" : std::string()) +
       std::string(tavri::kSampleStreetFolder);
@@ -54,7 +54,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_sample_market: cannot write the street layers into %s\n", streets.c_str());
     return 1;
   }
-  s->model.Header.MarketNumbers[1] = tavri::kSampleStreetMarket;
   // Stamped as if the program had saved it on the market's field date, so that every build
   // writes the same bytes.
   s->env.today = tavri::FixedClock(tavri::Date{2007, 6, 1});

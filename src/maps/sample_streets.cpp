@@ -80,12 +80,16 @@ bool WriteSampleStreetLayers(const Model& m, const std::string& folder) {
     const double t = i / 40.0;
     rail.push_back(f.At(1.2 - 1.3 * t, -0.1 + 0.9 * t + 0.15 * std::sin(t * 3.1)));
   }
-  // 6 water: the river of the barriers, else a bend across the town.
-  std::vector<StreetPolyline> water;
-  if (StreetPolyline r = AlongBarriers(m, "Mill River"); r.size() > 1)
-    water.push_back(r);
-  else
-    water.push_back({f.At(0, 0.3), f.At(0.4, 0.4), f.At(0.7, 0.2), f.At(1, 0.35)});
+  // 6 water: the two banks of the river the barriers follow (else of a bend across the town),
+  // so that the barrier drawn over the river leaves its banks in sight.
+  StreetPolyline river = AlongBarriers(m, "Mill River");
+  if (river.size() < 2) river = {f.At(0, 0.3), f.At(0.4, 0.4), f.At(0.7, 0.2), f.At(1, 0.35)};
+  std::vector<StreetPolyline> water(2);
+  for (const StreetVertex& v : river) {
+    const auto shift = static_cast<float>(0.006 * f.width);
+    water[0].push_back({v.x - shift, v.y});
+    water[1].push_back({v.x + shift, v.y});
+  }
   // 7 sector boundaries: a coarse grid.
   const std::vector<StreetPolyline> sectors = Grid(f, 1.0 / 8, 0, 1, 0);
 

@@ -6,12 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "sample/sample_market.h"
+
 namespace tavri {
 
 struct Model;
 
-// The market the sample model names, and the folder of its street files beside the model.
-inline constexpr int16_t kSampleStreetMarket = 13;
+// The folder of the sample market's street files beside the model (its market number is
+// kSampleStreetMarket, which the sample model names).
 inline constexpr std::string_view kSampleStreetFolder = "maps/";
 inline constexpr std::string_view kSampleSectorFile = "riverton_sectors.dxf";
 

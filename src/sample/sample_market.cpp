@@ -157,6 +157,7 @@ void SetHeader(ModelHeader& h, int facilities, int sectors) {
   h.VolumePeriod = 0;  // weekly
   h.DefaultStoreClass = 1;
   h.Coordinates = kCoordinatesLatLong;
+  h.MarketNumbers[1] = kSampleStreetMarket;
   h.MaxPullDistance = 0;
   h.RatingsKind = 1;
   h.VocabularySet = 1;

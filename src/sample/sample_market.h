@@ -19,6 +19,8 @@ inline constexpr uint64_t kSampleMarketSeed = 20070601;
 // Relative to the program folder.
 inline constexpr std::string_view kSampleMarketFolder = "data/examples/";
 inline constexpr std::string_view kSampleMarketFileName = "riverton.bal";
+// The street-map market the sample model names (its street layers ship beside it).
+inline constexpr int16_t kSampleStreetMarket = 13;
 
 struct SampleMarketSpec {
   uint64_t seed = kSampleMarketSeed;
