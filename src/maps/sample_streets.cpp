@@ -59,7 +59,9 @@ bool WriteSampleStreetLayers(const Model& m, const std::string& folder) {
   if (!(b.MaxX > b.MinX) || !(b.MaxY > b.MinY)) return false;
   const Frame f{b.MinX, b.MinY, static_cast<double>(b.MaxX) - b.MinX, static_cast<double>(b.MaxY) - b.MinY};
   char prefix[16];
-  std::snprintf(prefix, sizeof prefix, "M%03d_", kSampleStreetMarket);
+  const int market = m.Header.MarketNumbers[1];
+  if (market < 1 || market > 999) return false;
+  std::snprintf(prefix, sizeof prefix, "M%03d_", market);
   const auto name = [&](int layer, const char* ext) {
     return folder + prefix + std::string(kStreetLayerCodes[static_cast<size_t>(layer - 1)]) + ext;
   };
