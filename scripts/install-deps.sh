@@ -8,6 +8,8 @@ pkgs=(cmake ninja-build g++ ccache pkg-config binutils
       fonts-liberation xvfb xauth)
 # The tests read workbooks (unzip) and printed PDFs (pdftotext) back.
 pkgs+=(unzip poppler-utils)
+# A metafile the graph window writes is rendered by libwmf's reader, one that is not ours.
+pkgs+=(libwmf-bin fonts-urw-base35)
 # The fuzz targets: clang with its sanitizer and libFuzzer runtimes, llvm-symbolizer for reports.
 pkgs+=(clang libclang-rt-dev llvm)
 missing=()

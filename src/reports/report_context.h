@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/ui.h"
 #include "reports/lifestyle/radius_ls_wt_range.h"
@@ -64,6 +66,9 @@ struct ReportContext {
   // FrmDistrictSumRpt shown modal: its fields when "Create Report" closed it with every check
   // passed, nothing after "Cancel" or the close box (AbortFlag set). May be empty.
   std::function<std::optional<DistrictSumInput>()> districtSummaryDialog;
+  // FrmChn shown modal: the entries of its lstChainOut once it has closed ("*" first for all
+  // chains; none when the move button emptied it). May be empty: all chains.
+  std::function<std::vector<std::string>()> chooseChains;
 };
 
 }  // namespace tavri

@@ -123,6 +123,7 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
   ConnectCalculateCommands();
   ConnectSurveySiteTabs();
   ConnectDisplayCommands();
+  ConnectGraphCommands();
   resize(1024, 720);
   SetFormCaptions();
 }

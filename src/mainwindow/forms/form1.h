@@ -221,6 +221,13 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   std::unique_ptr<SectorDialogWindows> sectorDialogs_;
   std::shared_ptr<QtStreetLayerDialogs> streetDialogs_;
   void OpenPathDisplay();
+  // --- Graphics menu: the chain graphs and the decay curve (form1_graphs.cpp)
+  void ConnectGraphCommands();
+ public:
+  // FrmGraph, made on first use; closing it unloads it, and the next graph makes a fresh one.
+  class FrmGraph* GraphWindow();
+ private:
+  FrmGraph* frmGraph_ = nullptr;
  public:
   void SaveHeaderInfo();
   void ReadAltSysFile();

@@ -130,7 +130,12 @@ ReportContext Form1::ReportCtx() {
                        },
                        [this] { return FrmImpact::Choose(session_, ui_, this); },
                        [this](std::string_view mode) { reportPorts_->ShowSecRpt(mode); },
-                       [this] { return AskDistrictSummary(); }};
+                       [this] { return AskDistrictSummary(); },
+                       [this] {
+                         FrmChn* dialog = ChainDialog();
+                         dialog->exec();
+                         return dialog->ChosenChains();
+                       }};
 }
 
 const Sheet* Form1::ChooseWhatIf() {

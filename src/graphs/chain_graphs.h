@@ -1,0 +1,69 @@
+// The Graphics menu's chain graphs (G1 to G6) and the decay curve (G7): each passes its gates,
+// asks its parameters, sets ReportCode and fills the graph window's chart areas.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "graphs/chain_aggregates.h"
+
+namespace tavri {
+
+struct Session;
+class Ui;
+class GraphWindow;
+struct VocabularyWords;
+
+struct GraphContext {
+  Session& s;
+  Ui& ui;
+  // The graph window, loaded (hidden) on first use.
+  std::function<GraphWindow&()> window;
+  // The display gate with the window's refresh of the computed columns: false when AbortFlag
+  // stops the command. May be empty (nothing to recalculate).
+  std::function<bool()> prepareDisplay;
+  ChainChooser chooseChains;
+  // Commits the last edit of the control with the focus; may be empty.
+  std::function<void()> checkLast;
+};
+
+inline constexpr const char* kNoFacilitiesForGraph = "There must be facilities and sectors for this graph.";
+inline constexpr const char* kNoFacilitiesForPie = "There must be facilities and sectors to display this graph";
+inline constexpr const char* kNoPotential = "This report is not possible without market potential.";
+inline constexpr const char* kPieHint = " Click on any pie slice to explode it.";
+inline constexpr const char* kCurveHint = " Enter facility 0 to specify parameters.";
+
+// "6/2009": the field month counts from 0, the market month from 1; nothing is padded.
+std::string FieldDateText(const Session& s);
+std::string MarketDateText(const Session& s);
+
+void GraphChainMSpie(GraphContext& c);      // G1
+void GraphFVPie(GraphContext& c);           // G2
+void GraphChainMSbar(GraphContext& c);      // G3
+void GraphImageBar(GraphContext& c);        // G4
+void GraphVolPer(GraphContext& c);          // G5
+void GraphFacilRatBar(GraphContext& c);     // G6
+void GraphCurve(GraphContext& c);           // G7: the empty chart and the entry row
+
+// Enter or Tab in txtFacil: a facility's map key, or 0 to type the four parameters.
+void FacilEntry(GraphContext& c, const std::string& text);
+
+struct CurveParams {
+  float size = 0;
+  float image = 0;
+  float curve = 0;
+  float radius = 0;
+};
+struct CurveParamsResult {
+  std::optional<CurveParams> params;
+  std::string message;  // why the text was refused
+};
+// "size,image,curve,radius"; the messages name the vocabulary's image and curve words.
+CurveParamsResult ParseCurveParams(const std::string& text, const VocabularyWords& words);
+
+// The decay curve's 100 points at distances 0.1 to 10.0: 0 where the exponent exceeds 38, where
+// it is no number, or beyond the pull cut-off.
+std::vector<float> CurvePoints(float areaFactor, const CurveParams& p, int16_t maxDistance);
+
+}  // namespace tavri
