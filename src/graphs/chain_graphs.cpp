@@ -60,10 +60,20 @@ std::string PointLabel(double value, const char* picture, const std::string& nam
   return FormatPicture(value, picture) + "  " + name;
 }
 
+// A chain chart takes the main area from whatever chart had it: the decay curve's axis titles,
+// legends and entry row go, or a bar chart would show them.
+void TakeOver(GraphWindowState& st, ChartArea& g) {
+  st.entryRowVisible = false;
+  g.leftTitle.clear();
+  g.bottomTitle.clear();
+  for (auto& l : g.legend) l.clear();
+}
+
 void SetupBarGraph(GraphWindow& w, int points) {
   GraphWindowState& st = w.state;
   st.Graph(2).visible = false;
   st.label1.clear();
+  TakeOver(st, st.Graph(1));
   w.ShowMaximized();
   ChartArea& g = st.Graph(1);
   g.place = {20, 40, w.ClientWidth() - 40, w.ClientHeight() - 80};
@@ -254,6 +264,7 @@ void GraphFVPie(GraphContext& c) {
   st.label1.clear();
   w.ShowMaximized();
   ChartArea& g1 = st.Graph(1);
+  TakeOver(st, g1);
   g1.place = HalfPie(w);
   FillPie(g1, list, sh.chMktShrBal, "Observed Volume by Chain   " + FieldDateText(s));
   if (Tactics(s)) {
@@ -297,6 +308,7 @@ void GraphChainMSpie(GraphContext& c) {
   st.label1.clear();
   w.ShowMaximized();
   ChartArea& g4 = st.Graph(4);
+  TakeOver(st, g4);
   g4.place = HalfPie(w);
   FillPie(g4, list, sh.chMktShrBal, "Market Shares by Chain   " + FieldDateText(s));
   if (!Tactics(s)) g4.place.width = w.ClientWidth() - 20;

@@ -233,3 +233,27 @@ TEST(ChainGraphs, DatesInTitles) {
 
 }  // namespace
 }  // namespace tavri
+
+namespace tavri {
+namespace {
+
+TEST(ChainGraphs, AChainChartAfterTheDecayCurveDropsItsEntryRowTitlesAndLegends) {
+  GraphFixture fx;
+  GraphContext c = fx.Ctx();
+  GraphCurve(c);
+  FacilEntry(c, "1");
+  GraphImageBar(c);
+  const GraphWindowState& st = fx.window.state;
+  EXPECT_FALSE(st.entryRowVisible);
+  EXPECT_EQ(st.Graph(1).leftTitle, "");
+  EXPECT_EQ(st.Graph(1).bottomTitle, "");
+  EXPECT_EQ(st.Graph(1).Legend(1), "");
+  EXPECT_EQ(st.Graph(1).type, ChartType::Bar);
+
+  GraphCurve(c);
+  GraphFVPie(c);
+  EXPECT_FALSE(st.entryRowVisible);
+}
+
+}  // namespace
+}  // namespace tavri

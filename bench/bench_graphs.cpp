@@ -1,0 +1,120 @@
+// The chain graphs' figures on a market of 10,000 facilities, each in a chain of its own, with
+// all chains chosen: the choice, the aggregate, its sort and the chart model of each chain chart.
+// Beside them a pie of 2,000 slices drawn into a 1,600 x 1,200 PNG (with Qt) and into a metafile.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "graphs/chain_graphs.h"
+#include "graphs/graph_window.h"
+#include "graphs/wmf_writer.h"
+#include "marketgen/market_generator.h"
+#include "report_ports.h"
+#include "session/session.h"
+#include "session/vocabulary.h"
+
+#ifdef TAVRI_BENCH_QT
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdlib>
+
+#include "graphs/forms/chart_widget.h"
+#endif
+
+namespace tavri {
+namespace {
+
+class ModelOnlyWindow : public GraphWindow {
+ public:
+  void ShowMaximized() override {}
+  double ClientWidth() const override { return 24000; }
+  double ClientHeight() const override { return 15000; }
+  void Redraw(int) override {}
+  void Arrange() override {}
+  void FocusEntry() override {}
+  TwipRect PrintableArea(const PrintChoice&) override { return {}; }
+  bool Print(const std::vector<std::vector<PrintedChart>>&, const PrintChoice&) override { return true; }
+  bool WritePicture(int, const std::string&, PictureKind) override { return true; }
+};
+
+Session& Market() {
+  static std::unique_ptr<Session> s = [] {
+    auto session = std::make_unique<Session>();
+    MarketSpec spec;
+    spec.facilities = 10000;
+    spec.sectors = 2000;
+    spec.chains = 10000;
+    spec.closedShare = 0;
+    GenerateMarket(spec, *session);
+    // Every facility a chain of its own.
+    for (int f = 1; f <= session->model.Header.FacilityCount; ++f) {
+      session->model.FacilityTexts[static_cast<size_t>(f)].Chain.set("C" + std::to_string(f));
+    }
+    session->run.Vocabulary = MakeVocabularyWords(1);
+    session->calc.MarketTotals.Potential = 1e9;
+    session->calc.MarketTotals.Float = 1e8;
+    for (int k = 1; k <= 5; ++k) session->model.Header.IpaWeights[static_cast<size_t>(k)] = 20;
+    return session;
+  }();
+  return *s;
+}
+
+void BM_ChainChart(benchmark::State& state) {
+  Session& s = Market();
+  QuietReportUi ui;
+  ModelOnlyWindow window;
+  void (*commands[])(GraphContext&) = {GraphChainMSpie, GraphFVPie, GraphChainMSbar, GraphImageBar, GraphVolPer,
+                                       GraphFacilRatBar};
+  auto* command = commands[state.range(0)];
+  GraphContext c{s, ui, [&]() -> GraphWindow& { return window; }, {}, [] { return std::vector<std::string>{"*"}; }, {}};
+  for (auto _ : state) {
+    command(c);
+    benchmark::DoNotOptimize(window.state.Graph(1).numPoints);
+  }
+  state.SetLabel("G" + std::to_string(state.range(0) + 1));
+}
+BENCHMARK(BM_ChainChart)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+ChartArea BigPie() {
+  ChartArea g("Graph1");
+  g.type = ChartType::Pie;
+  g.title = "Market Shares by Chain   6/2009";
+  g.textSize = {150, 150, -95, 100};
+  g.SetNumPoints(2000);
+  for (int i = 1; i <= 2000; ++i) {
+    g.SetValue(i, static_cast<float>(1 + i % 17));
+    g.SetLabel(i, std::to_string(i % 17) + ".5  Chain " + std::to_string(i));
+  }
+  return g;
+}
+
+void BM_PieMetafile(benchmark::State& state) {
+  const ChartArea g = BigPie();
+  for (auto _ : state) benchmark::DoNotOptimize(ChartMetafile(g, 1600, 1200, {}).size());
+}
+BENCHMARK(BM_PieMetafile)->Unit(benchmark::kMillisecond);
+
+#ifdef TAVRI_BENCH_QT
+void BM_PiePng(benchmark::State& state) {
+  static std::unique_ptr<QGuiApplication> app = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "bench_graphs";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+  }();
+  const ChartArea g = BigPie();
+  for (auto _ : state) {
+    QImage image = ChartImage(g, 1600, 1200);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    benchmark::DoNotOptimize(buffer.size());
+  }
+}
+BENCHMARK(BM_PiePng)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace
+}  // namespace tavri
