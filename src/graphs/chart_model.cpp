@@ -14,7 +14,6 @@ void Fit(std::vector<T>& v, int n, const T& fill) {
 
 bool In(int i, size_t n) { return i >= 1 && static_cast<size_t>(i) <= n; }
 
-const std::string kNoText;
 
 }  // namespace
 
@@ -85,12 +84,12 @@ float ChartArea::XPos(int series, int point) const {
   return xPos[static_cast<size_t>(series - 1)][static_cast<size_t>(point - 1)];
 }
 
-const std::string& ChartArea::Label(int point) const {
-  return In(point, labels.size()) ? labels[static_cast<size_t>(point - 1)] : kNoText;
+std::string ChartArea::Label(int point) const {
+  return In(point, labels.size()) ? labels[static_cast<size_t>(point - 1)] : std::string();
 }
 
-const std::string& ChartArea::Legend(int series) const {
-  return In(series, legend.size()) ? legend[static_cast<size_t>(series - 1)] : kNoText;
+std::string ChartArea::Legend(int series) const {
+  return In(series, legend.size()) ? legend[static_cast<size_t>(series - 1)] : std::string();
 }
 
 double ChartArea::Extra(int setting) const {

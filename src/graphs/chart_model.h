@@ -76,8 +76,8 @@ struct ChartArea {
   bool Exploded(int point) const;
   float Value(int series, int point) const;
   float XPos(int series, int point) const;
-  const std::string& Label(int point) const;
-  const std::string& Legend(int series) const;
+  std::string Label(int point) const;
+  std::string Legend(int series) const;
   double Extra(int setting) const;
   void Set(int setting, double value) { extras[setting] = value; }
   // The clear command: every point's data goes, the settings stay.
