@@ -8,7 +8,7 @@
 #include "base/codec.h"
 #include "base/numeric_text.h"
 #include "base/ui.h"
-#include "reports/report_tab.h"
+#include "base/trapped_error.h"
 #include "session/session.h"
 
 namespace tavri {
