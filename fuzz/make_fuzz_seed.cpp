@@ -103,6 +103,10 @@ int main(int argc, char** argv) {
   for (size_t k = 0; k < builtIn.size(); ++k) table[k + 1] = builtIn[k];
   Write(fcst + "fcst.txt", ForecastFileText(table, static_cast<int16_t>(builtIn.size())));
 
+  const std::string fi = Folder(root, "fi_file_fuzz");
+  Write(fi + "balance.FI", "$ Trade area\r\nB1 \r\nB5 12 *\r\n\r\nB4 SG2 FG1\r\n");
+  Write(fi + "tactics.FI", "T1 \nO 12\nM 6\nF * 2.5\nRF 10\nT17 1205,1,{x}");
+
   const std::string prj = Folder(root, "project_file_fuzz");
   Write(prj + "market.prj",
         "a,b,c,d,e,\"  Springfield \"\r\ng,h,i\r\n1,2,3,4,1990,1993,1998,1,2,3,4,5,6,7,\"x\",3,2005\r\n"

@@ -29,8 +29,6 @@
 #include "mainwindow/forms/frm_dms.h"
 #include "mainwindow/forms/frm_do.h"
 #include "mainwindow/forms/frm_dp.h"
-#include "mainwindow/forms/frm_fi_bal.h"
-#include "mainwindow/forms/frm_fi_tac.h"
 #include "mainwindow/forms/frm_status.h"
 #include "mainwindow/forms/header_field_wiring.h"
 #include "mainwindow/forms/twips.h"
@@ -45,6 +43,9 @@
 #include "session/session.h"
 #include "ui/qt_ui.h"
 #include "ui/sheet_view.h"
+#include "writer/editor/fi_editor.h"
+#include "writer/forms/frm_fi_bal.h"
+#include "writer/forms/frm_fi_tac.h"
 
 namespace tavri {
 
@@ -100,12 +101,13 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
       pool_(std::make_unique<WorkerPool>()) {
   maps_ = std::make_unique<MapState>();
   sectorDialogs_ = std::make_unique<SectorDialogWindows>(session_, *maps_, ui_, this);
+  fi_ = std::make_unique<FIWindows>();
   setObjectName("Form1");
   Paint(this);
 
   QWidget* owned[] = {new FrmDO(this),  new FrmDCO(this),   new FrmDG(this),
-                      new FrmDP(session_, *maps_, ui_, this),  new FrmDMS(this),   new FrmFIBal(this),
-                      new FrmFITac(this), new FrmDistrictSumRpt(this), new FrmStatus(this)};
+                      new FrmDP(session_, *maps_, ui_, this),  new FrmDMS(this),   new FrmFIBal(fi_->bal, FIHost(), this),
+                      new FrmFITac(fi_->tac, FIHost(), this), new FrmDistrictSumRpt(this), new FrmStatus(this)};
   for (QWidget* w : owned) {
     w->hide();
     windows_[w->objectName().toStdString()] = w;
@@ -124,6 +126,7 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
   ConnectSurveySiteTabs();
   ConnectDisplayCommands();
   ConnectGraphCommands();
+  ConnectReportWriterCommands();
   resize(1024, 720);
   SetFormCaptions();
 }
@@ -132,6 +135,13 @@ Form1::~Form1() {
   // The grid views use the sheets in grids_, which die before the base class deletes children.
   gridViews_.clear();
   delete takeCentralWidget();
+  // The FI windows show the grids of fi_, which dies before the base class deletes children.
+  for (std::string_view w : {"frmFIBal", "frmFITac"}) {
+    auto it = windows_.find(w);
+    if (it == windows_.end()) continue;
+    delete it->second;
+    windows_.erase(it);
+  }
 }
 
 bool Form1::Load() { return Startup(session_, ui_, settings_, *this, *grids_); }

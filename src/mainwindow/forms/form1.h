@@ -50,6 +50,8 @@ struct CalcCommandContext;
 class FrmTargetFloat;
 struct MapState;
 class SectorDialogWindows;
+struct FIWindows;
+struct FIWindowHost;
 
 class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   Q_OBJECT
@@ -228,6 +230,18 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   class FrmGraph* GraphWindow();
  private:
   FrmGraph* frmGraph_ = nullptr;
+ public:
+  // --- Report Writer menu (form1_report_writer.cpp)
+  // The editors of the two FI windows; they live as long as this window.
+  FIWindows& FI() { return *fi_; }
+  void StartNewFIFile();
+  void RetrieveFIFile();
+ private:
+  void ConnectReportWriterCommands();
+  FIWindowHost FIHost();
+  // Shows each FI window as its editor says (shown maximised, or hidden).
+  void RefreshFIWindows();
+  std::unique_ptr<FIWindows> fi_;
  public:
   void SaveHeaderInfo();
   void ReadAltSysFile();

@@ -1,0 +1,55 @@
+// The Report Writer menu: its two items pass the recalculation gate and show the FI window of the
+// model's mode, which the main window loads hidden and lends its session, grids and events.
+#include <QAction>
+
+#include "grids/main_grids.h"
+#include "mainwindow/calc_commands.h"
+#include "mainwindow/forms/form1.h"
+#include "mainwindow/report_writer_menu.h"
+#include "session/session.h"
+#include "writer/editor/fi_editor.h"
+#include "writer/forms/frm_fi.h"
+
+namespace tavri {
+
+FIWindowHost Form1::FIHost() {
+  return FIWindowHost{session_,
+                      ui_,
+                      *pool_,
+                      grids_.get(),
+                      this,
+                      [this] { ProcessPendingEvents(); },
+                      [this] {
+                        show();
+                        raise();
+                        activateWindow();
+                      }};
+}
+
+void Form1::ConnectReportWriterCommands() {
+  if (auto* item = findChild<QAction*>("mnuRWNewFI"))
+    connect(item, &QAction::triggered, this, [this] { StartNewFIFile(); });
+  if (auto* item = findChild<QAction*>("mnuRWOldFI"))
+    connect(item, &QAction::triggered, this, [this] { RetrieveFIFile(); });
+}
+
+void Form1::StartNewFIFile() {
+  CalcCommandContext c = CalcCtx();
+  tavri::StartNewFIFile(c, *fi_);
+  unsetCursor();
+  RefreshFIWindows();
+}
+
+void Form1::RetrieveFIFile() {
+  CalcCommandContext c = CalcCtx();
+  tavri::RetrieveFIFile(c, *fi_);
+  unsetCursor();
+  RefreshFIWindows();
+}
+
+void Form1::RefreshFIWindows() {
+  for (std::string_view w : {"frmFIBal", "frmFITac"})
+    if (auto* window = static_cast<FrmFI*>(Window(w))) window->Refresh();
+}
+
+}  // namespace tavri

@@ -1,0 +1,88 @@
+#include "writer/editor/execute_output.h"
+
+#include <new>
+#include <optional>
+#include <string>
+
+#include "base/file_helpers.h"
+#include "base/runtime_error.h"
+#include "base/ui.h"
+#include "session/session.h"
+#include "writer/editor/fi_command.h"
+#include "writer/editor/fi_editor.h"
+#include "writer/editor/report_out_file.h"
+
+namespace tavri {
+
+namespace {
+
+void ShowReportError(Ui& ui, const std::string& path, const RuntimeError& e) {
+  ui.MsgBox(ErrorMessage(" Report file " + path, e), MsgButtons::OK, "Error");
+}
+
+std::optional<std::string> AskOutputFile(FICommandContext& c, std::string_view filter, int filterIndex) {
+  FileDialogRequest rq;
+  rq.kind = FileDialogKind::Save;
+  rq.title = kOutputTitle;
+  rq.filter = filter;
+  rq.filterIndex = filterIndex;
+  rq.initialFolder = WriterFolder(c.s);
+  rq.overwritePrompt = false;  // New Output asks its own question
+  return c.ui.FileDialog(rq);
+}
+
+// Steps 5 to 8 of both commands: open, run under the hourglass, close, pending events.
+void RunIntoReport(FICommandContext& c, const FIRun& run, const std::string& path, ReportOutMode mode) {
+  BusyCursor busy(c.ui);
+  std::optional<RuntimeError> failure;
+  try {
+    OpenReportOut(c.ed.writer, path, mode);
+    run(c);
+    CloseReportOut(c.ed.writer);
+  } catch (const RuntimeError& e) {
+    failure = e;
+  } catch (const std::bad_alloc&) {
+    failure = RuntimeError(kErrOutOfMemory);
+  } catch (const std::exception& e) {
+    failure = RuntimeError(kErrInvalidCall, e.what());
+  }
+  if (failure) {
+    AbandonReportOut(c.ed.writer);
+    ShowReportError(c.ui, path, *failure);
+  }
+  if (c.processPendingEvents) c.processPendingEvents();
+}
+
+}  // namespace
+
+FIRun WindowRun(const FIEditor& ed) {
+  if (ed.IsBalance()) return BalRunFI;
+  return TacRunFI;
+}
+
+void ExecuteNewOutput(FICommandContext& c, const FIRun& run) {
+  CommitFICell(c.ed);
+  if (c.ed.IsBalance()) c.ed.writer.BoldRun = false;
+  const std::optional<std::string> chosen = AskOutputFile(c, kNewOutputFilter, 1);
+  if (!chosen || chosen->empty()) return;
+  c.s.reports.ReportOutFile = *chosen;
+  int16_t err = 0;
+  CheckForFile(*chosen, err, c.ui);
+  if (err == 0) {
+    if (c.ui.MsgBox(std::string(kReplaceQuestion), MsgButtons::YesNo) != Answer::Yes) return;
+  } else if (err != kErrFileNotFound) {
+    return;
+  }
+  RunIntoReport(c, run, *chosen, ReportOutMode::New);
+}
+
+void ExecuteAppendOutput(FICommandContext& c, const FIRun& run) {
+  CommitFICell(c.ed);
+  if (c.ed.IsBalance()) c.ed.writer.BoldRun = false;
+  const std::optional<std::string> chosen = AskOutputFile(c, kAppendOutputFilter, 2);
+  if (!chosen || chosen->empty()) return;
+  c.s.reports.ReportOutFile = *chosen;
+  RunIntoReport(c, run, *chosen, ReportOutMode::Append);
+}
+
+}  // namespace tavri

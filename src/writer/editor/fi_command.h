@@ -1,0 +1,59 @@
+// What the commands of a report-writer window work with, and the entry points that its buttons
+// and menu items call. The runs, the request prompts and the output items are filled in by their
+// own units; until then each says the command is not available.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace tavri {
+
+struct Session;
+struct FIEditor;
+struct MainGrids;
+class MainWindowPort;
+class Ui;
+class WorkerPool;
+
+struct FICommandContext {
+  Session& s;
+  Ui& ui;
+  WorkerPool& pool;
+  FIEditor& ed;  // the window the command was given in; ed.writer is the report writer's state
+  // Lets pending window events run, as the main window's DoEvents does; may be empty.
+  std::function<void()> processPendingEvents;
+  // The main window's grids and controls, which a Tactics run rewrites as it changes the model;
+  // null where a command needs no main window (core tests).
+  MainGrids* grids = nullptr;
+  MainWindowPort* port = nullptr;
+};
+
+inline constexpr std::string_view kNotAvailable = "This command is not available in this version";
+
+// The runs of the two windows: check every row, then write each request's table into the open
+// report file (ReportOut(c.ed.writer)), which they close after the last row.
+void BalRunFI(FICommandContext& c);
+void TacRunFI(FICommandContext& c);
+
+// The request prompts behind "Add Bn" / "Insert Bn" and "Add Tn" / "Insert Tn": index 0 is report
+// 1; aOrI "A" adds after the last row, "I" inserts at the active row (PlaceFIRow).
+void BalAddRptRow(FICommandContext& c, int index, std::string_view aOrI);
+void TacAddRptRow(FICommandContext& c, int index, std::string_view aOrI);
+
+// The Tactics window's scenario buttons, each appending one scenario row.
+void CmdOpenFacil(FICommandContext& c);
+void CmdCloseFacil(FICommandContext& c);
+void CmdMonth(FICommandContext& c);
+void CmdYear(FICommandContext& c);
+void CmdAdjustFloat(FICommandContext& c);
+void CmdReleaseFloat(FICommandContext& c);
+
+// The output items: Execute - Bold (Balance only), Format Report, Print FI, and MS Word's
+// document and text-file items.
+void ExecuteBold(FICommandContext& c);
+void FormatReport(FICommandContext& c);
+void PrintFI(FICommandContext& c);
+void WordDocument(FICommandContext& c);
+void WordTextFile(FICommandContext& c);
+
+}  // namespace tavri

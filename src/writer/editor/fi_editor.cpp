@@ -1,0 +1,187 @@
+#include "writer/editor/fi_editor.h"
+
+#include <algorithm>
+
+#include "base/codec.h"
+#include "base/file_helpers.h"
+#include "base/paths.h"
+#include "base/runtime_error.h"
+#include "base/ui.h"
+#include "session/session.h"
+#include "writer/editor/fi_file.h"
+
+namespace tavri {
+
+namespace {
+
+std::string Cat(std::string_view a, std::string_view b, std::string_view c = {}) {
+  std::string out(a);
+  out += b;
+  out += c;
+  return out;
+}
+
+// The rows written to path; a failure shows the run-time error naming the file.
+bool WriteFIOrSay(Ui& ui, const std::string& path, const FIEditor& ed) {
+  try {
+    WriteFIFile(path, FIRows(ed.spFI));
+    return true;
+  } catch (const RuntimeError& e) {
+    ui.MsgBox(FIFileError(path, e), MsgButtons::OK, "Error");
+    return false;
+  }
+}
+
+}  // namespace
+
+FIEditor::FIEditor(FIKind k, ReportWriterState& state) : kind(k), writer(state), spFI(1, 0) { SetUpFIGrid(*this); }
+
+void SetUpFIGrid(FIEditor& ed) {
+  Sheet& g = ed.spFI;
+  g.SetColCount(1);
+  g.SetColWidth(1, ed.RowChars());
+  g.SetFormat(Block::Cols(1, 1), CellFormat::Text(ed.RowChars()));
+}
+
+std::string WriterFolder(const Session& s) { return Trim(CutAtNul(s.sys.SysSettings.DefaultFilePath.str())); }
+
+std::string FIFileError(const std::string& path, const RuntimeError& e) { return ErrorMessage(" FI file " + path, e); }
+
+void CommitFICell(FIEditor& ed) {
+  Sheet& g = ed.spFI;
+  if (g.IsEditing()) g.SetActiveCell(g.ActiveCol(), g.ActiveRow());
+  // An edit the grid could not end by a move (no view took it) is closed keeping the cell.
+  if (g.IsEditing()) g.CancelEdit();
+}
+
+void PrepFIRow(Sheet& spFI, std::string_view aOrI) {
+  const int last = spFI.RowCount();
+  if (last < 1) return;
+  if (aOrI == "A") {
+    spFI.SetCurrentCell(1, last);
+    return;
+  }
+  const int row = std::clamp(spFI.ActiveRow(), 1, last);
+  spFI.SetCurrentCell(1, row);
+  // The blank row goes in at the active row; the row the caller added, now one past the last
+  // that holds anything, goes again.
+  if (spFI.InsertRows(row, 1)) spFI.DeleteRows(last + 1, 1);
+}
+
+void PlaceFIRow(FIEditor& ed, std::string_view aOrI, std::string_view text) {
+  CommitFICell(ed);
+  Sheet& g = ed.spFI;
+  if (!g.SetRowCount(g.RowCount() + 1)) return;
+  PrepFIRow(g, aOrI);
+  const int r = g.CurrentRow();
+  g.SetText(1, r, text);
+  g.SetCurrentCell(1, r);
+  g.ClearSelection();
+  g.MakeCurrentActive();
+  g.BeginEdit();
+}
+
+void AddFIComment(FIEditor& ed, std::string_view aOrI) { PlaceFIRow(ed, aOrI, "$"); }
+
+void DeleteFIRows(FIEditor& ed) {
+  CommitFICell(ed);
+  Sheet& g = ed.spFI;
+  const int count = g.RowCount();
+  int r1 = 0;
+  int r2 = -1;
+  if (std::optional<Block> b = g.SelectedBlock()) {
+    r1 = b->r1 < 0 ? 1 : b->r1;
+    r2 = b->r2 < 0 ? count : b->r2;
+  } else {
+    r1 = r2 = g.ActiveRow();
+  }
+  r1 = std::max(r1, 1);
+  r2 = std::min(r2, count);
+  if (r1 > r2) return;
+  for (int r = r2; r >= r1; --r) g.DeleteRows(r, 1);
+  g.ClearSelection();
+  if (g.RowCount() >= 1) g.SetActiveCell(1, std::min(r1, g.RowCount()));
+}
+
+void StartNewFI(FIEditor& ed) {
+  if (ed.spFI.IsEditing()) ed.spFI.CancelEdit();
+  ed.spFI.ClearSelection();
+  ed.spFI.SetRowCount(0);
+  ed.saveEnabled = false;
+  ed.writer.FIFilePath.clear();
+  ed.lblFIFile = kFINotSaved;
+  ed.shown = true;
+}
+
+std::optional<std::string> AskFIFileToRetrieve(const Session& s, Ui& ui) {
+  FileDialogRequest rq;
+  rq.kind = FileDialogKind::Open;
+  rq.filter = kFIFilter;
+  rq.filterIndex = 2;
+  rq.initialFolder = WriterFolder(s);
+  return ui.FileDialog(rq);
+}
+
+bool RetrieveFI(Ui& ui, FIEditor& ed, const std::string& path) {
+  std::vector<std::string> rows;
+  try {
+    rows = ReadFIFile(path);
+  } catch (const RuntimeError& e) {
+    ui.MsgBox(FIFileError(path, e), MsgButtons::OK, "Error");
+    return false;
+  }
+  if (ed.spFI.IsEditing()) ed.spFI.CancelEdit();
+  ed.spFI.ClearSelection();
+  SetFIRows(ed.spFI, rows);
+  ed.writer.FIFilePath = path;
+  ed.lblFIFile = path;
+  ed.saveEnabled = true;
+  ed.shown = true;
+  return true;
+}
+
+void SaveFI(Ui& ui, FIEditor& ed) {
+  CommitFICell(ed);
+  const std::string path = ed.writer.FIFilePath;
+  if (Trim(path).empty()) return;
+  if (ed.IsBalance() &&
+      ui.MsgBox(Cat(kSaveFIQuestion, path, kSaveFIQuestionEnd), MsgButtons::YesNo, std::string(kSaveFITitle)) !=
+          Answer::Yes)
+    return;
+  WriteFIOrSay(ui, path, ed);
+}
+
+void SaveFIAs(Session& s, Ui& ui, FIEditor& ed) {
+  CommitFICell(ed);
+  FileDialogRequest rq;
+  rq.kind = FileDialogKind::Save;
+  rq.filter = kFIFilter;
+  rq.filterIndex = 2;
+  // The Tactics window's dialog starts where it was last left.
+  rq.initialFolder = ed.IsBalance() ? WriterFolder(s) : ed.saveAsFolder;
+  const std::optional<std::string> chosen = ui.FileDialog(rq);
+  if (!chosen) return;
+  const std::string name = Trim(*chosen);
+  if (name.empty()) return;
+  if (!ed.IsBalance()) ed.saveAsFolder = FolderOf(name);
+  if (name == Trim(ed.writer.FIFilePath)) {
+    if (ui.MsgBox(std::string(kSameFileQuestion), MsgButtons::YesNo, std::string(kSameFileTitle)) != Answer::Yes)
+      return;
+  } else {
+    int16_t err = 0;
+    CheckForFile(*chosen, err, ui);
+    if (err == 0) {
+      if (ui.MsgBox(std::string(kReplaceQuestion), MsgButtons::YesNo) != Answer::Yes) return;
+    } else if (err != kErrFileNotFound) {
+      return;
+    }
+  }
+  if (!WriteFIOrSay(ui, *chosen, ed)) return;
+  ed.writer.FIFilePath = *chosen;
+  ed.lblFIFile = *chosen;
+  ed.saveEnabled = true;
+}
+
+void ExitFI(FIEditor& ed) { ed.shown = false; }
+
+}  // namespace tavri

@@ -1,0 +1,29 @@
+// The entry points whose commands are not built yet: each says so and changes nothing.
+#include "base/ui.h"
+#include "writer/editor/fi_command.h"
+
+namespace tavri {
+
+namespace {
+
+void NotAvailable(FICommandContext& c) { c.ui.MsgBox(std::string(kNotAvailable)); }
+
+}  // namespace
+
+void BalRunFI(FICommandContext& c) { NotAvailable(c); }
+void TacRunFI(FICommandContext& c) { NotAvailable(c); }
+void BalAddRptRow(FICommandContext& c, int, std::string_view) { NotAvailable(c); }
+void TacAddRptRow(FICommandContext& c, int, std::string_view) { NotAvailable(c); }
+void CmdOpenFacil(FICommandContext& c) { NotAvailable(c); }
+void CmdCloseFacil(FICommandContext& c) { NotAvailable(c); }
+void CmdMonth(FICommandContext& c) { NotAvailable(c); }
+void CmdYear(FICommandContext& c) { NotAvailable(c); }
+void CmdAdjustFloat(FICommandContext& c) { NotAvailable(c); }
+void CmdReleaseFloat(FICommandContext& c) { NotAvailable(c); }
+void ExecuteBold(FICommandContext& c) { NotAvailable(c); }
+void FormatReport(FICommandContext& c) { NotAvailable(c); }
+void PrintFI(FICommandContext& c) { NotAvailable(c); }
+void WordDocument(FICommandContext& c) { NotAvailable(c); }
+void WordTextFile(FICommandContext& c) { NotAvailable(c); }
+
+}  // namespace tavri

@@ -1,0 +1,80 @@
+// The report writer's editor window, the same for both modes: the report buttons at the left,
+// the one-column FI grid at the right, the file and output commands on the menu bar. frmFIBal and
+// frmFITac are this window in Balance and Tactics form.
+//
+// The window holds no rule: every command runs its core operation on the window's FIEditor and
+// then shows what the editor holds (Refresh).
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "base/sheet.h"
+
+class QLabel;
+class QMenu;
+class QScrollArea;
+
+namespace tavri {
+
+struct Session;
+struct FIEditor;
+struct FICommandContext;
+struct MainGrids;
+class MainWindowPort;
+class SheetView;
+class Ui;
+class WorkerPool;
+
+// What the main window lends the report-writer windows.
+struct FIWindowHost {
+  Session& s;
+  Ui& ui;
+  WorkerPool& pool;
+  MainGrids* grids = nullptr;
+  MainWindowPort* port = nullptr;
+  std::function<void()> processPendingEvents;  // the main window's DoEvents
+  std::function<void()> showMainWindow;        // E&XIT shows the main window again
+};
+
+class FrmFI : public QMainWindow, private SheetEvents {
+  Q_OBJECT
+ public:
+  FrmFI(FIEditor& ed, FIWindowHost host, QWidget* parent);
+  ~FrmFI() override;
+
+  FIEditor& Editor() { return ed_; }
+  SheetView* Grid() const { return view_; }
+  // Shows the editor's label, Save item and whether the window is shown (maximised) or hidden.
+  void Refresh();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildButtons(QWidget* panel);
+  void LayOutGrid();
+  FICommandContext Ctx();
+  // A command of the window: its controls disabled while it runs, then the window refreshed.
+  void Command(const std::function<void(FICommandContext&)>& command);
+  // Typing opened in the row the core just placed.
+  void OpenRowEditor();
+  void Copy();
+  void Paste();
+  // SheetEvents: the right button pops up the Edit menu.
+  void MouseUp(int button, int shift) override;
+
+  FIEditor& ed_;
+  FIWindowHost host_;
+  SheetView* view_ = nullptr;
+  QLabel* lblFIFile_ = nullptr;
+  QScrollArea* buttons_ = nullptr;
+  QMenu* editMenu_ = nullptr;
+  bool running_ = false;
+};
+
+}  // namespace tavri

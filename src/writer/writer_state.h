@@ -1,0 +1,29 @@
+// What the report writer keeps between commands: the FI file its window shows, the report file of
+// the Execute command in progress, the bold-run flag and the formatted report's path. Both FI
+// windows share one (FIWindows::writer), which lives as long as the main window.
+// The report output path itself (ReportOutFile) is ReportState's, shared with the Report tab.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace tavri {
+
+class ReportOutFile;
+
+struct ReportWriterState {
+  // The FI file Save FI File writes; empty while the rows have not been saved or retrieved.
+  std::string FIFilePath;
+  // Set only by Execute - Bold: the Balance run then writes comment rows with their "$".
+  bool BoldRun = false;
+  // The formatted report last chosen in Format Report; empty when a text report was.
+  std::string FormattedReportPath;
+  // The one open report file, shared by the run and every table writer; null while none is open.
+  std::shared_ptr<ReportOutFile> Out;
+
+  ReportWriterState() = default;
+  ReportWriterState(const ReportWriterState&) = delete;
+  ReportWriterState& operator=(const ReportWriterState&) = delete;
+};
+
+}  // namespace tavri

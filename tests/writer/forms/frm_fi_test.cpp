@@ -1,0 +1,162 @@
+#include "writer/forms/frm_fi.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+#include "base/worker_pool.h"
+#include "session/session.h"
+#include "support/form_driver.h"
+#include "support/scripted_ui.h"
+#include "ui/sheet_view.h"
+#include "writer/editor/fi_editor.h"
+#include "writer/editor/fi_file.h"
+#include "writer/forms/frm_fi_bal.h"
+#include "writer/forms/frm_fi_tac.h"
+
+namespace tavri {
+namespace {
+
+std::string S(const QString& q) { return q.toStdString(); }
+
+struct FrmFITest : ::testing::Test {
+  FIWindowHost Host() {
+    return FIWindowHost{s, ui, pool, nullptr, nullptr, [this] { ++events; }, [this] { ++mainShown; }};
+  }
+  template <class T>
+  T* Get(QWidget* w, const char* name) {
+    T* found = FindChild<T>(w, name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+
+  Session s;
+  ScriptedUi ui;
+  WorkerPool pool{1};
+  FIWindows fi;
+  int events = 0;
+  int mainShown = 0;
+};
+
+TEST_F(FrmFITest, TheBalanceWindowHasEveryButtonLabelAndMenuItem) {
+  FrmFIBal w(fi.bal, Host());
+  EXPECT_EQ(S(w.objectName()), "frmFIBal");
+  EXPECT_EQ(S(w.windowTitle()), "Tavri Professional - FI form for balance reports");
+  EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
+  const std::pair<const char*, const char*> items[] = {
+      {"mnuEdit", "&Edit"},
+      {"mnuEditCopy", "&Copy"},
+      {"mnuEditPaste", "&Paste"},
+      {"mnusaveas", "&Save FI FIle As    "},
+      {"mnuSave", "Save FI &File    "},
+      {"mnuExNew", "Execute - &New Output     "},
+      {"mnuExAppend", "Execute - &Append Output    "},
+      {"mnuExBold", "Execute - Bold"},
+      {"mnuPrint", "Print FI"},
+      {"mnuFormatReport", "Format Report"},
+      {"mnuWord", "MS Word"},
+      {"mnuWordDoc", "Word Documemnt (.doc)"},
+      {"mnuWordTxt", "Text File (.txt)"},
+      {"mnuExit", "E&XIT"},
+  };
+  for (const auto& [name, caption] : items) {
+    QAction* a = Get<QAction>(&w, name);
+    if (a) EXPECT_EQ(S(a->text()), caption) << name;
+  }
+  EXPECT_FALSE(Get<QAction>(&w, "mnuSave")->isEnabled());
+  EXPECT_EQ(S(Get<QPushButton>(&w, "cmdAddRpt_0")->text()), "Add B1");
+  EXPECT_EQ(S(Get<QPushButton>(&w, "cmdAddRpt_1")->text()), " Add B2");
+  EXPECT_EQ(S(Get<QPushButton>(&w, "cmdInsertRpt_19")->text()), "Insert B20");
+  EXPECT_EQ(FindChild<QPushButton>(&w, "cmdAddRpt_20"), nullptr);
+  EXPECT_EQ(S(Get<QLabel>(&w, "Label14")->text()), "B14 - Neighborhood Vol  & MS");
+  EXPECT_EQ(S(Get<QLabel>(&w, "Label8")->text()), "B8 -  Correlation Report");
+  EXPECT_EQ(S(Get<QPushButton>(&w, "cmdDelRow")->text()), "Delete Selected Row");
+  EXPECT_EQ(S(Get<QPushButton>(&w, "cmdAddComment")->text()), "Add Comment");
+  EXPECT_EQ(S(Get<QPushButton>(&w, "cmdInsertComment")->text()), "Insert Comment");
+  EXPECT_EQ(S(Get<QLabel>(&w, "lblFIFile")->text()), "FI not saved");
+  EXPECT_EQ(FindChild<QPushButton>(&w, "cmdOpenFacil"), nullptr);
+  // Without a survey the correlation report's controls start disabled.
+  for (const char* c : {"cmdAddRpt_7", "cmdInsertRpt_7", "Label8"}) EXPECT_FALSE(Get<QWidget>(&w, c)->isEnabled()) << c;
+}
+
+TEST_F(FrmFITest, TheTacticsWindowHasItsOwnCaptionsAndScenarioButtons) {
+  s.corrReport.Enabled = true;
+  FrmFITac w(fi.tac, Host());
+  EXPECT_EQ(S(w.windowTitle()), "Tavri Professional -  FI form for tactics reports");
+  EXPECT_EQ(S(Get<QAction>(&w, "mnuEdit")->text()), "Edit");
+  EXPECT_EQ(S(Get<QAction>(&w, "mnuPrint")->text()), "Print");
+  EXPECT_EQ(S(Get<QAction>(&w, "mnuWordDoc")->text()), "Word Document (,doc)");
+  EXPECT_EQ(FindChild<QAction>(&w, "mnuExBold"), nullptr);
+  EXPECT_EQ(S(Get<QPushButton>(&w, "cmdAddRpt_1")->text()), " Add T2");
+  EXPECT_EQ(S(Get<QPushButton>(&w, "cmdInsertRpt_23")->text()), "Insert T24");
+  EXPECT_EQ(S(Get<QLabel>(&w, "Label24")->text()), "T24 - Growth - Avg & End");
+  EXPECT_EQ(S(Get<QLabel>(&w, "Label9")->text()), "T9 - Chain Market Share by Sector ");
+  EXPECT_EQ(S(Get<QPushButton>(&w, "cmdDelRow")->text()), "Delete Row");
+  const std::pair<const char*, const char*> scenario[] = {
+      {"cmdOpenFacil", "Open Facility"}, {"cmdCloseFacil", "Close Facility"}, {"cmdMonth", "Chg Mkt Month"},
+      {"cmdYear", "Chg Mkt Year "},      {"cmdAdjustFloat", "Adjust Float"},   {"cmdReleaseFloat", "Release Float "}};
+  for (const auto& [name, caption] : scenario) {
+    QPushButton* b = Get<QPushButton>(&w, name);
+    if (b) EXPECT_EQ(S(b->text()), caption) << name;
+  }
+  EXPECT_TRUE(Get<QPushButton>(&w, "cmdAddRpt_7")->isEnabled());
+}
+
+TEST_F(FrmFITest, TheGridFillsTheRightOfTheWindowAndTheButtonsTheLeft) {
+  FrmFIBal w(fi.bal, Host());
+  w.show();
+  w.resize(1200, 800);
+  QApplication::processEvents();
+  SheetView* grid = w.Grid();
+  const double px = w.logicalDpiX() / 1440.0;
+  EXPECT_NEAR(grid->x(), 4800 * px, 1);
+  EXPECT_NEAR(grid->y(), 840 * px, 1);
+  EXPECT_NEAR(grid->x() + grid->width(), w.frameGeometry().width() - 200 * px, 2);
+  EXPECT_NEAR(grid->y() + grid->height(), w.frameGeometry().height() - 800 * px, 2);
+  QWidget* add = Get<QWidget>(&w, "cmdAddRpt_19");
+  EXPECT_LT(add->mapTo(&w, QPoint(add->width(), 0)).x(), grid->mapTo(&w, QPoint(0, 0)).x());
+  w.hide();
+}
+
+TEST_F(FrmFITest, CommentAndDeleteButtonsEditTheRows) {
+  FrmFITac w(fi.tac, Host());
+  fi.tac.shown = true;
+  w.Refresh();
+  ASSERT_TRUE(w.isVisible());
+  SetFIRows(fi.tac.spFI, {"T1 ", "T5 3"});
+  fi.tac.spFI.SetActiveCell(1, 1);
+  Get<QPushButton>(&w, "cmdInsertComment")->click();
+  EXPECT_EQ(FIRows(fi.tac.spFI), (std::vector<std::string>{"$", "T1 ", "T5 3"}));
+  // The new row is open for typing, its text kept.
+  EXPECT_TRUE(fi.tac.spFI.IsEditing());
+  EXPECT_NE(w.Grid()->Editor(), nullptr);
+
+  Get<QPushButton>(&w, "cmdDelRow")->click();
+  EXPECT_EQ(FIRows(fi.tac.spFI), (std::vector<std::string>{"T1 ", "T5 3"}));
+
+  // A report button calls the window's prompt, not built yet.
+  ui.Answer(Answer::OK);
+  Get<QPushButton>(&w, "cmdAddRpt_4")->click();
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"This command is not available in this version"});
+
+  // Copy and Paste go through the clipboard.
+  fi.tac.spFI.SetActiveCell(1, 2);
+  Get<QAction>(&w, "mnuEditCopy")->trigger();
+  EXPECT_EQ(S(QGuiApplication::clipboard()->text()), "T5 3\r\n");
+  fi.tac.spFI.SetActiveCell(1, 1);
+  Get<QAction>(&w, "mnuEditPaste")->trigger();
+  EXPECT_EQ(FIRows(fi.tac.spFI), (std::vector<std::string>{"T5 3", "T5 3"}));
+
+  Get<QAction>(&w, "mnuExit")->trigger();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(mainShown, 1);
+  EXPECT_EQ(FIRows(fi.tac.spFI).size(), 2u);
+}
+
+}  // namespace
+}  // namespace tavri
