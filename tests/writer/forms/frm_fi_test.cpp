@@ -72,14 +72,14 @@ TEST_F(FrmFITest, TheBalanceWindowHasEveryButtonLabelAndMenuItem) {
   EXPECT_EQ(S(Get<QPushButton>(&w, "cmdAddRpt_0")->text()), "Add B1");
   EXPECT_EQ(S(Get<QPushButton>(&w, "cmdAddRpt_1")->text()), " Add B2");
   EXPECT_EQ(S(Get<QPushButton>(&w, "cmdInsertRpt_19")->text()), "Insert B20");
-  EXPECT_EQ(FindChild<QPushButton>(&w, "cmdAddRpt_20"), nullptr);
+  EXPECT_EQ(w.findChild<QPushButton*>("cmdAddRpt_20"), nullptr);
   EXPECT_EQ(S(Get<QLabel>(&w, "Label14")->text()), "B14 - Neighborhood Vol  & MS");
   EXPECT_EQ(S(Get<QLabel>(&w, "Label8")->text()), "B8 -  Correlation Report");
   EXPECT_EQ(S(Get<QPushButton>(&w, "cmdDelRow")->text()), "Delete Selected Row");
   EXPECT_EQ(S(Get<QPushButton>(&w, "cmdAddComment")->text()), "Add Comment");
   EXPECT_EQ(S(Get<QPushButton>(&w, "cmdInsertComment")->text()), "Insert Comment");
   EXPECT_EQ(S(Get<QLabel>(&w, "lblFIFile")->text()), "FI not saved");
-  EXPECT_EQ(FindChild<QPushButton>(&w, "cmdOpenFacil"), nullptr);
+  EXPECT_EQ(w.findChild<QPushButton*>("cmdOpenFacil"), nullptr);
   // Without a survey the correlation report's controls start disabled.
   for (const char* c : {"cmdAddRpt_7", "cmdInsertRpt_7", "Label8"}) EXPECT_FALSE(Get<QWidget>(&w, c)->isEnabled()) << c;
 }
@@ -91,7 +91,7 @@ TEST_F(FrmFITest, TheTacticsWindowHasItsOwnCaptionsAndScenarioButtons) {
   EXPECT_EQ(S(Get<QAction>(&w, "mnuEdit")->text()), "Edit");
   EXPECT_EQ(S(Get<QAction>(&w, "mnuPrint")->text()), "Print");
   EXPECT_EQ(S(Get<QAction>(&w, "mnuWordDoc")->text()), "Word Document (,doc)");
-  EXPECT_EQ(FindChild<QAction>(&w, "mnuExBold"), nullptr);
+  EXPECT_EQ(w.findChild<QAction*>("mnuExBold"), nullptr);
   EXPECT_EQ(S(Get<QPushButton>(&w, "cmdAddRpt_1")->text()), " Add T2");
   EXPECT_EQ(S(Get<QPushButton>(&w, "cmdInsertRpt_23")->text()), "Insert T24");
   EXPECT_EQ(S(Get<QLabel>(&w, "Label24")->text()), "T24 - Growth - Avg & End");
