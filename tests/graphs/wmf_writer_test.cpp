@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/runtime_error.h"
 #include "graphs/wmf_writer.h"
 #include "support/temp_dir.h"
 
