@@ -1,16 +1,12 @@
 #include "ui/form_picture.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
-#include <QTemporaryFile>
 #include <QWidget>
 
-#include <cstdio>
+#include "ui/print_job.h"
 
 namespace tavri {
 
@@ -50,48 +46,16 @@ bool PrintPicToFit(QPrinter& printer, QPainter& painter, const QImage& picture) 
 
 bool PrintPictureJob(const QImage& picture, const PrintChoice& target) {
   if (picture.isNull()) return false;
-  QPrinter printer(QPrinter::HighResolution);
-  QString finalPath;
-  QString tmpPath;
-  if (!target.outputFile.empty()) {
-    finalPath = QString::fromStdString(target.outputFile);
-    QFileInfo info(finalPath);
-    QTemporaryFile tmp(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
-    tmp.setAutoRemove(false);
-    if (!tmp.open()) return false;
-    tmpPath = tmp.fileName();
-    tmp.close();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(tmpPath);
-  } else {
-    if (QPrinterInfo::availablePrinters().isEmpty()) return false;
-    if (!target.printerName.empty()) printer.setPrinterName(QString::fromStdString(target.printerName));
-    if (!printer.isValid()) return false;
-  }
-  printer.setDocName(QStringLiteral("Tavri"));
+  PrintJob job(target, QStringLiteral("Tavri"));
+  if (!job.Printer()) return false;
+  QPrinter& printer = *job.Printer();
   // The orientation first, so that the printable area read next is the chosen one's.
   printer.setPageOrientation(PictureWantsLandscape(QSizeF(picture.size())) ? QPageLayout::Landscape
                                                                            : QPageLayout::Portrait);
-  auto discard = [&] {
-    if (!tmpPath.isEmpty()) QFile::remove(tmpPath);
-  };
   QPainter painter;
-  if (!painter.begin(&printer)) {
-    discard();
-    return false;
-  }
+  if (!painter.begin(&printer)) return false;
   const bool painted = PrintPicToFit(printer, painter, picture);
-  if (!painter.end() || !painted) {
-    discard();
-    return false;
-  }
-  if (!tmpPath.isEmpty()) {
-    if (std::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(finalPath).constData()) != 0) {
-      discard();
-      return false;
-    }
-  }
-  return true;
+  return job.Finish(painter, painted);
 }
 
 void WidgetPicturePort::Refresh() {

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
@@ -15,11 +14,9 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QSaveFile>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QTemporaryFile>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -29,6 +26,7 @@
 #include "graphs/forms/chart_widget.h"
 #include "graphs/graph_window_commands.h"
 #include "graphs/wmf_writer.h"
+#include "ui/print_job.h"
 
 namespace tavri {
 namespace {
@@ -270,34 +268,12 @@ TwipRect FrmGraph::PrintableArea(const PrintChoice& choice) {
 }
 
 bool FrmGraph::Print(const std::vector<std::vector<PrintedChart>>& pages, const PrintChoice& choice) {
-  QPrinter printer(QPrinter::HighResolution);
-  QString finalPath;
-  QString tmpPath;
-  if (!choice.outputFile.empty()) {
-    finalPath = QString::fromStdString(choice.outputFile);
-    QFileInfo info(finalPath);
-    QTemporaryFile tmp(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
-    tmp.setAutoRemove(false);
-    if (!tmp.open()) return false;
-    tmpPath = tmp.fileName();
-    tmp.close();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(tmpPath);
-  } else {
-    if (QPrinterInfo::availablePrinters().isEmpty()) return false;
-    if (!choice.printerName.empty()) printer.setPrinterName(QString::fromStdString(choice.printerName));
-    if (!printer.isValid()) return false;
-  }
-  printer.setDocName(QStringLiteral("Tavri Graph"));
+  PrintJob job(choice, QStringLiteral("Tavri Graph"));
+  if (!job.Printer()) return false;
+  QPrinter& printer = *job.Printer();
   printer.setPageOrientation(choice.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  auto discard = [&] {
-    if (!tmpPath.isEmpty()) QFile::remove(tmpPath);
-  };
   QPainter painter;
-  if (!painter.begin(&printer)) {
-    discard();
-    return false;
-  }
+  if (!painter.begin(&printer)) return false;
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF pageRect = printer.pageRect(QPrinter::DevicePixel);
   const double perTwip = printer.resolution() / 1440.0;
@@ -305,7 +281,6 @@ bool FrmGraph::Print(const std::vector<std::vector<PrintedChart>>& pages, const 
   for (const auto& page : pages) {
     if (!first && !printer.newPage()) {
       painter.end();
-      discard();
       return false;
     }
     first = false;
@@ -321,17 +296,7 @@ bool FrmGraph::Print(const std::vector<std::vector<PrintedChart>>& pages, const 
       painter.restore();
     }
   }
-  if (!painter.end()) {
-    discard();
-    return false;
-  }
-  if (!tmpPath.isEmpty()) {
-    if (std::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(finalPath).constData()) != 0) {
-      discard();
-      return false;
-    }
-  }
-  return true;
+  return job.Finish(painter);
 }
 
 }  // namespace tavri

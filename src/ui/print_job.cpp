@@ -1,0 +1,67 @@
+#include "ui/print_job.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinterInfo>
+#include <QTemporaryFile>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+namespace tavri {
+
+namespace {
+
+// An empty file beside the target to print into, or "" when the folder takes none.
+QString TempBeside(const QString& target) {
+  QFileInfo info(target);
+  QTemporaryFile tmp(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
+  tmp.setAutoRemove(false);
+  if (!tmp.open()) return {};
+  QString name = tmp.fileName();
+  tmp.close();
+  return name;
+}
+
+}  // namespace
+
+PrintJob::PrintJob(const PrintChoice& target, const QString& docName) {
+  if (!target.outputFile.empty()) {
+    finalPath_ = QString::fromStdString(target.outputFile);
+    tmpPath_ = TempBeside(finalPath_);
+    if (tmpPath_.isEmpty()) return;
+    printer_.setOutputFormat(QPrinter::PdfFormat);
+    printer_.setOutputFileName(tmpPath_);
+  } else {
+    if (QPrinterInfo::availablePrinters().isEmpty()) return;
+    if (!target.printerName.empty()) printer_.setPrinterName(QString::fromStdString(target.printerName));
+    if (!printer_.isValid()) return;
+  }
+  printer_.setDocName(docName);
+  ready_ = true;
+}
+
+PrintJob::~PrintJob() {
+  if (!tmpPath_.isEmpty()) QFile::remove(tmpPath_);
+}
+
+bool PrintJob::Finish(QPainter& painter, bool painted) {
+  const bool ended = painter.isActive() && painter.end();
+  if (!ready_ || !ended || !painted) return false;
+  if (tmpPath_.isEmpty()) return true;
+  // The permissions a new file would get (or the old one's), not the scratch file's owner-only.
+  const QByteArray tmpName = QFile::encodeName(tmpPath_);
+  const QByteArray finalName = QFile::encodeName(finalPath_);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  struct stat st {};
+  ::chmod(tmpName.constData(), ::stat(finalName.constData(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask));
+  // rename() replaces an existing file in one step, so the old PDF stays until the new one is whole.
+  if (std::rename(tmpName.constData(), finalName.constData()) != 0) return false;
+  tmpPath_.clear();
+  return true;
+}
+
+}  // namespace tavri
