@@ -12,6 +12,7 @@
 #include "maps/full_view.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
+#include "null_canvas.h"
 #include "session/session.h"
 
 #ifdef TAVRI_BENCH_QT
@@ -25,25 +26,6 @@
 
 namespace tavri {
 namespace {
-
-class NullCanvas : public Canvas {
- public:
-  void SetScale(double, double, double, double) override {}
-  void SetPen(Rgb, double, PenStyle) override {}
-  void SetFill(FillStyle, Rgb) override {}
-  void SetDrawMode(DrawMode) override {}
-  void SetFont(const FontSpec&) override {}
-  void SetTextColour(Rgb) override {}
-  void Line(double, double, double, double) override {}
-  void Box(double, double, double, double) override {}
-  void FillBox(double, double, double, double, Rgb) override {}
-  void Circle(double, double, double) override {}
-  void Text(double, double, const std::string&) override {}
-  double TextWidth(const std::string& t) override { return 0.01 * static_cast<double>(t.size()); }
-  double TextHeight() override { return 0.02; }
-  void SetClip(double, double, double, double) override {}
-  void ClearClip() override {}
-};
 
 class QuietHost : public MapHost {
  public:
@@ -100,7 +82,7 @@ void Draw(benchmark::State& state, Canvas& canvas, bool keys) {
 }
 
 void BM_DisplayModelNullCanvas(benchmark::State& state) {
-  NullCanvas canvas;
+  NullCanvas canvas(0.01);
   Draw(state, canvas, true);
 }
 BENCHMARK(BM_DisplayModelNullCanvas)->Unit(benchmark::kMillisecond);

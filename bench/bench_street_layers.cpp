@@ -16,6 +16,7 @@
 #include "maps/street_file_writer.h"
 #include "maps/street_layers.h"
 #include "model/model.h"
+#include "null_canvas.h"
 #include "session/session.h"
 
 #ifdef TAVRI_BENCH_QT
@@ -29,25 +30,6 @@
 
 namespace tavri {
 namespace {
-
-class NullCanvas : public Canvas {
- public:
-  void SetScale(double, double, double, double) override {}
-  void SetPen(Rgb, double, PenStyle) override {}
-  void SetFill(FillStyle, Rgb) override {}
-  void SetDrawMode(DrawMode) override {}
-  void SetFont(const FontSpec&) override {}
-  void SetTextColour(Rgb) override {}
-  void Line(double, double, double, double) override {}
-  void Box(double, double, double, double) override {}
-  void FillBox(double, double, double, double, Rgb) override {}
-  void Circle(double, double, double) override {}
-  void Text(double, double, const std::string&) override {}
-  double TextWidth(const std::string&) override { return 0; }
-  double TextHeight() override { return 0.02; }
-  void SetClip(double, double, double, double) override {}
-  void ClearClip() override {}
-};
 
 class SilentUi : public Ui {
  public:
