@@ -54,7 +54,6 @@ class NoPrinter : public ReportPrinter {
 
 struct Bench {
   Session s;
-  MultiLocState ml;
   QuietUi ui;
   MainGrids grids;
   NoWindow window;
@@ -85,7 +84,7 @@ std::unique_ptr<Bench> Market(int facilities, int sectors) {
 // The planar market is 60 miles wide: the spacing gives N = 60 / spacing + 1 points a side.
 void Search(Bench& b, WorkerPool& pool, const char* spacing, SearchMethod method) {
   Session& s = b.s;
-  MultiLocState& ml = b.ml;
+  MultiLocState& ml = s.multiLoc;
   ReportContext ctx{s, b.ui, pool, b.grids, b.window, b.printer, {}, {}, {}, {}, [&s, &ml, &b, spacing] {
                       ActivateMultiLoc(s, ml);
                       MultiLocFields& f = ml.fields;
@@ -101,8 +100,7 @@ void Search(Bench& b, WorkerPool& pool, const char* spacing, SearchMethod method
                       CurveChainLeft(ml);
                       ImageChainLeft(ml);
                       if (!MultiLocOk(s, ml, b.ui).close) MultiLocCancel(ml);
-                    },
-                    &ml};
+                    }};
   RunMultiLoc(ctx, method);
 }
 

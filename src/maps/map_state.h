@@ -14,7 +14,7 @@
 #include "base/arrays.h"
 #include "base/sheet_types.h"
 #include "calc/route_types.h"
-#include "maps/map_view.h"
+#include "base/map_view.h"
 #include "maps/sector_dialog_state.h"
 
 namespace tavri {

@@ -20,7 +20,6 @@ struct MainGrids;
 class Sheet;
 class WorkerPool;
 class ReportWindow;
-struct MultiLocState;
 
 // Printing as the window does it. Failures come back as false; the commands turn them into their
 // own messages.
@@ -50,11 +49,9 @@ struct ReportContext {
   // FrmRadiusLSWtRange shown modal, its two limit boxes shown or hidden: the texts of its boxes
   // once it has closed (the radius empty after Cancel). May be empty.
   std::function<RadiusRangeTexts(bool limitsShown)> radiusRangeDialog;
-  // frmMultiLoc shown modal; its OK and Cancel leave their answer in *multiLoc. May be
+  // frmMultiLoc shown modal; its OK and Cancel leave their answer in Session::multiLoc. May be
   // empty (the search then takes the dialog as cancelled).
   std::function<void()> multiLocDialog;
-  // What the multi-location dialog and search keep between runs. May be null (no such search).
-  MultiLocState* multiLoc = nullptr;
   // FrmBasisOfSales (with AllowClosedStudy as given) and frmImpact loaded afresh and shown modal,
   // their boxes empty: the choice when OK accepted it (the related stores in the SelectionList),
   // nothing after Cancel. May be empty.

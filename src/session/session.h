@@ -12,7 +12,9 @@
 #include "grids/selected_block.h"
 #include "grids/selection.h"
 #include "grids/survey_state.h"
+#include "maps/map_state.h"
 #include "model/model.h"
+#include "reports/multiloc/multi_loc_state.h"
 #include "reports/report_state.h"
 #include "session/model_replaced.h"
 #include "session/run_flags.h"
@@ -42,6 +44,8 @@ struct Session {
   FileMenuState fileMenu;             // what the File-menu commands share (mainwindow/)
   ModelReplacedList modelReplaced;    // resetters run when another model replaces the open one
   CorrReportControls corrReport;      // the correlation report's menu item and B8 controls (grids/)
+  MultiLocState multiLoc;  // the multi-location dialog's fields and the search's parameters (reports/)
+  MapState maps;           // the map windows' view, extent, flags, chain table and street layers (maps/)
   Environment env;
 };
 

@@ -36,6 +36,8 @@ state_headers=(
   grids/selection.h
   grids/survey_state.h
   reports/report_state.h
+  reports/multiloc/multi_loc_state.h
+  maps/map_state.h
 )
 
 src="$1"

@@ -98,7 +98,6 @@ struct ReportFixture {
                          [this] {
                            if (multiLocDialog) multiLocDialog();
                          },
-                         &multiLoc,
                          basisOfSalesDialog,
                          impactDialog,
                          {},
@@ -199,12 +198,12 @@ struct ReportFixture {
 
   // frmMultiLoc's stand-in; empty: the dialog is taken as cancelled.
   std::function<void()> multiLocDialog;
-  MultiLocState multiLoc;
   // FrmBasisOfSales and frmImpact: empty unless a test puts a stand-in in.
   std::function<std::optional<BasisChoice>(bool)> basisOfSalesDialog;
   std::function<std::optional<ImpactTactic>()> impactDialog;
 
   Session s;
+  MultiLocState& multiLoc = s.multiLoc;  // the search's fields and parameters, as the session keeps them
   ScriptedUi ui;
   WorkerPool pool{1};
   MainGrids grids;

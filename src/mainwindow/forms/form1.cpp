@@ -99,14 +99,13 @@ QString PathCaption(const std::string& path) { return ToQt(path).replace("&", "&
 Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
     : QMainWindow(parent), session_(session), ui_(ui), settings_(settings), grids_(std::make_unique<MainGrids>()),
       pool_(std::make_unique<WorkerPool>()) {
-  maps_ = std::make_unique<MapState>();
-  sectorDialogs_ = std::make_unique<SectorDialogWindows>(session_, *maps_, ui_, this);
+  sectorDialogs_ = std::make_unique<SectorDialogWindows>(session_, session_.maps, ui_, this);
   fi_ = std::make_unique<FIWindows>();
   setObjectName("Form1");
   Paint(this);
 
   QWidget* owned[] = {new FrmDO(this),  new FrmDCO(this),   new FrmDG(this),
-                      new FrmDP(session_, *maps_, ui_, this),  new FrmDMS(this),   new FrmFIBal(fi_->bal, FIHost(), this),
+                      new FrmDP(session_, session_.maps, ui_, this),  new FrmDMS(this),   new FrmFIBal(fi_->bal, FIHost(), this),
                       new FrmFITac(fi_->tac, FIHost(), this), new FrmDistrictSumRpt(this), new FrmStatus(this)};
   for (QWidget* w : owned) {
     w->hide();

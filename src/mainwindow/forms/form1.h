@@ -15,7 +15,6 @@
 #include <string>
 
 #include "grids/input_grids.h"
-#include "reports/multiloc/multi_loc_state.h"
 #include "session/main_window_port.h"
 
 class QTabWidget;
@@ -165,7 +164,6 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   FrmWhatIf* frmWhatIf_ = nullptr;
   FrmRadiusLSWtRange* frmRadiusLSWtRange_ = nullptr;
   FrmMultiLoc* frmMultiLoc_ = nullptr;
-  MultiLocState multiLoc_;  // the multi-location dialog's fields and the search's parameters
   // --- Edit Grid menu: clipboard, fonts, highlight, rows (form1_edit_grid.cpp)
   void ConnectEditGridCommands();
   // --- Edit Grid menu: sorts, group arithmetic, groups, renumbering (form1_grid_order.cpp)
@@ -214,12 +212,11 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   // The market and street-layer dialogs the "with Map" displays share.
   class QtStreetLayerDialogs& StreetDialogs();
   // The map windows' shared view, flags, chain table and street layers.
-  MapState& Maps() { return *maps_; }
+  MapState& Maps();
   // The sector selection and thematic dialogs every map window opens.
   SectorDialogWindows& SectorDialogs() { return *sectorDialogs_; }
  private:
   void ConnectDisplayCommands();
-  std::unique_ptr<MapState> maps_;
   std::unique_ptr<SectorDialogWindows> sectorDialogs_;
   std::shared_ptr<QtStreetLayerDialogs> streetDialogs_;
   void OpenPathDisplay();

@@ -13,18 +13,20 @@
 
 namespace tavri {
 
+MapState& Form1::Maps() { return session_.maps; }
+
 void Form1::ConnectDisplayCommands() {
   if (auto* path = findChild<QAction*>("mnuDisplayPath"))
     connect(path, &QAction::triggered, this, [this] { DisplayPath(); });
   if (auto* path = findChild<QAction*>("mnuDisplayPathwMap"))
     connect(path, &QAction::triggered, this, [this] { DisplayPathWithMap(); });
-  RegisterStreetLayerResets(session_.modelReplaced, *maps_);
+  RegisterStreetLayerResets(session_.modelReplaced, session_.maps);
   auto* dp = static_cast<FrmDP*>(Window("FrmDP"));
   dp->SetModMap([this] { StreetDialogs().ShowLayerDialog(session_.run.MultiMarket); });
 }
 
 QtStreetLayerDialogs& Form1::StreetDialogs() {
-  if (!streetDialogs_) streetDialogs_ = std::make_shared<QtStreetLayerDialogs>(session_, *maps_, ui_, *this, this);
+  if (!streetDialogs_) streetDialogs_ = std::make_shared<QtStreetLayerDialogs>(session_, session_.maps, ui_, *this, this);
   return *streetDialogs_;
 }
 
@@ -33,7 +35,7 @@ void Form1::DisplayPath() {
     unsetCursor();
     return;
   }
-  SetPathDisplayFlags(maps_->Flags);
+  SetPathDisplayFlags(session_.maps.Flags);
   static_cast<FrmDP*>(Window("FrmDP"))->cmdMap()->hide();
   OpenPathDisplay();
 }
@@ -43,9 +45,9 @@ void Form1::DisplayPathWithMap() {
     unsetCursor();
     return;
   }
-  SetPathWithMapFlags(maps_->Flags);
+  SetPathWithMapFlags(session_.maps.Flags);
   static_cast<FrmDP*>(Window("FrmDP"))->cmdMap()->show();
-  if (!ChooseStreetLayers(session_, *maps_, StreetDialogs())) {
+  if (!ChooseStreetLayers(session_, session_.maps, StreetDialogs())) {
     unsetCursor();
     return;
   }
@@ -53,7 +55,7 @@ void Form1::DisplayPathWithMap() {
 }
 
 void Form1::OpenPathDisplay() {
-  if (!PreparePathDisplay(session_.model, *maps_, ui_)) return;
+  if (!PreparePathDisplay(session_.model, session_.maps, ui_)) return;
   auto* dp = static_cast<FrmDP*>(Window("FrmDP"));
   const QRect frame = frameGeometry();
   dp->ShowPathDisplay(TwipsFromPx(this, frame.width()), TwipsFromPx(this, frame.height()));

@@ -124,7 +124,6 @@ ReportContext Form1::ReportCtx() {
                        [this]() -> const Sheet* { return ChooseWhatIf(); },
                        [this](bool limits) { return RadiusRangeDialog()->Choose(limits); },
                        [this] { ShowMultiLoc(); },
-                       &multiLoc_,
                        [this](bool allowClosedStudy) {
                          return FrmBasisOfSales::Choose(session_, ui_, allowClosedStudy, this);
                        },
@@ -147,7 +146,7 @@ const Sheet* Form1::ChooseWhatIf() {
 }
 
 void Form1::ShowMultiLoc() {
-  if (!frmMultiLoc_) frmMultiLoc_ = new FrmMultiLoc(session_, multiLoc_, ui_, this);
+  if (!frmMultiLoc_) frmMultiLoc_ = new FrmMultiLoc(session_, session_.multiLoc, ui_, this);
   frmMultiLoc_->ShowLifestyleControls(LifestyleSchemeOn(session_.model.Header.LifestyleScheme));
   frmMultiLoc_->exec();
 }
@@ -347,7 +346,7 @@ void Form1::ConnectReportCommands() {
   });
 
   // Another model gives the multi-location dialog its first-load values.
-  AddMultiLocResetter(session_.modelReplaced, multiLoc_);
+  AddMultiLocResetter(session_.modelReplaced, session_.multiLoc);
 
   // Another model unloads the chain dialog; its next show loads it again.
   session_.modelReplaced.Add(ModelReplacedStep::ChainDialog, [self = QPointer<Form1>(this)](Session&, MainWindowPort&) {

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "maps/map_picture.h"
-#include "maps/map_view.h"
+#include "base/map_view.h"
 #include "ui/qt_canvas.h"
 
 namespace tavri {

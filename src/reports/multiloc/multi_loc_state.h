@@ -65,22 +65,10 @@ struct MultiLocChains {
   std::vector<float> avgImage;
 };
 
-// The map view the search leaves: its rectangle in model coordinates and the market's larger
-// extent in miles.
-struct MapExtent {
-  float Left = 0;
-  float Top = 0;
-  float Right = 0;
-  float Bottom = 0;
-  friend bool operator==(const MapExtent&, const MapExtent&) = default;
-};
-
 struct MultiLocState {
   MultiLocFields fields;
   MultiLocParams params;
   MultiLocChains chains;
-  MapExtent MapView;
-  float MapWidth = 0;
 };
 
 }  // namespace tavri

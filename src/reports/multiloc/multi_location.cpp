@@ -329,8 +329,7 @@ void RunMultiLoc(ReportContext& ctx, SearchMethod method) {
   Model& m = s.model;
   ModelHeader& h = m.Header;
   CalcState& c = s.calc;
-  if (!ctx.multiLoc) return;
-  MultiLocState& ml = *ctx.multiLoc;
+  MultiLocState& ml = s.multiLoc;
   MultiLocParams& p = ml.params;
   const MultiLocFields& fields = ml.fields;
 
@@ -395,7 +394,9 @@ void RunMultiLoc(ReportContext& ctx, SearchMethod method) {
     ui.MsgBox(std::string(kNoLocations));
     return;
   }
-  ml.MapWidth = std::max(ewExtent, nsExtent);
+  // The search leaves the map its view and width, as the map windows read them.
+  MapState& maps = s.maps;
+  maps.MapWidth = std::max(ewExtent, nsExtent);
   // An axis without extent moves by one unit (one degree) per that unit's miles.
   auto unitMiles = [&](bool eastWest) -> float {
     if (!latLong) return h.MapScale * h.DistanceFactor;
@@ -418,12 +419,15 @@ void RunMultiLoc(ReportContext& ctx, SearchMethod method) {
       return;
     }
   }
-  ml.MapView = MapExtent{plan.left, plan.top, plan.right, plan.bottom};
+  maps.View.Left = plan.left;
+  maps.View.Top = plan.top;
+  maps.View.Right = plan.right;
+  maps.View.Bottom = plan.bottom;
 
   // 13: the grid, refused before the test facility is added when it cannot fit the report.
-  const double wanted = RoundHalfEven(static_cast<double>(ml.MapWidth / p.SearchSpacing + 1.0f));
+  const double wanted = RoundHalfEven(static_cast<double>(maps.MapWidth / p.SearchSpacing + 1.0f));
   if (!(wanted <= kMaxSearchPoints)) {
-    const double least = std::ceil(static_cast<double>(ml.MapWidth) / (kMaxSearchPoints - 0.5) /
+    const double least = std::ceil(static_cast<double>(maps.MapWidth) / (kMaxSearchPoints - 0.5) /
                                    static_cast<double>(h.DistanceFactor) * 100.0 - 1e-9) / 100.0;
     const std::string count = std::isfinite(wanted) && wanted < 1e15 ? std::to_string(static_cast<long long>(wanted))
                                                                       : GeneralNumber(wanted);

@@ -118,7 +118,8 @@ TEST_F(MultiLoc, GridGeometry) {
     EXPECT_NEAR(*std::min_element(r.y.begin(), r.y.end()), c.bottom, 1e-5);
     EXPECT_EQ(fx.s.model.Header.FacilityCount, 3);
   }
-  EXPECT_EQ(fx.multiLoc.MapView, (MapExtent{0, 10, 10, 0}));
+  const MapView& v = fx.s.maps.View;
+  EXPECT_EQ(std::vector<float>({v.Left, v.Top, v.Right, v.Bottom}), (std::vector<float>{0, 10, 10, 0}));
 }
 
 TEST_F(MultiLoc, RefusalsAddNoFacility) {
@@ -337,7 +338,7 @@ TEST_F(MultiLoc, TheModelIsPutBackHoweverTheRunEnds) {
   FailingYield failing;
   failing.AnswerAllWith(Answer::OK);
   AnswerDialog(fx, {});
-  ReportContext ctx{s, failing, fx.pool, fx.grids, fx.window, fx.printer, {}, {}, {}, {}, fx.multiLocDialog, &fx.multiLoc};
+  ReportContext ctx{s, failing, fx.pool, fx.grids, fx.window, fx.printer, {}, {}, {}, {}, fx.multiLocDialog};
   // The last yields come while the test facility is in the model, the first before it is added.
   for (SearchMethod method : {SearchMethod::Incremental, SearchMethod::Literal}) {
     failing.count = 0;

@@ -1,4 +1,4 @@
-#include "maps/map_view.h"
+#include "base/map_view.h"
 
 #include <gtest/gtest.h>
 
