@@ -18,6 +18,7 @@
 #include "reports/report_state.h"
 #include "session/model_replaced.h"
 #include "session/run_flags.h"
+#include "writer/writer_state.h"
 
 namespace tavri {
 
@@ -46,6 +47,7 @@ struct Session {
   CorrReportControls corrReport;      // the correlation report's menu item and B8 controls (grids/)
   MultiLocState multiLoc;  // the multi-location dialog's fields and the search's parameters (reports/)
   MapState maps;           // the map windows' view, extent, flags, chain table and street layers (maps/)
+  ReportWriterState writer;  // the FI file, the open report file, bold run, formatted report (writer/)
   Environment env;
 };
 

@@ -1,6 +1,6 @@
 // What the report writer keeps between commands: the FI file its window shows, the report file of
-// the Execute command in progress, the bold-run flag and the formatted report's path. Both FI
-// windows share one (FIWindows::writer), which lives as long as the main window.
+// the Execute command in progress, the bold-run flag and the formatted report's path. It is the
+// session's (Session::writer); both FI windows work on it (FIWindows::writer).
 // The report output path itself (ReportOutFile) is ReportState's, shared with the Report tab.
 #pragma once
 
@@ -19,11 +19,8 @@ struct ReportWriterState {
   // The formatted report last chosen in Format Report; empty when a text report was.
   std::string FormattedReportPath;
   // The one open report file, shared by the run and every table writer; null while none is open.
+  // A copy of the session shares it.
   std::shared_ptr<ReportOutFile> Out;
-
-  ReportWriterState() = default;
-  ReportWriterState(const ReportWriterState&) = delete;
-  ReportWriterState& operator=(const ReportWriterState&) = delete;
 };
 
 }  // namespace tavri

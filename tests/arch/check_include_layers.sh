@@ -38,6 +38,7 @@ state_headers=(
   reports/report_state.h
   reports/multiloc/multi_loc_state.h
   maps/map_state.h
+  writer/writer_state.h
 )
 
 src="$1"

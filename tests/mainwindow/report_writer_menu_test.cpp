@@ -59,7 +59,7 @@ struct MenuMarket {
   WorkerPool pool{2};
   MainGrids grids;
   Tabs tabs;
-  FIWindows fi;
+  FIWindows fi{s.writer};
   TempDir dir;
   int commits = 0;
   bool refuseCommit = false;

@@ -24,7 +24,7 @@ struct FIEditorTest : ::testing::Test {
   Session s;
   ScriptedUi ui;
   TempDir dir;
-  FIWindows fi;
+  FIWindows fi{s.writer};
   FIEditor& bal = fi.bal;
   FIEditor& tac = fi.tac;
 };
@@ -42,7 +42,7 @@ TEST_F(FIEditorTest, GridIsOneColumnOfTextLimitedToTheWindowsRowLength) {
   }
   EXPECT_EQ(bal.WindowName(), "frmFIBal");
   EXPECT_EQ(tac.WindowName(), "frmFITac");
-  FIWindows w;
+  FIWindows w{s.writer};
   EXPECT_EQ(&w.ForModel("Balance"), &w.bal);
   EXPECT_EQ(&w.ForModel("Tactics"), &w.tac);
   EXPECT_EQ(&w.ForModel(""), &w.tac);

@@ -100,7 +100,7 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
     : QMainWindow(parent), session_(session), ui_(ui), settings_(settings), grids_(std::make_unique<MainGrids>()),
       pool_(std::make_unique<WorkerPool>()) {
   sectorDialogs_ = std::make_unique<SectorDialogWindows>(session_, session_.maps, ui_, this);
-  fi_ = std::make_unique<FIWindows>();
+  fi_ = std::make_unique<FIWindows>(session_.writer);
   setObjectName("Form1");
   Paint(this);
 

@@ -46,8 +46,13 @@ struct FIEditor {
 };
 
 // Both windows; the one a command uses follows the model's mode.
+// Both share the report writer's state, which is the session's (Session::writer).
 struct FIWindows {
-  ReportWriterState writer;
+  explicit FIWindows(ReportWriterState& state) : writer(state) {}
+  FIWindows(const FIWindows&) = delete;
+  FIWindows& operator=(const FIWindows&) = delete;
+
+  ReportWriterState& writer;
   FIEditor bal{FIKind::Balance, writer};
   FIEditor tac{FIKind::Tactics, writer};
   // "Balance" gives the Balance window, any other mode the Tactics window.
