@@ -52,7 +52,8 @@ void BM_RetrieveFI(benchmark::State& state) {
   const std::string path = TempPath("retrieve.FI");
   WriteBytes(path, EncodeFIFile(BigFI()));
   PathUi ui(path);
-  FIWindows fi;
+  ReportWriterState writer;
+  FIWindows fi(writer);
   FIEditor& ed = fi.tac;
   for (auto _ : state) {
     RetrieveFI(ui, ed, path);
@@ -65,7 +66,8 @@ BENCHMARK(BM_RetrieveFI)->Unit(benchmark::kMillisecond);
 void BM_SaveFI(benchmark::State& state) {
   const std::string path = TempPath("save.FI");
   PathUi ui(path);
-  FIWindows fi;
+  ReportWriterState writer;
+  FIWindows fi(writer);
   FIEditor& ed = fi.tac;
   fi.writer.FIFilePath = path;
   SetFIRows(ed.spFI, BigFI());
@@ -84,7 +86,7 @@ void BM_AppendOutputOnto50MB(benchmark::State& state) {
   Session s;
   PathUi ui(path);
   WorkerPool pool(1);
-  FIWindows fi;
+  FIWindows fi(s.writer);
   FICommandContext c{s, ui, pool, fi.tac, {}};
   const FIRun run = [](FICommandContext& cx) {
     for (int i = 0; i < 1000; ++i) ReportOut(cx.ed.writer)->Line("T1 report line");

@@ -42,6 +42,9 @@ void Count(size_t n) {
 
 }  // namespace
 
+// The replacements pair malloc with free, which GCC cannot see through operator new.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(size_t n) {
   Count(n);
   if (void* p = std::malloc(n ? n : 1)) return p;

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -73,7 +74,7 @@ std::unique_ptr<Session> MakeMarket(int facilities, int sectors, int chains) {
   QuietUi ui;
   RunMktTotals(*s, ui);
   s->selection.DesignationText = "*";
-  ParseSecGrp(*s, ui, 0);
+  if (!ParseSecGrp(*s, ui, 0)) std::abort();  // "*" always parses
   return s;
 }
 

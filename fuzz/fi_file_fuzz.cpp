@@ -13,7 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string> rows = tavri::DecodeFIFile(bytes);
-  tavri::FIWindows windows;
+  tavri::ReportWriterState writer;
+  tavri::FIWindows windows(writer);
   tavri::FIEditor& ed = size % 2 == 0 ? windows.bal : windows.tac;
   tavri::SetFIRows(ed.spFI, rows);
   if (tavri::FIRows(ed.spFI) != rows) tavri::PropertyFailed("the grid does not hold the rows read");

@@ -9,8 +9,10 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "base/codec.h"
+#include "base/large_pages.h"
 #include "base/numeric_text.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
@@ -22,6 +24,17 @@
 namespace tavri {
 
 namespace {
+
+// Makes room for more vertices, four times the room at each growth so that a long layer is copied
+// seldom. The new block is given large pages before the copy touches it: the copy and the appends
+// that fill it then fault once per 2 MB instead of once per 4 KB, which is most of an append's cost.
+void GrowVertices(std::vector<float>& v) {
+  std::vector<float> grown;
+  grown.reserve(std::max<size_t>(v.capacity() * 4, 4096));
+  AdviseLargePages(grown.data(), grown.capacity() * sizeof(float));
+  grown.assign(v.begin(), v.end());
+  v.swap(grown);
+}
 
 struct Point {
   float x = 0;
@@ -240,9 +253,8 @@ bool AddRoadVertex(MapState& maps, int layer, float x, float y, Ui& ui, int32_t 
   // The arrays hold exactly the stored vertices after their unused first place.
   if (L->X.size() != at) L->X.resize(at, 0.0f);
   if (L->Y.size() != at) L->Y.resize(at, 0.0f);
-  // Four times larger at each growth: fewer copies of a long layer.
-  if (L->X.size() == L->X.capacity()) L->X.reserve(std::max<size_t>(L->X.capacity() * 4, 4096));
-  if (L->Y.size() == L->Y.capacity()) L->Y.reserve(std::max<size_t>(L->Y.capacity() * 4, 4096));
+  if (L->X.size() == L->X.capacity()) GrowVertices(L->X);
+  if (L->Y.size() == L->Y.capacity()) GrowVertices(L->Y);
   L->X.push_back(x);
   L->Y.push_back(y);
   ++L->Count;

@@ -39,33 +39,33 @@ struct ReportContext {
   MainGrids& grids;
   ReportWindow& window;
   ReportPrinter& printer;
-  std::function<void()> checkLast;  // may be empty where nothing can be pending
+  std::function<void()> checkLast{};  // may be empty where nothing can be pending
   // FrmNbhd loaded afresh and shown modal: true when sectors and facilities were chosen (the four
   // neighbourhood values of Session::reports and the SelectionList hold them). May be empty.
-  std::function<bool()> chooseNeighborhood;
+  std::function<bool()> chooseNeighborhood{};
   // FrmWhatIf shown modal: its tactics grid when "Run Report" closed it (WhatIfFacility holds the
   // facility), nothing after "Cancel". May be empty.
-  std::function<const Sheet*()> whatIfDialog;
+  std::function<const Sheet*()> whatIfDialog{};
   // FrmRadiusLSWtRange shown modal, its two limit boxes shown or hidden: the texts of its boxes
   // once it has closed (the radius empty after Cancel). May be empty.
-  std::function<RadiusRangeTexts(bool limitsShown)> radiusRangeDialog;
+  std::function<RadiusRangeTexts(bool limitsShown)> radiusRangeDialog{};
   // frmMultiLoc shown modal; its OK and Cancel leave their answer in Session::multiLoc. May be
   // empty (the search then takes the dialog as cancelled).
-  std::function<void()> multiLocDialog;
+  std::function<void()> multiLocDialog{};
   // FrmBasisOfSales (with AllowClosedStudy as given) and frmImpact loaded afresh and shown modal,
   // their boxes empty: the choice when OK accepted it (the related stores in the SelectionList),
   // nothing after Cancel. May be empty.
-  std::function<std::optional<BasisChoice>(bool allowClosedStudy)> basisOfSalesDialog;
-  std::function<std::optional<ImpactTactic>()> impactDialog;
+  std::function<std::optional<BasisChoice>(bool allowClosedStudy)> basisOfSalesDialog{};
+  std::function<std::optional<ImpactTactic>()> impactDialog{};
   // frmSecRpt shown modeless in the mode the code names ("S4" or "LS5"), made first when it is not
   // open; the command goes on at once. May be empty.
-  std::function<void(std::string_view mode)> showSecRpt;
+  std::function<void(std::string_view mode)> showSecRpt{};
   // FrmDistrictSumRpt shown modal: its fields when "Create Report" closed it with every check
   // passed, nothing after "Cancel" or the close box (AbortFlag set). May be empty.
-  std::function<std::optional<DistrictSumInput>()> districtSummaryDialog;
+  std::function<std::optional<DistrictSumInput>()> districtSummaryDialog{};
   // FrmChn shown modal: the entries of its lstChainOut once it has closed ("*" first for all
   // chains; none when the move button emptied it). May be empty: all chains.
-  std::function<std::vector<std::string>()> chooseChains;
+  std::function<std::vector<std::string>()> chooseChains{};
 };
 
 }  // namespace tavri

@@ -40,7 +40,7 @@ struct ReportSheetSpec {
   int cols = 0;
   int frozenRows = 0;
   float fontSize = kReportFontSize;
-  std::span<const double> widths;  // characters, column 1 first; missing ones keep the default
+  std::span<const double> widths{};  // characters, column 1 first; missing ones keep the default
   bool showReDo = false;           // the two redo-able facility reports show the ReDo button
   bool overflow = false;           // texts run on into the empty cells beside them, by their alignment
 };

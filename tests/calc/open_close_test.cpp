@@ -69,8 +69,9 @@ bool ExpectSameMarket(const Session& reshared, const Session& full) {
   }
   for (size_t f = 1; f <= FacilitiesInUse(m); ++f) {
     EXPECT_NEAR(volume[f], r.FacilityVolume[f], 1e-4 * std::max(1.0, volume[f])) << "volume F" << f;
-    if (everyBandAgrees)
+    if (everyBandAgrees) {
       EXPECT_NEAR(c.FacilityVolume[f], r.FacilityVolume[f], 1e-4 * std::max(1.0, volume[f])) << "volume F" << f;
+    }
   }
   return everyBandAgrees;
 }

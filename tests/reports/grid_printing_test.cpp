@@ -31,7 +31,9 @@ TEST(SectionTitle, ByTabInTheVocabularyInForce) {
 
 TEST_F(GridPrinting, AGridTabPrintsWithItsTitleFooterAndSmartFit) {
   window.ShowTab(1);
-  ui.Printer(PrintChoice{.copies = 2});
+  PrintChoice choice;
+  choice.copies = 2;
+  ui.Printer(choice);
   ReportContext ctx = Context();
   MenuPrint(ctx);
   EXPECT_EQ(ui.printerDialogs[0].selection, SelectionChoice::Off);
@@ -48,7 +50,10 @@ TEST_F(GridPrinting, AGridTabPrintsWithItsTitleFooterAndSmartFit) {
 TEST_F(GridPrinting, ABlockPrintsWhenChosenAndLandscapeIsKept) {
   window.ShowTab(1);
   s.block = SelectedBlock{1, 2, 1, 3};
-  ui.Printer(PrintChoice{.range = PrintDialogRange::Selection, .landscape = true});
+  PrintChoice choice;
+  choice.range = PrintDialogRange::Selection;
+  choice.landscape = true;
+  ui.Printer(choice);
   ReportContext ctx = Context();
   MenuPrint(ctx);
   EXPECT_EQ(ui.printerDialogs[0].selection, SelectionChoice::Chosen);
@@ -62,7 +67,9 @@ TEST_F(GridPrinting, ABlockPrintsWhenChosenAndLandscapeIsKept) {
 TEST_F(GridPrinting, PictureTabsPrintTheWindowOneJobPerCopy) {
   window.ShowTab(0);
   s.block = SelectedBlock{1, 2, 1, 3};
-  ui.Printer(PrintChoice{.copies = 2});
+  PrintChoice choice;
+  choice.copies = 2;
+  ui.Printer(choice);
   ReportContext ctx = Context();
   MenuPrint(ctx);
   EXPECT_EQ(ui.printerDialogs[0].selection, SelectionChoice::Off);  // even with a block elsewhere

@@ -35,7 +35,9 @@ class ReportTab : public ::testing::Test, public ReportFixture {
 TEST_F(ReportTab, PrintAsksWithoutSelectionAndPrintsTheWholeReport) {
   Stores();
   s.run.ModelPath = "/data/market.bal";
-  ui.Printer(PrintChoice{.copies = 2});
+  PrintChoice choice;
+  choice.copies = 2;
+  ui.Printer(choice);
   ReportContext ctx = Context();
   CmdPrint(ctx);
   ASSERT_EQ(ui.printerDialogs.size(), 1u);
@@ -60,14 +62,20 @@ TEST_F(ReportTab, PrintAsksWithoutSelectionAndPrintsTheWholeReport) {
 TEST_F(ReportTab, PrintOfABlockOffersTheSelectionChosen) {
   Stores();
   s.block = SelectedBlock{1, 7, 4, 8};
-  ui.Printer(PrintChoice{.range = PrintDialogRange::Pages, .fromPage = 1, .toPage = 1});
+  PrintChoice choice;
+  choice.range = PrintDialogRange::Pages;
+  choice.fromPage = 1;
+  choice.toPage = 1;
+  ui.Printer(choice);
   ReportContext ctx = Context();
   CmdPrint(ctx);
   EXPECT_EQ(ui.printerDialogs[0].selection, SelectionChoice::Chosen);
   EXPECT_EQ(printer.jobs[0].settings.range, PrintRange::Block);  // a page range keeps the block
   EXPECT_EQ(printer.jobs[0].settings.block, Block::Range(1, 7, 4, 8));
 
-  ui.Printer(PrintChoice{.range = PrintDialogRange::All});
+  PrintChoice all;
+  all.range = PrintDialogRange::All;
+  ui.Printer(all);
   CmdPrint(ctx);
   EXPECT_EQ(printer.jobs[1].settings.range, PrintRange::All);
 }

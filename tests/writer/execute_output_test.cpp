@@ -54,7 +54,7 @@ struct ExecuteOutput : ::testing::Test {
   ScriptedUi ui;
   WorkerPool pool{1};
   TempDir dir;
-  FIWindows fi;
+  FIWindows fi{s.writer};
   FIEditor& bal = fi.bal;
   FIEditor& tac = fi.tac;
   int runs = 0;

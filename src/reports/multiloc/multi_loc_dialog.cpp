@@ -36,11 +36,6 @@ std::optional<double> Whole(std::string_view text) {
   return RoundHalfEven(*v);
 }
 
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
-
 MultiLocOkResult Stay(Ui& ui, const std::string& text, std::string focus) {
   ui.MsgBox(text);
   return MultiLocOkResult{false, std::move(focus)};

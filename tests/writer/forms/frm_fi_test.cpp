@@ -38,7 +38,7 @@ struct FrmFITest : ::testing::Test {
   Session s;
   ScriptedUi ui;
   WorkerPool pool{1};
-  FIWindows fi;
+  FIWindows fi{s.writer};
   int events = 0;
   int mainShown = 0;
 };
@@ -66,7 +66,9 @@ TEST_F(FrmFITest, TheBalanceWindowHasEveryButtonLabelAndMenuItem) {
   };
   for (const auto& [name, caption] : items) {
     QAction* a = Get<QAction>(&w, name);
-    if (a) EXPECT_EQ(S(a->text()), caption) << name;
+    if (a) {
+      EXPECT_EQ(S(a->text()), caption) << name;
+    }
   }
   EXPECT_FALSE(Get<QAction>(&w, "mnuSave")->isEnabled());
   EXPECT_EQ(S(Get<QPushButton>(&w, "cmdAddRpt_0")->text()), "Add B1");
@@ -102,7 +104,9 @@ TEST_F(FrmFITest, TheTacticsWindowHasItsOwnCaptionsAndScenarioButtons) {
       {"cmdYear", "Chg Mkt Year "},      {"cmdAdjustFloat", "Adjust Float"},   {"cmdReleaseFloat", "Release Float "}};
   for (const auto& [name, caption] : scenario) {
     QPushButton* b = Get<QPushButton>(&w, name);
-    if (b) EXPECT_EQ(S(b->text()), caption) << name;
+    if (b) {
+      EXPECT_EQ(S(b->text()), caption) << name;
+    }
   }
   EXPECT_TRUE(Get<QPushButton>(&w, "cmdAddRpt_7")->isEnabled());
 }
