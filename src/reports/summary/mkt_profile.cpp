@@ -64,76 +64,6 @@ constexpr DataFormat kCents{true, 2, true, HAlign::Right, true};
 
 // ---- the profile above the closing section ----
 
-struct SectorSums {
-  size_t high = 1, low = 1;  // the sectors of the highest and the lowest spending per person
-  double white = 0, black = 0, asian = 0, hispanic = 0, under18 = 0, over65 = 0, college = 0, military = 0;
-  double householdSize = 0, income = 0;
-};
-
-SectorSums SumSectors(const Model& m, double population) {
-  SectorSums out;
-  const size_t n = SectorsInUse(m);
-  double households = 0;
-  for (size_t i = 1; i <= n; ++i) {
-    const double h = m.SectorDemos[i].HouseholdSize;
-    if (h > 0.1) households += m.Sectors[i].BasePop / h;
-  }
-  for (size_t i = 1; i <= n; ++i) {
-    const SectorRec& r = m.Sectors[i];
-    const SectorDemo& d = m.SectorDemos[i];
-    if (r.Pce > m.Sectors[out.high].Pce) out.high = i;
-    if (r.Pce < m.Sectors[out.low].Pce) out.low = i;
-    const double w = population > 0 ? r.CurrentPop / population : 0.0;
-    const double q = d.HouseholdSize * households;
-    const double h = q > 1 ? r.BasePop / q : q;
-    out.white += w * d.WhitePct;
-    out.black += w * d.BlackPct;
-    out.asian += w * d.AsianPct;
-    out.hispanic += w * d.HispanicPct;
-    out.under18 += w * d.Under18Pct;
-    out.over65 += w * d.Over65Pct;
-    out.college += w * r.CollegePct;
-    out.military += w * r.MilitaryPct;
-    out.householdSize += h * d.HouseholdSize;
-    out.income += h * static_cast<double>(d.MedianIncome);
-  }
-  return out;
-}
-
-struct FacilitySums {
-  size_t highest = 0, largest = 0, highRatio = 0, lowRatio = 0;  // 0: none
-  double highestVolume = 0, largestSize = 0, high = 0, low = 1000;
-  double area = 0;  // A
-};
-
-FacilitySums SumFacilities(const Model& m, const std::vector<float>& sizes) {
-  FacilitySums out;
-  for (size_t f = 1; f <= sizes.size(); ++f) {
-    const FacilityRec& r = m.Facilities[f];
-    const double z = sizes[f - 1];
-    if (r.ObservedVolume > out.highestVolume) {
-      out.highestVolume = r.ObservedVolume;
-      out.highest = f;
-    }
-    if (!(z > 0)) continue;
-    out.area += z;
-    if (z > out.largestSize) {
-      out.largestSize = z;
-      out.largest = f;
-    }
-    const double ratio = r.ObservedVolume / z;
-    if (ratio > out.high) {
-      out.high = ratio;
-      out.highRatio = f;
-    }
-    if (ratio < out.low) {
-      out.low = ratio;
-      out.lowRatio = f;
-    }
-  }
-  return out;
-}
-
 void Narrative(Sheet& sheet, int r, const std::string& text) { sheet.SetText(2, r, text); }
 
 void WriteProfile(const Session& s, const std::vector<float>& sizes, Sheet& sheet) {
@@ -370,6 +300,64 @@ int WriteChains(const Session& s, const std::vector<float>& sizes, Sheet& sheet)
 }
 
 }  // namespace
+
+SectorSums SumSectors(const Model& m, double population) {
+  SectorSums out;
+  const size_t n = SectorsInUse(m);
+  double households = 0;
+  for (size_t i = 1; i <= n; ++i) {
+    const double h = m.SectorDemos[i].HouseholdSize;
+    if (h > 0.1) households += m.Sectors[i].BasePop / h;
+  }
+  for (size_t i = 1; i <= n; ++i) {
+    const SectorRec& r = m.Sectors[i];
+    const SectorDemo& d = m.SectorDemos[i];
+    if (r.Pce > m.Sectors[out.high].Pce) out.high = i;
+    if (r.Pce < m.Sectors[out.low].Pce) out.low = i;
+    const double w = population > 0 ? r.CurrentPop / population : 0.0;
+    const double q = d.HouseholdSize * households;
+    const double h = q > 1 ? r.BasePop / q : q;
+    out.white += w * d.WhitePct;
+    out.black += w * d.BlackPct;
+    out.asian += w * d.AsianPct;
+    out.hispanic += w * d.HispanicPct;
+    out.under18 += w * d.Under18Pct;
+    out.over65 += w * d.Over65Pct;
+    out.college += w * r.CollegePct;
+    out.military += w * r.MilitaryPct;
+    out.householdSize += h * d.HouseholdSize;
+    out.income += h * static_cast<double>(d.MedianIncome);
+  }
+  return out;
+}
+
+FacilitySums SumFacilities(const Model& m, const std::vector<float>& sizes) {
+  FacilitySums out;
+  for (size_t f = 1; f <= sizes.size(); ++f) {
+    const FacilityRec& r = m.Facilities[f];
+    const double z = sizes[f - 1];
+    if (r.ObservedVolume > out.highestVolume) {
+      out.highestVolume = r.ObservedVolume;
+      out.highest = f;
+    }
+    if (!(z > 0)) continue;
+    out.area += z;
+    if (z > out.largestSize) {
+      out.largestSize = z;
+      out.largest = f;
+    }
+    const double ratio = r.ObservedVolume / z;
+    if (ratio > out.high) {
+      out.high = ratio;
+      out.highRatio = f;
+    }
+    if (ratio < out.low) {
+      out.low = ratio;
+      out.lowRatio = f;
+    }
+  }
+  return out;
+}
 
 std::string BuildMktProfile(const Session& s, bool stores, Sheet& sheet) {
   const std::vector<float> sizes = ReportSizes(s.model, s.sys.SysSettings);

@@ -4,12 +4,35 @@
 // when no ranking exists and writes the sheet this builds.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace tavri {
 
 struct Session;
+struct Model;
 class Sheet;
+
+// The sectors' part of the profile: the sectors of the highest and the lowest PCE (the first of
+// equals; 1 when there are no sectors), the population-weighted shares in tenths of a percent and
+// the household-weighted household size and median income.
+struct SectorSums {
+  size_t high = 1, low = 1;
+  double white = 0, black = 0, asian = 0, hispanic = 0, under18 = 0, over65 = 0, college = 0, military = 0;
+  double householdSize = 0, income = 0;
+};
+SectorSums SumSectors(const Model& m, double population);
+
+// The facilities' part, over sizes[f - 1] of facilities 1..n: the highest observed volume, the
+// largest size, the highest and lowest volume per size unit (from 0 and 1000, the first of equals),
+// and the total size; 0 names no facility.
+struct FacilitySums {
+  size_t highest = 0, largest = 0, highRatio = 0, lowRatio = 0;
+  double highestVolume = 0, largestSize = 0, high = 0, low = 1000;
+  double area = 0;
+};
+FacilitySums SumFacilities(const Model& m, const std::vector<float>& sizes);
 
 // The sheet, laid out afresh; stores: the block per facility, else the block per chain. Sizes come
 // from ReportSizes, so the model is only read. The message to show, or empty: a chain section
