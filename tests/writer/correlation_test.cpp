@@ -100,3 +100,21 @@ TEST(ReptB8, GuardsAndWhenNoCoefficientIsDefined) {
 
 }  // namespace
 }  // namespace tavri
+
+namespace tavri {
+namespace {
+
+// A row count beyond the survey's 500 rows reads no further than them.
+TEST(ReptB8, ARowCountBeyondTheSurveyIsCut) {
+  WriterFixture fx;
+  fx.s.model.Surveys[1].RowCount = 600;
+  SelectFacilities(fx.s, {1});
+  fx.ui.Answer(Answer::OK);
+  WriterRun run = fx.Run();
+  ReptB8(run);
+  EXPECT_EQ(fx.ui.TakeTexts(), std::vector<std::string>{kNotAll});
+  EXPECT_EQ(fx.Lines().size(), 5u + 3u + 2u);
+}
+
+}  // namespace
+}  // namespace tavri

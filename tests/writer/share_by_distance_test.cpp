@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "writer/tables/balance_tables.h"
 #include "writer_fixture.h"
 
@@ -88,6 +90,24 @@ TEST(ReptB7, FiguresTooWideForTheirColumnsPrintAsStars) {
   EXPECT_EQ(lines[4 + 199].substr(0, 11), "99.50-*****");
   EXPECT_EQ(lines[4 + 200].substr(0, 20), "*****-*****      100");
   EXPECT_EQ(lines[4 + 200].substr(27, 9), "*********");
+}
+
+}  // namespace
+}  // namespace tavri
+
+namespace tavri {
+namespace {
+
+// A distance that is no number (a damaged file) puts its sector in no band.
+TEST(ReptB7, ASectorWithoutADistanceIsInNoBand) {
+  WriterFixture fx;
+  SetDistances(fx.s, 1, {0.2f, std::numeric_limits<float>::quiet_NaN(), 0.7f, std::numeric_limits<float>::infinity()});
+  WriterRun run = fx.Run();
+  ReptB7(run, 1);
+  const std::vector<std::string> lines = fx.Lines();
+  ASSERT_EQ(lines.size(), 4u + 2u + 4u + 2u);
+  EXPECT_EQ(Trim(lines[10]), "0.00- 0.50  1.5");
+  EXPECT_EQ(Trim(lines[11]), "0.50- 1.00  3.5");
 }
 
 }  // namespace
