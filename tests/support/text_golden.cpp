@@ -57,6 +57,13 @@ std::string Ruler(size_t width) {
 
 }  // namespace
 
+std::string ReadTextGolden(const std::string& relativePath) {
+  std::ifstream file(std::string(TAVRI_TESTS_DIR) + "/" + relativePath, std::ios::binary);
+  std::stringstream golden;
+  golden << file.rdbuf();
+  return golden.str();
+}
+
 ::testing::AssertionResult MatchesTextGolden(std::string_view bytes, const std::string& relativePath) {
   const std::string path = std::string(TAVRI_TESTS_DIR) + "/" + relativePath;
   std::ifstream file(path, std::ios::binary);

@@ -13,6 +13,8 @@ namespace tavri {
 
 // The text against tests/<relativePath>.
 ::testing::AssertionResult MatchesTextGolden(std::string_view bytes, const std::string& relativePath);
+// The bytes of tests/<relativePath>; empty when there is no such file.
+std::string ReadTextGolden(const std::string& relativePath);
 
 // A text with CR shown as "<CR>", LF as "<LF>" and each trailing blank of a line as "~".
 std::string VisibleText(std::string_view line);

@@ -6,6 +6,7 @@
 #include "mainwindow/calc_commands.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/report_writer_menu.h"
+#include "reports/forms/frm_chn.h"
 #include "session/session.h"
 #include "writer/editor/fi_editor.h"
 #include "writer/forms/frm_fi.h"
@@ -23,6 +24,11 @@ FIWindowHost Form1::FIHost() {
                         show();
                         raise();
                         activateWindow();
+                      },
+                      [this] {
+                        FrmChn* dialog = ChainDialog();
+                        dialog->exec();
+                        return dialog->ChosenChains();
                       }};
 }
 

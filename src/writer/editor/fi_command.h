@@ -4,7 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavri {
 
@@ -14,6 +16,15 @@ struct MainGrids;
 class MainWindowPort;
 class Ui;
 class WorkerPool;
+
+// The dialogs that a window's questions open, which the window provides and tests script.
+class FIDialogs {
+ public:
+  virtual ~FIDialogs() = default;
+  // The chain dialog, shown modal: the chosen entries in order, "*" alone for every chain, none
+  // when the chosen list was emptied.
+  virtual std::vector<std::string> ChooseChains() = 0;
+};
 
 struct FICommandContext {
   Session& s;
@@ -26,6 +37,8 @@ struct FICommandContext {
   // null where a command needs no main window (core tests).
   MainGrids* grids = nullptr;
   MainWindowPort* port = nullptr;
+  // The window's dialogs; null where a command opens none (core tests of other commands).
+  FIDialogs* dialogs = nullptr;
 };
 
 inline constexpr std::string_view kNotAvailable = "This command is not available in this version";

@@ -10,9 +10,7 @@ void NotAvailable(FICommandContext& c) { c.ui.MsgBox(std::string(kNotAvailable))
 
 }  // namespace
 
-void BalRunFI(FICommandContext& c) { NotAvailable(c); }
 void TacRunFI(FICommandContext& c) { NotAvailable(c); }
-void BalAddRptRow(FICommandContext& c, int, std::string_view) { NotAvailable(c); }
 void TacAddRptRow(FICommandContext& c, int, std::string_view) { NotAvailable(c); }
 void CmdOpenFacil(FICommandContext& c) { NotAvailable(c); }
 void CmdCloseFacil(FICommandContext& c) { NotAvailable(c); }

@@ -226,7 +226,8 @@ void FrmFI::closeEvent(QCloseEvent* event) {
 }
 
 FICommandContext FrmFI::Ctx() {
-  return FICommandContext{host_.s, host_.ui, host_.pool, ed_, host_.processPendingEvents, host_.grids, host_.port};
+  return FICommandContext{host_.s,    host_.ui,   host_.pool, ed_, host_.processPendingEvents,
+                          host_.grids, host_.port, this};
 }
 
 void FrmFI::Command(const std::function<void(FICommandContext&)>& command) {
@@ -271,6 +272,11 @@ void FrmFI::OpenRowEditor() {
   }
   // No editor could open (the window is hidden): the row keeps its text.
   if (!view_->Editor() && g.IsEditing()) g.CancelEdit();
+}
+
+std::vector<std::string> FrmFI::ChooseChains() {
+  if (!host_.chooseChains) return {"*"};
+  return host_.chooseChains();
 }
 
 void FrmFI::Copy() {

@@ -10,8 +10,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/sheet.h"
+#include "writer/editor/fi_command.h"
 
 class QLabel;
 class QMenu;
@@ -21,7 +23,6 @@ namespace tavri {
 
 struct Session;
 struct FIEditor;
-struct FICommandContext;
 struct MainGrids;
 class MainWindowPort;
 class SheetView;
@@ -37,9 +38,11 @@ struct FIWindowHost {
   MainWindowPort* port = nullptr;
   std::function<void()> processPendingEvents;  // the main window's DoEvents
   std::function<void()> showMainWindow;        // E&XIT shows the main window again
+  // The main window's chain dialog, shown modal: its chosen entries.
+  std::function<std::vector<std::string>()> chooseChains;
 };
 
-class FrmFI : public QMainWindow, private SheetEvents {
+class FrmFI : public QMainWindow, private SheetEvents, private FIDialogs {
   Q_OBJECT
  public:
   FrmFI(FIEditor& ed, FIWindowHost host, QWidget* parent);
@@ -67,6 +70,8 @@ class FrmFI : public QMainWindow, private SheetEvents {
   void Paste();
   // SheetEvents: the right button pops up the Edit menu.
   void MouseUp(int button, int shift) override;
+  // FIDialogs: the questions' dialogs are the main window's.
+  std::vector<std::string> ChooseChains() override;
 
   FIEditor& ed_;
   FIWindowHost host_;

@@ -1,0 +1,60 @@
+// The Balance run: the Balance window's rows checked, then run in order into the open report
+// text: comment rows copied, each request's designations read into the SelectionList and its
+// table written.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tavri {
+
+class Sheet;
+struct StVolRow;
+struct WriterRun;
+
+// The table each request calls, one member per writer; tests replace it to see what each row
+// passes. The members call the tables of writer/tables and writer/balance.
+class BalanceTables {
+ public:
+  virtual ~BalanceTables() = default;
+  virtual void ReptB1(WriterRun& run);
+  virtual void ReptB2(WriterRun& run);
+  virtual void WriteSectorSummary(WriterRun& run);
+  virtual int16_t WriteFacMSBySec(WriterRun& run, std::string_view secDesig, std::string_view facDesig);
+  virtual void WriteStVolBySec(WriterRun& run, int facility, const StVolRow& row);
+  virtual void WriteChainSummary(WriterRun& run, int16_t sortCol, std::span<const std::string> names);
+  virtual void ReptB7(WriterRun& run, int facility);
+  virtual void ReptB8(WriterRun& run);
+  virtual void WriteChainMSBySec(WriterRun& run, std::span<const std::string> names);
+  virtual void ReptB10(WriterRun& run);
+  virtual void ReptB11(WriterRun& run);
+  virtual void ReptB12(WriterRun& run);
+  virtual void ReptB13(WriterRun& run);
+  virtual int16_t WriteNbhdVolMS(WriterRun& run, int16_t secGrp, int16_t facGrp, char option);
+  virtual int16_t WriteFacVolBySec(WriterRun& run, std::string_view secDesig, std::string_view facDesig);
+  virtual void ReptB16(WriterRun& run);
+  virtual int16_t WriteFacDistToSec(WriterRun& run, std::string_view secDesig, std::string_view facDesig);
+  // The title is DesignationText; what the table leaves in it goes back there.
+  virtual void WriteNbhdChainVol(WriterRun& run, std::string& title);
+  virtual void ReptB20(WriterRun& run, float radius);
+};
+
+enum class BalRunEnd {
+  CheckFailed,  // rows refused: nothing written
+  Stopped,      // a row the run refuses ended it; the tables before it stay written
+  Completed,    // every row run
+};
+
+// Steps 1 to 4 of the run: the check, then every row in order. Shows the check's messages and
+// "Correct Errors and rerun the FI file", or the message of the row that stopped the run. bold:
+// comment rows keep their "$".
+BalRunEnd RunBalanceRows(WriterRun& run, Sheet& spFI, bool bold, BalanceTables& tables);
+// Steps 3 and 4 alone: the rows run as if the check had passed; Stopped or Completed.
+BalRunEnd RunFIRows(WriterRun& run, Sheet& spFI, bool bold, BalanceTables& tables);
+
+inline constexpr std::string_view kCorrectErrors = "Correct Errors and rerun the FI file";
+inline constexpr std::string_view kFIComplete = "FI file complete";
+
+}  // namespace tavri
