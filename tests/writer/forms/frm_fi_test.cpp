@@ -162,5 +162,23 @@ TEST_F(FrmFITest, CommentAndDeleteButtonsEditTheRows) {
   EXPECT_EQ(FIRows(fi.tac.spFI).size(), 2u);
 }
 
+TEST_F(FrmFITest, TheBalanceQuestionsChooseChainsThroughTheMainWindowsDialog) {
+  FIWindowHost host = Host();
+  int dialogs = 0;
+  host.chooseChains = [&dialogs] {
+    ++dialogs;
+    return std::vector<std::string>{"Beta", "Gamma Grocers"};
+  };
+  FrmFIBal w(fi.bal, host);
+  fi.bal.shown = true;
+  w.Refresh();
+  SetFIRows(fi.bal.spFI, {"$ first"});
+  Get<QPushButton>(&w, "cmdAddRpt_8")->click();
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(FIRows(fi.bal.spFI), (std::vector<std::string>{"$ first", "B9 Beta,Gamma Grocers"}));
+  EXPECT_NE(w.Grid()->Editor(), nullptr);  // the new row is open for typing
+  Get<QAction>(&w, "mnuExit")->trigger();
+}
+
 }  // namespace
 }  // namespace tavri
