@@ -256,7 +256,7 @@ struct WholeRun {
       "B9 *", "$", "B14 Y 4,3", "$", "B15 4,3", "$", "B17 1,3", "$", "B18 SG2 Beta", "$", "B19 SG4", "$  end  "};
 
   WriterFixture fx;
-  FIWindows fi;
+  FIWindows fi{fx.s.writer};
   TempDir dir;
   bool closedBeforeEvents = false;
 };

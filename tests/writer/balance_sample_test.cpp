@@ -31,7 +31,7 @@ TEST(BalanceExample, RunsOnTheSampleMarket) {
   CalcMarket(s->model, s->calc, s->run, ui, pool);
   CalcMktTotals(s->model, s->calc, s->run, ui);
   ASSERT_FALSE(s->run.TotalsFailed);
-  FIWindows fi;
+  FIWindows fi{s->writer};
   SetUpFIGrid(fi.bal);
   ASSERT_TRUE(RetrieveFI(ui, fi.bal, TAVRI_BALANCE_FI_PATH));
   EXPECT_EQ(fi.bal.spFI.RowCount(), 31);
