@@ -303,3 +303,39 @@ TEST(BalRunFI, AFailingCheckLeavesAnEmptyReport) {
 
 }  // namespace
 }  // namespace tavri
+
+namespace tavri {
+namespace {
+
+// Rows made of the pieces a B row is made of, in any order: whatever the check lets through, the
+// run reads without stopping, and nothing a row holds makes either of them fail.
+TEST(BalRunFI, TheRunNeverStopsOnARowTheCheckPassed) {
+  const std::vector<std::string> pieces = {"B", "b", "$", " ", "  ", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0",
+                                           "10", "12", "14", "18", "19", "20", "21", ",", ",,", "*", "SG", "sg", "FG",
+                                           "fg", "Y", "N", "x", ".", "-", "1.5", "12.5", "99999", "Alpha", "Beta",
+                                           "Gamma Grocers", "ABCDEFGHIJKLMNOPQ", "e", "-1", "\t"};
+  for (int16_t set : {int16_t{1}, int16_t{2}}) {
+    RunFixture f(set);
+    f.fx.s.model.FacilityGroupDefs[5].set("Delta");
+    uint32_t state = 12345u + static_cast<uint32_t>(set);
+    const auto next = [&state] {
+      state = state * 1664525u + 1013904223u;
+      return state >> 8;
+    };
+    int passed = 0;
+    for (int i = 0; i < 4000; ++i) {
+      // Most rows start as a request so that the parameters get tested.
+      std::string row = next() % 8 == 0 ? "" : "B" + std::to_string(1 + next() % 20) + " ";
+      const size_t n = next() % 6;
+      for (size_t k = 0; k < n; ++k) row += pieces[next() % pieces.size()];
+      f.tables.calls.clear();
+      const BalRunEnd end = f.Run({row});
+      EXPECT_NE(end, BalRunEnd::Stopped) << "[" << row << "]";
+      if (end == BalRunEnd::Completed) ++passed;
+    }
+    EXPECT_GT(passed, 400) << set;  // enough rows got through to the run
+  }
+}
+
+}  // namespace
+}  // namespace tavri
