@@ -81,3 +81,32 @@ TEST(ReptMktProfile, NoSectorsNoLowFacilityAndRatingsKindTwo) {
 
 }  // namespace
 }  // namespace tavri
+
+namespace tavri {
+namespace {
+
+// Ratings kind 3 names natural foods, a scale of 10 has its own legend; the store profile alike.
+TEST(ReptMktProfile, NaturalFoodsAndTheTenPointScale) {
+  WriterFixture fx({.facilities = 1, .sectors = 1});
+  fx.s.model.Header.RatingsKind = 3;
+  fx.s.model.Header.RatingsScale = 10;
+  WriterRun run = fx.Run();
+  ReptB11(run);
+  std::vector<std::string> lines = fx.Lines();
+  EXPECT_EQ(Trim(lines[lines.size() - 5]), "Image - 100                                          Natural Foods - 0");
+  EXPECT_EQ(lines.back(), "Evaluation Ratings: 0-N/A; 1-Poor;  5-Average;  10-Excellent");
+
+  WriterFixture b20({.facilities = 1, .sectors = 1});
+  b20.s.model.Header.RatingsKind = 3;
+  b20.s.model.Header.RatingsScale = 10;
+  b20.s.model.Facilities[1].ImageRank = 1;
+  WriterRun run20 = b20.Run();
+  ReptB20(run20, 0);
+  lines = b20.Lines();
+  ASSERT_EQ(lines.size(), 19u);
+  EXPECT_EQ(lines[13].substr(65), "Natural Foods:           0");
+  EXPECT_EQ(lines[17], "Evaluation Ratings: 0-N/A; 1-Poor;  5-Average;  10-Excellent");
+}
+
+}  // namespace
+}  // namespace tavri
