@@ -34,7 +34,7 @@ TEST(BalanceExample, RunsOnTheSampleMarket) {
   FIWindows fi{s->writer};
   SetUpFIGrid(fi.bal);
   ASSERT_TRUE(RetrieveFI(ui, fi.bal, TAVRI_BALANCE_FI_PATH));
-  EXPECT_EQ(fi.bal.spFI.RowCount(), 31);
+  EXPECT_EQ(fi.bal.spFI.RowCount(), 61);
 
   TempDir dir;
   OpenReportOut(fi.writer, dir.File("riverton.txt"), ReportOutMode::New);
