@@ -74,7 +74,7 @@ std::unique_ptr<Session> MakeMarket(int facilities, int sectors, int chains) {
   QuietUi ui;
   RunMktTotals(*s, ui);
   s->selection.DesignationText = "*";
-  if (!ParseSecGrp(*s, ui, 0)) std::abort();  // "*" always parses
+  if (ParseSecGrp(*s, ui, 0)) std::abort();  // "*" always parses
   return s;
 }
 
