@@ -130,7 +130,7 @@ void SelectAllSubModFacilities(Session& s) {
   const size_t n = std::min(Count(s.model.Header.FacilityCount), s.selection.FacilityList.size());
   for (size_t i = 1; i <= n; ++i) s.selection.FacilityList[i] = static_cast<int16_t>(i);
   s.selection.Count = static_cast<int16_t>(n);
-  s.selection.DesignationText = "*";
+  s.selection.DesignationText = std::string("*");  // a temporary: GCC 12 warns falsely on assigning the literal
 }
 
 std::unique_ptr<Session> BuildSubModel(const Session& s, Ui& ui, std::span<const int16_t> sectors,

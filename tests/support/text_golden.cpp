@@ -81,7 +81,7 @@ std::string ReadTextGolden(const std::string& relativePath) {
   for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
     const std::string wa = i < a.size() ? VisibleText(a[i]) : "(none)";
     const std::string gb = i < b.size() ? VisibleText(b[i]) : "(none)";
-    char num[8];
+    char num[24];
     std::snprintf(num, sizeof num, "%4zu", i + 1);
     if (wa == gb) {
       out << num << " " << wa << "\n";

@@ -29,8 +29,8 @@ struct WriterMarketSpec {
   int16_t vocabularySet = 1;
   bool kilometres = false;
   bool latLong = false;
-  std::vector<int> closed;               // facility numbers closed
-  std::vector<int> closedWithoutVolume;  // of those, the ones with no observed volume
+  std::vector<int> closed{};               // facility numbers closed
+  std::vector<int> closedWithoutVolume{};  // of those, the ones with no observed volume
 };
 
 void BuildWriterMarket(Session& s, const WriterMarketSpec& spec = {});

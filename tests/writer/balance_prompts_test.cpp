@@ -60,7 +60,7 @@ struct PromptFixture {
 
 struct Script {
   std::vector<std::optional<std::string>> inputs;
-  std::vector<Answer> answers;
+  std::vector<Answer> answers{};
 };
 
 PromptFixture& Play(PromptFixture& f, int n, const Script& script) {
