@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the program and the tests need (as root), only when missing.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ ccache pkg-config binutils
-      qt6-base-dev libgl-dev
+      qt6-base-dev libgl-dev qt6-webengine-dev libgl1-mesa-dri
       libgtest-dev libgmock-dev libbenchmark-dev
       libxlsxwriter-dev libshp-dev
       fonts-liberation xvfb xauth)
@@ -22,4 +22,25 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# CesiumJS for the globe window, the one package that does not come from Debian: the npm package
+# "cesium", pinned with its integrity hash in web/package-lock.json and installed without running
+# any of its scripts. The npm on the PATH is used, else Debian's. A failed install is reported and
+# stops neither the packages above nor the build: the globe window then says that Cesium is missing.
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if [ ! -f "$root/web/node_modules/cesium/Build/Cesium/Cesium.js" ]; then
+  if ! command -v npm >/dev/null; then
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    { $SUDO apt-get update -qq &&
+      DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends nodejs npm; } ||
+      echo "install-deps: nodejs and npm could not be installed" >&2
+  fi
+  if command -v npm >/dev/null; then
+    (cd "$root/web" && npm ci --ignore-scripts --no-audit --no-fund) ||
+      echo "install-deps: CesiumJS could not be installed; the globe window will say that it is missing" >&2
+  else
+    echo "install-deps: no npm, so CesiumJS is not installed; the globe window will say that it is missing" >&2
+  fi
 fi

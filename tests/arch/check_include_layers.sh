@@ -19,7 +19,7 @@ layers=(
   "output     : base session model calc grids reports"
   "graphs     : base session model calc grids reports"
   "exchange   : base session model calc grids reports"
-  "globe      : base session model calc grids reports"
+  "globe      : base session model calc grids reports maps"
   "mainwindow : base session model calc sample grids reports maps writer output graphs exchange globe"
   "ui         : base"
   "app        : *"
