@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "base/paths.h"
+#include "globe/forms/frm_ge.h"
+#include "globe/forms/globe_web.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/frm_splash.h"
 #include "mainwindow/forms/frm_status.h"
@@ -10,6 +12,7 @@
 #include "ui/qt_settings.h"
 
 int main(int argc, char** argv) {
+  tavri::PrepareGlobeEngine();
   QApplication app(argc, argv);
   // The main window ends the program itself; the splash closing first must not.
   app.setQuitOnLastWindowClosed(false);
@@ -23,6 +26,8 @@ int main(int argc, char** argv) {
   tavri::FrmSplash splash;
   QObject::connect(&splash, &tavri::FrmSplash::Finished, [&] {
     form = std::make_unique<tavri::Form1>(session, ui, settings);
+    form->SetGlobeWindowMaker(
+        [](QWidget* parent) -> QWidget* { return new tavri::FrmGE(tavri::ShippedCesiumFolder(), parent); });
     ui.SetParent(form.get());
     ui.SetStatusWindow(form->StatusWindow());
     form->Load();

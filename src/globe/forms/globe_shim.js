@@ -137,7 +137,8 @@
       setVisible: function (on) {
         shown = !!on;
         if (shown) update(); else box.style.display = 'none';
-      }
+      },
+      update: update
     };
   }
 
@@ -171,6 +172,7 @@
   function makeGe(viewer) {
     var scaleBar = makeScaleBar(viewer);
     var statusBar = makeStatusBar(viewer);
+    viewer.tavriOverlays = [scaleBar, statusBar];
     var help = viewer.navigationHelpButton;
     if (help) help.container.style.display = 'none';
 
@@ -317,14 +319,17 @@
       return;
     }
     viewer.camera.percentageChanged = 0.01;
+    viewer.container.style.position = 'relative';
     window.tavriGlobeViewer = viewer;
     try {
       initCB(makeGe(viewer));
     } catch (e) {
       note(e);
     }
+    // The camera's first position raises no change event, so the overlays catch up here.
     var removeListener = viewer.scene.postRender.addEventListener(function () {
       removeListener();
+      (viewer.tavriOverlays || []).forEach(function (o) { o.update(); });
       record.state = 'ready';
     });
   }

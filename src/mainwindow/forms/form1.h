@@ -9,11 +9,14 @@
 #include <optional>
 
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "globe/globe_command.h"
 #include "grids/input_grids.h"
 #include "session/main_window_port.h"
 
@@ -220,6 +223,18 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   std::unique_ptr<SectorDialogWindows> sectorDialogs_;
   std::shared_ptr<QtStreetLayerDialogs> streetDialogs_;
   void OpenPathDisplay();
+ public:
+  // --- Display > Google Earth (form1_globe.cpp)
+  // Makes the globe window, a QWidget that is a GlobeWindow. It needs the web engine, which only
+  // the program links, so the program hands it in; without one the command shows no window.
+  using GlobeWindowMaker = std::function<QWidget*(QWidget* parent)>;
+  void SetGlobeWindowMaker(GlobeWindowMaker make) { makeGlobeWindow_ = std::move(make); }
+  void DisplayGE();
+ private:
+  void ConnectGlobeCommand();
+  GlobeWindowMaker makeGlobeWindow_;
+  QPointer<QWidget> frmGE_;  // frmGE while it is loaded
+  GlobeState globe_;
   // --- Graphics menu: the chain graphs and the decay curve (form1_graphs.cpp)
   void ConnectGraphCommands();
  public:

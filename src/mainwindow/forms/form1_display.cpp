@@ -21,6 +21,7 @@ void Form1::ConnectDisplayCommands() {
   if (auto* path = findChild<QAction*>("mnuDisplayPathwMap"))
     connect(path, &QAction::triggered, this, [this] { DisplayPathWithMap(); });
   RegisterStreetLayerResets(session_.modelReplaced, session_.maps);
+  ConnectGlobeCommand();
   auto* dp = static_cast<FrmDP*>(Window("FrmDP"));
   dp->SetModMap([this] { StreetDialogs().ShowLayerDialog(session_.run.MultiMarket); });
 }

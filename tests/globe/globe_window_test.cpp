@@ -1,0 +1,227 @@
+// The globe window over the real web engine: the fixture's page loaded through our loader over
+// CesiumJS, what the page asked for read back from the shim's record, and no request to an
+// address not ours. Where the engine cannot draw WebGL (no display, no software OpenGL) or
+// CesiumJS is not installed, the tests say so and skip.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <cstdlib>
+
+#include "globe/forms/frm_ge.h"
+#include "globe/forms/globe_web.h"
+#include "globe/globe_page.h"
+#include "globe_fixture.h"
+#include "maps/map_state.h"
+#include "support/temp_dir.h"
+
+namespace tavri {
+namespace {
+
+QString CesiumFolder() { return QStringLiteral(TAVRI_CESIUM_DIR); }
+bool CesiumInstalled() { return QFile::exists(CesiumFolder() + "/Cesium.js"); }
+
+void Wait(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+QString Evaluate(QWebEnginePage* page, const QString& script) {
+  QEventLoop loop;
+  QString text;
+  page->runJavaScript(script, [&](const QVariant& v) {
+    text = v.toString();
+    loop.quit();
+  });
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+  loop.exec();
+  return text;
+}
+
+QJsonObject Record(QWebEnginePage* page) {
+  QEventLoop loop;
+  QString text;
+  page->runJavaScript("JSON.stringify(window.tavriGlobe || null)", [&](const QVariant& v) {
+    text = v.toString();
+    loop.quit();
+  });
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+  loop.exec();
+  return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+// The shim's record once the page is ready or has failed; empty when neither came in time.
+QJsonObject WaitForGlobe(FrmGE& w, int ms = 90000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < ms) {
+    const QJsonObject r = Record(w.Web()->page());
+    const QString state = r.value("state").toString();
+    if (state == "ready" || state == "failed") return r;
+    Wait(250);
+  }
+  return {};
+}
+
+QString PageText(FrmGE& w) {
+  QEventLoop loop;
+  QString text;
+  w.Web()->page()->toPlainText([&](const QString& t) {
+    text = t;
+    loop.quit();
+  });
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+  loop.exec();
+  return text;
+}
+
+std::string WriteFixturePage(const TempDir& dir) {
+  Session s;
+  BuildGlobeModel(s);
+  ChainTable t;
+  RebuildGlobeChains(s.model, t);
+  GlobePageInput in = GoldenGlobeInput();
+  in.mainWidthPx = 1200;
+  in.mainHeightPx = 900;
+  dir.Write("MktGEtemp.html", GlobePageText(s.model, t, in));
+  return dir.File("MktGEtemp.html");
+}
+
+TEST(GlobeWindow, CaptionViewAndCloseItem) {
+  auto* w = new FrmGE(CesiumFolder());
+  EXPECT_EQ(w->objectName(), "frmGE");
+  EXPECT_EQ(w->windowTitle(), "Google Earth");
+  ASSERT_TRUE(w->Web());
+  EXPECT_EQ(w->Web()->objectName(), "Web");
+  auto* exit = w->findChild<QAction*>("mnuExit");
+  ASSERT_TRUE(exit);
+  EXPECT_EQ(exit->text(), "Close Gogglel Earth Window");
+  QPointer<FrmGE> alive(w);
+  w->show();
+  exit->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull()) << "closing unloads the window";
+}
+
+TEST(GlobeWindow, WithoutCesiumThePageSaysWhyAndTheFailureCallbackRuns) {
+  TempDir dir;
+  const std::string page = WriteFixturePage(dir);
+  FrmGE w(QString::fromStdString(dir.File("no-cesium-here")));
+  w.resize(800, 600);
+  w.Navigate(page);
+  w.show();
+  const QJsonObject r = WaitForGlobe(w, 30000);
+  ASSERT_EQ(r.value("state").toString(), "failed");
+  EXPECT_TRUE(r.value("reason").toString().startsWith("CesiumJS was not found")) << r.value("reason").toString().toStdString();
+  EXPECT_TRUE(PageText(w).contains("The globe cannot be shown: CesiumJS was not found"));
+  EXPECT_TRUE(w.Refused().isEmpty()) << w.Refused().join(" ").toStdString();
+}
+
+TEST(GlobeWindow, TheFixturePageStandsOnTheGlobeWithoutAnyRequestOutside) {
+  if (!CesiumInstalled())
+    GTEST_SKIP() << "CesiumJS is not installed beside the tests (" << CesiumFolder().toStdString()
+                 << "); scripts/install-deps.sh installs it";
+  TempDir dir;
+  const std::string page = WriteFixturePage(dir);
+  FrmGE w(CesiumFolder());
+  w.resize(1250, 900);
+  w.Navigate(page);
+  w.show();
+  const QJsonObject r = WaitForGlobe(w);
+  ASSERT_FALSE(r.isEmpty()) << "the page neither drew its globe nor failed in time";
+  if (r.value("state").toString() == "failed")
+    GTEST_SKIP() << "the web engine cannot draw the globe here: " << r.value("reason").toString().toStdString();
+  EXPECT_TRUE(r.value("errors").toArray().isEmpty()) << QJsonDocument(r.value("errors").toArray()).toJson().toStdString();
+
+  const QJsonArray marks = r.value("placemarks").toArray();
+  ASSERT_EQ(marks.size(), 5);
+  const QStringList names = {".05", "1000", "12.34  Say \"Hi\" \\ Mart ", "12  </script>\tShop  ",
+                             QString::fromUtf8("12.5  Caf\u00e9 \u00c9lan       ")};
+  const QStringList icons = {"panoramio_blue_square", "panoramio_blue_square", "paddle/blu-blank",
+                             "paddle/blu-blank", "paddle/wht-blank"};
+  const double lons[] = {-75.1, -75.05, -75.16349, -75.2, -74.98765};
+  const double lats[] = {39.9, 40.05, 39.95258, 40.0, 40.12345};
+  for (int i = 0; i < 5; ++i) {
+    const QJsonObject m = marks[i].toObject();
+    EXPECT_EQ(m.value("name").toString(), names[i]) << i;
+    EXPECT_TRUE(m.value("icon").toString().contains(icons[i])) << m.value("icon").toString().toStdString();
+    EXPECT_TRUE(m.value("styled").toBool());
+    EXPECT_NEAR(m.value("lon").toDouble(), lons[i], 1e-9);
+    EXPECT_NEAR(m.value("lat").toDouble(), lats[i], 1e-9);
+  }
+  EXPECT_TRUE(r.value("window").toBool());
+  EXPECT_EQ(r.value("navigation").toInt(), 2) << "VISIBILITY_AUTO";
+  EXPECT_TRUE(r.value("options").toObject().value("scaleLegend").toBool());
+  EXPECT_TRUE(r.value("options").toObject().value("statusBar").toBool());
+  const QJsonArray layers = r.value("layers").toArray();
+  ASSERT_EQ(layers.size(), 2);
+  EXPECT_EQ(layers[0].toObject().value("id").toString(), "borders");
+  EXPECT_EQ(layers[1].toObject().value("id").toString(), "roads");
+  const QJsonArray views = r.value("views").toArray();
+  ASSERT_EQ(views.size(), 2);
+  EXPECT_EQ(views[0].toObject().value("range").toDouble(), 3000);
+  EXPECT_EQ(views[1].toObject().value("range").toDouble(), 10000);
+  EXPECT_NEAR(views[1].toObject().value("lat").toDouble(), 40.03802, 1e-9);
+  EXPECT_NEAR(views[1].toObject().value("lon").toDouble(), -75.09383, 1e-9);
+
+  // The last view stays: the eye 10,000 m above the centre, looking straight down.
+  const QString eye = Evaluate(w.Web()->page(),
+                               "var c = window.tavriGlobeViewer.camera.positionCartographic;"
+                               "JSON.stringify([c.height, Cesium.Math.toDegrees(c.longitude), "
+                               "Cesium.Math.toDegrees(c.latitude)])");
+  const QJsonArray at = QJsonDocument::fromJson(eye.toUtf8()).array();
+  ASSERT_EQ(at.size(), 3) << eye.toStdString();
+  EXPECT_NEAR(at[0].toDouble(), 10000, 1);
+  EXPECT_NEAR(at[1].toDouble(), -75.09383, 1e-4);
+  EXPECT_NEAR(at[2].toDouble(), 40.03802, 1e-4);
+
+  // Let the imagery and the icons come in, then look: nothing left the machine.
+  Wait(3000);
+  EXPECT_TRUE(w.Refused().isEmpty()) << w.Refused().join("\n").toStdString();
+  const QString shot = QStringLiteral(TAVRI_SHOT_DIR) + "/globe_window.png";
+  // The screen's own picture of the window: a widget's grab leaves WebGL out.
+  const QRect frame = w.frameGeometry();
+  EXPECT_TRUE(w.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(shot))
+      << shot.toStdString();
+}
+
+TEST(GlobeWindow, NavigatingAgainShowsThePageWrittenLast) {
+  TempDir dir;
+  const std::string page = WriteFixturePage(dir);
+  FrmGE w(QString::fromStdString(dir.File("no-cesium-here")));
+  w.Navigate(page);
+  w.show();
+  ASSERT_EQ(WaitForGlobe(w, 30000).value("state").toString(), "failed");
+  dir.Write("MktGEtemp.html", "<html><body><p>second page</p></body></html>");
+  w.Navigate(page);
+  QElapsedTimer clock;
+  clock.start();
+  while (!PageText(w).contains("second page") && clock.elapsed() < 20000) Wait(100);
+  EXPECT_TRUE(PageText(w).contains("second page"));
+}
+
+}  // namespace
+}  // namespace tavri
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Without a display the engine has no OpenGL to draw WebGL with; the page then fails with its
+  // reason and the drawing test skips.
+  if (!std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  else setenv("QT_QPA_PLATFORM", "xcb", 1);
+  tavri::PrepareGlobeEngine();
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
