@@ -65,12 +65,11 @@ void BM_WriteGEPage(benchmark::State& state) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tavri_bench_globe";
   std::filesystem::create_directories(dir);
   s.run.ModelBasePath = (dir / "Market").string();
-  MapState maps;
   GlobeState g;
   MemorySettings settings;
   BenchHost host(dir.string());
   for (auto _ : state) {
-    const bool ok = WriteGEPage(s, maps, g, settings, host, -75, 40);
+    const bool ok = WriteGEPage(s, g, settings, host, -75, 40);
     benchmark::DoNotOptimize(ok);
   }
   std::filesystem::remove_all(dir);

@@ -14,16 +14,15 @@
 
 namespace tavri {
 
-bool WriteGEPage(Session& s, MapState& maps, GlobeState& g, const SettingsStore& settings, GlobeHost& host,
-                 float lon, float lat) {
+bool WriteGEPage(Session& s, GlobeState& g, const SettingsStore& settings, GlobeHost& host, float lon, float lat) {
   g.GlobePage = GlobePagePath(s.run.ModelBasePath, s.sys.SysSettings.DefaultFilePath, host.TempFolder());
-  RebuildGlobeChains(s.model, maps.Chains);
+  RebuildGlobeChains(s.model, s.maps.Chains);
   GlobePageInput in;
   in.centreLon = lon;
   in.centreLat = lat;
   std::tie(in.mainWidthPx, in.mainHeightPx) = host.MainWindowSizePx();
   in.key = settings.GetSetting(kGlobeKeyApp, kGlobeKeySection, kGlobeKeyName);
-  const std::string page = GlobePageText(s.model, maps.Chains, in);
+  const std::string page = GlobePageText(s.model, s.maps.Chains, in);
   try {
     SaveFileAtomic(g.GlobePage, [&](ByteSink& sink) { sink.Write(page.data(), page.size()); });
   } catch (const RuntimeError&) {
@@ -43,10 +42,10 @@ bool GlobeWindowLoad(const std::string& page, Ui& ui) {
   return true;
 }
 
-void DisplayGE(Session& s, MapState& maps, GlobeState& g, Ui& ui, const SettingsStore& settings, GlobeHost& host) {
+void DisplayGE(Session& s, GlobeState& g, Ui& ui, const SettingsStore& settings, GlobeHost& host) {
   float top = 0, bottom = 0, right = 0, left = 0;
   Notices notices;
-  const std::optional<MapBox> box = FindMapBound(s.model, maps.DataBounds, notices);
+  const std::optional<MapBox> box = FindMapBound(s.model, s.maps.DataBounds, notices);
   ShowNotices(ui, notices);
   if (box) {
     top = box->Top;
@@ -58,7 +57,7 @@ void DisplayGE(Session& s, MapState& maps, GlobeState& g, Ui& ui, const Settings
   }
   const float lon = (right + left) / 2;
   const float lat = (top + bottom) / 2;
-  if (!WriteGEPage(s, maps, g, settings, host, lon, lat)) {
+  if (!WriteGEPage(s, g, settings, host, lon, lat)) {
     ui.MsgBox(kGlobePageNotWritten + g.GlobePage);
     return;
   }

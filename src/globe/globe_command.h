@@ -7,7 +7,6 @@
 namespace tavri {
 
 struct Session;
-struct MapState;
 class Ui;
 class SettingsStore;
 
@@ -47,14 +46,13 @@ class GlobeHost {
 // WriteGEPage: sets GlobePage, rebuilds the chain table (writing the chain fields back trimmed)
 // and writes the page for the centre (lon, lat). False when the file could not be written; the
 // page file is then as it was.
-bool WriteGEPage(Session& s, MapState& maps, GlobeState& g, const SettingsStore& settings, GlobeHost& host,
-                 float lon, float lat);
+bool WriteGEPage(Session& s, GlobeState& g, const SettingsStore& settings, GlobeHost& host, float lon, float lat);
 
 // The globe window's load: true when the page is there to be shown, else its message is shown.
 bool GlobeWindowLoad(const std::string& page, Ui& ui);
 
 // The Display menu's "Google Earth". Every run shows the page it has just written, also in a
 // globe window that is already open.
-void DisplayGE(Session& s, MapState& maps, GlobeState& g, Ui& ui, const SettingsStore& settings, GlobeHost& host);
+void DisplayGE(Session& s, GlobeState& g, Ui& ui, const SettingsStore& settings, GlobeHost& host);
 
 }  // namespace tavri

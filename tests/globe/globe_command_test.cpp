@@ -46,12 +46,11 @@ struct GlobeCommand : ::testing::Test {
     s.run.ModelBasePath = dir.File("Mkt");
     settings.SaveSetting(kGlobeKeyApp, kGlobeKeySection, kGlobeKeyName, "ABCDEFGHJK12345");
   }
-  void Run() { DisplayGE(s, maps, globe, ui, settings, host); }
+  void Run() { DisplayGE(s, globe, ui, settings, host); }
   std::string Written() const { return dir.Read("MktGEtemp.html"); }
 
   TempDir dir;
   Session s;
-  MapState maps;
   GlobeState globe;
   ScriptedUi ui;
   MemorySettings settings;
@@ -68,7 +67,7 @@ TEST_F(GlobeCommand, WritesThePageBesideTheModelAndShowsItMaximised) {
   ASSERT_TRUE(host.window);
   EXPECT_EQ(host.window->navigated, std::vector<std::string>{globe.GlobePage});
   EXPECT_EQ(host.window->shown, 1);
-  EXPECT_EQ(maps.Chains.ChainCount, 2);
+  EXPECT_EQ(s.maps.Chains.ChainCount, 2);
   // The centre is the middle of FindMapBound's box.
   ModelBounds b;
   Notices notices;

@@ -1,7 +1,10 @@
 #include "globe/forms/frm_ge.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenuBar>
+#include <QScreen>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -47,12 +50,17 @@ FrmGE::~FrmGE() {
 }
 
 void FrmGE::Navigate(const std::string& page) {
-  const QString path = QString::fromStdString(page);
+  // The filter compares the engine's canonical address with this path.
+  const QString path = QDir::cleanPath(QFileInfo(QString::fromStdString(page)).absoluteFilePath());
   filter_->SetPage(path);
   web_->load(QUrl::fromLocalFile(path));
 }
 
 void FrmGE::ShowMaximized() {
+  // Without a window manager to maximise it, the window takes the screen's whole free area.
+  if (!isVisible()) {
+    if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
+  }
   showMaximized();
   raise();
   activateWindow();

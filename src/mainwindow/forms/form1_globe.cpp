@@ -3,7 +3,6 @@
 #include <QDir>
 
 #include "globe/globe_command.h"
-#include "maps/map_state.h"
 #include "mainwindow/forms/form1.h"
 #include "session/session.h"
 
@@ -33,7 +32,7 @@ void Form1::DisplayGE() {
     Form1& f_;
   };
   Host host(*this);
-  tavri::DisplayGE(session_, session_.maps, globe_, ui_, settings_, host);
+  tavri::DisplayGE(session_, globe_, ui_, settings_, host);
 }
 
 }  // namespace tavri
