@@ -213,7 +213,9 @@ TEST(GlobePage, DescriptionItems) {
     demo.HispanicPct = c.hispanic;
     const std::vector<std::string> d = Description(Page(s), ".05");
     ASSERT_EQ(d.size(), c.item ? 8u : 7u) << c.hispanic;
-    if (c.item) EXPECT_EQ(d[6], c.item);
+    if (c.item) {
+      EXPECT_EQ(d[6], c.item);
+    }
     EXPECT_EQ(d.back(), "         '</ul></p>');");
   }
 
