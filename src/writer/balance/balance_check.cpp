@@ -15,34 +15,13 @@
 #include "reports/what_if.h"
 #include "session/session.h"
 #include "writer/balance/balance_rows.h"
+#include "writer/balance/row_rules.h"
 #include "writer/tables/chain_rows.h"
 #include "writer/tables/store_volume.h"
 
 namespace tavri {
 
 namespace {
-
-constexpr std::string_view kFaultySectorNumber = " in the FI file - has a faulty sector group number";
-constexpr std::string_view kFaultySector = " in the FI file - has a faulty sector group ";
-constexpr std::string_view kFaultyFacilityNumber = " in the FI file - has a faulty facility group number";
-constexpr std::string_view kFaultyFacility = " in the FI file - has a faulty facility group ";
-constexpr std::string_view kNeedsPair = " must have a sector group number, a comma and a facility group number";
-constexpr std::string_view kNeedsBoth = " must have a sector group # and a facility group #";
-
-// A designation read by the "SG"/"FG" rule into the SelectionList: the fault's text, or nothing.
-std::optional<std::string_view> ParseDesignation(Session& s, Ui& ui, std::string_view designation, bool facility,
-                                                 size_t refMinLength) {
-  const GroupRef ref = ReadGroupRef(designation, facility ? 'F' : 'S', refMinLength);
-  if (ref.kind == GroupRefKind::Faulty) return facility ? kFaultyFacilityNumber : kFaultySectorNumber;
-  int16_t group = ref.group;
-  if (ref.kind == GroupRefKind::List) {
-    s.selection.DesignationText = std::string(designation);
-    group = 0;
-  }
-  const bool failed = facility ? ParseFacGrp(s, ui, group) : ParseSecGrp(s, ui, group);
-  if (failed) return facility ? kFaultyFacility : kFaultySector;
-  return std::nullopt;
-}
 
 // The two designations of a set-2 pair row; `request` names the row kind in the message of a
 // missing part ("B4 requires", "T4 requires").
@@ -65,11 +44,9 @@ void CheckDesignationPair(Session& s, Ui& ui, std::string_view text, int n, bool
   }
 }
 
-class BalanceCheck {
+class BalanceCheck : public FIRowRules {
  public:
-  BalanceCheck(Session& s, Ui& ui) : s_(s), ui_(ui) {}
-
-  bool ok() const { return ok_; }
+  using FIRowRules::FIRowRules;
 
   void Row(int n, std::string_view T) {
     if (T.empty() || (T[0] != '$' && T[0] != 'B')) {
@@ -86,8 +63,7 @@ class BalanceCheck {
       Fail(ReportMessage(n, T, " is an invalid rept number"));
       return;
     }
-    n_ = n;
-    row_ = T;
+    Begin(n, T);
     Parameters(*r);
   }
 
@@ -122,7 +98,7 @@ class BalanceCheck {
             CheckDesignationPair(s_, ui_, RowMid(T, 4), n_, ok_, "B4");
           }
         } else {
-          GroupPair(r);
+          GroupPair(r == 4 ? 4 : 5, r == 4 ? 6 : 7);
         }
         break;
       case 5: {
@@ -171,40 +147,9 @@ class BalanceCheck {
     }
   }
 
-  bool Fail(const std::string& message) {
-    ui_.MsgBox(message);
-    ok_ = false;
-    return false;
-  }
-  bool FailRow(std::string_view text) { return Fail(RowMessage(n_, text)); }
-  bool FailReport(std::string_view text) { return Fail(ReportMessage(n_, row_, text)); }
-
-  // The "SG" rule (sectors) or the "FG" rule (facilities).
-  bool Designation(std::string_view d, bool facility) {
-    const std::optional<std::string_view> fault = ParseDesignation(s_, ui_, d, facility, 0);
-    return fault ? FailRow(*fault) : true;
-  }
-
   bool KeyRule(int r) {
     if (BalRowFacil(s_, row_, r) >= 1) return true;
     return FailRow(" in the FI file does not have a valid facility id");
-  }
-
-  bool ChainRule() {
-    const size_t capacity = static_cast<size_t>(std::max<int16_t>(s_.model.Header.FacilityCount, 0));
-    const int16_t count = ParseChainNames(row_, names_, capacity);
-    const bool emptyName =
-        std::any_of(names_.begin(), names_.end(), [](const std::string& name) { return Trim(name).empty(); });
-    if (count < 0 || emptyName) return FailRow(" in the FI file has invalid chain names");
-    if (count == 0) return true;
-    if (!chains_) {
-      const std::vector<std::string> distinct = DistinctChains(s_);
-      chains_.emplace(distinct.begin(), distinct.end());
-    }
-    for (const std::string& name : names_) {
-      if (!chains_->contains(Trim(name))) return FailRow(" in the FI file - there are no facilities with chain name " + name);
-    }
-    return true;
   }
 
   // A B8 row: at least one facility of the SelectionList has a customer survey.
@@ -241,97 +186,6 @@ class BalanceCheck {
     }
   }
 
-  // B4, B15, B17 in vocabulary set 1: a sector group number or "*", a comma, a facility group
-  // number or "*".
-  void GroupPair(int r) {
-    const std::string_view T = row_;
-    if (T.size() < (r == 4 ? 6u : 7u)) {
-      FailReport(kNeedsPair);
-      return;
-    }
-    const std::string_view text = RowMid(T, r == 4 ? 4 : 5);
-    const std::string trimmed = Trim(text);
-    if (trimmed.empty()) {
-      FailReport(kNeedsBoth);
-      return;
-    }
-    const size_t comma = text.find(',');
-    if (comma == std::string_view::npos || comma < 1 || comma + 1 >= trimmed.size()) {
-      FailRow(" in the FI file does not have valid sector and facility group numbers");
-      return;
-    }
-    const std::string sector = Trim(text.substr(0, comma));
-    if (sector != "*") {
-      const std::optional<int16_t> g = GroupNumberOf(sector);
-      if (!g) {
-        FailReport(" has an invalid sector group number");
-        return;
-      }
-      if (!SectorGroupDefined(s_.model, *g)) {
-        FailReport(" requests an undefined sector group");
-        return;
-      }
-    }
-    const std::string facility = Trim(text.substr(comma + 1));
-    if (facility != "*") {
-      const std::optional<int16_t> g = GroupNumberOf(facility);
-      if (!g) {
-        FailReport(" has an invalid facility group number");
-        return;
-      }
-      if (!FacilityGroupDefined(s_.model, *g)) FailReport(" requests an undefined facility group");
-    }
-  }
-
-  // B14: the option and a pair of defined groups, no "*".
-  void Neighbourhood() {
-    const std::string_view T = row_;
-    if (T.size() < 9) {
-      FailReport(kNeedsPair);
-      return;
-    }
-    if (T[3] != ' ' || T[5] != ' ') {
-      FailReport(" must have a blank in columns 4 and 6");
-      return;
-    }
-    if (std::string_view("YN67").find(T[4]) == std::string_view::npos) {
-      FailReport(" must have a 0 or 1 in column 5");
-      return;
-    }
-    if (Trim(RowMid(T, 7)).empty()) {
-      FailReport(kNeedsBoth);
-      return;
-    }
-    const NbhdRowParams p = ReadNbhdRow(T);
-    if (!p.comma || p.sectorText.empty() || !IsNumber(p.sectorText)) {
-      FailReport(kNeedsPair);
-      return;
-    }
-    const std::optional<int16_t> sector = GroupNumberOf(p.sectorText);
-    if (!sector || !SectorGroupDefined(s_.model, *sector)) {
-      FailRow(" in the FI file - Sector group " + p.sectorText + " is not a valid sector group.");
-      return;
-    }
-    if (p.facilityText.empty()) {
-      FailRow(" in the FI file - Facility group  was not given.");
-      return;
-    }
-    const std::optional<int16_t> facility = GroupNumberOf(p.facilityText);
-    if (!facility) {
-      FailRow(" in the FI file - Facility group " + p.facilityText + " is not a valid facility group.");
-      return;
-    }
-    if (!FacilityGroupDefined(s_.model, *facility))
-      FailRow(" in the FI file - Facility group " + p.facilityText + " is not defined.");
-  }
-
-  Session& s_;
-  Ui& ui_;
-  bool ok_ = true;
-  int n_ = 0;
-  std::string_view row_;
-  std::vector<std::string> names_;
-  std::optional<std::unordered_set<std::string>> chains_;
 };
 
 }  // namespace

@@ -36,8 +36,12 @@ std::string_view ReportNumberText(std::string_view row) { return RowMid(row, 2, 
 std::optional<int16_t> ReportNumberOf(std::string_view row) { return Whole16(ReportNumberText(row)); }
 
 int BalRowFacil(const Session& s, std::string_view row, int reportNumber) {
-  const size_t start = reportNumber >= 10 ? 5 : 4;
+  return RowFacilFrom(s, row, reportNumber >= 10 ? 5 : 4);
+}
+
+int RowFacilFrom(const Session& s, std::string_view row, size_t start, size_t* endCol) {
   const size_t L = Trim(row).size();
+  if (endCol) *endCol = start;
   if (L < start) return -1;
   size_t end = L;
   if (L > start) {
@@ -45,6 +49,7 @@ int BalRowFacil(const Session& s, std::string_view row, int reportNumber) {
     const size_t blank = row.substr(0, L).find(' ', start);
     if (blank != std::string_view::npos) end = blank;  // the column before the blank, 1-based
   }
+  if (endCol) *endCol = end;
   const std::string_view keyText = RowMid(row, start, end - start + 1);
   if (!IsNumber(keyText)) return -1;
   const NumResult<int32_t> key = ParseMapKey(keyText);

@@ -32,6 +32,9 @@ std::optional<int16_t> ReportNumberOf(std::string_view row);
 // not a number, beyond a map key's range or no facility's. The key starts in column 4, or 5 for
 // reports 10 and up, and ends before the first blank after that column.
 int BalRowFacil(const Session& s, std::string_view row, int reportNumber);
+// The same with the key starting in column start; endCol receives the key's last column (also when
+// no facility has it).
+int RowFacilFrom(const Session& s, std::string_view row, size_t start, size_t* endCol = nullptr);
 
 // A designation that names a group with its letters ("SG3", "fg12"): what follows the letters is
 // read, two characters at most.

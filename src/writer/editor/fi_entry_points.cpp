@@ -10,7 +10,6 @@ void NotAvailable(FICommandContext& c) { c.ui.MsgBox(std::string(kNotAvailable))
 
 }  // namespace
 
-void TacRunFI(FICommandContext& c) { NotAvailable(c); }
 void TacAddRptRow(FICommandContext& c, int, std::string_view) { NotAvailable(c); }
 void CmdOpenFacil(FICommandContext& c) { NotAvailable(c); }
 void CmdCloseFacil(FICommandContext& c) { NotAvailable(c); }
