@@ -186,8 +186,7 @@ TEST_F(ExecuteOutput, ClosingTwiceIsHarmlessAndTheWindowsRunIsChosenByItsKind) {
   EXPECT_EQ(dir.Read("r.txt"), "x\r\n");
   EXPECT_EQ(ReportOut(fi.writer), nullptr);
 
-  // The Balance run of an empty window completes with an empty report; until the Tactics run is
-  // built, it says it is not available, and the file is still made.
+  // The run of an empty window, Balance or Tactics, completes with an empty report.
   FICommandContext c = Ctx(bal);
   ui.File(dir.File("b.txt")).Answer(Answer::OK);
   ExecuteNewOutput(c, WindowRun(bal));
@@ -196,7 +195,7 @@ TEST_F(ExecuteOutput, ClosingTwiceIsHarmlessAndTheWindowsRunIsChosenByItsKind) {
   FICommandContext t = Ctx(tac);
   ui.File(dir.File("t.txt")).Answer(Answer::OK);
   ExecuteNewOutput(t, WindowRun(tac));
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"This command is not available in this version"});
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"FI file complete"});
   EXPECT_EQ(dir.Read("t.txt"), "");
 }
 
