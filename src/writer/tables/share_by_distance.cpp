@@ -12,6 +12,7 @@
 #include "session/session.h"
 #include "writer/tables/balance_fields.h"
 #include "writer/tables/balance_tables.h"
+#include "writer/tables/share_by_distance.h"
 #include "writer/text/writer_run.h"
 
 namespace tavri {
@@ -40,7 +41,7 @@ struct Band {
 
 }  // namespace
 
-void ReptB7(WriterRun& run, int f) {
+void WriteShareByDistance(WriterRun& run, int f, const DistanceBands& spec) {
   const Session& s = run.s;
   const Model& m = s.model;
   const CalcState& c = s.calc;
@@ -48,9 +49,8 @@ void ReptB7(WriterRun& run, int f) {
   if (f < 1 || static_cast<size_t>(f) > FacilitiesInUse(m)) return;
   const size_t fi = static_cast<size_t>(f);
   const FacilityRec& r = m.Facilities[fi];
-  const bool miles = h.DistanceUnit != kDistanceKilometres;
-  const float width = miles ? 0.5f : 1.0f;
-  const float perUnit = miles ? 2.0f : 1.0f;
+  const float width = spec.width;
+  const float perUnit = spec.perUnit;
   const float scale = h.MapScale;
   const size_t sectors = std::min(SectorsInUse(m), std::min(c.DistanceMatrix.cols(), c.SalesMatrix.cols()));
   const bool inMatrix = fi <= c.DistanceMatrix.rows() && fi <= c.SalesMatrix.rows();
@@ -91,9 +91,8 @@ void ReptB7(WriterRun& run, int f) {
   }
 
   ReportText& out = run.out;
-  out.Line("Facility Map Key = " + MapKeyText(r.MapKey) + Blanks(15) + ShortMonth(s.run, h.FieldMonth + 1) + " " +
-           FormatPicture(static_cast<double>(h.FieldYear), "0000") + Blanks(26) + s.run.Vocabulary.DrawWord + "=" +
-           GeneralNumber(r.DrawPct));
+  out.Line("Facility Map Key = " + MapKeyText(r.MapKey) + Blanks(15) + spec.period + Blanks(spec.drawGap) +
+           s.run.Vocabulary.DrawWord + spec.equals + GeneralNumber(r.DrawPct));
   out.Line(Blanks(45) + " -------------Cumulative----------");
   out.Line("  Distance      Pop.   M.S.   Volume %Sales       Pop.   M.S.     Volume %Sales");
   out.Empty();
@@ -114,6 +113,7 @@ void ReptB7(WriterRun& run, int f) {
     lo += width;
     hi += width;
   }
+  if (!spec.sectorList) return;
   out.Empty();
   out.Empty();
   out.Line("Sectors used are:" + Blanks(62));
@@ -127,6 +127,20 @@ void ReptB7(WriterRun& run, int f) {
     lo += width;
     hi += width;
   }
+}
+
+void ReptB7(WriterRun& run, int f) {
+  const Session& s = run.s;
+  const ModelHeader& h = s.model.Header;
+  const bool miles = h.DistanceUnit != kDistanceKilometres;
+  DistanceBands spec;
+  spec.width = miles ? 0.5f : 1.0f;
+  spec.perUnit = miles ? 2.0f : 1.0f;
+  spec.period = ShortMonth(s.run, h.FieldMonth + 1) + " " + FormatPicture(static_cast<double>(h.FieldYear), "0000");
+  spec.drawGap = 26;
+  spec.equals = "=";
+  spec.sectorList = true;
+  WriteShareByDistance(run, f, spec);
 }
 
 }  // namespace tavri

@@ -34,6 +34,7 @@
 #include "writer/tables/store_volume.h"
 #include "writer/tactics/tactics_check.h"
 #include "writer/tactics/tactics_rows.h"
+#include "writer/tactics/tactics_tables.h"
 #include "writer/text/report_text.h"
 #include "writer/text/writer_run.h"
 
@@ -45,7 +46,7 @@ void NotAvailable(WriterRun& run) { run.ui.MsgBox(std::string(kNotAvailable)); }
 
 }  // namespace
 
-void TacticsTables::ReptT1(WriterRun& run) { NotAvailable(run); }
+void TacticsTables::ReptT1(WriterRun& run) { tavri::ReptT1(run); }
 void TacticsTables::ReptT2(WriterRun& run, char&) { NotAvailable(run); }
 void TacticsTables::WriteChainSummary(WriterRun& run, int16_t sortCol, std::span<const std::string> names) {
   tavri::WriteChainSummary(run, sortCol, names);
@@ -53,11 +54,11 @@ void TacticsTables::WriteChainSummary(WriterRun& run, int16_t sortCol, std::span
 int16_t TacticsTables::WriteFacMSBySec(WriterRun& run, std::string_view secDesig, std::string_view facDesig) {
   return tavri::WriteFacMSBySec(run, secDesig, facDesig);
 }
-void TacticsTables::ReptT5(WriterRun& run) { NotAvailable(run); }
+void TacticsTables::ReptT5(WriterRun& run) { tavri::ReptT5(run); }
 void TacticsTables::WriteStVolBySec(WriterRun& run, int facility, const StVolRow& row) {
   tavri::WriteStVolBySec(run, facility, row);
 }
-void TacticsTables::ReptT7(WriterRun& run, int, float) { NotAvailable(run); }
+void TacticsTables::ReptT7(WriterRun& run, int facility, float interval) { tavri::ReptT7(run, facility, interval); }
 void TacticsTables::ReptT8(WriterRun& run, int, int16_t) { NotAvailable(run); }
 void TacticsTables::WriteChainMSBySec(WriterRun& run, std::span<const std::string> names) {
   tavri::WriteChainMSBySec(run, names);

@@ -1,0 +1,19 @@
+// The Tactics-only tables of the report writer.
+#pragma once
+
+namespace tavri {
+
+struct WriterRun;
+
+// T1: the market totals of the SelectionList's sectors at the field date and the market date,
+// with the change between them; eight lines.
+void ReptT1(WriterRun& run);
+
+// T5: each open facility's share of the market potential and its volume, and their totals.
+void ReptT5(WriterRun& run);
+
+// T7: facility f's market share by distance bands of the given width (above 0) at the market
+// date.
+void ReptT7(WriterRun& run, int f, float interval);
+
+}  // namespace tavri
