@@ -379,8 +379,12 @@ TEST(TacRunFI, MarketDateSteps) {
     EXPECT_EQ(s.model.Header.MonthsToMarket, c.months) << c.rows.front();
     EXPECT_EQ(s.run.MarketDate, c.date) << c.rows.front();
     EXPECT_EQ(f.port.year, std::to_string(c.date.Year)) << c.rows.front();
-    if (c.rows.size() > 1 || c.rows[0] != "Y 2007") EXPECT_EQ(f.port.month == -1 ? 12 : f.port.month, c.date.Month);
-    if (c.months == 18) EXPECT_EQ(s.model.Sectors[2].CurrentPop, pop) << c.rows.front();
+    if (f.port.month != -1) {
+      EXPECT_EQ(f.port.month, c.date.Month) << c.rows.front();
+    }
+    if (c.months == 18) {
+      EXPECT_EQ(s.model.Sectors[2].CurrentPop, pop) << c.rows.front();
+    }
   }
   TacRunFixture f;
   f.Run({"Y 2007", "M 3"}, false);

@@ -190,5 +190,51 @@ TEST(ReptT7, WithoutABaseVolumeTheSalesShareStaysAtZero) {
   EXPECT_EQ(lines[5].substr(72, 7), "    .00");
 }
 
+// Facility 2 with draw 50 % and volume 1,000 under strategy 1 (Calc Meth 1, End factor 1.1 for
+// the first year, 1.2 after), monthly volumes in square metres, inflation 2.5 %.
+struct T8Fixture {
+  explicit T8Fixture(int16_t years, int16_t vocabularySet = 1)
+      : fx({.modelKind = "Tactics", .vocabularySet = vocabularySet}) {
+    Session& s = fx.s;
+    s.run.MarketDate = {3, 2009};
+    s.model.ForecastCount = 1;
+    ForecastStrategy& st = s.model.Forecasts[1];
+    st.Years = years;
+    st.CalcMethod = 1;
+    for (size_t y = 1; y <= 10; ++y) st.EndFactors[y] = y == 1 ? 1.1f : 1.2f;
+    s.model.Facilities[2].DrawPct = 50;
+    s.calc.FacilityVolume[2] = 1000;
+    s.model.FacilitySize[2] = 0;
+    s.model.Header.VolumePeriod = 1;
+    s.model.Header.AreaUnit = 0;
+    s.model.Header.InflationPct = 2.5f;
+  }
+  Texts Run(int forecast = 1) {
+    WriterRun run = fx.Run();
+    ReptT8(run, 2, forecast);
+    return fx.Lines();
+  }
+  WriterFixture fx;
+};
+
+TEST(ReptT8, FactorsOfCurrentSales) {
+  T8Fixture f(0);
+  const Texts lines = f.Run();
+  EXPECT_EQ(lines, (Texts{"Facility Map Key = 2" + std::string(10, ' ') + "Mar 2009", "",
+                          std::string(19, ' ') + " Sales Forecast", std::string(18, ' ') + "Monthly Sales  /SqMt", "",
+                          " 1st Year" + std::string(7, ' ') + R(12, "2,200") + R(9, "2200.00"), "",
+                          "Inflation is " + GeneralNumber(2.5f) + "%"}));
+  T8Fixture ten(12, 2);
+  const Texts more = ten.Run();
+  ASSERT_EQ(more.size(), 17u);
+  EXPECT_EQ(more[14], std::string(20, ' ') + "10th Year" + std::string(7, ' ') + R(12, "2,400") + R(9, "2400.00"));
+  EXPECT_EQ(more[1], "");
+
+  T8Fixture bad(1);
+  bad.fx.ui.AnswerAllWith(Answer::OK);
+  EXPECT_TRUE(bad.Run(2).empty());
+  EXPECT_EQ(bad.fx.ui.Texts(), Texts{"invalid forecast choice "});
+}
+
 }  // namespace
 }  // namespace tavri

@@ -59,7 +59,7 @@ void TacticsTables::WriteStVolBySec(WriterRun& run, int facility, const StVolRow
   tavri::WriteStVolBySec(run, facility, row);
 }
 void TacticsTables::ReptT7(WriterRun& run, int facility, float interval) { tavri::ReptT7(run, facility, interval); }
-void TacticsTables::ReptT8(WriterRun& run, int, int16_t) { NotAvailable(run); }
+void TacticsTables::ReptT8(WriterRun& run, int facility, int16_t forecast) { tavri::ReptT8(run, facility, forecast); }
 void TacticsTables::WriteChainMSBySec(WriterRun& run, std::span<const std::string> names) {
   tavri::WriteChainMSBySec(run, names);
 }
