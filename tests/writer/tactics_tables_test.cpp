@@ -93,8 +93,8 @@ TEST(ReptT5, OpenFacilitiesWithTheirShareAndTotals) {
   EXPECT_EQ(lines[1], " Map Key    Name" + std::string(11, ' ') + " M.S.      Volume");
   EXPECT_EQ(lines[2], "");
   // Potential 10,000; facility 2 is closed and absent.
-  EXPECT_EQ(lines[3].substr(0, 26), "    1.00  Store 1         ");
-  EXPECT_EQ(lines[4].substr(0, 26), "    3.00  Store 3         ");
+  EXPECT_EQ(lines[3].substr(0, 26), "    1     Store 1         ");
+  EXPECT_EQ(lines[4].substr(0, 26), "    3     Store 3         ");
   float SS = 0, SV = 0;
   for (int f : {1, 3, 4, 5}) {
     SV += WriterVolume(f);
