@@ -55,6 +55,11 @@ std::optional<std::string> TextItems::Next() {
     pos_ = end;
     if (pos_ < text_.size() && text_[pos_] == '"') ++pos_;
     while (pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd(pos_)) ++pos_;
+  } else if (numberMode_) {
+    size_t start = pos_;
+    while (pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd(pos_) && !IsBlank(text_[pos_])) ++pos_;
+    item = text_.substr(start, pos_ - start);
+    pos_ = SkipBlanks(pos_);
   } else {
     size_t start = pos_;
     while (pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd(pos_)) ++pos_;

@@ -24,6 +24,10 @@ class TextItems {
   // Over the bytes of a file, which are Windows-1252.
   static TextItems FromFileBytes(std::string_view bytes);
 
+  // Number mode, as free-format input reads numbers: a blank also ends an unquoted item, and the
+  // blanks after it, with one comma or line end after them, belong to that separator.
+  void SetNumberMode(bool on) { numberMode_ = on; }
+
   // True when no item is left: only blanks and line ends remain.
   bool AtEnd() const;
   // The next item, or nothing at the end.
@@ -44,6 +48,7 @@ class TextItems {
   size_t pos_ = 0;
   int line_ = 1;
   int lastLine_ = 0;
+  bool numberMode_ = false;
 };
 
 }  // namespace tavri

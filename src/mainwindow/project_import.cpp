@@ -11,6 +11,7 @@
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
+#include "imports/import_menus.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/grid_setups.h"
 #include "mainwindow/model_mode.h"
@@ -327,15 +328,7 @@ void OpenPrjFile(ModelCommandContext& c) {
   s.run.ReportCode.clear();
 
   const ModelHeader& h = s.model.Header;
-  const bool records = h.FacilityCount > 0 && h.SectorCount > 0;
-  for (const char* item : {"mnuFsaveas", "mnuFPrintAllInput", "mnuFSaveGridXLS", "mnuedit"})
-    c.port.SetEnabled(kMainWindow, item, true);
-  if (records) {
-    for (const char* item : {"mnuCalc", "mnuFexport", "mnuDisplay", "mnuReport", "mnuReptWriter", "mnuPrintNoSort",
-                             "mnuGraph", "mnuFImpCor", "mnuLifestyle"})
-      c.port.SetEnabled(kMainWindow, item, true);
-    s.run.SurveyMenuEnabled = true;
-  }
+  EnableMenusAfterImport(s, c.port, true);
   s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = false;
   for (size_t f = 1; f <= static_cast<size_t>(h.FacilityCount); ++f) {
     const FacilityRec& rec = s.model.Facilities[f];

@@ -20,7 +20,8 @@ layers=(
   "graphs     : base session model calc grids reports"
   "exchange   : base session model calc grids reports"
   "globe      : base session model calc grids reports maps"
-  "mainwindow : base session model calc sample grids reports maps writer output graphs exchange globe"
+  "imports    : base session model calc grids reports"
+  "mainwindow : base session model calc sample grids reports maps writer output graphs exchange globe imports"
   "ui         : base"
   "app        : *"
 )

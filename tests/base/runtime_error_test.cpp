@@ -26,6 +26,8 @@ TEST(RuntimeErrorTest, NumbersAndDescriptionsAreFrozen) {
       {70, "Permission denied"},
       {75, "Path/File access error"},
       {76, "Path not found"},
+      {3010, "Table already exists."},
+      {3030, "Not a valid table name."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ErrorDescription(c.number), c.description) << c.number;

@@ -82,3 +82,28 @@ TEST(TextItemsTest, NextLineTakesTheRestOfTheLineAsItStands) {
 
 }  // namespace
 }  // namespace tavri
+
+namespace tavri {
+namespace {
+
+TEST(TextItemsTest, NumberModeEndsAnItemAtABlank) {
+  const struct {
+    const char* text;
+    std::vector<std::string> items;
+  } cases[] = {
+      {"101.01 25\r\n102 3", {"101.01", "25", "102", "3"}},
+      {"1 , 2,3  ,\r\n4", {"1", "2", "3", "4"}},
+      {"1,,2", {"1", "", "2"}},
+      {"  7\t8  \n\n9", {"7", "8", "9"}},
+  };
+  for (const auto& c : cases) {
+    TextItems items{std::string(c.text)};
+    items.SetNumberMode(true);
+    std::vector<std::string> got;
+    while (auto item = items.Next()) got.push_back(*item);
+    EXPECT_EQ(got, c.items) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace tavri

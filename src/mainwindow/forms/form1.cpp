@@ -126,6 +126,7 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
   ConnectDisplayCommands();
   ConnectGraphCommands();
   ConnectReportWriterCommands();
+  ConnectImportCommands();
   resize(1024, 720);
   SetFormCaptions();
 }

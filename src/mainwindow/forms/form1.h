@@ -54,6 +54,9 @@ struct MapState;
 class SectorDialogWindows;
 struct FIWindows;
 struct FIWindowHost;
+struct ImportContext;
+class FrmDB;
+class FrmImpCor;
 
 class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   Q_OBJECT
@@ -254,6 +257,17 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   // Shows each FI window as its editor says (shown maximised, or hidden).
   void RefreshFIWindows();
   std::unique_ptr<FIWindows> fi_;
+ public:
+  // --- Import and export: dBase tables and customer surveys (form1_imports.cpp)
+  // What the import and export commands work with: this window's grids, tabs and CheckLast.
+  ImportContext ImportCtx();
+  // frmDB and frmImpCor, loaded on first use and only hidden afterwards.
+  FrmDB* DBaseWindow();
+  FrmImpCor* ImpCorDialog();
+ private:
+  void ConnectImportCommands();
+  FrmDB* frmDB_ = nullptr;
+  FrmImpCor* frmImpCor_ = nullptr;
  public:
   void SaveHeaderInfo();
   void ReadAltSysFile();

@@ -1,0 +1,602 @@
+#include "imports/dbf_import.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "base/codec.h"
+#include "base/number_format.h"
+#include "base/numeric_text.h"
+#include "base/paths.h"
+#include "base/records.h"
+#include "base/runtime_error.h"
+#include "base/text_items.h"
+#include "base/ui.h"
+#include "grids/add_grid_rows.h"
+#include "grids/facility_grid.h"
+#include "grids/input_grids.h"
+#include "grids/main_grids.h"
+#include "grids/sector_grid.h"
+#include "imports/dbf_table.h"
+#include "imports/import_context.h"
+#include "imports/import_menus.h"
+#include "model/redim_model.h"
+#include "session/main_window_port.h"
+#include "session/session.h"
+
+namespace tavri {
+namespace {
+
+constexpr char kDbfFilter[] = " dBASE IV(*.dbf)|*.dbf| dBASE III(*.dbf)|*.dbf ";
+constexpr char kNotice[] = "Any errors beyond the initial 10 will be changed but not reported";
+constexpr char kTractNote[] = "Note that the census tract number is too long and will be truncated";
+
+// Model-list rows never offered, by kind (the grid's computed and internal columns).
+constexpr std::array<int, 10> kFacilityRowsHidden{4, 5, 6, 7, 8, 10, 11, 12, 15, 16};
+constexpr std::array<int, 4> kSectorRowsHidden{5, 9, 12, 13};
+
+std::string CellText(const Sheet& g, int c, int r) {
+  const CellValue v = g.Value(c, r);
+  switch (v.type) {
+    case ValueType::Text: return std::string(v.text);
+    case ValueType::Number: return GeneralNumber(v.number);
+    case ValueType::Empty: break;
+  }
+  return {};
+}
+
+Sheet& TargetGrid(ImportContext& c, const DbImport& db) {
+  return db.IsFacility() ? c.grids.spfacil1 : c.grids.spsector1;
+}
+
+std::optional<std::string> AskTable(ImportContext& c, const char* title) {
+  FileDialogRequest rq;
+  rq.kind = FileDialogKind::Open;
+  rq.filter = kDbfFilter;
+  rq.filterIndex = 1;
+  rq.title = title;
+  rq.initialFolder = DefaultDataFolder(c.s);
+  rq.mustExist = true;
+  std::optional<std::string> path = c.ui.FileDialog(rq);
+  if (!path || path->empty()) return std::nullopt;
+  return path;
+}
+
+void ShowTrapped(ImportContext& c, const std::string& label, const RuntimeError& e) {
+  c.ui.MsgBox(ImportErrorText(label, e.number(), e.source(), e.description()), MsgButtons::OK, "Error");
+}
+
+std::string TemplateFilter(const DbImport& db) {
+  return db.IsFacility() ? "Facility Import Template (*.fit)|*.fit" : "Sector Import Template (*.sit)|*.sit";
+}
+
+// Pairs field row f with model row m, as a click or a template does. The model row that field f
+// named before is freed; another field naming m keeps its pairing.
+void Pair(DbImport& db, int f, int m) {
+  if (const std::optional<double> before = db.spDbase.Number(3, f); before && *before >= 1 && *before <= kSheetMaxRows) {
+    const int old = static_cast<int>(*before);
+    db.spModel.ClearCell(2, old);
+    db.spModel.ClearCell(3, old);
+  }
+  db.spModel.SetText(2, m, CellText(db.spDbase, 1, f));
+  db.spModel.SetText(3, m, std::to_string(f));
+  db.spDbase.SetText(2, f, CellText(db.spModel, 1, m));
+  db.spDbase.SetText(3, f, std::to_string(m));
+}
+
+void ReportRepair(ImportContext& c, DbImport& db, const std::string& text) {
+  if (db.errCnt < 10) c.ui.MsgBox(text);
+  if (db.errCnt < std::numeric_limits<int16_t>::max()) ++db.errCnt;
+  if (db.errCnt == 10) c.ui.MsgBox(kNotice);
+}
+
+void CensusTractRule(ImportContext& c, DbImport& db, std::string& X) {
+  if (!IsNumber(X) || X.find('.') != std::string::npos || X.size() < 10) return;
+  std::optional<double> v;
+  double divisor = 100;
+  if (X.size() == 10) {
+    v = ParseNumber(X);
+    divisor = 10;
+  } else if (X.size() == 11) {
+    v = ParseNumber(X);
+  } else {
+    if (db.errCnt == 0) {
+      c.ui.MsgBox(kTractNote);
+      db.errCnt = 1;
+    }
+    v = ParseNumber(X.substr(0, 11));
+  }
+  if (v) X = GeneralNumber(*v / divisor);
+}
+
+void ChkRng(ImportContext& c, DbImport& db, std::string& X, int toCol, int FrmCol, const std::string& id,
+            bool facility) {
+  const Sheet& g = facility ? c.grids.spfacil1 : c.grids.spsector1;
+  if (toCol >= 1 && toCol <= g.ColCount()) {
+    const CellFormat f = g.Format(toCol, 1);
+    const bool checked = f.kind == CellKind::Number || (!facility && f.kind == CellKind::Currency);
+    if (checked) {
+      const std::string word = facility ? "Facility " : "Sector ";
+      std::string field = CellText(db.spDB, FrmCol, 0);
+      if (field.empty() && !facility) field = " Col " + std::to_string(FrmCol);
+      if (Trim(X).empty()) X = "0";
+      if (!IsNumber(X)) {
+        ReportRepair(c, db,
+                     word + id + " error.  The  data in " + field + " is " + X + ".  It should be numeric.  " +
+                         GeneralNumber(f.min) + " will be substituted.");
+        X = GeneralNumber(f.min);
+      } else if (const std::optional<double> v = ParseNumber(X); !v || *v < f.min || *v > f.max) {
+        const std::string heading = facility ? CellText(g, toCol, 0) : field;
+        ReportRepair(c, db,
+                     word + id + " error.  The  data in " + heading + " is " + X + ".  The max is " +
+                         GeneralNumber(f.max) + ".  1 will be substituted.");
+        X = "1";
+      }
+    }
+  }
+  if (!facility && toCol == kSecTractCol) CensusTractRule(c, db, X);
+}
+
+// Map keys compared in the grid's key form: two decimals, so "101" meets a row showing 101.00.
+std::string KeyForm(std::string_view text) {
+  if (const std::optional<double> v = ParseNumber(text)) return FormatPicture(*v, "0.00");
+  return Trim(text);
+}
+
+std::string KeyForm(const Sheet& g, int row) {
+  if (const std::optional<double> v = g.Number(kFacKeyCol, row)) return FormatPicture(*v, "0.00");
+  return Trim(g.DisplayText(kFacKeyCol, row));
+}
+
+// One Add: the pairings read, the grid written record by record.
+class Adder {
+ public:
+  Adder(ImportContext& c, DbImport& db, std::vector<int16_t> pairs, int keyField)
+      : c_(c), db_(db), pairs_(std::move(pairs)), keyField_(keyField), facility_(db.IsFacility()),
+        g_(TargetGrid(c, db)) {}
+
+  bool Run() {
+    const int n = db_.ImportRecordCount;
+    if (g_.RowCount() == 0) {
+      const int m = Max();
+      if (n > m) {
+        const std::string text = "The database has " + std::to_string(n) + (facility_ ? " facilities, " : " sectors, ") +
+                                 " but the maximum is " + std::to_string(m) + ".  This program will" +
+                                 " increase the maximum unless you press cancel.";
+        if (c_.ui.MsgBox(text, MsgButtons::OKCancel) == Answer::Cancel) return false;
+        Grow(static_cast<int16_t>(n - m));
+      }
+      for (int r = 1; r <= n; ++r) Append(r);
+    } else {
+      for (int row = 1; row <= g_.RowCount(); ++row) rows_[KeyForm(g_, row)].push_back(row);
+      for (int r = 1; r <= n; ++r) {
+        const std::string key = Key(r);
+        if (!IsNumber(key)) {
+          c_.ui.MsgBox("Database has a nonnumeric map key of " + key + " -- record ignored");
+          continue;
+        }
+        const NumResult<float> k = ParseFloat32(key);
+        if (!k.ok() || k.value <= 0.009f) continue;
+        const auto it = rows_.find(KeyForm(key));
+        if (it != rows_.end()) {
+          for (const int row : it->second) {
+            Fill(row, r, true);
+            if (facility_) MarkFacilityRow(row);
+          }
+          continue;
+        }
+        if (Count() + 1 > Max() && !MayGrow(r)) return false;
+        Append(r);
+      }
+    }
+    Finish();
+    return true;
+  }
+
+ private:
+  int16_t& Count() { return facility_ ? c_.s.model.Header.FacilityCount : c_.s.model.Header.SectorCount; }
+  int Max() const { return facility_ ? c_.s.model.Header.MaxFacilities : c_.s.model.Header.MaxSectors; }
+  std::string Key(int r) const { return CellText(db_.spDB, keyField_, r); }
+
+  void Grow(int16_t inc) {
+    if (facility_) RedimFacilDB(c_, inc);
+    else RedimSectorDB(c_, inc);
+  }
+
+  // The growth rule for a grid that had rows: asked once, then one more each time.
+  bool MayGrow(int r) {
+    if (!asked_) {
+      const std::string text =
+          facility_ ? std::string("The new facilities in the data base would bring you above the current maximum number "
+                                  "of facilities.") +
+                          "  This program will automatically increase the facility maximum unless you press cancel."
+                    : std::string("The new sectors in the data base would bring you above the current maximum number "
+                                  "of sectors.") +
+                          "  This program will automatically increase the sector maximum unless you press cancel.";
+      if (c_.ui.MsgBox(text, MsgButtons::OKCancel) == Answer::Cancel) {
+        if (r > 1) {
+          c_.ui.SetBusy(false);
+          c_.ui.MsgBox("Please note that " + std::to_string(r - 1) +
+                       (facility_ ? " rows of dBase information have been used to update the facility grid"
+                                  : " rows of dBase information have been used to update the sector grid"));
+          // What was written is stored, so the note is true and the counts, the records and the
+          // grid agree; the window stays open.
+          Store();
+          EndFlags();
+        }
+        return false;
+      }
+      asked_ = true;
+    }
+    Grow(1);
+    return true;
+  }
+
+  void Append(int r) {
+    if (Count() >= std::numeric_limits<int16_t>::max()) throw RuntimeError(kErrOverflow);
+    const int row = Count() + 1;
+    Count() = static_cast<int16_t>(row);
+    g_.SetRowCount(row);
+    if (facility_) InitFacRow(c_.s, g_, row);
+    else InitSecRow(c_.s, g_, row);
+    Fill(row, r, false);
+    if (facility_) MarkFacilityRow(row);
+    else g_.SetText(kSecHiLiteCol, row, "0");
+    rows_[KeyForm(g_, row)].push_back(row);
+  }
+
+  void MarkFacilityRow(int row) {
+    g_.SetText(kFacIndexCol, row, std::to_string(row));
+    g_.SetText(kFacHiLiteCol, row, "0");
+  }
+
+  void Fill(int row, int r, bool skipKey) {
+    const std::string key = Key(r);
+    const int sizeSource = c_.s.model.Header.SizeBasis == 1 ? kFacSalesAreaCol : kFacTotalAreaCol;
+    for (int f = 1; f < static_cast<int>(pairs_.size()); ++f) {
+      const int col = pairs_[static_cast<size_t>(f)];
+      if (col <= 0 || (skipKey && f == keyField_)) continue;
+      std::string X = CellText(db_.spDB, f, r);
+      if (facility_) ChkRngFac(c_, db_, X, col, f, key);
+      else ChkRngSec(c_, db_, X, col, f, key);
+      g_.SetText(col, row, X);
+      if (!facility_ && col == 4) g_.SetText(kSecCurPopCol, row, X);
+      if (facility_ && col == sizeSource) g_.SetText(kFacSizeCol, row, X);
+    }
+  }
+
+  void Store() {
+    Session& s = c_.s;
+    if (facility_) {
+      for (int col = 1; col <= g_.ColCount(); ++col) g_.SetColWidth(col, g_.MaxTextColWidth(col));
+      StoreFacGrid(s, g_, c_.grids.spSister, c_.tabs, c_.ui);
+      c_.tabs.ShowTab(1);
+    } else {
+      StoreSecGrid(s, g_, c_.tabs, c_.ui);
+      c_.tabs.ShowTab(2);
+    }
+  }
+
+  void EndFlags() {
+    Session& s = c_.s;
+    EnableMenusAfterImport(s, c_.port, true);
+    s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = false;
+  }
+
+  void Finish() {
+    Store();
+    if (!facility_ && db_.errCnt > 10)
+      c_.ui.MsgBox("There were " + std::to_string(db_.errCnt) + " numbers changed to the correct format.");
+    if (!facility_) c_.port.ProcessPendingEvents();
+    c_.s.run.GridEventsOn = true;
+    EndFlags();
+  }
+
+  ImportContext& c_;
+  DbImport& db_;
+  std::vector<int16_t> pairs_;  // by field row, from 1
+  int keyField_;
+  bool facility_;
+  Sheet& g_;
+  bool asked_ = false;
+  std::unordered_map<std::string, std::vector<int>> rows_;  // key form -> grid rows
+};
+
+bool OpenTable(ImportContext& c, DbImport& db, const char* title, std::string_view kind, int16_t limit) {
+  const std::optional<std::string> path = AskTable(c, title);
+  if (!path) return false;
+  db.ImportColumnLimit = limit;
+  db.ImportKind = std::string(kind);
+  c.s.run.GridEventsOn = false;
+  if (!ReadDB(c, db, *path)) {
+    c.s.run.GridEventsOn = true;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void EmptyFacilityImportArrays(Session& s) {
+  Model& m = s.model;
+  ModelHeader& h = m.Header;
+  if (h.MaxCurveOverrides > 0) m.CurveOverrides = Vec1<OverrideRec>(static_cast<size_t>(h.MaxCurveOverrides));
+  if (h.MaxRadiusOverrides > 0) m.RadiusOverrides = Vec1<OverrideRec>(static_cast<size_t>(h.MaxRadiusOverrides));
+  if (h.MaxImageOverrides > 0) m.ImageOverrides = Vec1<OverrideRec>(static_cast<size_t>(h.MaxImageOverrides));
+  if (h.SurveyCount > h.MaxSurveys) h.MaxSurveys = h.SurveyCount;
+  if (h.MaxSurveys > 0) m.Surveys = Vec1<SurveyRec>(static_cast<size_t>(h.MaxSurveys));
+  if (h.MaxSisterPairs > 0) {
+    m.SisterPairs = Vec1<SisterPair>(static_cast<size_t>(h.MaxSisterPairs));
+    m.SisterBarriers = Vec1<BarrierRec>(static_cast<size_t>(h.MaxSisterPairs));
+  }
+}
+
+bool MnuFImpFacDB3(ImportContext& c, DbImport& db) {
+  Session& s = c.s;
+  if (!ImportCommitLastEdit(c)) return false;
+  BusyCursor busy(c.ui);
+  s.calc.PullCalculated = s.calc.DistancesCalculated = false;
+  try {
+    if (!s.run.ModelLoaded) {
+      bool rdErr = false;
+      RedimFacil(s, rdErr, c.ui);
+      if (rdErr) return false;
+      EmptyFacilityImportArrays(s);
+    }
+  } catch (const RuntimeError& e) {
+    ShowTrapped(c, " Import facilities from dBase - Error # ", e);
+    return false;
+  }
+  if (!OpenTable(c, db, "Open Facility Table", kFacilityImport, static_cast<int16_t>(c.grids.spfacil1.ColCount())))
+    return false;
+  // The lifestyle weights stay as they are: new rows get 100 from the row defaults when added.
+  const ModelHeader& h = s.model.Header;
+  for (int f = 1; f <= h.FacilityCount && static_cast<size_t>(f) <= s.model.Facilities.size(); ++f) {
+    const FacilityRec& rec = s.model.Facilities[static_cast<size_t>(f)];
+    s.model.FacilitySize[static_cast<size_t>(f)] = static_cast<float>(h.SizeBasis == 1 ? rec.SalesArea : rec.TotalArea);
+  }
+  EnableSurveyMenu(s, c.port);
+  return true;
+}
+
+bool MnuFImpSecDB3(ImportContext& c, DbImport& db) {
+  Session& s = c.s;
+  if (!ImportCommitLastEdit(c)) return false;
+  BusyCursor busy(c.ui);
+  try {
+    if (!s.run.ModelLoaded) {
+      bool rdErr = false;
+      RedimSector(s, rdErr, c.ui);
+      if (rdErr) return false;
+    }
+  } catch (const RuntimeError& e) {
+    ShowTrapped(c, " Import sectors from dBase - Error # ", e);
+    return false;
+  }
+  if (!OpenTable(c, db, "Open Sector Table", kSectorImport, static_cast<int16_t>(c.grids.spsector1.ColCount() + 2)))
+    return false;
+  EnableSurveyMenu(s, c.port);
+  s.calc.PullCalculated = s.calc.DistancesCalculated = false;
+  return true;
+}
+
+bool MnuFImpTADB3(ImportContext& c, DbImport& db) {
+  const bool shown = MnuFImpSecDB3(c, db);
+  c.s.calc.PullCalculated = c.s.calc.DistancesCalculated = false;
+  return shown;
+}
+
+bool ReadDB(ImportContext& c, DbImport& db, const std::string& path) {
+  Session& s = c.s;
+  s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = false;
+  DbfTable table;
+  try {
+    table = DbfReader::ReadFile(path);
+  } catch (const DbfError& e) {
+    c.ui.SetBusy(false);
+    c.ui.MsgBox("The dBase table " + path + " cannot be read.\r" + e.what(), MsgButtons::OK, "Error");
+    return false;
+  }
+  s.run.DBaseFolder = FolderOf(path);
+  FillImportLists(s, TargetGrid(c, db), db, table);
+  return true;
+}
+
+void FillImportLists(const Session& s, const Sheet& target, DbImport& db, const DbfTable& table) {
+  (void)s;
+  const int fields = static_cast<int>(table.fields.size());
+  db.ImportFieldCount = static_cast<int16_t>(fields);
+  db.ImportRecordCount = static_cast<int16_t>(table.records);
+  db.connectOn = false;
+
+  // The lists are shown, never typed in.
+  for (Sheet* g : {&db.spDbase, &db.spModel, &db.spDB}) {
+    g->ClearAll();
+    g->SetFormat(Block::All(), CellFormat::Static());
+  }
+  Sheet& list = db.spDbase;
+  list.SetColCount(3);
+  list.SetRowCount(fields);
+  list.SetText(1, 0, "dBase head");
+  list.SetText(2, 0, "Model head");
+  list.SetColHidden(3, true);
+
+  Sheet& rec = db.spDB;
+  rec.SetColCount(fields);
+  rec.SetRowCount(table.records);
+  for (int j = 1; j <= fields; ++j) {
+    const std::string& name = table.fields[static_cast<size_t>(j - 1)];
+    rec.SetText(j, 0, name);
+    list.SetText(1, j, name);
+  }
+  for (int r = 1; r <= table.records; ++r)
+    for (int j = 1; j <= fields; ++j) rec.SetText(j, r, table.Value(r, j));
+
+  Sheet& model = db.spModel;
+  const int rows = db.IsFacility() ? db.ImportColumnLimit : target.ColCount();
+  model.SetColCount(3);
+  model.SetRowCount(rows);
+  model.SetText(1, 0, "Model head");
+  model.SetText(2, 0, "dBase head");
+  model.SetColHidden(3, true);
+  for (int m = 1; m <= rows; ++m) {
+    const std::string heading = CellText(target, m, 0);
+    model.SetText(1, m, heading);
+    model.SetRowHidden(m, Trim(heading).empty());
+  }
+  if (db.IsFacility()) {
+    for (int m : kFacilityRowsHidden) model.SetRowHidden(m, true);
+  } else {
+    for (int m : kSectorRowsHidden) model.SetRowHidden(m, true);
+  }
+}
+
+void SpDbaseClick(DbImport& db, int col, int row) {
+  (void)col;
+  if (row < 1 || row > db.spDbase.RowCount()) return;
+  db.DBcol = static_cast<int16_t>(row);
+  db.DBtext = CellText(db.spDbase, 1, row);
+  db.connectOn = true;
+}
+
+void SpModelClick(DbImport& db, int col, int row) {
+  (void)col;
+  if (!db.connectOn || row < 1 || row > db.spModel.RowCount()) return;
+  Pair(db, db.DBcol, row);
+  db.connectOn = false;
+}
+
+void FrmDBActivate(DbImport& db) {
+  db.lblModel = "model - " + db.ImportKind;
+  db.errCnt = 0;
+}
+
+void CmdExit(ImportContext& c, DbImport& db) {
+  (void)db;
+  c.s.run.GridEventsOn = true;
+}
+
+std::string TemplateText(const DbImport& db) {
+  std::string out;
+  for (int f = 1; f <= db.ImportFieldCount; ++f) {
+    const std::optional<double> m = db.spDbase.Number(3, f);
+    out += (m ? std::to_string(static_cast<long long>(RoundHalfEven(*m))) : std::string("0")) + "\r\n";
+  }
+  return out;
+}
+
+void ApplyTemplate(DbImport& db, std::string_view bytes) {
+  TextItems items = TextItems::FromFileBytes(bytes);
+  for (int f = 1; f <= db.ImportFieldCount; ++f) {
+    const std::optional<std::string> item = items.Next();
+    if (!item) throw RuntimeError(kErrPastEnd);
+    int16_t m = 0;
+    if (!Trim(*item).empty()) m = ValueOrThrow(ParseWhole16(*item));
+    if (m > 0) Pair(db, f, m);
+  }
+}
+
+void CmdSaveT(ImportContext& c, DbImport& db) {
+  FileDialogRequest rq;
+  rq.kind = FileDialogKind::Save;
+  rq.filter = TemplateFilter(db);
+  rq.filterIndex = 1;
+  rq.fileName = db.IsFacility() ? "Template1.fit" : "Template1.sit";
+  rq.title = "Choose the directory you want and click on save";
+  rq.initialFolder = DefaultDataFolder(c.s);
+  const std::optional<std::string> path = c.ui.FileDialog(rq);
+  if (!path || path->empty()) return;
+  try {
+    const std::string text = TemplateText(db);
+    SaveFileAtomic(*path, [&](ByteSink& sink) { sink.Write(text.data(), text.size()); });
+  } catch (const RuntimeError& e) {
+    ShowTrapped(c, " Error in sub cmdSaveT in frmDB - Error # ", e);
+  }
+}
+
+void CmdLoadT(ImportContext& c, DbImport& db) {
+  FileDialogRequest rq;
+  rq.kind = FileDialogKind::Open;
+  rq.filter = TemplateFilter(db);
+  rq.filterIndex = 1;
+  rq.title = db.IsFacility() ? "Choose the Facility Import Template" : "Choose the Sector Import Template";
+  rq.initialFolder = DefaultDataFolder(c.s);
+  rq.mustExist = true;
+  const std::optional<std::string> path = c.ui.FileDialog(rq);
+  if (!path || path->empty()) return;
+  try {
+    ApplyTemplate(db, ReadWholeFile(*path));
+  } catch (const RuntimeError& e) {
+    ShowTrapped(c, " Error in sub cmdLoadT in frmDB - Error # ", e);
+  }
+}
+
+bool CmdUpdate(ImportContext& c, DbImport& db) {
+  const int fields = db.ImportFieldCount;
+  std::vector<int16_t> pairs(static_cast<size_t>(fields) + 1, 0);
+  int keyField = 0;
+  for (int f = 1; f <= fields; ++f) {
+    const std::string t = Trim(CellText(db.spDbase, 3, f));
+    if (t.empty()) continue;
+    const std::optional<double> v = ParseNumber(t);
+    if (!v) {
+      c.ui.MsgBox("Column " + std::to_string(f) + " in the dBase grid has invalid information. ");
+      return false;
+    }
+    const double m = RoundHalfEven(*v);
+    if (m > db.ImportColumnLimit || m < 0) {
+      c.ui.MsgBox("Row " + std::to_string(f) + " in the dBase grid has invalid information. ");
+      return false;
+    }
+    pairs[static_cast<size_t>(f)] = static_cast<int16_t>(m);
+    if (m == 1) keyField = f;
+  }
+  if (keyField == 0) {
+    c.ui.MsgBox("The database does not have the required map key field");
+    return false;
+  }
+  BusyCursor busy(c.ui);
+  try {
+    return Adder(c, db, std::move(pairs), keyField).Run();
+  } catch (const RuntimeError& e) {
+    ShowTrapped(c, db.IsFacility() ? " Add facilities from dBase - Error # " : " Add sectors from dBase - Error # ", e);
+    return false;
+  }
+}
+
+void ChkRngSec(ImportContext& c, DbImport& db, std::string& X, int toCol, int FrmCol, const std::string& id) {
+  ChkRng(c, db, X, toCol, FrmCol, id, false);
+}
+
+void ChkRngFac(ImportContext& c, DbImport& db, std::string& X, int toCol, int FrmCol, const std::string& id) {
+  ChkRng(c, db, X, toCol, FrmCol, id, true);
+}
+
+void RedimSectorDB(ImportContext& c, int16_t inc) {
+  const int max = c.s.model.Header.MaxSectors + inc;
+  if (max > std::numeric_limits<int16_t>::max()) throw RuntimeError(kErrOverflow);
+  ResizeSectorArrays(c.s, static_cast<int16_t>(max));
+  c.port.SetText(kMainWindow, "txtMaxSec", std::to_string(max));
+}
+
+void RedimFacilDB(ImportContext& c, int16_t inc) {
+  Session& s = c.s;
+  const int max = s.model.Header.MaxFacilities + inc;
+  if (max > std::numeric_limits<int16_t>::max()) throw RuntimeError(kErrOverflow);
+  ResizeFacilityArrays(s, static_cast<int16_t>(max));
+  CalcState& calc = s.calc;
+  const size_t sectors = calc.DistanceMatrix.cols();
+  const auto n = static_cast<size_t>(max);
+  s.model.FacilityScratch = Vec1<float>(n);
+  calc.DistanceMatrix = Matrix1<float>(n, sectors);
+  calc.PullMatrix = Matrix1<float>(n, sectors);
+  calc.SalesMatrix = Matrix1<float>(n, sectors);
+  calc.ShareMatrix = Matrix1<float>(n, sectors);
+  calc.DistancesCalculated = calc.MarketCalculated = false;
+  c.port.SetText(kMainWindow, "txtMaxFac", std::to_string(max));
+}
+
+}  // namespace tavri

@@ -1,0 +1,86 @@
+// dBase tables: reading a table's fields and records as texts, and writing a new table, both
+// through shapelib.
+//
+// Design note: shapelib works on bytes held in memory here (its file hooks run over a buffer),
+// never on the file itself. A table is read whole into memory and its header checked before
+// shapelib sees a byte, so a forged header cannot send it past the data; a new table is built in
+// memory and saved through SaveFileAtomic, so a failed export leaves no half-written file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavri {
+
+// A table that cannot be read: why, in a sentence a user can act on.
+class DbfError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The counts of a table are 16-bit throughout the import.
+inline constexpr int kMaxDbfRecords = 32767;
+inline constexpr int kMaxDbfFields = 32767;
+
+// A table as texts: field names in order, and the records not marked deleted, in order.
+struct DbfTable {
+  std::vector<std::string> fields;
+  int records = 0;
+  std::vector<std::string> values;  // record-major: record r (from 1), field f (from 1)
+
+  const std::string& Value(int record, int field) const {
+    return values[static_cast<size_t>(record - 1) * fields.size() + static_cast<size_t>(field - 1)];
+  }
+};
+
+// Each value as text: numbers in their shortest decimal form ("101.00" -> "101", "12.50" ->
+// "12.5"), logical fields "True" or "False", dates M/d/yyyy, memo fields and empty (NULL)
+// values "", character fields decoded from Windows-1252.
+class DbfReader {
+ public:
+  // Raises DbfError for a table that is short, inconsistent or too large.
+  static DbfTable ReadBytes(std::string_view bytes);
+  // The file at its full path; a file that cannot be read raises DbfError with the reason.
+  static DbfTable ReadFile(const std::string& path);
+};
+
+// The shortest decimal form of a number field's text; a text that is no number stays as it is.
+std::string DbfNumberText(std::string_view text);
+
+// Field kinds of the exported tables and their definitions: Integer N(6,0), Long N(11,0),
+// Single N(20,6) written from the value's shortest 7-digit decimal, Double N(20,10), Text C(size).
+enum class DbfType { Integer, Long, Single, Double, Text };
+
+struct DbfFieldDef {
+  const char* name;
+  DbfType type;
+  int size;  // Text only
+};
+
+// One value of a row: a number (Integer and Long are rounded half to even) or a text.
+struct DbfValue {
+  double number = 0;
+  std::string text;
+};
+
+// The bytes of a new dBase IV table with these fields and rows; fill(row, values) gives row r
+// (from 1), one value per field.
+std::string BuildDbfTable(std::span<const DbfFieldDef> fields, int rows,
+                          const std::function<void(int row, std::vector<DbfValue>& values)>& fill);
+
+// Errors of the table layer, with descriptions in the program's error table.
+inline constexpr int kErrTableExists = 3010;  // a table of that name exists in the folder
+inline constexpr int kErrTableName = 3030;    // a name the file system refuses
+
+// Writes the table to path through a temporary file. An existing file is replaced only when
+// replace is true, else kErrTableExists; a name the file system refuses raises kErrTableName,
+// other failures their RuntimeError.
+void WriteDbfFile(const std::string& path, bool replace, std::span<const DbfFieldDef> fields, int rows,
+                  const std::function<void(int row, std::vector<DbfValue>& values)>& fill);
+
+}  // namespace tavri

@@ -1,0 +1,135 @@
+#include "imports/survey_import.h"
+
+#include <optional>
+
+#include "base/codec.h"
+#include "base/number_format.h"
+#include "base/numeric_text.h"
+#include "base/paths.h"
+#include "base/runtime_error.h"
+#include "base/text_items.h"
+#include "base/ui.h"
+#include "grids/main_grids.h"
+#include "grids/survey_commands.h"
+#include "grids/survey_grid.h"
+#include "imports/import_context.h"
+#include "session/main_window_port.h"
+#include "session/session.h"
+
+namespace tavri {
+namespace {
+
+constexpr char kImpCorLabel[] = " FrmImpCor cmdImpCor - Error # ";
+constexpr char kImpCorTitle[] = "Error in  FrmImpCor Sub cmdImpCor ";
+
+// The next number of the file; a text that is no number is the type-mismatch error, as it is
+// for free-format input.
+float NextNumber(TextItems& items) {
+  const std::optional<std::string> item = items.Next();
+  if (!item) throw RuntimeError(kErrPastEnd);
+  if (item->empty()) return 0;
+  return ValueOrThrow(ParseFloat32(*item));
+}
+
+bool FindSector(const Model& m, int32_t key) {
+  for (int i = 1; i <= m.Header.SectorCount && static_cast<size_t>(i) <= m.Sectors.size(); ++i)
+    if (m.Sectors[static_cast<size_t>(i)].MapKey == key) return true;
+  return false;
+}
+
+// The pairs of the file into rec, up to an id below 0.01, the end of the file or a No to an
+// invalid sector.
+void ReadPairs(SurveySiteContext& c, const std::string& path, SurveyRec& rec) {
+  TextItems items = TextItems::FromFileBytes(ReadWholeFile(path));
+  items.SetNumberMode(true);
+  int16_t rows = 0;
+  while (!items.AtEnd()) {
+    const float id = NextNumber(items);
+    const float customers = NextNumber(items);
+    if (!(id >= 0.01f)) break;
+    const NumResult<int32_t> key = ParseMapKey(GeneralNumber(id));
+    if (key.ok() && FindSector(c.s.model, key.value)) {
+      if (rows >= kMaxSurveySectors) throw RuntimeError(kErrSubscript);
+      ++rows;
+      rec.Rows[static_cast<size_t>(rows)].SectorKey = key.value;
+      rec.Rows[static_cast<size_t>(rows)].Customers = customers;
+    } else {
+      const std::string text = " Line " + std::to_string(rows + 1) + " has invalid sector " + GeneralNumber(id) +
+                               "  Do you wish to continue?";
+      if (c.ui.MsgBox(text, MsgButtons::YesNo, " Error while importing customer survey data") == Answer::No) break;
+    }
+  }
+  rec.RowCount = rows;
+}
+
+}  // namespace
+
+void CmdFindFile(const Session& s, Ui& ui, ImpCorFields& f) {
+  FileDialogRequest rq;
+  rq.kind = FileDialogKind::Save;
+  rq.filter = "Text Files (*.txt)|*.txt| all files (*.*)|*.*";
+  rq.filterIndex = 1;
+  rq.title = "Choose the directory you want and click on save";
+  rq.initialFolder = DefaultDataFolder(s);
+  rq.overwritePrompt = false;
+  const std::optional<std::string> path = ui.FileDialog(rq);
+  if (path && !path->empty()) f.txtFile = *path;
+}
+
+bool CmdImpCor(SurveySiteContext& c, ImpCorFields& f) {
+  Session& s = c.s;
+  Model& m = s.model;
+  ModelHeader& h = m.Header;
+  const int set = h.SurveyCount + 1;
+  if (set > h.MaxSurveys || static_cast<size_t>(set) > m.Surveys.size()) {
+    c.ui.MsgBox("Adding another customer survey set would exceed the maximum of " + std::to_string(h.MaxSurveys));
+    return true;
+  }
+  // A new set starts empty: nothing of what its slot held before stays with it.
+  SurveyRec rec;
+  rec.ColumnCount = 3;
+  if (const NumResult<float> volume = ParseFloat32(f.txtVol); volume.ok()) rec.ExcludedVolume = volume.value;
+
+  const NumResult<int32_t> facility = ParseMapKey(f.txtID);
+  bool found = false;
+  if (IsNumber(f.txtID) && facility.ok()) {
+    for (int i = 1; i <= h.FacilityCount && static_cast<size_t>(i) <= m.Facilities.size(); ++i)
+      found = found || m.Facilities[static_cast<size_t>(i)].MapKey == facility.value;
+  }
+  if (!found) {
+    c.ui.MsgBox("Invalid facility ID");
+    return false;
+  }
+  rec.FacilityKey = facility.value;
+  const std::string path = Trim(f.txtFile);
+  if (path.empty()) {
+    c.ui.MsgBox("You must have a file name");
+    return false;
+  }
+  try {
+    ReadPairs(c, path, rec);
+  } catch (const RuntimeError& e) {
+    c.ui.MsgBox(ImportErrorText(kImpCorLabel, e.number(), e.source(), e.description()), MsgButtons::OK,
+                kImpCorTitle);
+    return false;
+  }
+
+  m.Surveys[static_cast<size_t>(set)] = rec;
+  h.SurveyCount = static_cast<int16_t>(set);
+  c.ui.MsgBox(std::to_string(rec.RowCount) + " sectors were imported for facility " + f.txtID);
+  if (set == 1) {
+    EnableCorrReport(s, c.port, true);
+    LoadCorr(s, c.grids.spcorr, c.port, c.ui);
+  } else {
+    const int chosen = c.window.SurveyTab().chosen;
+    std::vector<std::string> items = c.window.ListItems(kSurveyList);
+    const size_t at = std::min(items.size(), static_cast<size_t>(set - 1));
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), MapKeyText(rec.FacilityKey));
+    const std::vector<std::string_view> entries(items.begin(), items.end());
+    c.port.SetListEntries(kSurveyList, entries);
+    c.port.SetListIndex(kSurveyList, chosen);
+  }
+  return true;
+}
+
+}  // namespace tavri

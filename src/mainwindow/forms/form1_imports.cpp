@@ -1,0 +1,109 @@
+// File > Import > dBase (facility, sector, trade area) and Customer Surveys, and File > Export >
+// "Facility - dBase" and "Sector - dBase", with the two windows they open.
+#include <QAction>
+#include <QEvent>
+
+#include "base/paths.h"
+#include "grids/main_grids.h"
+#include "imports/dbf_export.h"
+#include "imports/dbf_import.h"
+#include "imports/forms/frm_db.h"
+#include "imports/forms/frm_imp_cor.h"
+#include "imports/import_context.h"
+#include "imports/survey_import.h"
+#include "mainwindow/forms/form1.h"
+#include "session/session.h"
+
+namespace tavri {
+
+namespace {
+
+// While frmDB is open the facility and sector grids take no typing: their change events are off,
+// so an edit would show in the grid without reaching the model.
+class ImportGridGuard : public QObject {
+ public:
+  ImportGridGuard(QObject* parent, std::function<bool()> importOpen) : QObject(parent), open_(std::move(importOpen)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::MouseButtonDblClick:
+        if (open_()) return true;
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  std::function<bool()> open_;
+};
+
+}  // namespace
+
+ImportContext Form1::ImportCtx() {
+  return ImportContext{session_, ui_, *this, *grids_, *this, [this] { CheckLast(); }};
+}
+
+FrmDB* Form1::DBaseWindow() {
+  if (!frmDB_) {
+    frmDB_ = new FrmDB(this, [this] { return ImportCtx(); });
+    frmDB_->hide();
+  }
+  return frmDB_;
+}
+
+FrmImpCor* Form1::ImpCorDialog() {
+  if (!frmImpCor_) {
+    frmImpCor_ = new FrmImpCor(
+        this, [this] { return SurveySiteCtx(); }, [this](ImpCorFields& f) { CmdFindFile(session_, ui_, f); });
+  }
+  return frmImpCor_;
+}
+
+void Form1::ConnectImportCommands() {
+  auto import = [this](const char* name, bool (*command)(ImportContext&, DbImport&)) {
+    if (auto* a = findChild<QAction*>(name)) {
+      connect(a, &QAction::triggered, this, [this, command] {
+        FrmDB* window = DBaseWindow();
+        ImportContext c = ImportCtx();
+        if (command(c, window->Import())) window->ShowImport();
+      });
+    }
+  };
+  import("mnuFImpFacDB3", &MnuFImpFacDB3);
+  import("mnuFImpSecDB3", &MnuFImpSecDB3);
+  import("mnuFImpTADB3", &MnuFImpTADB3);
+
+  auto exportTo = [this](const char* name, void (*command)(ImportContext&)) {
+    if (auto* a = findChild<QAction*>(name)) {
+      connect(a, &QAction::triggered, this, [this, command] {
+        ImportContext c = ImportCtx();
+        command(c);
+      });
+    }
+  };
+  exportTo("mnuFExFaDbase", &MnuFExFaDbase);
+  exportTo("mnuFExSecDbase", &MnuFExSecDbase);
+
+  if (auto* a = findChild<QAction*>("mnuFImpCor")) {
+    connect(a, &QAction::triggered, this, [this] {
+      FrmImpCor* d = ImpCorDialog();
+      d->show();
+      d->raise();
+      d->activateWindow();
+    });
+  }
+
+  auto* guard = new ImportGridGuard(this, [this] { return frmDB_ && frmDB_->isVisible(); });
+  for (const char* name : {"spfacil1", "spsector1"}) {
+    const auto it = gridViews_.find(name);
+    if (it == gridViews_.end()) continue;
+    it->second->installEventFilter(guard);
+    for (QWidget* child : it->second->findChildren<QWidget*>()) child->installEventFilter(guard);
+  }
+}
+
+}  // namespace tavri

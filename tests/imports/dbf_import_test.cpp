@@ -1,0 +1,405 @@
+#include "imports/dbf_import.h"
+
+#include <gtest/gtest.h>
+
+#include "base/number_format.h"
+#include "dbf_fixture.h"
+#include "grids/facility_grid.h"
+#include "grids/sector_grid.h"
+#include "import_fixture.h"
+#include "model/redim_model.h"
+
+namespace tavri {
+namespace {
+
+std::string Cell(const Sheet& g, int c, int r) {
+  const CellValue v = g.Value(c, r);
+  if (v.type == ValueType::Number) return GeneralNumber(v.number);
+  return std::string(v.text);
+}
+
+// Sector records: key, base population, longitude, latitude.
+std::string SectorTable(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<RawDbfRecord> records;
+  for (const auto& r : rows) records.push_back({r});
+  return RawDbf({{"KEY", 'N', 8, 2}, {"POP", 'N', 6, 0}, {"LON", 'N', 10, 4}, {"LAT", 'N', 10, 4}}, records);
+}
+
+void PairSectorFields(ImportFixture& f) {
+  f.Pair(1, 1);
+  f.Pair(2, 4);
+  f.Pair(3, kSecLongitudeCol);
+  f.Pair(4, kSecLatitudeCol);
+}
+
+TEST(DbfImportTest, ATableFillsTheThreeListsForTheKind) {
+  ImportFixture f;
+  std::vector<RawDbfRecord> records;
+  for (int r = 1; r <= 5; ++r) records.push_back({{std::to_string(r), "n" + std::to_string(r), "T"}});
+  f.Open(kSectorImport, f.File("five.dbf", RawDbf({{"ID", 'N', 4}, {"NAME", 'C', 8}, {"OK", 'L', 1}}, records)));
+
+  EXPECT_EQ(f.db.ImportKind, "sector");
+  EXPECT_EQ(f.db.ImportColumnLimit, f.grids.spsector1.ColCount() + 2);
+  EXPECT_EQ(f.db.ImportFieldCount, 3);
+  EXPECT_EQ(f.db.ImportRecordCount, 5);
+  EXPECT_EQ(f.db.lblModel, "model - sector");
+  EXPECT_FALSE(f.s.run.GridEventsOn);
+  EXPECT_EQ(f.s.run.DBaseFolder, f.dir.path());
+  const Sheet& list = f.db.spDbase;
+  ASSERT_EQ(list.RowCount(), 3);
+  EXPECT_EQ(Cell(list, 1, 0), "dBase head");
+  EXPECT_EQ(Cell(list, 2, 0), "Model head");
+  EXPECT_TRUE(list.ColHidden(3));
+  EXPECT_EQ(Cell(list, 1, 2), "NAME");
+  const Sheet& rec = f.db.spDB;
+  ASSERT_EQ(rec.ColCount(), 3);
+  ASSERT_EQ(rec.RowCount(), 5);
+  EXPECT_EQ(Cell(rec, 3, 0), "OK");
+  EXPECT_EQ(Cell(rec, 2, 5), "n5");
+  EXPECT_EQ(Cell(rec, 3, 1), "True");
+  const Sheet& model = f.db.spModel;
+  ASSERT_EQ(model.RowCount(), f.grids.spsector1.ColCount());
+  EXPECT_EQ(Cell(model, 1, 1), Cell(f.grids.spsector1, 1, 0));
+  for (int m : {5, 9, 12, 13}) EXPECT_TRUE(model.RowHidden(m)) << m;
+  for (int m : {1, 2, 3, 4, 31, 34}) EXPECT_FALSE(model.RowHidden(m)) << m;
+  EXPECT_TRUE(f.ui.AllAnswersUsed());
+}
+
+TEST(DbfImportTest, FacilityListHidesItsFixedRowsAndKeepsTheWeights) {
+  ImportFixture f;
+  f.s.model.LifestyleWeights(1, 1, 1) = 77;
+  f.Open(kFacilityImport, f.File("fac.dbf", MixedKindsDbf()));
+  EXPECT_EQ(f.db.ImportColumnLimit, f.grids.spfacil1.ColCount());
+  for (int m : {4, 5, 6, 7, 8, 10, 11, 12, 15, 16}) EXPECT_TRUE(f.db.spModel.RowHidden(m)) << m;
+  for (int m : {1, 2, 3, 9, 13, 14, 17, 50}) EXPECT_FALSE(f.db.spModel.RowHidden(m)) << m;
+  // Opening the window leaves the lifestyle weights alone.
+  EXPECT_EQ(f.s.model.LifestyleWeights(1, 1, 1), 77);
+}
+
+TEST(DbfImportTest, AnUnreadableTableIsNamedAndChangesNothing) {
+  ImportFixture f;
+  f.Open(kSectorImport, f.File("five.dbf", SectorTable({{"1", "2", "3", "4"}})));
+  const std::string bad = f.File("bad.dbf", "not a table at all, but longer than thirty-two bytes");
+  f.ui.Answer(Answer::OK);
+  f.Open(kFacilityImport, bad);
+  ASSERT_EQ(f.ui.boxes.size(), 1u);
+  EXPECT_EQ(f.ui.boxes[0].text, "The dBase table " + bad + " cannot be read.\rThe table's header is longer than the file.");
+  EXPECT_TRUE(f.s.run.GridEventsOn);
+  EXPECT_EQ(f.db.ImportFieldCount, 4);  // the lists of the table read before
+  EXPECT_EQ(Cell(f.db.spDbase, 1, 1), "KEY");
+}
+
+TEST(DbfImportTest, ClicksPairMoveAndShareColumns) {
+  ImportFixture f;
+  f.Open(kSectorImport, f.File("t.dbf", SectorTable({{"1", "2", "3", "4"}})));
+  DbImport& db = f.db;
+  SpModelClick(db, 1, 2);  // no field clicked first
+  EXPECT_TRUE(db.spModel.IsEmpty(2, 2));
+
+  f.Pair(2, 3);
+  f.Pair(2, 5);
+  EXPECT_TRUE(db.spModel.IsEmpty(2, 3));
+  EXPECT_TRUE(db.spModel.IsEmpty(3, 3));
+  EXPECT_EQ(Cell(db.spDbase, 3, 2), "5");
+  EXPECT_EQ(Cell(db.spDbase, 2, 2), Cell(f.grids.spsector1, 5, 0));
+  EXPECT_EQ(Cell(db.spModel, 2, 5), "POP");
+
+  f.Pair(1, 1);
+  f.Pair(3, 1);
+  EXPECT_EQ(Cell(db.spDbase, 3, 1), "1");
+  EXPECT_EQ(Cell(db.spDbase, 3, 3), "1");
+  EXPECT_EQ(Cell(db.spModel, 2, 1), "LON");
+  EXPECT_EQ(Cell(db.spModel, 3, 1), "3");
+}
+
+TEST(DbfImportTest, TemplatesSaveOneNumberAFieldAndLoadWhatTheyCover) {
+  ImportFixture f;
+  std::vector<RawDbfField> five;
+  for (const char* n : {"A", "B", "C", "D", "E"}) five.push_back({n, 'N', 4});
+  f.Open(kFacilityImport, f.File("five.dbf", RawDbf(five, {{{"1", "2", "3", "4", "5"}}})));
+  f.Pair(1, 1);
+  f.Pair(3, 2);
+  EXPECT_EQ(TemplateText(f.db), "1\r\n0\r\n2\r\n0\r\n0\r\n");
+
+  ImportContext c = f.Ctx();
+  f.ui.File(f.dir.File("Template1.fit"));
+  CmdSaveT(c, f.db);
+  EXPECT_EQ(f.dir.Read("Template1.fit"), "1\r\n0\r\n2\r\n0\r\n0\r\n");
+  EXPECT_EQ(f.ui.fileDialogs.back().title, "Choose the directory you want and click on save");
+  EXPECT_EQ(f.ui.fileDialogs.back().fileName, "Template1.fit");
+
+  const struct {
+    const char* bytes;
+    const char* message;  // empty: none
+    std::vector<std::string> paired;
+  } cases[] = {
+      {"1\r\n0\r\n2\r\n0\r\n0\r\n9\r\n", "", {"1", "", "2", "", ""}},
+      {"3,2\r\n", " Error in sub cmdLoadT in frmDB - Error #  62 was generated by Tavri\rInput past end of file",
+       {"3", "2", "", "", ""}},
+      {"3\r\nabc\r\n9\r\n", " Error in sub cmdLoadT in frmDB - Error #  13 was generated by Tavri\rType mismatch",
+       {"3", "", "", "", ""}},
+      {"40000\r\n", " Error in sub cmdLoadT in frmDB - Error #  6 was generated by Tavri\rOverflow", {"", "", "", "", ""}},
+  };
+  for (const auto& k : cases) {
+    for (int r = 1; r <= 5; ++r) f.db.spDbase.ClearCell(3, r);
+    const std::string path = f.File("t.fit", k.bytes);
+    f.ui.File(path);
+    if (*k.message) f.ui.Answer(Answer::OK);
+    CmdLoadT(c, f.db);
+    std::vector<std::string> paired;
+    for (int r = 1; r <= 5; ++r) paired.push_back(Cell(f.db.spDbase, 3, r));
+    EXPECT_EQ(paired, k.paired) << k.bytes;
+    if (*k.message) {
+      EXPECT_EQ(f.ui.boxes.back().text, k.message);
+      EXPECT_EQ(f.ui.boxes.back().title, "Error");
+    }
+  }
+  EXPECT_TRUE(f.ui.AllAnswersUsed());
+}
+
+TEST(DbfImportTest, AddRefusesPairingsItCannotUse) {
+  ImportFixture f;
+  f.Open(kSectorImport, f.File("t.dbf", SectorTable({{"9", "2", "3", "4"}})));
+  ImportContext c = f.Ctx();
+  const struct {
+    std::vector<std::string> col3;
+    const char* message;
+  } cases[] = {
+      {{"", "4", "", ""}, "The database does not have the required map key field"},
+      {{"1", "47", "", ""}, "Row 2 in the dBase grid has invalid information. "},
+      {{"1", "-1", "", ""}, "Row 2 in the dBase grid has invalid information. "},
+      {{"1", "", "x", ""}, "Column 3 in the dBase grid has invalid information. "},
+  };
+  for (const auto& k : cases) {
+    for (int r = 1; r <= 4; ++r) f.db.spDbase.SetText(3, r, k.col3[static_cast<size_t>(r - 1)]);
+    f.ui.Answer(Answer::OK);
+    EXPECT_FALSE(CmdUpdate(c, f.db));
+    EXPECT_EQ(f.ui.boxes.back().text, k.message);
+  }
+  EXPECT_EQ(f.s.model.Header.SectorCount, 3);
+  EXPECT_FALSE(f.s.run.GridEventsOn);
+}
+
+TEST(DbfImportTest, AnEmptyGridTakesEveryRecordAndGrowsAfterTheQuestion) {
+  ImportFixture f;
+  f.s.model.Header.SectorCount = 0;
+  ResizeSectorArrays(f.s, 10);
+  LoadSecGrid(f.s, f.grids.spsector1, "Reg");
+  std::vector<std::vector<std::string>> rows;
+  for (int r = 1; r <= 12; ++r) rows.push_back({std::to_string(100 + r), std::to_string(10 * r), "-95.5", "29.75"});
+  f.Open(kSectorImport, f.File("twelve.dbf", SectorTable(rows)));
+  PairSectorFields(f);
+  ImportContext c = f.Ctx();
+  f.ui.Answer(Answer::OK);
+  ASSERT_TRUE(CmdUpdate(c, f.db));
+  EXPECT_EQ(f.ui.boxes[0].text,
+            "The database has 12 sectors,  but the maximum is 10.  This program will increase the maximum unless you "
+            "press cancel.");
+  EXPECT_EQ(f.ui.boxes[0].buttons, MsgButtons::OKCancel);
+  EXPECT_EQ(f.s.model.Header.MaxSectors, 12);
+  EXPECT_EQ(f.window.Text("txtMaxSec"), "12");
+  EXPECT_EQ(f.s.model.Header.SectorCount, 12);
+  const Sheet& g = f.grids.spsector1;
+  ASSERT_EQ(g.RowCount(), 12);
+  for (int r = 1; r <= 12; ++r) {
+    EXPECT_EQ(Cell(g, kSecHiLiteCol, r), "0");
+    EXPECT_EQ(Cell(g, kSecCurPopCol, r), Cell(g, 4, r));
+  }
+  EXPECT_EQ(f.s.model.Sectors[12].MapKey, 11200);
+  EXPECT_EQ(f.s.model.Sectors[12].CurrentPop, 120);
+  EXPECT_TRUE(f.s.run.GridEventsOn);
+  EXPECT_FALSE(f.s.calc.MarketCalculated);
+  EXPECT_TRUE(f.window.enabled["Form1.mnuCalc"]);
+  EXPECT_TRUE(f.window.enabled["Form1.mnuFImpCor"]);
+  EXPECT_EQ(f.window.tabs.back(), 2);
+}
+
+TEST(DbfImportTest, CancelOnTheFirstQuestionWritesNothing) {
+  ImportFixture f;
+  f.s.model.Header.SectorCount = 0;
+  ResizeSectorArrays(f.s, 1);
+  LoadSecGrid(f.s, f.grids.spsector1, "Reg");
+  f.Open(kSectorImport, f.File("two.dbf", SectorTable({{"1", "1", "1", "1"}, {"2", "2", "2", "2"}})));
+  PairSectorFields(f);
+  ImportContext c = f.Ctx();
+  f.ui.Answer(Answer::Cancel);
+  EXPECT_FALSE(CmdUpdate(c, f.db));
+  EXPECT_EQ(f.s.model.Header.MaxSectors, 1);
+  EXPECT_EQ(f.grids.spsector1.RowCount(), 0);
+}
+
+TEST(DbfImportTest, AFilledGridMatchesKeysAppendsTheRestAndSkipsBadKeys) {
+  ImportFixture f;  // sector keys 1.50, 2.50, 3.50
+  f.Open(kSectorImport, f.File("t.dbf", SectorTable({{"2.5", "777", "-95", "29"},
+                                                     {"4.5", "444", "-96", "30"},
+                                                     {"ABC", "1", "1", "1"},
+                                                     {"0", "1", "1", "1"},
+                                                     {"4.50", "555", "-97", "31"}})));
+  PairSectorFields(f);
+  ImportContext c = f.Ctx();
+  f.ui.Answer(Answer::OK);
+  ASSERT_TRUE(CmdUpdate(c, f.db));
+  EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{"Database has a nonnumeric map key of ABC -- record ignored"}));
+  const Sheet& g = f.grids.spsector1;
+  ASSERT_EQ(g.RowCount(), 4);
+  EXPECT_EQ(f.s.model.Sectors[2].MapKey, 250);
+  EXPECT_EQ(f.s.model.Sectors[2].CurrentPop, 777);
+  // The row appended for 4.5 takes part in the matching of the records after it.
+  EXPECT_EQ(f.s.model.Sectors[4].MapKey, 450);
+  EXPECT_EQ(f.s.model.Sectors[4].BasePop, 555);
+  EXPECT_EQ(f.s.model.Header.SectorCount, 4);
+}
+
+TEST(DbfImportTest, GrowthIsAskedOnceAndCancelStoresWhatWasWritten) {
+  for (const bool ok : {true, false}) {
+    ImportFixture f;  // 3 sectors, maximum 7
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 1; r <= 6; ++r) rows.push_back({std::to_string(10 + r), std::to_string(r), "-95", "29"});
+    f.Open(kSectorImport, f.File("six.dbf", SectorTable(rows)));
+    PairSectorFields(f);
+    ImportContext c = f.Ctx();
+    f.ui.Answer(ok ? Answer::OK : Answer::Cancel);
+    if (!ok) f.ui.Answer(Answer::OK);
+    EXPECT_EQ(CmdUpdate(c, f.db), ok);
+    ASSERT_GE(f.ui.boxes.size(), 1u);
+    EXPECT_EQ(f.ui.boxes[0].text,
+              "The new sectors in the data base would bring you above the current maximum number of sectors.  This "
+              "program will automatically increase the sector maximum unless you press cancel.");
+    const ModelHeader& h = f.s.model.Header;
+    if (ok) {
+      EXPECT_EQ(f.ui.boxes.size(), 1u);
+      EXPECT_EQ(h.MaxSectors, 9);
+      EXPECT_EQ(h.SectorCount, 9);
+    } else {
+      EXPECT_EQ(f.ui.boxes[1].text, "Please note that 4 rows of dBase information have been used to update the sector grid");
+      EXPECT_EQ(h.MaxSectors, 7);
+      // The counts, the records and the grid agree.
+      EXPECT_EQ(h.SectorCount, 7);
+      EXPECT_EQ(f.grids.spsector1.RowCount(), 7);
+      EXPECT_EQ(f.s.model.Sectors[7].MapKey, 1400);
+      EXPECT_FALSE(f.s.run.GridEventsOn);
+    }
+    EXPECT_TRUE(f.ui.AllAnswersUsed());
+  }
+}
+
+TEST(DbfImportTest, AMatchedFacilityGetsItsSizeOrderAndHighlight) {
+  ImportFixture f;  // facility keys 1.25, 2.25, 3.25
+  f.s.model.Header.SizeBasis = 1;
+  f.Open(kFacilityImport, f.File("fac.dbf", RawDbf({{"KEY", 'N', 8, 2}, {"SALES", 'N', 8}, {"TOTAL", 'N', 8}},
+                                                   {{{"2.25", "4321", "9000"}}})));
+  f.grids.spfacil1.SetText(kFacHiLiteCol, 2, "1");
+  f.Pair(1, 1);
+  f.Pair(2, kFacSalesAreaCol);
+  f.Pair(3, kFacTotalAreaCol);
+  ImportContext c = f.Ctx();
+  ASSERT_TRUE(CmdUpdate(c, f.db));
+  const Sheet& g = f.grids.spfacil1;
+  EXPECT_EQ(Cell(g, kFacSizeCol, 2), "4321");
+  EXPECT_EQ(Cell(g, kFacIndexCol, 2), "2");
+  EXPECT_EQ(Cell(g, kFacHiLiteCol, 2), "0");
+  EXPECT_EQ(f.s.model.Facilities[2].SalesArea, 4321);
+  EXPECT_EQ(f.window.tabs.back(), 1);
+}
+
+TEST(DbfImportTest, ValueChecksRepairAndReport) {
+  ImportFixture f;
+  f.db.spDB.SetColCount(2);
+  f.db.spDB.SetText(1, 0, "POP");
+  ImportContext c = f.Ctx();
+  const int drawCol = kFacDrawCol;
+  const std::string drawHeading = Cell(f.grids.spfacil1, drawCol, 0);
+  const struct {
+    bool facility;
+    int col;
+    const char* in;
+    const char* out;
+    std::string message;  // empty: none
+  } cases[] = {
+      {false, 4, "", "0", ""},
+      {false, 4, "abc", "0", "Sector 9.5 error.  The  data in POP is abc.  It should be numeric.  0 will be substituted."},
+      {false, 4, "40000", "1", "Sector 9.5 error.  The  data in POP is 40000.  The max is 32767.  1 will be substituted."},
+      {false, 4, "32767", "32767", ""},
+      {false, kSecLongitudeCol, "-360", "-360", ""},
+      {false, 30, "", "", ""},
+      {false, kSecFixedFloatCol, "", "", ""},
+      {false, 2, "0123456789", "12345678.9", ""},
+      {false, 2, "00123456789", "1234567.89", ""},
+      {false, 2, "12345.67", "12345.67", ""},
+      {false, 2, "1234567", "1234567", ""},
+      {false, 2, "48201311500", "1",
+       "Sector 9.5 error.  The  data in POP is 48201311500.  The max is 999999999.99.  1 will be substituted."},
+      {true, drawCol, "", "1",
+       "Facility 9.5 error.  The  data in " + drawHeading + " is 0.  The max is 99.  1 will be substituted."},
+      {true, drawCol, "x", "1", "Facility 9.5 error.  The  data in POP is x.  It should be numeric.  1 will be substituted."},
+      {true, kFacNameCol, "", "", ""},
+  };
+  for (const auto& k : cases) {
+    f.db.errCnt = 0;
+    std::string X = k.in;
+    if (!k.message.empty()) f.ui.Answer(Answer::OK);
+    if (k.facility) ChkRngFac(c, f.db, X, k.col, 1, "9.5");
+    else ChkRngSec(c, f.db, X, k.col, 1, "9.5");
+    EXPECT_EQ(X, k.out) << k.in;
+    EXPECT_EQ(f.db.errCnt, k.message.empty() ? 0 : 1) << k.in;
+    if (!k.message.empty()) EXPECT_EQ(f.ui.boxes.back().text, k.message);
+  }
+  EXPECT_TRUE(f.ui.AllAnswersUsed());
+}
+
+TEST(DbfImportTest, TenMessagesThenTheNoticeThenSilence) {
+  ImportFixture f;
+  ImportContext c = f.Ctx();
+  f.db.spDB.SetColCount(1);
+  for (int k = 0; k < 11; ++k) f.ui.Answer(Answer::OK);
+  for (int k = 0; k < 25; ++k) {
+    std::string X = "x";
+    ChkRngSec(c, f.db, X, 4, 1, "1");
+  }
+  EXPECT_EQ(f.db.errCnt, 25);
+  ASSERT_EQ(f.ui.boxes.size(), 11u);
+  EXPECT_EQ(f.ui.boxes[0].text, "Sector 1 error.  The  data in  Col 1 is x.  It should be numeric.  0 will be substituted.");
+  EXPECT_EQ(f.ui.boxes[10].text, "Any errors beyond the initial 10 will be changed but not reported");
+
+  // A twelve-character tract shows its note once, while no repair was counted.
+  f.db.errCnt = 0;
+  f.ui.Answer(Answer::OK);
+  for (int k = 0; k < 2; ++k) {
+    std::string X = "000123456789";
+    ChkRngSec(c, f.db, X, 2, 1, "1");
+    EXPECT_EQ(X, "123456.78");
+  }
+  EXPECT_EQ(f.ui.boxes.back().text, "Note that the census tract number is too long and will be truncated");
+  EXPECT_EQ(f.db.errCnt, 1);
+  EXPECT_TRUE(f.ui.AllAnswersUsed());
+}
+
+TEST(DbfImportTest, GrowingTheMaximaKeepsValuesAndEmptiesTheFacilityMatrices) {
+  ImportFixture f;
+  CalcState& calc = f.s.calc;
+  calc.DistanceMatrix(1, 2) = 5;
+  calc.DistancesCalculated = calc.MarketCalculated = calc.PullCalculated = true;
+  ImportContext c = f.Ctx();
+  const SectorRec third = f.s.model.Sectors[3];
+  RedimSectorDB(c, 1);
+  EXPECT_EQ(f.s.model.Header.MaxSectors, 8);
+  EXPECT_EQ(f.window.Text("txtMaxSec"), "8");
+  EXPECT_EQ(f.s.model.Header.SectorCount, 3);
+  EXPECT_EQ(f.s.model.Sectors[3], third);
+  EXPECT_EQ(calc.DistanceMatrix(1, 2), 5);
+  EXPECT_TRUE(calc.DistancesCalculated);
+
+  const FacilityRec second = f.s.model.Facilities[2];
+  RedimFacilDB(c, 5);
+  EXPECT_EQ(f.s.model.Header.MaxFacilities, 12);
+  EXPECT_EQ(f.window.Text("txtMaxFac"), "12");
+  EXPECT_EQ(f.s.model.Facilities[2], second);
+  EXPECT_EQ(calc.DistanceMatrix.rows(), 12u);
+  EXPECT_EQ(calc.DistanceMatrix(1, 2), 0);
+  EXPECT_FALSE(calc.DistancesCalculated);
+  EXPECT_FALSE(calc.MarketCalculated);
+  EXPECT_TRUE(calc.PullCalculated);
+}
+
+}  // namespace
+}  // namespace tavri
