@@ -68,7 +68,7 @@ std::optional<std::string> TextItems::Next() {
   if (pos_ < text_.size()) {
     if (text_[pos_] == ',') {
       ++pos_;
-    } else {
+    } else if (AtLineEnd(pos_)) {
       SkipLineEnd();
     }
   }
