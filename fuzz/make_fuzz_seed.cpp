@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dbf_fixture.h"
+#include "imports/dbf_export.h"
 #include "legacy_model_builder.h"
 #include "maps/street_file_writer.h"
 #include "model/forecast_file.h"
@@ -18,6 +20,7 @@
 #include "model_file_fixture.h"
 #include "sample/sample_market.h"
 #include "session/session.h"
+#include "support/model_builder.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -93,6 +96,20 @@ int main(int argc, char** argv) {
   const std::string dxf = Folder(root, "street_dxf_fuzz");
   Write(dxf + "streets.qxm", EncodeDxfStreets(streets));
   Write(dxf + "bare.dxf", EncodeDxfStreets(streets, {.crlf = false, .header = false, .seqend = false}));
+
+  // dBase tables: the exports of a small model, and hand-made bytes with every field kind, a
+  // deleted record and a text field wider than 255.
+  const std::string dbf = Folder(root, "dbf_reader_fuzz");
+  Session small;
+  BuildSmallModel(small);
+  Write(dbf + "facilities.dbf", BuildDbfTable(FacilityDbfExport(), 3, [&](int r, std::vector<DbfValue>& v) {
+          FacilityDbfRow(small, r, v);
+        }));
+  Write(dbf + "sectors.dbf", BuildDbfTable(SectorDbfExport(), 3, [&](int r, std::vector<DbfValue>& v) {
+          SectorDbfRow(small, r, v);
+        }));
+  Write(dbf + "mixed.dbf", MixedKindsDbf());
+  Write(dbf + "wide.dbf", RawDbf({{"NOTE", 'C', 300}, {"N", 'F', 6, 2}}, {{{"x", "1.50"}}, {{"", ""}, true}}));
 
   const std::string sys = Folder(root, "system_file_fuzz");
   Write(sys + "default.sys", EncodeSystemFile(DefaultSysHeader(), DefaultSysSettings()));

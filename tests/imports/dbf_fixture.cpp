@@ -30,7 +30,9 @@ std::string RawDbf(const std::vector<RawDbfField>& fields, const std::vector<Raw
     d.replace(0, std::min<size_t>(f.name.size(), 10), f.name.substr(0, 10));
     d[11] = f.type;
     d[16] = static_cast<char>(f.width & 0xFF);
-    d[17] = static_cast<char>(f.decimals);
+    // A text field wider than 255 keeps its high byte where a number field keeps its decimals.
+    const bool number = f.type == 'N' || f.type == 'F';
+    d[17] = static_cast<char>(number ? f.decimals : (f.width >> 8) & 0xFF);
     out += d;
   }
   out += '\x0D';

@@ -1,0 +1,144 @@
+// The dBase import and export on the largest tables they meet. Goals: a 30,000-record, 30-field
+// table read into the import window's record grid under 1 s; Add of 30,000 sector records to a
+// grid of 30,000 matching rows under 2 s; the export of 30,000 sectors under 1 s.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/paths.h"
+#include "base/records.h"
+#include "base/ui.h"
+#include "grids/input_grids.h"
+#include "grids/main_grids.h"
+#include "grids/sector_grid.h"
+#include "imports/dbf_export.h"
+#include "imports/dbf_import.h"
+#include "imports/dbf_table.h"
+#include "imports/import_context.h"
+#include "marketgen/grid_market.h"
+#include "session/main_window_port.h"
+#include "session/session.h"
+
+namespace {
+
+using namespace tavri;
+
+class QuietUi : public Ui {
+ public:
+  Answer MsgBox(const std::string& text, MsgStyle = {}, const std::string& = {}) override {
+    last = text;
+    return Answer::OK;
+  }
+  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&,
+                                      InputPlacement) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> FileDialog(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
+  std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest&) override { return std::nullopt; }
+  std::string last;
+};
+
+class StillWindow : public GridTabs, public MainWindowPort {
+ public:
+  void ShowTab(int) override {}
+  int ShownTab() const override { return 0; }
+  void ShowMaximized() override {}
+  void ProcessPendingEvents() override {}
+  void CloseWithoutQuit() override {}
+  void SetText(std::string_view, std::string_view, const std::string&) override {}
+  void SetTabCaption(int, const std::string&) override {}
+  void SetEnabled(std::string_view, std::string_view, bool) override {}
+  void SetVisible(std::string_view, std::string_view, bool) override {}
+  void SetChecked(std::string_view, bool) override {}
+  void SetListEntries(std::string_view, std::span<const std::string_view>) override {}
+  void SetListIndex(std::string_view, int) override {}
+  void ShowRecentItems(const RecentModels&) override {}
+};
+
+// A file of its own in the temporary folder, removed at the end.
+struct ScratchFile {
+  ScratchFile() {
+    char name[] = "/tmp/tavri-bench-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    path = name;
+  }
+  ~ScratchFile() { std::remove(path.c_str()); }
+  std::string path;
+};
+
+struct Market {
+  explicit Market(int sectors) {
+    GenerateGridMarket(20, sectors, s);
+    SetUpSecGrid(s, grids.spsector1);
+    LoadSecGrid(s, grids.spsector1, "Reg");
+  }
+  ImportContext Ctx() { return ImportContext{s, ui, window, grids, window, {}}; }
+  Session s;
+  MainGrids grids;
+  QuietUi ui;
+  StillWindow window;
+};
+
+void BM_ReadTableIntoRecordGrid(benchmark::State& state) {
+  std::vector<DbfFieldDef> fields;
+  static constexpr const char* kNames[] = {"N01", "N02", "N03", "N04", "N05", "N06", "N07", "N08", "N09", "N10",
+                                           "T01", "T02", "T03", "T04", "T05", "T06", "T07", "T08", "T09", "T10",
+                                           "L01", "L02", "L03", "L04", "L05", "L06", "L07", "L08", "L09", "L10"};
+  for (int f = 0; f < 30; ++f) fields.push_back({kNames[f], f < 10 ? DbfType::Single : f < 20 ? DbfType::Text : DbfType::Long, 12});
+  ScratchFile file;
+  WriteDbfFile(file.path, true, fields, 30000, [](int r, std::vector<DbfValue>& v) {
+    for (size_t f = 0; f < v.size(); ++f) {
+      v[f].number = r * 1.25 + static_cast<double>(f);
+      v[f].text = "Text " + std::to_string(r);
+    }
+  });
+  Market m(20);
+  DbImport db;
+  db.ImportKind = "sector";
+  for (auto _ : state) FillImportLists(m.s, m.grids.spsector1, db, DbfReader::ReadFile(file.path));
+  state.counters["records"] = db.ImportRecordCount;
+  state.counters["fields"] = db.ImportFieldCount;
+}
+BENCHMARK(BM_ReadTableIntoRecordGrid)->Unit(benchmark::kMillisecond);
+
+void BM_AddSectorsToMatchingRows(benchmark::State& state) {
+  Market m(30000);
+  DbImport db;
+  db.ImportKind = "sector";
+  db.ImportColumnLimit = static_cast<int16_t>(m.grids.spsector1.ColCount() + 2);
+  const Session& s = m.s;
+  FillImportLists(m.s, m.grids.spsector1, db,
+                  DbfReader::ReadBytes(BuildDbfTable(SectorDbfExport(), s.model.Header.SectorCount,
+                                                     [&](int r, std::vector<DbfValue>& v) { SectorDbfRow(s, r, v); })));
+  // Key, current population into the base population, longitude and latitude.
+  for (auto [field, column] : {std::pair{1, 1}, {4, 4}, {26, kSecLongitudeCol}, {27, kSecLatitudeCol}}) {
+    SpDbaseClick(db, 1, field);
+    SpModelClick(db, 1, column);
+  }
+  for (auto _ : state) {
+    ImportContext c = m.Ctx();
+    m.s.run.AbortFlag = false;
+    if (!CmdUpdate(c, db) || m.s.run.AbortFlag) state.SkipWithError(("the Add stopped: " + m.ui.last).c_str());
+  }
+  state.counters["rows"] = m.grids.spsector1.RowCount();
+}
+BENCHMARK(BM_AddSectorsToMatchingRows)->Unit(benchmark::kMillisecond);
+
+void BM_ExportSectors(benchmark::State& state) {
+  Market m(30000);
+  ScratchFile file;
+  const Session& s = m.s;
+  for (auto _ : state) {
+    WriteDbfFile(file.path, true, SectorDbfExport(), s.model.Header.SectorCount,
+                 [&](int r, std::vector<DbfValue>& v) { SectorDbfRow(s, r, v); });
+  }
+}
+BENCHMARK(BM_ExportSectors)->Unit(benchmark::kMillisecond);
+
+}  // namespace
