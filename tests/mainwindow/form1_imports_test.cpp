@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "imports/forms/frm_db.h"
+#include "imports/forms/frm_imp_cor.h"
+#include "ui/sheet_view.h"
+
+#include "form1_fixture.h"
+
+namespace tavri {
+namespace {
+
+std::string S(const QString& q) { return q.toStdString(); }
+
+// A table of two sector keys and populations in dBase form, written by hand.
+std::string TwoSectors() {
+  auto field = [](const char* name, char type, int width, int decimals) {
+    std::string d(32, '\0');
+    d.replace(0, std::string(name).size(), name);
+    d[11] = type;
+    d[16] = static_cast<char>(width);
+    d[17] = static_cast<char>(decimals);
+    return d;
+  };
+  std::string out(32, '\0');
+  out[0] = 0x03;
+  out[4] = 2;
+  out[8] = static_cast<char>(32 + 2 * 32 + 1);
+  out[10] = 1 + 8 + 6;
+  out += field("KEY", 'N', 8, 2) + field("POP", 'N', 6, 0) + "\x0D";
+  out += std::string(" ") + "    2.50" + "   777";
+  out += std::string(" ") + "    3.50" + "   888";
+  return out + "\x1A";
+}
+
+struct ImportForm : Form1Fixture {
+  ImportForm() {
+    BuildSmallModel(s);
+    s.run.ModelLoaded = true;
+    LoadRecordGrids();
+    s.run.GridEventsOn = true;
+  }
+  // A left click on a list's cell, as the view reports it.
+  static void Click(Sheet& list, int row) {
+    list.SetActiveCell(1, row);
+    list.MouseUp(kMouseLeft, 0);
+  }
+};
+
+TEST_F(ImportForm, SectorTableOpensTheModelessWindowAndAddUpdatesTheModel) {
+  program.Write("two.dbf", TwoSectors());
+  ui.File(program.File("two.dbf"));
+  Trigger("mnuFImpSecDB3");
+  FrmDB* w = form->DBaseWindow();
+  ASSERT_TRUE(w->isVisible());
+  EXPECT_EQ(S(w->windowTitle()), "Tavri Professional - Import dBase");
+  EXPECT_TRUE(w->isMaximized());
+  EXPECT_EQ(S(FindChild<QLabel>(w, "lblModel")->text()), "model - sector");
+  EXPECT_EQ(S(FindChild<QPushButton>(w, "cmdUpdate")->text()), "Add dBase data to the model");
+  EXPECT_EQ(S(FindChild<QPushButton>(w, "cmdExit")->text()), "Exit without adding dBase data to the model");
+  EXPECT_FALSE(s.run.GridEventsOn);
+
+  // While the window is open the sector grid takes no typing.
+  auto* grid = FindChild<SheetView>(form.get(), "spsector1");
+  ASSERT_NE(grid, nullptr);
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7");
+  QApplication::sendEvent(grid, &key);
+  EXPECT_FALSE(form->Grids().spsector1.IsEditing());
+
+  DbImport& db = w->Import();
+  Click(db.spDbase, 1);
+  Click(db.spModel, 1);
+  Click(db.spDbase, 2);
+  Click(db.spModel, 4);
+  EXPECT_EQ(db.spDbase.DisplayText(3, 2), "4");
+  FindChild<QPushButton>(w, "cmdUpdate")->click();
+  EXPECT_EQ(s.model.Sectors[2].CurrentPop, 777);
+  EXPECT_EQ(s.model.Sectors[3].BasePop, 888);
+  EXPECT_EQ(s.model.Header.SectorCount, 3);
+  EXPECT_TRUE(s.run.GridEventsOn);
+  EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(ImportForm, ExitLeavesTheModelAndTurnsGridEventsBackOn) {
+  program.Write("two.dbf", TwoSectors());
+  ui.File(program.File("two.dbf"));
+  Trigger("mnuFImpFacDB3");
+  FrmDB* w = form->DBaseWindow();
+  ASSERT_TRUE(w->isVisible());
+  EXPECT_EQ(S(FindChild<QLabel>(w, "lblModel")->text()), "model - facility");
+  const int16_t before = s.model.Header.FacilityCount;
+  FindChild<QPushButton>(w, "cmdExit")->click();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_TRUE(s.run.GridEventsOn);
+  EXPECT_EQ(s.model.Header.FacilityCount, before);
+}
+
+TEST_F(ImportForm, CustomerSurveysShowTheModelessDialog) {
+  Trigger("mnuFImpCor");
+  FrmImpCor* d = form->ImpCorDialog();
+  ASSERT_TRUE(d->isVisible());
+  EXPECT_FALSE(d->isModal());
+  EXPECT_EQ(S(d->windowTitle()), "Import Correlation Information");
+  EXPECT_EQ(S(FindChild<QPushButton>(d, "cmdImpCor")->text()), "Import correlation ");
+  EXPECT_FALSE(FindChild<QLineEdit>(d, "txtVol")->isVisible());
+  FindChild<QLineEdit>(d, "txtID")->setText("2.25");
+  FindChild<QPushButton>(d, "cmdCancel")->click();
+  EXPECT_FALSE(d->isVisible());
+  Trigger("mnuFImpCor");
+  EXPECT_EQ(S(FindChild<QLineEdit>(d, "txtID")->text()), "2.25");
+}
+
+TEST_F(ImportForm, ExportsAskForTheirTable) {
+  ui.File(std::nullopt);
+  Trigger("mnuFExFaDbase");
+  ui.File(program.File("sec.dbf")).Answer(Answer::OK);
+  Trigger("mnuFExSecDbase");
+  EXPECT_EQ(ui.boxes.back().text, "The sector data has been written to " + program.File("sec.dbf"));
+  EXPECT_EQ(ui.fileDialogs.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tavri
