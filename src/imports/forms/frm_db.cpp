@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 #include "base/sheet.h"
 #include "base/ui.h"
@@ -72,6 +73,7 @@ FrmDB::FrmDB(QWidget* parent, std::function<ImportContext()> context)
   g->setColumnStretch(0, 2);
   g->setColumnStretch(1, 2);
   g->setColumnStretch(2, 5);
+  g->setRowStretch(2, 1);
 
   auto* buttons = new QGridLayout;
   auto* cmdUpdate = Button(this, "cmdUpdate", "Add dBase data to the model");
@@ -113,6 +115,8 @@ void FrmDB::ShowImport() {
   FrmDBActivate(db_);
   lblModel_->setText(QString::fromStdString(db_.lblModel));
   Refresh();
+  // Without a window manager a window is not maximised: fill the screen's work area anyway.
+  if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
   showMaximized();
   raise();
   activateWindow();
