@@ -1,9 +1,10 @@
 // The sample market exported to dBase and imported into a new model through templates gives the
-// same grids, column by column, for every field the tables carry.
+// same grids, column by column, for every field the tables carry (texts without their padding).
 #include <gtest/gtest.h>
 
 #include <array>
 
+#include "base/codec.h"
 #include "grids/facility_grid.h"
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
@@ -59,7 +60,9 @@ TEST(DbfRoundTripTest, ExportedSampleImportsIntoTheSameGrids) {
   Side to;
   to.s.sys = from.s.sys;
   to.s.model.Header = from.s.model.Header;
-  to.s.model.Header.FacilityCount = to.s.model.Header.SectorCount = 0;
+  ModelHeader& h = to.s.model.Header;
+  h.FacilityCount = h.SectorCount = h.BarrierCount = h.SisterPairCount = h.SurveyCount = h.SiteCount = 0;
+  h.CurveOverrideCount = h.ImageOverrideCount = h.RadiusOverrideCount = 0;
   to.s.model.Lifestyle = from.s.model.Lifestyle;
   RedimModel(to.s);
   to.s.run.ModelLoaded = true;
@@ -78,7 +81,7 @@ TEST(DbfRoundTripTest, ExportedSampleImportsIntoTheSameGrids) {
     CmdLoadT(in, db);
     ASSERT_TRUE(CmdUpdate(in, db));
   }
-  EXPECT_EQ(ui.Texts().size(), 4u) << "only the two end messages of the exports";
+  EXPECT_EQ(ui.Texts().size(), 2u) << "only the end messages of the two exports";
   EXPECT_TRUE(ui.AllAnswersUsed());
   EXPECT_EQ(db.errCnt, 0);
 
@@ -89,7 +92,7 @@ TEST(DbfRoundTripTest, ExportedSampleImportsIntoTheSameGrids) {
     const auto check = [&](int c) {
       if (c == 0) return;
       for (int r = 1; r <= a.RowCount(); ++r)
-        EXPECT_EQ(b.DisplayText(c, r), a.DisplayText(c, r)) << (facility ? "facility" : "sector") << " column " << c
+        EXPECT_EQ(TrimRight(b.DisplayText(c, r)), TrimRight(a.DisplayText(c, r))) << (facility ? "facility" : "sector") << " column " << c
                                                             << " row " << r;
     };
     if (facility) {
