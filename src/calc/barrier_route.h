@@ -85,7 +85,7 @@ class RouteMeter {
     // barrier's bounds of those over the tile's box; the barriers a facility's routes may cross.
     std::vector<float> dax, day, tn;
     std::vector<float> daxLo, daxHi, dayLo, dayHi, tnLo, tnHi;
-    std::vector<uint32_t> candidates;
+    std::vector<uint32_t> tileMarks, candidates;
     // Per sector of the tile: the facility's differences, straight lengths and the nearest
     // crossing of the first scan (its squared distance, barrier and point); the barriers the
     // facility's first scans may accept, as bits.
@@ -108,6 +108,8 @@ class RouteMeter {
     // barrier by barrier as routes first cross them (stamped [j * barriers + i] by the tile).
     std::vector<double> secCross;
     std::vector<uint32_t> secStamp;
+    // Stamped [i] when every sector of the tile has barrier i's distances.
+    std::vector<uint32_t> barStamp;
     uint32_t call = 0;
   };
 

@@ -10,7 +10,7 @@ __attribute__((always_inline)) inline void TileCandidatesOf(
     size_t n, const double* __restrict ax, const double* __restrict ay, const float* __restrict dbx,
     const float* __restrict dby, const float* __restrict daxLo, const float* __restrict daxHi,
     const float* __restrict dayLo, const float* __restrict dayHi, const float* __restrict tnLo,
-    const float* __restrict tnHi, const uint8_t* __restrict odd, Span qx, Span qy, Fan fan, uint8_t* __restrict out) {
+    const float* __restrict tnHi, const uint32_t* __restrict odd, Span qx, Span qy, Fan fan, uint32_t* __restrict out) {
   const auto tolerance = static_cast<float>(route::kParallelTolerance);
   const double fxc = fan.fx - fan.cx, fyc = fan.fy - fan.cy;
   const double fxReach = std::fabs(fxc) + fan.hx, fyReach = std::fabs(fyc) + fan.hy;
@@ -28,7 +28,7 @@ __attribute__((always_inline)) inline void TileCandidatesOf(
     const bool below = (d.lo < -tolerance) & (t.lo < 0) & (t.hi > d.lo) & (snLo < 0) & (snHi > d.lo);
     const bool unbounded = !(Finite(d) & Finite(t) & Finite(dax) & Finite(day)) |
                            !((std::fabs(snLo) <= 1.7976931348623157e308) & (std::fabs(snHi) <= 1.7976931348623157e308));
-    out[i] = static_cast<uint8_t>(above | below | unbounded | (odd[i] != 0));
+    out[i] = static_cast<uint32_t>(above | below | unbounded | (odd[i] != 0));
   }
 }
 
@@ -36,8 +36,8 @@ __attribute__((always_inline)) inline void TileCandidatesOf(
 
 void TileCandidates(VectorPath path, size_t n, const double* ax, const double* ay, const float* dbx, const float* dby,
                     const float* daxLo, const float* daxHi, const float* dayLo, const float* dayHi,
-                    const float* tnLo, const float* tnHi, const uint8_t* odd, Span qx, Span qy, Fan fan,
-                    uint8_t* out) {
+                    const float* tnLo, const float* tnHi, const uint32_t* odd, Span qx, Span qy, Fan fan,
+                    uint32_t* out) {
   OnPath<TileCandidatesOf>(path, n, ax, ay, dbx, dby, daxLo, daxHi, dayLo, dayHi, tnLo, tnHi, odd, qx, qy, fan, out);
 }
 

@@ -63,6 +63,6 @@ void TileCandidates(
     VectorPath path, size_t n, const double* __restrict ax, const double* __restrict ay, const float* __restrict dbx,
     const float* __restrict dby, const float* __restrict daxLo, const float* __restrict daxHi,
     const float* __restrict dayLo, const float* __restrict dayHi, const float* __restrict tnLo,
-    const float* __restrict tnHi, const uint8_t* __restrict odd, Span qx, Span qy, Fan fan, uint8_t* __restrict out);
+    const float* __restrict tnHi, const uint32_t* __restrict odd, Span qx, Span qy, Fan fan, uint32_t* __restrict out);
 
 }  // namespace tavri::route

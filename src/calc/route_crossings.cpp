@@ -72,21 +72,36 @@ __attribute__((always_inline)) inline void FirstCrossingsOf(
   }
 }
 
-__attribute__((always_inline)) inline void PickCrosspointsOf(
-    size_t lanes, int16_t n, const double* __restrict cx, const double* __restrict cy,
-    const double* __restrict toFac, const double* __restrict sx, const double* __restrict sy,
-    double* __restrict best, double* __restrict leg, int32_t* __restrict pick) {
-  for (int16_t j = 0; j < n; ++j) {
-    const double x = cx[j], y = cy[j], to = toFac[j];
-    for (size_t a = 0; a < lanes; ++a) {
-      const double dx = sx[a] - x;
-      const double dy = sy[a] - y;
-      const double d1 = std::sqrt(dx * dx + dy * dy);
-      const double sum = d1 + to;
-      const bool take = sum < best[a];
-      best[a] = take ? sum : best[a];
-      leg[a] = take ? d1 : leg[a];
-      pick[a] = take ? j : pick[a];
+__attribute__((always_inline)) inline void TileCrosspointDistancesOf(size_t sectors, size_t n,
+                                                                    const double* __restrict cx,
+                                                                    const double* __restrict cy,
+                                                                    const double* __restrict sx,
+                                                                    const double* __restrict sy, size_t stride,
+                                                                    double* __restrict out) {
+  for (size_t m = 0; m < n; ++m) {
+    const double x = cx[m], y = cy[m];
+    double* __restrict row = out + m * stride;
+#pragma GCC ivdep
+    for (size_t j = 0; j < sectors; ++j) row[j] = Dist(sx[j], sy[j], x, y);
+  }
+}
+
+__attribute__((always_inline)) inline void PickTileCrosspointsOf(size_t sectors, int32_t index, int16_t n,
+                                                                const double* __restrict fromSec, size_t stride,
+                                                                const double* __restrict toFac,
+                                                                const int32_t* __restrict bestI,
+                                                                double* __restrict best, double* __restrict leg,
+                                                                int32_t* __restrict pick) {
+  for (int16_t m = 0; m < n; ++m) {
+    const double* __restrict d1 = fromSec + static_cast<size_t>(m) * stride;
+    const double to = toFac[m];
+#pragma GCC ivdep
+    for (size_t j = 0; j < sectors; ++j) {
+      const double sum = d1[j] + to;
+      const bool take = (bestI[j] == index) & (sum < best[j]);
+      best[j] = take ? sum : best[j];
+      leg[j] = take ? d1[j] : leg[j];
+      pick[j] = take ? m : pick[j];
     }
   }
 }
@@ -127,10 +142,15 @@ void FirstCrossings(VectorPath path, size_t sectors, int32_t index, float bx, fl
   OnPath<FirstCrossingsOf>(path, sectors, index, bx, by, dax, day, tn, dqx, dqy, sx, sy, bestD2, bestI, atX, atY);
 }
 
-void PickCrosspoints(VectorPath path, size_t lanes, int16_t n, const double* cx, const double* cy,
-                     const double* toFac, const double* sx, const double* sy, double* best, double* leg,
-                     int32_t* pick) {
-  OnPath<PickCrosspointsOf>(path, lanes, n, cx, cy, toFac, sx, sy, best, leg, pick);
+void TileCrosspointDistances(VectorPath path, size_t sectors, size_t n, const double* cx, const double* cy,
+                             const double* sx, const double* sy, size_t stride, double* out) {
+  OnPath<TileCrosspointDistancesOf>(path, sectors, n, cx, cy, sx, sy, stride, out);
+}
+
+void PickTileCrosspoints(VectorPath path, size_t sectors, int32_t index, int16_t n, const double* fromSec,
+                         size_t stride, const double* toFac, const int32_t* bestI, double* best, double* leg,
+                         int32_t* pick) {
+  OnPath<PickTileCrosspointsOf>(path, sectors, index, n, fromSec, stride, toFac, bestI, best, leg, pick);
 }
 
 void NextCrossings(VectorPath path, size_t lanes, int32_t index, double ax, double ay, float bx, float by,

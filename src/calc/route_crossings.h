@@ -27,13 +27,19 @@ void FirstCrossings(VectorPath path, size_t sectors, int32_t index, float bx, fl
     const double* __restrict sx, const double* __restrict sy, double* __restrict bestD2,
     int32_t* __restrict bestI, float* __restrict atX, float* __restrict atY);
 
-// The crosspoint a route from each of lanes sectors takes on crossing one barrier first: for
-// crosspoint j (of n, at cx[j], cy[j], toFac[j] from the facility), the distance d1 from the
-// sector and d1 + toFac[j]; the first strictly smallest sum wins, as in the walk. best starts at
-// the walk's crosspoint start, pick at -1.
-void PickCrosspoints(VectorPath path, size_t lanes, int16_t n, const double* __restrict cx, const double* __restrict cy,
-    const double* __restrict toFac, const double* __restrict sx, const double* __restrict sy,
-    double* __restrict best, double* __restrict leg, int32_t* __restrict pick);
+// The distance from each sector of a tile (sx[j], sy[j]) to each of n crosspoints (cx[m], cy[m]),
+// as the walk measures it, into out[m * stride + j].
+void TileCrosspointDistances(VectorPath path, size_t sectors, size_t n, const double* __restrict cx,
+    const double* __restrict cy, const double* __restrict sx, const double* __restrict sy, size_t stride,
+    double* __restrict out);
+
+// The crosspoint a route from each sector of a tile whose first crossing is of barrier index
+// (bestI[j] == index) takes: for crosspoint m (of n, fromSec[m * stride + j] from the sector and
+// toFac[m] from the facility), the sum of the two; the first strictly smallest sum wins, as in the
+// walk, into best[j], leg[j] (its distance from the sector) and pick[j]. Other sectors keep theirs.
+void PickTileCrosspoints(VectorPath path, size_t sectors, int32_t index, int16_t n, const double* __restrict fromSec,
+    size_t stride, const double* __restrict toFac, const int32_t* __restrict bestI, double* __restrict best,
+    double* __restrict leg, int32_t* __restrict pick);
 
 // The second scans of routes that stand on the crossing of a barrier without crosspoints, one
 // barrier at a time in barrier order, as FirstCrossings for routes from px, py, each of which

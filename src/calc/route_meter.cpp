@@ -176,6 +176,7 @@ void RouteMeter::FillBlock(const double* facX, const double* facY, size_t from, 
   const size_t cps = block.crosspoints;
   std::vector<uint32_t> none(n, 0);
   std::vector<uint8_t> marks((n + 7) / 8 * 8, 0);
+  std::vector<uint32_t> boxMarks(n, 0);
   if (from == 0) {
     // The multipliers go with the first part.
     for (size_t k = 0; k < count; ++k) {
@@ -193,17 +194,17 @@ void RouteMeter::FillBlock(const double* facX, const double* facY, size_t from, 
         const Span qx = SpanOfDiff(facX[k], d_->boxX0[q], d_->boxX1[q]);
         const Span qy = SpanOfDiff(facY[k], d_->boxY0[q], d_->boxY1[q]);
         if (!d_->boxed[q] || !Finite(qx) || !Finite(qy)) {
-          std::fill(marks.begin(), marks.begin() + static_cast<long>(n), uint8_t{1});
+          std::fill(boxMarks.begin(), boxMarks.end(), uint32_t{1});
         } else {
           const size_t at = q * n;
           TileCandidates(d_->path, n, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), d_->boxDaxLo.data() + at,
                          d_->boxDaxHi.data() + at, d_->boxDayLo.data() + at, d_->boxDayHi.data() + at,
                          d_->boxTnLo.data() + at, d_->boxTnHi.data() + at, set.odd.data(), qx, qy,
                          FanOf(d_->boxX0[q], d_->boxX1[q], d_->boxY0[q], d_->boxY1[q], facX[k], facY[k]),
-                         marks.data());
+                         boxMarks.data());
         }
         for (size_t c = 0; c < n; ++c) {
-          if (marks[c] != 0) bits[c / 64] |= uint64_t{1} << (c % 64);
+          if (boxMarks[c] != 0) bits[c / 64] |= uint64_t{1} << (c % 64);
         }
       }
     }

@@ -55,7 +55,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
     scratch.dayHi.resize(n);
     scratch.tnLo.resize(n);
     scratch.tnHi.resize(n);
-    scratch.marks.resize(std::max(scratch.marks.size(), n));
+    scratch.tileMarks.resize(n);
     scratch.candidates.resize(n);
     for (size_t i = 0; i < n; ++i) {
       float* dax = scratch.dax.data() + i * kTile;
@@ -77,13 +77,15 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
         scratch.tnHi[i] = t.hi;
       }
     }
-    if (scratch.secStamp.size() < n * kTile) {
+    if (scratch.secStamp.size() < n * kTile || scratch.barStamp.size() < n) {
       scratch.secStamp.assign(n * kTile, 0);
+      scratch.barStamp.assign(n, 0);
       scratch.call = 0;
     }
     scratch.secCross.resize(cps * kTile);
     if (++scratch.call == 0) {
       std::fill(scratch.secStamp.begin(), scratch.secStamp.end(), 0u);
+      std::fill(scratch.barStamp.begin(), scratch.barStamp.end(), 0u);
       scratch.call = 1;
     }
   }
@@ -114,7 +116,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
   int32_t* const laneCrossed = perSector(scratch.laneCrossed);
   scratch.firstBits.resize(words);
   uint64_t* const firstBits = scratch.firstBits.data();
-  uint8_t* const flags = scratch.marks.data();
+  uint32_t* const tileMarks = scratch.tileMarks.data();
   uint32_t* const candidates = scratch.candidates.data();
   // The tile's lengths gather here, a sector's together, and go to the rows at the end: the rows
   // lie far apart, and writing them one facility at a time would wait on each row in turn.
@@ -142,10 +144,10 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
       if (boxed && Finite(qx) && Finite(qy)) {
         TileCandidates(d_->path, n, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), scratch.daxLo.data(),
                        scratch.daxHi.data(), scratch.dayLo.data(), scratch.dayHi.data(), scratch.tnLo.data(),
-                       scratch.tnHi.data(), set.odd.data(), qx, qy, FanOf(x0, x1, y0, y1, facW.x, facW.y), flags);
+                       scratch.tnHi.data(), set.odd.data(), qx, qy, FanOf(x0, x1, y0, y1, facW.x, facW.y), tileMarks);
         for (size_t i = 0; i < n; ++i) {
           candidates[found] = static_cast<uint32_t>(i);
-          found += flags[i];
+          found += tileMarks[i];
         }
       } else {
         for (size_t i = 0; i < n; ++i) candidates[found++] = static_cast<uint32_t>(i);
@@ -183,42 +185,46 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
       }
     }
     if (block != nullptr && !block->rests.empty() && found > 0) {
-      // The candidates in barrier order, each with the routes that cross it first.
+      // Each sector's pick among the crosspoints of the barrier it crosses first. A barrier's
+      // distances from the tile's sectors are measured once per tile, for every facility.
+      double* const pickSum = laneD2;
+      double* const pickLeg = laneLeg;
+      int32_t* const pick = laneI;
+      std::fill(pickSum, pickSum + sectors, route::kCrosspointStart);
+      std::fill(pick, pick + sectors, -1);
+      // The barriers some route crosses first (the block keeps rests for at most 64 barriers).
+      uint64_t hit = 0;
+      for (size_t j = 0; j < sectors; ++j) hit |= bestI[j] >= 0 ? uint64_t{1} << bestI[j] : 0;
+      bool any = false;
       for (size_t c = 0; c < found; ++c) {
         const size_t i = candidates[c];
         const size_t base = d_->crossFirst[i];
         const auto cpCount = static_cast<int16_t>(d_->crossFirst[i + 1] - base);
-        if (cpCount == 0) continue;
-        size_t lanes = 0;
-        for (size_t j = 0; j < sectors; ++j) {
-          laneSector[lanes] = static_cast<uint32_t>(j);
-          lanes += static_cast<size_t>(bestI[j] == static_cast<int32_t>(i));
+        if (cpCount == 0 || (hit & (uint64_t{1} << i)) == 0) continue;
+        any = true;
+        double* const fromSec = scratch.secCross.data() + base * kTile;
+        if (scratch.barStamp[i] != scratch.call) {
+          scratch.barStamp[i] = scratch.call;
+          TileCrosspointDistances(d_->path, sectors, static_cast<size_t>(cpCount), d_->crossX.data() + base,
+                                  d_->crossY.data() + base, secX, secY, kTile, fromSec);
+          for (size_t j = 0; j < sectors; ++j) scratch.secStamp[j * n + i] = scratch.call;
         }
-        if (lanes > 0) {
-          for (size_t a = 0; a < lanes; ++a) {
-            const uint32_t j = laneSector[a];
-            lanePx[a] = secX[j];
-            lanePy[a] = secY[j];
-            laneD2[a] = route::kCrosspointStart;
-            laneI[a] = -1;
-          }
-          PickCrosspoints(d_->path, lanes, cpCount, d_->crossX.data() + base, d_->crossY.data() + base,
-                          block->crossDist.data() + k * cps + base, lanePx, lanePy, laneD2, laneLeg, laneI);
-          for (size_t a = 0; a < lanes; ++a) {
-            const double leg = laneLeg[a];
-            if (laneI[a] < 0 || !(leg > route::kMinimalLeg)) continue;
-            const size_t at = k * cps + base + static_cast<size_t>(laneI[a]);
-            const Block::Rest& r = block->rests[at];
-            if (r.count > 4 || (r.crossed & (uint64_t{1} << i)) != 0) continue;
-            // The walk's sums: the leg at multiplier 1 on the penalty, then the rest.
-            const uint32_t j = laneSector[a];
-            auto sum = static_cast<float>(penalty[j] + leg * 1.0f);
-            if (r.count >= 1) sum = static_cast<float>(sum + r.first);
-            for (uint8_t m = 1; m < r.count; ++m) sum = static_cast<float>(sum + block->restMore[at * 3 + m - 1]);
-            out[j * count + k] = static_cast<float>(r.last + sum);
-            done[j] = 1;
-          }
-        }
+        PickTileCrosspoints(d_->path, sectors, static_cast<int32_t>(i), cpCount, fromSec, kTile,
+                            block->crossDist.data() + k * cps + base, bestI, pickSum, pickLeg, pick);
+      }
+      for (size_t j = 0; any && j < sectors; ++j) {
+        const double leg = pickLeg[j];
+        if (pick[j] < 0 || !(leg > route::kMinimalLeg)) continue;
+        const auto i = static_cast<size_t>(bestI[j]);
+        const size_t at = k * cps + d_->crossFirst[i] + static_cast<size_t>(pick[j]);
+        const Block::Rest& r = block->rests[at];
+        if (r.count > 4 || (r.crossed & (uint64_t{1} << i)) != 0) continue;
+        // The walk's sums: the leg at multiplier 1 on the penalty, then the rest.
+        auto sum = static_cast<float>(penalty[j] + leg * 1.0f);
+        if (r.count >= 1) sum = static_cast<float>(sum + r.first);
+        for (uint8_t m = 1; m < r.count; ++m) sum = static_cast<float>(sum + block->restMore[at * 3 + m - 1]);
+        out[j * count + k] = static_cast<float>(r.last + sum);
+        done[j] = 1;
       }
     }
     // A route whose first crossing is of a barrier without crosspoints goes on from there: the

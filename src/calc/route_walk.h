@@ -32,7 +32,9 @@ struct BarrierSet {
   std::vector<float> axf, ayf;
   std::vector<float> dbx, dby;
   // 1 for a barrier whose end 1 or end-to-end difference is not finite: no bound holds for it.
-  std::vector<uint8_t> odd;
+  // As wide as the bounds' single values, so that the loops over barriers run a vector at a time
+  // from a few dozen barriers on.
+  std::vector<uint32_t> odd;
   // Smallest nonzero and largest magnitude of the end-1 coordinates, per axis.
   float minAbsX = 0, maxAbsX = 0, minAbsY = 0, maxAbsY = 0;
 };
