@@ -374,19 +374,19 @@ void ClearTotalPull(CalcState& c, size_t sectors) {
 }
 
 __attribute__((always_inline)) inline void ShareColumnOf(const float* __restrict pull, const float* __restrict open,
-                                                         double total, double factor, size_t from, size_t to,
+                                                         double partFactor, size_t from, size_t to,
                                                          float* __restrict share) {
   for (size_t k = from; k < to; ++k) {
-    const float v = static_cast<float>(static_cast<double>(pull[k]) / total * factor);
+    const float v = pull::PartOf(pull[k], partFactor);
     share[k] = open[k] != 0.0f ? v : 0.0f;
   }
 }
 
 __attribute__((always_inline)) inline void SalesColumnOf(const float* __restrict pull, const float* __restrict open,
-                                                         double total, double demand, size_t n,
+                                                         double partFactor, size_t n,
                                                          float* __restrict sales) {
   for (size_t k = 0; k < n; ++k) {
-    const float v = pull::SectorSales(pull[k], total, demand);
+    const float v = pull::PartOf(pull[k], partFactor);
     sales[k] = open[k] != 0.0f ? v : 0.0f;
   }
 }
@@ -401,8 +401,9 @@ void MarketColumns(const Model& m, CalcState& c, VectorPath path, const std::vec
     const float* pull = c.PullMatrix.raw() + s * pullStride;
     float* share = c.ShareMatrix.raw() + s * shareStride;
     if (total > 1e-9f) {
-      OnPath<ShareColumnOf>(path, pull, open.data(), static_cast<double>(total),
-                            100.0 - static_cast<double>(m.Sectors[s + 1].FloatPct), size_t{0}, facilities, share);
+      OnPath<ShareColumnOf>(path, pull, open.data(),
+                            pull::PartFactor(static_cast<double>(total), 100.0 - static_cast<double>(m.Sectors[s + 1].FloatPct)),
+                            size_t{0}, facilities, share);
     } else {
       std::fill(share, share + facilities, 0.0f);
     }
@@ -410,8 +411,8 @@ void MarketColumns(const Model& m, CalcState& c, VectorPath path, const std::vec
       float* sales = c.SalesMatrix.raw() + s * salesStride;
       const float demand = c.SectorDemand.unchecked(s + 1);
       if (pull::SectorSells(total, demand)) {
-        OnPath<SalesColumnOf>(path, pull, open.data(), static_cast<double>(total), static_cast<double>(demand),
-                              facilities, sales);
+        OnPath<SalesColumnOf>(path, pull, open.data(),
+                              pull::PartFactor(static_cast<double>(total), static_cast<double>(demand)), facilities, sales);
       } else {
         std::fill(sales, sales + facilities, 0.0f);
       }

@@ -51,9 +51,10 @@ __attribute__((always_inline)) inline void ReshareColumnOf(const float* __restri
                                                            double t, double demand, double unexplained,
                                                            size_t facilities, float* __restrict sales,
                                                            float* __restrict share) {
+  const double salesFactor = pull::PartFactor(t, demand), shareFactor = pull::PartFactor(t, unexplained);
   for (size_t k = 0; k < facilities; ++k) {
-    const float v = pull::SectorSales(pull[k], t, demand);
-    const float w = static_cast<float>(static_cast<double>(pull[k]) / t * unexplained);
+    const float v = pull::PartOf(pull[k], salesFactor);
+    const float w = pull::PartOf(pull[k], shareFactor);
     sales[k] = open[k] != 0.0f ? v : 0.0f;
     share[k] = open[k] != 0.0f ? w : 0.0f;
   }
@@ -64,8 +65,9 @@ __attribute__((always_inline)) inline void ReshareColumnOf(const float* __restri
 __attribute__((always_inline)) inline void ReshareAddOf(const float* __restrict pull, const float* __restrict open,
                                                         double t, double demand, size_t facilities,
                                                         float* __restrict sums) {
+  const double salesFactor = pull::PartFactor(t, demand);
   for (size_t k = 0; k < facilities; ++k) {
-    const float v = pull::SectorSales(pull[k], t, demand);
+    const float v = pull::PartOf(pull[k], salesFactor);
     sums[k] += open[k] != 0.0f ? v : 0.0f;
   }
 }

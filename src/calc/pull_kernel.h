@@ -80,9 +80,17 @@ inline float SectorDemand(int16_t pop, float pce, float floatPct) {
                             ((100.0 - static_cast<double>(floatPct)) / 100.0));
 }
 
+// A facility's part of a sector's total pull, scaled (by the demand for sales, by the share of
+// the sector left after its float for market shares): the pull times scale / totalPull, the
+// division made once per sector, the product rounded once in double and stored as a float.
+inline double PartFactor(double totalPull, double scale) { return scale / totalPull; }
+inline float PartOf(float pull, double partFactor) {
+  return static_cast<float>(static_cast<double>(pull) * partFactor);
+}
+
 // A facility's sales from a sector: its part of the sector's total pull times the demand.
 inline float SectorSales(float pull, double totalPull, double demand) {
-  return static_cast<float>(static_cast<double>(pull) / totalPull * demand);
+  return PartOf(pull, PartFactor(totalPull, demand));
 }
 
 // Whether the market pass gives a sector's facilities sales at all: some pull and a demand above 1.
