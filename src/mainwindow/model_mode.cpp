@@ -56,6 +56,7 @@ void ShowModeButton(ModelCommandContext& c, bool balance) {
 void SetBalanceMode(ModelCommandContext& c) {
   c.s.run.ModelKind = "Balance";
   c.s.fileMenu.ReNumVisible = true;
+  c.port.SetVisible("FrmDP", "cmdReNum", true);
   ShowModeButton(c, true);
   ApplyModeItems(c, true);
   // The image column stays as it was: a Tactics model opened before may have unlocked it.
@@ -67,6 +68,7 @@ void SetTacticsMode(ModelCommandContext& c) {
   ShowModeButton(c, false);
   c.s.run.ModelKind = "Tactics";
   c.s.fileMenu.ReNumVisible = false;
+  c.port.SetVisible("FrmDP", "cmdReNum", false);
   EnableSaveModel(c, false);
   // Volumes a Tactics file brings stay current while the program fills the grids itself.
   if (c.s.run.GridEventsOn) c.s.calc.MarketCalculated = false;

@@ -34,34 +34,6 @@ int DistanceLineCount(float mapWidth, float factor) {
   return static_cast<int>(std::min(n, 32767.0));
 }
 
-void DrawBackground(const Session& s, const MapState& maps, MapPicture& pic, MapHost& host) {
-  const MapView& v = maps.View;
-  if (maps.Flags.GridOn) {
-    const float h = v.Bottom - v.Top;
-    const float w = v.Right - v.Left;
-    for (int l = 1; l <= 5; ++l) {
-      const float y = v.Top + static_cast<float>(l) * h / 6;
-      pic.Line(v.Left, y, v.Right, y, kBlack);
-      host.SetGridCaption(l - 1, GeneralNumber(y));
-      const float x = v.Left + static_cast<float>(l) * w / 6;
-      pic.Line(x, v.Bottom, x, v.Top, kBlack);
-      host.SetGridCaption(l + 4, GeneralNumber(x));
-    }
-    return;
-  }
-  for (int i = 0; i < 10; ++i) host.SetGridCaption(i, "");
-  const int n = DistanceLineCount(maps.MapWidth, s.model.Header.DistanceFactor);
-  if (n < 1) return;
-  const float dy = (v.Top - v.Bottom) / static_cast<float>(n);
-  const float dx = (v.Left - v.Right) / static_cast<float>(n);
-  for (int i = 1; i <= n; ++i) {
-    const float y = v.Top - static_cast<float>(i) * dy;
-    pic.Line(v.Right, y, v.Left, y, kBlack);
-    const float x = v.Left - static_cast<float>(i) * dx;
-    pic.Line(x, v.Bottom, x, v.Top, kBlack);
-  }
-}
-
 enum class StreetEnd { Done, Abandoned };
 
 StreetEnd EndStreets(MapState& maps, MapHost& host) {
@@ -264,6 +236,34 @@ void FacilityLabel(const FacilityRec& fac, double h, MapPicture& pic) {
 
 }  // namespace
 
+void DrawBackground(const Session& s, const MapState& maps, MapPicture& pic, MapHost& host, Rgb colour) {
+  const MapView& v = maps.View;
+  if (maps.Flags.GridOn) {
+    const float h = v.Bottom - v.Top;
+    const float w = v.Right - v.Left;
+    for (int l = 1; l <= 5; ++l) {
+      const float y = v.Top + static_cast<float>(l) * h / 6;
+      pic.Line(v.Left, y, v.Right, y, colour);
+      host.SetGridCaption(l - 1, GeneralNumber(y));
+      const float x = v.Left + static_cast<float>(l) * w / 6;
+      pic.Line(x, v.Bottom, x, v.Top, colour);
+      host.SetGridCaption(l + 4, GeneralNumber(x));
+    }
+    return;
+  }
+  for (int i = 0; i < 10; ++i) host.SetGridCaption(i, "");
+  const int n = DistanceLineCount(maps.MapWidth, s.model.Header.DistanceFactor);
+  if (n < 1) return;
+  const float dy = (v.Top - v.Bottom) / static_cast<float>(n);
+  const float dx = (v.Left - v.Right) / static_cast<float>(n);
+  for (int i = 1; i <= n; ++i) {
+    const float y = v.Top - static_cast<float>(i) * dy;
+    pic.Line(v.Right, y, v.Left, y, colour);
+    const float x = v.Left - static_cast<float>(i) * dx;
+    pic.Line(x, v.Bottom, x, v.Top, colour);
+  }
+}
+
 double SymbolSize(MapPicture& pic) { return std::fabs(static_cast<float>(0.4 * pic.TextHeight("8"))); }
 
 void DrawBarrier(const BarrierRec& bar, double h, MapPicture& pic, const BarrierColours& colours) {
@@ -345,7 +345,7 @@ void DisplayModel(Session& s, MapState& maps, MapWindow target, MapPicture& pic,
   pic.SetDrawMode(DrawMode::Copy);
   pic.SetDrawStyle(PenStyle::Dot);
   host.LayerStarted(MapLayer::Background);
-  DrawBackground(s, maps, pic, host);
+  DrawBackground(s, maps, pic, host, kBlack);
   pic.SetDrawStyle(PenStyle::Solid);
   pic.SetDrawMode(DrawMode::Copy);
 

@@ -71,6 +71,10 @@ class MapHost {
 // The symbol size h: |0.4 x the text height of "8"|, in map units (single precision).
 double SymbolSize(MapPicture& pic);
 
+// The background in the colour: the coordinate grid with its captions while GridOn, else the
+// distance lines with the captions emptied. White paints the other one out.
+void DrawBackground(const Session& s, const MapState& maps, MapPicture& pic, MapHost& host, Rgb colour);
+
 // The redraw of the target window's picture, scaled to the maps' view.
 void DisplayModel(Session& s, MapState& maps, MapWindow target, MapPicture& pic, MapHost& host);
 

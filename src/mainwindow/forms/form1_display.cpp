@@ -2,6 +2,9 @@
 #include <QAction>
 #include <QPushButton>
 
+#include "grids/input_grids.h"
+#include "grids/main_grids.h"
+#include "maps/forms/sector_dialog_windows.h"
 #include "maps/forms/street_layer_dialogs.h"
 #include "maps/map_state.h"
 #include "maps/path_display.h"
@@ -23,7 +26,17 @@ void Form1::ConnectDisplayCommands() {
   RegisterStreetLayerResets(session_.modelReplaced, session_.maps);
   ConnectGlobeCommand();
   auto* dp = static_cast<FrmDP*>(Window("FrmDP"));
-  dp->SetModMap([this] { StreetDialogs().ShowLayerDialog(session_.run.MultiMarket); });
+  FrmDP::MainLinks links;
+  links.spbarr = &Grids().spbarr;
+  links.tabs = this;
+  links.focusBarGrid = [this] {
+    if (auto* grid = findChild<QWidget*>("spbarr")) grid->setFocus(Qt::OtherFocusReason);
+  };
+  links.sectorDialogs = &SectorDialogs();
+  links.showLayerDialog = [this] { StreetDialogs().ShowLayerDialog(session_.run.MultiMarket); };
+  dp->SetMainLinks(std::move(links));
+  // Modes, choices, undo stores and the survey on show belong to the model they were made on.
+  session_.modelReplaced.Add(ModelReplacedStep::PreviousCleared, [dp](Session&, MainWindowPort&) { dp->ModelReplaced(); });
 }
 
 QtStreetLayerDialogs& Form1::StreetDialogs() {
@@ -37,7 +50,9 @@ void Form1::DisplayPath() {
     return;
   }
   SetPathDisplayFlags(session_.maps.Flags);
-  static_cast<FrmDP*>(Window("FrmDP"))->cmdMap()->hide();
+  auto* dp = static_cast<FrmDP*>(Window("FrmDP"));
+  dp->cmdMap()->hide();
+  dp->SetDPXtraSecOpts();
   OpenPathDisplay();
 }
 
@@ -52,6 +67,7 @@ void Form1::DisplayPathWithMap() {
     unsetCursor();
     return;
   }
+  static_cast<FrmDP*>(Window("FrmDP"))->SetDPXtraSecOpts();
   OpenPathDisplay();
 }
 

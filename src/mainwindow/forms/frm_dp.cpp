@@ -2,22 +2,37 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <string_view>
 #include <vector>
 
+#include "base/trapped_error.h"
+#include "base/ui.h"
+#include "base/window_print.h"
 #include "grids/edit_cycle.h"
 #include "maps/forms/map_picture_widget.h"
+#include "maps/forms/map_window_support.h"
 #include "maps/full_view.h"
-#include "mainwindow/forms/twips.h"
 #include "maps/map_state.h"
+#include "maps/path_window.h"
+#include "maps/sector_dialogs.h"
+#include "maps/sector_fields.h"
 #include "maps/street_layers.h"
+#include "mainwindow/forms/twips.h"
 #include "session/session.h"
+#include "ui/form_picture.h"
 
 namespace tavri {
 
@@ -56,6 +71,74 @@ class ModelMenuLock {
 
 QString ToQt(const std::string& s) { return QString::fromStdString(s); }
 
+// A box validates when the focus goes to another control of the program, not to a menu or to
+// another window (a message box included).
+bool ValidatesOnFocusOut(const QEvent* e) {
+  if (e->type() != QEvent::FocusOut) return false;
+  const Qt::FocusReason reason = static_cast<const QFocusEvent*>(e)->reason();
+  return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+// Where a button stands: on the window, in the facility frame or in the sector frame.
+enum class In { Client, Frame1, Frame2 };
+
+struct ButtonSpec {
+  const char* name;
+  const char* caption;
+  In in;
+  bool bold;
+};
+
+// The command buttons (the mode buttons among them show their face colour; Re num does not).
+constexpr ButtonSpec kButtons[] = {
+    {"cmdExit", "Exit", In::Client, true},
+    {"cmdPrint", "Print", In::Client, true},
+    {"cmdSave", "Save Map", In::Client, true},
+    {"cmdZoom", "Zoom", In::Client, false},
+    {"cmdZoomOut", "Zoom Out", In::Client, false},
+    {"cmdFullView", "Full View", In::Client, false},
+    {"cmdMoveMap", "Move Map", In::Client, false},
+    {"cmdRedraw", "Redraw", In::Client, false},
+    {"cmdFacZoom", "Fac Zoom", In::Client, false},
+    {"cmdSecZoom", "Sec Zoom", In::Client, false},
+    {"cmdGrid", "grid", In::Client, false},
+    {"cmdMap", "Mod Map", In::Client, false},
+    {"cmdNext", "next", In::Client, false},
+    {"cmdPrev", "prev", In::Client, false},
+    {"cmdFacMK", "Fac MK", In::Client, false},
+    {"cmdSecMK", "Sec MK", In::Client, false},
+    {"cmdAddBar", "Add Barr", In::Client, false},
+    {"cmdAddXpt", "Add  X pt", In::Client, false},
+    {"cmdDelXpt", "Del  X pt", In::Client, false},
+    {"cmdAddWt", "Add bar wt", In::Client, false},
+    {"cmdDelBar", "Del Barr", In::Client, false},
+    {"cmdHideBar", "Hide Barriers", In::Client, false},
+    {"cmdShowSisBar", "Show Sis Bar", In::Client, false},
+    {"cmdMoveFac", "Move Fac", In::Client, false},
+    {"cmdUnmoveFac", "Undo f mv", In::Client, false},
+    {"cmdMoveSec", "Move Sec", In::Client, false},
+    {"cmdUnmoveSec", "Undo s mv", In::Client, false},
+    {"cmdChgFac", "Chg Facil", In::Frame1, false},
+    {"cmdNewFac", "New Facil", In::Frame1, false},
+    {"cmdReNum", "Re num", In::Frame1, false},
+    {"cmdChgSec", "Chg Sec", In::Frame2, false},
+    {"cmdShowClosedFacils", "Show closed", In::Frame1, false},
+    {"cmdCorrSec", "Shw Custmr Spotting  Sec", In::Client, false},
+    {"cmdShowAllSec", "Show All Sectors", In::Client, false},
+    {"cmdShowSelSec", "Show Selected Sectors", In::Client, false},
+    {"CmdThematicOn", "Thematic Sector Nodes", In::Client, false},
+    {"cmdThematicOff", "Thematic Off", In::Client, false},
+    {"cmdLife", "Life style Color", In::Frame2, false},
+    {"cmdLifeOff", "Life  style  Off", In::Frame2, false},
+};
+
+// A caption kept whole in a narrow control: the font shrinks until the text fits.
+void FitCaption(QWidget* w, const QString& text, int room) {
+  QFont f = w->font();
+  while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(text) > room) f.setPointSizeF(f.pointSizeF() - 0.5);
+  w->setFont(f);
+}
+
 }  // namespace
 
 class FrmDP::Host : public FullViewHost {
@@ -90,6 +173,28 @@ class FrmDP::Host : public FullViewHost {
   FileStreetReaders streets_;
 };
 
+// The picture's mouse events, handed to the Path window's dispatch.
+class FrmDP::Tool : public MapTool {
+ public:
+  explicit Tool(FrmDP& w) : w_(w) {}
+  void Press(const MapMouse& m) override {
+    w_.Run([&] { w_.path_->Press(m.x, m.y, m.button == Qt::LeftButton); });
+  }
+  void Move(const MapMouse& m) override {
+    if (m.button != Qt::LeftButton) return;
+    w_.Run([&] { w_.path_->Move(m.x, m.y, true); });
+  }
+  void Release(const MapMouse& m) override {
+    w_.Run([&] { w_.path_->Release(m.x, m.y, m.button == Qt::LeftButton); });
+  }
+  void Click(const MapMouse& m) override {
+    w_.Run([&] { w_.path_->Click(m.x, m.y); });
+  }
+
+ private:
+  FrmDP& w_;
+};
+
 FrmDP::FrmDP(Session& session, MapState& maps, Ui& ui, QWidget* parent)
     : QMainWindow(parent, Qt::Window), session_(session), maps_(maps), ui_(ui), host_(std::make_unique<Host>(*this, ui)) {
   setObjectName("FrmDP");
@@ -99,72 +204,285 @@ FrmDP::FrmDP(Session& session, MapState& maps, Ui& ui, QWidget* parent)
   picture_ = new MapPictureWidget(central);
   picture_->setObjectName("Picture1");
   picture_->setGeometry(TwipsRect(this, 800, 200, 5535, 5415));
+  path_ = std::make_unique<PathWindow>(session_, maps_, ui_, picture_->Picture(), *host_);
+  tool_ = std::make_unique<Tool>(*this);
+  picture_->SetTool(tool_.get());
+  MakeControls(central);
+  // Load.
+  path_->Load();
+  Sync();
+  activation_ = new MapActivationFilter(this, [this] {
+    if (isVisible()) Activate();
+  });
+}
+
+FrmDP::~FrmDP() {
+  picture_->SetTool(nullptr);
+  SetKeyPreview(false);
+}
+
+QPushButton* FrmDP::Button(const std::string& name) const {
+  const auto it = buttons_.find(name);
+  return it == buttons_.end() ? nullptr : it->second;
+}
+
+void FrmDP::MakeControls(QWidget* central) {
   for (int i = 0; i < 10; ++i) {
     auto* l = new QLabel(central);
     l->setObjectName(QStringLiteral("lblGrid_%1").arg(i));
     lblGrid_[static_cast<size_t>(i)] = l;
   }
-  cmdExit_ = new QPushButton(QStringLiteral("Exit"), central);
-  cmdExit_->setObjectName("cmdExit");
-  cmdExit_->setGeometry(TwipsRect(this, 7300, 20, 1125, 255));
-  connect(cmdExit_, &QPushButton::clicked, this, [this] { cmdExitClick(); });
+  QFont bold = font();
+  bold.setBold(true);
+  QFont boxLabel = bold;
+  boxLabel.setPointSizeF(9.75);
+  lblfacil_ = new QLabel(QStringLiteral("Facility"), central);
+  lblfacil_->setObjectName("lblfacil");
+  lblfacil_->setFont(boxLabel);
+  lblfacil_->setStyleSheet("color: rgb(0,0,255)");
+  lblsector_ = new QLabel(QStringLiteral("Sector"), central);
+  lblsector_->setObjectName("lblsector");
+  lblsector_->setFont(boxLabel);
+  lblsector_->setStyleSheet("color: rgb(0,128,0)");
+  txtFacil_ = new QLineEdit(central);
+  txtFacil_->setObjectName("txtFacil");
+  txtSector_ = new QLineEdit(central);
+  txtSector_->setObjectName("txtSector");
+  for (QLineEdit* box : {txtFacil_, txtSector_}) {
+    box->setAlignment(Qt::AlignRight);
+    box->installEventFilter(this);
+  }
+  for (int i = 0; i < 3; ++i) {
+    auto* l = new QLabel(central);
+    l->setObjectName(QStringLiteral("lblInfo_%1").arg(i));
+    l->setFont(bold);
+    lblInfo_[static_cast<size_t>(i)] = l;
+  }
+  frame1_ = new QGroupBox(QStringLiteral("Facility Information"), central);
+  frame1_->setObjectName("Frame1");
+  frame1_->setStyleSheet("QGroupBox { color: rgb(0,0,255); }");
+  frame2_ = new QGroupBox(QStringLiteral("Sector Information"), central);
+  frame2_->setObjectName("Frame2");
+  frame2_->setStyleSheet("QGroupBox { color: rgb(0,128,0); }");
+  for (int i = 0; i < kOptFacCount; ++i) {
+    auto* o = new QRadioButton(ToQt(std::string(kOptFacCaptions[static_cast<size_t>(i)])), frame1_);
+    o->setObjectName(QStringLiteral("OptFac_%1").arg(i));
+    optFac_[static_cast<size_t>(i)] = o;
+  }
+  for (int i = 0; i < kOptSecCount; ++i) {
+    auto* o = new QRadioButton(ToQt(std::string(kOptSecCaptions[static_cast<size_t>(i)])), frame2_);
+    o->setObjectName(QStringLiteral("OptSec_%1").arg(i));
+    optSec_[static_cast<size_t>(i)] = o;
+  }
+  checkVarIcon_ = new QCheckBox(QStringLiteral("Variable Icon Size"), frame2_);
+  checkVarIcon_->setObjectName("CheckVarIcon");
+  QFont buttonBold = font();
+  buttonBold.setPointSizeF(8.25);
+  buttonBold.setBold(true);
+  for (const ButtonSpec& b : kButtons) {
+    QWidget* parent = b.in == In::Frame1 ? frame1_ : b.in == In::Frame2 ? frame2_ : central;
+    auto* button = new QPushButton(QString::fromUtf8(b.caption), parent);
+    button->setObjectName(b.name);
+    if (b.bold) button->setFont(buttonBold);
+    buttons_[b.name] = button;
+  }
+  // The mode buttons show the face colour set on them; Re num is a standard button.
+  for (const DPModeButton& m : kDPModeButtons)
+    if (m.graphical) Button(std::string(m.button))->setAutoFillBackground(true);
+  Button("cmdExit")->setGeometry(TwipsRect(this, 7300, 20, 1125, 255));
   // Mod Map: the street-layer files and layers of a display with map.
-  cmdMap_ = new QPushButton(QStringLiteral("Mod Map"), central);
-  cmdMap_->setObjectName("cmdMap");
-  cmdMap_->setGeometry(TwipsRect(this, 0, 240, 615, 495));
-  // The narrow button keeps its whole caption in a smaller font.
-  QFont small = cmdMap_->font();
-  while (small.pointSizeF() > 5 && QFontMetrics(small).horizontalAdvance(cmdMap_->text()) > cmdMap_->width() - 10)
-    small.setPointSizeF(small.pointSizeF() - 0.5);
-  cmdMap_->setFont(small);
-  cmdMap_->hide();
-  connect(cmdMap_, &QPushButton::clicked, this, [this] { cmdMapClick(); });
+  QPushButton* map = Button("cmdMap");
+  map->setGeometry(TwipsRect(this, 0, 240, 615, 495));
+  FitCaption(map, map->text(), map->width() - 10);
+  map->hide();
+  Button("cmdReNum")->setVisible(session_.fileMenu.ReNumVisible);
+  LayOutFrames();
+
+  auto on = [this](const char* name, std::function<void()> f, bool whileDrawing = false) {
+    connect(Button(name), &QPushButton::clicked, this, [this, f = std::move(f), whileDrawing] { Run(f, whileDrawing); });
+  };
+  connect(Button("cmdExit"), &QPushButton::clicked, this, [this] { cmdExitClick(); });
+  connect(Button("cmdMap"), &QPushButton::clicked, this, [this] { cmdMapClick(); });
+  connect(Button("cmdPrint"), &QPushButton::clicked, this, [this] { cmdPrintClick(); });
+  connect(Button("cmdSave"), &QPushButton::clicked, this, [this] { cmdSaveClick(); });
+  // The four view commands that refuse while streets are drawn say so themselves.
+  on("cmdZoom", [this] { path_->cmdZoomClick(); }, true);
+  on("cmdFullView", [this] { path_->cmdFullViewClick(); }, true);
+  on("cmdFacZoom", [this] { path_->cmdFacZoomClick(); }, true);
+  on("cmdSecZoom", [this] { path_->cmdSecZoomClick(); }, true);
+  on("cmdZoomOut", [this] { path_->cmdZoomOutClick(); });
+  on("cmdMoveMap", [this] { path_->cmdMoveMapClick(); });
+  on("cmdRedraw", [this] { path_->cmdRedrawClick(); });
+  on("cmdGrid", [this] { path_->cmdGridClick(); });
+  on("cmdNext", [this] { path_->cmdNextClick(); });
+  on("cmdPrev", [this] { path_->cmdPrevClick(); });
+}
+
+void FrmDP::LayOutFrames() {
+  // Inside the frames the options stand in columns, the frames' buttons under them.
+  auto place = [this](QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(TwipsRect(this, left, top, width, height));
+  };
+  for (int i = 0; i < kOptFacCount; ++i)
+    place(optFac_[static_cast<size_t>(i)], 80 + (i / 4) * 800, 240 + (i % 4) * 250, 800, 250);
+  place(Button("cmdShowClosedFacils"), 80, 1280, 1030, 275);
+  place(Button("cmdChgFac"), 1130, 1280, 1030, 275);
+  place(Button("cmdNewFac"), 2180, 1280, 1030, 275);
+  place(Button("cmdReNum"), 80, 1600, 1030, 275);
+  for (int i = 0; i < kOptSecCount; ++i)
+    place(optSec_[static_cast<size_t>(i)], 80 + (i / 12) * 1070, 240 + (i % 12) * 245, 1070, 245);
+  place(checkVarIcon_, 80, 3230, 1600, 255);
+  place(Button("cmdChgSec"), 1700, 3230, 1500, 275);
+  place(Button("cmdLife"), 80, 3580, 1560, 275);
+  place(Button("cmdLifeOff"), 1660, 3580, 1560, 275);
+  for (QRadioButton* o : optSec_) FitCaption(o, o->text(), o->width() - 22);
+}
+
+void FrmDP::Gather() {
+  PathControls& c = path_->controls;
+  c.txtFacil = txtFacil_->text().toStdString();
+  c.txtSector = txtSector_->text().toStdString();
+  c.focus.clear();
+}
+
+void FrmDP::Sync() {
+  const PathControls& c = path_->controls;
+  for (auto [box, text] : {std::pair{txtFacil_, &c.txtFacil}, std::pair{txtSector_, &c.txtSector}}) {
+    if (box->text() == ToQt(*text)) continue;
+    QSignalBlocker quiet(box);
+    box->setText(ToQt(*text));
+  }
+  for (size_t i = 0; i < 3; ++i) lblInfo_[i]->setText(ToQt(c.lblInfo[i]));
+  Button("cmdGrid")->setText(ToQt(c.cmdGrid));
+  Button("cmdShowClosedFacils")->setText(ToQt(c.cmdShowClosedFacils));
+  for (size_t i = 0; i < optFac_.size(); ++i) optFac_[i]->setText(ToQt(c.OptFac[i]));
+  for (size_t i = 0; i < optSec_.size(); ++i) {
+    if (optSec_[i]->text() != ToQt(c.OptSec[i])) {
+      optSec_[i]->setText(ToQt(c.OptSec[i]));
+      FitCaption(optSec_[i], optSec_[i]->text(), optSec_[i]->width() - 22);
+    }
+    optSec_[i]->setVisible(c.OptSecVisible[i]);
+  }
+  optSec_[22]->setEnabled(c.OptSec22Enabled);
+  {
+    QSignalBlocker q1(optFac_[static_cast<size_t>(c.OptFacSelected)]);
+    optFac_[static_cast<size_t>(c.OptFacSelected)]->setChecked(true);
+    QSignalBlocker q2(optSec_[static_cast<size_t>(c.OptSecSelected)]);
+    optSec_[static_cast<size_t>(c.OptSecSelected)]->setChecked(true);
+  }
+  Button("cmdMoveSec")->setEnabled(c.moveSecEnabled);
+  Button("cmdUnmoveSec")->setEnabled(c.moveSecEnabled);
+  const QColor normal = Button("cmdExit")->palette().color(QPalette::Button);  // savecolor
+  for (const DPModeButton& m : kDPModeButtons) {
+    QPushButton* b = Button(std::string(m.button));
+    const std::optional<Rgb> face = path_->ButtonFace(m.mode);
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, face ? QColor(face->r, face->g, face->b) : normal);
+    b->setPalette(p);
+    const std::string caption = path_->ButtonCaption(m.mode);
+    if (!caption.empty()) b->setText(ToQt(caption));
+  }
+  if (c.pointer == PathPointer::Pan)
+    picture_->setCursor(LoadPanCursor(session_.sys.SysFolder));
+  else
+    picture_->SetPointer(MapPictureWidget::Pointer::Arrow);
+  picture_->update();
+}
+
+void FrmDP::ApplyFocus() {
+  // Moving the focus makes the box that had it validate, so it comes after the command.
+  std::string focus;
+  std::swap(focus, path_->controls.focus);
+  if (focus == "txtFacil") txtFacil_->setFocus(Qt::OtherFocusReason);
+  else if (focus == "txtSector") txtSector_->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmDP::Run(const std::function<void()>& command, bool whileDrawing) {
+  // While streets are drawn only Esc, Exit and the refusing view commands act (nothing re-enters).
+  if (running_ && !whileDrawing) return;
+  if (maps_.DrawingStreets && !whileDrawing) return;
+  const bool outer = !running_;
+  running_ = true;
+  Gather();
+  {
+    ModelMenuLock lock(parentWidget());
+    command();
+  }
+  Sync();
+  if (!outer) return;
+  running_ = false;
+  ApplyFocus();
+}
+
+void FrmDP::Activate() {
+  Gather();
+  path_->Activate();
+  if (links_.sectorDialogs) {
+    links_.sectorDialogs->LoadSelSecFields();
+    links_.sectorDialogs->LoadThematicFields();
+  }
+  path_->controls.OptSec22Enabled = FutureGrowth(session_.model, session_.run).available;
+  Sync();
+}
+
+void FrmDP::ModelReplaced() {
+  path_->ModelReplaced();
+  Sync();
 }
 
 void FrmDP::cmdMapClick() {
-  // The streets being drawn are not changed under the drawing.
-  if (maps_.DrawingStreets || !modMap_) return;
-  modMap_();
-  DisplayModel();
+  Run([this] {
+    if (links_.showLayerDialog) links_.showLayerDialog();
+    path_->AfterModMap();
+  });
 }
 
 const StreetReaders& FrmDP::Streets() const { return host_->Streets(); }
 
-FrmDP::~FrmDP() { SetKeyPreview(false); }
+void FrmDP::SetDPXtraSecOpts() {
+  path_->SetExtraSecOptions();
+  Sync();
+}
 
 void FrmDP::ShowPathDisplay(int mainWidthTwips, int mainHeightTwips) {
   // Without a window manager to maximise it, the window takes the screen's whole free area.
   if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
   showMaximized();
-  // The square picture at the left, as high as the main window allows and narrow enough to leave
-  // three columns of buttons beside it.
-  const int limit = mainWidthTwips - (3 * 915 + 800 + 350);
-  int side = mainHeightTwips - 900;
-  int top = 200;
-  if (side > limit) {
-    side = limit;
-    top = TwipsFromPx(this, height()) - (side + 700);
+  raise();
+  activateWindow();
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  Gather();
+  path_->Open();
+  const int pathHeight = TwipsFromPx(this, centralWidget()->height());
+  for (const auto& [name, r] : PathLayout(mainWidthTwips, mainHeightTwips, pathHeight)) {
+    QWidget* w = name == "Picture1" ? static_cast<QWidget*>(picture_) : findChild<QWidget*>(ToQt(name));
+    if (!w) continue;
+    if (name == "Picture1") {
+      const int side = std::max(r.Width, 300);
+      w->setGeometry(TwipsRect(this, r.Left, std::max(r.Top, 0), side, side));
+    } else if (w->parentWidget() == centralWidget()) {
+      w->setGeometry(TwipsRect(this, r.Left, r.Top, r.Width, r.Height));
+    }
   }
-  side = std::max(side, 300);
-  top = std::max(top, 0);
-  picture_->setGeometry(TwipsRect(this, 800, top, side, side));
-  const int lblFacilLeft = 800 + side + 150;
-  const int txtFacilLeft = lblFacilLeft + 800 + 200;
-  cmdExit_->setGeometry(TwipsRect(this, txtFacilLeft + 750 + 200, 20, 1125, 255));
-  picture_->Picture().SetDrawMode(DrawMode::Copy);
+  for (const char* name : {"CmdThematicOn", "cmdCorrSec", "cmdShowSelSec", "cmdShowAllSec", "cmdShowSisBar", "cmdHideBar",
+                           "cmdThematicOff", "cmdUnmoveFac", "cmdUnmoveSec", "cmdFullView", "cmdZoomOut"}) {
+    QPushButton* b = Button(name);
+    FitCaption(b, b->text(), b->width() - 8);
+  }
+  Sync();
+  ApplyFocus();
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void FrmDP::InitPicFull() {
-  ModelMenuLock lock(parentWidget());
-  tavri::InitPicFull(session_, maps_, ui_, MapWindow::Path, picture_->Picture(), *host_);
-  picture_->update();
+  Run([this] {
+    path_->InitPicFull();
+    picture_->update();
+  });
 }
 
 void FrmDP::DisplayModel() {
-  ModelMenuLock lock(parentWidget());
-  tavri::DisplayModel(session_, maps_, MapWindow::Path, picture_->Picture(), *host_);
-  picture_->update();
+  Run([this] { path_->DisplayModel(); });
 }
 
 void FrmDP::PlaceGridLabels() {
@@ -186,12 +504,40 @@ void FrmDP::PlaceGridLabels() {
 }
 
 void FrmDP::cmdExitClick() {
-  maps_.StopDrawing = true;
+  // Exit also stops a street drawing in progress.
+  Gather();
+  const PathExit r = path_->Exit(links_.spbarr, links_.tabs);
+  Sync();
+  ApplyFocus();
+  if (!r.closed) return;
   hide();
   if (QWidget* main = parentWidget()) {
     main->show();
     main->activateWindow();
   }
+  if (r.focusBarGrid && links_.focusBarGrid) links_.focusBarGrid();
+}
+
+void FrmDP::cmdPrintClick() {
+  Run([this] {
+    path_->BeforePrint();
+    Sync();
+    WidgetPicturePort port(centralWidget());
+    if (PrintWindowToFit(ui_, port) == WindowPrintResult::Failed)
+      ui_.MsgBox(TrappedErrorText(kPrintErrorLabel, kErrPrinter, kErrPrinterText), MsgButtons::OK, "Error");
+  });
+}
+
+void FrmDP::cmdSaveClick() {
+  Run([this] {
+    SaveMapPicture(ui_, session_.run.ModelBasePath, [this] {
+      QByteArray bytes;
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      picture_->Image().save(&buffer, "BMP");
+      return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    });
+  });
 }
 
 bool FrmDP::EscPressed() {
@@ -206,6 +552,7 @@ void FrmDP::keyPressEvent(QKeyEvent* event) {
 }
 
 void FrmDP::closeEvent(QCloseEvent* event) {
+  // The window stays loaded; closing it is its Exit, which No to the renumbering question cancels.
   event->ignore();
   cmdExitClick();
 }
@@ -224,6 +571,28 @@ bool FrmDP::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     auto* key = static_cast<QKeyEvent*>(event);
     if (w && w->window() == this && key->key() == Qt::Key_Escape && EscPressed()) return true;
+  }
+  if (watched == txtFacil_ || watched == txtSector_) {
+    const bool facil = watched == txtFacil_;
+    if (event->type() == QEvent::KeyRelease) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (!key->isAutoRepeat()) {
+        const int code = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? 13 : key->key();
+        Run([&] {
+          if (facil)
+            path_->FacilKeyUp(code);
+          else
+            path_->SectorKeyUp(code);
+        });
+      }
+    } else if (ValidatesOnFocusOut(event) && isVisible()) {
+      Run([&] {
+        if (facil)
+          path_->FacilLostFocus();
+        else
+          path_->SectorLostFocus();
+      });
+    }
   }
   return QMainWindow::eventFilter(watched, event);
 }

@@ -1,15 +1,23 @@
 // FrmDP: the Path display window. It is loaded hidden with the main window and shown by
-// Display > Path: the square map picture Picture1 with its grid labels lblGrid_0 .. lblGrid_9,
-// and Exit.
+// Display > Path and Display > Path with Map: the square map picture Picture1 with its grid
+// labels, the facility and sector boxes, the information lines, the value options in their two
+// frames and the command buttons. The rules are PathWindow's (maps/path_window.h); the window
+// moves texts between it and the widgets.
 #pragma once
 
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
+class QCheckBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace tavri {
 
@@ -18,6 +26,11 @@ struct MapState;
 class Ui;
 class MapPictureWidget;
 class StreetReaders;
+class PathWindow;
+class Sheet;
+class GridTabs;
+class SectorDialogPort;
+class MapActivationFilter;
 
 class FrmDP : public QMainWindow {
   Q_OBJECT
@@ -26,7 +39,22 @@ class FrmDP : public QMainWindow {
   ~FrmDP() override;
 
   MapPictureWidget* Picture1() const { return picture_; }
+  PathWindow& Path() { return *path_; }
 
+  // What the window needs of the main window: the barrier grid and the tab control that Exit
+  // brings up to date, the barrier grid's focus, the sector dialogs whose lists activation
+  // refills, and the street-layer dialog of Mod Map.
+  struct MainLinks {
+    Sheet* spbarr = nullptr;
+    GridTabs* tabs = nullptr;
+    std::function<void()> focusBarGrid;
+    SectorDialogPort* sectorDialogs = nullptr;
+    std::function<void()> showLayerDialog;
+  };
+  void SetMainLinks(MainLinks links) { links_ = std::move(links); }
+
+  // The extra sector options of the model (OptSec_24 .. OptSec_33).
+  void SetDPXtraSecOpts();
   // Shows the window maximised and lays it out round the square picture, for a main window of
   // this size (twips, frame included).
   void ShowPathDisplay(int mainWidthTwips, int mainHeightTwips);
@@ -34,15 +62,24 @@ class FrmDP : public QMainWindow {
   void InitPicFull();
   // The full redraw of the picture at the present view.
   void DisplayModel();
-  // Exit: stops a street drawing, hides the window and shows the main window.
+  // Exit: the Path window's Exit; the window is hidden unless renumbering goes on.
   void cmdExitClick();
-  // Mod Map (cmdMap), shown by Display > Path with Map: the street-layer dialog alone, then the
-  // redraw whether it was saved or cancelled.
-  QPushButton* cmdMap() const { return cmdMap_; }
-  void SetModMap(std::function<void()> showLayerDialog) { modMap_ = std::move(showLayerDialog); }
+  QPushButton* cmdMap() const { return Button("cmdMap"); }
   void cmdMapClick();
   // The street readers the window draws with.
   const StreetReaders& Streets() const;
+  // Another model replaced the open one.
+  void ModelReplaced();
+  // Runs a command of the window: the widgets' texts in, the command, the widgets brought up to
+  // date. Nothing runs while streets are drawn unless `whileDrawing`.
+  void Run(const std::function<void()>& command, bool whileDrawing = false);
+  // The activation steps (also run by the window's activation filter).
+  void Activate();
+  // Print and Save Map.
+  void cmdPrintClick();
+  void cmdSaveClick();
+
+  QPushButton* Button(const std::string& name) const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -51,21 +88,39 @@ class FrmDP : public QMainWindow {
 
  private:
   class Host;
+  class Tool;
   void SetKeyPreview(bool on);
   void PlaceGridLabels();
-  // Esc while streets are drawn asks the drawing to stop.
   bool EscPressed();
+  void Gather();
+  void Sync();
+  void ApplyFocus();
+  void MakeControls(QWidget* central);
+  void LayOutFrames();
 
   Session& session_;
   MapState& maps_;
   Ui& ui_;
   MapPictureWidget* picture_ = nullptr;
   std::array<QLabel*, 10> lblGrid_{};
-  QPushButton* cmdExit_ = nullptr;
-  QPushButton* cmdMap_ = nullptr;
-  std::function<void()> modMap_;
+  std::array<QLabel*, 3> lblInfo_{};
+  QLabel* lblfacil_ = nullptr;
+  QLabel* lblsector_ = nullptr;
+  QLineEdit* txtFacil_ = nullptr;
+  QLineEdit* txtSector_ = nullptr;
+  QGroupBox* frame1_ = nullptr;
+  QGroupBox* frame2_ = nullptr;
+  std::array<QRadioButton*, 16> optFac_{};
+  std::array<QRadioButton*, 34> optSec_{};
+  QCheckBox* checkVarIcon_ = nullptr;
+  std::map<std::string, QPushButton*, std::less<>> buttons_;
+  MainLinks links_;
   std::unique_ptr<Host> host_;
+  std::unique_ptr<PathWindow> path_;
+  std::unique_ptr<Tool> tool_;
+  MapActivationFilter* activation_ = nullptr;
   bool keyPreview_ = false;
+  bool running_ = false;
 };
 
 }  // namespace tavri
