@@ -117,6 +117,8 @@ TEST_F(FileMenuForm, TheModeButtonTurnsTheModelToTactics) {
   Get<QPushButton>("cmdMode")->click();
   EXPECT_EQ(ui.boxes.back().text, " Please fill in market month and year");
   EXPECT_EQ(Get<QPushButton>("cmdMode")->text(), "Tactics");
+  // The Path window's Re num goes with Balance mode.
+  EXPECT_TRUE(f.Window("FrmDP")->findChild<QPushButton*>("cmdReNum")->isHidden());
   EXPECT_EQ(Get<QPushButton>("cmdMode")->palette().color(QPalette::Button), QColor(255, 128, 128));
   EXPECT_EQ(f.Tabs()->tabBar()->tabTextColor(3), QColor(255, 0, 0));
   EXPECT_EQ(f.Tabs()->currentIndex(), 8);

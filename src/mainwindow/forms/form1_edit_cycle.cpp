@@ -15,6 +15,7 @@
 #include "grids/main_grids.h"
 #include "mainwindow/check_last.h"
 #include "mainwindow/forms/form1.h"
+#include "mainwindow/forms/own_control.h"
 #include "mainwindow/tab_change.h"
 #include "session/session.h"
 #include "ui/sheet_view.h"
@@ -65,7 +66,7 @@ class EditCycleHub : public QObject, public CheckLastWindow {
   }
 
   void FocusControl(std::string_view control) override {
-    if (auto* w = form_->findChild<QWidget*>(Q(control))) w->setFocus(Qt::OtherFocusReason);
+    if (auto* w = OwnControl(*form_, Q(control))) w->setFocus(Qt::OtherFocusReason);
   }
 
   SurveyTabInput SurveyTab() const override { return form_->ReadSurveyTab(); }

@@ -7,6 +7,7 @@
 
 #include "grids/main_grids.h"
 #include "mainwindow/forms/form1.h"
+#include "mainwindow/forms/own_control.h"
 #include "mainwindow/forms/frm_new_model.h"
 #include "mainwindow/menu_table.h"
 #include "mainwindow/model_commands.h"
@@ -31,7 +32,7 @@ class Form1ModelView : public QObject, public ModelWindowView {
   explicit Form1ModelView(Form1* form) : QObject(form), form_(form) {}
   void ShowTab(int tab) override { form_->Tabs()->setCurrentIndex(tab); }
   void FocusControl(std::string_view name) override {
-    if (auto* w = form_->findChild<QWidget*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))))
+    if (auto* w = OwnControl(*form_, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))))
       w->setFocus();
   }
   void SetModeColours(Rgb button, Rgb tabCaptions) override {

@@ -199,8 +199,9 @@ void Form1::ConnectReportCommands() {
   auto* redo = findChild<QPushButton*>("cmdReDo");
   if (redo) redo->move(PxFromTwips(this, left), redo->y());
 
-  auto onClick = [this](const char* name, auto run) {
-    if (auto* b = findChild<QPushButton*>(name)) connect(b, &QPushButton::clicked, this, run);
+  // The tab's own buttons: the display windows the main window owns have a "cmdPrint" too.
+  auto onClick = [this, reportPage](const char* name, auto run) {
+    if (auto* b = reportPage->findChild<QPushButton*>(name)) connect(b, &QPushButton::clicked, this, run);
   };
   auto onMenu = [this](const char* name, auto run) {
     if (auto* a = findChild<QAction*>(name)) connect(a, &QAction::triggered, this, run);

@@ -12,6 +12,7 @@
 #include "grids/site_commands.h"
 #include "grids/survey_commands.h"
 #include "mainwindow/forms/form1.h"
+#include "mainwindow/forms/own_control.h"
 #include "mainwindow/forms/frm_new_corr.h"
 #include "mainwindow/forms/frm_new_site.h"
 #include "mainwindow/forms/twips.h"
@@ -106,7 +107,7 @@ class SurveySiteHub : public QObject, public SurveySiteWindow {
   SiteTabInput SiteTab() const override { return form_->ReadSiteTab(); }
 
   void FocusControl(std::string_view control) override {
-    if (auto* w = form_->findChild<QWidget*>(Q(control))) w->setFocus(Qt::OtherFocusReason);
+    if (auto* w = OwnControl(*form_, Q(control))) w->setFocus(Qt::OtherFocusReason);
   }
 
   void BringToFront() override {

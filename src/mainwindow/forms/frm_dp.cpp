@@ -323,8 +323,11 @@ void FrmDP::LayOutFrames() {
   auto place = [this](QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(TwipsRect(this, left, top, width, height));
   };
+  // Four columns, each as wide as its captions need.
+  constexpr int kFacColumnLeft[] = {60, 700, 1550, 2450};
+  constexpr int kFacColumnWidth[] = {640, 850, 900, 830};
   for (int i = 0; i < kOptFacCount; ++i)
-    place(optFac_[static_cast<size_t>(i)], 80 + (i / 4) * 800, 240 + (i % 4) * 250, 800, 250);
+    place(optFac_[static_cast<size_t>(i)], kFacColumnLeft[i / 4], 240 + (i % 4) * 250, kFacColumnWidth[i / 4], 250);
   place(Button("cmdShowClosedFacils"), 80, 1280, 1030, 275);
   place(Button("cmdChgFac"), 1130, 1280, 1030, 275);
   place(Button("cmdNewFac"), 2180, 1280, 1030, 275);
@@ -336,6 +339,8 @@ void FrmDP::LayOutFrames() {
   place(Button("cmdLife"), 80, 3580, 1560, 275);
   place(Button("cmdLifeOff"), 1660, 3580, 1560, 275);
   for (QRadioButton* o : optSec_) FitCaption(o, o->text(), o->width() - 22);
+  for (QRadioButton* o : optFac_) FitCaption(o, o->text(), o->width() - 22);
+  for (auto& [name, b] : buttons_) FitCaption(b, b->text(), b->width() - 8);
 }
 
 void FrmDP::Gather() {
@@ -355,9 +360,15 @@ void FrmDP::Sync() {
   for (size_t i = 0; i < 3; ++i) lblInfo_[i]->setText(ToQt(c.lblInfo[i]));
   Button("cmdGrid")->setText(ToQt(c.cmdGrid));
   Button("cmdShowClosedFacils")->setText(ToQt(c.cmdShowClosedFacils));
-  for (size_t i = 0; i < optFac_.size(); ++i) optFac_[i]->setText(ToQt(c.OptFac[i]));
+  for (size_t i = 0; i < optFac_.size(); ++i) {
+    if (optFac_[i]->text() == ToQt(c.OptFac[i])) continue;
+    optFac_[i]->setFont(font());
+    optFac_[i]->setText(ToQt(c.OptFac[i]));
+    FitCaption(optFac_[i], optFac_[i]->text(), optFac_[i]->width() - 22);
+  }
   for (size_t i = 0; i < optSec_.size(); ++i) {
     if (optSec_[i]->text() != ToQt(c.OptSec[i])) {
+      optSec_[i]->setFont(font());
       optSec_[i]->setText(ToQt(c.OptSec[i]));
       FitCaption(optSec_[i], optSec_[i]->text(), optSec_[i]->width() - 22);
     }
@@ -464,11 +475,7 @@ void FrmDP::ShowPathDisplay(int mainWidthTwips, int mainHeightTwips) {
       w->setGeometry(TwipsRect(this, r.Left, r.Top, r.Width, r.Height));
     }
   }
-  for (const char* name : {"CmdThematicOn", "cmdCorrSec", "cmdShowSelSec", "cmdShowAllSec", "cmdShowSisBar", "cmdHideBar",
-                           "cmdThematicOff", "cmdUnmoveFac", "cmdUnmoveSec", "cmdFullView", "cmdZoomOut"}) {
-    QPushButton* b = Button(name);
-    FitCaption(b, b->text(), b->width() - 8);
-  }
+  for (auto& [name, b] : buttons_) FitCaption(b, b->text(), b->width() - 8);
   Sync();
   ApplyFocus();
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

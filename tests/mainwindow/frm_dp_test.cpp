@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "base/paths.h"
+#include "form1_fixture.h"
+#include "grids/barrier_grid.h"
+#include "maps/forms/map_picture_widget.h"
+#include "maps/map_picture.h"
+#include "maps/map_state.h"
+#include "maps/path_window.h"
+#include "mainwindow/forms/frm_dp.h"
+#include "base/number_format.h"
+#include "sample/sample_market.h"
+#include "session/session.h"
+#include "support/temp_dir.h"
+
+namespace tavri {
+namespace {
+
+struct FrmDPTest : Form1Fixture {
+  FrmDPTest() {
+    MakeSampleMarket({.facilities = 40, .sectors = 250}, s);
+    s.run.ModelLoaded = true;
+    LoadRecordGrids();
+    s.run.GridEventsOn = true;
+    s.run.GridChanged = false;
+  }
+  FrmDP* Dp() { return static_cast<FrmDP*>(form->Window("FrmDP")); }
+  QImage Image() { return Dp()->Picture1()->Image().copy(); }
+  int Count(QRgb colour) {
+    const QImage& img = Dp()->Picture1()->Image();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour;
+    return n;
+  }
+  void Type(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->setText(text);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &up);
+  }
+  std::string Info(int i) { return FindChild<QLabel>(Dp(), QString("lblInfo_%1").arg(i).toStdString().c_str())->text().toStdString(); }
+};
+
+TEST_F(FrmDPTest, EveryControlWithItsCaption) {
+  Trigger("mnuDisplayPath");
+  ASSERT_TRUE(Dp()->isVisible());
+  const std::pair<const char*, const char*> captions[] = {
+      {"cmdExit", "Exit"},         {"cmdPrint", "Print"},          {"cmdSave", "Save Map"},     {"cmdZoom", "Zoom"},
+      {"cmdZoomOut", "Zoom Out"},  {"cmdFullView", "Full View"},   {"cmdMoveMap", "Move Map"},  {"cmdRedraw", "Redraw"},
+      {"cmdFacZoom", "Fac Zoom"},  {"cmdSecZoom", "Sec Zoom"},     {"cmdGrid", "Mile Grid"},    {"cmdMap", "Mod Map"},
+      {"cmdNext", "next"},         {"cmdPrev", "prev"},            {"cmdFacMK", "Fac MK"},      {"cmdSecMK", "Sec MK"},
+      {"cmdAddBar", "Add Barr"},   {"cmdAddXpt", "Add  X pt"},     {"cmdDelXpt", "Del  X pt"},  {"cmdAddWt", "Add bar wt"},
+      {"cmdDelBar", "Del Barr"},   {"cmdHideBar", "Hide Barriers"}, {"cmdShowSisBar", "Show Sis Bar"},
+      {"cmdMoveFac", "Move Fac"},  {"cmdUnmoveFac", "Undo f mv"},  {"cmdMoveSec", "Move Sec"},  {"cmdUnmoveSec", "Undo s mv"},
+      {"cmdChgFac", "Chg Facil"},  {"cmdNewFac", "New Facil"},     {"cmdReNum", "Re num"},      {"cmdChgSec", "Chg Sec"},
+      {"cmdShowClosedFacils", "Show Closed"}, {"cmdCorrSec", "Shw Custmr Spotting  Sec"},
+      {"cmdShowAllSec", "Show All Sectors"}, {"cmdShowSelSec", "Show Selected Sectors"},
+      {"CmdThematicOn", "Thematic Sector Nodes"}, {"cmdThematicOff", "Thematic Off"},
+      {"cmdLife", "Life style Color"}, {"cmdLifeOff", "Life  style  Off"}};
+  for (auto [name, caption] : captions) {
+    QPushButton* b = FindChild<QPushButton>(Dp(), name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_EQ(b->text().toStdString(), caption) << name;
+  }
+  for (int i = 0; i < 16; ++i) EXPECT_NE(FindChild<QRadioButton>(Dp(), QString("OptFac_%1").arg(i).toStdString().c_str()), nullptr);
+  for (int i = 0; i < 34; ++i) EXPECT_NE(FindChild<QRadioButton>(Dp(), QString("OptSec_%1").arg(i).toStdString().c_str()), nullptr);
+  EXPECT_EQ(FindChild<QGroupBox>(Dp(), "Frame1")->title(), "Facility Information");
+  EXPECT_EQ(FindChild<QCheckBox>(Dp(), "CheckVarIcon")->text(), "Variable Icon Size");
+  EXPECT_EQ(FindChild<QLabel>(Dp(), "lblfacil")->text(), "Facility");
+  EXPECT_EQ(FindChild<QRadioButton>(Dp(), "OptFac_6")->text(), "$/SqFt");
+  EXPECT_TRUE(FindChild<QRadioButton>(Dp(), "OptSec_0")->isChecked());
+  EXPECT_FALSE(FindChild<QRadioButton>(Dp(), "OptSec_33")->isVisible());
+  EXPECT_TRUE(FindChild<QLineEdit>(Dp(), "txtFacil")->hasFocus());
+
+  // A mode button armed shows the pink face; Re num follows the model's mode.
+  QPushButton* zoom = FindChild<QPushButton>(Dp(), "cmdZoom");
+  const QColor normal = zoom->palette().color(QPalette::Button);
+  zoom->click();
+  EXPECT_EQ(zoom->palette().color(QPalette::Button), QColor(255, 210, 210));
+  zoom->click();
+  EXPECT_EQ(zoom->palette().color(QPalette::Button), normal);
+}
+
+TEST_F(FrmDPTest, TypedKeysDrawTheRouteInOrangeWithTheTotal) {
+  Trigger("mnuDisplayPath");
+  ASSERT_TRUE(Dp()->isVisible());
+  const int orangeBefore = Count(qRgb(255, 190, 0));
+  auto* fac = FindChild<QLineEdit>(Dp(), "txtFacil");
+  auto* sec = FindChild<QLineEdit>(Dp(), "txtSector");
+  const FacilityRec& f = s.model.Facilities[3];
+  const SectorRec& k = s.model.Sectors[200];
+  Type(fac, QString::fromStdString(MapKeyText(f.MapKey)));
+  // Enter moved the focus on, which validated the facility box.
+  Dp()->Path().FacilLostFocus();
+  Type(sec, QString::fromStdString(MapKeyText(k.MapKey)));
+  EXPECT_EQ(Info(0), "Facility " + MapKeyText(f.MapKey));
+  EXPECT_EQ(Info(1), "Sector " + MapKeyText(k.MapKey));
+  EXPECT_EQ(Info(2).rfind(" distance = ", 0), 0u);
+  EXPECT_GT(Count(qRgb(255, 190, 0)), orangeBefore + 20);
+  EXPECT_TRUE(fac->text().isEmpty() && sec->text().isEmpty());
+
+  // A key no facility has: the message, the box emptied.
+  ui.Answer(Answer::OK);
+  fac->setText("99999");
+  Dp()->Run([&] { Dp()->Path().FacilLostFocus(); });
+  EXPECT_EQ(ui.TakeTexts().back(), "99999 is not a valid facility id");
+  EXPECT_TRUE(fac->text().isEmpty());
+}
+
+TEST_F(FrmDPTest, RubberBandTwiceAndBarriersShownThenHiddenRestoreThePicture) {
+  Trigger("mnuDisplayPath");
+  ASSERT_TRUE(Dp()->isVisible());
+  MapPicture& pic = Dp()->Picture1()->Picture();
+  const QImage before = Image();
+  const MapView v = form->Maps().View;
+  pic.SetDrawMode(DrawMode::NotXor);
+  for (int k = 0; k < 2; ++k) pic.Box(v.Left + 0.1 * v.ScaleWidth(), v.Top, v.Left + 0.6 * v.ScaleWidth(), v.Bottom - 0.4 * v.ScaleHeight(), kRgbBlack);
+  pic.SetDrawMode(DrawMode::Copy);
+  EXPECT_EQ(Image(), before);
+
+  pic.Cls();
+  const QImage white = Image();
+  Dp()->Path().ShowBar();
+  EXPECT_NE(Image(), white);
+  for (int b = 1; b <= s.model.Header.BarrierCount; ++b) Dp()->Path().HideBarrier(b);
+  EXPECT_EQ(Image(), white);
+}
+
+TEST_F(FrmDPTest, PrintOneJobPerCopyAndSaveMapWritesThePictureAsABitmap) {
+  Trigger("mnuDisplayPath");
+  ASSERT_TRUE(Dp()->isVisible());
+  TempDir dir;
+  PrintChoice choice;
+  choice.copies = 2;
+  choice.outputFile = dir.path() + "/path.pdf";
+  Dp()->Path().SetArmed(DPMode::Zoom, true);
+  ui.Printer(choice);
+  Dp()->Button("cmdPrint")->click();
+  EXPECT_FALSE(form->Maps().ZoomMode);
+  EXPECT_TRUE(ui.Texts().empty());
+  EXPECT_GT(ReadWholeFile(choice.outputFile).size(), 1000u);
+
+  const std::string bmp = dir.path() + "/map";
+  ui.File(bmp);
+  Dp()->Button("cmdSave")->click();
+  QImage saved;
+  ASSERT_TRUE(saved.load(QString::fromStdString(bmp), "BMP"));
+  EXPECT_EQ(saved.size(), Dp()->Picture1()->Image().size());
+  EXPECT_EQ(ReadWholeFile(bmp).substr(0, 2), "BM");
+}
+
+TEST_F(FrmDPTest, ExitBringsTheBarrierGridUpToDateAndAReplacedModelForgetsTheChoices) {
+  Trigger("mnuDisplayPath");
+  ASSERT_TRUE(Dp()->isVisible());
+  Dp()->Path().BarriersEdited = true;
+  Dp()->Path().PathFac = 3;
+  Dp()->Path().FacEntered = true;
+  ui.AnswerAllWith(Answer::OK);
+  FindChild<QPushButton>(Dp(), "cmdExit")->click();
+  EXPECT_FALSE(Dp()->isVisible());
+  EXPECT_EQ(form->ShownTab(), 3);
+  EXPECT_FALSE(Dp()->Path().BarriersEdited);
+  EXPECT_FALSE(Dp()->Path().FacEntered);
+
+  Dp()->Path().PathFac = 3;
+  Dp()->Path().SetArmed(DPMode::AddWt, true);
+  NullWindowPort port;
+  s.modelReplaced.Run(ModelReplacedStep::PreviousCleared, s, port);
+  EXPECT_EQ(Dp()->Path().PathFac, 0);
+  EXPECT_FALSE(Dp()->Path().Armed(DPMode::AddWt));
+}
+
+}  // namespace
+}  // namespace tavri
