@@ -749,10 +749,11 @@ void PathWindow::Press(double x, double y, bool left) {
 void PathWindow::Move(double x, double y, bool leftOnly) {
   if (!leftOnly) return;
   if (Armed(DPMode::Zoom)) {
-    pic_.Box(pressX, pressY, lastX, lastY, kBlack);
-    pic_.Box(pressX, pressY, x, y, kBlack);
+    RubberBox(lastX, lastY);
+    // Drawn from the stored corner, so that erasing it later covers the same pixels.
     lastX = static_cast<float>(x);
     lastY = static_cast<float>(y);
+    RubberBox(lastX, lastY);
   } else if (Armed(DPMode::AddBar) || Armed(DPMode::MoveSec) || Armed(DPMode::MoveFac)) {
     for (DPMode m : {DPMode::AddBar, DPMode::MoveSec, DPMode::MoveFac})
       if (Armed(m)) {
@@ -766,6 +767,14 @@ void PathWindow::Move(double x, double y, bool leftOnly) {
       ApplyView();
     }
   }
+}
+
+void PathWindow::RubberBox(double x, double y) {
+  // The outline only: the fill the symbols left would invert the whole rectangle.
+  const FillStyle kept = pic_.FillStyleNow();
+  pic_.SetFillStyle(FillStyle::Transparent);
+  pic_.Box(pressX, pressY, x, y, kBlack);
+  pic_.SetFillStyle(kept);
 }
 
 void PathWindow::ShiftView(double dx, double dy) {
@@ -794,7 +803,7 @@ void PathWindow::Release(double x, double y, bool left) {
 }
 
 void PathWindow::ZoomRelease(double x, double y) {
-  pic_.Box(pressX, pressY, lastX, lastY, kBlack);
+  RubberBox(lastX, lastY);
   pic_.SetDrawMode(DrawMode::Copy);
   SetArmed(DPMode::Zoom, false);
   if (Armed(DPMode::ReNum)) RenumClickSkip = true;

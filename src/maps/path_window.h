@@ -292,6 +292,7 @@ class PathWindow {
  private:
   bool RefusedWhileDrawing();
   void ShiftView(double dx, double dy);
+  void RubberBox(double x, double y);
   void ApplyView();
   void ZoomRelease(double x, double y);
   void PanRelease(double x, double y);

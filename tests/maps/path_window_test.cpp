@@ -337,6 +337,7 @@ TEST_F(PathWindowTest, DraggedRectangleBecomesASquareOfItsLongerSide) {
     const char* message;
   };
   const Case cases[] = {{2, 1, nullptr}, {0.09F, 0.05F, kZoomTooSmall}, {0.1F, 0.01F, nullptr}, {0, 0, kZoomNoLocation}};
+  pic.SetFillStyle(FillStyle::Solid);
   for (const Case& c : cases) {
     View(-50, 50, 50, -50, 100);
     w.cmdZoomClick();
@@ -362,6 +363,8 @@ TEST_F(PathWindowTest, DraggedRectangleBecomesASquareOfItsLongerSide) {
   const auto boxes = canvas.Calls(CanvasOp::Box);
   ASSERT_GE(boxes.size(), 2u);
   EXPECT_EQ(boxes.back().mode, DrawMode::NotXor);
+  EXPECT_EQ(boxes.back().fillStyle, FillStyle::Transparent);
+  EXPECT_EQ(pic.FillStyleNow(), FillStyle::Solid);
 }
 
 TEST_F(PathWindowTest, AZoomKeepsThePathsLegsInXorGreenAndSkipsTheRenumberingClick) {

@@ -139,6 +139,25 @@ void FitCaption(QWidget* w, const QString& text, int room) {
   w->setFont(f);
 }
 
+// The option buttons of a frame in one font, the largest in which every caption fits.
+template <class Options>
+void FitOptions(const Options& options) {
+  double size = 100;
+  for (QWidget* o : options) {
+    if (!o->isVisibleTo(o->parentWidget())) continue;
+    auto* b = static_cast<QAbstractButton*>(o);
+    QFont f = b->parentWidget()->font();
+    while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(b->text()) > b->width() - 22)
+      f.setPointSizeF(f.pointSizeF() - 0.5);
+    size = std::min(size, f.pointSizeF());
+  }
+  for (QWidget* o : options) {
+    QFont f = o->parentWidget()->font();
+    f.setPointSizeF(std::min(size, f.pointSizeF()));
+    o->setFont(f);
+  }
+}
+
 }  // namespace
 
 class FrmDP::Host : public FullViewHost {
@@ -324,22 +343,24 @@ void FrmDP::LayOutFrames() {
     w->setGeometry(TwipsRect(this, left, top, width, height));
   };
   // Four columns, each as wide as its captions need.
-  constexpr int kFacColumnLeft[] = {60, 700, 1550, 2450};
-  constexpr int kFacColumnWidth[] = {640, 850, 900, 830};
+  constexpr int kFacColumnLeft[] = {40, 800, 1600, 2480};
+  constexpr int kFacColumnWidth[] = {760, 800, 880, 800};
   for (int i = 0; i < kOptFacCount; ++i)
     place(optFac_[static_cast<size_t>(i)], kFacColumnLeft[i / 4], 240 + (i % 4) * 250, kFacColumnWidth[i / 4], 250);
   place(Button("cmdShowClosedFacils"), 80, 1280, 1030, 275);
   place(Button("cmdChgFac"), 1130, 1280, 1030, 275);
   place(Button("cmdNewFac"), 2180, 1280, 1030, 275);
   place(Button("cmdReNum"), 80, 1600, 1030, 275);
+  constexpr int kSecColumnLeft[] = {40, 1260, 2420};
+  constexpr int kSecColumnWidth[] = {1220, 1160, 860};
   for (int i = 0; i < kOptSecCount; ++i)
-    place(optSec_[static_cast<size_t>(i)], 80 + (i / 12) * 1070, 240 + (i % 12) * 245, 1070, 245);
-  place(checkVarIcon_, 80, 3230, 1600, 255);
-  place(Button("cmdChgSec"), 1700, 3230, 1500, 275);
+    place(optSec_[static_cast<size_t>(i)], kSecColumnLeft[i / 12], 240 + (i % 12) * 245, kSecColumnWidth[i / 12], 245);
+  place(checkVarIcon_, 80, 3230, 1900, 255);
+  place(Button("cmdChgSec"), 2000, 3230, 1220, 275);
   place(Button("cmdLife"), 80, 3580, 1560, 275);
   place(Button("cmdLifeOff"), 1660, 3580, 1560, 275);
-  for (QRadioButton* o : optSec_) FitCaption(o, o->text(), o->width() - 22);
-  for (QRadioButton* o : optFac_) FitCaption(o, o->text(), o->width() - 22);
+  FitOptions(optSec_);
+  FitOptions(optFac_);
   for (auto& [name, b] : buttons_) FitCaption(b, b->text(), b->width() - 8);
 }
 
@@ -360,19 +381,22 @@ void FrmDP::Sync() {
   for (size_t i = 0; i < 3; ++i) lblInfo_[i]->setText(ToQt(c.lblInfo[i]));
   Button("cmdGrid")->setText(ToQt(c.cmdGrid));
   Button("cmdShowClosedFacils")->setText(ToQt(c.cmdShowClosedFacils));
+  bool captions = false;
   for (size_t i = 0; i < optFac_.size(); ++i) {
     if (optFac_[i]->text() == ToQt(c.OptFac[i])) continue;
-    optFac_[i]->setFont(font());
     optFac_[i]->setText(ToQt(c.OptFac[i]));
-    FitCaption(optFac_[i], optFac_[i]->text(), optFac_[i]->width() - 22);
+    captions = true;
   }
   for (size_t i = 0; i < optSec_.size(); ++i) {
-    if (optSec_[i]->text() != ToQt(c.OptSec[i])) {
-      optSec_[i]->setFont(font());
+    if (optSec_[i]->text() != ToQt(c.OptSec[i]) || optSec_[i]->isVisibleTo(frame2_) != c.OptSecVisible[i]) {
       optSec_[i]->setText(ToQt(c.OptSec[i]));
-      FitCaption(optSec_[i], optSec_[i]->text(), optSec_[i]->width() - 22);
+      optSec_[i]->setVisible(c.OptSecVisible[i]);
+      captions = true;
     }
-    optSec_[i]->setVisible(c.OptSecVisible[i]);
+  }
+  if (captions) {
+    FitOptions(optSec_);
+    FitOptions(optFac_);
   }
   optSec_[22]->setEnabled(c.OptSec22Enabled);
   {
