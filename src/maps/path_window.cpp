@@ -519,6 +519,21 @@ void PathWindow::RenumMarksAgain() {
   if (Armed(DPMode::ReNum) && tails_) tails_->RedrawRenumMarks();
 }
 
+void PathWindow::ViewAround(double x, double y, float across) {
+  // The coordinate units per mile stay those of the present view; the edges come out with top
+  // above bottom and right beyond left.
+  MapView& v = maps_.View;
+  const float W = maps_.MapWidth;
+  const double uY = std::fabs((static_cast<double>(v.Top) - v.Bottom) / W);
+  const double uX = std::fabs((static_cast<double>(v.Right) - v.Left) / W);
+  v.Top = static_cast<float>(y + across / 2.0 * uY);
+  v.Bottom = static_cast<float>(y - across / 2.0 * uY);
+  v.Right = static_cast<float>(x + across / 2.0 * uX);
+  v.Left = static_cast<float>(x - across / 2.0 * uX);
+  ApplyView();
+  maps_.MapWidth = across;
+}
+
 void PathWindow::ApplyView() {
   const MapView& v = maps_.View;
   pic_.Scale(v.Left, v.Top, v.Right, v.Bottom);
@@ -540,23 +555,13 @@ void PathWindow::cmdZoomClick() {
 void PathWindow::cmdMoveMapClick() { ToggleMode(DPMode::MoveMap); }
 
 void PathWindow::cmdZoomOutClick() {
-  const float W = maps_.MapWidth;
-  const float W2 = 1.25F * W;
+  const float W2 = 1.25F * maps_.MapWidth;
   if (!(W2 >= 0.1) || W2 > 100) {
     ui_.MsgBox(kZoomOutRange);
     return;
   }
-  MapView& v = maps_.View;
-  const double uY = std::fabs((static_cast<double>(v.Top) - v.Bottom) / W);
-  const double uX = std::fabs((static_cast<double>(v.Right) - v.Left) / W);
-  const double cY = (static_cast<double>(v.Top) + v.Bottom) / 2;
-  const double cX = (static_cast<double>(v.Left) + v.Right) / 2;
-  v.Top = static_cast<float>(cY + W2 / 2.0 * uY);
-  v.Bottom = static_cast<float>(cY - W2 / 2.0 * uY);
-  v.Right = static_cast<float>(cX + W2 / 2.0 * uX);
-  v.Left = static_cast<float>(cX - W2 / 2.0 * uX);
-  ApplyView();
-  maps_.MapWidth = W2;
+  const MapView& v = maps_.View;
+  ViewAround((static_cast<double>(v.Left) + v.Right) / 2, (static_cast<double>(v.Top) + v.Bottom) / 2, W2);
   DisplayModel();
   LabelsAgain();
   controls.txtFacil.clear();
@@ -594,12 +599,8 @@ void PathWindow::ZoomAround(bool facility) {
     ui_.MsgBox(kFacZoomRange);
     return;
   }
-  const float W = maps_.MapWidth;
   // A model without extent has no units per mile to keep.
-  if (!(W > 0)) return;
-  MapView& v = maps_.View;
-  const double uY = std::fabs((static_cast<double>(v.Top) - v.Bottom) / W);
-  const double uX = std::fabs((static_cast<double>(v.Right) - v.Left) / W);
+  if (!(maps_.MapWidth > 0)) return;
   double x = 0;
   double y = 0;
   if (facility) {
@@ -611,12 +612,7 @@ void PathWindow::ZoomAround(bool facility) {
     x = sec.X;
     y = sec.Y;
   }
-  v.Top = static_cast<float>(y + across / 2.0 * uY);
-  v.Bottom = static_cast<float>(y - across / 2.0 * uY);
-  v.Right = static_cast<float>(x + across / 2.0 * uX);
-  v.Left = static_cast<float>(x - across / 2.0 * uX);
-  ApplyView();
-  maps_.MapWidth = across;
+  ViewAround(x, y, across);
   DisplayModel();
   LabelsAgain();
   if (facility) {

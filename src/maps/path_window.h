@@ -294,6 +294,7 @@ class PathWindow {
   void ShiftView(double dx, double dy);
   void RubberBox(double x, double y);
   void ApplyView();
+  void ViewAround(double x, double y, float across);
   void ZoomRelease(double x, double y);
   void PanRelease(double x, double y);
   bool ValidateEntry(bool facility);

@@ -160,6 +160,36 @@ TEST_F(FrmDPTest, PrintOneJobPerCopyAndSaveMapWritesThePictureAsABitmap) {
   EXPECT_EQ(ReadWholeFile(bmp).substr(0, 2), "BM");
 }
 
+TEST_F(FrmDPTest, APrinterFailureIsShownAndClosingDuringRenumberingAsksFirst) {
+  s.model.Header.ExtraColumnCount = 2;
+  s.model.ExtraSecColNames[1].set("Rent");
+  s.model.ExtraSecColNames[2].set("Households");
+  Trigger("mnuDisplayPath");
+  ASSERT_TRUE(Dp()->isVisible());
+  EXPECT_EQ(FindChild<QRadioButton>(Dp(), "OptSec_24")->text(), "Rent    ");
+  EXPECT_EQ(FindChild<QRadioButton>(Dp(), "OptSec_25")->text(), "Househol");
+  EXPECT_TRUE(FindChild<QRadioButton>(Dp(), "OptSec_25")->isVisible());
+  EXPECT_FALSE(FindChild<QRadioButton>(Dp(), "OptSec_26")->isVisible());
+
+  TempDir dir;
+  PrintChoice choice;
+  choice.outputFile = dir.path() + "/no such folder/path.pdf";
+  ui.Printer(choice).Answer(Answer::OK);
+  Dp()->Button("cmdPrint")->click();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text.rfind(" FrmDP CmdPrint - Error # 482", 0), 0u);
+  EXPECT_EQ(ui.boxes[0].title, "Error");
+
+  Dp()->Path().SetArmed(DPMode::ReNum, true);
+  ui.Answer(Answer::No);
+  Dp()->close();
+  EXPECT_TRUE(Dp()->isVisible());
+  EXPECT_TRUE(Dp()->Path().Armed(DPMode::ReNum));
+  ui.Answer(Answer::Yes);
+  Dp()->close();
+  EXPECT_FALSE(Dp()->isVisible());
+}
+
 TEST_F(FrmDPTest, ExitBringsTheBarrierGridUpToDateAndAReplacedModelForgetsTheChoices) {
   Trigger("mnuDisplayPath");
   ASSERT_TRUE(Dp()->isVisible());

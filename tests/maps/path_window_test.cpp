@@ -296,6 +296,53 @@ TEST_F(PathWindowTest, ZoomOutKeepsTheCentreAndItsLimits) {
   EXPECT_EQ(maps.MapWidth, 0);
 }
 
+// The view commands' table: refused while streets are drawn, modes cleared, redraw, labels again
+// and renumbering marks again.
+TEST_F(PathWindowTest, ViewCommandsTable) {
+  struct Row {
+    const char* name;
+    void (PathWindow::*command)();
+    bool refusedWhileDrawing, clearsModes, redraws, labels, marks;
+  };
+  const Row rows[] = {
+      {"Zoom Out", &PathWindow::cmdZoomOutClick, false, false, true, true, true},
+      {"Full View", &PathWindow::cmdFullViewClick, true, true, true, true, true},
+      {"Redraw", &PathWindow::cmdRedrawClick, false, true, true, true, false},
+      {"Fac Zoom", &PathWindow::cmdFacZoomClick, true, false, true, true, false},
+      {"Sec Zoom", &PathWindow::cmdSecZoomClick, true, false, true, true, false},
+      {"grid", &PathWindow::cmdGridClick, false, true, false, false, false},
+      {"Mod Map", &PathWindow::AfterModMap, false, false, true, true, false},
+      {"next", &PathWindow::cmdNextClick, false, false, true, false, false},
+  };
+  s.model.Surveys.resize(1);
+  s.model.Header.SurveyCount = 1;
+  Tails tails;
+  w.SetRedrawTails(&tails);
+  for (const Row& r : rows) {
+    View(-5, 5, 5, -5, 10);
+    w.FacLabelOption = 2;
+    w.PathFac = w.PathSec = 1;
+    w.FacEntered = w.SecEntered = true;
+    maps.DrawingStreets = true;
+    if (r.refusedWhileDrawing) ui.Answer(Answer::OK);
+    (w.*r.command)();
+    EXPECT_EQ(!ui.TakeTexts().empty(), r.refusedWhileDrawing) << r.name;
+    maps.DrawingStreets = false;
+    tails.calls.clear();
+    host.layers.clear();
+    w.SetArmed(DPMode::AddBar, true);
+    w.SetArmed(DPMode::ReNum, true);
+    if (std::string(r.name).find("c Zoom") != std::string::npos) ui.Input("5");
+    (w.*r.command)();
+    EXPECT_EQ(!w.Armed(DPMode::AddBar), r.clearsModes) << r.name;
+    EXPECT_EQ(!host.layers.empty(), r.redraws) << r.name;
+    EXPECT_EQ(std::count(tails.calls.begin(), tails.calls.end(), "fac2"), r.labels ? 1 : 0) << r.name;
+    EXPECT_EQ(std::count(tails.calls.begin(), tails.calls.end(), "marks"), r.marks ? 1 : 0) << r.name;
+    EXPECT_TRUE(w.Armed(DPMode::ReNum)) << r.name;
+  }
+  EXPECT_TRUE(ui.AllAnswersUsed());
+}
+
 TEST_F(PathWindowTest, FacilityAndSectorZoomAskTheWidthAcross) {
   View(-5, 5, 5, -5, 10);
   ui.Answer(Answer::OK);

@@ -201,7 +201,11 @@ class FrmDP::Tool : public MapTool {
   }
   void Move(const MapMouse& m) override {
     if (m.button != Qt::LeftButton) return;
-    w_.Run([&] { w_.path_->Move(m.x, m.y, true); });
+    // Only the dragging modes follow the pointer; other moves leave the window as it is.
+    PathWindow& p = *w_.path_;
+    bool drags = false;
+    for (DPMode d : {DPMode::Zoom, DPMode::AddBar, DPMode::MoveSec, DPMode::MoveFac, DPMode::MoveMap}) drags = drags || p.Armed(d);
+    if (drags) w_.Run([&] { p.Move(m.x, m.y, true); });
   }
   void Release(const MapMouse& m) override {
     w_.Run([&] { w_.path_->Release(m.x, m.y, m.button == Qt::LeftButton); });
@@ -411,16 +415,22 @@ void FrmDP::Sync() {
   for (const DPModeButton& m : kDPModeButtons) {
     QPushButton* b = Button(std::string(m.button));
     const std::optional<Rgb> face = path_->ButtonFace(m.mode);
-    QPalette p = b->palette();
-    p.setColor(QPalette::Button, face ? QColor(face->r, face->g, face->b) : normal);
-    b->setPalette(p);
+    const QColor colour = face ? QColor(face->r, face->g, face->b) : normal;
+    if (b->palette().color(QPalette::Button) != colour) {
+      QPalette p = b->palette();
+      p.setColor(QPalette::Button, colour);
+      b->setPalette(p);
+    }
     const std::string caption = path_->ButtonCaption(m.mode);
     if (!caption.empty()) b->setText(ToQt(caption));
   }
-  if (c.pointer == PathPointer::Pan)
-    picture_->setCursor(LoadPanCursor(session_.sys.SysFolder));
-  else
-    picture_->SetPointer(MapPictureWidget::Pointer::Arrow);
+  if (static_cast<int>(c.pointer) != pointerShown_) {
+    pointerShown_ = static_cast<int>(c.pointer);
+    if (c.pointer == PathPointer::Pan)
+      picture_->setCursor(LoadPanCursor(session_.sys.SysFolder));
+    else
+      picture_->SetPointer(MapPictureWidget::Pointer::Arrow);
+  }
   picture_->update();
 }
 

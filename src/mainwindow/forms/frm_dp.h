@@ -120,6 +120,7 @@ class FrmDP : public QMainWindow {
   std::unique_ptr<Tool> tool_;
   MapActivationFilter* activation_ = nullptr;
   bool keyPreview_ = false;
+  int pointerShown_ = 0;  // PathPointer
   bool running_ = false;
 };
 

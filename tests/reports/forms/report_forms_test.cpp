@@ -29,6 +29,7 @@
 #include "reports/forms/frm_what_if.h"
 #include "reports/lifestyle/forms/frm_radius_ls_wt_range.h"
 #include "reports/report_context.h"
+#include "reports/report_sheet.h"
 #include "reports/stores_in_operation.h"
 #include "sample/sample_market.h"
 #include "session/session.h"
@@ -73,7 +74,9 @@ struct ReportWindowTest : ::testing::Test {
     form = std::make_unique<Form1>(s, ui, store);
   }
   void Trigger(const char* action) { FindChild<QAction>(form.get(), action)->trigger(); }
-  void Click(const char* button) { FindChild<QPushButton>(form.get(), button)->click(); }
+  // The Report tab's own buttons: the Path window has a "cmdPrint" too.
+  QWidget* ReportPage() { return form->Tabs()->widget(kTabReport); }
+  void Click(const char* button) { FindChild<QPushButton>(ReportPage(), button)->click(); }
   Sheet& R() { return form->Grids().spReport; }
 };
 
@@ -86,7 +89,7 @@ TEST_F(ReportWindowTest, TheReportTabHasItsSixButtons) {
                                                          {"cmdReDo", "ReDo"}};
   int x = -1;
   for (const auto& [name, caption] : buttons) {
-    auto* b = FindChild<QPushButton>(form.get(), name);
+    auto* b = FindChild<QPushButton>(ReportPage(), name);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->text().toStdString(), caption);
     EXPECT_GT(b->x(), x) << name;  // left to right
@@ -429,7 +432,7 @@ TEST(SampleMarket, ReportsPrintsAndExportsEndToEnd) {
   PrintChoice pdf;
   pdf.outputFile = dir.File("sample.pdf");
   ui.Printer(pdf);
-  FindChild<QPushButton>(&form, "cmdPrint")->click();
+  FindChild<QPushButton>(form.Tabs()->widget(kTabReport), "cmdPrint")->click();
   EXPECT_EQ(Head(dir.File("sample.pdf"), 4), "%PDF");
   ui.File(dir.File("sample.xlsx")).Answer(Answer::OK);
   FindChild<QPushButton>(&form, "cmdWriteToXLSFile")->click();

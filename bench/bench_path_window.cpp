@@ -1,0 +1,183 @@
+// The Path window's route and zoom on a generated market of 1,000 facilities, 20,000 sectors and
+// 50 barriers with crosspoints, on a 1,000 x 1,000 picture: showpath and a zoom release whole
+// (the full redraw included), and the window's own steps alone (the redraw skipped: route, legs,
+// labels, the zoom's arithmetic and the legs drawn again).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "base/canvas.h"
+#include "marketgen/market_generator.h"
+#include "maps/chain_table.h"
+#include "maps/display_model.h"
+#include "maps/full_view.h"
+#include "maps/map_picture.h"
+#include "maps/map_state.h"
+#include "maps/path_window.h"
+#include "null_canvas.h"
+#include "report_ports.h"
+#include "session/session.h"
+
+#ifdef TAVRI_BENCH_QT
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+
+#include "ui/qt_canvas.h"
+#endif
+
+namespace tavri {
+namespace {
+
+// A window host; with `skipRedraw` the redraw finds the main window active and draws nothing.
+class BenchHost : public FullViewHost {
+ public:
+  void Yield() override {}
+  bool MainWindowActive() override { return skipRedraw; }
+  void SetPointer(MapPointer) override {}
+  void SetKeyPreview(bool) override {}
+  void SetGridCaption(int, const std::string&) override {}
+  StreetReaders& Streets() override { return streets_; }
+  void ShowWindow() override {}
+  void PlaceLabels() override {}
+  bool skipRedraw = false;
+
+ private:
+  NoStreetReaders streets_;
+};
+
+Session& Market() {
+  static std::unique_ptr<Session> s = [] {
+    auto p = std::make_unique<Session>();
+    MarketSpec spec;
+    spec.facilities = 1000;
+    spec.sectors = 20000;
+    spec.barriers = 50;
+    spec.crosspointShare = 1;
+    spec.sisterPairs = 0;
+    spec.chains = 12;
+    GenerateMarket(spec, *p);
+    p->maps.Chains = BuildChainTable(p->model, kPathChainPalette);
+    return p;
+  }();
+  return *s;
+}
+
+struct Window {
+  explicit Window(Canvas& canvas) : pic(canvas) {
+    Notices notices;
+    SetFullView(s.model, s.maps, notices);
+    const MapView& v = s.maps.View;
+    pic.Scale(v.Left, v.Top, v.Right, v.Bottom);
+  }
+  Session& s = Market();
+  QuietReportUi ui;
+  MapPicture pic;
+  BenchHost host;
+  PathWindow w{s, s.maps, ui, pic, host};
+};
+
+// The pair whose route has the most legs among a sample of sectors, so that it crosses barriers.
+void Choose(Window& x) {
+  static int16_t best = 0;
+  if (best == 0) {
+    const bool skip = x.host.skipRedraw;
+    x.host.skipRedraw = true;
+    int most = -1;
+    for (int k = 1; k <= x.s.model.Header.SectorCount; k += 97) {
+      x.w.PathFac = 1;
+      x.w.PathSec = static_cast<int16_t>(k);
+      x.w.showpath();
+      if (x.w.PathLegCount > most) {
+        most = x.w.PathLegCount;
+        best = static_cast<int16_t>(k);
+      }
+    }
+    x.host.skipRedraw = skip;
+  }
+  x.w.PathFac = 1;
+  x.w.PathSec = best;
+}
+
+void ShowPath(benchmark::State& state, Canvas& canvas, bool redraw) {
+  Window x(canvas);
+  x.host.skipRedraw = !redraw;
+  for (auto _ : state) {
+    Choose(x);
+    x.w.showpath();
+    benchmark::DoNotOptimize(x.w.PathLegCount);
+  }
+  state.counters["legs"] = x.w.PathLegCount;
+}
+
+void ZoomRelease(benchmark::State& state, Canvas& canvas, bool redraw) {
+  Window x(canvas);
+  Choose(x);
+  x.w.showpath();
+  x.host.skipRedraw = !redraw;
+  const MapView full = x.s.maps.View;
+  const float width = x.s.maps.MapWidth;
+  const double cx = (static_cast<double>(full.Left) + full.Right) / 2;
+  const double cy = (static_cast<double>(full.Top) + full.Bottom) / 2;
+  const double dx = full.ScaleWidth() / 8;
+  const double dy = (static_cast<double>(full.Top) - full.Bottom) / 10;
+  for (auto _ : state) {
+    state.PauseTiming();
+    x.s.maps.View = full;
+    x.s.maps.MapWidth = width;
+    x.pic.Scale(full.Left, full.Top, full.Right, full.Bottom);
+    x.w.cmdZoomClick();
+    x.w.Press(cx - dx, cy - dy, true);
+    state.ResumeTiming();
+    x.w.Release(cx + dx, cy + dy, true);
+  }
+}
+
+void BM_ShowPathOwnSteps(benchmark::State& state) {
+  NullCanvas canvas(0.001, 0.002);
+  ShowPath(state, canvas, false);
+}
+BENCHMARK(BM_ShowPathOwnSteps)->Unit(benchmark::kMillisecond);
+
+void BM_ZoomReleaseOwnSteps(benchmark::State& state) {
+  NullCanvas canvas(0.001, 0.002);
+  ZoomRelease(state, canvas, false);
+}
+BENCHMARK(BM_ZoomReleaseOwnSteps)->Unit(benchmark::kMillisecond);
+
+#ifdef TAVRI_BENCH_QT
+struct Picture {
+  Picture() : image(1000, 1000, QImage::Format_RGB32), painter(&image), canvas(painter, QRectF(0, 0, 1000, 1000)) {}
+  QImage image;
+  QPainter painter;
+  QtCanvas canvas;
+};
+
+void App() {
+  static std::unique_ptr<QGuiApplication> app = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "bench_path_window";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+  }();
+}
+
+void BM_ShowPath(benchmark::State& state) {
+  App();
+  Picture p;
+  ShowPath(state, p.canvas, true);
+}
+BENCHMARK(BM_ShowPath)->Unit(benchmark::kMillisecond);
+
+void BM_ZoomRelease(benchmark::State& state) {
+  App();
+  Picture p;
+  ZoomRelease(state, p.canvas, true);
+}
+BENCHMARK(BM_ZoomRelease)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace
+}  // namespace tavri
