@@ -118,3 +118,26 @@ TEST(ReptB8, ARowCountBeyondTheSurveyIsCut) {
 
 }  // namespace
 }  // namespace tavri
+
+namespace tavri {
+namespace {
+
+// A sector listed twice in the survey is matched to its first row only; the count falls short of
+// the survey's rows, so the warning shows.
+TEST(ReptB8, ASectorListedTwiceUsesItsFirstRow) {
+  WriterFixture fx;
+  SetCustomers(fx.s, {10, 20, 90});
+  fx.s.model.Surveys[1].Rows[3].SectorKey = fx.s.model.Sectors[2].MapKey;
+  SelectFacilities(fx.s, {1});
+  fx.ui.Answer(Answer::OK);
+  WriterRun run = fx.Run();
+  ReptB8(run);
+  EXPECT_EQ(fx.ui.TakeTexts(), std::vector<std::string>{kNotAll});
+  const std::vector<std::string> lines = fx.Lines();
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(lines[6].substr(0, 7), "   2.5 ");
+  EXPECT_EQ(lines[6].substr(37, 9), "      100");  // 20 customers x 5, not 90 x 5
+}
+
+}  // namespace
+}  // namespace tavri

@@ -158,3 +158,22 @@ TEST(ReptB16, PlanarHeadingSecondVocabularyAndAnEmptySelection) {
 
 }  // namespace
 }  // namespace tavri
+
+namespace tavri {
+namespace {
+
+TEST(ReptB2, SecondVocabularyMetresAndTotalAreaHeadings) {
+  WriterFixture fx({.vocabularySet = 2});
+  fx.s.model.Header.AreaUnit = kAreaSquareMetres;
+  fx.s.model.Header.SizeBasis = 0;
+  SelectFacilities(fx.s, {1});
+  WriterRun run = fx.Run();
+  ReptB2(run);
+  const std::vector<std::string> lines = fx.Lines();
+  EXPECT_EQ(lines[0], "Facility" + std::string(27, ' ') + "---Jan  2007 ---" + std::string(6, ' ') + "Total" + std::string(18, ' '));
+  EXPECT_EQ(lines[1], " Map Key    Name" + std::string(21, ' ') + "Volume   /SqMt" + std::string(7, ' ') + "Area   % Expl   Flavor");
+  EXPECT_EQ(lines[3].size(), 79u);
+}
+
+}  // namespace
+}  // namespace tavri
