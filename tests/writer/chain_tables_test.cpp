@@ -41,7 +41,9 @@ TEST(ParseChainNames, ListsOfEachRowKind) {
   for (const auto& c : cases) {
     std::vector<std::string> names;
     EXPECT_EQ(ParseChainNames(c.row, names, 10), c.result) << c.row;
-    if (c.result >= 0) EXPECT_EQ(names, c.names) << c.row;
+    if (c.result >= 0) {
+      EXPECT_EQ(names, c.names) << c.row;
+    }
   }
   std::vector<std::string> names;
   EXPECT_EQ(ParseChainNames("B6 3 a,b,c", names, 2), -1);  // more names than the caller holds
@@ -166,7 +168,9 @@ TEST(ChainSummary, EveryChainWithMarksTotalsAndFootnote) {
   WriteChainSummary(run, 0, {});
   EXPECT_TRUE(MatchesTextGolden(fx.Text(), "writer/golden/b6_every_chain.txt"));
   for (const std::string& line : fx.Lines()) {
-    if (!line.empty() && !line.starts_with("* Chain")) EXPECT_EQ(line.size(), 100u) << line;
+    if (!line.empty() && !line.starts_with("* Chain")) {
+      EXPECT_EQ(line.size(), 100u) << line;
+    }
   }
   EXPECT_EQ(fx.Lines().back(), "* Chain includes facilities with draw less than 05.00");
 }
@@ -239,7 +243,9 @@ TEST(SectorSummary, LinesTotalsAndAverages) {
   EXPECT_EQ(lines[0], " Sector    -----Jan 2007-----                 -------Float-------");
   EXPECT_EQ(lines[1], "Map Key    Population    PCE      Potential   Percent      Amount");
   for (const std::string& line : lines) {
-    if (!line.empty()) EXPECT_EQ(line.size(), 65u) << line;
+    if (!line.empty()) {
+      EXPECT_EQ(line.size(), 65u) << line;
+    }
   }
 }
 
@@ -255,7 +261,9 @@ TEST(SectorSummary, TacticsInSetTwoIndentsAndRecalculatesAfterTheFirstLine) {
   EXPECT_EQ(lines[0], "        Sector    -----Mar 2009-----                 -------Noise-------");
   EXPECT_EQ(lines[1], "       Map Key    Population    PCW      Potential   Percent      Amount");
   for (const std::string& line : lines) {
-    if (!line.empty()) EXPECT_EQ(line.size(), 72u) << line;
+    if (!line.empty()) {
+      EXPECT_EQ(line.size(), 72u) << line;
+    }
   }
 }
 

@@ -62,7 +62,9 @@ TEST(StVolBySec, WholeMarketWithCutoffAndTwoExtraColumns) {
   EXPECT_TRUE(MatchesTextGolden(fx.Text(), "writer/golden/b5_whole_market.txt"));
   const std::vector<std::string> lines = fx.Lines();
   for (size_t i = 4; i < lines.size(); ++i) {
-    if (!lines[i].empty()) EXPECT_EQ(lines[i].size(), 99u) << lines[i];  // 78 + W of 21
+    if (!lines[i].empty()) {
+      EXPECT_EQ(lines[i].size(), 99u) << lines[i];  // 78 + W of 21
+    }
   }
   EXPECT_TRUE(lines[4].ends_with(" Household   Natural "));
 }
@@ -117,8 +119,12 @@ TEST(StVolBySec, SummaryLinesByListAndFacility) {
     }
     EXPECT_EQ(labels, c.labels) << c.rowText;
     EXPECT_EQ(Trim(lines[lines.size() - 2].substr(22, 13)), c.sales) << c.rowText;
-    if (!c.closed.empty()) EXPECT_EQ(sectorLines, 0u);  // every sector went to Other Sectors
-    if (c.draw < 1) EXPECT_EQ(Trim(lines[lines.size() - 3].substr(22, 13)), "-5,000");  // Outside TA
+    if (!c.closed.empty()) {
+      EXPECT_EQ(sectorLines, 0u);  // every sector went to Other Sectors
+    }
+    if (c.draw < 1) {
+      EXPECT_EQ(Trim(lines[lines.size() - 3].substr(22, 13)), "-5,000");  // Outside TA
+    }
   }
 }
 

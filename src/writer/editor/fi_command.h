@@ -32,7 +32,7 @@ struct FICommandContext {
   WorkerPool& pool;
   FIEditor& ed;  // the window the command was given in; ed.writer is the report writer's state
   // Lets pending window events run, as the main window's DoEvents does; may be empty.
-  std::function<void()> processPendingEvents;
+  std::function<void()> processPendingEvents{};
   // The main window's grids and controls, which a Tactics run rewrites as it changes the model;
   // null where a command needs no main window (core tests).
   MainGrids* grids = nullptr;
