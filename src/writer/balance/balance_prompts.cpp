@@ -28,11 +28,7 @@ bool Retry(Ui& ui, const std::string& message, std::string_view title = {}) {
 // The one step that touches the grid: the row placed, written and opened for typing. A row the
 // window's cell could not hold is refused whole.
 void WriteRow(FICommandContext& c, std::string_view aOrI, const std::string& row) {
-  if (TextWidth(row) > static_cast<size_t>(c.ed.RowChars())) {
-    c.ui.MsgBox(std::string(kRowTooLong));
-    return;
-  }
-  PlaceFIRow(c.ed, aOrI, row);
+  PlaceCheckedFIRow(c.ui, c.ed, aOrI, row);
 }
 
 std::optional<std::string> AskSectors(FICommandContext& c, std::string_view title = {}) {

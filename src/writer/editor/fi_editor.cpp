@@ -9,6 +9,7 @@
 #include "base/ui.h"
 #include "session/session.h"
 #include "writer/editor/fi_file.h"
+#include "writer/text/report_text.h"
 
 namespace tavri {
 
@@ -79,6 +80,16 @@ void PlaceFIRow(FIEditor& ed, std::string_view aOrI, std::string_view text) {
   g.ClearSelection();
   g.MakeCurrentActive();
   g.BeginEdit();
+}
+
+bool PlaceCheckedFIRow(Ui& ui, FIEditor& ed, std::string_view aOrI, std::string_view text) {
+  if (TextWidth(text) > static_cast<size_t>(ed.RowChars())) {
+    ui.MsgBox("The resulting record is longer than the current " + std::to_string(ed.RowChars()) +
+              " character maximum.");
+    return false;
+  }
+  PlaceFIRow(ed, aOrI, text);
+  return true;
 }
 
 void AddFIComment(FIEditor& ed, std::string_view aOrI) { PlaceFIRow(ed, aOrI, "$"); }

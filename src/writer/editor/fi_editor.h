@@ -69,6 +69,10 @@ void PrepFIRow(Sheet& spFI, std::string_view aOrI);
 // A new row with this text: the grid grown, the row placed, written, made the active cell and
 // opened for typing.
 void PlaceFIRow(FIEditor& ed, std::string_view aOrI, std::string_view text);
+// The same, for a row built from answers: one longer than the window's rows hold is refused whole
+// with "The resulting record is longer than the current <limit> character maximum." (OK). False
+// then.
+bool PlaceCheckedFIRow(Ui& ui, FIEditor& ed, std::string_view aOrI, std::string_view text);
 // Add Comment ("A") and Insert Comment ("I"): a row holding "$".
 void AddFIComment(FIEditor& ed, std::string_view aOrI);
 // Delete: every row of the selected block, from its last row up; with no block, the active

@@ -11,12 +11,6 @@ void NotAvailable(FICommandContext& c) { c.ui.MsgBox(std::string(kNotAvailable))
 }  // namespace
 
 void TacAddRptRow(FICommandContext& c, int, std::string_view) { NotAvailable(c); }
-void CmdOpenFacil(FICommandContext& c) { NotAvailable(c); }
-void CmdCloseFacil(FICommandContext& c) { NotAvailable(c); }
-void CmdMonth(FICommandContext& c) { NotAvailable(c); }
-void CmdYear(FICommandContext& c) { NotAvailable(c); }
-void CmdAdjustFloat(FICommandContext& c) { NotAvailable(c); }
-void CmdReleaseFloat(FICommandContext& c) { NotAvailable(c); }
 void ExecuteBold(FICommandContext& c) { NotAvailable(c); }
 void FormatReport(FICommandContext& c) { NotAvailable(c); }
 void PrintFI(FICommandContext& c) { NotAvailable(c); }
