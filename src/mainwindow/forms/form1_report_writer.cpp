@@ -6,10 +6,12 @@
 #include "mainwindow/calc_commands.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/report_writer_menu.h"
+#include "reports/forms/frm_basis_of_sales.h"
 #include "reports/forms/frm_chn.h"
 #include "session/session.h"
 #include "writer/editor/fi_editor.h"
 #include "writer/forms/frm_fi.h"
+#include "writer/tactics_rows/tactics_prompts.h"
 
 namespace tavri {
 
@@ -29,7 +31,9 @@ FIWindowHost Form1::FIHost() {
                         FrmChn* dialog = ChainDialog();
                         dialog->exec();
                         return dialog->ChosenChains();
-                      }};
+                      },
+                      [this] { return FrmBasisOfSales::Choose(session_, ui_, true, this); },
+                      [this]() -> const Sheet* { return ChooseWhatIf(kWhatIfAddCaption); }};
 }
 
 void Form1::ConnectReportWriterCommands() {

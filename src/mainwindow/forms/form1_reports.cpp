@@ -121,7 +121,7 @@ ReportContext Form1::ReportCtx() {
                        *reportPorts_,
                        [this] { CheckLast(); },
                        [this] { return ChooseNeighborhood(); },
-                       [this]() -> const Sheet* { return ChooseWhatIf(); },
+                       [this]() -> const Sheet* { return ChooseWhatIf(kWhatIfRunCaption); },
                        [this](bool limits) { return RadiusRangeDialog()->Choose(limits); },
                        [this] { ShowMultiLoc(); },
                        [this](bool allowClosedStudy) {
@@ -137,11 +137,12 @@ ReportContext Form1::ReportCtx() {
                        }};
 }
 
-const Sheet* Form1::ChooseWhatIf() {
+const Sheet* Form1::ChooseWhatIf(std::string_view runCaption) {
   FrmWhatIf* dialog = WhatIfDialog();
-  dialog->SetRunCaption(std::string(kWhatIfRunCaption));
+  dialog->SetRunCaption(std::string(runCaption));
   session_.reports.WhatIfResult = 0;
   dialog->exec();
+  dialog->SetRunCaption(std::string(kWhatIfRunCaption));
   return session_.reports.WhatIfResult ? &dialog->Tactics() : nullptr;
 }
 

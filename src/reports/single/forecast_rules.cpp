@@ -18,12 +18,18 @@ std::string ForecastPrompt(const Model& m) {
 }
 
 std::optional<int16_t> AskForecastNumber(const Model& m, Ui& ui) {
+  const std::optional<ForecastAnswer> answer = AskForecast(m, ui);
+  if (!answer) return std::nullopt;
+  return answer->number;
+}
+
+std::optional<ForecastAnswer> AskForecast(const Model& m, Ui& ui) {
   for (;;) {
     const std::optional<std::string> answer = ui.InputBox(ForecastPrompt(m));
     if (!answer || answer->empty()) return std::nullopt;
     if (IsNumber(*answer)) {
       const NumResult<int16_t> number = ParseWhole16(*answer);
-      if (number.ok() && number.value >= 1 && number.value <= m.ForecastCount) return number.value;
+      if (number.ok() && number.value >= 1 && number.value <= m.ForecastCount) return ForecastAnswer{*answer, number.value};
     }
     if (ui.MsgBox(*answer + " is not a valid forecast number", MsgButtons::RetryCancel) != Answer::Retry) {
       return std::nullopt;

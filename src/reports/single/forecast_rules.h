@@ -21,6 +21,12 @@ std::string ForecastPrompt(const Model& m);
 // shown, so it lists the strategies as they stand after the report's preamble. A numeric answer
 // is rounded half to even; it must lie from 1 to the forecast count.
 std::optional<int16_t> AskForecastNumber(const Model& m, Ui& ui);
+// The same question, keeping the answer as typed beside the strategy it names.
+struct ForecastAnswer {
+  std::string typed;
+  int16_t number = 0;
+};
+std::optional<ForecastAnswer> AskForecast(const Model& m, Ui& ui);
 
 // The facility's sales for a trade-area volume: the volume itself with no draw; for a store of
 // class 2 the volume plus the part of the observed volume from beyond the trade area; otherwise

@@ -14,16 +14,12 @@
 #include "writer/balance/balance_rows.h"
 #include "writer/editor/fi_command.h"
 #include "writer/editor/fi_editor.h"
+#include "writer/editor/fi_questions.h"
 #include "writer/text/report_text.h"
 
 namespace tavri {
 
 namespace {
-
-// A refused answer: Retry asks again (true), Cancel or closing the box ends the command.
-bool Retry(Ui& ui, const std::string& message, std::string_view title = {}) {
-  return ui.MsgBox(message, MsgButtons::RetryCancel, std::string(title)) == Answer::Retry;
-}
 
 // The one step that touches the grid: the row placed, written and opened for typing. A row the
 // window's cell could not hold is refused whole.
@@ -31,110 +27,9 @@ void WriteRow(FICommandContext& c, std::string_view aOrI, const std::string& row
   PlaceCheckedFIRow(c.ui, c.ed, aOrI, row);
 }
 
-std::optional<std::string> AskSectors(FICommandContext& c, std::string_view title = {}) {
-  return AskDesignation(c.s, c.ui, DesignationKind::Sector,
-                        DesignationPrompt{std::string(kBalSectorPrompt), std::string(title), "*"});
-}
-
-std::optional<std::string> AskFacilities(FICommandContext& c, std::string_view title = {}) {
-  return AskDesignation(c.s, c.ui, DesignationKind::Facility,
-                        DesignationPrompt{std::string(kBalFacilityPrompt), std::string(title), "*"});
-}
-
-// B5, B7: a facility's map key, as typed. Closed facilities count.
-std::optional<std::string> AskFacilityKey(FICommandContext& c) {
-  for (;;) {
-    const std::optional<std::string> answer =
-        c.ui.InputBox("For which facility?  (please put in the facility map key)", std::string(kBalWriterTitle), "");
-    if (!answer || answer->empty()) return std::nullopt;
-    if (!IsNumber(*answer)) {
-      if (Retry(c.ui, " The facility map key must be a number")) continue;
-      return std::nullopt;
-    }
-    const NumResult<int32_t> key = ParseMapKey(*answer);
-    if (!key.ok() || FindFacilityByKey(c.s, key.value) == 0) {
-      if (Retry(c.ui, *answer + " cannot be found")) continue;
-      return std::nullopt;
-    }
-    return answer;
-  }
-}
-
-// The message that refuses a group number typed as `part`, or nothing when the group is defined.
-std::optional<std::string> GroupFault(const Model& m, const std::string& part, bool facility) {
-  const std::string head = facility ? "Facility group " : "Sector group ";
-  const std::optional<int16_t> g = GroupNumberOf(part);
-  if (!g) return head + part + (facility ? " is not a valid facility group." : " is not a valid sector group.");
-  const bool defined = facility ? FacilityGroupDefined(m, *g) : SectorGroupDefined(m, *g);
-  if (!defined) return head + part + " is not defined.";
-  return std::nullopt;
-}
-
-// B5's sector group: "*" or a defined group, as typed.
-std::optional<std::string> AskSectorGroup(FICommandContext& c) {
-  for (;;) {
-    const std::optional<std::string> answer = c.ui.InputBox(
-        "Please enter the sector group number or * for all sectors. (ex. 4 )", "Enter the sector group for this report.", "*");
-    if (!answer || answer->empty()) return std::nullopt;
-    std::optional<std::string> fault;
-    if (Trim(*answer) != "*") {
-      if (!IsNumber(*answer)) fault = *answer + " is not a valid response.";
-      else fault = GroupFault(c.s.model, *answer, false);
-    }
-    if (!fault) return answer;
-    if (!Retry(c.ui, *fault, "")) return std::nullopt;
-  }
-}
-
-// B6's sort column: the code 0 to 9 its answer rounds to.
-std::optional<int> AskSortColumn(FICommandContext& c) {
-  const std::string prompt = SortColumnPrompt(c.s.run.Vocabulary);
-  for (;;) {
-    const std::optional<std::string> answer = c.ui.InputBox(prompt, "Choose a sort column", "0");
-    if (!answer || answer->empty()) return std::nullopt;
-    if (IsNumber(*answer)) {
-      const NumResult<int16_t> code = ParseWhole16(*answer);
-      if (code.ok() && code.value >= 0 && code.value <= 9) return code.value;
-    }
-    if (!Retry(c.ui, *answer + " is not a valid sort column")) return std::nullopt;
-  }
-}
-
-// The chain dialog's choice joined by ","; nothing when the chosen list was emptied.
-std::optional<std::string> ChooseChains(FICommandContext& c) {
-  const std::vector<std::string> chosen = c.dialogs ? c.dialogs->ChooseChains() : std::vector<std::string>{"*"};
-  if (chosen.empty()) return std::nullopt;
-  std::string list;
-  for (const std::string& name : chosen) {
-    if (!list.empty()) list += ',';
-    list += name;
-  }
-  return list;
-}
-
-// B4, B15, B17 in vocabulary set 1: a sector group or "*", a comma, a facility group or "*".
-std::optional<std::string> AskGroupPair(FICommandContext& c) {
-  const std::string prompt = std::string(kGroupPairPrompt) + std::string(kGroupPairAllHint);
-  for (;;) {
-    const std::optional<std::string> answer = c.ui.InputBox(prompt, std::string(kGroupPairTitle), "");
-    if (!answer || answer->empty()) return std::nullopt;
-    const std::string t = Trim(*answer);
-    const size_t comma = t.find(',');
-    std::optional<std::string> fault;
-    if (comma == std::string::npos || comma < 1 || comma + 1 >= t.size()) {
-      fault = *answer + " is not a valid response.";
-    } else {
-      const std::string sector = t.substr(0, comma);
-      const std::string facility = t.substr(comma + 1);
-      if (Trim(sector) != "*") {
-        if (!IsNumber(sector)) fault = *answer + " is not a valid response.";
-        else fault = GroupFault(c.s.model, sector, false);
-      }
-      if (!fault && Trim(facility) != "*") fault = GroupFault(c.s.model, facility, true);
-    }
-    if (!fault) return answer;
-    if (!Retry(c.ui, *fault, "")) return std::nullopt;
-  }
+// B5, B7: a facility's map key, as typed.
+std::optional<std::string> AskBalFacilityKey(FICommandContext& c) {
+  return AskFacilityKey(c, "For which facility?  (please put in the facility map key)", kBalWriterTitle);
 }
 
 // B14's pair: two defined groups, no "*".
@@ -155,7 +50,7 @@ std::optional<std::string> AskNbhdPair(FICommandContext& c) {
       if (!fault) fault = GroupFault(c.s.model, facility, true);
     }
     if (!fault) return answer;
-    if (!Retry(c.ui, *fault, kNbhdTitle)) return std::nullopt;
+    if (!RetryAnswer(c, *fault, kNbhdTitle)) return std::nullopt;
   }
 }
 
@@ -168,7 +63,7 @@ std::optional<std::string> AskRadius(FICommandContext& c) {
                       "Enter TA radius or enter 0 for no trade area info", "0")
             .value_or("");
     if (IsNumber(answer) && ParseFloat32(answer).ok()) return answer;
-    if (!Retry(c.ui, answer + " is not a valid radius.  The radius must be numeric.")) return std::nullopt;
+    if (!RetryAnswer(c, answer + " is not a valid radius.  The radius must be numeric.")) return std::nullopt;
   }
 }
 
@@ -186,14 +81,6 @@ std::string SortColumnPrompt(const VocabularyWords& words) {
     prompt += option;
   }
   return prompt;
-}
-
-void QuillonX(FICommandContext& c, std::string_view aOrI, int irept) {
-  const std::optional<std::string> sectors = AskSectors(c, "Enter Sectors");
-  if (!sectors) return;
-  const std::optional<std::string> facilities = AskFacilities(c, "Enter Facilities");
-  if (!facilities) return;
-  WriteRow(c, aOrI, Code(irept) + " " + *sectors + " " + *facilities);
 }
 
 void BalAddRptRow(FICommandContext& c, int index, std::string_view aOrI) {
@@ -216,15 +103,15 @@ void BalAddRptRow(FICommandContext& c, int index, std::string_view aOrI) {
     case 17:
       if (c.s.sys.SysHeader.VocabularySet == 2) {
         QuillonX(c, aOrI, n);
-      } else if (const auto pair = AskGroupPair(c)) {
+      } else if (const auto pair = AskGroupPair(c, kGroupPairTitle, false)) {
         WriteRow(c, aOrI, code + " " + *pair);
       }
       return;
     case 5: {
-      const auto key = AskFacilityKey(c);
+      const auto key = AskBalFacilityKey(c);
       if (!key) return;
       const ExtraCols cols = AskExtraCols(c.ui);
-      const auto group = AskSectorGroup(c);
+      const auto group = AskSectorGroup(c, kSectorGroupPrompt);
       if (!group) return;
       WriteRow(c, aOrI,
                code + " " + *key + " " + std::to_string(cols.first) + " " + std::to_string(cols.second) + " " + *group);
@@ -232,16 +119,16 @@ void BalAddRptRow(FICommandContext& c, int index, std::string_view aOrI) {
     }
     case 6: {
       // The rounded code is written: a typed "2.5" would read as the code 2 followed by a chain.
-      const auto sort = AskSortColumn(c);
+      const auto sort = AskSortCode(c, SortColumnPrompt(c.s.run.Vocabulary), 9);
       if (!sort) return;
-      if (const auto chains = ChooseChains(c)) WriteRow(c, aOrI, code + " " + std::to_string(*sort) + " " + *chains);
+      if (const auto chains = ChooseChainList(c)) WriteRow(c, aOrI, code + " " + std::to_string(*sort) + " " + *chains);
       return;
     }
     case 7:
-      if (const auto key = AskFacilityKey(c)) WriteRow(c, aOrI, code + " " + *key);
+      if (const auto key = AskBalFacilityKey(c)) WriteRow(c, aOrI, code + " " + *key);
       return;
     case 9:
-      if (const auto chains = ChooseChains(c)) WriteRow(c, aOrI, code + " " + *chains);
+      if (const auto chains = ChooseChainList(c)) WriteRow(c, aOrI, code + " " + *chains);
       return;
     case 10:
     case 11:
@@ -259,7 +146,7 @@ void BalAddRptRow(FICommandContext& c, int index, std::string_view aOrI) {
     case 18: {
       const auto sectors = AskSectors(c);
       if (!sectors) return;
-      if (const auto chains = ChooseChains(c)) WriteRow(c, aOrI, code + " " + *sectors + " " + *chains);
+      if (const auto chains = ChooseChainList(c)) WriteRow(c, aOrI, code + " " + *sectors + " " + *chains);
       return;
     }
     case 20:

@@ -6,7 +6,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <vector>
+
+#include "reports/whatif/what_if_dialogs.h"
 
 namespace tavri {
 
@@ -14,6 +17,7 @@ struct Session;
 struct FIEditor;
 struct MainGrids;
 class MainWindowPort;
+class Sheet;
 class Ui;
 class WorkerPool;
 
@@ -24,6 +28,13 @@ class FIDialogs {
   // The chain dialog, shown modal: the chosen entries in order, "*" alone for every chain, none
   // when the chosen list was emptied.
   virtual std::vector<std::string> ChooseChains() = 0;
+  // The Basis of Sales dialog, its boxes empty and a closed study facility allowed, shown modal:
+  // the choice when OK accepted it (DesignationText then holds the related facilities as typed),
+  // nothing after Cancel.
+  virtual std::optional<BasisChoice> BasisOfSales() { return std::nullopt; }
+  // The What If dialog, its run button reading "Add to FI" while it is shown: its tactics grid when
+  // that button closed it (WhatIfFacility holds the facility), nothing after Cancel.
+  virtual const Sheet* WhatIfTactics() { return nullptr; }
 };
 
 struct FICommandContext {

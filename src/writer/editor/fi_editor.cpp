@@ -69,12 +69,21 @@ void PrepFIRow(Sheet& spFI, std::string_view aOrI) {
   if (spFI.InsertRows(row, 1)) spFI.DeleteRows(last + 1, 1);
 }
 
-void PlaceFIRow(FIEditor& ed, std::string_view aOrI, std::string_view text) {
+int GrowFIRow(FIEditor& ed, std::string_view aOrI) {
   CommitFICell(ed);
   Sheet& g = ed.spFI;
-  if (!g.SetRowCount(g.RowCount() + 1)) return;
+  if (!g.SetRowCount(g.RowCount() + 1)) return 0;
   PrepFIRow(g, aOrI);
-  const int r = g.CurrentRow();
+  return g.CurrentRow();
+}
+
+void PlaceFIRow(FIEditor& ed, std::string_view aOrI, std::string_view text) {
+  const int r = GrowFIRow(ed, aOrI);
+  if (r > 0) WriteNewFIRow(ed, r, text);
+}
+
+void WriteNewFIRow(FIEditor& ed, int r, std::string_view text) {
+  Sheet& g = ed.spFI;
   g.SetText(1, r, text);
   g.SetCurrentCell(1, r);
   g.ClearSelection();

@@ -69,6 +69,10 @@ void PrepFIRow(Sheet& spFI, std::string_view aOrI);
 // A new row with this text: the grid grown, the row placed, written, made the active cell and
 // opened for typing.
 void PlaceFIRow(FIEditor& ed, std::string_view aOrI, std::string_view text);
+// The two halves of PlaceFIRow, for a command that asks one more question once the row is placed:
+// the grid grown and the row placed (its number; 0 when the grid cannot grow), then its text.
+int GrowFIRow(FIEditor& ed, std::string_view aOrI);
+void WriteNewFIRow(FIEditor& ed, int row, std::string_view text);
 // The same, for a row built from answers: one longer than the window's rows hold is refused whole
 // with "The resulting record is longer than the current <limit> character maximum." (OK). False
 // then.

@@ -10,7 +10,6 @@ void NotAvailable(FICommandContext& c) { c.ui.MsgBox(std::string(kNotAvailable))
 
 }  // namespace
 
-void TacAddRptRow(FICommandContext& c, int, std::string_view) { NotAvailable(c); }
 void ExecuteBold(FICommandContext& c) { NotAvailable(c); }
 void FormatReport(FICommandContext& c) { NotAvailable(c); }
 void PrintFI(FICommandContext& c) { NotAvailable(c); }

@@ -279,6 +279,16 @@ std::vector<std::string> FrmFI::ChooseChains() {
   return host_.chooseChains();
 }
 
+std::optional<BasisChoice> FrmFI::BasisOfSales() {
+  if (!host_.basisOfSales) return std::nullopt;
+  return host_.basisOfSales();
+}
+
+const Sheet* FrmFI::WhatIfTactics() {
+  if (!host_.whatIfTactics) return nullptr;
+  return host_.whatIfTactics();
+}
+
 void FrmFI::Copy() {
   CommitFICell(ed_);
   QGuiApplication::clipboard()->setText(QString::fromStdString(EGCopy(ed_.spFI)));

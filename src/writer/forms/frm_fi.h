@@ -40,6 +40,10 @@ struct FIWindowHost {
   std::function<void()> showMainWindow;        // E&XIT shows the main window again
   // The main window's chain dialog, shown modal: its chosen entries.
   std::function<std::vector<std::string>()> chooseChains;
+  // The Basis of Sales dialog (a closed study facility allowed) and the What If dialog with its run
+  // button reading "Add to FI", both the main window's, shown modal.
+  std::function<std::optional<BasisChoice>()> basisOfSales;
+  std::function<const Sheet*()> whatIfTactics;
 };
 
 class FrmFI : public QMainWindow, private SheetEvents, private FIDialogs {
@@ -72,6 +76,8 @@ class FrmFI : public QMainWindow, private SheetEvents, private FIDialogs {
   void MouseUp(int button, int shift) override;
   // FIDialogs: the questions' dialogs are the main window's.
   std::vector<std::string> ChooseChains() override;
+  std::optional<BasisChoice> BasisOfSales() override;
+  const Sheet* WhatIfTactics() override;
 
   FIEditor& ed_;
   FIWindowHost host_;

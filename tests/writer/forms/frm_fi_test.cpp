@@ -143,10 +143,12 @@ TEST_F(FrmFITest, CommentAndDeleteButtonsEditTheRows) {
   Get<QPushButton>(&w, "cmdDelRow")->click();
   EXPECT_EQ(FIRows(fi.tac.spFI), (std::vector<std::string>{"T1 ", "T5 3"}));
 
-  // A report button calls the window's prompt, not built yet.
-  ui.Answer(Answer::OK);
+  // A report button calls the window's prompt: T5 asks nothing and writes its row at once.
   Get<QPushButton>(&w, "cmdAddRpt_4")->click();
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"This command is not available in this version"});
+  EXPECT_EQ(FIRows(fi.tac.spFI), (std::vector<std::string>{"T1 ", "T5 3", "T5"}));
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  Get<QPushButton>(&w, "cmdDelRow")->click();
+  EXPECT_EQ(FIRows(fi.tac.spFI), (std::vector<std::string>{"T1 ", "T5 3"}));
 
   // Copy and Paste go through the clipboard.
   fi.tac.spFI.SetActiveCell(1, 2);
