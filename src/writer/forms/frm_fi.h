@@ -39,11 +39,11 @@ struct FIWindowHost {
   std::function<void()> processPendingEvents;  // the main window's DoEvents
   std::function<void()> showMainWindow;        // E&XIT shows the main window again
   // The main window's chain dialog, shown modal: its chosen entries.
-  std::function<std::vector<std::string>()> chooseChains;
+  std::function<std::vector<std::string>()> chooseChains{};
   // The Basis of Sales dialog (a closed study facility allowed) and the What If dialog with its run
   // button reading "Add to FI", both the main window's, shown modal.
-  std::function<std::optional<BasisChoice>()> basisOfSales;
-  std::function<const Sheet*()> whatIfTactics;
+  std::function<std::optional<BasisChoice>()> basisOfSales{};
+  std::function<const Sheet*()> whatIfTactics{};
 };
 
 class FrmFI : public QMainWindow, private SheetEvents, private FIDialogs {
