@@ -47,6 +47,8 @@ void SetHeader(ModelHeader& h, const MarketSpec& spec) {
   h.MaxBarriers = static_cast<int16_t>(spec.barriers);
   h.BarrierCount = static_cast<int16_t>(spec.barriers);
   h.MaxSisterPairs = static_cast<int16_t>(spec.sisterPairs);
+  h.MaxSurveys = static_cast<int16_t>(std::max(spec.surveys, 0));
+  h.SurveyCount = h.MaxSurveys;
   h.ProjectNumber.set("GEN");
   h.Location.set(spec.latLong ? "Generated lat/long market" : "Generated planar market");
   h.FieldMonth = 0;
@@ -247,6 +249,35 @@ void MakeSisterPairs(Model& m, const MarketSpec& spec, Draw& draw) {
   m.Header.SisterPairCount = count;
 }
 
+// Survey k is of facility k, round the facilities again when there are more surveys. Its rows
+// name random sectors that have demand (a survey of a sector without it stops the survey
+// reports); a sector may come twice, as in surveys typed by hand. Drawn from a stream of their
+// own, so a market without surveys is the one the seed always gave.
+void MakeSurveys(Model& m, const MarketSpec& spec) {
+  const int facilities = m.Header.FacilityCount, sectors = m.Header.SectorCount;
+  if (spec.surveys <= 0 || facilities < 1 || sectors < 1) return;
+  Draw draw(spec.seed ^ 0x5eed5u);
+  std::vector<int32_t> keys;
+  for (int j = 1; j <= sectors; ++j) {
+    const SectorRec& sec = m.Sectors[static_cast<size_t>(j)];
+    if (sec.CurrentPop >= 1 && sec.Pce >= 0.01f) keys.push_back(sec.MapKey);
+  }
+  if (keys.empty()) return;
+  const int rows = std::clamp<int>(spec.surveyRows, 0, kMaxSurveyRows);
+  for (int k = 1; k <= spec.surveys; ++k) {
+    SurveyRec& survey = m.Surveys[static_cast<size_t>(k)];
+    survey.FacilityKey = m.Facilities[static_cast<size_t>((k - 1) % facilities + 1)].MapKey;
+    survey.ColumnCount = 3;
+    survey.RowCount = static_cast<int16_t>(rows);
+    for (int r = 1; r <= rows; ++r) {
+      SurveyRow& row = survey.Rows[static_cast<size_t>(r)];
+      row.SectorKey = keys[static_cast<size_t>(draw.Int(static_cast<int>(keys.size())))];
+      row.Customers = static_cast<float>(1 + draw.Int(200));
+      row.AvgPurchase = static_cast<float>(draw.Range(5, 60));
+    }
+  }
+}
+
 uint64_t Fnv(uint64_t h, const uint8_t* p, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     h ^= p[i];
@@ -286,6 +317,7 @@ void GenerateMarket(const MarketSpec& spec, Session& s) {
   MakeBarriers(m, spec, ext, draw);
   MakeSisterPairs(m, spec, draw);
   if (m.Header.SisterPairCount > 0) BuildSisBarriers(m, s.calc);
+  MakeSurveys(m, spec);
   s.calc.DistancesCalculated = false;
   s.calc.PullCalculated = false;
   s.calc.MarketCalculated = false;

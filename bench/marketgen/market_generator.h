@@ -22,11 +22,13 @@ struct MarketSpec {
   double weightedShare = 0.4;    // barriers with a side point and two weights
   double crosspointShare = 0.6;  // barriers with 1-10 crosspoints
   double barrierLength = 0.1;    // mean barrier length, as a share of the market's shorter side
+  int surveys = 0;               // customer surveys, spread over the facilities in turn
+  int surveyRows = 500;          // rows of each survey, on random sectors with demand
 };
 
 // Replaces the session's model by a new Balance market: header, facilities with texts, sizes,
 // images, curves, radii, observed volumes and draw %; sectors with populations, PCE, float %,
-// radii, lifestyle codes; barriers; sister pairs with their bars and member marks. The observed
+// radii, lifestyle codes; barriers; sister pairs with their bars and member marks; surveys. The observed
 // volumes stay well below the market's potential. The calculation flags are cleared.
 void GenerateMarket(const MarketSpec& spec, Session& s);
 

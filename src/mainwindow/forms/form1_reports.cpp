@@ -44,6 +44,7 @@
 #include "reports/sector/nbhd_reports.h"
 #include "reports/sector/sector_reports.h"
 #include "reports/single/census_tract_reports.h"
+#include "reports/single/correlation_report.h"
 #include "reports/single/distance_to_competitors.h"
 #include "reports/single/growth_pattern.h"
 #include "reports/single/market_share_by_distance.h"
@@ -277,6 +278,7 @@ void Form1::ConnectReportCommands() {
       {"mnuRptDistrictSummary", MnuRptDistrictSummary},
       {"mnuRptSectorSummary", MnuRptSectorSummary},
       {"mnuRptSectorParam", MnuRptSectorParam},
+      {"mnuRptCorr", MnuRptCorr},
   };
   for (const auto& [name, command] : reports) {
     onMenu(name, [this, command] {

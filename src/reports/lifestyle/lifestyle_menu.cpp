@@ -13,8 +13,7 @@ void MnuRptByLifestyle(ReportContext& ctx, int index) {
     ctx.ui.MsgBox(kLifestyleOff);
     return;
   }
-  const LifestyleReportCommand command = kLifestyleReports[static_cast<size_t>(index - 1)].command;
-  if (command) command(ctx);
+  kLifestyleReports[static_cast<size_t>(index - 1)].command(ctx);
 }
 
 }  // namespace tavri

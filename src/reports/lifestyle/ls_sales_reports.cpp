@@ -11,6 +11,7 @@
 #include "grids/main_grids.h"
 #include "model/designation_prompt.h"
 #include "model/lifestyle.h"
+#include "reports/lifestyle/segments.h"
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
@@ -22,36 +23,6 @@ namespace tavri {
 namespace {
 
 constexpr int kFirstSegmentRow = 7;
-
-// The scheme's segments, and each sector's segment as a 0-based index (first outer), or -1 for a
-// pair outside the scheme's tables.
-struct Segments {
-  int first = 0;
-  int second = 0;
-  std::vector<int> ofSector;  // [0] unused
-  int Count() const { return first * second; }
-};
-
-Segments SegmentsOf(const Session& s) {
-  const LifestyleState& ls = s.model.Lifestyle;
-  Segments out;
-  out.first = std::max<int>(ls.LifestyleDims.first, 0);
-  out.second = std::max<int>(ls.LifestyleDims.second, 0);
-  const int sectors = s.model.Header.SectorCount;
-  out.ofSector.assign(static_cast<size_t>(std::max(sectors, 0)) + 1, -1);
-  for (int j = 1; j <= sectors && static_cast<size_t>(j) <= ls.SectorSegmentIndex.size(); ++j) {
-    const SegmentPair p = ls.SectorSegmentIndex[static_cast<size_t>(j)];
-    if (p.first >= 1 && p.first <= out.first && p.second >= 1 && p.second <= out.second) {
-      out.ofSector[static_cast<size_t>(j)] = (p.first - 1) * out.second + (p.second - 1);
-    }
-  }
-  return out;
-}
-
-std::string SegmentCode(const LifestyleState& ls, int segment, int second) {
-  const size_t i = static_cast<size_t>(segment / second + 1), j = static_cast<size_t>(segment % second + 1);
-  return ls.SegmentFirstChars[i] + ls.SegmentSecondChars[j];
-}
 
 float Potential(const SectorRec& sec) { return static_cast<float>(sec.CurrentPop) * sec.Pce; }
 
