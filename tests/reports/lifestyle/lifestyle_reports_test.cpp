@@ -254,11 +254,12 @@ TEST_F(LifestyleReports, TheMenuRefusesEveryItemWhileLifestyleIsOff) {
     }
   }
   EXPECT_TRUE(ui.prompts.empty());
+  // Scheme 3: the demographics report runs at once.
   s.model.Header.LifestyleScheme = 3;
   s.run.ReportCode = "X";
-  for (int item = 3; item <= 5; ++item) Item(item);  // later reports: nothing runs yet
+  Item(4);
   EXPECT_TRUE(ui.prompts.empty());
-  EXPECT_EQ(s.run.ReportCode, "X");
+  EXPECT_EQ(s.run.ReportCode, "LS4");
   EXPECT_EQ(kLifestyleReports[0].caption, "Single Facility Sales and MS by Lifestyle Segment");
   EXPECT_EQ(kLifestyleReports[4].caption, "User Defined Demographics by Lifestyle");
 }
