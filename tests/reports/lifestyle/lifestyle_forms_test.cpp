@@ -197,6 +197,39 @@ TEST_F(LifestyleForms, ReportsRunFromTheirMenus) {
   EXPECT_EQ(form->Tabs()->currentIndex(), 1);
 }
 
+TEST_F(LifestyleForms, SurveyAndDemographicReportsFillTheReportTab) {
+  ASSERT_GE(s.model.Header.SurveyCount, 1);
+  form->Tabs()->setCurrentIndex(1);
+  ui.Input("*").Answer(Answer::No);
+  ui.AnswerAllWith(Answer::OK);  // a survey naming a sector twice shows the missing-sectors message
+  Trigger("mnuRptCorr");
+  EXPECT_EQ(s.run.ReportCode, "1F8");
+  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  EXPECT_EQ(R().ColCount(), 9);
+  EXPECT_EQ(R().DisplayText(4, 1), "CORRELATION REPORT");
+  EXPECT_FALSE(R().IsEmpty(1, 8));
+
+  ui.Input("*");
+  Trigger("mnuRptByLifestyle_3");
+  EXPECT_EQ(s.run.ReportCode, "LS3");
+  EXPECT_EQ(R().ColCount(), 8);
+  EXPECT_EQ(R().DisplayText(4, 1), "SURVEY REPORT BY LIFESTYLE");
+  EXPECT_FALSE(R().IsEmpty(1, 9));
+
+  Trigger("mnuRptByLifestyle_4");
+  EXPECT_EQ(s.run.ReportCode, "LS4");
+  EXPECT_EQ(R().DisplayText(2, 1), "DEMOGRAPHICS BY LIFESTYLE SEGMENT");
+  EXPECT_FALSE(R().IsEmpty(1, 7));
+
+  Trigger("mnuRptByLifestyle_5");
+  EXPECT_EQ(s.run.ReportCode, "LS5");
+  auto* dialog = form->findChild<QWidget*>("frmSecRpt");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(FindChild<QLabel>(dialog, "Label2")->text().toStdString(), "Column1 contains the Lifestyle Segment");
+  dialog->close();
+}
+
 struct ProfileForm : ::testing::Test {
   ProfileForm() : dialog(profile, thematic, ui, [this] { ++regular; }) {}
   QLineEdit* Box(int k) { return FindChild<QLineEdit>(&dialog, QString("txtGT_%1").arg(k)); }
