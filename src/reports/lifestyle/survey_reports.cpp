@@ -101,6 +101,24 @@ std::optional<float> CorrelationSums::Coefficient(int n) const {
   return static_cast<float>((sm - m * s / n) / std::sqrt(arg));
 }
 
+StackedRows::StackedRows(Sheet& sheet, int64_t estimate)
+    : sheet_(sheet), estimate_(static_cast<int>(std::clamp<int64_t>(estimate, 0, kSheetMaxRows))) {}
+
+StackedRows::~StackedRows() {
+  if (rows_ >= 0) sheet_.SetRowCount(rows_);
+}
+
+void StackedRows::Set(int rows) {
+  rows_ = rows;
+  const int keep = std::max(rows, estimate_);
+  if (sheet_.RowCount() < keep) sheet_.SetRowCount(keep);
+}
+
+int64_t SurveyByLSRowsAtMost(const Session& s, const SurveyRec& survey) {
+  const SegmentPair dims = s.model.Lifestyle.LifestyleDims;
+  return std::min<int64_t>(SurveyRowsInUse(survey), int64_t{dims.first} * dims.second) + dims.first + 15;
+}
+
 void WriteFigure(Sheet& sheet, int c, int r, double value) {
   if (std::isfinite(value)) {
     sheet.SetNumber(c, r, value);
@@ -115,8 +133,8 @@ void HeadingRowsAsText(Sheet& sheet, int c2, int r1, int r2) {
   sheet.ApplyStyle(Block::Range(1, r1, c2, r2), p);
 }
 
-bool RptSurveyByLS(Session& s, Sheet& sheet, Ui& ui, const SectorKeyIndex& index, int facility, int survey,
-                   int& startRow) {
+bool RptSurveyByLS(Session& s, Sheet& sheet, StackedRows& rows, Ui& ui, const SectorKeyIndex& index, int facility,
+                   int survey, int& startRow) {
   const Model& m = s.model;
   const LifestyleState& ls = m.Lifestyle;
   const SurveyRec& rec = m.Surveys[static_cast<size_t>(survey)];
@@ -142,8 +160,8 @@ bool RptSurveyByLS(Session& s, Sheet& sheet, Ui& ui, const SectorKeyIndex& index
   const int P = static_cast<int>(std::count(present.begin(), present.end(), true));
 
   const int R = startRow;
-  int rows = R + P + F + 13;
-  sheet.SetRowCount(rows);
+  rows.Set(R + P + F + 13);
+  const int formatEnd = rows.Get();
   const FacilityRec& fac = m.Facilities[static_cast<size_t>(facility)];
   HeadingRowsAsText(sheet, 7, R + 1, R + 7);
   WriteCell(sheet, 4, R + 1, kSurveyByLSTitle, true, HAlign::Center);
@@ -158,9 +176,9 @@ bool RptSurveyByLS(Session& s, Sheet& sheet, Ui& ui, const SectorKeyIndex& index
     WriteHeading(sheet, 2 + k, R + 6, heads[k]);
     WriteHeading(sheet, 5 + k, R + 6, heads[k]);
   }
-  FormatDataBlock(sheet, 1, 1, R + 8, rows, DataFormat::Text(HAlign::Center));
-  FormatDataBlock(sheet, 2, 4, R + 8, rows, DataFormat::Number(2, false));
-  FormatDataBlock(sheet, 5, 7, R + 8, rows, DataFormat::Number(0, true));
+  FormatDataBlock(sheet, 1, 1, R + 8, formatEnd, DataFormat::Text(HAlign::Center));
+  FormatDataBlock(sheet, 2, 4, R + 8, formatEnd, DataFormat::Number(2, false));
+  FormatDataBlock(sheet, 5, 7, R + 8, formatEnd, DataFormat::Number(0, true));
 
   auto writeRow = [&sheet](int r, const std::string& label, float ms, float ss, float demand) {
     sheet.SetText(1, r, label);
@@ -213,7 +231,7 @@ bool RptSurveyByLS(Session& s, Sheet& sheet, Ui& ui, const SectorKeyIndex& index
       writeRow(r++, ls.SegmentFirstChars[k + 1], static_cast<float>(firstModel[k]), static_cast<float>(firstSurvey[k]),
                static_cast<float>(firstDemand[k]));
     } else {
-      sheet.SetRowCount(--rows);
+      rows.Set(rows.Get() - 1);
     }
   }
   startRow = r + 1;
@@ -243,18 +261,29 @@ void AskLSSurveyRpt(ReportContext& ctx) {
   const SectorKeyIndex index(s.model);
   const int surveys = std::clamp<int>(s.model.Header.SurveyCount, 0, static_cast<int>(s.model.Surveys.size()));
   const Selection& sel = s.selection;
-  bool any = false;
-  int R = 0;
-  for (int k = 1; k <= sel.Count && static_cast<size_t>(k) <= sel.FacilityList.size(); ++k) {
+  const int chosen = std::min<int>(sel.Count, static_cast<int>(sel.FacilityList.size()));
+  // The sections in run order: (facility, survey).
+  std::vector<std::pair<int, int>> sections;
+  int64_t estimate = 0;
+  for (int k = 1; k <= chosen; ++k) {
     const int f = sel.FacilityList[static_cast<size_t>(k)];
     const int32_t key = s.model.Facilities[static_cast<size_t>(f)].MapKey;
     for (int v = 1; v <= surveys; ++v) {
-      if (s.model.Surveys[static_cast<size_t>(v)].FacilityKey != key) continue;
-      any = true;
-      if (!RptSurveyByLS(s, sheet, ctx.ui, index, f, v, R)) return;
+      const SurveyRec& survey = s.model.Surveys[static_cast<size_t>(v)];
+      if (survey.FacilityKey != key) continue;
+      sections.emplace_back(f, v);
+      estimate += SurveyByLSRowsAtMost(s, survey);
     }
   }
-  if (!any) ctx.ui.MsgBox(std::string(kNoChosenSurvey));
+  if (sections.empty()) {
+    ctx.ui.MsgBox(std::string(kNoChosenSurvey));
+    return;
+  }
+  StackedRows rows(sheet, estimate);
+  int R = 0;
+  for (const auto& [f, v] : sections) {
+    if (!RptSurveyByLS(s, sheet, rows, ctx.ui, index, f, v, R)) return;
+  }
 }
 
 }  // namespace tavri

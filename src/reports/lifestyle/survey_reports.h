@@ -77,6 +77,27 @@ struct CorrelationSums {
   std::optional<float> Coefficient(int n) const;
 };
 
+// The row count of a run of stacked tables. Each table sets the count for itself, and the sheet
+// ends the run with the count the last one set; meanwhile it keeps the run's estimated height, so
+// that its columns grow in a few steps instead of once per table.
+class StackedRows {
+ public:
+  StackedRows(Sheet& sheet, int64_t estimate);
+  ~StackedRows();
+  StackedRows(const StackedRows&) = delete;
+  StackedRows& operator=(const StackedRows&) = delete;
+  void Set(int rows);
+  int Get() const { return rows_; }
+
+ private:
+  Sheet& sheet_;
+  int estimate_;
+  int rows_ = -1;  // none set yet
+};
+
+// The rows a section of the survey report by lifestyle can take at most.
+int64_t SurveyByLSRowsAtMost(const Session& s, const SurveyRec& survey);
+
 // A number into a cell whose format is set, or an empty cell for a value that is no number.
 void WriteFigure(Sheet& sheet, int c, int r, double value);
 // The title and heading rows of a table or section back to text cells: the figure formats of the
@@ -86,8 +107,8 @@ void HeadingRowsAsText(Sheet& sheet, int c2, int r1, int r2);
 // One section below row startRow; startRow comes back as the next section's start. False (after
 // the no-demand message, with nothing written) when a surveyed sector has no demand: the caller
 // ends the run. The caller has laid the sheet out with at least seven columns.
-bool RptSurveyByLS(Session& s, Sheet& sheet, Ui& ui, const SectorKeyIndex& index, int facility, int survey,
-                   int& startRow);
+bool RptSurveyByLS(Session& s, Sheet& sheet, StackedRows& rows, Ui& ui, const SectorKeyIndex& index, int facility,
+                   int survey, int& startRow);
 
 // Reports > Reports by Lifestyle > Survey Report by Lifestyle.
 void AskLSSurveyRpt(ReportContext& ctx);

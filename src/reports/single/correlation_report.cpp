@@ -42,8 +42,8 @@ std::string MissingSectorsMessage(int32_t facilityKey, const std::vector<int32_t
 
 }  // namespace
 
-bool RptCorrelation(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui, const SectorKeyIndex& index, int facility,
-                    int survey, int& startRow) {
+bool RptCorrelation(Session& s, Sheet& sheet, StackedRows& rows, ReportWindow& window, Ui& ui,
+                    const SectorKeyIndex& index, int facility, int survey, int& startRow) {
   const Model& m = s.model;
   const ModelHeader& h = m.Header;
   const SurveyRec& rec = m.Surveys[static_cast<size_t>(survey)];
@@ -57,7 +57,7 @@ bool RptCorrelation(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui, cons
     BeginReportSheet(sheet, window, spec);
   }
   const int rowCount = SurveyRowsInUse(rec);
-  sheet.SetRowCount(R + rowCount + 11);
+  rows.Set(R + rowCount + 11);
 
   HeadingRowsAsText(sheet, kColumns, R + 1, R + 7);
   WriteCell(sheet, 4, R + 1, kCorrelationTitle, true, HAlign::Center);
@@ -79,9 +79,7 @@ bool RptCorrelation(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui, cons
 
   const std::vector<SurveyedSector> surveyed = SurveyedSectors(index, rec);
   // Only sectors of the model that share a key can report more sectors than the survey has rows.
-  if (R + static_cast<int>(surveyed.size()) + 10 > sheet.RowCount()) {
-    sheet.SetRowCount(R + static_cast<int>(surveyed.size()) + 10);
-  }
+  if (R + static_cast<int>(surveyed.size()) + 10 > rows.Get()) rows.Set(R + static_cast<int>(surveyed.size()) + 10);
   CorrelationSums sales, shares;
   float shareDiffs = 0, salesDiffs = 0;
   int n = 0;
@@ -103,7 +101,7 @@ bool RptCorrelation(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui, cons
     shares.Add(surveyShare, modelShare);
     const float distance = pull::PullDistance(h.MapScale, MatrixAt(s.calc.DistanceMatrix, facility, hit.sector),
                                               h.DistanceFactor);
-    WriteMapKey(sheet, 1, r, sec.MapKey);
+    sheet.SetText(1, r, MapKeyText(sec.MapKey));  // the column is right-aligned as a block
     WriteFigure(sheet, 2, r, modelShare);
     WriteFigure(sheet, 3, r, surveyShare);
     WriteFigure(sheet, 4, r, modelShare - surveyShare);
@@ -154,20 +152,31 @@ void MnuRptCorr(ReportContext& ctx) {
   Sheet& sheet = ctx.grids.spReport;
   const SectorKeyIndex index(s.model);
   const Selection& sel = s.selection;
-  bool any = false;
-  int R = 0;
-  for (int k = 1; k <= sel.Count && static_cast<size_t>(k) <= sel.FacilityList.size(); ++k) {
+  // The tables in run order: (facility, its first survey).
+  std::vector<std::pair<int, int>> tables;
+  int64_t estimate = 0;
+  const int chosen = std::min<int>(sel.Count, static_cast<int>(sel.FacilityList.size()));
+  for (int k = 1; k <= chosen; ++k) {
     const int f = sel.FacilityList[static_cast<size_t>(k)];
     const int survey = FirstSurveyOf(s, s.model.Facilities[static_cast<size_t>(f)].MapKey);
     if (survey == 0) continue;
-    any = true;
+    tables.emplace_back(f, survey);
+    const SurveyRec& rec = s.model.Surveys[static_cast<size_t>(survey)];
+    estimate += SurveyRowsInUse(rec) + 12 + (sorted ? SurveyByLSRowsAtMost(s, rec) : 0);
+  }
+  if (tables.empty()) {
+    ctx.ui.MsgBox(std::string(kNoChosenSurvey));
+    return;
+  }
+  StackedRows rows(sheet, estimate);
+  int R = 0;
+  for (const auto& [f, survey] : tables) {
     const int tableStart = R;
-    if (!RptCorrelation(s, sheet, ctx.window, ctx.ui, index, f, survey, R)) return;
+    if (!RptCorrelation(s, sheet, rows, ctx.window, ctx.ui, index, f, survey, R)) return;
     if (!sorted) continue;
     if (R - 5 >= tableStart + 8) sheet.SortRows(tableStart + 8, R - 5, SortKey{9, true});
-    if (!RptSurveyByLS(s, sheet, ctx.ui, index, f, survey, R)) return;
+    if (!RptSurveyByLS(s, sheet, rows, ctx.ui, index, f, survey, R)) return;
   }
-  if (!any) ctx.ui.MsgBox(std::string(kNoChosenSurvey));
 }
 
 }  // namespace tavri

@@ -15,6 +15,7 @@ class Sheet;
 class ReportWindow;
 class Ui;
 class SectorKeyIndex;
+class StackedRows;
 
 inline constexpr std::string_view kCorrelationTitle = "CORRELATION REPORT";
 inline constexpr std::string_view kSortByLifestyleQuestion = "Do you want to sort by Lifestyle Segment?";
@@ -23,8 +24,8 @@ inline constexpr std::string_view kSortByLifestyleTitle = "Sort report by Lifest
 // One table below row startRow, the sheet laid out first when startRow is 0; startRow comes back
 // as the next table's start. False (after the no-demand message, the rows written so far kept)
 // when a surveyed sector has no demand: the caller ends the run.
-bool RptCorrelation(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui, const SectorKeyIndex& index, int facility,
-                    int survey, int& startRow);
+bool RptCorrelation(Session& s, Sheet& sheet, StackedRows& rows, ReportWindow& window, Ui& ui,
+                    const SectorKeyIndex& index, int facility, int survey, int& startRow);
 
 // Reports > Single Facility Reports > Correlation Report (mnuRptCorr).
 void MnuRptCorr(ReportContext& ctx);

@@ -78,7 +78,8 @@ class SurveyReports : public ::testing::Test, public ReportFixture {
   // One table of F1's first survey written directly below row start, the market calculated.
   int Table(int facility, int survey, int start = 0) {
     const SectorKeyIndex index(s.model);
-    RptCorrelation(s, R(), window, ui, index, facility, survey, start);
+    StackedRows rows(R(), 0);
+    RptCorrelation(s, R(), rows, window, ui, index, facility, survey, start);
     return start;
   }
   void Calculate() {
