@@ -1,14 +1,19 @@
-// The dBase import and export on the largest tables they meet. Goals: a 30,000-record, 30-field
-// table read into the import window's record grid under 1 s; Add of 30,000 sector records to a
-// grid of 30,000 matching rows under 2 s; the export of 30,000 sectors under 1 s.
+// The dBase, MapLink and tab-separated imports and exports on the largest files they meet. Goals: a
+// 30,000-record, 30-field table read into the import window's record grid under 1 s; Add of
+// 30,000 sector records to a grid of 30,000 matching rows under 2 s; the dBase export of 30,000
+// sectors under 1 s; the MapLink imports of 30,000 sectors and of 10,000 facilities under 0.3 s
+// each; a 30,000-line trade-area report in model order and in reverse order under 0.5 s each;
+// the tab export of 30,000 sectors under 0.3 s.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "base/number_format.h"
 #include "base/paths.h"
 #include "base/records.h"
 #include "base/ui.h"
@@ -19,6 +24,8 @@
 #include "imports/dbf_import.h"
 #include "imports/dbf_table.h"
 #include "imports/import_context.h"
+#include "imports/maplink_import.h"
+#include "imports/tab_export.h"
 #include "marketgen/grid_market.h"
 #include "session/main_window_port.h"
 #include "session/session.h"
@@ -37,10 +44,11 @@ class QuietUi : public Ui {
                                       InputPlacement) override {
     return std::nullopt;
   }
-  std::optional<std::string> FileDialog(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> FileDialog(const FileDialogRequest&) override { return file; }
   std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
   std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest&) override { return std::nullopt; }
   std::string last;
+  std::optional<std::string> file;  // what every file dialog gives
 };
 
 class StillWindow : public GridTabs, public MainWindowPort {
@@ -78,7 +86,7 @@ struct Market {
     SetUpSecGrid(s, grids.spsector1);
     LoadSecGrid(s, grids.spsector1, "Reg");
   }
-  ImportContext Ctx() { return ImportContext{s, ui, window, grids, window, {}}; }
+  ImportContext Ctx() { return ImportContext{s, ui, window, grids, window, {}, {}}; }
   Session s;
   MainGrids grids;
   QuietUi ui;
@@ -140,5 +148,90 @@ void BM_ExportSectors(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ExportSectors)->Unit(benchmark::kMillisecond);
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void BM_MapLinkSectorImport(benchmark::State& state) {
+  Market m(20);
+  m.s.model.Header.MaxSectors = 30000;
+  std::string text;
+  for (int i = 1; i <= 30000; ++i)
+    text += std::to_string(i) + ".5\t-93." + std::to_string(i) + "\t45." + std::to_string(i) + "\t9000.5\t1200\t4.5\t0.75\r\n";
+  ScratchFile file;
+  WriteText(file.path, text);
+  m.ui.file = file.path;
+  for (auto _ : state) {
+    ImportContext c = m.Ctx();
+    MnuFImpSecMapLink(c);
+    if (m.s.model.Header.SectorCount != 30000) state.SkipWithError(("the import stopped: " + m.ui.last).c_str());
+  }
+}
+BENCHMARK(BM_MapLinkSectorImport)->Unit(benchmark::kMillisecond);
+
+void BM_MapLinkFacilityImport(benchmark::State& state) {
+  Market m(20);
+  SetUpFacilitySheet(m.s, m.grids);
+  m.s.model.Header.MaxFacilities = 10000;
+  std::string text;
+  for (int i = 1; i <= 10000; ++i)
+    text += std::to_string(i) + ".25\tStore " + std::to_string(i) + "\t-93.25\t45.5\t" + std::to_string(1000 + i) +
+            "\t812.5\t12\t3.5\t2.25\r\n";
+  ScratchFile file;
+  WriteText(file.path, text);
+  m.ui.file = file.path;
+  for (auto _ : state) {
+    ImportContext c = m.Ctx();
+    MnuFImpFacMapLink(c);
+    if (m.s.model.Header.FacilityCount != 10000) state.SkipWithError(("the import stopped: " + m.ui.last).c_str());
+  }
+}
+BENCHMARK(BM_MapLinkFacilityImport)->Unit(benchmark::kMillisecond);
+
+// A report line of 30,000 sectors: the key in columns 11-17, the census population in 55-61, the
+// household size in 154-159 and the income in 162-169; in model order or the reverse (arg 1).
+void BM_TradeAreaReport(benchmark::State& state) {
+  Market m(30000);
+  const int n = m.s.model.Header.SectorCount;
+  std::string text = "report\r\n\r\n\r\n           Sector\r\n\r\n\r\n";
+  int lineNo = 6;
+  for (int k = 1; k <= n; ++k) {
+    const int i = state.range(0) == 0 ? k : n - k + 1;
+    if (++lineNo == 59) {
+      text += "\r\n\r\n\r\n\r\n\r\n\r\n";
+      lineNo = 6;
+    }
+    std::string line(170, ' ');
+    auto place = [&line](size_t last, const std::string& t) { line.replace(last - t.size(), t.size(), t); };
+    place(17, MapKeyText(m.s.model.Sectors[static_cast<size_t>(i)].MapKey));
+    place(61, "1234");
+    place(159, "2.65");
+    place(169, "45678");
+    text += line + "\r\n";
+  }
+  ScratchFile file;
+  WriteText(file.path, text);
+  m.ui.file = file.path;
+  for (auto _ : state) {
+    ImportContext c = m.Ctx();
+    m.s.calc.PullCalculated = true;
+    MnuFImpTAMaplink(c);
+    if (m.s.calc.PullCalculated) state.SkipWithError(("the import stopped: " + m.ui.last).c_str());
+  }
+}
+BENCHMARK(BM_TradeAreaReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_TabExportSectors(benchmark::State& state) {
+  Market m(30000);
+  ScratchFile file;
+  m.ui.file = file.path;
+  for (auto _ : state) {
+    ImportContext c = m.Ctx();
+    MnuFExSecTab(c);
+  }
+  state.counters["bytes"] = static_cast<double>(ReadWholeFile(file.path).size());
+}
+BENCHMARK(BM_TabExportSectors)->Unit(benchmark::kMillisecond);
 
 }  // namespace

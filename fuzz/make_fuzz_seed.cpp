@@ -13,6 +13,7 @@
 #include "dbf_fixture.h"
 #include "imports/dbf_export.h"
 #include "legacy_model_builder.h"
+#include "maplink_files.h"
 #include "maps/street_file_writer.h"
 #include "model/forecast_file.h"
 #include "model/model_file.h"
@@ -110,6 +111,15 @@ int main(int argc, char** argv) {
         }));
   Write(dbf + "mixed.dbf", MixedKindsDbf());
   Write(dbf + "wide.dbf", RawDbf({{"NOTE", 'C', 300}, {"N", 'F', 6, 2}}, {{{"x", "1.50"}}, {{"", ""}, true}}));
+
+  // MapLink and MapInfo files, the first byte choosing the reader: the small model's facility and
+  // sector lists, a trade-area report and a barrier file with crosspoints.
+  const std::string maplink = Folder(root, "maplink_fuzz");
+  Write(maplink + "facilities.txt", {0}, FacilityMapLinkFile(small));
+  Write(maplink + "sectors.txt", {1}, SectorMapLinkFile(small));
+  const TradeAreaLine line{"1.5", "12.5", "1234", "20.5", "1.5", "12.3", "3", "4.5", "5.25", "25", "12", "2.65", "45678"};
+  Write(maplink + "tradearea.txt", {14}, TradeAreaReport({line, line}));
+  Write(maplink + "barriers.txt", {3}, "BARRIERS\r\n1,0,0,1,1\r\n\"2\",1.5,2,3,4\r\nPOINTS\r\n1,5,5\r\n2,6,6\r\n");
 
   const std::string sys = Folder(root, "system_file_fuzz");
   Write(sys + "default.sys", EncodeSystemFile(DefaultSysHeader(), DefaultSysSettings()));

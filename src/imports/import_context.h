@@ -21,6 +21,8 @@ struct ImportContext {
   GridTabs& tabs;
   // Commits the last edit (the window's CheckLast); empty: nothing to commit.
   std::function<void()> checkLast;
+  // Brings the window into Balance mode (the sector import's last steps); empty: nothing to do.
+  std::function<void()> setBalanceMode;
 };
 
 // Runs checkLast (or, without one, clears AbortFlag as it would) and tells whether the command

@@ -35,17 +35,6 @@ MonthOfYear MarketDateOf(const ModelHeader& h) {
   return MonthOfYear{static_cast<int16_t>(month), static_cast<int16_t>(year)};
 }
 
-void RepairPopulationDates(ModelHeader& h, Ui& ui) {
-  if (h.SecondPopYears < 1 || h.SecondPopYears > 10) h.SecondPopYears = 1;
-  if (h.ThirdPopYears < 2 || h.ThirdPopYears > 11) h.ThirdPopYears = 3;
-  if (h.SecondPopYears >= h.ThirdPopYears) {
-    ui.MsgBox("Population dates of " + std::to_string(h.SecondPopYears) + " and " + std::to_string(h.ThirdPopYears) +
-              " are invalid and being changed to 1 & 3");
-    h.SecondPopYears = 1;
-    h.ThirdPopYears = 3;
-  }
-}
-
 // Trimmed, and ending in "/" when not empty, within the field's width: a folder that already
 // fills the field keeps its last character. A field that trims to nothing is left as it is.
 void RepairMapFolder(FixedText<66>& folder) {
@@ -56,6 +45,17 @@ void RepairMapFolder(FixedText<66>& folder) {
 }
 
 }  // namespace
+
+void RepairPopulationDates(ModelHeader& h, Ui& ui) {
+  if (h.SecondPopYears < 1 || h.SecondPopYears > 10) h.SecondPopYears = 1;
+  if (h.ThirdPopYears < 2 || h.ThirdPopYears > 11) h.ThirdPopYears = 3;
+  if (h.SecondPopYears >= h.ThirdPopYears) {
+    ui.MsgBox("Population dates of " + std::to_string(h.SecondPopYears) + " and " + std::to_string(h.ThirdPopYears) +
+              " are invalid and being changed to 1 & 3");
+    h.SecondPopYears = 1;
+    h.ThirdPopYears = 3;
+  }
+}
 
 void RepairHeaderBeforeRedim(Session& s, const std::string& path, Ui& ui) {
   ModelHeader& h = s.model.Header;

@@ -24,4 +24,8 @@ void RepairHeaderBeforeRedim(Session& s, const std::string& path, Ui& ui);
 // facilities and sectors (never disabled here).
 void RepairHeaderAfterRedim(Session& s);
 
+// The years to the second and third population dates: 1 to 10 and 2 to 11, else 1 and 3 without
+// a word; a second not before the third is shown in a message and becomes 1 and 3.
+void RepairPopulationDates(ModelHeader& h, Ui& ui);
+
 }  // namespace tavri

@@ -40,7 +40,7 @@ struct Side {
   Session s;
   MainGrids grids;
   FakeSurveySiteWindow window;
-  ImportContext Ctx(Ui& ui) { return ImportContext{s, ui, window, grids, window, {}}; }
+  ImportContext Ctx(Ui& ui) { return ImportContext{s, ui, window, grids, window, {}, {}}; }
 };
 
 TEST(DbfRoundTripTest, ExportedSampleImportsIntoTheSameGrids) {

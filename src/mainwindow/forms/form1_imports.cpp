@@ -9,9 +9,13 @@
 #include "imports/dbf_import.h"
 #include "imports/forms/frm_db.h"
 #include "imports/forms/frm_imp_cor.h"
+#include "imports/grid_xls.h"
 #include "imports/import_context.h"
+#include "imports/maplink_import.h"
 #include "imports/survey_import.h"
+#include "imports/tab_export.h"
 #include "mainwindow/forms/form1.h"
+#include "mainwindow/model_mode.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -44,7 +48,11 @@ class ImportGridGuard : public QObject {
 }  // namespace
 
 ImportContext Form1::ImportCtx() {
-  return ImportContext{session_, ui_, *this, *grids_, *this, [this] { CheckLast(); }};
+  return ImportContext{session_, ui_, *this, *grids_, *this, [this] { CheckLast(); },
+                       [this] {
+                         ModelCommandContext mc = FileContext();
+                         SetBalanceMode(mc);
+                       }};
 }
 
 FrmDB* Form1::DBaseWindow() {
@@ -77,6 +85,7 @@ void Form1::ConnectImportCommands() {
   import("mnuFImpSecDB3", &MnuFImpSecDB3);
   import("mnuFImpTADB3", &MnuFImpTADB3);
 
+  // The commands that run to their end at once: the text imports and the exports.
   auto exportTo = [this](const char* name, void (*command)(ImportContext&)) {
     if (auto* a = findChild<QAction*>(name)) {
       connect(a, &QAction::triggered, this, [this, command] {
@@ -87,6 +96,13 @@ void Form1::ConnectImportCommands() {
   };
   exportTo("mnuFExFaDbase", &MnuFExFaDbase);
   exportTo("mnuFExSecDbase", &MnuFExSecDbase);
+  exportTo("mnuFImpFacMapLink", &MnuFImpFacMapLink);
+  exportTo("mnuFImpSecMapLink", &MnuFImpSecMapLink);
+  exportTo("mnuFImpTAMaplink", &MnuFImpTAMaplink);
+  exportTo("mnuFImpBarmapInfo", &MnuFImpBarmapInfo);
+  exportTo("mnuFExFacTab", &MnuFExFacTab);
+  exportTo("mnuFExSecTab", &MnuFExSecTab);
+  exportTo("mnuFSaveGridXLS", &MnuFSaveGridXLS);
 
   if (auto* a = findChild<QAction*>("mnuFImpCor")) {
     connect(a, &QAction::triggered, this, [this] {

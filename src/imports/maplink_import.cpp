@@ -1,0 +1,313 @@
+#include "imports/maplink_import.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/paths.h"
+#include "base/runtime_error.h"
+#include "base/sheet.h"
+#include "base/ui.h"
+#include "grids/add_grid_rows.h"
+#include "grids/barrier_grid.h"
+#include "grids/facility_grid.h"
+#include "grids/input_grids.h"
+#include "grids/main_grids.h"
+#include "grids/override_grid.h"
+#include "grids/sector_grid.h"
+#include "grids/sister_grid.h"
+#include "grids/survey_commands.h"
+#include "grids/survey_grid.h"
+#include "imports/dbf_import.h"
+#include "imports/import_context.h"
+#include "imports/import_menus.h"
+#include "imports/maplink_read.h"
+#include "model/repair_header.h"
+#include "session/main_window_port.h"
+#include "session/session.h"
+
+namespace tavri {
+namespace {
+
+void ShowError(ImportContext& c, const char* label, const RuntimeError& e, const std::string& title = "Error") {
+  c.ui.MsgBox(ImportErrorText(label, e.number(), e.source(), e.description()), MsgButtons::OK, title);
+}
+
+// The open-file dialog of the imports; nothing on Cancel.
+std::optional<std::string> AskImportFile(ImportContext& c, const char* filter) {
+  FileDialogRequest rq;
+  rq.kind = FileDialogKind::Open;
+  rq.filter = filter;
+  rq.filterIndex = 1;
+  rq.initialFolder = DefaultDataFolder(c.s);
+  std::optional<std::string> path = c.ui.FileDialog(rq);
+  if (path && path->empty()) path.reset();
+  return path;
+}
+
+void ClearStaleness(Session& s) {
+  s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = false;
+}
+
+// A staging session holding what RedimFacil and RedimSector read: the model's header, the system
+// file's maxima and the lifestyle dimensions and default code.
+std::unique_ptr<Session> Staging(const Session& s) {
+  auto st = std::make_unique<Session>();
+  st->model.Header = s.model.Header;
+  st->sys.SysHeader = s.sys.SysHeader;
+  LifestyleState& ls = st->model.Lifestyle;
+  ls.LifestyleDims = s.model.Lifestyle.LifestyleDims;
+  ls.DefaultSegmentCode = s.model.Lifestyle.DefaultSegmentCode;
+  ls.DefaultSegmentIndex = s.model.Lifestyle.DefaultSegmentIndex;
+  return st;
+}
+
+void ShowMaximum(ImportContext& c, const char* field, int16_t before, int16_t after) {
+  if (before != after) c.port.SetText(kMainWindow, field, std::to_string(after));
+}
+
+void TakeFacilities(ImportContext& c, Session& st, int count) {
+  Session& s = c.s;
+  Model& m = s.model;
+  Model& from = st.model;
+  m.Facilities = std::move(from.Facilities);
+  m.FacilityTexts = std::move(from.FacilityTexts);
+  m.FacilityOrder = std::move(from.FacilityOrder);
+  m.FacilitySize = std::move(from.FacilitySize);
+  m.CrossStreet = std::move(from.CrossStreet);
+  m.SisterMember = std::move(from.SisterMember);
+  m.ClosedFlag = std::move(from.ClosedFlag);
+  m.FacilityScratch = std::move(from.FacilityScratch);
+  m.LifestyleWeights = std::move(from.LifestyleWeights);
+  s.calc.FacilityVolume = std::move(st.calc.FacilityVolume);
+  s.selection.FacilityList = std::move(st.selection.FacilityList);
+  ShowMaximum(c, "txtMaxFac", m.Header.MaxFacilities, from.Header.MaxFacilities);
+  m.Header.MaxFacilities = from.Header.MaxFacilities;
+  m.Header.FacilityCount = static_cast<int16_t>(count);
+  s.grid.FacRowsChanged = false;
+  s.run.FacColumnSorted = false;
+}
+
+void TakeSectors(ImportContext& c, Session& st, int count) {
+  Session& s = c.s;
+  Model& m = s.model;
+  Model& from = st.model;
+  m.Sectors = std::move(from.Sectors);
+  m.ExtraSecCols = std::move(from.ExtraSecCols);
+  m.SectorOrder = std::move(from.SectorOrder);
+  m.SectorScratch = std::move(from.SectorScratch);
+  m.SectorDemos = std::move(from.SectorDemos);
+  m.SectorShowFlags = std::move(from.SectorShowFlags);
+  m.Lifestyle.SectorSegmentIndex = std::move(from.Lifestyle.SectorSegmentIndex);
+  s.calc.SectorDemand = std::move(st.calc.SectorDemand);
+  s.calc.TotalPull = std::move(st.calc.TotalPull);
+  s.selection.SectorList = std::move(st.selection.SectorList);
+  ShowMaximum(c, "txtMaxSec", m.Header.MaxSectors, from.Header.MaxSectors);
+  m.Header.MaxSectors = from.Header.MaxSectors;
+  m.Header.SectorCount = static_cast<int16_t>(count);
+  s.grid.SecRowsChanged = false;
+}
+
+// The records that name facilities by key (overrides, surveys, sister pairs and their barriers)
+// cannot outlive a new facility list: emptied, counted 0 and shown so.
+void EmptyFacilityReferences(ImportContext& c) {
+  Session& s = c.s;
+  ModelHeader& h = s.model.Header;
+  EmptyFacilityImportArrays(s);
+  h.CurveOverrideCount = h.ImageOverrideCount = h.RadiusOverrideCount = 0;
+  h.SurveyCount = 0;
+  h.SisterPairCount = 0;
+  MainGrids& g = c.grids;
+  LoadOverGrid(s.model, g.spCurOvr, g.spImgOvr, g.spRadOvr, c.ui);
+  LoadCorr(s, g.spcorr, c.port, c.ui);
+  LoadSisGrid(s.model, g.spSister, c.ui);
+  ShowCorrReportForModel(s, c.port);
+}
+
+}  // namespace
+
+void MnuFImpFacMapLink(ImportContext& c) {
+  Session& s = c.s;
+  if (!ImportCommitLastEdit(c)) return;
+  BusyCursor busy(c.ui);
+  std::unique_ptr<Session> st;
+  try {
+    st = Staging(s);
+    bool rdErr = false;
+    RedimFacil(*st, rdErr, c.ui);
+    if (rdErr) return;
+  } catch (const RuntimeError& e) {
+    ShowError(c, " Sub ReadFacML  - Error # ", e);
+    return;
+  }
+  const std::optional<std::string> path = AskImportFile(c, kMapLinkFilter);
+  if (!path) return;
+  GridEventsOff off(s.run);
+  int count = 0;
+  try {
+    count = ReadFacML(ReadWholeFile(*path), st->model);
+  } catch (const RuntimeError& e) {
+    ShowError(c, " Sub ReadFacML  - Error # ", e);
+    return;
+  }
+  TakeFacilities(c, *st, count);
+  EnableMenusAfterImport(s, c.port, true);
+  ClearStaleness(s);
+  Model& m = s.model;
+  for (int f = 1; f <= count; ++f) {
+    const FacilityRec& rec = m.Facilities[static_cast<size_t>(f)];
+    m.FacilitySize[static_cast<size_t>(f)] = static_cast<float>(m.Header.SizeBasis == 1 ? rec.SalesArea : rec.TotalArea);
+  }
+  LoadFacGrid(s, c.grids.spfacil1, "Reg");
+  EmptyFacilityReferences(c);
+}
+
+void MnuFImpSecMapLink(ImportContext& c) {
+  Session& s = c.s;
+  if (!ImportCommitLastEdit(c)) return;
+  BusyCursor busy(c.ui);
+  std::unique_ptr<Session> st;
+  try {
+    st = Staging(s);
+    bool rdErr = false;
+    RedimSector(*st, rdErr, c.ui);
+    if (rdErr) return;
+  } catch (const RuntimeError& e) {
+    ShowError(c, " Sub ReadSecML part 1 - Error # ", e);
+    return;
+  }
+  const std::optional<std::string> path = AskImportFile(c, kMapLinkFilter);
+  if (!path) return;
+  int count = 0;
+  {
+    GridEventsOff off(s.run);
+    try {
+      count = ReadSecML(ReadWholeFile(*path), st->model, c.ui);
+    } catch (const RuntimeError& e) {
+      ShowError(c, " Sub ReadSecML part 1 - Error # ", e);
+      return;
+    } catch (const SectorFileError& e) {
+      ShowError(c, e.part == 1 ? " Sub ReadSecML part 1 - Error # " : " Sub ReadSecML part 2 - Error # ", e.error);
+      return;
+    }
+    if (count < 0) return;
+    TakeSectors(c, *st, count);
+    EnableSurveyMenu(s, c.port);
+    LoadSecGrid(s, c.grids.spsector1, "Reg");
+    s.run.SecColumnSorted = false;
+  }
+  EnableMenusAfterImport(s, c.port, false);
+  ModelHeader& h = s.model.Header;
+  RepairPopulationDates(h, c.ui);
+  s.run.Pop2Months = static_cast<int16_t>(12 * h.SecondPopYears);
+  s.run.Pop3Months = static_cast<int16_t>(12 * h.ThirdPopYears);
+  if (c.setBalanceMode) c.setBalanceMode();
+  ClearStaleness(s);
+  SetPopHeaders(s, c.grids.spsector1);
+}
+
+void LoadTA2SecGrid(const Session& s, Sheet& g, Ui& ui) {
+  const Model& m = s.model;
+  const int count = s.model.Header.SectorCount;
+  if (count < 1) return;
+  try {
+    const int rows = std::min(g.RowCount(), count);
+    for (int r = 1; r <= rows; ++r) {
+      // The grid keeps each row's sector in its hidden index column through every sort.
+      const CellValue index = g.Value(kSecIndexCol, r);
+      int sec = r;
+      if (index.type == ValueType::Number && index.number >= 1 && index.number <= count)
+        sec = static_cast<int>(index.number);
+      const SectorRec& rec = m.Sectors[static_cast<size_t>(sec)];
+      const SectorDemo& d = m.SectorDemos[static_cast<size_t>(sec)];
+      auto num = [&](int c, double v) { g.SetNumber(c, r, v); };
+      num(kSecTractCol, static_cast<double>(CensusTractCount(rec.State, rec.County, rec.CensusTract)) / 10000.0);
+      num(3, d.CensusPop);
+      num(15, d.HouseholdSize / 100.0);
+      num(16, d.MedianIncome);
+      num(17, d.WhitePct / 10.0);
+      num(18, d.BlackPct / 10.0);
+      num(19, d.AsianPct / 10.0);
+      num(21, d.HispanicPct / 10.0);
+      num(22, d.Under18Pct / 10.0);
+      num(23, d.Over65Pct / 10.0);
+      num(24, rec.CollegePct / 10.0);
+      num(25, rec.MilitaryPct / 10.0);
+    }
+    for (int c : {2, 3}) g.FitColWidth(c);
+    for (int c = 15; c <= 25; ++c) g.FitColWidth(c);
+  } catch (const RuntimeError& e) {
+    ui.MsgBox(ImportErrorText(" Load trade area data to sector grid  - Error # ", e.number(), e.source(), e.description()),
+              MsgButtons::OK, " Error in Sub LoadTA2SecGrid ");
+  }
+}
+
+void MnuFImpTAMaplink(ImportContext& c) {
+  Session& s = c.s;
+  if (!ImportCommitLastEdit(c)) return;
+  BusyCursor busy(c.ui);
+  Model& m = s.model;
+  if (m.Header.SectorCount < 1) {
+    c.ui.MsgBox("Trade Area Information cannot be input until after the sector information.  ");
+    return;
+  }
+  const std::optional<std::string> path = AskImportFile(c, kMapLinkFilter);
+  if (!path) return;
+  GridEventsOff off(s.run);
+  Vec1<SectorRec> sectors;
+  Vec1<SectorDemo> demos;
+  try {
+    sectors = m.Sectors;
+    demos = m.SectorDemos;
+    if (!ReadTAML(ReadWholeFile(*path), sectors, demos, m.Header.SectorCount, c.ui)) return;
+  } catch (const RuntimeError& e) {
+    ShowError(c, " mnuFImpTAmaplink - Error # ", e);
+    return;
+  }
+  m.Sectors = std::move(sectors);
+  m.SectorDemos = std::move(demos);
+  LoadTA2SecGrid(s, c.grids.spsector1, c.ui);
+  EnableMenusAfterImport(s, c.port, false);
+  s.calc.PullCalculated = s.calc.DistancesCalculated = false;
+}
+
+void MnuFImpBarmapInfo(ImportContext& c) {
+  Session& s = c.s;
+  if (!ImportCommitLastEdit(c)) return;
+  BusyCursor busy(c.ui);
+  ModelHeader& h = s.model.Header;
+  int16_t max = h.MaxBarriers;
+  if (max <= 0) max = s.sys.SysHeader.MaxBarriers;
+  if (max <= 0) {
+    c.ui.MsgBox(std::string("Barriers cannot be input when the maximum is 0.  ") +
+                "Please change the maximum number of barriers on the header info.");
+    return;
+  }
+  Vec1<BarrierRec> barriers;
+  try {
+    barriers = Vec1<BarrierRec>(static_cast<size_t>(max));
+  } catch (const RuntimeError& e) {
+    ShowError(c, " mnuFImpBarMapInfo - Error # ", e);
+    return;
+  }
+  const std::optional<std::string> path = AskImportFile(c, kBarrierFilter);
+  if (!path) return;
+  GridEventsOff off(s.run);
+  int count = 0;
+  try {
+    count = ReadBarML(ReadWholeFile(*path), barriers, c.ui);
+  } catch (const RuntimeError& e) {
+    ShowError(c, " Sub ReadBarML - Error # ", e);
+    return;
+  }
+  if (count < 0) return;
+  ShowMaximum(c, "txtMaxBar", h.MaxBarriers, max);
+  s.model.Barriers = std::move(barriers);
+  h.MaxBarriers = max;
+  h.BarrierCount = static_cast<int16_t>(count);
+  LoadBarGrid(s.model, c.grids.spbarr, c.ui);
+  ClearStaleness(s);
+}
+
+}  // namespace tavri

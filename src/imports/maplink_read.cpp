@@ -1,0 +1,333 @@
+#include "imports/maplink_read.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+
+#include "base/codec.h"
+#include "base/numeric_text.h"
+#include "base/text_items.h"
+#include "base/ui.h"
+#include "model/model.h"
+
+namespace tavri {
+
+std::string_view TextLines::Next() {
+  const size_t start = pos_;
+  size_t end = start;
+  while (end < bytes_.size() && bytes_[end] != '\r' && bytes_[end] != '\n') ++end;
+  pos_ = end;
+  if (pos_ < bytes_.size() && bytes_[pos_] == '\r') ++pos_;
+  if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+  return bytes_.substr(start, end - start);
+}
+
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+
+bool IsBlankLine(std::string_view line) { return Trim(line).empty(); }
+
+// The fields of one line, taken in order: each up to the next tab, or the rest of the line.
+class Fields {
+ public:
+  explicit Fields(std::string_view line) : line_(line) {}
+  // A field that must end at a tab; a line without one there is an invalid call.
+  std::string_view ToTab() {
+    const size_t t = line_.find('\t', pos_);
+    if (t == npos) throw RuntimeError(kErrInvalidCall);
+    return Take(t, t + 1);
+  }
+  std::string_view Rest() { return Take(line_.size(), line_.size()); }
+  // Where the next tab stands, npos when none follows.
+  size_t NextTab() const { return line_.find('\t', pos_); }
+  std::string_view Take(size_t end, size_t next) {
+    const std::string_view f = line_.substr(pos_, end - pos_);
+    pos_ = next;
+    return f;
+  }
+
+ private:
+  std::string_view line_;
+  size_t pos_ = 0;
+};
+
+float Single(std::string_view text) { return ValueOrThrow(ParseFloat32(text)); }
+
+// Free-format numbers: an empty field reads as 0, as the list readers take it.
+float SingleOrZero(std::string_view text) { return Trim(text).empty() ? 0.0f : Single(text); }
+
+template <typename T>
+T WholeOf(double value) {
+  const double r = RoundHalfEven(value);
+  if (!std::isfinite(r) || r < static_cast<double>(std::numeric_limits<T>::min()) ||
+      r > static_cast<double>(std::numeric_limits<T>::max()))
+    throw RuntimeError(kErrOverflow);
+  return static_cast<T>(r);
+}
+
+}  // namespace
+
+int ReadFacML(std::string_view bytes, Model& m) {
+  const int16_t basis = m.Header.SizeBasis;
+  LifestyleWeightArray& weights = m.LifestyleWeights;
+  TextLines lines(bytes);
+  int i = 0;
+  while (!lines.AtEnd()) {
+    const std::string_view line = lines.Next();
+    if (IsBlankLine(line)) break;
+    ++i;
+    const auto f = static_cast<size_t>(i);
+    if (f > m.Facilities.size()) throw RuntimeError(kErrSubscript);
+    FacilityRec& rec = m.Facilities[f];
+    Fields fields(line);
+    rec.MapKey = ValueOrThrow(ParseMapKey(fields.ToTab()));
+    if (f <= weights.facilities()) {
+      for (size_t a = 1; a <= weights.firstCount(); ++a)
+        for (size_t b = 1; b <= weights.secondCount(); ++b) weights(a, b, f) = 100;
+    }
+    rec.Name.set(DecodeCp1252(fields.ToTab()));
+    rec.X = Single(fields.ToTab());
+    const size_t tab = fields.NextTab();
+    float size = 0;
+    if (tab == npos || tab + 2 >= line.size()) {
+      rec.Y = Single(tab == npos ? fields.Rest() : fields.Take(tab, tab + 1));
+    } else {
+      rec.Y = Single(fields.Take(tab, tab + 1));
+      size = Single(fields.ToTab());
+      rec.ObservedVolume = Single(fields.ToTab());
+      rec.DrawPct = Single(fields.ToTab());
+      rec.Curve = Single(fields.ToTab());
+      rec.Radius = Single(fields.Rest());
+    }
+    // A closed facility keeps its size and areas positive in memory; ClosedFlag tells it.
+    const int32_t area = WholeOf<int32_t>(std::fabs(static_cast<double>(size)));
+    if (basis == 1) rec.SalesArea = area;
+    else rec.TotalArea = area;
+    m.ClosedFlag[f] = size < 0;
+    m.SisterMember[f] = false;
+    m.FacilitySize[f] = std::fabs(size);
+  }
+  return i;
+}
+
+int ReadSecML(std::string_view bytes, Model& m, Ui& ui) {
+  // First the whole file's layout and its count, so that a file too long reads nothing.
+  int count = 0;
+  for (TextLines lines(bytes); !lines.AtEnd();) {
+    const std::string_view line = lines.Next();
+    if (IsBlankLine(line)) break;
+    size_t tabs = 0;
+    for (char ch : line) tabs += ch == '\t';
+    if (tabs < 6) throw SectorFileError{1, RuntimeError(kErrInvalidCall)};
+    ++count;
+  }
+  if (static_cast<size_t>(count) > m.Sectors.size()) {
+    ui.MsgBox("The number of sectors (" + std::to_string(count) +
+              ") is greater than the maximum number of sectors.  The maximum on Header Info tab must be changed");
+    return -1;
+  }
+  try {
+    if (count == 0) throw RuntimeError(kErrPastEnd);
+    const LifestyleState& ls = m.Lifestyle;
+    TextLines lines(bytes);
+    for (int i = 1; i <= count; ++i) {
+      Fields fields(lines.Next());
+      const auto at = static_cast<size_t>(i);
+      SectorRec& rec = m.Sectors[at];
+      const std::string_view key = fields.ToTab();
+      rec.MapKey = Trim(key).empty() ? 0 : ValueOrThrow(ParseMapKey(key));
+      rec.X = SingleOrZero(fields.ToTab());
+      rec.Y = SingleOrZero(fields.ToTab());
+      rec.BasePce = SingleOrZero(fields.ToTab());
+      rec.Pce = rec.BasePce;
+      const std::string_view pop = fields.ToTab();
+      m.SectorDemos[at].CensusPop = Trim(pop).empty() ? int16_t{0} : ValueOrThrow(ParseWhole16(pop));
+      rec.FloatPct = SingleOrZero(fields.ToTab());
+      rec.BaseFloatPct = rec.FloatPct;
+      rec.Radius = SingleOrZero(fields.Rest());
+      rec.LifestyleCode.set(ls.DefaultSegmentCode);
+      if (at <= m.Lifestyle.SectorSegmentIndex.size()) m.Lifestyle.SectorSegmentIndex[at] = ls.DefaultSegmentIndex;
+    }
+  } catch (const RuntimeError& e) {
+    throw SectorFileError{2, e};
+  }
+  return count;
+}
+
+namespace {
+
+// Characters first..last (from 1) of a line, as far as the line reaches.
+std::string_view Cols(std::string_view line, size_t first, size_t last) {
+  if (line.size() < first) return {};
+  return line.substr(first - 1, last - first + 1);
+}
+
+// A value field of the report: its number when it holds one, else nothing (the value stays).
+std::optional<double> FieldNumber(std::string_view line, size_t first, size_t last) {
+  const std::string_view text = Cols(line, first, last);
+  if (!IsNumber(text)) return std::nullopt;
+  return ValueOrThrow(ParseDouble(text));
+}
+
+void StoreTenths(std::string_view line, size_t first, int16_t& target) {
+  if (const auto v = FieldNumber(line, first, first + 6)) target = WholeOf<int16_t>(*v * 10.0);
+}
+
+void StoreTradeAreaLine(std::string_view line, SectorRec& sec, SectorDemo& d) {
+  if (FieldNumber(line, 18, 26)) sec.CensusTract = Single(Cols(line, 18, 26));
+  if (const auto v = FieldNumber(line, 55, 61)) d.CensusPop = WholeOf<int16_t>(*v);
+  StoreTenths(line, 82, sec.CollegePct);
+  StoreTenths(line, 91, sec.MilitaryPct);
+  StoreTenths(line, 100, d.WhitePct);
+  StoreTenths(line, 109, d.BlackPct);
+  StoreTenths(line, 118, d.HispanicPct);
+  StoreTenths(line, 127, d.AsianPct);
+  StoreTenths(line, 136, d.Under18Pct);
+  StoreTenths(line, 145, d.Over65Pct);
+  if (FieldNumber(line, 154, 159)) {
+    d.HouseholdSize = WholeOf<int16_t>(static_cast<double>(Single(Cols(line, 154, 159)) * 100.0f));
+  }
+  if (const auto v = FieldNumber(line, 162, 169)) d.MedianIncome = WholeOf<int32_t>(*v);
+}
+
+}  // namespace
+
+bool ReadTAML(std::string_view bytes, Vec1<SectorRec>& sectors, Vec1<SectorDemo>& demos, int count, Ui& ui) {
+  const int n = std::min({count, static_cast<int>(sectors.size()), static_cast<int>(demos.size())});
+  TextLines lines(bytes);
+  auto next = [&lines] {
+    if (lines.AtEnd()) throw RuntimeError(kErrPastEnd);
+    return lines.Next();
+  };
+  std::string_view line;
+  for (int k = 1; k <= 4; ++k) line = next();
+  if (Cols(line, 12, 17) != "Sector") {
+    ui.MsgBox(std::string("This file is not in correct maplink format.  ") +
+              "Looking for the word Sector in cols 12-17 on line 4.");
+    return false;
+  }
+  next();
+  next();
+
+  // The first sector of each key, for lines out of the model's order.
+  std::unordered_map<int32_t, int> first;
+  first.reserve(static_cast<size_t>(n));
+  for (int i = n; i >= 1; --i) first[sectors[static_cast<size_t>(i)].MapKey] = i;
+
+  int page = 1;
+  int lineNo = 6;
+  int search = 1;
+  while (!lines.AtEnd()) {
+    if (++lineNo == 59) {
+      for (int k = 0; k < 6; ++k) {
+        if (lines.AtEnd()) return true;
+        lines.Next();
+      }
+      ++page;
+      lineNo = 6;
+      if (lines.AtEnd()) break;
+    }
+    line = lines.Next();
+    const std::string_view keyText = Cols(line, 11, 17);
+    if (line.size() < 18 || keyText == "       ") break;
+    if (!IsNumber(keyText)) {
+      ui.MsgBox("Non-numeric mapkey on line " + std::to_string(lineNo) + " cols 11-17 (page " + std::to_string(page) +
+                ").");
+      return false;
+    }
+    const int32_t key = ValueOrThrow(ParseMapKey(keyText));
+    int at = 0;
+    if (search <= n && sectors[static_cast<size_t>(search)].MapKey == key) {
+      at = search;
+      search = search % n + 1;
+    } else if (const auto it = first.find(key); it != first.end()) {
+      at = it->second;
+    }
+    if (at == 0) {
+      ui.MsgBox("Sector Map Key " + DecodeCp1252(keyText) +
+                " in trade area file is not found in model and is not being used.");
+      continue;
+    }
+    StoreTradeAreaLine(line, sectors[static_cast<size_t>(at)], demos[static_cast<size_t>(at)]);
+  }
+  return true;
+}
+
+namespace {
+
+// An id of the barrier file as a map key: rounded half to even, then hundredths.
+std::optional<int32_t> BarrierKey(const std::string& item) {
+  if (!IsNumber(item)) return std::nullopt;
+  return WholeOf<int32_t>(RoundHalfEven(ValueOrThrow(ParseDouble(item))) * 100.0);
+}
+
+std::optional<float> Coordinate(const std::string& item) {
+  if (!IsNumber(item)) return std::nullopt;
+  return Single(item);
+}
+
+}  // namespace
+
+int ReadBarML(std::string_view bytes, Vec1<BarrierRec>& barriers, Ui& ui) {
+  TextItems items = TextItems::FromFileBytes(bytes);
+  const std::optional<std::string> head = items.Next();
+  if (!head) throw RuntimeError(kErrPastEnd);
+  if (*head != "BARRIERS") {
+    ui.MsgBox("Unexpected format for line 1 of Mapinfo Barrier File");
+    return -1;
+  }
+  const int max = static_cast<int>(barriers.size());
+  int count = 0;
+  bool points = false;
+  while (!items.AtEnd()) {
+    const std::optional<std::string> item = items.Next();
+    if (!item) break;
+    const std::string& id = *item;
+    if (id == "POINTS") {
+      points = true;
+      break;
+    }
+    if (++count > max) {
+      ui.MsgBox("Cannot read complete barrier file because the barrier max is too low");
+      return -1;
+    }
+    const std::optional<int32_t> key = BarrierKey(id);
+    if (!key) continue;
+    BarrierRec& b = barriers[static_cast<size_t>(count)];
+    b.BarrierKey = *key;
+    for (float* target : {&b.X1, &b.Y1, &b.X2, &b.Y2}) {
+      const std::optional<std::string> item = items.Next();
+      if (!item) break;
+      const std::optional<float> v = Coordinate(*item);
+      if (!v) break;
+      *target = *v;
+    }
+  }
+  if (!points) return count;
+
+  while (!items.AtEnd()) {
+    const std::optional<std::string> id = items.Next();
+    if (!id) break;
+    const std::optional<int32_t> key = BarrierKey(*id);
+    if (!key) throw RuntimeError(kErrTypeMismatch);
+    std::optional<std::string> x = items.Next();
+    std::optional<std::string> y = items.Next();
+    if (!x || !y) throw RuntimeError(kErrPastEnd);
+    const float cx = Single(*x);
+    const float cy = Single(*y);
+    for (int i = 1; i <= count; ++i) {
+      BarrierRec& b = barriers[static_cast<size_t>(i)];
+      if (b.BarrierKey != *key) continue;
+      if (b.CrossCount >= static_cast<int16_t>(b.CrossX.size())) throw RuntimeError(kErrSubscript);
+      ++b.CrossCount;
+      b.CrossX[static_cast<size_t>(b.CrossCount)] = cx;
+      b.CrossY[static_cast<size_t>(b.CrossCount)] = cy;
+    }
+  }
+  return count;
+}
+
+}  // namespace tavri

@@ -1,0 +1,64 @@
+// The readers of the MapLink and MapInfo text files: facility and sector lists, trade-area
+// reports and barrier files.
+//
+// Every reader writes into arrays the caller hands it (a staging copy) and never into the open
+// model, so a file that fails part way leaves the model as it was. Run-time failures (a missing
+// field, a text that is no number, a value beyond its type, a line beyond the maximum) raise
+// RuntimeError, which the commands report in their own error form; the failures that have a
+// message of their own show it through the Ui and return false. The files are Windows-1252 and
+// any bytes may come: nothing is allocated beyond the maxima the caller sized.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/arrays.h"
+#include "base/runtime_error.h"
+#include "model/model_records.h"
+
+namespace tavri {
+
+struct Model;
+class Ui;
+
+// The lines of a text, CR LF, LF or CR each ending one; the last line needs no line end.
+class TextLines {
+ public:
+  explicit TextLines(std::string_view bytes) : bytes_(bytes) {}
+  bool AtEnd() const { return pos_ >= bytes_.size(); }
+  // The next line without its line end; an empty view at the end.
+  std::string_view Next();
+
+ private:
+  std::string_view bytes_;
+  size_t pos_ = 0;
+};
+
+// A facility list into facilities 1, 2, ... of m, whose per-facility arrays are sized and empty:
+// map key, name, X, Y and, when the line carries them, size, observed volume, draw %, curve and
+// radius; the size rounded into the sales or total area by the size basis, closed when negative.
+// Every lifestyle weight of a facility read becomes 100. Returns the count read; a line beyond
+// m.Facilities raises kErrSubscript.
+int ReadFacML(std::string_view bytes, Model& m);
+
+// A sector list into sectors 1, 2, ... of m, whose per-sector arrays are sized and empty. A line
+// with fewer than six tabs raises SectorFileError{1, ...}; a value that is no number, a census
+// population beyond 16 bits or a file without a sector line SectorFileError{2, ...}. More lines
+// than m.Sectors holds shows "The number of sectors (" ... and returns -1 with nothing read.
+struct SectorFileError {
+  int part = 1;
+  RuntimeError error;
+};
+int ReadSecML(std::string_view bytes, Model& m, Ui& ui);
+
+// A trade-area report into the sectors and their demographics (copies of the model's, counted
+// by `count`). False after the format or map-key message, true when the report was read to its
+// end; conversions beyond their types raise RuntimeError.
+bool ReadTAML(std::string_view bytes, Vec1<SectorRec>& sectors, Vec1<SectorDemo>& demos, int count, Ui& ui);
+
+// A barrier file into barriers 1, 2, ... of `barriers` (sized to the maximum and empty). Returns
+// the count read, or -1 after the format or too-many message.
+int ReadBarML(std::string_view bytes, Vec1<BarrierRec>& barriers, Ui& ui);
+
+}  // namespace tavri

@@ -1,0 +1,83 @@
+#include "imports/grid_xls.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "import_fixture.h"
+#include "reports/report_tab.h"
+
+namespace tavri {
+namespace {
+
+struct XlsFixture : ImportFixture {
+  XlsFixture() { s.run.ModelBasePath = dir.File("market"); }
+  void Save() {
+    ImportContext c = Ctx();
+    MnuFSaveGridXLS(c);
+  }
+};
+
+TEST(SaveGridXlsTest, TheTabsCodes) {
+  Session s;
+  const std::vector<std::string> codes{"", "FA", "SE", "BA", "CO", "IO", "RO", "SI",
+                                       "", "FG", "SG", "CR", "", "", "  ", "FC"};
+  for (int tab = 0; tab < 16; ++tab) EXPECT_EQ(GridXlsCode(s, tab), codes[static_cast<size_t>(tab)]) << tab;
+  s.run.ReportCode = "F3";
+  EXPECT_EQ(GridXlsCode(s, 14), "F3");
+  s.run.ReportCode = "F31";
+  EXPECT_EQ(GridXlsCode(s, 14), "F3");
+  s.run.ReportCode = "B";
+  EXPECT_EQ(GridXlsCode(s, 14), "B ");
+}
+
+TEST(SaveGridXlsTest, TheFocusedGridBesideTheModel) {
+  XlsFixture f;
+  f.window.current = 1;
+  Sheet& g = f.grids.spfacil1;
+  g.FocusIn();
+  const bool locked = g.IsLocked(1, 0);
+  const bool open = g.IsLocked(2, 1);
+  f.ui.Answer(Answer::OK);
+  f.Save();
+  const std::string workbook = f.dir.File("marketFA.xlsx");
+  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{std::string(kReportWritten) + workbook});
+  EXPECT_TRUE(std::filesystem::exists(workbook));
+  EXPECT_TRUE(std::filesystem::exists(f.dir.File("marketFA.log")));
+  EXPECT_EQ(f.s.reports.ReportOutFile, workbook);
+  EXPECT_EQ(g.IsLocked(1, 0), locked);
+  EXPECT_EQ(g.IsLocked(2, 1), open);
+  EXPECT_EQ(f.ui.BusyDepth(), 0);
+  EXPECT_EQ(f.commits, 1);
+}
+
+TEST(SaveGridXlsTest, NoGridNoCodeNoModelFileOrAFailedExport) {
+  XlsFixture f;
+  f.ui.Answer(Answer::OK);
+  f.Save();
+  f.grids.spHistory.FocusIn();
+  f.window.current = 0;
+  f.ui.Answer(Answer::OK);
+  f.Save();
+  const std::string click = " Click on a grid before selecting Save Grid to XLS File.";
+  EXPECT_EQ(f.ui.TakeTexts(), (std::vector<std::string>{click, click}));
+
+  f.grids.spHistory.FocusOut();
+  f.grids.spsector1.FocusIn();
+  f.window.current = 2;
+  f.s.run.ModelBasePath.clear();
+  f.ui.Answer(Answer::OK);
+  f.Save();
+  EXPECT_EQ(f.ui.TakeTexts(), std::vector<std::string>{"Model must be saved before you can write grid to a file."});
+  EXPECT_EQ(f.ui.BusyDepth(), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(f.dir.path()));
+
+  f.s.run.ModelBasePath = f.dir.File("no/such/folder/market");
+  f.ui.Answer(Answer::OK);
+  f.Save();
+  EXPECT_EQ(f.ui.TakeTexts(), std::vector<std::string>{std::string(kExcelSaveFailed)});
+  EXPECT_EQ(f.s.reports.ReportOutFile, f.dir.File("no/such/folder/marketSE.xlsx"));
+}
+
+}  // namespace
+}  // namespace tavri
