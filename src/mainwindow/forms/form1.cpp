@@ -105,7 +105,7 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
   Paint(this);
 
   QWidget* owned[] = {new FrmDO(this),  new FrmDCO(this),   new FrmDG(this),
-                      new FrmDP(session_, session_.maps, ui_, this),  new FrmDMS(this),   new FrmFIBal(fi_->bal, FIHost(), this),
+                      new FrmDP(session_, session_.maps, ui_, this),  new FrmDMS(session_, session_.maps, ui_, this),   new FrmFIBal(fi_->bal, FIHost(), this),
                       new FrmFITac(fi_->tac, FIHost(), this), new FrmDistrictSumRpt(this), new FrmStatus(this)};
   for (QWidget* w : owned) {
     w->hide();

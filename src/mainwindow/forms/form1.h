@@ -224,6 +224,7 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   SectorDialogWindows& SectorDialogs() { return *sectorDialogs_; }
  private:
   void ConnectDisplayCommands();
+  void ConnectMarketShareDisplay();
   std::unique_ptr<SectorDialogWindows> sectorDialogs_;
   std::shared_ptr<QtStreetLayerDialogs> streetDialogs_;
   void OpenPathDisplay();

@@ -10,6 +10,7 @@
 #include "maps/path_display.h"
 #include "maps/street_display.h"
 #include "mainwindow/forms/form1.h"
+#include "mainwindow/forms/frm_dms.h"
 #include "mainwindow/forms/frm_dp.h"
 #include "mainwindow/forms/twips.h"
 #include "session/session.h"
@@ -37,6 +38,48 @@ void Form1::ConnectDisplayCommands() {
   dp->SetMainLinks(std::move(links));
   // Modes, choices, undo stores and the survey on show belong to the model they were made on.
   session_.modelReplaced.Add(ModelReplacedStep::PreviousCleared, [dp](Session&, MainWindowPort&) { dp->ModelReplaced(); });
+  ConnectMarketShareDisplay();
+}
+
+void Form1::ConnectMarketShareDisplay() {
+  auto* dms = static_cast<FrmDMS*>(Window("FrmDMS"));
+  FrmDMS::MainLinks links;
+  links.grids = &Grids();
+  links.port = this;
+  links.sectorDialogs = &SectorDialogs();
+  links.showLayerDialog = [this] { StreetDialogs().ShowLayerDialog(session_.run.MultiMarket); };
+  dms->SetMainLinks(std::move(links));
+  auto setFlags = [this](bool withMap) {
+    MapFlags& f = session_.maps.Flags;
+    f.SisBarsOn = true;
+    f.SectorSelectionMode = false;
+    f.ThematicMode = false;
+    f.WithMap = withMap;
+  };
+  if (auto* item = findChild<QAction*>("mnuDisplayMktShr"))
+    connect(item, &QAction::triggered, this, [this, dms, setFlags] {
+      if (!PrepareDisplay()) {
+        unsetCursor();
+        return;
+      }
+      setFlags(false);
+      dms->Button("cmdMap")->hide();
+      dms->ShowMktShrDisplay();
+    });
+  if (auto* item = findChild<QAction*>("mnuDisplayMSwMap"))
+    connect(item, &QAction::triggered, this, [this, dms, setFlags] {
+      if (!PrepareDisplay() || !CheckLatLongForMaps(session_, ui_)) {
+        unsetCursor();
+        return;
+      }
+      setFlags(true);
+      dms->Button("cmdMap")->show();
+      if (!ChooseStreetLayers(session_, session_.maps, StreetDialogs())) {
+        unsetCursor();
+        return;
+      }
+      dms->ShowMktShrDisplay();
+    });
 }
 
 QtStreetLayerDialogs& Form1::StreetDialogs() {

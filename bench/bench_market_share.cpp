@@ -1,0 +1,181 @@
+// The market share display on a generated market of 1,000 facilities x 20,000 sectors with a
+// 500-row survey for the facility shown: the facility view's computation (goal under 20 ms), its
+// whole drawing on a 1,000-pixel picture (under 300 ms), the sector view (under 100 ms) and
+// Create District over 5,000 marked sectors (under 50 ms).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "base/worker_pool.h"
+#include "calc/market_calc.h"
+#include "grids/group_grids.h"
+#include "grids/main_grids.h"
+#include "marketgen/market_generator.h"
+#include "maps/display_model.h"
+#include "maps/map_picture.h"
+#include "maps/map_state.h"
+#include "maps/mktshare/mkt_share_display.h"
+#include "null_canvas.h"
+#include "report_ports.h"
+#include "session/session.h"
+#include "session/main_window_port.h"
+#include "session/vocabulary.h"
+
+#ifdef TAVRI_BENCH_QT
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+
+#include "ui/qt_canvas.h"
+#endif
+
+namespace tavri {
+namespace {
+
+class BenchHost : public MapHost {
+ public:
+  void Yield() override {}
+  bool MainWindowActive() override { return false; }
+  void SetPointer(MapPointer) override {}
+  void SetKeyPreview(bool) override {}
+  void SetGridCaption(int, const std::string&) override {}
+  StreetReaders& Streets() override { return streets_; }
+
+ private:
+  NoStreetReaders streets_;
+};
+
+class NullPort : public MainWindowPort {
+ public:
+  void ShowMaximized() override {}
+  void ProcessPendingEvents() override {}
+  void CloseWithoutQuit() override {}
+  void SetText(std::string_view, std::string_view, const std::string&) override {}
+  void SetTabCaption(int, const std::string&) override {}
+  void SetEnabled(std::string_view, std::string_view, bool) override {}
+  void SetVisible(std::string_view, std::string_view, bool) override {}
+  void SetChecked(std::string_view, bool) override {}
+  void SetListEntries(std::string_view, std::span<const std::string_view>) override {}
+  void SetListIndex(std::string_view, int) override {}
+  void ShowRecentItems(const RecentModels&) override {}
+};
+
+Session& Market() {
+  static std::unique_ptr<Session> s = [] {
+    auto p = std::make_unique<Session>();
+    GenerateMarket(MarketSpec{.seed = 5, .facilities = 1000, .sectors = 20'000, .surveys = 1}, *p);
+    WorkerPool pool(3);
+    NullProgress progress;
+    CalcMarket(p->model, p->calc, p->run, progress, pool);
+    p->run.Vocabulary = MakeVocabularyWords(1);
+    return p;
+  }();
+  return *s;
+}
+
+struct Window {
+  explicit Window(Canvas& canvas) : pic(canvas), pic2(canvas) {
+    d.Activate();
+    d.WholeModelView();
+    const int32_t key = s.model.Surveys[1].FacilityKey;
+    for (int f = 1; f <= s.model.Header.FacilityCount; ++f)
+      if (s.model.Facilities[static_cast<size_t>(f)].MapKey == key) facility = f;
+    d.FacHasSurvey = true;
+    d.FacSurveyIndex = 1;
+    d.DisplayCutoff = 0.5f;
+  }
+  Session& s = Market();
+  MapState maps;
+  QuietReportUi ui{std::string("chain 1")};
+  MapPicture pic;
+  MapPicture pic2;
+  BenchHost host;
+  MktShrDisplay d{s, maps, ui, pic, pic2, host};
+  int facility = 1;
+};
+
+void BM_FacilityViewValues(benchmark::State& state) {
+  NullCanvas canvas(0.001, 0.002);
+  Window w(canvas);
+  for (auto _ : state) {
+    const FacilityValues v = ComputeFacilityValues(w.s, w.facility, "MS");
+    benchmark::DoNotOptimize(v.rings[11]);
+    const SurveyIndex index(w.s, 1);
+    SurveySums sums;
+    for (int k = 1; k <= w.s.model.Header.SectorCount; ++k) {
+      const SurveyMatch m = index.Match(w.s, w.facility, k);
+      if (m.matched) sums.Add(m.sales, 1, m.share, 1);
+    }
+    benchmark::DoNotOptimize(sums.n);
+  }
+}
+BENCHMARK(BM_FacilityViewValues)->Unit(benchmark::kMillisecond);
+
+void BM_SectorViewOwnSteps(benchmark::State& state) {
+  NullCanvas canvas(0.001, 0.002);
+  Window w(canvas);
+  w.d.DisplayCutoff = 0;
+  for (auto _ : state) w.d.DrawSecMktShr(100, 0, 0);
+}
+BENCHMARK(BM_SectorViewOwnSteps)->Unit(benchmark::kMillisecond);
+
+void BM_CreateDistrict(benchmark::State& state) {
+  NullCanvas canvas(0.001, 0.002);
+  Window w(canvas);
+  MainGrids grids;
+  SetUpGroupGrids(grids.spsecgrp, grids.spfacgrp);
+  NullPort port;
+  w.d.facsav = 1;
+  w.d.ShownSectors.assign(20'001, 0);
+  for (size_t k = 1; k <= 20'000; k += 4) w.d.ShownSectors[k] = -1;  // 5,000 sectors, no runs
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (size_t g = 1; g <= 75; ++g) {
+      w.s.model.SectorGroupDefs[g].set("");
+      w.s.model.FacilityGroupDefs[g].set("");
+    }
+    state.ResumeTiming();
+    w.d.cmdCreateDistrictClick(grids, port);
+  }
+}
+BENCHMARK(BM_CreateDistrict)->Unit(benchmark::kMillisecond);
+
+#ifdef TAVRI_BENCH_QT
+struct Picture {
+  Picture() : image(1000, 1000, QImage::Format_RGB32), painter(&image), canvas(painter, QRectF(0, 0, 1000, 1000)) {}
+  QImage image;
+  QPainter painter;
+  QtCanvas canvas;
+};
+
+void App() {
+  static std::unique_ptr<QGuiApplication> app = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "bench_market_share";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+  }();
+}
+
+void BM_FacilityViewDrawn(benchmark::State& state) {
+  App();
+  Picture p;
+  Window w(p.canvas);
+  for (auto _ : state) w.d.DrawFacMktShr(w.facility, 0, 0);
+}
+BENCHMARK(BM_FacilityViewDrawn)->Unit(benchmark::kMillisecond);
+
+void BM_SectorViewDrawn(benchmark::State& state) {
+  App();
+  Picture p;
+  Window w(p.canvas);
+  w.d.DisplayCutoff = 0;
+  for (auto _ : state) w.d.DrawSecMktShr(100, 0, 0);
+}
+BENCHMARK(BM_SectorViewDrawn)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace
+}  // namespace tavri

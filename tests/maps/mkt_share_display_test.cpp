@@ -1,0 +1,601 @@
+#include "maps/mktshare/mkt_share_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "base/sheet.h"
+#include "grids/group_grids.h"
+#include "grids/main_grids.h"
+#include "map_test_model.h"
+#include "maps/map_picture.h"
+#include "session/session.h"
+#include "session/vocabulary.h"
+#include "support/model_builder.h"
+#include "support/recording_canvas.h"
+#include "support/scripted_ui.h"
+
+namespace tavri {
+namespace {
+
+// Records the District Summary's fields as Create District writes them.
+class FieldPort : public NullWindowPort {
+ public:
+  void SetText(std::string_view window, std::string_view object, const std::string& text) override {
+    fields[std::string(window) + "." + std::string(object)] = text;
+  }
+  std::map<std::string, std::string> fields;
+};
+
+struct MktShareTest : ::testing::Test {
+  // Every box is answered OK unless a test queues another answer; the tests assert the texts.
+  MktShareTest() {
+    ui.AnswerAllWith(Answer::OK);
+    Build({{0, 0}, {3, 4}}, {{10, 0}, {5, 5}, {2, 2}});
+  }
+
+  // Planar, miles, map scale 1; keys: facilities 101, 102, ...; sectors 201, 202, ...
+  void Build(const std::vector<MapPoint>& facilities, const std::vector<MapPoint>& sectors) {
+    BuildMapModel(s, facilities, sectors);
+    Model& m = s.model;
+    for (size_t f = 1; f <= facilities.size(); ++f) m.Facilities[f].MapKey = static_cast<int32_t>(10000 + 100 * f);
+    for (size_t k = 1; k <= sectors.size(); ++k) {
+      m.Sectors[k].MapKey = static_cast<int32_t>(20000 + 100 * k);
+      m.Sectors[k].CurrentPop = 100;
+      m.Sectors[k].Pce = 10;
+    }
+    m.Header.SurveyCount = 0;
+    const size_t F = m.Facilities.size();
+    const size_t S = m.Sectors.size();
+    for (Matrix1<float>* x : {&s.calc.ShareMatrix, &s.calc.SalesMatrix, &s.calc.DistanceMatrix}) x->resizeClear(F, S);
+    s.calc.FacilityVolume.resizeClear(F);
+    m.SectorScratch.resizeClear(S);
+    m.FacilityScratch.resizeClear(F);
+    s.run.Vocabulary = MakeVocabularyWords(1);
+    d.Activate();
+    d.WholeModelView();
+    ui.TakeTexts();
+  }
+  void Cell(size_t f, size_t sec, float share, float sales, float dist) {
+    s.calc.ShareMatrix(f, sec) = share;
+    s.calc.SalesMatrix(f, sec) = sales;
+    s.calc.DistanceMatrix(f, sec) = dist;
+  }
+  void Enter(const std::string& text) {
+    d.controls.txtFacSec = text;
+    d.FacSecLostFocus();
+  }
+
+  Session s;
+  MapState maps;
+  ScriptedUi ui;
+  RecordingCanvas canvas{1000, 1000, 1};
+  RecordingCanvas canvas2{500, 500, 1};
+  MapPicture pic{canvas};
+  MapPicture pic2{canvas2};
+  FakeMapHost host;
+  MktShrDisplay d{s, maps, ui, pic, pic2, host};
+};
+
+TEST(MktShareLayout, MapIsTwoThirdsOfTheWidthOrLoweredBelowTheControls) {
+  const auto find = [](const auto& places, const std::string& name) {
+    for (const auto& [n, r] : places)
+      if (n == name) return r;
+    return TwipRect{};
+  };
+  auto wide = DMSLayout(20000, 15000);
+  EXPECT_EQ(find(wide, "Picture1"), (TwipRect{0, 15000 - 13200 - 400, 13200, 13200}) );
+  auto low = DMSLayout(20000, 12000);
+  const TwipRect p1 = find(low, "Picture1");
+  EXPECT_EQ(p1.Top, 950);
+  EXPECT_EQ(p1.Height, 12000 - 950 - 400);
+  EXPECT_EQ(p1.Width, p1.Height);
+  const TwipRect p2 = find(low, "Picture2");
+  EXPECT_EQ(p2.Width, p1.Width / 2);
+  EXPECT_EQ(p2.Left, p1.Width);
+  const TwipRect l0 = find(low, "Label1_0");
+  const TwipRect l10 = find(low, "Label1_10");
+  const TwipRect l11 = find(low, "Label1_11");
+  const TwipRect l12 = find(low, "Label1_12");
+  const TwipRect l22 = find(low, "Label1_22");
+  EXPECT_EQ(l0.Top, p1.Top + 30);
+  EXPECT_EQ(l11.Top, l10.Top + l0.Height + 5 + 5);  // row 11 stands 5 twips lower
+  EXPECT_EQ(l12.Top, find(low, "Label1_1").Top);
+  EXPECT_EQ(l22.Top, l10.Top + l0.Height + 5);
+  EXPECT_EQ(find(low, "lblMileHead").Top, l0.Top);
+}
+
+TEST(MktShareRules, RingsCountToTheNearestFiveHundredthOfAUnit) {
+  const std::pair<float, int> cases[] = {{0.998f, 1}, {0.999f, 2}, {0.9995f, 2}, {2.5f, 3}, {10.99f, 11},
+                                         {10.9995f, 0}, {11.5f, 0}, {0, 1}};
+  for (const auto& [d, ring] : cases) EXPECT_EQ(DistanceRing(d, 1), ring) << d;
+  EXPECT_EQ(DistanceRing(1.0f, 1.6f), 2);
+}
+
+TEST(MktShareRules, ShareLabelColoursFollowTheMaximumShare) {
+  EXPECT_EQ(ShareLabelColour(8, 10), (Rgb{255, 71, 71}));
+  EXPECT_EQ(ShareLabelColour(5, 10), (Rgb{217, 217, 255}));
+  EXPECT_EQ(ShareLabelColour(1, 10), (Rgb{43, 43, 255}));
+  EXPECT_EQ(ShareLabelColour(0, 10), kRgbBlack);
+}
+
+TEST(MktShareRules, RingCountsOfBothViews) {
+  EXPECT_EQ(FacilityRingCount(10, false), 9);
+  EXPECT_EQ(FacilityRingCount(10, true), 14);
+  EXPECT_EQ(FacilityRingCount(1, false), 0);
+  EXPECT_EQ(SectorRingCount(10, false), 9);
+  EXPECT_EQ(SectorRingCount(10, true), 14);
+}
+
+TEST(MktShareRules, RingRowsStopWhereTheFigureStopsChanging) {
+  std::array<float, 12> rings{0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 5, 5};
+  const auto rows = RingRows(rings, "#0.00", true);
+  EXPECT_EQ(rows[0], "1 mi - 1.00");
+  EXPECT_EQ(rows[4], "5 mi - 5.00");
+  for (size_t k = 5; k < 11; ++k) EXPECT_EQ(rows[k], "") << k;
+  std::array<float, 12> none{};
+  for (const std::string& r : RingRows(none, "#0.00", true)) EXPECT_EQ(r, "");
+  std::array<float, 12> km{0, 0, 0, 7, 7, 7, 7, 7, 7, 7, 7, 7};
+  const auto kmRows = RingRows(km, "###,##0", false);
+  EXPECT_EQ(kmRows[0], "1 km - 0");
+  EXPECT_EQ(kmRows[2], "3 km - 7");
+  EXPECT_EQ(kmRows[3], "");
+}
+
+TEST_F(MktShareTest, WholeModelViewIsASquareAFifthWiderThanTheModel) {
+  Build({{0, 0}, {10, 4}}, {{0, 4}, {10, 0}});
+  ASSERT_TRUE(d.WholeModelView());
+  EXPECT_FLOAT_EQ(maps.MapWidth, 10.5f);
+  EXPECT_FLOAT_EQ(maps.View.Top, 4 + 3.25f);
+  EXPECT_FLOAT_EQ(maps.View.Bottom, -3.25f);
+  EXPECT_FLOAT_EQ(maps.View.Left, -0.25f);
+  EXPECT_FLOAT_EQ(maps.View.Right, 10.25f);
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(MktShareTest, AFlatModelLeavesTheWindowBlankWithItsMessage) {
+  Build({{0, 0}}, {{5, 0}, {7, 0}});
+  EXPECT_FALSE(d.OpenViews());
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kNoLocationOpenMessage});
+  EXPECT_EQ(d.controls.Label1[0], "");
+}
+
+TEST_F(MktShareTest, FacilityViewValuesRingsPanelAndTable) {
+  Cell(1, 1, 20, 200, 0.5f);
+  Cell(1, 2, 10, 100, 2.2f);
+  Cell(1, 3, 0.5f, 5, 11.5f);
+  d.DisplayCutoff = 1;
+  Enter("101");
+  EXPECT_EQ(d.facsav, 1);
+  EXPECT_TRUE(d.controls.createDistrictVisible);
+  EXPECT_EQ(d.controls.lblMileHead, "Cum MS");
+  EXPECT_EQ(d.controls.Label1[0], "Facility 101");
+  EXPECT_EQ(d.controls.Label1[3].substr(0, 11), "Size       ");
+  EXPECT_EQ(d.controls.Label1[7].substr(0, 12), "Curve       ");
+  EXPECT_EQ(d.controls.Label1[9].substr(0, 14), "Image Rank    ");
+  EXPECT_EQ(d.controls.Label1[10].substr(0, 16), "IPA Rank        ");
+  // Cumulative share: 200 / 1000 in ring 1, 300 / 2000 from ring 3 on.
+  EXPECT_EQ(d.controls.Label1[12], "1 mi - 20.00");
+  EXPECT_EQ(d.controls.Label1[13], "2 mi - 20.00");
+  EXPECT_EQ(d.controls.Label1[14], "3 mi - 15.00");
+  EXPECT_EQ(d.controls.Label1[15], "");
+  EXPECT_EQ(d.ShownSectors, (std::vector<int16_t>{0, -1, -1, 0}));
+  // The fit: the box of the facility and sectors 1 and 2 widened 1.15 times its larger side.
+  EXPECT_FLOAT_EQ(maps.MapWidth, 11.5f);
+  EXPECT_EQ(maps.DataBounds.MaxX, 10);
+  EXPECT_FLOAT_EQ(d.OverviewFrame.Top, maps.View.Top);
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(MktShareTest, SecondVocabularyPanel) {
+  s.sys.SysHeader.VocabularySet = 2;
+  s.run.Vocabulary = MakeVocabularyWords(2);
+  Cell(1, 1, 20, 200, 0.5f);
+  Enter("101");
+  EXPECT_EQ(d.controls.Label1[5].substr(0, 11), "% Expl     ");
+  EXPECT_EQ(d.controls.Label1[6].substr(0, 11), "Flavor     ");
+  EXPECT_EQ(d.controls.Label1[7].substr(0, 11), "Norm       ");
+  EXPECT_EQ(d.controls.Label1[9].substr(0, 15), "Flavor Rank    ");
+  EXPECT_EQ(d.controls.Label1[10].substr(0, 16), "FPA Rank        ");
+}
+
+TEST_F(MktShareTest, BusinessModeUsesTheStoreClassRuleAndZeroBelowOne) {
+  s.model.Facilities[1].DrawPct = 50;
+  s.model.Facilities[1].StoreClass = 1;
+  s.calc.FacilityVolume[1] = 1000;
+  Cell(1, 1, 20, 200, 0.5f);
+  d.ValueModeClick(2);
+  d.DisplayCutoff = 0;
+  Enter("101");
+  EXPECT_EQ(d.controls.lblMileHead, "Cum %Bus");
+  EXPECT_FLOAT_EQ(s.model.SectorScratch[1], 10.0f);  // 200 / 2000 x 100
+  s.model.Facilities[1].StoreClass = 2;
+  s.model.Facilities[1].ObservedVolume = 1000;
+  EXPECT_FLOAT_EQ(FacilityBusiness(s, 1), 1500);
+  s.model.Facilities[1].DrawPct = 0.5f;
+  EXPECT_FLOAT_EQ(FacilityBusiness(s, 1), 0);
+  d.controls.txtFacSec = "101";
+  d.FacSecLostFocus();
+  EXPECT_EQ(d.controls.Label1[12], "");
+  EXPECT_FLOAT_EQ(s.model.SectorScratch[1], 0);
+}
+
+TEST_F(MktShareTest, NoSectorsAtTheCutoffEndsTheViewAndHidesCreateDistrict) {
+  Cell(1, 1, 20, 200, 0.5f);
+  d.DisplayCutoff = 10;
+  Enter("101");
+  ASSERT_EQ(d.ShownSectors[1], -1);
+  d.DisplayCutoff = 50;
+  Enter("102");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kNoSectorsForCutoff});
+  EXPECT_FALSE(d.controls.createDistrictVisible);
+  EXPECT_EQ(d.controls.Label1[0], "Facility 101");  // the panel as the last view left it
+}
+
+TEST_F(MktShareTest, AOneSidedTradeAreaIsRaisedByTheOtherSpan) {
+  Build({{0, 0}}, {{4, 0}});
+  Cell(1, 1, 20, 200, 4);
+  Enter("101");
+  EXPECT_EQ(maps.DataBounds.MaxY, 4);
+  EXPECT_FLOAT_EQ(maps.MapWidth, 4 * 1.15f);
+}
+
+TEST_F(MktShareTest, SurveyCorrelationAndItsWarning) {
+  Model& m = s.model;
+  m.Header.SurveyCount = 1;
+  m.Surveys.resize(1);
+  SurveyRec& sv = m.Surveys[1];
+  sv.FacilityKey = 10100;
+  sv.RowCount = 4;
+  sv.Rows[1] = {20100, 10, 10};
+  sv.Rows[2] = {20200, 30, 10};
+  sv.Rows[3] = {20100, 99, 99};  // a second row of the same sector is not read
+  sv.Rows[4] = {20300, 5, 10};
+  m.Sectors[3].CurrentPop = 0;
+  Cell(1, 1, 20, 200, 0.5f);
+  Cell(1, 2, 10, 100, 2.2f);
+  Cell(1, 3, 5, 50, 3);
+  d.DisplayCutoff = 0;
+  Enter("101");
+  EXPECT_TRUE(d.FacHasSurvey);
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{" Warning:  Sector 203 ,which is in the survey data, has no demand.  "
+                                                     "Check current population and PCE."});
+  EXPECT_EQ(d.controls.Label1[11].substr(0, 7), "MS Cor ");
+  EXPECT_NE(d.controls.Label1[11].find("   Sales Cor "), std::string::npos);
+}
+
+TEST(MktShareRules, CorrelationIsBlankWithoutVariance) {
+  SurveySums one;
+  one.Add(10, 20, 1, 2);
+  EXPECT_EQ(CorrelationText(one), "");
+  SurveySums two;
+  two.Add(10, 20, 1, 2);
+  two.Add(20, 40, 2, 4);
+  EXPECT_EQ(CorrelationText(two), "MS Cor 1.00   Sales Cor 1.00");
+}
+
+TEST_F(MktShareTest, SectorViewAddsTheSharesOfTheFacilitiesByRing) {
+  Build({{0, 0}, {3, 4}, {-2, 1}}, {{1, 1}});
+  Cell(1, 1, 10, 1, 0.4f);
+  Cell(2, 1, 20, 1, 2.5f);
+  Cell(3, 1, 5, 1, 2.9f);
+  d.DisplayCutoff = 0;
+  d.ModeClick(false);
+  Enter("201");
+  EXPECT_EQ(d.secsav, 1);
+  EXPECT_FALSE(d.controls.createDistrictVisible);
+  EXPECT_EQ(d.controls.Label1[12], "1 mi - 10.00");
+  EXPECT_EQ(d.controls.Label1[13], "2 mi - 10.00");
+  EXPECT_EQ(d.controls.Label1[14], "3 mi - 35.00");
+  EXPECT_EQ(d.controls.Label1[15], "");
+  EXPECT_EQ(d.controls.Label1[0], "Sector 201");
+  EXPECT_EQ(d.controls.Label1[2].substr(0, 21), "Population...........");
+  d.ValueModeClick(2);
+  Enter("201");
+  EXPECT_EQ(d.controls.lblMileHead, "Cum %Bus");
+  EXPECT_EQ(d.controls.Label1[12], "");
+}
+
+TEST_F(MktShareTest, SectorViewFitMessages) {
+  Build({{0, 0}}, {{1, 1}});
+  Cell(1, 1, 10, 1, 0.4f);
+  d.ModeClick(false);
+  d.DisplayCutoff = 50;
+  Enter("201");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kNoFacilitiesForCutoff});
+  s.model.Header.MapScale = 0;
+  d.DisplayCutoff = 0;
+  Enter("201");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{std::string(kNoFacilitiesForCutoff) + " "});
+}
+
+TEST_F(MktShareTest, SecondVocabularySectorPanel) {
+  s.sys.SysHeader.VocabularySet = 2;
+  s.run.Vocabulary = MakeVocabularyWords(2);
+  Cell(1, 1, 10, 1, 0.4f);
+  d.DisplayCutoff = 0;
+  d.ModeClick(false);
+  Enter("201");
+  EXPECT_EQ(d.controls.Label1[3].substr(0, 23), "P.C.W..................");
+  EXPECT_EQ(d.controls.Label1[5].substr(0, 25), "Noise....................");
+}
+
+TEST_F(MktShareTest, EntryTurnsTheTextIntoAMapKeyOrRefusesIt) {
+  s.model.Facilities[2].MapKey = 1230;
+  Cell(2, 1, 20, 200, 0.5f);
+  Enter("12.3");
+  EXPECT_EQ(d.facsav, 2);
+  Enter("word");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"word is not a valid facility id"});
+  EXPECT_FALSE(d.enterArmed);
+  EXPECT_EQ(d.controls.txtFacSec, "");
+  EXPECT_EQ(d.controls.focus, "");
+  Enter("999");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"999 is not a valid facility id"});
+  EXPECT_EQ(d.controls.focus, "txtFacSec");
+  d.ModeClick(false);
+  Enter("999");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"999 is not a valid sector id"});
+  maps.DrawingStreets = true;
+  Enter("201");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kDrawingSpecRefusal});
+}
+
+TEST_F(MktShareTest, EnterActsOnlyWhileArmed) {
+  Cell(1, 1, 20, 200, 0.5f);
+  d.enterArmed = false;
+  d.controls.txtFacSec = "101";
+  d.FacSecKeyUp(13);
+  EXPECT_EQ(d.facsav, 0);
+  EXPECT_TRUE(d.enterArmed);
+  d.FacSecKeyUp(13);
+  EXPECT_EQ(d.facsav, 1);
+}
+
+TEST_F(MktShareTest, CutoffChecksByMode) {
+  struct Case {
+    int mode;
+    const char* text;
+    bool accepted;
+    const char* message;
+  };
+  const Case cases[] = {
+      {0, "99.9", true, nullptr},
+      {0, "100", false, " is not a valid market share cutoff (0.0-99.9)"},
+      {0, "-1", false, " is not a valid market share cutoff (0.0-99.9)"},
+      {1, "500", true, nullptr},
+      {1, "-5", true, nullptr},
+      {0, "abc", false, " is not a valid cutoff"},
+  };
+  for (const Case& c : cases) {
+    d.ValueModeClick(c.mode);
+    const float before = d.DisplayCutoff;
+    d.controls.txtMScut = c.text;
+    d.CutoffLostFocus();
+    if (c.accepted) {
+      EXPECT_FLOAT_EQ(d.DisplayCutoff, std::stof(c.text)) << c.text;
+      EXPECT_EQ(d.prevCutoff, c.text);
+      EXPECT_TRUE(d.controls.mapCleared);
+      EXPECT_TRUE(ui.TakeTexts().empty());
+    } else {
+      EXPECT_EQ(d.DisplayCutoff, before) << c.text;
+      EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{std::string(c.text) + c.message});
+      EXPECT_EQ(d.controls.focus, "txtMScut");
+    }
+  }
+}
+
+TEST_F(MktShareTest, NextAndPreviousFollowTheGridAndPassOverClosedFacilities) {
+  Build({{0, 0}, {1, 1}, {2, 2}, {3, 3}}, {{1, 0}});
+  for (size_t f = 1; f <= 4; ++f) Cell(f, 1, 10, 1, 1);
+  s.run.FacColumnSorted = true;
+  s.model.FacilityOrder[1] = 4;
+  s.model.FacilityOrder[2] = 3;
+  s.model.FacilityOrder[3] = 2;
+  s.model.FacilityOrder[4] = 1;
+  s.model.ClosedFlag[2] = true;
+  d.DisplayCutoff = 0;
+  d.cmdNextClick();
+  EXPECT_EQ(d.facsav, 4);
+  d.cmdNextClick();
+  EXPECT_EQ(d.facsav, 3);
+  d.cmdNextClick();  // 2 is closed
+  EXPECT_EQ(d.facsav, 1);
+  d.cmdNextClick();
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"You are at the last facility"});
+  d.cmdPrevClick();
+  EXPECT_EQ(d.facsav, 3);
+  s.model.ClosedFlag[4] = true;
+  d.cmdPrevClick();
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"You are at the first facility"});
+  EXPECT_EQ(d.facsav, 3);
+  d.ModeClick(false);
+  d.cmdPrevClick();
+  EXPECT_EQ(d.secsav, 1);
+  d.cmdNextClick();
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"You are at the last sector"});
+}
+
+TEST_F(MktShareTest, HighlightedGroupsKeepTheirOwnMembers) {
+  s.model.SectorGroupDefs[3].set("201-202");
+  d.Activate();
+  EXPECT_EQ(d.controls.cmbSecGrp, (std::vector<std::string>{"0", "3"}));
+  d.GroupClick(true, "3");  // not dropped: nothing
+  EXPECT_EQ(d.hiSecGrp, 0);
+  d.GroupDropDown(true);
+  d.GroupClick(true, "3");
+  EXPECT_EQ(d.hiSecGrp, 3);
+  EXPECT_EQ(d.HiSecMembers, (std::vector<int16_t>{1, 2}));
+  s.selection.Count = 0;  // another command parses into the shared list
+  EXPECT_EQ(d.HiSecMembers.size(), 2u);
+  d.GroupDropDown(true);
+  d.GroupClick(true, "0");
+  EXPECT_EQ(d.hiSecGrp, 0);
+  EXPECT_TRUE(d.HiSecMembers.empty());
+  d.GroupDropDown(true);
+  d.GroupClick(true, "9");  // undefined: the parser's message, the number kept
+  EXPECT_EQ(d.hiSecGrp, 9);
+  EXPECT_FALSE(ui.TakeTexts().empty());
+}
+
+TEST_F(MktShareTest, ZoomAndMoveStates) {
+  struct Step {
+    const char* button;
+    bool drawing;
+    bool zoom;
+    bool move;
+  };
+  const Step steps[] = {
+      {"zoom", false, true, false}, {"zoom", false, false, false}, {"move", false, false, true},
+      {"zoom", false, true, false}, {"move", false, false, true},  {"move", false, false, false},
+      {"zoom", false, true, false}, {"full", true, true, false},   {"zoom", true, true, false},
+      {"full", false, false, false},
+  };
+  for (const Step& st : steps) {
+    maps.DrawingStreets = st.drawing;
+    const std::string b = st.button;
+    if (b == "zoom") d.cmdZoomClick();
+    if (b == "move") d.cmdMoveMapClick();
+    if (b == "full") d.cmdFullScrnClick();
+    EXPECT_EQ(maps.ZoomMode, st.zoom) << b;
+    EXPECT_EQ(d.MoveMapMode, st.move) << b;
+    if (st.drawing) {
+      EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kDrawingStreetsRefusal});
+    }
+  }
+}
+
+TEST_F(MktShareTest, ZoomMakesASquareOfTheLargerSideAndStaysArmed) {
+  d.cmdZoomClick();
+  d.Press(0, 0, true);
+  d.Move(1, 0.5, true);
+  d.Release(2, 1, true);
+  EXPECT_FLOAT_EQ(maps.MapWidth, 2);
+  EXPECT_FLOAT_EQ(maps.View.Top, 1.5f);
+  EXPECT_FLOAT_EQ(maps.View.Bottom, -0.5f);
+  EXPECT_TRUE(maps.ZoomMode);
+  d.Press(0, 0, true);
+  d.Release(0, 0, true);
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kZoomNoLocation});
+  d.Press(0, 0, true);
+  d.Release(0.09f, 0.09f, true);
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kZoomTooSmall});
+  d.Press(0, 0, true);
+  d.Release(0.1f, 0.05f, true);
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  EXPECT_FLOAT_EQ(maps.MapWidth, 0.1f);
+}
+
+TEST_F(MktShareTest, AZoomedViewIsKeptForTheNextFacility) {
+  Cell(1, 1, 20, 200, 0.5f);
+  Cell(2, 1, 20, 200, 0.5f);
+  d.cmdZoomClick();
+  d.Press(0, 0, true);
+  d.Release(2, 2, true);
+  Enter("101");
+  EXPECT_FLOAT_EQ(maps.MapWidth, 2);
+  d.cmdFullScrnClick();
+  EXPECT_FLOAT_EQ(maps.MapWidth, 11.5f);
+}
+
+TEST_F(MktShareTest, CreateDistrictWritesTheGroupsAndTheSummaryFields) {
+  Build({{0, 0}, {1, 1}, {2, 2}}, {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}});
+  for (size_t k = 1; k <= 5; ++k) s.model.Sectors[k].MapKey = static_cast<int32_t>(10000 + 100 * k);
+  s.model.Sectors[5].MapKey = 10600;
+  for (size_t k = 1; k <= 5; ++k) Cell(1, k, k == 4 ? 0 : 20, 10, 1);
+  Cell(2, 1, 1, 9.99f, 1);  // just under 0.25 % of the district's 4,000
+  Cell(3, 1, 1, 10, 1);     // exactly 0.25 %
+  s.model.FacilityTexts[1].Chain.set("Acme");
+  s.model.FacilityTexts[2].Chain.set(" acme ");
+  s.model.FacilityTexts[3].Chain.set("site");
+  for (size_t g = 1; g <= 75; ++g) {
+    s.model.SectorGroupDefs[g].set("");
+    s.model.FacilityGroupDefs[g].set("");
+  }
+  s.model.SectorGroupDefs[1].set("201");
+  d.DisplayCutoff = 10;
+  Enter("101");
+  MainGrids grids;
+  SetUpGroupGrids(grids.spsecgrp, grids.spfacgrp);
+  FieldPort port;
+  ui.Input(std::string("  acme "));
+  d.cmdCreateDistrictClick(grids, port);
+  ASSERT_EQ(ui.prompts.size(), 1u);
+  EXPECT_EQ(ui.prompts[0].title, kDistrictChainTitle);
+  EXPECT_EQ(ui.prompts[0].prompt, kDistrictChainPrompt);
+  EXPECT_EQ(s.run.DistrictChainName, "  acme ");
+  EXPECT_EQ(s.model.SectorGroupDefs[2].trimmed(), "101-103,106");
+  EXPECT_EQ(grids.spsecgrp.DisplayText(1, 2), "101-103,106");
+  EXPECT_EQ(s.model.FacilityGroupDefs[1].trimmed(), "101,103");
+  EXPECT_EQ(port.fields["FrmDistrictSumRpt.txtSecGrp"], "2");
+  EXPECT_EQ(port.fields["FrmDistrictSumRpt.txtFacGrp"], "1");
+  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{"Sector group 2 = 101-103,106", "Facility group 1 = 101,103"}));
+  ui.Input(std::nullopt);
+  d.cmdCreateDistrictClick(grids, port);
+  EXPECT_EQ(s.run.DistrictChainName, "");
+  EXPECT_EQ(s.model.SectorGroupDefs[3].trimmed(), "101-103,106");
+  EXPECT_EQ(s.model.FacilityGroupDefs[2].trimmed(), "103");
+}
+
+TEST_F(MktShareTest, CreateDistrictMessages) {
+  MainGrids grids;
+  SetUpGroupGrids(grids.spsecgrp, grids.spfacgrp);
+  FieldPort port;
+  d.cmdCreateDistrictClick(grids, port);
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"unknown facility"});
+  Cell(1, 1, 20, 200, 0.5f);
+  s.model.Sectors[1].CurrentPop = 0;
+  d.DisplayCutoff = 10;
+  Enter("101");
+  for (size_t g = 1; g <= 74; ++g) s.model.SectorGroupDefs[g].set("201");
+  s.model.SectorGroupDefs[75].set("");
+  ui.Input(std::string("x"));
+  d.cmdCreateDistrictClick(grids, port);
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"There are no empty sector groups - create district aborted."});
+  s.model.SectorGroupDefs[5].set("   ");
+  ui.Input(std::string("x"));
+  d.cmdCreateDistrictClick(grids, port);
+  EXPECT_EQ(ui.TakeTexts(),
+            (std::vector<std::string>{"Sector group 5 = 201",
+                                      "There is no sector potential for these sectors - check population and PCE - "
+                                      "create district aborted"}));
+}
+
+TEST_F(MktShareTest, PrintQuestionBlanksTheFourLabels) {
+  Cell(1, 1, 20, 200, 0.5f);
+  Enter("101");
+  ui.Answer(Answer::Cancel);
+  EXPECT_FALSE(d.BeforePrint().go);
+  EXPECT_EQ(ui.boxes.back().title, "Some users do not want the curve, etc. to print out");
+  EXPECT_EQ(ui.boxes.back().text, "Do you want to blank out curve through IPA rank?");
+  EXPECT_NE(d.controls.Label1[7], "");
+  ui.Answer(Answer::Yes);
+  d.cmdMoveMapClick();
+  const DMSPrintStart start = d.BeforePrint();
+  EXPECT_TRUE(start.go && start.blanked);
+  EXPECT_FALSE(d.MoveMapMode);
+  for (size_t i = 7; i <= 10; ++i) EXPECT_EQ(d.controls.Label1[i], "");
+  d.RedrawForPrint();
+  EXPECT_NE(d.controls.Label1[8], "");
+  d.ModeClick(false);
+  const size_t asked = ui.boxes.size();
+  EXPECT_TRUE(d.BeforePrint().go);
+  EXPECT_EQ(ui.boxes.size(), asked);
+}
+
+TEST_F(MktShareTest, ActivationResetsTheWindowState) {
+  Cell(1, 1, 20, 200, 0.5f);
+  s.sys.SysSettings.MarketShareCutoff = 2.5f;
+  d.ValueModeClick(1);
+  Enter("101");
+  d.Activate();
+  EXPECT_EQ(d.facsav, 0);
+  EXPECT_EQ(d.ValueMode, "MS");
+  EXPECT_EQ(d.controls.txtMScut, "2.5");
+  EXPECT_FLOAT_EQ(d.DisplayCutoff, 2.5f);
+  EXPECT_TRUE(d.controls.facilityMode);
+  EXPECT_EQ(d.ShownSectors.size(), 4u);
+}
+
+}  // namespace
+}  // namespace tavri
