@@ -529,6 +529,7 @@ TEST_F(MktShareTest, CreateDistrictWritesTheGroupsAndTheSummaryFields) {
   EXPECT_EQ(s.model.FacilityGroupDefs[1].trimmed(), "101,103");
   EXPECT_EQ(port.fields["FrmDistrictSumRpt.txtSecGrp"], "2");
   EXPECT_EQ(port.fields["FrmDistrictSumRpt.txtFacGrp"], "1");
+  EXPECT_EQ(port.fields["FrmDistrictSumRpt.txtFacNum"], "101.");  // the picture keeps its point
   EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{"Sector group 2 = 101-103,106", "Facility group 1 = 101,103"}));
   ui.Input(std::nullopt);
   d.cmdCreateDistrictClick(grids, port);

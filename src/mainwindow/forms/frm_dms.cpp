@@ -273,6 +273,10 @@ void FrmDMS::MakeControls(QWidget* central) {
     if (i == 0) l->setFont(Sized(base, 9.75, true));
     label1_[static_cast<size_t>(i)] = l;
   }
+  // Captions keep whole in their design widths: the font shrinks where the platform's is wider.
+  for (QRadioButton* o : {optFacil_, optSector_, optSC_[0], optSC_[1], optSC_[2], optValue_[0], optValue_[1], optValue_[2]})
+    FitCaption(o, o->text(), o->width() - 22);
+  for (QLabel* l : {lblFacSec_, lblMS}) FitCaption(l, l->text(), l->width() - 2);
   lblMileHead_ = new QLabel("Cum %Bus", central);
   lblMileHead_->setObjectName("lblMileHead");
   lblMileHead_->setFont(Sized(base, 8.25, true));
