@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "base/number_format.h"
+#include "form1_fixture.h"
+#include "grids/main_grids.h"
+#include "maps/forms/map_picture_widget.h"
+#include "maps/map_state.h"
+#include "maps/mktshare/mkt_share_display.h"
+#include "mainwindow/forms/frm_dms.h"
+#include "sample/sample_market.h"
+#include "session/session.h"
+
+namespace tavri {
+namespace {
+
+struct FrmDMSTest : Form1Fixture {
+  FrmDMSTest() {
+    MakeSampleMarket({.facilities = 40, .sectors = 250}, s);
+    s.run.ModelLoaded = true;
+    LoadRecordGrids();
+    s.run.GridEventsOn = true;
+    s.run.GridChanged = false;
+  }
+  FrmDMS* Dms() { return static_cast<FrmDMS*>(form->Window("FrmDMS")); }
+  void Type(const char* box, const QString& text) {
+    auto* edit = FindChild<QLineEdit>(Dms(), box);
+    edit->setFocus();
+    edit->setText(text);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &up);
+  }
+  std::string Label(int i) { return FindChild<QLabel>(Dms(), ("Label1_" + std::to_string(i)).c_str())->text().toStdString(); }
+  int Count(QRgb colour) {
+    const QImage& img = Dms()->Picture1()->Image();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour;
+    return n;
+  }
+};
+
+TEST_F(FrmDMSTest, F4OpensTheWindowWithEveryControl) {
+  Trigger("mnuDisplayMktShr");
+  ASSERT_TRUE(Dms()->isVisible());
+  EXPECT_TRUE(ui.Texts().empty());
+  const std::pair<const char*, const char*> captions[] = {
+      {"OptMS", "MS"},          {"OptVol", "Vol"},        {"OptBus", "%Bus"},         {"optFacil", "Facility"},
+      {"optSector", "Sector"},  {"cmdZoom", "Zoom"},      {"cmdFullScrn", "Full Screen"}, {"cmdMoveMap", "Move Map"},
+      {"cmdPrint", "Print"},    {"cmdExit", "EXIT"},      {"cmdPrev", "previous"},    {"cmdNext", "next"},
+      {"cmdShowSisBar", "Show Sis Bar"}, {"cmdMap", "Mod Map"}, {"optSC_0", "Regular"}, {"optSC_1", "Thematic"},
+      {"optSC_2", "Lifestyle"}, {"cmdCreateDistrict", "Create District"}, {"cmdLSon", "LS On"}, {"cmdLSoff", "LS Off"},
+  };
+  for (const auto& [name, caption] : captions) {
+    auto* b = FindChild<QAbstractButton>(Dms(), name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_EQ(b->text().toStdString(), caption) << name;
+  }
+  for (const char* hidden : {"cmdLSon", "cmdLSoff", "cmdCreateDistrict", "cmdShowClosedFacils", "cmdMap"})
+    EXPECT_FALSE(FindChild<QWidget>(Dms(), hidden)->isVisible()) << hidden;
+  EXPECT_EQ(FindChild<QLabel>(Dms(), "lblMS")->text(), "Cutoff");
+  EXPECT_EQ(FindChild<QLabel>(Dms(), "Label2_0")->text(), "Hilite Sec Grp");
+  EXPECT_EQ(FindChild<QGroupBox>(Dms(), "frmSecColor")->title(), " Sectors");
+  for (int i = 0; i < 24; ++i) EXPECT_NE(FindChild<QLabel>(Dms(), ("Label1_" + std::to_string(i)).c_str()), nullptr);
+  EXPECT_TRUE(FindChild<QRadioButton>(Dms(), "OptMS")->isChecked());
+  EXPECT_TRUE(FindChild<QRadioButton>(Dms(), "optSC_0")->isChecked());
+  EXPECT_EQ(FindChild<QComboBox>(Dms(), "cmbSecGrp")->itemText(0), "0");
+  // The main map is square, the overview half its side beside it.
+  MapPictureWidget* p1 = Dms()->Picture1();
+  MapPictureWidget* p2 = Dms()->Picture2();
+  EXPECT_EQ(p1->width(), p1->height());
+  EXPECT_NEAR(p2->width(), p1->width() / 2, 2);
+  EXPECT_EQ(p2->x(), p1->width());
+}
+
+TEST_F(FrmDMSTest, AFacilityThenASectorAndCreateDistrict) {
+  Trigger("mnuDisplayMktShr");
+  ASSERT_TRUE(Dms()->isVisible());
+  const std::string key = MapKeyText(s.model.Facilities[1].MapKey);
+  Type("txtFacSec", QString::fromStdString(key));
+  EXPECT_EQ(Label(0), "Facility " + key);
+  EXPECT_TRUE(FindChild<QPushButton>(Dms(), "cmdCreateDistrict")->isVisible());
+  EXPECT_GT(Count(qRgb(0, 128, 0)), 100);  // the sectors at or above the cutoff
+  EXPECT_GT(Count(qRgb(0, 0, 255)), 10);   // the facility shown
+
+  ui.Input(std::string(""));
+  ui.AnswerAllWith(Answer::OK);
+  FindChild<QPushButton>(Dms(), "cmdCreateDistrict")->click();
+  const std::vector<std::string> texts = ui.Texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front().rfind("Sector group ", 0), 0u);
+  const int g = std::stoi(texts.front().substr(13));
+  EXPECT_FALSE(form->Grids().spsecgrp.DisplayText(1, g).empty());
+  EXPECT_EQ(FindChild<QLineEdit>(form->Window("FrmDistrictSumRpt"), "txtSecGrp")->text().toStdString(), std::to_string(g));
+
+  FindChild<QRadioButton>(Dms(), "optSector")->click();
+  EXPECT_FALSE(FindChild<QPushButton>(Dms(), "cmdCreateDistrict")->isVisible());
+  EXPECT_TRUE(FindChild<QPushButton>(Dms(), "cmdShowClosedFacils")->isVisible());
+  EXPECT_EQ(FindChild<QPushButton>(Dms(), "cmdShowClosedFacils")->text(), "Show Closed");
+  const std::string sec = MapKeyText(s.model.Sectors[1].MapKey);
+  Type("txtFacSec", QString::fromStdString(sec));
+  EXPECT_EQ(Label(0), "Sector " + sec);
+}
+
+TEST_F(FrmDMSTest, ModelsWithoutSectorsAndPlanarModelsAreRefused) {
+  s.model.Header.Coordinates = kCoordinatesPlanar;
+  ui.AnswerAllWith(Answer::OK);
+  Trigger("mnuDisplayMSwMap");
+  EXPECT_FALSE(Dms()->isVisible());
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"You must have lat-long coordinate system (on header info) to utilize maps"});
+  s.model.Header.SectorCount = 0;
+  s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = true;
+  Trigger("mnuDisplayMktShr");
+  EXPECT_FALSE(Dms()->isVisible());
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kNoFacOrSecMessage});
+}
+
+TEST_F(FrmDMSTest, ExitEscAndALeftoverZoom) {
+  form->Maps().ZoomMode = true;  // left armed by another window
+  Trigger("mnuDisplayMktShr");
+  ASSERT_TRUE(Dms()->isVisible());
+  EXPECT_FALSE(form->Maps().ZoomMode);
+  form->Maps().DrawingStreets = true;
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(Dms(), &esc);
+  EXPECT_TRUE(form->Maps().StopDrawing);
+  form->Maps().StopDrawing = false;
+  form->Maps().DrawingStreets = false;
+  FindChild<QPushButton>(Dms(), "cmdZoom")->click();
+  EXPECT_TRUE(form->Maps().ZoomMode);
+  FindChild<QPushButton>(Dms(), "cmdExit")->click();
+  EXPECT_TRUE(form->Maps().StopDrawing);
+  EXPECT_FALSE(form->Maps().ZoomMode);
+  EXPECT_FALSE(Dms()->isVisible());
+}
+
+}  // namespace
+}  // namespace tavri
