@@ -32,7 +32,6 @@ GroupText BuildGroupText(const std::vector<bool>& marked, const std::vector<int3
   auto tooLong = [&](bool afterRun) {
     if (Trim(text).size() <= kGroupTextMax) return false;
     out.error = TooLong(sectors, afterRun);
-    out.atRunEnd = afterRun;
     text.clear();
     return true;
   };

@@ -23,7 +23,6 @@ inline constexpr size_t kGroupTextMax = 500;
 struct GroupText {
   std::string text;
   std::string error;
-  bool atRunEnd = false;  // the overflow came with a run's last key
 };
 GroupText BuildGroupText(const std::vector<bool>& marked, const std::vector<int32_t>& keys, bool sectors);
 

@@ -187,6 +187,60 @@ TEST_F(MktShareTest, FacilityViewValuesRingsPanelAndTable) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
+TEST_F(MktShareTest, StreetLayersFromSevenDownAndAStopEmptiesTheLayer) {
+  maps.Flags.WithMap = true;
+  for (int l : {7, 5, 2}) {
+    StreetLayer& L = maps.Layers[static_cast<size_t>(l)];
+    L.Use = true;
+    L.Present[0] = true;
+    L.File[0] = " street" + std::to_string(l) + "b ";
+  }
+  std::vector<PenStyle> styles;
+  host.streets.after = [&](MapState& ms, const StreetCall& c) {
+    styles.push_back(pic.DrawStyle());
+    if (c.layer == 2) ms.StopDrawing = true;
+  };
+  Cell(1, 1, 20, 200, 0.5f);
+  Enter("101");
+  const std::vector<StreetCall>& calls = host.streets.calls;
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].kind + std::to_string(calls[0].layer), "dxf7");  // the sector boundaries are always text
+  EXPECT_EQ(calls[1].kind + std::to_string(calls[1].layer) + calls[1].path, "binary5street5b");
+  EXPECT_EQ(calls[2].kind + std::to_string(calls[2].layer), "binary2");
+  EXPECT_TRUE(calls[0].drawingStreets);
+  EXPECT_EQ(styles[1], PenStyle::DashDot);
+  EXPECT_EQ(styles[0], PenStyle::Solid);
+  EXPECT_TRUE(maps.Layers[7].Cached[0]);
+  EXPECT_FALSE(maps.Layers[2].Cached[0]);
+  EXPECT_FALSE(maps.DrawingStreets || maps.StopDrawing);
+  EXPECT_EQ(host.keyPreview, (std::vector<bool>{true, false}));
+  host.streets.calls.clear();
+  host.streets.after = nullptr;
+  Enter("101");
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].kind + std::to_string(calls[0].layer), "saved7");
+  EXPECT_EQ(calls[1].kind + std::to_string(calls[1].layer), "saved5");
+  EXPECT_EQ(calls[2].kind + std::to_string(calls[2].layer), "binary2");
+}
+
+TEST_F(MktShareTest, LifestyleColouringAtTheSecondLimitTakesTheSecondSwatch) {
+  Model& m = s.model;
+  m.LifestyleWeights = LifestyleWeightArray(1, 1, m.Facilities.size());
+  m.LifestyleWeights(1, 1, 1) = 150;
+  m.Lifestyle.SectorSegmentIndex.resizeClear(m.Sectors.size());
+  for (size_t k = 1; k <= 3; ++k) m.Lifestyle.SectorSegmentIndex[k] = {1, 1};
+  d.Profile.on = true;
+  d.Profile.limits = {200, 150, 100};
+  Cell(1, 1, 20, 200, 0.5f);
+  Enter("101");
+  int swatch = 0;
+  for (const CanvasCall& c : canvas.Calls(CanvasOp::Circle)) swatch += c.fillColour == Rgb{0, 255, 255} && c.fillStyle == FillStyle::Solid;
+  EXPECT_EQ(swatch, 3 + 1);  // every sector, and the legend's second row
+  bool title = false;
+  for (const CanvasCall& c : canvas.Calls(CanvasOp::Text)) title = title || c.text == "Lifestyle Weight";
+  EXPECT_TRUE(title);
+}
+
 TEST_F(MktShareTest, SecondVocabularyPanel) {
   s.sys.SysHeader.VocabularySet = 2;
   s.run.Vocabulary = MakeVocabularyWords(2);

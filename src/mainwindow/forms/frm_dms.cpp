@@ -300,14 +300,10 @@ void FrmDMS::MakeControls(QWidget* central) {
   });
 }
 
-void FrmDMS::SetMainLinks(MainLinks links) {
-  links_ = std::move(links);
-  if (links_.sectorDialogs) links_.sectorDialogs->LoadThematicFields();
-}
+void FrmDMS::SetMainLinks(MainLinks links) { links_ = std::move(links); }
 
 void FrmDMS::Load() {
   dms_->Load();
-  if (links_.sectorDialogs) links_.sectorDialogs->LoadThematicFields();
   unloaded_ = false;
   Sync();
 }
@@ -409,7 +405,10 @@ void FrmDMS::Activate() {
 }
 
 void FrmDMS::ShowMktShrDisplay() {
+  // The thematic field list is filled on each opening, so that it speaks the vocabulary and
+  // knows the future growth of the model now open; its choice is kept.
   if (unloaded_) Load();
+  if (links_.sectorDialogs) links_.sectorDialogs->LoadThematicFields();
   DMSControls& c = dms_->controls;
   dms_->OverviewFrame = {};
   // A zoom or move another window left armed does not carry into this one.
@@ -461,6 +460,7 @@ void FrmDMS::cmdExitClick() {
 void FrmDMS::cmdMapClick() {
   Run([this] {
     if (links_.showLayerDialog) links_.showLayerDialog();
+    dms_->Activate();  // the window is active again after the dialog
   });
   if (!maps_.DrawingStreets) ShowMktShrDisplay();
 }
@@ -472,19 +472,24 @@ void FrmDMS::ColouringClick(int index) {
       return;
     }
     dms_->controls.optSC = index;
+    bool cancelled = false;
     if (index == 1) {
       dms_->Profile.on = false;
-      if (links_.sectorDialogs && ShowThematicFromMarketShare(session_, maps_, *links_.sectorDialogs)) {
-        dms_->SectorColouringRegular();
-        return;
-      }
+      cancelled = links_.sectorDialogs && ShowThematicFromMarketShare(session_, maps_, *links_.sectorDialogs);
     } else {
       maps_.Flags.ThematicMode = false;
       if (!lsProfile_)
-        lsProfile_ = new FrmLSProfile(dms_->Profile, maps_.Flags.ThematicMode, ui_, [this] { dms_->controls.optSC = 0; }, this);
+        lsProfile_ = new FrmLSProfile(dms_->Profile, maps_.Flags.ThematicMode, ui_, [this] { cancelled_ = true; }, this);
+      cancelled_ = false;
       lsProfile_->exec();
+      cancelled = cancelled_;
     }
+    // Cancel chose "Regular", whose click redraws before the dialog goes.
+    if (cancelled) dms_->SectorColouringRegular();
     QCoreApplication::processEvents();
+    // The window is active again once the dialog closed: its activation runs before the redraw,
+    // so the colouring shows from the next facility or sector chosen.
+    dms_->Activate();
     dms_->AfterColouringDialog();
   });
 }

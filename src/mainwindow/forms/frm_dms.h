@@ -108,6 +108,7 @@ class FrmDMS : public QMainWindow {
   bool keyPreview_ = false;
   bool running_ = false;
   bool unloaded_ = false;
+  bool cancelled_ = false;  // the lifestyle dialog's Cancel
   int pointerShown_ = 0;
 };
 

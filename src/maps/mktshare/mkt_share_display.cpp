@@ -71,6 +71,36 @@ int LifestyleWeight(const Model& m, size_t sector, size_t facility) {
   return w(static_cast<size_t>(pair.first), static_cast<size_t>(pair.second), facility);
 }
 
+// The box's width and height in miles and a square `widen` times the larger of them, centred on
+// it, as the view and MapWidth; false, with nothing written, when either side has no length.
+bool SquareView(const Model& m, const ModelBounds& b, double widen, MapState& maps, Ui& ui) {
+  Notices notices;
+  double width = 0;
+  double height = 0;
+  if (m.Header.Coordinates == kCoordinatesLatLong) {
+    width = (CalcDistMiles(b.MinY, b.MinY, b.MinX, b.MaxX, notices) + CalcDistMiles(b.MaxY, b.MaxY, b.MinX, b.MaxX, notices)) / 2;
+    height = CalcDistMiles(b.MaxY, b.MinY, b.MinX, b.MinX, notices);
+  } else {
+    const double k = static_cast<double>(m.Header.MapScale) * m.Header.DistanceFactor;
+    width = std::fabs(static_cast<double>(b.MaxX) - b.MinX) * k;
+    height = std::fabs(static_cast<double>(b.MaxY) - b.MinY) * k;
+  }
+  ShowNotices(ui, notices);
+  width = static_cast<float>(width);
+  height = static_cast<float>(height);
+  if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height)) return false;
+  const double across = static_cast<float>(widen * std::max(width, height));
+  maps.MapWidth = static_cast<float>(across);
+  const double uY = std::fabs(static_cast<double>(b.MaxY) - b.MinY) / height;
+  const double uX = std::fabs(static_cast<double>(b.MaxX) - b.MinX) / width;
+  MapView& v = maps.View;
+  v.Top = static_cast<float>(b.MaxY + uY * (across - height) / 2);
+  v.Bottom = static_cast<float>(b.MinY - uY * (across - height) / 2);
+  v.Right = static_cast<float>(b.MaxX + uX * (across - width) / 2);
+  v.Left = static_cast<float>(b.MinX - uX * (across - width) / 2);
+  return true;
+}
+
 }  // namespace
 
 MktShrDisplay::MktShrDisplay(Session& s, MapState& maps, Ui& ui, MapPicture& main, MapPicture& overview, MapHost& host)
@@ -142,33 +172,11 @@ bool MktShrDisplay::WholeModelView() {
   const Model& m = s_.model;
   const ModelBounds b = GetModelBounds(m);
   maps_.DataBounds = b;
-  Notices notices;
-  double width = 0;
-  double height = 0;
-  if (m.Header.Coordinates == kCoordinatesLatLong) {
-    width = (CalcDistMiles(b.MinY, b.MinY, b.MinX, b.MaxX, notices) + CalcDistMiles(b.MaxY, b.MaxY, b.MinX, b.MaxX, notices)) / 2;
-    height = CalcDistMiles(b.MaxY, b.MinY, b.MinX, b.MinX, notices);
-  } else {
-    const double k = static_cast<double>(m.Header.MapScale) * m.Header.DistanceFactor;
-    width = std::fabs(static_cast<double>(b.MaxX) - b.MinX) * k;
-    height = std::fabs(static_cast<double>(b.MaxY) - b.MinY) * k;
-  }
-  ShowNotices(ui_, notices);
-  width = static_cast<float>(width);
-  height = static_cast<float>(height);
-  if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height)) {
+  if (!SquareView(m, b, 1.05, maps_, ui_)) {
     ui_.MsgBox(kNoLocationOpenMessage);
     return false;
   }
-  const double across = static_cast<float>(1.05 * std::max(width, height));
-  maps_.MapWidth = static_cast<float>(across);
-  const double uY = std::fabs(static_cast<double>(b.MaxY) - b.MinY) / height;
-  const double uX = std::fabs(static_cast<double>(b.MaxX) - b.MinX) / width;
-  MapView& v = maps_.View;
-  v.Top = static_cast<float>(b.MaxY + uY * (across - height) / 2);
-  v.Bottom = static_cast<float>(b.MinY - uY * (across - height) / 2);
-  v.Right = static_cast<float>(b.MaxX + uX * (across - width) / 2);
-  v.Left = static_cast<float>(b.MinX - uX * (across - width) / 2);
+  const MapView& v = maps_.View;
   pic2_.Scale(v.Left, v.Top, v.Right, v.Bottom);
   return true;
 }
@@ -243,33 +251,10 @@ bool MktShrDisplay::FitView(ModelBounds b, bool sectorView) {
       b.MaxY = b.MaxY + (b.MaxX - b.MinX);
     maps_.DataBounds = b;
   }
-  Notices notices;
-  double width = 0;
-  double height = 0;
-  if (m.Header.Coordinates == kCoordinatesLatLong) {
-    width = (CalcDistMiles(b.MinY, b.MinY, b.MinX, b.MaxX, notices) + CalcDistMiles(b.MaxY, b.MaxY, b.MinX, b.MaxX, notices)) / 2;
-    height = CalcDistMiles(b.MaxY, b.MinY, b.MinX, b.MinX, notices);
-  } else {
-    const double k = static_cast<double>(m.Header.MapScale) * m.Header.DistanceFactor;
-    width = std::fabs(static_cast<double>(b.MaxX) - b.MinX) * k;
-    height = std::fabs(static_cast<double>(b.MaxY) - b.MinY) * k;
-  }
-  ShowNotices(ui_, notices);
-  width = static_cast<float>(width);
-  height = static_cast<float>(height);
-  if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height)) {
+  if (!SquareView(m, b, 1.15, maps_, ui_)) {
     ui_.MsgBox(sectorView ? std::string(kNoFacilitiesForCutoff) + " " : std::string(kNoLocationMessage));
     return false;
   }
-  const double across = static_cast<float>(1.15 * std::max(width, height));
-  maps_.MapWidth = static_cast<float>(across);
-  const double uY = std::fabs(static_cast<double>(b.MaxY) - b.MinY) / height;
-  const double uX = std::fabs(static_cast<double>(b.MaxX) - b.MinX) / width;
-  MapView& v = maps_.View;
-  v.Top = static_cast<float>(b.MaxY + uY * (across - height) / 2);
-  v.Bottom = static_cast<float>(b.MinY - uY * (across - height) / 2);
-  v.Right = static_cast<float>(b.MaxX + uX * (across - width) / 2);
-  v.Left = static_cast<float>(b.MinX - uX * (across - width) / 2);
   ApplyView();
   return true;
 }
@@ -1050,7 +1035,7 @@ void MktShrDisplay::cmdCreateDistrictClick(MainGrids& grids, MainWindowPort& por
   }
   const GroupText secText = BuildGroupText(marked, keys, true);
   if (!secText.error.empty()) {
-    ui_.MsgBox(secText.atRunEnd ? secText.error + "- create district aborted" : secText.error);
+    ui_.MsgBox(secText.error);
     return;
   }
   auto firstBlank = [](auto& defs) -> size_t {
