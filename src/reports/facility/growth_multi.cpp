@@ -17,6 +17,7 @@
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
+#include "reports/single/forecast_figures.h"
 #include "reports/single/forecast_rules.h"
 #include "session/session.h"
 
@@ -95,15 +96,14 @@ Notices RptGrowthMulti(const Session& s, int forecast, Sheet& sheet, WorkerPool&
     const float factor = strategy.EndFactors[static_cast<size_t>(y + 1)];
     std::vector<double>& v = volume[static_cast<size_t>(y)];
     v.resize(count);
+    Vec1<int16_t> pop;
+    Vec1<float> pce;
     if (method == 1) {
-      for (size_t k = 0; k < count; ++k) {
-        const size_t f = static_cast<size_t>(list[k]);
-        v[k] = CalcSalesWithDraw(m.Facilities[f], s.calc.FacilityVolume[f]) * factor;
-      }
+      for (size_t k = 0; k < count; ++k) v[k] = CalcForecastSales(s, list[k], strategy, factor, pop, pce);
       continue;
     }
-    Vec1<int16_t> pop(static_cast<size_t>(std::max<int16_t>(m.Header.SectorCount, 0)));
-    Vec1<float> pce(pop.size());
+    pop = Vec1<int16_t>(static_cast<size_t>(std::max<int16_t>(m.Header.SectorCount, 0)));
+    pce = Vec1<float>(pop.size());
     const int months = m.Header.MonthsToMarket + 12 * y;
     const Notices found = FindPop(m, s.run, months, pop);
     notices.insert(notices.end(), found.begin(), found.end());
@@ -111,9 +111,7 @@ Notices RptGrowthMulti(const Session& s, int forecast, Sheet& sheet, WorkerPool&
     pool.Run((count + kChunk - 1) / kChunk, [&](size_t t) {
       const size_t end = std::min(count, (t + 1) * kChunk);
       for (size_t k = t * kChunk; k < end; ++k) {
-        const int f = list[k];
-        v[k] = CalcSalesWithDraw(m.Facilities[static_cast<size_t>(f)],
-                                 CalcFacVolImage(m, s.calc, factor, pop, pce, f, method));
+        v[k] = CalcForecastSales(s, list[k], strategy, factor, pop, pce);
       }
     });
   }

@@ -22,7 +22,32 @@ constexpr std::array<std::string_view, kMaxForecastYears> kYearLabels = {
     "1st Year", "2nd Year", "3rd Year", "4th Year", "5th Year",
     "6th Year", "7th Year", "8th Year", "9th Year", "10th Year"};
 
+// The facility's trade-area volume against projected populations and PCE with its pull or share
+// times `factor` (CalcFacVolImage).
+float ProjectedVolume(const Session& s, int facility, int mode, float factor, const Vec1<int16_t>& pop,
+                      const Vec1<float>& pce) {
+  const Model& m = s.model;
+  const CalcState& c = s.calc;
+  const size_t sectors = static_cast<size_t>(UsedCount(m.Header.SectorCount, m.Sectors.size()));
+  const size_t f = static_cast<size_t>(facility);
+  // A calculation that never ran leaves its arrays short of the model: no pull, no volume.
+  if (c.TotalPull.size() < sectors || c.PullMatrix.rows() < f || c.PullMatrix.cols() < sectors ||
+      m.ClosedFlag.size() < f || pop.size() < sectors || pce.size() < sectors) {
+    return 0;
+  }
+  return CalcFacVolImage(m, c, factor, pop, pce, facility, mode);
+}
+
 }  // namespace
+
+double CalcForecastSales(const Session& s, int facility, const ForecastStrategy& strategy, float factor,
+                         const Vec1<int16_t>& pop, const Vec1<float>& pce) {
+  const FacilityRec& rec = s.model.Facilities[static_cast<size_t>(facility)];
+  if (strategy.CalcMethod == 1) {
+    return static_cast<double>(factor) * CalcSalesWithDraw(rec, ValueAt(s.calc.FacilityVolume, facility));
+  }
+  return CalcSalesWithDraw(rec, ProjectedVolume(s, facility, strategy.CalcMethod, factor, pop, pce));
+}
 
 int ForecastYears(const ForecastStrategy& strategy) {
   return std::clamp<int>(strategy.Years, 1, kMaxForecastYears);
@@ -46,7 +71,7 @@ void BeginForecastSheet(Sheet& sheet, ReportWindow& window, int rows, std::span<
 }
 
 ForecastRun::ForecastRun(const Session& s, int facility, const ForecastStrategy& strategy)
-    : s_(s), facility_(facility), mode_(strategy.CalcMethod), factorMethod_(strategy.CalcMethod == 1) {
+    : s_(s), facility_(facility), strategy_(strategy), mode_(strategy.CalcMethod), factorMethod_(strategy.CalcMethod == 1) {
   currentVolume_ = ValueAt(s.calc.FacilityVolume, facility);
   baseSales_ = Sales(currentVolume_);
   const float size = ValueAt(s.model.FacilitySize, facility);
@@ -54,6 +79,8 @@ ForecastRun::ForecastRun(const Session& s, int facility, const ForecastStrategy&
 }
 
 void ForecastRun::ProjectTo(int months) {
+  if (projected_ == months) return;
+  projected_ = months;
   const Notices found = FindPop(s_.model, s_.run, months, pop_);
   notices.insert(notices.end(), found.begin(), found.end());
   const int16_t pceMonths = static_cast<int16_t>(
@@ -61,17 +88,11 @@ void ForecastRun::ProjectTo(int months) {
   ProjectPCE(s_.model, pceMonths, pce_);
 }
 
-float ForecastRun::Volume(float factor) const {
-  const Model& m = s_.model;
-  const CalcState& c = s_.calc;
-  const size_t sectors = static_cast<size_t>(UsedCount(m.Header.SectorCount, m.Sectors.size()));
-  const size_t f = static_cast<size_t>(facility_);
-  // A calculation that never ran leaves its arrays short of the model: no pull, no volume.
-  if (c.TotalPull.size() < sectors || c.PullMatrix.rows() < f || c.PullMatrix.cols() < sectors ||
-      m.ClosedFlag.size() < f || pop_.size() < sectors || pce_.size() < sectors) {
-    return 0;
-  }
-  return CalcFacVolImage(m, c, factor, pop_, pce_, facility_, mode_);
+float ForecastRun::Volume(float factor) const { return ProjectedVolume(s_, facility_, mode_, factor, pop_, pce_); }
+
+double ForecastRun::CalcForecastSales(float factor, int months) {
+  if (!factorMethod_) ProjectTo(months);
+  return tavri::CalcForecastSales(s_, facility_, strategy_, factor, pop_, pce_);
 }
 
 double ForecastRun::Sales(double volume) const {

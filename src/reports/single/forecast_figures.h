@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -29,6 +30,14 @@ std::string_view YearLabel(int year);
 // long headings running on into empty cells.
 void BeginForecastSheet(Sheet& sheet, ReportWindow& window, int rows, std::span<const double> widths);
 
+// A facility's forecast sales for one factor of the strategy in a market projected to one month
+// (`pop`, `pce`): Calc Meth 1 scales the sales of the facility's current volume and reads no
+// projection; Calc Meth 2 scales the facility's share of every sector and any other method its
+// pull (CalcFacVolImage), the sales following from the volume by the facility's draw. A market
+// whose calculation never sized its arrays, or a projection short of the sectors, sells nothing.
+double CalcForecastSales(const Session& s, int facility, const ForecastStrategy& strategy, float factor,
+                         const Vec1<int16_t>& pop, const Vec1<float>& pce);
+
 // One facility under one strategy for one run of a report. The populations and PCE are those of
 // the last month projected; FindPop's notices gather in `notices` for the command to show.
 class ForecastRun {
@@ -43,8 +52,12 @@ class ForecastRun {
   // The facility's current calculated volume (0 where the calculation never sized its arrays).
   float CurrentVolume() const { return currentVolume_; }
 
-  // Populations and PCE of `months` after the field date.
+  // Populations and PCE of `months` after the field date; the month projected last is kept, so
+  // asking for it again projects nothing.
   void ProjectTo(int months);
+  // CalcForecastSales at `months` after the field date, projecting the market there unless the
+  // strategy is the factor method.
+  double CalcForecastSales(float factor, int months);
   // The facility's volume against the projected populations and PCE with its pull times factor.
   float Volume(float factor) const;
   // Sales from a volume of the trade area, by the facility's draw.
@@ -57,11 +70,13 @@ class ForecastRun {
  private:
   const Session& s_;
   int facility_;
+  const ForecastStrategy& strategy_;
   int mode_;
   bool factorMethod_;
   double baseSales_ = 0;
   double sizeDivisor_ = 1;
   float currentVolume_ = 0;
+  std::optional<int> projected_;
   Vec1<int16_t> pop_;
   Vec1<float> pce_;
 };

@@ -68,30 +68,15 @@ Notices RptGrowthPattern(const Session& s, Sheet& sheet, ReportWindow& window, i
   for (int col : {4, 6}) FormatDataBlock(sheet, col, col, 9, last, DataFormat::Number(2, true));
 
   const int months = m.Header.MonthsToMarket;
-  const double base = run.BaseSales();
   const double size = run.SizeDivisor();
-  int month = months - 6;
   for (int y = 1; y <= years; ++y) {
     const size_t k = static_cast<size_t>(y);
-    double average = 0;
-    double ending = 0;
-    if (run.FactorMethod()) {
-      average = strategy.AvgFactors[k] * base;
-      ending = strategy.EndFactors[k] * base;
-    } else {
-      run.ProjectTo(month);
-      average = run.Sales(run.Volume(strategy.AvgFactors[k]));
-      if (y == 1) {
-        // The first year ends at the market date: the facility's volume as it stands.
-        month = months;
-        ending = run.Sales(run.CurrentVolume());
-      } else {
-        month += 6;
-        run.ProjectTo(month);
-        ending = run.Sales(run.Volume(strategy.EndFactors[k]));
-      }
-      month += 6;
-    }
+    // The average at mid-year, the ending at the year's end; the first year ends at the market
+    // date, where a projection ends with the facility's volume as it stands.
+    const int end = months + 12 * (y - 1);
+    const double average = run.CalcForecastSales(strategy.AvgFactors[k], end - 6);
+    const double ending = y == 1 && !run.FactorMethod() ? run.Sales(run.CurrentVolume())
+                                                        : run.CalcForecastSales(strategy.EndFactors[k], end);
     const int row = 2 * y + 8;
     sheet.SetText(2, row, YearLabel(y));
     sheet.SetNumber(3, row, average);
@@ -142,22 +127,15 @@ Notices RptGrowthTotalSales(const Session& s, Sheet& sheet, ReportWindow& window
   sheet.ApplyStyle(Block::Range(5, 8, 6, last), text);
 
   const int months = m.Header.MonthsToMarket;
-  const double base = run.BaseSales();
   const std::string beyond = GeneralNumber(100 - rec.DrawPct) + "%     ";
   for (int y = 1; y <= years; ++y) {
     const size_t k = static_cast<size_t>(y);
-    run.ProjectTo(months + 12 * (y - 1));
+    const int month = months + 12 * (y - 1);
+    run.ProjectTo(month);
     const float spending = run.Spending();
-    double sales = 0;
-    double shareVolume = 0;
-    if (run.FactorMethod()) {
-      sales = strategy.EndFactors[k] * base;
-      shareVolume = static_cast<double>(strategy.EndFactors[k]) * run.CurrentVolume();
-    } else {
-      const float v = run.Volume(strategy.EndFactors[k]);
-      sales = run.Sales(v);
-      shareVolume = v;
-    }
+    const double sales = run.CalcForecastSales(strategy.EndFactors[k], month);
+    const double shareVolume = run.FactorMethod() ? static_cast<double>(strategy.EndFactors[k]) * run.CurrentVolume()
+                                                  : run.Volume(strategy.EndFactors[k]);
     const int row = 2 * y + 6;
     sheet.SetText(1, row, std::string(YearLabel(y)) + " (" + std::to_string(s.run.MarketDate.Year + y - 1) + ")");
     sheet.SetNumber(2, row, sales);

@@ -58,34 +58,16 @@ Notices RptQuarters(const Session& s, Sheet& sheet, ReportWindow& window, int fa
   // In the first vocabulary set the fourth quarter, which ends at the market date, is the
   // facility's volume as it stands.
   const bool projectFourth = s.sys.SysHeader.VocabularySet == 2;
-  int month = months - 12;
   for (int q = 1; q <= 4; ++q) {
     const float factor = strategy.QuarterFactors[static_cast<size_t>(q)];
-    double sales = 0;
-    month += 3;
-    if (run.FactorMethod()) {
-      sales = factor * run.BaseSales();
-    } else if (q < 4 || projectFourth) {
-      run.ProjectTo(month);
-      sales = run.Sales(run.Volume(factor));
-    } else {
-      sales = run.Sales(run.CurrentVolume());
-    }
+    const double sales = q < 4 || projectFourth || run.FactorMethod()
+                             ? run.CalcForecastSales(factor, months - 12 + 3 * q)
+                             : run.Sales(run.CurrentVolume());
     writeRow(q + 6, kQuarterLabels[static_cast<size_t>(q - 1)], sales);
   }
 
-  month = months;
   for (int y = 1; y <= years; ++y) {
-    const float factor = strategy.EndFactors[static_cast<size_t>(y)];
-    double sales = 0;
-    if (run.FactorMethod()) {
-      sales = factor * run.BaseSales();
-    } else {
-      run.ProjectTo(month);
-      sales = run.Sales(run.Volume(factor));
-      month += 12;
-    }
-    writeRow(y + 11, YearLabel(y), sales);
+    writeRow(y + 11, YearLabel(y), run.CalcForecastSales(strategy.EndFactors[static_cast<size_t>(y)], months + 12 * (y - 1)));
   }
   return std::move(run.notices);
 }

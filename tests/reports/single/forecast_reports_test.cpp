@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 #include "calc/image_calibration.h"
 #include "calc/pce.h"
 #include "calc/population.h"
 #include "calc/market_calc.h"
+#include "reports/facility/growth_multi.h"
+#include "reports/single/forecast_figures.h"
 #include "reports/single/growth_pattern.h"
 #include "reports/single/quarters.h"
 #include "../report_fixture.h"
+#include "support/sheet_dump.h"
 
 namespace tavri {
 namespace {
@@ -308,6 +313,57 @@ TEST_F(ForecastReports, PopulationsBeyondTheLimitAreReportedAndTheReportGoesOn) 
   EXPECT_NE(texts[1].find(" The temporary current population is being set to 32767."), std::string::npos);
   EXPECT_EQ(R().DisplayText(1, 12), "3rd Year (2011)");
   EXPECT_GT(*R().Number(2, 12), 0);
+}
+
+// Every sales figure of the growth reports on a growing market under both projection methods, a
+// draw and a class-2 store, to the last bit: one forecast routine serves all of them, and these
+// are the figures the reports gave before it did.
+TEST_F(ForecastReports, GrowthFiguresUnderProjection) {
+  LinearGrowth();
+  s.model.Header.InflationPct = 3;
+  s.model.Facilities[1].DrawPct = 60;
+  s.model.Facilities[2].DrawPct = 30;
+  s.model.Facilities[2].StoreClass = 2;
+  ForecastStrategy& f = s.model.Forecasts[1];
+  f.Years = 3;
+  for (size_t q = 1; q <= 4; ++q) f.QuarterFactors[q] = 0.8f + 0.05f * static_cast<float>(q);
+  for (size_t y = 1; y <= 10; ++y) {
+    f.AvgFactors[y] = 0.95f + 0.02f * static_cast<float>(y);
+    f.EndFactors[y] = 1.0f + 0.03f * static_cast<float>(y);
+  }
+  std::vector<double> figures;
+  auto take = [&](int c0, int c1, int r0) {
+    for (int r = r0; r <= R().RowCount(); ++r) {
+      for (int c = c0; c <= c1; ++c) figures.push_back(R().Number(c, r).value_or(-1));
+    }
+  };
+  for (int16_t method : {2, 3}) {
+    f.CalcMethod = method;
+    for (int facility : {1, 2}) {
+      RptGrowthPattern(s, R(), window, facility, 1);
+      take(3, 6, 10);
+      RptGrowthTotalSales(s, R(), window, facility, 1);
+      take(2, 4, 8);
+      for (int16_t set : {1, 2}) {
+        s.sys.SysHeader.VocabularySet = set;
+        RptQuarters(s, R(), window, facility, 1);
+        take(3, 4, 7);
+      }
+      s.sys.SysHeader.VocabularySet = 1;
+    }
+    s.selection.Count = 2;
+    s.selection.FacilityList[1] = 1;
+    s.selection.FacilityList[2] = 2;
+    RptGrowthMulti(s, 1, R(), pool);
+    take(1, R().ColCount(), 1);
+  }
+  std::string dump;
+  for (double x : figures) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g\n", x);
+    dump += text;
+  }
+  EXPECT_TRUE(MatchesGolden(dump, "reports/golden/growth_figures.txt"));
 }
 
 }  // namespace
