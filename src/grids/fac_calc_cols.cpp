@@ -9,12 +9,17 @@
 
 namespace tavri {
 
-void FillFacCalcCols(const Session& s, Sheet& spfacil1, std::string_view order) {
+namespace {
+
+enum class Fill { MainWindow, AfterRun };
+
+// False when there is no row to write.
+bool WriteCalcCols(const Session& s, Sheet& spfacil1, std::string_view order, Fill fill) {
   const Model& m = s.model;
   const int n = std::min<int>({m.Header.FacilityCount, static_cast<int>(m.Facilities.size()),
                                static_cast<int>(m.FacilitySize.size()), spfacil1.RowCount()});
-  if (n < 1) return;
-  const bool tactics = s.run.ModelKind == "Tactics";
+  if (n < 1) return false;
+  const bool tactics = fill == Fill::AfterRun || s.run.ModelKind == "Tactics";
   const bool regular = order == "Reg";
   const double potential = s.calc.MarketTotals.Potential;
   const double observedTotal = s.calc.MarketTotals.ObservedVolume;
@@ -52,17 +57,30 @@ void FillFacCalcCols(const Session& s, Sheet& spfacil1, std::string_view order) 
       spfacil1.SetNumber(kFacPctFacVolCol, r, static_cast<double>(o) / observedTotal * 100.0);
     }
   }
-  if (tactics) {
-    // Closed facilities, and every facility when nothing is sold, show 0 rather than a share left
-    // over from an earlier calculation.
-    for (int r = 1; r <= n; ++r) {
-      const size_t i = static_cast<size_t>(facilityOf(r));
-      const bool open = i > m.ClosedFlag.size() || !m.ClosedFlag[i];
-      const double share = tacticsSum > 0 && open ? static_cast<double>(calc[i]) / tacticsSum * 100.0 : 0.0;
-      spfacil1.SetNumber(kFacPctFacVolCol, r, share);
-    }
+  if (!tactics) return true;
+  // In the main window closed facilities, and every facility when nothing is sold, show 0 rather
+  // than a share left over from an earlier calculation; after a run the grid has just been
+  // reloaded, and only open facilities of a market that sells get a share written.
+  for (int r = 1; r <= n; ++r) {
+    const size_t i = static_cast<size_t>(facilityOf(r));
+    const bool open = i > m.ClosedFlag.size() || !m.ClosedFlag[i];
+    if (fill == Fill::AfterRun && (!open || !(tacticsSum > 0))) continue;
+    const double share = tacticsSum > 0 && open ? static_cast<double>(calc[i]) / tacticsSum * 100.0 : 0.0;
+    spfacil1.SetNumber(kFacPctFacVolCol, r, share);
   }
+  return true;
+}
+
+}  // namespace
+
+void FillFacCalcCols(const Session& s, Sheet& spfacil1, std::string_view order) {
+  if (!WriteCalcCols(s, spfacil1, order, Fill::MainWindow)) return;
   for (int c = 4; c <= 16; ++c) spfacil1.FitColWidth(c);
+}
+
+void RefreshFacCalcColsAfterRun(const Session& s, Sheet& spfacil1, std::string_view order) {
+  WriteCalcCols(s, spfacil1, order, Fill::AfterRun);
+  for (int c = 4; c <= 16; ++c) spfacil1.SetColWidth(c, spfacil1.MaxTextColWidth(c) + 0.7);
 }
 
 }  // namespace tavri

@@ -23,4 +23,9 @@ inline constexpr int kFacPctFacVolCol = 16;
 // their texts. GridEventsOn is the caller's.
 void FillFacCalcCols(const Session& s, Sheet& spfacil1, std::string_view order);
 
+// The same columns after a Tactics run, by the Tactics figures whatever the model kind: column 16
+// is written only for open facilities and only when some facility sells, and columns 4 to 16 are
+// made 0.7 wider than their widest text (which is all a model without facilities gets).
+void RefreshFacCalcColsAfterRun(const Session& s, Sheet& spfacil1, std::string_view order);
+
 }  // namespace tavri

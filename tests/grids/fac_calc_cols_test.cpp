@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base/sheet.h"
 #include "grids/facility_grid.h"
+#include "grids/input_grids.h"
 #include "grids/main_grids.h"
 #include "support/model_builder.h"
 
@@ -105,6 +107,77 @@ TEST_F(FacCalcCols, NoFacilitiesNothingWritten) {
   grids.spfacil1.SetNumber(kFacCalcVolCol, 1, 5);
   FillFacCalcCols(s, grids.spfacil1, "Reg");
   EXPECT_EQ(Cell(kFacCalcVolCol, 1), 5);
+}
+
+// After a Tactics run the refresh writes what the main window's Tactics fill writes, except the
+// share of a closed facility, which it leaves alone; its widths are the widest text plus 0.7.
+TEST_F(FacCalcCols, RefreshAfterARunMatchesTheTacticsFill) {
+  for (const char* order : {"Reg", "Srt"}) {
+    SCOPED_TRACE(order);
+    Build("Tactics");
+    s.calc.MarketTotals.Potential = 20000;
+    Facility(1, 80, 900, 1000, 2);     // 1,100
+    Facility(2, 80, 900, 1000, 1, 0);  // 1,125, no size
+    Facility(3, 0.5f, 4000, 1000, 1);  // 0
+    s.model.FacilityOrder[1] = 2;
+    s.model.FacilityOrder[2] = 3;
+    s.model.FacilityOrder[3] = 1;
+    s.model.ClosedFlag[3] = true;  // closed, selling nothing
+    Sheet& g = grids.spfacil1;
+    {
+      GridEventsOff off(s.run);  // as the run reloads the grid first
+      LoadFacGrid(s, g, order);
+    }
+    s.model.Facilities[3].DrawPct = 0.5f;  // the reload shows a draw below 1 as 1
+    FillFacCalcCols(s, g, order);
+    std::vector<std::optional<double>> fill;
+    for (int r = 1; r <= 3; ++r) {
+      for (int c : {kFacCalcVolCol, kFacCalcPerAreaCol, kFacTaDifCol, kFacMktShrCol}) fill.push_back(g.Number(c, r));
+    }
+    for (int r = 1; r <= 3; ++r) g.SetNumber(kFacPctFacVolCol, r, 42);
+    RefreshFacCalcColsAfterRun(s, g, order);
+    size_t k = 0;
+    for (int r = 1; r <= 3; ++r) {
+      for (int c : {kFacCalcVolCol, kFacCalcPerAreaCol, kFacTaDifCol, kFacMktShrCol}) {
+        EXPECT_EQ(g.Number(c, r), fill[k++]) << c << "," << r;
+      }
+    }
+    const bool sorted = std::string_view(order) == "Srt";
+    const int row1 = sorted ? 3 : 1;  // the rows of facilities 1, 2 and 3
+    const int row2 = sorted ? 1 : 2;
+    const int row3 = sorted ? 2 : 3;
+    EXPECT_FLOAT_EQ(static_cast<float>(Cell(kFacCalcVolCol, row1)), 1100);
+    EXPECT_FLOAT_EQ(static_cast<float>(Cell(kFacCalcVolCol, row2)), 1125);
+    EXPECT_EQ(Cell(kFacCalcVolCol, row3), 0);
+    EXPECT_EQ(Cell(kFacCalcPerAreaCol, row3), 0);
+    // The open facilities' shares sum to 100; the closed one's cell is not written.
+    EXPECT_DOUBLE_EQ(Cell(kFacPctFacVolCol, row1), 1100.0 / 2225 * 100);
+    EXPECT_DOUBLE_EQ(Cell(kFacPctFacVolCol, row1) + Cell(kFacPctFacVolCol, row2), 100);
+    EXPECT_EQ(Cell(kFacPctFacVolCol, row3), 42);
+    for (int c = 4; c <= 16; ++c) EXPECT_DOUBLE_EQ(g.ColWidth(c), g.MaxTextColWidth(c) + 0.7) << c;
+  }
+}
+
+TEST_F(FacCalcCols, RefreshWithoutFacilitiesOnlyResetsWidths) {
+  Build("Tactics");
+  s.model.Header.FacilityCount = 0;
+  Sheet& g = grids.spfacil1;
+  g.SetNumber(kFacCalcVolCol, 1, 5);
+  g.SetNumber(kFacPctFacVolCol, 1, 5);
+  RefreshFacCalcColsAfterRun(s, g, "Reg");
+  EXPECT_EQ(Cell(kFacCalcVolCol, 1), 5);
+  EXPECT_EQ(Cell(kFacPctFacVolCol, 1), 5);
+  for (int c = 4; c <= 16; ++c) EXPECT_DOUBLE_EQ(g.ColWidth(c), g.MaxTextColWidth(c) + 0.7) << c;
+}
+
+// Nothing sold after a run: no share is written at all.
+TEST_F(FacCalcCols, RefreshWithNothingSoldWritesNoShares) {
+  Build("Tactics");
+  Sheet& g = grids.spfacil1;
+  for (size_t f = 1; f <= 3; ++f) s.calc.FacilityVolume[f] = 0;
+  for (int r = 1; r <= 3; ++r) g.SetNumber(kFacPctFacVolCol, r, 7);
+  RefreshFacCalcColsAfterRun(s, g, "Reg");
+  for (int r = 1; r <= 3; ++r) EXPECT_EQ(Cell(kFacPctFacVolCol, r), 7) << r;
 }
 
 }  // namespace
