@@ -66,7 +66,9 @@ void TacticsTables::WriteChainMSBySec(WriterRun& run, std::span<const std::strin
 void TacticsTables::ReptT10(WriterRun& run, int16_t) { NotAvailable(run); }
 void TacticsTables::ReptT10List(WriterRun& run, int, std::string_view) { NotAvailable(run); }
 void TacticsTables::ReptT11(WriterRun& run) { tavri::WriteSectorSummary(run); }
-void TacticsTables::ReptT12(WriterRun& run, const BasisRequest&) { NotAvailable(run); }
+void TacticsTables::ReptT12(WriterRun& run, const BasisRequest& request) {
+  if (TacBasisOfSales(run, request)) NotAvailable(run);
+}
 void TacticsTables::ReptT13(WriterRun& run, int, int16_t) { NotAvailable(run); }
 void TacticsTables::ReptT14(WriterRun& run, int) { NotAvailable(run); }
 void TacticsTables::ReptT15(WriterRun& run) { NotAvailable(run); }
@@ -93,7 +95,7 @@ int CommentIndent(std::string_view comment) {
 
 void TacRefreshFacGrid(Session& s, Sheet& spfacil1, std::string_view order) {
   GridEventsOff off(s.run);
-  FillFacCalcCols(s, spfacil1, order);
+  RefreshFacCalcColsAfterRun(s, spfacil1, order);
 }
 
 namespace {

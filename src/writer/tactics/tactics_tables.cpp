@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/codec.h"
+#include "base/ui.h"
 #include "base/file_helpers.h"
 #include "base/notice.h"
 #include "base/number_format.h"
@@ -28,6 +29,19 @@ std::string MarketMonth(const Session& s) {
 float Change(double x1, double x2) { return x1 != 0 ? static_cast<float>((x2 - x1) * 100.0 / x1) : 0.0f; }
 
 }  // namespace
+
+std::optional<BasisOfSalesTables> TacBasisOfSales(WriterRun& run, const BasisRequest& request) {
+  // The calculation starts from the market as the rows before it left it.
+  RecalcIfStale(run);
+  Session& s = run.s;
+  BasisOfSalesRun result = CalcBasisOfSales(s.model, s.calc, s.run, s.sys.SysSettings, request, run.ui, run.pool);
+  if (result.refusal != BasisRefusal::None) {
+    run.ui.MsgBox(result.refusalText);
+    return std::nullopt;
+  }
+  ShowNotices(run.ui, result.notices);
+  return std::move(result.tables);
+}
 
 void ReptT1(WriterRun& run) {
   RecalcIfStale(run);
@@ -157,17 +171,9 @@ void ReptT8(WriterRun& run, int f, int forecast) {
   out.Empty();
 
   ForecastRun forecastRun(s, f, strategy);
-  int months = h.MonthsToMarket;
   for (int year = 1; year <= years; ++year) {
-    const float factor = strategy.EndFactors[static_cast<size_t>(year)];
-    double S = 0;
-    if (forecastRun.FactorMethod()) {
-      S = static_cast<double>(factor) * forecastRun.BaseSales();
-    } else {
-      forecastRun.ProjectTo(months);
-      S = forecastRun.Sales(forecastRun.Volume(factor));
-      months += 12;
-    }
+    const double S = forecastRun.CalcForecastSales(strategy.EndFactors[static_cast<size_t>(year)],
+                                                   h.MonthsToMarket + 12 * (year - 1));
     out << indent << RightText(YearLabel(year), 9) << std::string(7, ' ') << NumField(S, "###,###,##0", 12)
         << NumField(S / forecastRun.SizeDivisor(), "##0.00", 9);
     out.EndLine();
