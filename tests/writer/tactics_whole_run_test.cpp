@@ -1,0 +1,151 @@
+// Whole Tactics runs into a report file, as Execute - New Output runs them, and the market they
+// leave behind.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/worker_pool.h"
+#include "calc/market_calc.h"
+#include "calc/market_totals.h"
+#include "calc/read_model.h"
+#include "session/session.h"
+#include "session/vocabulary.h"
+#include "support/temp_dir.h"
+#include "writer/editor/fi_command.h"
+#include "writer/editor/fi_editor.h"
+#include "writer/editor/fi_file.h"
+#include "writer/editor/report_out_file.h"
+#include "writer/tactics/tactics_run.h"
+#include "writer/tactics/tactics_tables.h"
+#include "writer_fixture.h"
+
+namespace tavri {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// The writer market of eight facilities (the third closed) and four sectors in Tactics mode:
+// field date January 2007, market date March 2009 (26 months), every sector at 20 % float, one
+// forecast strategy of three years by factors, and a facility group naming a chain no facility
+// has, so that one T4 row is refused by its table.
+struct WholeTacRun {
+  explicit WholeTacRun(int16_t set) : fx({.facilities = 8, .sectors = 4, .modelKind = "Tactics", .vocabularySet = set, .closed = {3}}) {
+    Model& m = fx.s.model;
+    m.FacilityGroupDefs[5].set("Delta");
+    m.Header.FacilityGroupCount = 5;
+    m.Header.MonthsToMarket = 26;
+    for (size_t i = 1; i <= 4; ++i) m.Sectors[i].FloatPct = m.Sectors[i].BaseFloatPct = 20;
+    ForecastStrategy& f = m.Forecasts[1];
+    f.Name.set("Three years");
+    f.Years = 3;
+    f.CalcMethod = 1;
+    for (size_t y = 1; y <= 10; ++y) f.EndFactors[y] = 1.0f + 0.1f * static_cast<float>(y - 1);
+    m.ForecastCount = 1;
+    // A market calculated from the facilities' places, images and curves.
+    CalcState& c = fx.s.calc;
+    c.DistancesCalculated = c.PullCalculated = c.MarketCalculated = false;
+    CalcMarket(m, c, fx.s.run, fx.ui, fx.pool);
+    CalcMktTotals(m, fx.s.calc, fx.s.run, fx.ui);
+    SetUpFIGrid(fi.tac);
+  }
+  // The report's bytes, and the messages in ui.
+  std::string Run(const Texts& rows) {
+    SetFIRows(fi.tac.spFI, rows);
+    OpenReportOut(fi.writer, dir.File("r.txt"), ReportOutMode::New);
+    FICommandContext c{fx.s, fx.ui, fx.pool, fi.tac};
+    TacRunFI(c);
+    CloseReportOut(fi.writer);
+    return dir.Read("r.txt");
+  }
+
+  WriterFixture fx;
+  FIWindows fi{fx.s.writer};
+  TempDir dir;
+};
+
+// Every kind of scenario row and the built tables: store 2 closes, the date moves to June 2010,
+// the float of sectors 1 and 3 halves and 400 of the remaining 1,600 is released.
+Texts Rows(bool set2) {
+  return {"$ Tactics report",
+          "$",
+          "$  Store 2 closes",
+          "C 2",
+          "T5",
+          "$ The market in June 2010",
+          "Y 2010",
+          "M 6",
+          "F SG1 -50",
+          "RF 400",
+          "T1",
+          "T7 1 1",
+          "T8 1 1",
+          "T3 5",
+          set2 ? "T4 SG1 1" : "T4 4,5",
+          set2 ? "T4 * *" : "T4 *,*",
+          "$  end  "};
+}
+
+TEST(TacRunFI, WholeRunIntoTheReportFile) {
+  WholeTacRun w(1);
+  w.fx.ui.AnswerAllWith(Answer::OK);
+  const std::string report = w.Run(Rows(false));
+  EXPECT_TRUE(MatchesTextGolden(report, "writer/golden/tactics_run.txt"));
+  EXPECT_EQ(w.fx.ui.Texts(), (Texts{"Warning: facility 2 is open but will be closed at the end of the fi run",
+                                    "Chain name DELTA not found", "Error in row 15 in the FI  - report 4 ",
+                                    "FI file complete"}));
+
+  // The market the run leaves: hand-computed from the rows.
+  const Model& m = w.fx.s.model;
+  EXPECT_EQ(m.Header.MonthsToMarket, 41);
+  EXPECT_EQ(w.fx.s.run.MarketDate.Month, 6);
+  EXPECT_EQ(w.fx.s.run.MarketDate.Year, 2010);
+  for (size_t f = 1; f <= 8; ++f) EXPECT_EQ(m.ClosedFlag[f], f == 2 || f == 3) << f;
+  // Sectors 1 and 3 (group 1) at 20 x 0.5, the others at 20; then each x (1,600 - 400) / 1,600.
+  const float floats[] = {7.5f, 15, 7.5f, 15};
+  for (size_t i = 1; i <= 4; ++i) {
+    EXPECT_FLOAT_EQ(m.Sectors[i].FloatPct, floats[i - 1]) << i;
+    // Populations without a trend and PCE without inflation stay as they were.
+    EXPECT_EQ(m.Sectors[i].CurrentPop, 100 * static_cast<int>(i)) << i;
+    EXPECT_FLOAT_EQ(m.Sectors[i].Pce, 10) << i;
+  }
+}
+
+TEST(TacRunFI, WholeRunInTheSecondVocabulary) {
+  WholeTacRun w(2);
+  w.fx.ui.AnswerAllWith(Answer::OK);
+  const std::string report = w.Run(Rows(true));
+  EXPECT_TRUE(MatchesTextGolden(report, "writer/golden/tactics_run_set2.txt"));
+  EXPECT_EQ(w.fx.ui.Texts().back(), "FI file complete") << testing::PrintToString(w.fx.ui.Texts());
+}
+
+// A T12 row's calculation: the market the rows before it left, the study facility open and the
+// replaced one closed after it; a refused request says why and hands nothing to the table.
+TEST(TacRunFI, BasisOfSalesOfARowRunsOnTheRunsMarket) {
+  WholeTacRun w(1);
+  w.fx.ui.AnswerAllWith(Answer::OK);
+  WriterRun run = w.fx.Run();
+  Session& s = w.fx.s;
+  s.calc.MarketCalculated = false;  // as a float row leaves it
+  BasisRequest request;
+  request.strategy = 1;
+  request.study = 1;
+  request.replaced = 3;
+  request.related = {4};
+  const std::optional<BasisOfSalesTables> tables = TacBasisOfSales(run, request);
+  ASSERT_TRUE(tables.has_value()) << testing::PrintToString(w.fx.ui.Texts());
+  EXPECT_EQ(tables->Years, 3);
+  EXPECT_FALSE(s.model.ClosedFlag[1]);
+  EXPECT_TRUE(s.model.ClosedFlag[3]);
+  EXPECT_TRUE(s.calc.MarketCalculated);
+  EXPECT_TRUE(w.fx.ui.Texts().empty());
+
+  s.model.Facilities[1].Image = 0;
+  EXPECT_FALSE(TacBasisOfSales(run, request).has_value());
+  EXPECT_EQ(w.fx.ui.Texts().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tavri
