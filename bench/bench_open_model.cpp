@@ -3,9 +3,12 @@
 // calculated, so that the file holds its distances; the read alone; and the first calculation
 // after an open of a calculated 1,000 x 20,000 model beside the next one (goal: within 1.5x).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -134,9 +137,29 @@ void BM_ReadOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The process's memory in large pages, in MB (0 where the system does not tell): the four matrices
+// of a 1,000 x 20,000 model hold 320 MB.
+double LargePageMb() {
+  std::ifstream in("/proc/self/smaps_rollup");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("AnonHugePages:", 0) == 0) return std::strtod(line.c_str() + 14, nullptr) / 1024;
+  }
+  return 0;
+}
+
+// Page faults of the process so far that did not read a file.
+long MinorFaults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
 // The first calculation after opening a calculated model (the distances as the open leaves them,
 // then pulls, shares and sales, into the matrices the open allocated, whose pages they touch
-// first) beside the next: the same steps again on the same matrices. Arguments: workers (0: all), pause (ms
+// first) beside the next: the same steps again on the same matrices. large_page_mb: the memory in
+// large pages when the first calculation starts; first_faults, next_faults: the page faults each
+// calculation took. Arguments: workers (0: all), pause (ms
 // between the open and the first calculation, as a person takes before choosing Calculate).
 // Only the first calculation is the benchmark's time; first_per_next is the goal's ratio.
 void BM_FirstCalculationAfterOpen(benchmark::State& state) {
@@ -153,19 +176,24 @@ void BM_FirstCalculationAfterOpen(benchmark::State& state) {
   NullProgress progress;
   using Clock = std::chrono::steady_clock;
   auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
-  double first = 0, next = 0;
+  double first = 0, next = 0, largeMb = 0, firstFaults = 0, nextFaults = 0;
   for (auto _ : state) {
     if (!LoadModelFile(c, path, s->run.ModelLoaded)) state.SkipWithError(("open failed: " + ui.last).c_str());
     const bool distances = s->calc.DistancesCalculated;
     std::this_thread::sleep_for(std::chrono::milliseconds(state.range(1)));
+    largeMb += LargePageMb();
+    const long f0 = MinorFaults();
     const auto t0 = Clock::now();
     CalcMarket(s->model, s->calc, s->run, progress, pool);
     const auto t1 = Clock::now();
+    const long f1 = MinorFaults();
     s->calc.DistancesCalculated = distances;
     s->calc.PullCalculated = false;
     s->calc.MarketCalculated = false;
     CalcMarket(s->model, s->calc, s->run, progress, pool);
     const auto t2 = Clock::now();
+    firstFaults += static_cast<double>(f1 - f0);
+    nextFaults += static_cast<double>(MinorFaults() - f1);
     state.SetIterationTime(seconds(t0, t1));
     first += seconds(t0, t1);
     next += seconds(t1, t2);
@@ -175,6 +203,9 @@ void BM_FirstCalculationAfterOpen(benchmark::State& state) {
   state.counters["first_ms"] = 1000 * first / n;
   state.counters["next_ms"] = 1000 * next / n;
   state.counters["first_per_next"] = first / next;
+  state.counters["large_page_mb"] = largeMb / n;
+  state.counters["first_faults"] = firstFaults / n;
+  state.counters["next_faults"] = nextFaults / n;
   std::remove(path.c_str());
 }
 BENCHMARK(BM_FirstCalculationAfterOpen)
