@@ -310,6 +310,11 @@ void MnuRptBasisOfSales(ReportContext& ctx) {
   BasisOfSalesRun run;
   try {
     run = CalcBasisOfSales(s.model, s.calc, s.run, s.sys.SysSettings, request, ui, ctx.pool);
+    if (run.refusal == BasisRefusal::None) {
+      ShowNotices(ui, run.notices);
+      // Putting the market back can fail too; it is then put back once more, as for a failed run.
+      if (pullsRecomputed) PutMarketBack(ctx, totalPull);
+    }
   } catch (const RuntimeError& e) {
     PutMarketBack(ctx, totalPull);
     ui.MsgBox(ErrorMessage(" Sub mnuRptBasisOfSales_Click", e), MsgButtons::OK, "Error");
@@ -323,8 +328,6 @@ void MnuRptBasisOfSales(ReportContext& ctx) {
     ui.MsgBox(run.refusalText);
     return;
   }
-  ShowNotices(ui, run.notices);
-  if (pullsRecomputed) PutMarketBack(ctx, totalPull);
 
   ctx.window.SetReDoVisible(false);
   ctx.window.ShowTab(kTabReport);

@@ -1,11 +1,14 @@
 #include "reports/whatif/basis_of_sales_report.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "base/file_helpers.h"
 #include "base/number_format.h"
+#include "base/runtime_error.h"
 #include "reports/whatif/what_if_fixture.h"
 #include "session/vocabulary.h"
 #include "support/sheet_dump.h"
@@ -52,6 +55,58 @@ class BasisOfSales : public ::testing::Test, public WhatIfFixture {
   }
   double Num(int c, int r) { return R().Number(c, r).value_or(0.0); }
   std::vector<int16_t> relatedToSelect;
+
+  // A run on a port whose Yield fails with "Overflow" once, `failAt` yields after the dialog has
+  // closed (never when the run yields fewer times): true when the failure came. The state before
+  // and after, the Report tab and the boxes are the test's to check.
+  bool RunFailingAt(int failAt, BasisChoice choice, std::vector<int16_t> related) {
+    struct FailingYield : ScriptedUi {
+      int left = -1;
+      bool fired = false;
+      void Yield() override {
+        if (left < 0 || left-- > 0) return;
+        fired = true;
+        throw RuntimeError(kErrOverflow);
+      }
+    } port;
+    port.Input("1");
+    ReportContext ctx{s, port, pool, grids, window, printer};
+    ctx.basisOfSalesDialog = [&](bool) -> std::optional<BasisChoice> {
+      s.selection.Count = static_cast<int16_t>(related.size());
+      for (size_t k = 0; k < related.size(); ++k) s.selection.FacilityList[k + 1] = related[k];
+      port.left = failAt;
+      return choice;
+    };
+    port.AnswerAllWith(Answer::OK);
+    EXPECT_NO_THROW(MnuRptBasisOfSales(ctx)) << "failure at yield " << failAt;
+    failedBoxes = port.boxes;
+    return port.fired;
+  }
+  std::vector<LoggedBox> failedBoxes;
+
+  // Every yield of the run, one after another, fails: the model and the market results come back
+  // bit for bit, the error is shown in the trapped-error form, and no report is written.
+  void FailEveryYield(BasisChoice choice, const std::vector<int16_t>& related) {
+    int failures = 0;
+    for (int k = 0; k < 200; ++k) {
+      SCOPED_TRACE("failure at yield " + std::to_string(k));
+      const SessionSnapshot before = SessionSnapshot::Take(s);
+      window.tabs.clear();
+      if (!RunFailingAt(k, choice, related)) break;
+      ++failures;
+      EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s), kSnapModel | kSnapCalc | kSnapMarketDate));
+      ASSERT_FALSE(failedBoxes.empty());
+      EXPECT_EQ(failedBoxes.back().text,
+                ErrorMessage(" Sub mnuRptBasisOfSales_Click", RuntimeError(kErrOverflow)));
+      EXPECT_EQ(failedBoxes.back().title, "Error");
+      // The preparation clears the Report tab; nothing of the failed run is written to it.
+      for (int r = 1; r <= std::min(R().RowCount(), 40); ++r) {
+        for (int c = 1; c <= 8; ++c) EXPECT_EQ(R().DisplayText(c, r), "") << "row " << r << " column " << c;
+      }
+      EXPECT_TRUE(window.tabs.empty());
+    }
+    EXPECT_GT(failures, 2);
+  }
 };
 
 TEST_F(BasisOfSales, DialogChecksEachBoxInOrder) {
@@ -85,7 +140,9 @@ TEST_F(BasisOfSales, DialogChecksEachBoxInOrder) {
     EXPECT_EQ(out.clear, c.box);
     const std::vector<std::string> texts = ui.TakeTexts();
     EXPECT_EQ(texts, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
-    if (!c.message.empty()) EXPECT_EQ(ui.boxes.back().buttons, MsgButtons::RetryCancel);
+    if (!c.message.empty()) {
+      EXPECT_EQ(ui.boxes.back().buttons, MsgButtons::RetryCancel);
+    }
   }
   BasisChoice choice;
   ASSERT_EQ(BasisOfSalesOK(s, ui, false, "1", "3", " 2, 1", choice).kind, BasisOkOutcome::Accepted);
@@ -122,8 +179,12 @@ TEST_F(BasisOfSales, ThreeYearsWithAReplacementAndARelatedStore) {
   EXPECT_EQ(R().DisplayText(6, 4), "Jun 2011");
   EXPECT_EQ(R().DisplayText(2, 4), "Map Key   1");
   // The percents add up to 100, the cumulative row ends at the grand total.
-  if (Num(3, 14) > 0) EXPECT_NEAR(Num(4, 14), 100, 0.005);
-  if (Num(7, 14) > 0) EXPECT_NEAR(Num(8, 14), 100, 0.005);
+  if (Num(3, 14) > 0) {
+    EXPECT_NEAR(Num(4, 14), 100, 0.005);
+  }
+  if (Num(7, 14) > 0) {
+    EXPECT_NEAR(Num(8, 14), 100, 0.005);
+  }
   EXPECT_EQ(Num(6, 15), Num(7, 14));
   // Only F2 is listed (the study is left out); its Total row, as shown, is the negative of the
   // first table's Related Stores row.
@@ -181,6 +242,8 @@ TEST_F(BasisOfSales, CancelsAndRefusalsChangeNothing) {
   EXPECT_TRUE(SameState(drawless, SessionSnapshot::Take(s), kSnapModel | kSnapCalc | kSnapMarketDate));
 }
 
+TEST_F(BasisOfSales, AFailureAnywhereInTheRunPutsEverythingBack) { FailEveryYield(BasisChoice{1, 3}, {2, 1}); }
+
 class BasisOfSalesSisters : public BasisOfSales {};
 
 TEST_F(BasisOfSalesSisters, ARunThatMovesASisterBarRestoresExactly) {
@@ -193,6 +256,15 @@ TEST_F(BasisOfSalesSisters, ARunThatMovesASisterBarRestoresExactly) {
   Run("1", BasisChoice{1, 3}, {2});
   EXPECT_EQ(s.run.ReportCode, "1F6");
   EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s), kSnapModel | kSnapCalc | kSnapMarketDate));
+}
+
+TEST_F(BasisOfSalesSisters, AFailureAnywhereInARunThatMovesASisterBarPutsEverythingBack) {
+  AddHandSisterPairs(s.model, s.calc);
+  NullProgress quiet;
+  s.calc.DistancesCalculated = false;
+  CalcMarket(s.model, s.calc, s.run, quiet, pool);
+  ASSERT_TRUE(RunMktTotals(s, ui));
+  FailEveryYield(BasisChoice{1, 3}, {2});
 }
 
 }  // namespace
