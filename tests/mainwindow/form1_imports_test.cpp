@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +74,15 @@ TEST_F(ImportForm, SectorTableOpensTheModelessWindowAndAddUpdatesTheModel) {
   QKeyEvent key(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7");
   QApplication::sendEvent(grid, &key);
   EXPECT_FALSE(form->Grids().spsector1.IsEditing());
+  // Nor a paste from the Edit Grid menu.
+  Sheet& sectors = form->Grids().spsector1;
+  sectors.FocusIn();
+  sectors.SetActiveCell(1, 2);
+  const std::string keyBefore = sectors.DisplayText(1, 2);
+  QGuiApplication::clipboard()->setText("9.5\r\n");
+  Trigger("mnuEGPaste");
+  EXPECT_EQ(sectors.DisplayText(1, 2), keyBefore);
+  EXPECT_FALSE(s.grid.SecRowsChanged);
 
   DbImport& db = w->Import();
   Click(db.spDbase, 1);

@@ -28,6 +28,7 @@ namespace tavri {
 
 struct Session;
 struct MainGrids;
+struct FocusedGrid;
 class Ui;
 class SettingsStore;
 class FrmStatus;
@@ -266,6 +267,8 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   // frmDB and frmImpCor, loaded on first use and only hidden afterwards.
   FrmDB* DBaseWindow();
   FrmImpCor* ImpCorDialog();
+  // True while frmDB is open and `grid` is the facility or sector grid: it takes no edits then.
+  bool ImportHoldsGrid(const FocusedGrid& grid) const;
  private:
   void ConnectImportCommands();
   FrmDB* frmDB_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QEvent>
 
 #include "base/paths.h"
+#include "grids/focused_grid.h"
 #include "grids/main_grids.h"
 #include "imports/dbf_export.h"
 #include "imports/dbf_import.h"
@@ -46,6 +47,10 @@ class ImportGridGuard : public QObject {
 };
 
 }  // namespace
+
+bool Form1::ImportHoldsGrid(const FocusedGrid& grid) const {
+  return frmDB_ && frmDB_->isVisible() && (grid.Is("spfacil1") || grid.Is("spsector1"));
+}
 
 ImportContext Form1::ImportCtx() {
   return ImportContext{session_, ui_, *this, *grids_, *this, [this] { CheckLast(); },
@@ -113,6 +118,7 @@ void Form1::ConnectImportCommands() {
     });
   }
 
+  // Typing is refused here; a paste from the Edit Grid menu is refused by ImportHoldsGrid.
   auto* guard = new ImportGridGuard(this, [this] { return frmDB_ && frmDB_->isVisible(); });
   for (const char* name : {"spfacil1", "spsector1"}) {
     const auto it = gridViews_.find(name);
