@@ -75,10 +75,14 @@ TEST(HeaderFields, SimpleRuleTable) {
     if (k.message) f.ui.Answer(Answer::OK);
     FieldOutcome out = f.Commit(k.control, k.entry);
     ASSERT_EQ(f.ui.boxes.size(), k.message ? 1u : 0u);
-    if (k.message) EXPECT_EQ(f.ui.boxes[0].text, k.message);
+    if (k.message) {
+      EXPECT_EQ(f.ui.boxes[0].text, k.message);
+    }
     EXPECT_EQ(out.text, k.shown);
     EXPECT_EQ(out.focus, k.focus);
-    if (k.stored) EXPECT_TRUE(k.stored(f.s));
+    if (k.stored) {
+      EXPECT_TRUE(k.stored(f.s));
+    }
   }
 }
 

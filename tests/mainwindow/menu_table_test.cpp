@@ -17,7 +17,9 @@ TEST(MenuTableTest, NamesAreUniqueAndParentsComeFirst) {
   std::set<std::string_view> seen;
   for (const MenuEntry& e : MainMenuTable()) {
     EXPECT_TRUE(seen.insert(e.name).second) << "duplicate " << e.name;
-    if (!e.parent.empty()) EXPECT_TRUE(seen.count(e.parent)) << e.name << " before its parent " << e.parent;
+    if (!e.parent.empty()) {
+      EXPECT_TRUE(seen.count(e.parent)) << e.name << " before its parent " << e.parent;
+    }
   }
 }
 
@@ -71,7 +73,9 @@ TEST(MenuTableTest, FileMenuEndsWithTheSeparatorAndTheFirstRecentItem) {
 
 TEST(MenuTableTest, EveryMenuNameOtherPartsUseExists) {
   for (const ControlText& t : VocabularyTexts(1))
-    if (t.window == "Form1" && t.object.rfind("mnu", 0) == 0) EXPECT_TRUE(FindMenuEntry(t.object)) << t.object;
+    if (t.window == "Form1" && t.object.rfind("mnu", 0) == 0) {
+      EXPECT_TRUE(FindMenuEntry(t.object)) << t.object;
+    }
   // Shown or hidden by the lifestyle scheme; enabled once a model is open.
   for (std::string_view name :
        {"mnuRptLifestyle", "mnuGraphLifestyle_1", "mnuGraphLifestyle_2", "mnuFsaveas", "mnuFSavMod",
