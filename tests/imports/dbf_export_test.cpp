@@ -70,7 +70,7 @@ TEST(DbfExportTest, NoSectorsNoFacilitiesAndAbortedCommits) {
   EXPECT_NE(f.dir.Read("none.dbf").size(), 0u);
 
   // An edit that fails its checks stops both commands without a further word.
-  ImportContext aborting{f.s, f.ui, f.window, f.grids, f.window, [&] { f.s.run.AbortFlag = true; }};
+  ImportContext aborting{f.s, f.ui, f.window, f.grids, f.window, [&] { f.s.run.AbortFlag = true; }, {}};
   const size_t boxes = f.ui.boxes.size();
   MnuFExFaDbase(aborting);
   MnuFExSecDbase(aborting);

@@ -342,7 +342,9 @@ TEST(DbfImportTest, ValueChecksRepairAndReport) {
     else ChkRngSec(c, f.db, X, k.col, 1, "9.5");
     EXPECT_EQ(X, k.out) << k.in;
     EXPECT_EQ(f.db.errCnt, k.message.empty() ? 0 : 1) << k.in;
-    if (!k.message.empty()) EXPECT_EQ(f.ui.boxes.back().text, k.message);
+    if (!k.message.empty()) {
+      EXPECT_EQ(f.ui.boxes.back().text, k.message);
+    }
   }
   EXPECT_TRUE(f.ui.AllAnswersUsed());
 }
