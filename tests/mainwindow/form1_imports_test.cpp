@@ -8,9 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <filesystem>
 
 #include "imports/forms/frm_db.h"
 #include "imports/forms/frm_imp_cor.h"
+#include "imports/maplink_import.h"
+#include "reports/report_tab.h"
 #include "ui/sheet_view.h"
 
 #include "form1_fixture.h"
@@ -134,6 +138,64 @@ TEST_F(ImportForm, ExportsAskForTheirTable) {
   Trigger("mnuFExSecDbase");
   EXPECT_EQ(ui.boxes.back().text, "The sector data has been written to " + program.File("sec.dbf"));
   EXPECT_EQ(ui.fileDialogs.size(), 2u);
+}
+
+TEST_F(ImportForm, TheMapLinkTabAndWorkbookItemsReachTheirCommands) {
+  s.model.Header.MaxBarriers = 5;
+  // Each import asks for its file with its own filter; Cancel changes nothing.
+  const std::pair<const char*, const char*> imports[] = {{"mnuFImpFacMapLink", kMapLinkFilter},
+                                                         {"mnuFImpSecMapLink", kMapLinkFilter},
+                                                         {"mnuFImpTAMaplink", kMapLinkFilter},
+                                                         {"mnuFImpBarmapInfo", kBarrierFilter}};
+  const int16_t facilities = s.model.Header.FacilityCount;
+  for (const auto& [item, filter] : imports) {
+    ui.File(std::nullopt);
+    Trigger(item);
+    ASSERT_EQ(ui.fileDialogs.size(), 1u) << item;
+    EXPECT_EQ(ui.fileDialogs.back().filter, filter) << item;
+    ui.fileDialogs.clear();
+  }
+  EXPECT_TRUE(ui.Texts().empty());
+  EXPECT_EQ(s.model.Header.FacilityCount, facilities);
+  // "MapLink Tab File" does nothing.
+  Trigger("mnuFImpTAtab");
+  EXPECT_TRUE(ui.fileDialogs.empty());
+  EXPECT_TRUE(ui.Texts().empty());
+
+  // A facility file read whole replaces the facilities and the grid shows them.
+  program.Write("fac.txt", "5.25\tNew Store\t10\t20\t20000\t1000\t0\t0\t0\r\n"
+                           "6.5\tOther Store\t11\t21\t15000\t800\t0\t0\t0\r\n");
+  ui.File(program.File("fac.txt"));
+  Trigger("mnuFImpFacMapLink");
+  EXPECT_TRUE(ui.Texts().empty());
+  EXPECT_EQ(s.model.Header.FacilityCount, 2);
+  EXPECT_EQ(form->Grids().spfacil1.DisplayText(1, 1), "5.25");
+  EXPECT_EQ(form->Grids().spfacil1.DisplayText(1, 2), "6.50");
+
+  // The tab exports write their file and say where.
+  ui.File(program.File("fac_out.txt")).Answer(Answer::OK);
+  Trigger("mnuFExFacTab");
+  ui.File(program.File("sec_out.txt")).Answer(Answer::OK);
+  Trigger("mnuFExSecTab");
+  const std::vector<std::string> texts = ui.TakeTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[0].find(program.File("fac_out.txt")), std::string::npos);
+  EXPECT_NE(texts[1].find(program.File("sec_out.txt")), std::string::npos);
+  EXPECT_EQ(program.Read("fac_out.txt").rfind("Key\tName\t", 0), 0u);
+  EXPECT_FALSE(program.Read("sec_out.txt").empty());
+
+  // Save Grid to XLS File: the grid of the tab on show that has the focus, beside the model.
+  ui.Answer(Answer::OK);
+  Trigger("mnuFSaveGridXLS");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{" Click on a grid before selecting Save Grid to XLS File."});
+  s.run.ModelBasePath = program.File("market");
+  form->Tabs()->setCurrentIndex(2);
+  form->Grids().spsector1.FocusIn();
+  ui.Answer(Answer::OK);
+  Trigger("mnuFSaveGridXLS");
+  const std::string workbook = program.File("marketSE.xlsx");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{std::string(kReportWritten) + workbook});
+  EXPECT_TRUE(std::filesystem::exists(workbook));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdio>
+#include <algorithm>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -18,6 +20,7 @@
 #include "mainwindow/forms/frm_dms.h"
 #include "sample/sample_market.h"
 #include "session/session.h"
+#include "support/temp_dir.h"
 
 namespace tavri {
 namespace {
@@ -140,6 +143,72 @@ TEST_F(FrmDMSTest, ExitEscAndALeftoverZoom) {
   EXPECT_TRUE(form->Maps().StopDrawing);
   EXPECT_FALSE(form->Maps().ZoomMode);
   EXPECT_FALSE(Dms()->isVisible());
+}
+
+// The number of pages pdftotext finds in a PDF (each ends in a form feed); -1 when it cannot run.
+int PdfPages(const std::string& pdf) {
+  const std::string cmd = "pdftotext '" + pdf + "' - 2>/dev/null";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  std::string out;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  if (::pclose(p) != 0) return -1;
+  return static_cast<int>(std::count(out.begin(), out.end(), '\f'));
+}
+
+TEST_F(FrmDMSTest, PrintAsksAboutThePanelLabelsAndPrintsTheWindowIntoAPdf) {
+  Trigger("mnuDisplayMktShr");
+  ASSERT_TRUE(Dms()->isVisible());
+  Type("txtFacSec", QString::fromStdString(MapKeyText(s.model.Facilities[1].MapKey)));
+  std::vector<std::string> panel;
+  for (int i = 7; i <= 10; ++i) panel.push_back(Label(i));
+  ASSERT_FALSE(panel[0].empty());
+  auto print = [&] { FindChild<QPushButton>(Dms(), "cmdPrint")->click(); };
+  const std::string question = "Do you want to blank out curve through IPA rank?";
+
+  // Cancel in the question prints nothing and leaves the labels.
+  ui.Answer(Answer::Cancel);
+  print();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, question);
+  EXPECT_EQ(ui.boxes[0].title, "Some users do not want the curve, etc. to print out");
+  EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::YesNoCancel);
+  EXPECT_TRUE(ui.printerDialogs.empty());
+  EXPECT_EQ(Label(7), panel[0]);
+
+  // Yes: the move mode goes off, each copy is a job of one page, and the window shows the four
+  // labels again afterwards.
+  FindChild<QPushButton>(Dms(), "cmdMoveMap")->click();
+  TempDir dir;
+  PrintChoice choice;
+  choice.copies = 2;
+  choice.outputFile = dir.File("dms.pdf");
+  ui.Answer(Answer::Yes).Printer(choice);
+  print();
+  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{question, question}));
+  EXPECT_EQ(ui.printerDialogs.size(), 1u);
+  EXPECT_FALSE(Dms()->Display().MoveMapMode);
+  EXPECT_EQ(dir.Read("dms.pdf").substr(0, 5), "%PDF-");
+  EXPECT_EQ(PdfPages(choice.outputFile), 1) << "pdftotext is missing: run scripts/install-deps.sh";
+  for (int i = 7; i <= 10; ++i) EXPECT_EQ(Label(i), panel[static_cast<size_t>(i - 7)]) << i;
+
+  // A printer that cannot be written gives the window's error form.
+  choice.copies = 1;
+  choice.outputFile = dir.File("no such folder/dms.pdf");
+  ui.Answer(Answer::No).Printer(choice).Answer(Answer::OK);
+  print();
+  ASSERT_EQ(ui.boxes.size(), 4u);
+  EXPECT_EQ(ui.boxes[3].text.rfind(" FrmDP CmdPrint - Error # 482", 0), 0u);
+  EXPECT_EQ(ui.boxes[3].title, "Error");
+
+  // The sector mode asks nothing; a cancelled printer dialog prints nothing and says nothing.
+  FindChild<QRadioButton>(Dms(), "optSector")->click();
+  ui.Printer(std::nullopt);
+  print();
+  EXPECT_EQ(ui.boxes.size(), 4u);
+  EXPECT_EQ(ui.printerDialogs.size(), 3u);
+  EXPECT_TRUE(ui.AllAnswersUsed());
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
 #include "base/worker_pool.h"
 #include "session/session.h"
 #include "support/form_driver.h"
 #include "support/scripted_ui.h"
+#include "support/temp_dir.h"
 #include "ui/sheet_view.h"
 #include "writer/editor/fi_editor.h"
 #include "writer/editor/fi_file.h"
@@ -179,6 +181,44 @@ TEST_F(FrmFITest, TheBalanceQuestionsChooseChainsThroughTheMainWindowsDialog) {
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(FIRows(fi.bal.spFI), (std::vector<std::string>{"$ first", "B9 Beta,Gamma Grocers"}));
   EXPECT_NE(w.Grid()->Editor(), nullptr);  // the new row is open for typing
+  Get<QAction>(&w, "mnuExit")->trigger();
+}
+
+TEST_F(FrmFITest, ATacticsRunLetsEventsRunOnlyAfterItsLastRowUnderTheHourglass) {
+  FIWindowHost host = Host();
+  FrmFITac* window = nullptr;
+  TempDir dir;
+  struct AtYield {
+    std::string report;
+    bool menus = true;
+    bool buttons = true;
+    int busy = 0;
+  };
+  std::vector<AtYield> yields;
+  host.processPendingEvents = [&] {
+    yields.push_back({dir.Read("run.txt"), window->menuBar()->isEnabled(),
+                      FindChild<QPushButton>(window, "cmdAddRpt_0")->isEnabled(), ui.BusyDepth()});
+  };
+  FrmFITac w(fi.tac, host);
+  window = &w;
+  fi.tac.shown = true;
+  w.Refresh();
+  SetFIRows(fi.tac.spFI, {"$first", "$last"});
+  ui.File(dir.File("run.txt")).Answer(Answer::OK);
+  Get<QAction>(&w, "mnuExNew")->trigger();
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"FI file complete"});
+  // Every row was written before events ran; meanwhile the window took no command and the
+  // pointer stayed the hourglass.
+  ASSERT_FALSE(yields.empty());
+  for (const AtYield& y : yields) {
+    EXPECT_EQ(y.report, "first\r\nlast\r\n");
+    EXPECT_FALSE(y.menus);
+    EXPECT_FALSE(y.buttons);
+    EXPECT_GT(y.busy, 0);
+  }
+  EXPECT_EQ(ui.BusyDepth(), 0);
+  EXPECT_TRUE(w.menuBar()->isEnabled());
+  EXPECT_TRUE(Get<QPushButton>(&w, "cmdAddRpt_0")->isEnabled());
   Get<QAction>(&w, "mnuExit")->trigger();
 }
 
