@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <algorithm>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 
 #include "base/number_format.h"
 #include "form1_fixture.h"
@@ -209,6 +211,36 @@ TEST_F(FrmDMSTest, PrintAsksAboutThePanelLabelsAndPrintsTheWindowIntoAPdf) {
   EXPECT_EQ(ui.boxes.size(), 4u);
   EXPECT_EQ(ui.printerDialogs.size(), 3u);
   EXPECT_TRUE(ui.AllAnswersUsed());
+}
+
+TEST_F(FrmDMSTest, TheDisplaysCutoffIsApartFromTheSystemCutoffOfProjectInfo) {
+  auto* project = form->Tabs()->widget(8)->findChild<QLineEdit*>("txtMScut");
+  auto* display = FindChild<QLineEdit>(Dms(), "txtMScut");
+  ASSERT_NE(project, nullptr);
+  ASSERT_NE(project, display);
+  auto leave = [](QLineEdit* box) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+  };
+  s.sys.SysSettings.MarketShareCutoff = 5;
+  form->SetText(kMainWindow, "txtMScut", "5");
+  EXPECT_EQ(project->text(), "5");
+
+  // A cutoff typed in the display is the display's own.
+  Trigger("mnuDisplayMktShr");
+  ASSERT_TRUE(Dms()->isVisible());
+  EXPECT_EQ(display->text(), "5");
+  display->setText("3");
+  leave(display);
+  EXPECT_EQ(Dms()->Display().DisplayCutoff, 3.0f);
+  EXPECT_EQ(s.sys.SysSettings.MarketShareCutoff, 5.0f);
+  EXPECT_EQ(project->text(), "5");
+
+  // The Project Info field still sets the system cutoff.
+  project->setText("7");
+  leave(project);
+  EXPECT_EQ(s.sys.SysSettings.MarketShareCutoff, 7.0f);
+  EXPECT_EQ(display->text(), "3");
 }
 
 }  // namespace

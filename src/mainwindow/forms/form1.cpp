@@ -30,6 +30,7 @@
 #include "mainwindow/forms/frm_do.h"
 #include "mainwindow/forms/frm_dp.h"
 #include "mainwindow/forms/frm_status.h"
+#include "mainwindow/forms/own_control.h"
 #include "mainwindow/forms/header_field_wiring.h"
 #include "mainwindow/forms/twips.h"
 #include "mainwindow/main_layout.h"
@@ -452,6 +453,10 @@ QObject* Form1::Find(std::string_view window, std::string_view object) const {
   QWidget* root = Window(window);
   if (!root || object.empty()) return root;
   const QString name = Q(object);
+  if (root == this) {
+    if (auto* a = OwnChild<QAction>(*this, name)) return a;
+    return OwnControl(*this, name);
+  }
   if (auto* a = root->findChild<QAction*>(name)) return a;
   return root->findChild<QWidget*>(name);
 }

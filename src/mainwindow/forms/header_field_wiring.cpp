@@ -12,6 +12,7 @@
 #include <string>
 
 #include "mainwindow/capacity_fields.h"
+#include "mainwindow/forms/own_control.h"
 #include "mainwindow/header_fields.h"
 #include "session/session.h"
 
@@ -33,11 +34,11 @@ class WidgetValues : public FieldValues {
  public:
   explicit WidgetValues(QWidget* root) : root_(root) {}
   std::string Text(std::string_view control) const override {
-    auto* e = root_->findChild<QLineEdit*>(QString::fromUtf8(control.data(), static_cast<qsizetype>(control.size())));
+    auto* e = OwnChild<QLineEdit>(*root_, QString::fromUtf8(control.data(), static_cast<qsizetype>(control.size())));
     return e ? e->text().toStdString() : std::string();
   }
   int Index(std::string_view control) const override {
-    auto* c = root_->findChild<QComboBox*>(QString::fromUtf8(control.data(), static_cast<qsizetype>(control.size())));
+    auto* c = OwnChild<QComboBox>(*root_, QString::fromUtf8(control.data(), static_cast<qsizetype>(control.size())));
     return c ? c->currentIndex() : -1;
   }
 
@@ -60,7 +61,7 @@ class HeaderFieldHub : public QObject {
     if (out.tab && tabs_) tabs_->setCurrentIndex(*out.tab);
     if (!out.focus.empty()) {
       // After the focus change under way has finished.
-      QPointer<QWidget> target = window_->findChild<QWidget*>(QString::fromStdString(out.focus));
+      QPointer<QWidget> target = OwnControl(*window_, QString::fromStdString(out.focus));
       QTimer::singleShot(0, this, [target] {
         if (target) target->setFocus(Qt::OtherFocusReason);
       });
@@ -94,7 +95,7 @@ void ConnectHeaderFields(QWidget* window, QTabWidget* tabs, Session& s, MainGrid
                          Ui& ui) {
   auto* hub = new HeaderFieldHub(window, tabs, s, grids, port, ui);
   for (const char* name : kFocusFields) {
-    if (QWidget* w = window->findChild<QWidget*>(name)) w->installEventFilter(hub);
+    if (QWidget* w = OwnControl(*window, name)) w->installEventFilter(hub);
   }
   for (const char* name : {"cmbDist", "cmbLatL", "cmbLifestyles"}) {
     if (auto* c = window->findChild<QComboBox*>(name)) {
