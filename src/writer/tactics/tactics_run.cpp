@@ -33,6 +33,7 @@
 #include "writer/tables/sector_summary.h"
 #include "writer/tables/store_volume.h"
 #include "writer/tactics/tactics_check.h"
+#include "writer/tactics/tactics_market_tables.h"
 #include "writer/tactics/tactics_rows.h"
 #include "writer/tactics/tactics_tables.h"
 #include "writer/text/report_text.h"
@@ -47,7 +48,7 @@ void NotAvailable(WriterRun& run) { run.ui.MsgBox(std::string(kNotAvailable)); }
 }  // namespace
 
 void TacticsTables::ReptT1(WriterRun& run) { tavri::ReptT1(run); }
-void TacticsTables::ReptT2(WriterRun& run, char&) { NotAvailable(run); }
+void TacticsTables::ReptT2(WriterRun& run, char& flag) { tavri::ReptT2(run, flag); }
 void TacticsTables::WriteChainSummary(WriterRun& run, int16_t sortCol, std::span<const std::string> names) {
   tavri::WriteChainSummary(run, sortCol, names);
 }
@@ -66,14 +67,14 @@ void TacticsTables::WriteChainMSBySec(WriterRun& run, std::span<const std::strin
 void TacticsTables::ReptT10(WriterRun& run, int16_t) { NotAvailable(run); }
 void TacticsTables::ReptT10List(WriterRun& run, int, std::string_view) { NotAvailable(run); }
 void TacticsTables::ReptT11(WriterRun& run) { tavri::WriteSectorSummary(run); }
-void TacticsTables::ReptT12(WriterRun& run, const BasisRequest& request) {
-  if (TacBasisOfSales(run, request)) NotAvailable(run);
-}
+void TacticsTables::ReptT12(WriterRun& run, const BasisRequest& request) { tavri::ReptT12(run, request); }
 void TacticsTables::ReptT13(WriterRun& run, int, int16_t) { NotAvailable(run); }
-void TacticsTables::ReptT14(WriterRun& run, int) { NotAvailable(run); }
-void TacticsTables::ReptT15(WriterRun& run) { NotAvailable(run); }
+void TacticsTables::ReptT14(WriterRun& run, int facility) { tavri::ReptT14(run, facility); }
+void TacticsTables::ReptT15(WriterRun& run) { tavri::ReptT15(run); }
 void TacticsTables::ReptT16(WriterRun& run, int16_t, std::span<const std::string>) { NotAvailable(run); }
-void TacticsTables::ReptT17(WriterRun& run, std::string_view, int, int16_t, char) { NotAvailable(run); }
+void TacticsTables::ReptT17(WriterRun& run, std::string_view request, int facility, int16_t count, char flag) {
+  tavri::ReptT17(run, request, facility, count, flag);
+}
 void TacticsTables::ReptT18(WriterRun& run, int, int16_t) { NotAvailable(run); }
 int16_t TacticsTables::WriteNbhdVolMS(WriterRun& run, int16_t secGrp, int16_t facGrp, char option) {
   return tavri::WriteNbhdVolMS(run, secGrp, facGrp, option);
