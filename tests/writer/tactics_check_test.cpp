@@ -127,6 +127,25 @@ TEST(TacCheckFI, VocabularySetTwoPairs) {
               2);
 }
 
+// The sector-and-facility rows of vocabulary set 2 (T4, T20, T21): group references in either
+// case with one or two digits (a third is not read), "*" and ad-hoc lists pass; each faulty row
+// gets one message, the parser's own first where it refuses a part, and the words "T4 requires"
+// whatever the row's report.
+TEST(TacCheckFI, SectorAndFacilityRowsOfVocabularySetTwo) {
+  const std::string row1 = "Row 1 in the FI file";
+  ExpectCases({{{"T4 sg3 fg1"}, {}},
+               {{"T20 SG03 FG01"}, {}},
+               {{"T21 SG013 FG4"}, {}},
+               {{"T4 * *"}, {}},
+               {{"T20 1.5,2.5-4.5 1-2,Beta"}, {}},
+               {{"T20 SG3"}, {row1 + " - T4 requires a sector group and a facility group "}},
+               {{"T21 SGxy FGxy"}, {row1 + " - has a faulty sector group number"}},
+               {{"T4 SG9 FGxy"}, {"Sector group not defined", row1 + " - has a faulty sector group "}},
+               {{"T4 SG1 FGx1"}, {row1 + " - has a faulty facility group number"}},
+               {{"T21 SG1 FG9"}, {"facility group not defined", row1 + " - has a faulty facility group "}}},
+              2);
+}
+
 TEST(TacCheckFI, ScenarioRows) {
   ExpectCases({
       {{"F * 10"}, {}},
