@@ -222,9 +222,7 @@ void DrawSectors(const Session& s, const MapState& maps, double h, MapPicture& p
     host.LayerStarted(MapLayer::Legend);
     DrawLifestyleLegend(s, maps, h, th, pic);
   } else {
-    pic.SetFillColor(kGreen);
-    pic.SetForeColor(kGreen);
-    for (size_t i = 1; i <= n; ++i) DrawSector(m.Sectors[i], h, th, f.SecMKOn, kGreen, pic);
+    DrawPlainSectors(m, h, f.SecMKOn, pic);
   }
 }
 
@@ -295,7 +293,7 @@ void DrawFacilities(const Session& s, const MapState& maps, MapWindow target, Ma
   const Model& m = s.model;
   const MapFlags& f = maps.Flags;
   const size_t n = FacilitiesInUse(m);
-  double h = SymbolSize(pic);
+  const double h = SymbolSize(pic);
   auto closed = [&](size_t i) { return i <= m.ClosedFlag.size() && m.ClosedFlag[i]; };
   if (target == MapWindow::Overrides || f.ThematicMode) {
     pic.SetFillColor(kBlack);
@@ -318,18 +316,32 @@ void DrawFacilities(const Session& s, const MapState& maps, MapWindow target, Ma
     }
   }
   if (target != MapWindow::Path || !f.ShowClosedFacils) return;
+  DrawClosedFacilities(m, pic);
+}
+
+void DrawClosedFacilities(const Model& m, MapPicture& pic) {
   const DrawMode kept = pic.Mode();
-  h = SymbolSize(pic);
+  const double h = SymbolSize(pic);
   pic.SetFillColor(kClosedGrey);
   pic.SetForeColor(kClosedGrey);
   pic.SetDrawMode(DrawMode::Copy);
+  const size_t n = FacilitiesInUse(m);
   for (size_t i = 1; i <= n; ++i) {
-    if (!closed(i)) continue;
+    if (!(i <= m.ClosedFlag.size() && m.ClosedFlag[i])) continue;
     const FacilityRec& fac = m.Facilities[i];
     pic.Box(fac.X - h, fac.Y - h, fac.X + h, fac.Y + h, kBlack);
     FacilityLabel(fac, h, pic);
   }
   pic.SetDrawMode(kept);
+}
+
+void DrawPlainSectors(const Model& m, double h, bool keys, MapPicture& pic) {
+  const double th = pic.TextHeight("123");
+  pic.SetFillStyle(FillStyle::Solid);
+  pic.SetFillColor(kGreen);
+  pic.SetForeColor(kGreen);
+  const size_t n = SectorsInUse(m);
+  for (size_t i = 1; i <= n; ++i) DrawSector(m.Sectors[i], h, th, keys, kGreen, pic);
 }
 
 void DisplayModel(Session& s, MapState& maps, MapWindow target, MapPicture& pic, MapHost& host) {

@@ -15,6 +15,7 @@
 namespace tavri {
 
 struct Session;
+struct Model;
 struct MapState;
 struct BarrierRec;
 class MapPicture;
@@ -81,6 +82,13 @@ void DisplayModel(Session& s, MapState& maps, MapWindow target, MapPicture& pic,
 // The facilities as squares in their chain's colour (black on the Overrides window and in
 // thematic mode), with their map keys; on the Path window the closed ones in grey when asked.
 void DrawFacilities(const Session& s, const MapState& maps, MapWindow target, MapPicture& pic);
+
+// The closed facilities as grey squares outlined in black with their keys in grey, in copy mode
+// (the draw mode is put back): the Path window's closed-facility symbols.
+void DrawClosedFacilities(const Model& m, MapPicture& pic);
+
+// Every sector as the plain green disc of radius h, with its map key beside it when asked.
+void DrawPlainSectors(const Model& m, double h, bool keys, MapPicture& pic);
 
 // The colours of a barrier's figure: its line and crosses, its key, its side lines and weights.
 // Erasing draws the figure again with all three white.

@@ -20,6 +20,7 @@
 #include "maps/full_view.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
+#include "maps/path_modes.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -299,6 +300,7 @@ void PathWindow::Activate() {
   SalesPerSqFt = ComputeSalesPerSqFt(s_);
   maps_.Flags.LifestyleMode = false;
   maps_.Flags.ShowClosedFacils = false;
+  VarIconSize = false;
   controls.cmdShowClosedFacils = "Show Closed";
   if (s_.run.FacColumnSorted) FacGridRow = FacilityRows(s_);
   if (s_.run.SecColumnSorted) SecGridRow = SectorRows(s_);
@@ -669,13 +671,7 @@ void PathWindow::StepSurvey(int step) {
   if (n < 1) return;
   CurSurvey = step > 0 ? NextSurvey(CurSurvey, n) : PrevSurvey(CurSurvey, n);
   const SurveyRec& sv = m.Surveys[static_cast<size_t>(CurSurvey)];
-  const int rows = std::clamp<int>(sv.RowCount, 0, static_cast<int>(kMaxSurveyRows));
-  const size_t sectors = std::min(SectorsInUse(m), m.SectorShowFlags.size());
-  for (size_t i = 1; i <= sectors; ++i) {
-    bool found = false;
-    for (int r = 1; r <= rows && !found; ++r) found = sv.Rows[static_cast<size_t>(r)].SectorKey == m.Sectors[i].MapKey;
-    m.SectorShowFlags[i] = found ? -1 : 0;
-  }
+  MarkSurveySectors(m, sv);
   controls.lblInfo[2] = "Customer survey for facility" + FmtMapKey(sv.FacilityKey);
   DisplayModel();
 }

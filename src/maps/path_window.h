@@ -269,6 +269,8 @@ class PathWindow {
   int16_t barIndx = 0;
   float dpsize = 0;
   float maxSecInfo = 0;
+  bool VarIconSize = false;      // sector value bars
+  bool ClosedFacLabels = false;  // the facility labels on show include closed facilities
   int16_t PathFac = 0;
   int16_t PathSec = 0;
   bool FacEntered = false;
