@@ -26,6 +26,8 @@
 #include "maps/forms/map_window_support.h"
 #include "maps/full_view.h"
 #include "maps/map_state.h"
+#include "maps/path_labels.h"
+#include "maps/path_modes.h"
 #include "maps/path_window.h"
 #include "maps/sector_dialogs.h"
 #include "maps/sector_fields.h"
@@ -228,6 +230,9 @@ FrmDP::FrmDP(Session& session, MapState& maps, Ui& ui, QWidget* parent)
   picture_->setObjectName("Picture1");
   picture_->setGeometry(TwipsRect(this, 800, 200, 5535, 5415));
   path_ = std::make_unique<PathWindow>(session_, maps_, ui_, picture_->Picture(), *host_);
+  labels_ = std::make_unique<PathLabels>(session_, maps_, *path_, picture_->Picture());
+  path_->SetRedrawTails(labels_.get());
+  modes_ = std::make_unique<PathDisplayModes>(session_, maps_, ui_, *path_, *labels_, picture_->Picture());
   tool_ = std::make_unique<Tool>(*this);
   picture_->SetTool(tool_.get());
   MakeControls(central);
@@ -339,6 +344,38 @@ void FrmDP::MakeControls(QWidget* central) {
   on("cmdGrid", [this] { path_->cmdGridClick(); });
   on("cmdNext", [this] { path_->cmdNextClick(); });
   on("cmdPrev", [this] { path_->cmdPrevClick(); });
+  ConnectLabelsAndModes();
+}
+
+void FrmDP::ConnectLabelsAndModes() {
+  for (int i = 0; i < kOptFacCount; ++i)
+    connect(optFac_[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) Run([this, i] { labels_->OptFacClick(i); });
+    });
+  for (int i = 0; i < kOptSecCount; ++i)
+    connect(optSec_[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) Run([this, i] { labels_->OptSecClick(i); });
+    });
+  connect(checkVarIcon_, &QCheckBox::clicked, this, [this] { Run([this] { labels_->CheckVarIconClick(); }); });
+  auto on = [this](const char* name, std::function<void()> f) {
+    connect(Button(name), &QPushButton::clicked, this, [this, f = std::move(f)] { Run(f); });
+  };
+  on("cmdFacMK", [this] { labels_->cmdFacMKClick(); });
+  on("cmdSecMK", [this] { labels_->cmdSecMKClick(); });
+  on("cmdShowSelSec", [this] {
+    modes_->SetDialogs(links_.sectorDialogs);
+    modes_->cmdShowSelSecClick();
+  });
+  on("CmdThematicOn", [this] {
+    modes_->SetDialogs(links_.sectorDialogs);
+    modes_->CmdThematicOnClick();
+  });
+  on("cmdCorrSec", [this] { modes_->cmdCorrSecClick(); });
+  on("cmdThematicOff", [this] { modes_->cmdThematicOffClick(); });
+  on("cmdShowAllSec", [this] { modes_->cmdShowAllSecClick(); });
+  on("cmdLife", [this] { modes_->cmdLifeClick(); });
+  on("cmdLifeOff", [this] { modes_->cmdLifeOffClick(); });
+  on("cmdShowClosedFacils", [this] { modes_->cmdShowClosedFacilsClick(); });
 }
 
 void FrmDP::LayOutFrames() {
@@ -403,6 +440,10 @@ void FrmDP::Sync() {
     FitOptions(optFac_);
   }
   optSec_[22]->setEnabled(c.OptSec22Enabled);
+  if (checkVarIcon_->isChecked() != path_->VarIconSize) {
+    QSignalBlocker quiet(checkVarIcon_);
+    checkVarIcon_->setChecked(path_->VarIconSize);
+  }
   {
     QSignalBlocker q1(optFac_[static_cast<size_t>(c.OptFacSelected)]);
     optFac_[static_cast<size_t>(c.OptFacSelected)]->setChecked(true);

@@ -27,6 +27,8 @@ class Ui;
 class MapPictureWidget;
 class StreetReaders;
 class PathWindow;
+class PathLabels;
+class PathDisplayModes;
 class Sheet;
 class GridTabs;
 class SectorDialogPort;
@@ -40,6 +42,7 @@ class FrmDP : public QMainWindow {
 
   MapPictureWidget* Picture1() const { return picture_; }
   PathWindow& Path() { return *path_; }
+  PathLabels& Labels() { return *labels_; }
 
   // What the window needs of the main window: the barrier grid and the tab control that Exit
   // brings up to date, the barrier grid's focus, the sector dialogs whose lists activation
@@ -97,6 +100,7 @@ class FrmDP : public QMainWindow {
   void ApplyFocus();
   void MakeControls(QWidget* central);
   void LayOutFrames();
+  void ConnectLabelsAndModes();
 
   Session& session_;
   MapState& maps_;
@@ -117,6 +121,8 @@ class FrmDP : public QMainWindow {
   MainLinks links_;
   std::unique_ptr<Host> host_;
   std::unique_ptr<PathWindow> path_;
+  std::unique_ptr<PathLabels> labels_;
+  std::unique_ptr<PathDisplayModes> modes_;
   std::unique_ptr<Tool> tool_;
   MapActivationFilter* activation_ = nullptr;
   bool keyPreview_ = false;
