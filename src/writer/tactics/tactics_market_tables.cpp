@@ -209,14 +209,13 @@ void ReptT15(WriterRun& run) { ProjectedMarketplace(run, true, 'Y'); }
 // ---- T14 ----
 
 void ReptT14(WriterRun& run, int f) {
-  const Session& s0 = run.s;
-  if (s0.model.Header.SectorCount < 1) {
+  const Session& s = run.s;
+  if (s.model.Header.SectorCount < 1) {
     run.ui.MsgBox("You must have sector information to create this report");
     return;
   }
   // The shares must belong to the market as the rows before this one left it.
   RecalcIfStale(run);
-  const Session& s = run.s;
   const Model& m = s.model;
   const CalcState& c = s.calc;
   const std::string indent(s.sys.SysHeader.VocabularySet == 2 ? 9 : 0, ' ');
