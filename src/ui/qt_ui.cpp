@@ -1,6 +1,7 @@
 #include "ui/qt_ui.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <QApplication>
@@ -124,8 +125,23 @@ std::optional<std::string> QtUi::FileDialog(const FileDialogRequest& rq) {
     start = start.isEmpty() || QDir::isAbsolutePath(name) ? name : start + "/" + name;
   }
   QString r;
-  if (rq.kind == FileDialogKind::Open) {
+  if (rq.kind == FileDialogKind::Open && rq.mustExist) {
     r = QFileDialog::getOpenFileName(parent_, ToQt(rq.title), start, filter, &selected);
+  } else if (rq.kind == FileDialogKind::Open) {
+    // An open dialog that takes a name not yet on disk (the tab exports name their new file
+    // there); the command itself tells when a file it reads is missing.
+    QFileDialog dialog(parent_, ToQt(rq.title), QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QFileInfo at(start);
+    if (start.isEmpty() || at.isDir()) {
+      dialog.setDirectory(start);
+    } else {
+      dialog.setDirectory(at.absolutePath());
+      dialog.selectFile(at.fileName());
+    }
+    if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) r = dialog.selectedFiles().front();
   } else {
     QFileDialog::Options opts;
     if (!rq.overwritePrompt) opts |= QFileDialog::DontConfirmOverwrite;

@@ -3,23 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QTimer>
 
 #include <functional>
 
+#include "support/temp_dir.h"
+
 namespace tavri {
 namespace {
 
-// Runs `act` on the printer dialog once it is shown.
-void WhenPrinterDialogShows(std::function<void(QPrintDialog&)> act) {
+// Runs `act` on the dialog of that kind once it is shown.
+template <class Dialog>
+void WhenShown(std::function<void(Dialog&)> act) {
   QTimer::singleShot(0, [act] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) return act(*d);
-    ADD_FAILURE() << "no printer dialog shown";
+      if (auto* d = qobject_cast<Dialog*>(w); d && d->isVisible()) return act(*d);
+    ADD_FAILURE() << "no such dialog shown";
   });
 }
+
+void WhenPrinterDialogShows(std::function<void(QPrintDialog&)> act) { WhenShown<QPrintDialog>(std::move(act)); }
+void WhenFileDialogShows(std::function<void(QFileDialog&)> act) { WhenShown<QFileDialog>(std::move(act)); }
 
 TEST(QtUiPrinterDialog, OffersTheSelectionAsAskedAndCancelGivesNothing) {
   QtUi ui;
@@ -56,6 +64,32 @@ TEST(QtUiPrinterDialog, WithoutASelectionChoiceItIsNotOffered) {
   EXPECT_GT(c->paperWidth, 0);
   EXPECT_GE(c->paperHeight, c->paperWidth);
   EXPECT_TRUE(c->printerName.empty() != c->outputFile.empty());
+}
+
+TEST(QtUiFileDialog, AnOpenDialogTakesANewNameUnlessTheFileMustExist) {
+  QtUi ui;
+  TempDir dir;
+  FileDialogRequest rq;
+  rq.kind = FileDialogKind::Open;
+  rq.filter = "Text Files (*.txt)|*.txt| all files (*.*)|*.*";
+  rq.initialFolder = dir.path();
+  // The tab exports name their new file in an open dialog.
+  WhenFileDialogShows([&](QFileDialog& d) {
+    EXPECT_EQ(d.fileMode(), QFileDialog::AnyFile);
+    EXPECT_EQ(d.directory().absolutePath(), QDir(QString::fromStdString(dir.path())).absolutePath());
+    d.selectFile("new.txt");
+    static_cast<QDialog&>(d).accept();
+  });
+  std::optional<std::string> chosen = ui.FileDialog(rq);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, dir.File("new.txt"));
+
+  rq.mustExist = true;
+  WhenFileDialogShows([](QFileDialog& d) {
+    EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFile);
+    d.reject();
+  });
+  EXPECT_FALSE(ui.FileDialog(rq).has_value());
 }
 
 }  // namespace
