@@ -1,5 +1,8 @@
 #include "grids/group_creation.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "base/codec.h"
 #include "base/number_format.h"
 #include "base/sheet.h"
@@ -24,31 +27,56 @@ std::string TooLong(bool sectors, bool afterRun) {
 
 }  // namespace
 
-GroupText BuildGroupText(const std::vector<bool>& marked, const std::vector<int32_t>& keys, bool sectors) {
+bool RangeReadsBack(const std::vector<int32_t>& keys, size_t n, size_t first, size_t last,
+                    std::vector<int32_t>& prefixMax) {
+  if (prefixMax.size() != n) {
+    prefixMax.assign(n, std::numeric_limits<int32_t>::min());
+    for (size_t i = 1; i < n; ++i) prefixMax[i] = std::max(prefixMax[i - 1], keys[i]);
+  }
+  const int32_t lo = keys[first];
+  const int32_t hi = keys[last];
+  // The scan must reach the run's end, and take nothing before it.
+  if (prefixMax[last] > hi || prefixMax[first - 1] >= lo) return false;
+  for (size_t i = first; i <= last; ++i) {
+    if (keys[i] < lo) return false;
+  }
+  // After the run it goes on until a key above the end; none of those may fall in the range.
+  for (size_t i = last + 1; i < n && keys[i] <= hi; ++i) {
+    if (keys[i] >= lo) return false;
+  }
+  return true;
+}
+
+GroupText BuildGroupText(const std::vector<bool>& marked, const std::vector<int32_t>& keys, bool sectors,
+                         GroupOverflow rule) {
   GroupText out;
   std::string& text = out.text;
   const size_t n = std::min(marked.size(), keys.size());
-  bool first = true;
-  auto tooLong = [&](bool afterRun) {
-    if (Trim(text).size() <= kGroupTextMax) return false;
-    out.error = TooLong(sectors, afterRun);
-    text.clear();
+  std::vector<int32_t> prefixMax;
+  // Appends one piece, unless it would take the text beyond the maximum.
+  auto append = [&](const std::string& piece) {
+    if (!text.empty() && text.size() + piece.size() > kGroupTextMax) {
+      out.overflowed = true;
+      if (rule == GroupOverflow::Discard) {
+        out.error = TooLong(sectors, piece[0] == '-');
+        text.clear();
+      }
+      return false;
+    }
+    text += text.empty() ? piece.substr(1) : piece;
     return true;
   };
   for (size_t i = 1; i < n; ++i) {
     if (!marked[i]) continue;
     size_t last = i;
     while (last + 1 < n && marked[last + 1]) ++last;
-    if (first) {
-      text = MapKeyText(keys[i]);
-      first = false;
+    if (last == i || RangeReadsBack(keys, n, i, last, prefixMax)) {
+      if (!append("," + MapKeyText(keys[i]))) return out;
+      if (last > i && !append("-" + MapKeyText(keys[last]))) return out;
     } else {
-      text += "," + MapKeyText(keys[i]);
-      if (tooLong(false)) return out;
-    }
-    if (last > i) {
-      text += "-" + MapKeyText(keys[last]);
-      if (tooLong(true)) return out;
+      for (size_t k = i; k <= last; ++k) {
+        if (!append("," + MapKeyText(keys[k]))) return out;
+      }
     }
     i = last;
   }

@@ -17,14 +17,30 @@ class Ui;
 
 inline constexpr size_t kGroupTextMax = 500;
 
+// What a caller does with a group text that would grow beyond 500 characters.
+enum class GroupOverflow {
+  Discard,     // nothing is written: the text comes back empty with Create Group's message
+  KeepFitted,  // the pieces that fitted are kept and `overflowed` is set; the caller tells
+};
+
 // The group text of the marked records (marked[i] for record i, from 1), each run of two or more
-// consecutive records written as its first key, "-" and its last key. When the text would grow
-// beyond 500 characters, the message of the item that overflowed it instead; `text` is empty then.
+// consecutive records written as its first key, "-" and its last key, where the designation
+// parser reads that range back as exactly the run; otherwise (records out of key order) the run's
+// keys are written one by one. Pieces are joined by ",". A piece that would take the text beyond
+// 500 characters ends the build by the caller's rule.
 struct GroupText {
   std::string text;
-  std::string error;
+  std::string error;        // Discard's message when it overflowed
+  bool overflowed = false;
 };
-GroupText BuildGroupText(const std::vector<bool>& marked, const std::vector<int32_t>& keys, bool sectors);
+GroupText BuildGroupText(const std::vector<bool>& marked, const std::vector<int32_t>& keys, bool sectors,
+                         GroupOverflow rule = GroupOverflow::Discard);
+
+// Whether the designation parser, reading the key range keys[first]-keys[last], takes exactly the
+// records first..last. `prefixMax` is the caller's cache of the largest key up to each record
+// (filled on first use).
+bool RangeReadsBack(const std::vector<int32_t>& keys, size_t n, size_t first, size_t last,
+                    std::vector<int32_t>& prefixMax);
 
 void EGCreateGroup(Session& s, MainGrids& grids, const FocusedGrid& grid, Ui& ui);
 

@@ -226,13 +226,13 @@ void DrawSectors(const Session& s, const MapState& maps, double h, MapPicture& p
   }
 }
 
+}  // namespace
+
 void FacilityLabel(const FacilityRec& fac, double h, MapPicture& pic) {
   pic.CurrentX = pic.CurrentX + 1.2 * h;
   pic.CurrentY = fac.Y + h;
   pic.Print(MapKeyText(fac.MapKey));
 }
-
-}  // namespace
 
 void DrawBackground(const Session& s, const MapState& maps, MapPicture& pic, MapHost& host, Rgb colour) {
   const MapView& v = maps.View;

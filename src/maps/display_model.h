@@ -18,6 +18,7 @@ struct Session;
 struct Model;
 struct MapState;
 struct BarrierRec;
+struct FacilityRec;
 class MapPicture;
 class MapHost;
 
@@ -89,6 +90,10 @@ void DrawClosedFacilities(const Model& m, MapPicture& pic);
 
 // Every sector as the plain green disc of radius h, with its map key beside it when asked.
 void DrawPlainSectors(const Model& m, double h, bool keys, MapPicture& pic);
+
+// A facility's map key beside its square of half side h, the pen left at the square's second
+// corner, in the fore colour.
+void FacilityLabel(const FacilityRec& fac, double h, MapPicture& pic);
 
 // The colours of a barrier's figure: its line and crosses, its key, its side lines and weights.
 // Erasing draws the figure again with all three white.

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "base/codec.h"
+#include "base/number_format.h"
 #include "base/sheet.h"
 #include "grids/facility_grid.h"
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
+#include "model/designations.h"
+#include "session/session.h"
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"
 
@@ -70,6 +73,83 @@ TEST(BuildGroupText, EachOverflowHasItsOwnMessage) {
   std::vector<bool> fewer = singles;
   fewer[111] = false;
   EXPECT_EQ(BuildGroupText(fewer, EightCharKeys(fewer.size()), false).text.size(), 494u);
+}
+
+TEST(BuildGroupText, KeepFittedKeepsThePiecesBeforeTheOverflow) {
+  std::vector<bool> singles(113, false);
+  for (size_t i = 1; i <= 111; i += 2) singles[i] = true;
+  const GroupText t = BuildGroupText(singles, EightCharKeys(singles.size()), false, GroupOverflow::KeepFitted);
+  EXPECT_TRUE(t.overflowed);
+  EXPECT_EQ(t.error, "");
+  EXPECT_EQ(t.text.size(), 494u);
+  singles[111] = false;
+  EXPECT_FALSE(BuildGroupText(singles, EightCharKeys(singles.size()), false, GroupOverflow::KeepFitted).overflowed);
+}
+
+// A range is written only where the parser reads it back as the very run; out of key order the
+// run's keys go one by one.
+TEST(BuildGroupText, RangesOnlyWhereTheyReadBack) {
+  struct Case {
+    std::vector<int32_t> keys;
+    std::vector<bool> marked;
+    std::string text;
+  };
+  const std::vector<Case> cases{
+      {{0, 100, 300, 200, 400}, {false, true, true, true, false}, "1,3,2"},         // the scan stops at 3
+      {{0, 200, 100, 300, 400}, {false, false, true, true, false}, "1,3"},          // 2 lies in 1-3
+      {{0, 100, 200, 300, 250}, {false, true, true, false, false}, "1-2"},          // 2.5 is above the end
+      {{0, 100, 200, 300, 150}, {false, true, true, false, false}, "1-2"},          // the scan stops at 3
+      {{0, 100, 200, 150}, {false, true, true, false}, "1,2"},                      // 1.5 lies in 1-2
+      {{0, 100, 200, 300, 150}, {false, false, true, true, true}, "2,3,1.5"},
+      {{0, 100, 100, 200}, {false, true, true, false}, "1-1"},
+      {{0, 100, 100, 200}, {false, false, true, true}, "1,2"},                      // 1-2 takes record 1 too
+  };
+  for (const Case& c : cases) EXPECT_EQ(BuildGroupText(c.marked, c.keys, false).text, c.text);
+}
+
+// Every range written, read by the facility parser, names exactly its run, in whatever order
+// the keys stand.
+TEST(BuildGroupText, WrittenRangesNameTheirRuns) {
+  Session s;
+  BuildSmallModel(s, {.facilities = 40, .sectors = 1});
+  ScriptedUi ui;
+  uint32_t seed = 7;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) % 1000; };
+  for (int round = 0; round < 30; ++round) {
+    std::vector<int32_t> keys(41, 0);
+    std::vector<bool> marked(41, false);
+    for (size_t i = 1; i <= 40; ++i) {
+      keys[i] = static_cast<int32_t>(round % 3 == 0 ? i * 100 : 100 * (next() % 60 + 1));
+      s.model.Facilities[i].MapKey = keys[i];
+      marked[i] = next() % 3 != 0;
+    }
+    const std::string text = BuildGroupText(marked, keys, false).text;
+    size_t at = 0;
+    size_t record = 1;
+    while (at < text.size()) {
+      const size_t comma = std::min(text.find(',', at), text.size());
+      const std::string piece = text.substr(at, comma - at);
+      at = comma + 1;
+      while (!marked[record]) ++record;
+      size_t last = record;
+      while (last + 1 <= 40 && marked[last + 1]) ++last;
+      if (piece.find('-') == std::string::npos) {
+        EXPECT_EQ(piece, MapKeyText(keys[record]));
+        // Keys one by one go through the run in order.
+        if (record < last) marked[record] = false;
+        else ++record;
+        continue;
+      }
+      s.selection.DesignationText = piece;
+      ASSERT_FALSE(ParseFacGrp(s, ui, 0)) << piece;
+      std::vector<int> taken;
+      for (int k = 1; k <= s.selection.Count; ++k) taken.push_back(s.selection.FacilityList[static_cast<size_t>(k)]);
+      std::vector<int> run;
+      for (size_t i = record; i <= last; ++i) run.push_back(static_cast<int>(i));
+      EXPECT_EQ(taken, run) << text;
+      record = last + 1;
+    }
+  }
 }
 
 struct CreateGroup : ::testing::Test {
