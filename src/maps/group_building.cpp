@@ -150,6 +150,7 @@ void GroupBuilder::MarkGrp() {
     return;
   }
   SizeMarks();
+  MeasureMarks();
   const bool facility = controls.optFacil;
   const bool failed = facility ? ParseFacGrp(s_, ui_, CurrentGrpNo) : ParseSecGrp(s_, ui_, CurrentGrpNo);
   std::vector<bool>& marks = facility ? facMarked : secMarked;
@@ -259,30 +260,36 @@ void GroupBuilder::ClearMenu() {
 
 // ---- Marks and the list
 
+void GroupBuilder::MeasureMarks() { markSize_ = std::fabs(0.4 * pic_.TextHeight("8")); }
+
+// The marks measure 0.4 x the height of "8" from the centre (markSize_, measured once per
+// command): a box of that half side, or a circle of that radius.
 void GroupBuilder::DrawMember(bool facility, int i) {
   pic_.SetFillColor(kWhite);
+  const double d = markSize_;
   if (facility) {
     const FacilityRec& f = s_.model.Facilities[static_cast<size_t>(i)];
-    dpsize = static_cast<float>(std::fabs(0.4 * pic_.TextHeight("8")));
-    pic_.Box(f.X - dpsize, f.Y - dpsize, f.X + dpsize, f.Y + dpsize, kMarkRed);
+    dpsize = static_cast<float>(d);
+    pic_.Box(f.X - d, f.Y - d, f.X + d, f.Y + d, kMarkRed);
   } else {
     const SectorRec& sec = s_.model.Sectors[static_cast<size_t>(i)];
-    dpsize = static_cast<float>(std::fabs(0.1 * pic_.TextHeight("8")));
-    pic_.Circle(sec.X, sec.Y, 4.0 * dpsize, kMarkRed);
+    dpsize = static_cast<float>(d / 4);
+    pic_.Circle(sec.X, sec.Y, d, kMarkRed);
   }
 }
 
 void GroupBuilder::DrawRemoved(bool facility, int i) {
+  const double d = markSize_;
   if (facility) {
     const FacilityRec& f = s_.model.Facilities[static_cast<size_t>(i)];
-    dpsize = static_cast<float>(std::fabs(0.4 * pic_.TextHeight("8")));
+    dpsize = static_cast<float>(d);
     pic_.SetFillColor(kBlack);
-    pic_.Box(f.X - dpsize, f.Y - dpsize, f.X + dpsize, f.Y + dpsize, kBlack);
+    pic_.Box(f.X - d, f.Y - d, f.X + d, f.Y + d, kBlack);
   } else {
     const SectorRec& sec = s_.model.Sectors[static_cast<size_t>(i)];
-    dpsize = static_cast<float>(std::fabs(0.1 * pic_.TextHeight("8")));
+    dpsize = static_cast<float>(d / 4);
     pic_.SetFillColor(kSectorGreen);
-    pic_.Circle(sec.X, sec.Y, 4.0 * dpsize, kSectorGreen);
+    pic_.Circle(sec.X, sec.Y, d, kSectorGreen);
   }
 }
 
@@ -305,6 +312,7 @@ void GroupBuilder::RemoveAt(bool facility, int position) {
 
 void GroupBuilder::ClearMarks(bool facility) {
   SizeMarks();
+  MeasureMarks();
   if (!facility) {
     pic_.SetFillColor(kSectorGreen);
     for (size_t j = 1; j < secMarked.size(); ++j) {
@@ -314,7 +322,7 @@ void GroupBuilder::ClearMarks(bool facility) {
     }
   } else {
     std::fill(facMarked.begin(), facMarked.end(), false);
-    const double d = std::fabs(0.4 * pic_.TextHeight("8"));
+    const double d = markSize_;
     for (size_t j = 1; j < facMarked.size(); ++j) {
       if (Closed(s_, j)) continue;
       const FacilityRec& f = s_.model.Facilities[j];
@@ -331,7 +339,8 @@ void GroupBuilder::ClearMarks(bool facility) {
 // ---- Picture1's mouse
 
 bool GroupBuilder::Press(double x, double y) {
-  dpsize = static_cast<float>(std::fabs(0.4 * pic_.TextHeight("8")));
+  MeasureMarks();
+  dpsize = static_cast<float>(markSize_);
   if (rectMode) {
     dragStartX = dragLastX = static_cast<float>(x);
     dragStartY = dragLastY = static_cast<float>(y);
@@ -458,6 +467,7 @@ void GroupBuilder::RectangleSelect(double x, double y) {
   pic_.SetDrawMode(DrawMode::Copy);
   pic_.SetFillColor(kWhite);
   SizeMarks();
+  MeasureMarks();
   const bool facility = controls.optFacil;
   const size_t n = facility ? Facilities(s_) : Sectors(s_);
   const std::vector<bool>& marks = facility ? facMarked : secMarked;

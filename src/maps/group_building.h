@@ -169,6 +169,7 @@ class GroupBuilder {
   void Append(bool facility, int i);
   void RemoveAt(bool facility, int position);
   void ClearMarks(bool facility);
+  void MeasureMarks();
   void DrawMember(bool facility, int i);
   void DrawRemoved(bool facility, int i);
   void FacilityMenus(bool on);
@@ -191,6 +192,7 @@ class GroupBuilder {
   MapPicture& pic_;
   GroupsBuildHost& host_;
   WorkerPool& pool_;
+  double markSize_ = 0;
 };
 
 // ---- frmRingGroup

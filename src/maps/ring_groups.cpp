@@ -158,6 +158,7 @@ void GroupBuilder::CreateRingGrp(int16_t ifac, float dist, int16_t index) {
   pic_.SetFillStyle(FillStyle::Solid);
   pic_.SetDrawMode(DrawMode::Copy);
   pic_.SetFillColor(Rgb{255, 255, 255});
+  MeasureMarks();
   const std::vector<float> d = RingDistances(facility, ifac);
   for (size_t j = 1; j < d.size(); ++j) {
     if (!(d[j] <= dist) && !(facility && j == static_cast<size_t>(ifac))) continue;
