@@ -21,6 +21,7 @@ namespace tavri {
 
 namespace {
 
+constexpr const char* kSaveGroupQuestion = " Do you want to save the changes?";
 constexpr Rgb kMarkRed{255, 0, 0};
 constexpr Rgb kSectorGreen{0, 128, 0};
 constexpr Rgb kBlack{0, 0, 0};
@@ -83,7 +84,7 @@ bool GroupBuilder::Activate() {
 
 void GroupBuilder::AskToSave() {
   if (!facGrpChanged && !secGrpChanged) return;
-  if (ui_.MsgBox(kSaveChangesQuestion, MsgStyle(MsgButtons::YesNo)) == Answer::Yes) {
+  if (ui_.MsgBox(kSaveGroupQuestion, MsgStyle(MsgButtons::YesNo)) == Answer::Yes) {
     cmdSaveClick();
   } else {
     facGrpChanged = secGrpChanged = false;
@@ -177,16 +178,16 @@ void GroupBuilder::SectorMenus(bool on) { controls.mnuSetParamSector = controls.
 
 // ---- Modes
 
-bool GroupBuilder::Armed(GroupMode m) const {
+bool GroupBuilder::Armed(GroupBuildMode m) const {
   switch (m) {
-    case GroupMode::AddItem: return addItemMode;
-    case GroupMode::DelItem: return delItemMode;
-    case GroupMode::Rect: return rectMode;
+    case GroupBuildMode::AddItem: return addItemMode;
+    case GroupBuildMode::DelItem: return delItemMode;
+    case GroupBuildMode::Rect: return rectMode;
   }
   return false;
 }
 
-std::optional<Rgb> GroupBuilder::ButtonFace(GroupMode m) const {
+std::optional<Rgb> GroupBuilder::ButtonFace(GroupBuildMode m) const {
   if (Armed(m)) return Rgb{255, 210, 210};
   return std::nullopt;
 }

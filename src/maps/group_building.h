@@ -30,13 +30,6 @@ class WorkerPool;
 
 inline constexpr int kGroupNumbers = 75;
 
-// lblNote: the two parts are padded so that the label wraps them onto lines of their own.
-inline constexpr std::string_view kGroupNote =
-    "Note :                                              "
-    "You must choose a group type (facility or sector) and a group number before creating or changing a group."
-    "                                            ";
-
-inline constexpr const char* kSaveChangesQuestion = " Do you want to save the changes?";
 inline constexpr const char* kInvalidGroupNumber = "Invalid group number";
 inline constexpr const char* kNoGroupForAdd = "You must choose a group number before adding items";
 inline constexpr const char* kNoGroupForDelete = "You must choose a group number before deleting items";
@@ -55,18 +48,7 @@ std::string DeleteGroupQuestion(bool facility, int group);
 std::string GroupOverflowMessage(bool facility, int group);
 
 // The group mouse modes of the window; zoom and pan are the window's view modes.
-enum class GroupMode : uint8_t { AddItem, DelItem, Rect };
-
-struct GroupModeButton {
-  GroupMode mode;
-  std::string_view button;
-  std::string_view caption;
-};
-inline constexpr std::array<GroupModeButton, 3> kGroupModeButtons{{
-    {GroupMode::AddItem, "cmdAddItem", "Add to Group"},
-    {GroupMode::DelItem, "cmdDelItem", "Del from Grp"},
-    {GroupMode::Rect, "cmdRect", "Create Group Rectangle"},
-}};
+enum class GroupBuildMode : uint8_t { AddItem, DelItem, Rect };
 
 // What the group controls show, written by the commands.
 struct GroupControls {
@@ -123,8 +105,8 @@ class GroupBuilder {
   bool FacilityType() const { return controls.optFacil; }
 
   // ---- Modes
-  bool Armed(GroupMode m) const;
-  std::optional<Rgb> ButtonFace(GroupMode m) const;  // nothing: savecolor
+  bool Armed(GroupBuildMode m) const;
+  std::optional<Rgb> ButtonFace(GroupBuildMode m) const;  // nothing: savecolor
   void cmdAddItemClick();
   void cmdDelItemClick();
   void cmdRectClick();

@@ -97,8 +97,6 @@ TEST_F(GroupsTest, GroupTypeAndNumber) {
   EXPECT_EQ(g.controls.CmbGrpList[75], "75");
   EXPECT_EQ(g.controls.CmbGrp, -1);
   EXPECT_EQ(g.CurrentGrpNo, 0);
-  EXPECT_EQ(kGroupNote.substr(0, 52), "Note :" + std::string(46, ' '));
-  EXPECT_EQ(kGroupNote.substr(kGroupNote.size() - 45), "." + std::string(44, ' '));
 
   s.model.FacilityGroupDefs[3].set("2-4");
   g.CmbGrpClick(3);
@@ -145,13 +143,13 @@ TEST_F(GroupsTest, ClickModes) {
   EXPECT_TRUE(g.addItemMode);
   EXPECT_FALSE(maps.ZoomMode);
   EXPECT_TRUE(g.facGrpChanged);
-  EXPECT_EQ(g.ButtonFace(GroupMode::AddItem), (Rgb{255, 210, 210}));
+  EXPECT_EQ(g.ButtonFace(GroupBuildMode::AddItem), (Rgb{255, 210, 210}));
   g.cmdDelItemClick();
   EXPECT_TRUE(g.delItemMode && !g.addItemMode);
   g.cmdDelItemClick();
   EXPECT_FALSE(g.delItemMode);
   EXPECT_TRUE(g.facGrpChanged);  // arming and disarming leaves the change
-  EXPECT_FALSE(g.ButtonFace(GroupMode::DelItem).has_value());
+  EXPECT_FALSE(g.ButtonFace(GroupBuildMode::DelItem).has_value());
 
   // Facilities: the nearest open unmarked one, however far; a tie goes to the first.
   s.model.ClosedFlag[1] = true;
@@ -330,7 +328,7 @@ TEST_F(GroupsTest, UnsavedChangesAreOffered) {
   // Another number: No discards.
   ui.Answer(Answer::No);
   g.CmbGrpClick(2);
-  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{kSaveChangesQuestion, "facility group not defined"}));
+  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{" Do you want to save the changes?", "facility group not defined"}));
   EXPECT_EQ(FacDef(1), "");
   EXPECT_FALSE(g.facGrpChanged);
   // A change of type: Yes saves under the group in hand.
