@@ -45,6 +45,12 @@ function(_tavri_pch_group)
       continue()
     endif()
     _tavri_pch_skip_own_options(${t})
+    # The same false -Warray-bounds / -Wstringop-overflow reports inside std::string that keep the
+    # header away from tavri_core appear in test bodies built with it; a build without
+    # precompiled headers keeps both warnings for the same files.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${t} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+    endif()
     if(donor STREQUAL "" OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_precompile_headers(${t} PRIVATE ${G_HEADERS})
       if(donor STREQUAL "")

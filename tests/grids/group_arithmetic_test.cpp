@@ -54,7 +54,7 @@ TEST(CheckRange, EachKindOfCell) {
     EXPECT_EQ(errOn, !c.message.empty());
     EXPECT_EQ(g.CurrentCol(), c.col);
     EXPECT_EQ(g.CurrentRow(), 2);
-    if (!c.message.empty()) EXPECT_EQ(ui.boxes.at(0).text, c.message);
+    if (!c.message.empty()) { EXPECT_EQ(ui.boxes.at(0).text, c.message); }
   }
 }
 

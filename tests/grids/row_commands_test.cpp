@@ -371,7 +371,7 @@ TEST_F(RowCommands, DeletingLowersTheCountOfEachGridAndSetsItsFlags) {
     g.SetActiveCell(1, 1);
     Delete();
     EXPECT_EQ(g.RowCount(), 1);
-    if (c.count) EXPECT_EQ(*c.count, 1);
+    if (c.count) { EXPECT_EQ(*c.count, 1); }
     EXPECT_TRUE(s.run.GridChanged);
     EXPECT_EQ(s.calc.DistancesCalculated, c.distances);
     EXPECT_EQ(s.calc.PullCalculated, c.pull);

@@ -130,7 +130,7 @@ TEST_F(PathWindowTest, ExtraSectorOptionsTakeEightUntrimmedCharacters) {
     s.model.Header.ExtraColumnCount = static_cast<int16_t>(n);
     const auto opts = SetDPXtraSecOpts(s.model);
     for (int k = 0; k < 10; ++k) EXPECT_EQ(opts[static_cast<size_t>(k)].visible, k < n) << n << " " << k;
-    if (n == 0) EXPECT_EQ(opts[0].caption, "");
+    if (n == 0) { EXPECT_EQ(opts[0].caption, ""); }
     if (n == 3) {
       EXPECT_EQ(opts[0].caption, "Rent    ");
       EXPECT_EQ(opts[1].caption, "Househol");

@@ -352,7 +352,7 @@ TEST_F(StreetLayersTest, DamagedFilesEndWithAMessageOrDrawn) {
     const StreetLayer& L = maps.Layers[1];
     EXPECT_LE(L.Count, static_cast<int32_t>(2 * bytes.size() / (isBinary ? 8 : 40) + 2));
     EXPECT_LE(ui.boxes.size(), 1u);
-    if (err == -1) EXPECT_EQ(ui.boxes.size(), 1u);
+    if (err == -1) { EXPECT_EQ(ui.boxes.size(), 1u); }
   };
   for (bool isBinary : {true, false}) {
     const std::string& whole = isBinary ? binary : dxf;

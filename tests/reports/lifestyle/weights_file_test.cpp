@@ -78,7 +78,7 @@ TEST(WeightsFile, SeparatorsAndBadValues) {
       EXPECT_EQ(r.values[89], 190);
     } else {
       EXPECT_TRUE(r.values.empty()) << "a failed read hands back nothing";
-      if (*c.description) EXPECT_EQ(r.description, c.description);
+      if (*c.description) { EXPECT_EQ(r.description, c.description); }
     }
   }
 }

@@ -353,7 +353,7 @@ TEST_F(MultiLoc, TheModelIsPutBackHoweverTheRunEnds) {
       EXPECT_THROW(RunMultiLoc(ctx, method), RuntimeError);
       EXPECT_EQ(s.model.Header.FacilityCount, 3);
       EXPECT_TRUE(SameModel(snap, s.model));
-      if (at > 1) EXPECT_FALSE(s.calc.DistancesCalculated);
+      if (at > 1) { EXPECT_FALSE(s.calc.DistancesCalculated); }
     }
   }
 }

@@ -214,7 +214,7 @@ TEST_F(DistrictSummary, CreateReportChecksInOrder) {
     EXPECT_FALSE(check.ok) << what;
     EXPECT_EQ(check.focus, c.focus) << what;
     ASSERT_EQ(texts.size(), 1u) << what;
-    if (!c.message.empty()) EXPECT_EQ(texts[0], c.message) << what;
+    if (!c.message.empty()) { EXPECT_EQ(texts[0], c.message) << what; }
     // Nothing is kept of a failed check.
     EXPECT_EQ(s.reports.NbhdSectorCount, 7) << what;
     EXPECT_EQ(s.selection.Count, before.Count) << what;
