@@ -18,7 +18,6 @@ namespace {
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kGreen{0, 128, 0};
 constexpr Rgb kMagenta{255, 0, 255};
-constexpr Rgb kSisterBlue{0, 0, 220};
 constexpr Rgb kClosedGrey{150, 150, 150};
 
 std::string Trimmed(const std::string& s) {
@@ -106,14 +105,16 @@ void DrawBarriers(const Model& m, double h, MapPicture& pic) {
   pic.SetDrawWidth(1);
 }
 
-void DrawSisterBars(const Model& m, MapPicture& pic) {
+}  // namespace
+
+void DrawSisterBars(const Model& m, MapPicture& pic, Rgb colour) {
   pic.SetDrawStyle(PenStyle::Dot);
-  pic.SetForeColor(kSisterBlue);
+  pic.SetForeColor(colour);
   const double th = pic.TextHeight("123");
   for (size_t i = 1; i <= SisterPairsInUse(m); ++i) {
     const BarrierRec& bar = m.SisterBarriers[i];
     const SisterPair& pair = m.SisterPairs[i];
-    pic.Line(bar.X1, bar.Y1, bar.X2, bar.Y2, kSisterBlue);
+    pic.Line(bar.X1, bar.Y1, bar.X2, bar.Y2, colour);
     const float mx = (bar.X1 + bar.X2) / 2;
     const float my = (bar.Y1 + bar.Y2) / 2;
     pic.CurrentX = mx;
@@ -128,6 +129,8 @@ void DrawSisterBars(const Model& m, MapPicture& pic) {
   }
   pic.SetDrawStyle(PenStyle::Solid);
 }
+
+namespace {
 
 // A sector's disc with its map key beside it, its text's middle level with the centre.
 void DrawSector(const SectorRec& sec, double h, double th, bool key, Rgb outline, MapPicture& pic) {
@@ -372,7 +375,7 @@ void DisplayModel(Session& s, MapState& maps, MapWindow target, MapPicture& pic,
   }
   if (SisterPairsInUse(m) > 0 && maps.Flags.SisBarsOn) {
     host.LayerStarted(MapLayer::SisterBars);
-    DrawSisterBars(m, pic);
+    DrawSisterBars(m, pic, kSisterBarColour);
   }
   host.LayerStarted(MapLayer::Sectors);
   DrawSectors(s, maps, h, pic, host);

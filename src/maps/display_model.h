@@ -80,6 +80,11 @@ void DrawBackground(const Session& s, const MapState& maps, MapPicture& pic, Map
 // The redraw of the target window's picture, scaled to the maps' view.
 void DisplayModel(Session& s, MapState& maps, MapWindow target, MapPicture& pic, MapHost& host);
 
+// The sister barriers, dotted, each with its key and its pair's two facilities and strengths in
+// three lines below its midpoint, all in the colour (white erases them).
+inline constexpr Rgb kSisterBarColour{0, 0, 220};
+void DrawSisterBars(const Model& m, MapPicture& pic, Rgb colour);
+
 // The facilities as squares in their chain's colour (black on the Overrides window and in
 // thematic mode), with their map keys; on the Path window the closed ones in grey when asked.
 void DrawFacilities(const Session& s, const MapState& maps, MapWindow target, MapPicture& pic);

@@ -518,7 +518,7 @@ void PathWindow::LabelsAgain() {
 }
 
 void PathWindow::RenumMarksAgain() {
-  if (Armed(DPMode::ReNum) && tails_) tails_->RedrawRenumMarks();
+  if (Armed(DPMode::ReNum) && edits_) edits_->RedrawRenumMarks();
 }
 
 void PathWindow::ViewAround(double x, double y, float across) {

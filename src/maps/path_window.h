@@ -66,7 +66,7 @@ inline constexpr std::array<DPMode, 8> kClearDPModes{DPMode::AddBar, DPMode::Zoo
 enum class MouseStage { Press, Move, Release, Click };
 
 // The map pointer a window asks for.
-enum class PathPointer { Arrow, Pan };
+enum class PathPointer { Arrow, Pan, Cross };
 
 // ---- Messages
 
@@ -162,22 +162,23 @@ struct PathControls {
 };
 
 // The mouse edits of barriers, facilities and sectors, which the window dispatches to in its
-// fixed order. Nothing happens until they are given.
+// fixed order, and the renumbering marks that a view change paints again. Nothing happens until
+// they are given.
 class PathEditTools {
  public:
   virtual ~PathEditTools() = default;
   virtual void Handle(DPMode mode, MouseStage stage, double x, double y) {
     (void)mode, (void)stage, (void)x, (void)y;
   }
+  virtual void RedrawRenumMarks() {}
 };
 
-// What a redraw is followed by: the value labels on show and, while renumbering, the marks.
+// What a redraw is followed by: the value labels on show.
 class PathRedrawTails {
  public:
   virtual ~PathRedrawTails() = default;
   virtual void ShowFacInfo(int option) { (void)option; }
   virtual void ShowSecInfo(int option) { (void)option; }
-  virtual void RedrawRenumMarks() {}
 };
 
 // Where Exit leaves the window.

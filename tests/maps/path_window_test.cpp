@@ -29,7 +29,8 @@ class Tabs : public GridTabs {
   std::vector<int> shown;
 };
 
-class Tails : public PathRedrawTails {
+// The redraw tails and the renumbering marks, recorded in one list.
+class Tails : public PathRedrawTails, public PathEditTools {
  public:
   void ShowFacInfo(int option) override { calls.push_back("fac" + std::to_string(option)); }
   void ShowSecInfo(int option) override { calls.push_back("sec" + std::to_string(option)); }
@@ -238,6 +239,7 @@ TEST_F(PathWindowTest, TheRouteRoundABarrierLegByLegWithTheTotal) {
   b.CrossY[1] = 3;
   Tails tails;
   w.SetRedrawTails(&tails);
+  w.SetEditTools(&tails);
   w.FacLabelOption = 5;
   Enter("1.25", "1.5");
   EXPECT_EQ(tails.calls, std::vector<std::string>{"fac5"});
@@ -318,6 +320,7 @@ TEST_F(PathWindowTest, ViewCommandsTable) {
   s.model.Header.SurveyCount = 1;
   Tails tails;
   w.SetRedrawTails(&tails);
+  w.SetEditTools(&tails);
   for (const Row& r : rows) {
     View(-5, 5, 5, -5, 10);
     w.FacLabelOption = 2;
@@ -419,6 +422,7 @@ TEST_F(PathWindowTest, AZoomKeepsThePathsLegsInXorGreenAndSkipsTheRenumberingCli
   ASSERT_EQ(w.PathLegCount, 1);
   Tails tails;
   w.SetRedrawTails(&tails);
+  w.SetEditTools(&tails);
   w.SetArmed(DPMode::ReNum, true);
   w.cmdZoomClick();
   canvas.calls.clear();

@@ -28,6 +28,7 @@ void Form1::ConnectDisplayCommands() {
   ConnectGlobeCommand();
   auto* dp = static_cast<FrmDP*>(Window("FrmDP"));
   FrmDP::MainLinks links;
+  links.grids = &Grids();
   links.spbarr = &Grids().spbarr;
   links.tabs = this;
   links.focusBarGrid = [this] {

@@ -22,12 +22,15 @@
 #include "base/ui.h"
 #include "base/window_print.h"
 #include "grids/edit_cycle.h"
+#include "maps/forms/frm_bar_id.h"
+#include "maps/forms/frm_chg_fac_sec.h"
 #include "maps/forms/map_picture_widget.h"
 #include "maps/forms/map_window_support.h"
 #include "maps/full_view.h"
 #include "maps/map_state.h"
 #include "maps/path_labels.h"
 #include "maps/path_modes.h"
+#include "maps/path_edits.h"
 #include "maps/path_window.h"
 #include "maps/sector_dialogs.h"
 #include "maps/sector_fields.h"
@@ -220,6 +223,27 @@ class FrmDP::Tool : public MapTool {
   FrmDP& w_;
 };
 
+// The barrier picker and the change dialog, each made on first use.
+class FrmDP::EditDialogs : public PathEditDialogs {
+ public:
+  EditDialogs(FrmDP& w, Session& s, Ui& ui) : w_(w), s_(s), ui_(ui) {}
+  int16_t PickBarrier(BarrierPickUse use) override {
+    if (!barID_) barID_ = new FrmBarID(s_, ui_, &w_);
+    return barID_->Pick(use);
+  }
+  bool ChangeFacSec(ChgFacSecDialog& d, int16_t fac, int16_t sec) override {
+    if (!chgFacSec_) chgFacSec_ = new FrmChgFacSec(s_, ui_, &w_);
+    return chgFacSec_->Change(d, fac, sec);
+  }
+
+ private:
+  FrmDP& w_;
+  Session& s_;
+  Ui& ui_;
+  FrmBarID* barID_ = nullptr;
+  FrmChgFacSec* chgFacSec_ = nullptr;
+};
+
 FrmDP::FrmDP(Session& session, MapState& maps, Ui& ui, QWidget* parent)
     : QMainWindow(parent, Qt::Window), session_(session), maps_(maps), ui_(ui), host_(std::make_unique<Host>(*this, ui)) {
   setObjectName("FrmDP");
@@ -235,6 +259,10 @@ FrmDP::FrmDP(Session& session, MapState& maps, Ui& ui, QWidget* parent)
   modes_ = std::make_unique<PathDisplayModes>(session_, maps_, ui_, *path_, *labels_, picture_->Picture());
   tool_ = std::make_unique<Tool>(*this);
   picture_->SetTool(tool_.get());
+  edits_ = std::make_unique<PathEdits>(*path_, session_, maps_, ui_, picture_->Picture());
+  dialogs_ = std::make_unique<EditDialogs>(*this, session_, ui_);
+  path_->SetEditTools(edits_.get());
+  SetMainLinks({});
   MakeControls(central);
   // Load.
   path_->Load();
@@ -246,7 +274,19 @@ FrmDP::FrmDP(Session& session, MapState& maps, Ui& ui, QWidget* parent)
 
 FrmDP::~FrmDP() {
   picture_->SetTool(nullptr);
+  path_->SetEditTools(nullptr);
   SetKeyPreview(false);
+}
+
+void FrmDP::SetMainLinks(MainLinks links) {
+  links_ = std::move(links);
+  PathEditLinks edits;
+  edits.grids = links_.grids;
+  edits.tabs = links_.tabs;
+  edits.dialogs = dialogs_.get();
+  // An applied renumbering leaves the window once the click that ended it is done.
+  edits.exitWindow = [this] { QMetaObject::invokeMethod(this, [this] { cmdExitClick(); }, Qt::QueuedConnection); };
+  edits_->SetLinks(std::move(edits));
 }
 
 QPushButton* FrmDP::Button(const std::string& name) const {
@@ -344,6 +384,17 @@ void FrmDP::MakeControls(QWidget* central) {
   on("cmdGrid", [this] { path_->cmdGridClick(); });
   on("cmdNext", [this] { path_->cmdNextClick(); });
   on("cmdPrev", [this] { path_->cmdPrevClick(); });
+  const std::pair<const char*, void (PathEdits::*)()> edits[] = {
+      {"cmdAddBar", &PathEdits::cmdAddBarClick},       {"cmdAddXpt", &PathEdits::cmdAddXptClick},
+      {"cmdDelXpt", &PathEdits::cmdDelXptClick},       {"cmdAddWt", &PathEdits::cmdAddWtClick},
+      {"cmdDelBar", &PathEdits::cmdDelBarClick},       {"cmdHideBar", &PathEdits::cmdHideBarClick},
+      {"cmdShowSisBar", &PathEdits::cmdShowSisBarClick}, {"cmdMoveFac", &PathEdits::cmdMoveFacClick},
+      {"cmdMoveSec", &PathEdits::cmdMoveSecClick},     {"cmdUnmoveFac", &PathEdits::cmdUnmoveFacClick},
+      {"cmdUnmoveSec", &PathEdits::cmdUnmoveSecClick}, {"cmdNewFac", &PathEdits::cmdNewFacClick},
+      {"cmdChgFac", &PathEdits::cmdChgFacClick},       {"cmdChgSec", &PathEdits::cmdChgSecClick},
+      {"cmdReNum", &PathEdits::cmdReNumClick},
+  };
+  for (const auto& [name, command] : edits) on(name, [this, command] { (edits_.get()->*command)(); });
   ConnectLabelsAndModes();
 }
 
@@ -422,6 +473,7 @@ void FrmDP::Sync() {
   for (size_t i = 0; i < 3; ++i) lblInfo_[i]->setText(ToQt(c.lblInfo[i]));
   Button("cmdGrid")->setText(ToQt(c.cmdGrid));
   Button("cmdShowClosedFacils")->setText(ToQt(c.cmdShowClosedFacils));
+  Button("cmdHideBar")->setText(ToQt(edits_->HideBarCaption()));
   bool captions = false;
   for (size_t i = 0; i < optFac_.size(); ++i) {
     if (optFac_[i]->text() == ToQt(c.OptFac[i])) continue;
@@ -469,6 +521,8 @@ void FrmDP::Sync() {
     pointerShown_ = static_cast<int>(c.pointer);
     if (c.pointer == PathPointer::Pan)
       picture_->setCursor(LoadPanCursor(session_.sys.SysFolder));
+    else if (c.pointer == PathPointer::Cross)
+      picture_->setCursor(Qt::CrossCursor);
     else
       picture_->SetPointer(MapPictureWidget::Pointer::Arrow);
   }

@@ -33,6 +33,8 @@ class Sheet;
 class GridTabs;
 class SectorDialogPort;
 class MapActivationFilter;
+class PathEdits;
+struct MainGrids;
 
 class FrmDP : public QMainWindow {
   Q_OBJECT
@@ -43,18 +45,20 @@ class FrmDP : public QMainWindow {
   MapPictureWidget* Picture1() const { return picture_; }
   PathWindow& Path() { return *path_; }
   PathLabels& Labels() { return *labels_; }
+  PathEdits& Edits() { return *edits_; }
 
   // What the window needs of the main window: the barrier grid and the tab control that Exit
   // brings up to date, the barrier grid's focus, the sector dialogs whose lists activation
   // refills, and the street-layer dialog of Mod Map.
   struct MainLinks {
+    MainGrids* grids = nullptr;  // the grids the edits write
     Sheet* spbarr = nullptr;
     GridTabs* tabs = nullptr;
     std::function<void()> focusBarGrid;
     SectorDialogPort* sectorDialogs = nullptr;
     std::function<void()> showLayerDialog;
   };
-  void SetMainLinks(MainLinks links) { links_ = std::move(links); }
+  void SetMainLinks(MainLinks links);
 
   // The extra sector options of the model (OptSec_24 .. OptSec_33).
   void SetDPXtraSecOpts();
@@ -92,6 +96,7 @@ class FrmDP : public QMainWindow {
  private:
   class Host;
   class Tool;
+  class EditDialogs;
   void SetKeyPreview(bool on);
   void PlaceGridLabels();
   bool EscPressed();
@@ -124,6 +129,8 @@ class FrmDP : public QMainWindow {
   std::unique_ptr<PathLabels> labels_;
   std::unique_ptr<PathDisplayModes> modes_;
   std::unique_ptr<Tool> tool_;
+  std::unique_ptr<PathEdits> edits_;
+  std::unique_ptr<EditDialogs> dialogs_;
   MapActivationFilter* activation_ = nullptr;
   bool keyPreview_ = false;
   int pointerShown_ = 0;  // PathPointer
