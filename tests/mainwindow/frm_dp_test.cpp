@@ -9,13 +9,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QComboBox>
+#include <cmath>
+#include <functional>
+#include <QTest>
+#include <QTimer>
 
 #include "base/paths.h"
+#include "calc/geometry.h"
 #include "form1_fixture.h"
 #include "grids/barrier_grid.h"
 #include "maps/forms/map_picture_widget.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
+#include "maps/path_edits.h"
 #include "maps/path_window.h"
 #include "mainwindow/forms/frm_dp.h"
 #include "base/number_format.h"
@@ -48,6 +55,19 @@ struct FrmDPTest : Form1Fixture {
     box->setText(text);
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(box, &up);
+  }
+  // A user point of the picture as the pixel the mouse presses.
+  QPoint Pixel(double x, double y) {
+    const MapView v = Dp()->Picture1()->View();
+    return {static_cast<int>(std::lround(v.ToDeviceX(x))), static_cast<int>(std::lround(v.ToDeviceY(y)))};
+  }
+  // Runs `act` on the modal dialog of that name once it shows.
+  void OnDialog(const char* name, std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [name, act = std::move(act)] {
+      QWidget* d = QApplication::activeModalWidget();
+      ASSERT_TRUE(d && d->objectName() == name) << name;
+      act(d);
+    });
   }
   std::string Info(int i) { return FindChild<QLabel>(Dp(), QString("lblInfo_%1").arg(i).toStdString().c_str())->text().toStdString(); }
 };
@@ -209,6 +229,73 @@ TEST_F(FrmDPTest, ExitBringsTheBarrierGridUpToDateAndAReplacedModelForgetsTheCho
   s.modelReplaced.Run(ModelReplacedStep::PreviousCleared, s, port);
   EXPECT_EQ(Dp()->Path().PathFac, 0);
   EXPECT_FALSE(Dp()->Path().Armed(DPMode::AddWt));
+}
+
+TEST_F(FrmDPTest, ABarrierDrawnOnThePictureAndOneDeletedThroughThePicker) {
+  Trigger("mnuDisplayPath");
+  ASSERT_TRUE(Dp()->isVisible());
+  const MapView v = form->Maps().View;
+  const size_t had = BarriersInUse(s.model);
+  ASSERT_GE(had, 1u);
+  FindChild<QPushButton>(Dp(), "cmdAddBar")->click();
+  QWidget* pic = Dp()->Picture1();
+  const double x1 = v.Left + 0.2 * v.ScaleWidth(), x2 = v.Left + 0.7 * v.ScaleWidth();
+  const double y = v.Top + 0.5 * v.ScaleHeight();
+  QTest::mousePress(pic, Qt::LeftButton, Qt::NoModifier, Pixel(x1, y));
+  QTest::mouseMove(pic, Pixel(x2, y + 0.1 * v.ScaleHeight()));
+  QTest::mouseRelease(pic, Qt::LeftButton, Qt::NoModifier, Pixel(x2, y));
+  ASSERT_EQ(BarriersInUse(s.model), had + 1);
+  EXPECT_NEAR(s.model.Barriers[had + 1].X2, x2, std::fabs(v.ScaleWidth()) / 100);
+  EXPECT_EQ(form->Grids().spbarr.RowCount(), static_cast<int>(had + 1));
+  EXPECT_TRUE(Dp()->Path().Armed(DPMode::AddXpt));
+  // The barrier's black line runs along the drag.
+  const QImage img = Image();
+  const QPoint mid = Pixel((x1 + x2) / 2, y);
+  bool black = false;
+  for (int dy = -1; dy <= 1; ++dy) black = black || img.pixel(mid.x() - 20, mid.y() + dy) == qRgb(0, 0, 0);
+  EXPECT_TRUE(black);
+
+  // Del Barr with several barriers: the picker lists the keys; the second goes.
+  const int32_t second = s.model.Barriers[2].BarrierKey;
+  OnDialog("FrmBarID", [&](QWidget* d) {
+    EXPECT_EQ(d->windowTitle(), kPickerCaption);
+    EXPECT_FALSE(d->windowFlags() & Qt::WindowCloseButtonHint);
+    auto* list = FindChild<QComboBox>(d, "cmbBarID");
+    EXPECT_EQ(list->count(), static_cast<int>(had + 1));
+    EXPECT_EQ(list->itemText(1).toStdString(), MapKeyText(second));
+    list->setCurrentIndex(1);
+    FindChild<QPushButton>(d, "CmdOK")->click();
+  });
+  FindChild<QPushButton>(Dp(), "cmdDelBar")->click();
+  EXPECT_EQ(BarriersInUse(s.model), had);
+  for (size_t b = 1; b <= had; ++b) EXPECT_NE(s.model.Barriers[b].BarrierKey, second);
+  EXPECT_EQ(form->Grids().spbarr.RowCount(), static_cast<int>(had));
+}
+
+TEST_F(FrmDPTest, ChgFacilOpensTheChangeDialogWhichRefusesANonNumber) {
+  Trigger("mnuDisplayPath");
+  ASSERT_TRUE(Dp()->isVisible());
+  const FacilityRec& f = s.model.Facilities[3];
+  ASSERT_FALSE(s.model.ClosedFlag[3]);
+  ui.Answer(Answer::OK);
+  FindChild<QPushButton>(Dp(), "cmdChgFac")->click();
+  EXPECT_EQ(FindChild<QPushButton>(Dp(), "cmdChgFac")->text(), "Stop Chg");
+  OnDialog("frmChgFacSec", [&](QWidget* d) {
+    EXPECT_EQ(d->windowTitle(), kChgFacSecCaption);
+    EXPECT_EQ(FindChild<QLabel>(d, "lblID")->text().toStdString(), "Facility " + FormatPicture(f.MapKey / 100.0, "#.##"));
+    auto* curve = FindChild<QLineEdit>(d, "txtCurve");
+    curve->setText("abc");
+    ui.Answer(Answer::OK);
+    FindChild<QPushButton>(d, "cmdChange")->click();
+    EXPECT_TRUE(d->isVisible());
+    curve->setText("71");
+    FindChild<QPushButton>(d, "cmdChange")->click();
+  });
+  QTest::mousePress(Dp()->Picture1(), Qt::LeftButton, Qt::NoModifier, Pixel(f.X, f.Y));
+  QTest::mouseRelease(Dp()->Picture1(), Qt::LeftButton, Qt::NoModifier, Pixel(f.X, f.Y));
+  EXPECT_EQ(ui.TakeTexts().back(), "abc is not a valid number");
+  EXPECT_FLOAT_EQ(s.model.Facilities[3].Curve, 71);
+  EXPECT_EQ(form->Grids().spfacil1.Number(13, 3).value_or(0), 71);
 }
 
 }  // namespace
