@@ -39,6 +39,12 @@ struct FileDialogRequest {
   bool mustExist = false;
 };
 
+// A file dialog's answer with the filter entry (from 1) that was in force when it closed.
+struct FileChoice {
+  std::string path;
+  int filterIndex = 1;
+};
+
 // The printer dialog's choice to print the selected cells: not offered, offered, or offered and
 // already made when the dialog opens.
 enum class SelectionChoice { Off, On, Chosen };
@@ -94,6 +100,13 @@ class Ui : public Progress {
                                               InputPlacement placement = InputPlacement::System) = 0;
   // The chosen path, or nothing on Cancel.
   virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
+  // The same dialog for commands that read the file by the filter entry chosen; without an
+  // override the entry is the one the request preselects.
+  virtual std::optional<FileChoice> FileDialogChoice(const FileDialogRequest& request) {
+    std::optional<std::string> path = FileDialog(request);
+    if (!path) return std::nullopt;
+    return FileChoice{*path, request.filterIndex};
+  }
   virtual std::optional<std::string> FolderDialog(const std::string& title, const std::string& start) = 0;
   // What to print and where, or nothing on Cancel.
   virtual std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest& request) = 0;

@@ -116,6 +116,12 @@ std::optional<std::string> QtUi::InputBox(const std::string& prompt, const std::
 }
 
 std::optional<std::string> QtUi::FileDialog(const FileDialogRequest& rq) {
+  std::optional<FileChoice> choice = FileDialogChoice(rq);
+  if (!choice) return std::nullopt;
+  return std::move(choice->path);
+}
+
+std::optional<FileChoice> QtUi::FileDialogChoice(const FileDialogRequest& rq) {
   QString selected;
   QString filter = QtFilter(rq.filter, rq.filterIndex, &selected);
   QString start = ToQt(rq.initialFolder);
@@ -148,7 +154,9 @@ std::optional<std::string> QtUi::FileDialog(const FileDialogRequest& rq) {
     r = QFileDialog::getSaveFileName(parent_, ToQt(rq.title), start, filter, &selected, opts);
   }
   if (r.isEmpty()) return std::nullopt;
-  return FromQt(r);
+  // The name filter in force when the dialog closed, counted from 1 as the request counts it.
+  const qsizetype entry = filter.split(QStringLiteral(";;")).indexOf(selected);
+  return FileChoice{FromQt(r), entry >= 0 ? static_cast<int>(entry) + 1 : rq.filterIndex};
 }
 
 std::optional<std::string> QtUi::FolderDialog(const std::string& title, const std::string& start) {

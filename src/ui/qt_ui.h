@@ -25,6 +25,7 @@ class QtUi : public Ui {
                                       const std::string& defaultText = {},
                                       InputPlacement placement = InputPlacement::System) override;
   std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
+  std::optional<FileChoice> FileDialogChoice(const FileDialogRequest& request) override;
   std::optional<std::string> FolderDialog(const std::string& title, const std::string& start) override;
   std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest& request) override;
   void SetBusy(bool busy) override;

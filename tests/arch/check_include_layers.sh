@@ -15,7 +15,7 @@ layers=(
   "grids      : base session model calc"
   "reports    : base session model calc grids"
   "maps       : base session model calc grids reports"
-  "writer     : base session model calc grids reports"
+  "writer     : base session model calc grids reports output"
   "output     : base session model calc grids reports"
   "graphs     : base session model calc grids reports"
   "exchange   : base session model calc grids reports"

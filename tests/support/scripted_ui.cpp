@@ -26,8 +26,8 @@ ScriptedUi& ScriptedUi::Input(std::optional<std::string> text) {
   inputs_.push_back(std::move(text));
   return *this;
 }
-ScriptedUi& ScriptedUi::File(std::optional<std::string> path) {
-  files_.push_back(std::move(path));
+ScriptedUi& ScriptedUi::File(std::optional<std::string> path, int filterIndex) {
+  files_.emplace_back(std::move(path), filterIndex);
   return *this;
 }
 ScriptedUi& ScriptedUi::Folder(std::optional<std::string> path) {
@@ -66,14 +66,21 @@ std::optional<std::string> ScriptedUi::InputBox(const std::string& prompt, const
 }
 
 std::optional<std::string> ScriptedUi::FileDialog(const FileDialogRequest& request) {
+  std::optional<FileChoice> choice = FileDialogChoice(request);
+  if (!choice) return std::nullopt;
+  return std::move(choice->path);
+}
+
+std::optional<FileChoice> ScriptedUi::FileDialogChoice(const FileDialogRequest& request) {
   fileDialogs.push_back(request);
   if (files_.empty()) {
     ADD_FAILURE() << "Unexpected file dialog: " << request.title;
     return std::nullopt;
   }
-  auto r = files_.front();
+  auto [path, filterIndex] = files_.front();
   files_.pop_front();
-  return r;
+  if (!path) return std::nullopt;
+  return FileChoice{*path, filterIndex > 0 ? filterIndex : request.filterIndex};
 }
 
 std::optional<std::string> ScriptedUi::FolderDialog(const std::string& title, const std::string& start) {

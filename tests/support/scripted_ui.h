@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ui.h"
@@ -30,7 +31,8 @@ class ScriptedUi : public Ui {
   // Queue answers, used in order.
   ScriptedUi& Answer(tavri::Answer a);
   ScriptedUi& Input(std::optional<std::string> text);          // nothing = Cancel
-  ScriptedUi& File(std::optional<std::string> path);           // nothing = Cancel
+  // nothing = Cancel; filterIndex 0: the entry the request preselects is in force at the close.
+  ScriptedUi& File(std::optional<std::string> path, int filterIndex = 0);
   ScriptedUi& Folder(std::optional<std::string> path);         // nothing = Cancel
   ScriptedUi& Printer(std::optional<PrintChoice> choice);      // nothing = Cancel
   // Answer every box not otherwise answered with this button (corruption tests).
@@ -41,6 +43,7 @@ class ScriptedUi : public Ui {
                                       const std::string& defaultText = {},
                                       InputPlacement placement = InputPlacement::System) override;
   std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
+  std::optional<FileChoice> FileDialogChoice(const FileDialogRequest& request) override;
   std::optional<std::string> FolderDialog(const std::string& title, const std::string& start) override;
   std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest& request) override;
   void SetBusy(bool busy) override { busy_ += busy ? 1 : -1; }
@@ -64,7 +67,7 @@ class ScriptedUi : public Ui {
  private:
   std::deque<tavri::Answer> answers_;
   std::deque<std::optional<std::string>> inputs_;
-  std::deque<std::optional<std::string>> files_;
+  std::deque<std::pair<std::optional<std::string>, int>> files_;
   std::deque<std::optional<std::string>> folders_;
   std::deque<std::optional<PrintChoice>> printers_;
   std::optional<tavri::Answer> answerAll_;

@@ -8,24 +8,11 @@
 #include <vector>
 
 #include "base/sheet_pages.h"
+#include "support/pdf_text.h"
 #include "support/temp_dir.h"
 
 namespace tavri {
 namespace {
-
-// The text of a PDF, pages ended by form feeds, through pdftotext (poppler-utils, installed by
-// scripts/install-deps.sh).
-std::string PdfText(const std::string& pdf) {
-  std::string cmd = "pdftotext -layout '" + pdf + "' - 2>/dev/null";
-  std::string out;
-  if (FILE* p = ::popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
 
 std::vector<std::string> Pages(const std::string& text) {
   std::vector<std::string> pages;

@@ -55,6 +55,8 @@ struct MapState;
 class SectorDialogWindows;
 struct FIWindows;
 struct FIWindowHost;
+class FormatReportWindows;
+class QtDocumentOutput;
 struct ImportContext;
 class FrmDB;
 class FrmImpCor;
@@ -260,6 +262,9 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   // Shows each FI window as its editor says (shown maximised, or hidden).
   void RefreshFIWindows();
   std::unique_ptr<FIWindows> fi_;
+  // The Format Report window's keeper and the word processor, shared by both FI windows.
+  FormatReportWindows* formatReport_ = nullptr;  // a child of this window
+  QtDocumentOutput* documents_ = nullptr;        // a child of this window
  public:
   // --- Import and export: dBase tables and customer surveys (form1_imports.cpp)
   // What the import and export commands work with: this window's grids, tabs and CheckLast.

@@ -2,10 +2,15 @@
 // model's mode, which the main window loads hidden and lends its session, grids and events.
 #include <QAction>
 
+#include "grids/input_grids.h"
 #include "grids/main_grids.h"
 #include "mainwindow/calc_commands.h"
 #include "mainwindow/forms/form1.h"
+#include "mainwindow/model_commands.h"
 #include "mainwindow/report_writer_menu.h"
+#include "output/forms/frm_format_report.h"
+#include "output/forms/qt_document_output.h"
+#include "reports/report_context.h"
 #include "reports/forms/frm_basis_of_sales.h"
 #include "reports/forms/frm_chn.h"
 #include "session/session.h"
@@ -16,24 +21,37 @@
 namespace tavri {
 
 FIWindowHost Form1::FIHost() {
-  return FIWindowHost{session_,
-                      ui_,
-                      *pool_,
-                      grids_.get(),
-                      this,
-                      [this] { ProcessPendingEvents(); },
-                      [this] {
-                        show();
-                        raise();
-                        activateWindow();
-                      },
-                      [this] {
-                        FrmChn* dialog = ChainDialog();
-                        dialog->exec();
-                        return dialog->ChosenChains();
-                      },
-                      [this] { return FrmBasisOfSales::Choose(session_, ui_, true, this); },
-                      [this]() -> const Sheet* { return ChooseWhatIf(kWhatIfAddCaption); }};
+  if (!formatReport_) formatReport_ = new FormatReportWindows(this);
+  if (!documents_) documents_ = new QtDocumentOutput(this);
+  FIWindowHost host{session_,
+                    ui_,
+                    *pool_,
+                    grids_.get(),
+                    this,
+                    [this] { ProcessPendingEvents(); },
+                    [this] {
+                      show();
+                      raise();
+                      activateWindow();
+                    },
+                    [this] {
+                      FrmChn* dialog = ChainDialog();
+                      dialog->exec();
+                      return dialog->ChosenChains();
+                    },
+                    [this] { return FrmBasisOfSales::Choose(session_, ui_, true, this); },
+                    [this]() -> const Sheet* { return ChooseWhatIf(kWhatIfAddCaption); }};
+  host.formatReport = formatReport_;
+  host.printer = [this]() -> ReportPrinter* { return &ReportCtx().printer; };
+  host.documents = documents_;
+  host.showPageLimit = [this] {
+    show();
+    raise();
+    activateWindow();
+    modelView_->ShowTab(kTabHeaderInfo);
+    modelView_->FocusControl("txtMaxFIPages");
+  };
+  return host;
 }
 
 void Form1::ConnectReportWriterCommands() {

@@ -31,8 +31,9 @@ std::optional<std::string> AskOutputFile(FICommandContext& c, std::string_view f
   return c.ui.FileDialog(rq);
 }
 
-// Steps 5 to 8 of both commands: open, run under the hourglass, close, pending events.
-void RunIntoReport(FICommandContext& c, const FIRun& run, const std::string& path, ReportOutMode mode) {
+// Steps 5 to 8 of both commands: open, run under the hourglass, close, pending events. False
+// after a failure.
+bool RunIntoReport(FICommandContext& c, const FIRun& run, const std::string& path, ReportOutMode mode) {
   BusyCursor busy(c.ui);
   std::optional<RuntimeError> failure;
   try {
@@ -51,6 +52,7 @@ void RunIntoReport(FICommandContext& c, const FIRun& run, const std::string& pat
     ShowReportError(c.ui, path, *failure);
   }
   if (c.processPendingEvents) c.processPendingEvents();
+  return !failure;
 }
 
 }  // namespace
@@ -60,20 +62,24 @@ FIRun WindowRun(const FIEditor& ed) {
   return TacRunFI;
 }
 
-void ExecuteNewOutput(FICommandContext& c, const FIRun& run) {
-  CommitFICell(c.ed);
-  if (c.ed.IsBalance()) c.ed.writer.BoldRun = false;
+bool RunNewOutput(FICommandContext& c, const FIRun& run) {
   const std::optional<std::string> chosen = AskOutputFile(c, kNewOutputFilter, 1);
-  if (!chosen || chosen->empty()) return;
+  if (!chosen || chosen->empty()) return false;
   c.s.reports.ReportOutFile = *chosen;
   int16_t err = 0;
   CheckForFile(*chosen, err, c.ui);
   if (err == 0) {
-    if (c.ui.MsgBox(std::string(kReplaceQuestion), MsgButtons::YesNo) != Answer::Yes) return;
+    if (c.ui.MsgBox(std::string(kReplaceQuestion), MsgButtons::YesNo) != Answer::Yes) return false;
   } else if (err != kErrFileNotFound) {
-    return;
+    return false;
   }
-  RunIntoReport(c, run, *chosen, ReportOutMode::New);
+  return RunIntoReport(c, run, *chosen, ReportOutMode::New);
+}
+
+void ExecuteNewOutput(FICommandContext& c, const FIRun& run) {
+  CommitFICell(c.ed);
+  if (c.ed.IsBalance()) c.ed.writer.BoldRun = false;
+  RunNewOutput(c, run);
 }
 
 void ExecuteAppendOutput(FICommandContext& c, const FIRun& run) {

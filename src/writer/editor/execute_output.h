@@ -21,6 +21,10 @@ FIRun WindowRun(const FIEditor& ed);
 // report empty, an appended one as it was.
 void ExecuteNewOutput(FICommandContext& c, const FIRun& run);
 void ExecuteAppendOutput(FICommandContext& c, const FIRun& run);
+// Execute - New Output after its first step: the file asked for, the replace question, the run
+// into the file and the file closed. True when the run went to its end or stopped by itself;
+// false after Cancel, No, an unusable name or a failure of the run.
+bool RunNewOutput(FICommandContext& c, const FIRun& run);
 
 inline constexpr std::string_view kOutputTitle = "Select your output filename";
 inline constexpr std::string_view kNewOutputFilter = " txt files (*.txt)|*.txt";

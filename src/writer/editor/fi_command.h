@@ -3,6 +3,7 @@
 // own units; until then each says the command is not available.
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,10 @@ namespace tavri {
 struct Session;
 struct FIEditor;
 struct MainGrids;
+class DocumentOutput;
+class FormatReportWindow;
 class MainWindowPort;
+class ReportPrinter;
 class Sheet;
 class Ui;
 class WorkerPool;
@@ -50,6 +54,15 @@ struct FICommandContext {
   MainWindowPort* port = nullptr;
   // The window's dialogs; null where a command opens none (core tests of other commands).
   FIDialogs* dialogs = nullptr;
+  // The output items' windows and devices; null where a command uses none.
+  FormatReportWindow* formatReport = nullptr;
+  ReportPrinter* printer = nullptr;
+  DocumentOutput* documents = nullptr;
+  // Shows the main window again; with true also its Header Info tab with the focus in
+  // txtMaxFIPages. May be empty.
+  std::function<void(bool toPageLimit)> showMainWindow{};
+  // The local date and time the printed FI list's footer shows; empty: the clock's.
+  std::function<std::tm()> now{};
 };
 
 inline constexpr std::string_view kNotAvailable = "This command is not available in this version";
@@ -73,7 +86,7 @@ void CmdAdjustFloat(FICommandContext& c);
 void CmdReleaseFloat(FICommandContext& c);
 
 // The output items: Execute - Bold (Balance only), Format Report, Print FI, and MS Word's
-// document and text-file items.
+// document and text-file items (writer/editor/output_items.h).
 void ExecuteBold(FICommandContext& c);
 void FormatReport(FICommandContext& c);
 void PrintFI(FICommandContext& c);

@@ -5,22 +5,11 @@
 #include "base/records.h"
 #include "base/runtime_error.h"
 #include "base/sheet.h"
+#include "base/text_lines.h"
 
 namespace tavri {
 
-std::vector<std::string> DecodeFIFile(std::string_view bytes) {
-  std::vector<std::string> rows;
-  size_t at = 0;
-  while (at < bytes.size()) {
-    size_t end = bytes.find('\n', at);
-    const size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
-    if (end == std::string_view::npos) end = bytes.size();
-    else if (end > at && bytes[end - 1] == '\r') --end;
-    rows.push_back(DecodeCp1252(bytes.substr(at, end - at)));
-    at = next;
-  }
-  return rows;
-}
+std::vector<std::string> DecodeFIFile(std::string_view bytes) { return DecodeCp1252Lines(bytes); }
 
 std::string EncodeFIFile(const std::vector<std::string>& rows) {
   std::string out;

@@ -226,8 +226,16 @@ void FrmFI::closeEvent(QCloseEvent* event) {
 }
 
 FICommandContext FrmFI::Ctx() {
-  return FICommandContext{host_.s,    host_.ui,   host_.pool, ed_, host_.processPendingEvents,
-                          host_.grids, host_.port, this};
+  FICommandContext c{host_.s,    host_.ui,   host_.pool, ed_, host_.processPendingEvents,
+                     host_.grids, host_.port, this};
+  c.formatReport = host_.formatReport;
+  c.printer = host_.printer ? host_.printer() : nullptr;
+  c.documents = host_.documents;
+  c.showMainWindow = [this](bool toPageLimit) {
+    if (toPageLimit && host_.showPageLimit) host_.showPageLimit();
+    else if (host_.showMainWindow) host_.showMainWindow();
+  };
+  return c;
 }
 
 void FrmFI::Command(const std::function<void(FICommandContext&)>& command) {

@@ -23,6 +23,9 @@ namespace tavri {
 
 struct Session;
 struct FIEditor;
+class DocumentOutput;
+class FormatReportWindow;
+class ReportPrinter;
 struct MainGrids;
 class MainWindowPort;
 class SheetView;
@@ -44,6 +47,13 @@ struct FIWindowHost {
   // button reading "Add to FI", both the main window's, shown modal.
   std::function<std::optional<BasisChoice>()> basisOfSales{};
   std::function<const Sheet*()> whatIfTactics{};
+  // The output items' Format Report window, printer and word processor (the printer asked for
+  // at each use: the main window makes its ports after its windows).
+  FormatReportWindow* formatReport = nullptr;
+  std::function<ReportPrinter*()> printer{};
+  DocumentOutput* documents = nullptr;
+  // The main window shown at its page limit: the Header Info tab, the focus in txtMaxFIPages.
+  std::function<void()> showPageLimit{};
 };
 
 class FrmFI : public QMainWindow, private SheetEvents, private FIDialogs {

@@ -6,15 +6,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 
 #include "base/worker_pool.h"
+#include "output/forms/frm_format_report.h"
+#include "reports/report_context.h"
 #include "session/session.h"
 #include "support/form_driver.h"
+#include "support/pdf_text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "ui/sheet_printer.h"
 #include "ui/sheet_view.h"
 #include "writer/editor/fi_editor.h"
 #include "writer/editor/fi_file.h"
@@ -220,6 +225,80 @@ TEST_F(FrmFITest, ATacticsRunLetsEventsRunOnlyAfterItsLastRowUnderTheHourglass) 
   EXPECT_TRUE(w.menuBar()->isEnabled());
   EXPECT_TRUE(Get<QPushButton>(&w, "cmdAddRpt_0")->isEnabled());
   Get<QAction>(&w, "mnuExit")->trigger();
+}
+
+// The Format Report window, the printer and the word processor as the main window lends them.
+struct FrmFIOutputTest : FrmFITest {
+  struct PdfPrinter : ReportPrinter {
+    bool PrintSheet(const Sheet& sheet, const PrintChoice& target) override {
+      PrintChoice pdf = target;
+      pdf.outputFile = file;
+      return tavri::PrintSheet(sheet, pdf, Date{2026, 12, 17});
+    }
+    bool PrintWindowPicture(const PrintChoice&) override { return false; }
+    std::string file;
+  };
+  FIWindowHost OutputHost() {
+    FIWindowHost host = Host();
+    host.formatReport = &formatWindows;
+    host.printer = [this]() -> ReportPrinter* { return &printer; };
+    host.showPageLimit = [this] { ++pageLimitShown; };
+    return host;
+  }
+  QMainWindow owner;
+  FormatReportWindows formatWindows{&owner};
+  PdfPrinter printer;
+  TempDir dir;
+  int pageLimitShown = 0;
+};
+
+TEST_F(FrmFIOutputTest, FormatReportShowsTheReportInItsWindow) {
+  s.model.Header.MaxFIPages = 200;
+  dir.Write("r.txt", "$Title\r\nbody\r\n");
+  FrmFIBal w(fi.bal, OutputHost());
+  fi.bal.shown = true;
+  w.Refresh();
+  ui.File(dir.File("r.txt")).Answer(Answer::OK);
+  Get<QAction>(&w, "mnuFormatReport")->trigger();
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"Always set the margins, orientation, headers and footers before setting page breaks!"});
+  ASSERT_NE(formatWindows.Window(), nullptr);
+  EXPECT_TRUE(formatWindows.Window()->isVisible());
+  EXPECT_EQ(formatWindows.Window()->Grid().DisplayText(1, 1), "$Title");
+  EXPECT_TRUE(w.isVisible());
+
+  // Over the limit both windows go and the main window shows.
+  s.model.Header.MaxFIPages = 1;
+  ui.File(dir.File("r.txt")).Answer(Answer::OK);
+  Get<QAction>(&w, "mnuFormatReport")->trigger();
+  EXPECT_FALSE(formatWindows.Window()->isVisible());
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(mainShown, 1);
+  EXPECT_EQ(pageLimitShown, 0);
+}
+
+TEST_F(FrmFIOutputTest, PrintFIPrintsThreeSelectedRowsUnderItsHeader) {
+  FrmFITac w(fi.tac, OutputHost());
+  SetFIRows(fi.tac.spFI, {"$ Tactics", "T1", "O 101", "T5", "M 6"});
+  fi.tac.spFI.AddSelection(Block::Range(1, 2, 1, 4));
+  printer.file = dir.File("fi.pdf");
+  PrintChoice choice;
+  choice.range = PrintDialogRange::Selection;
+  ui.Printer(choice);
+  Get<QAction>(&w, "mnuPrint")->trigger();
+  EXPECT_TRUE(ui.boxes.empty());
+  const std::string text = PdfText(printer.file);
+  ASSERT_FALSE(text.empty()) << "pdftotext is missing: run scripts/install-deps.sh";
+  const size_t header = text.find("FI File");
+  ASSERT_NE(header, std::string::npos) << text;
+  size_t at = header;
+  for (const char* row : {"T1", "O 101", "T5"}) {
+    const size_t found = text.find(row, at);
+    EXPECT_NE(found, std::string::npos) << row << "\n" << text;
+    at = found;
+  }
+  EXPECT_EQ(text.find("$ Tactics"), std::string::npos);
+  EXPECT_EQ(text.find("M 6"), std::string::npos);
+  EXPECT_NE(text.find("FI not saved     "), std::string::npos) << text;
 }
 
 }  // namespace

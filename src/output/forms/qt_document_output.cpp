@@ -1,0 +1,61 @@
+#include "output/forms/qt_document_output.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QUrl>
+
+namespace tavri {
+
+QtDocumentOutput::QtDocumentOutput(QObject* parent, std::function<bool(const QString&)> opener)
+    : QObject(parent), opener_(std::move(opener)) {}
+
+bool QtDocumentOutput::NewDocument() { return WriteAndOpen({}); }
+
+bool QtDocumentOutput::OpenDocument(const std::vector<DocParagraph>& paragraphs) { return WriteAndOpen(paragraphs); }
+
+bool QtDocumentOutput::WriteAndOpen(const std::vector<DocParagraph>& paragraphs) {
+  QTextDocument doc;
+  QTextCursor cursor(&doc);
+  for (size_t i = 0; i < paragraphs.size(); ++i) {
+    const DocParagraph& p = paragraphs[i];
+    QTextBlockFormat block;
+    block.setBottomMargin(p.spaceAfter);
+    QTextCharFormat chars;
+    chars.setFontFamilies({QString::fromStdString(p.fontName)});
+    if (p.fontSize > 0) chars.setFontPointSize(p.fontSize);
+    chars.setFontWeight(p.bold ? QFont::Bold : QFont::Normal);
+    if (i == 0) {
+      cursor.setBlockFormat(block);
+      cursor.setBlockCharFormat(chars);
+    } else {
+      cursor.insertBlock(block, chars);
+    }
+    cursor.insertText(QString::fromStdString(p.text), chars);
+  }
+  // A name of its own in the temporary folder, kept after the program ends for the application
+  // that shows it; the document goes in through a temporary file beside it.
+  QTemporaryFile name(QDir::tempPath() + "/TavriPro-XXXXXX.odt");
+  name.setAutoRemove(false);
+  if (!name.open()) return false;
+  const QString path = name.fileName();
+  name.close();
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  QTextDocumentWriter writer(&file, "ODF");
+  if (!writer.write(&doc) || !file.commit()) {
+    QFile::remove(path);
+    return false;
+  }
+  lastFile_ = path;
+  if (opener_) return opener_(path);
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+}  // namespace tavri

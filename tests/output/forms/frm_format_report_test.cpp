@@ -1,0 +1,90 @@
+#include "output/forms/frm_format_report.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFont>
+#include <QMainWindow>
+#include <QTextDocument>
+
+#include "output/forms/qt_document_output.h"
+#include "support/form_driver.h"
+#include "ui/sheet_view.h"
+
+namespace tavri {
+namespace {
+
+int Twips(const QWidget* w, int px) { return static_cast<int>(px * 1440.0 / w->logicalDpiX() + 0.5); }
+
+TEST(FrmFormatReportForm, ShowsTheReportWithItsBoldRowsAndClosesWithoutAQuestion) {
+  QMainWindow owner;
+  FormatReportWindows windows(&owner);
+  EXPECT_EQ(windows.Window(), nullptr);
+  Sheet& g = windows.Load();
+  FrmFormatReport* w = windows.Window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(&windows.Load(), &g);
+  EXPECT_EQ(w->objectName().toStdString(), "frmFormatReport");
+  EXPECT_EQ(w->windowTitle().toStdString(), "Format Report");
+  EXPECT_FALSE(w->isModal());
+  EXPECT_FALSE(w->isVisible());
+  // Column 1 is 11,300 twips as the view measures it, the grid 720 twips more.
+  EXPECT_NEAR(g.ColWidthTwips(1), 11300, 1);
+
+  SetReportRows(g, {"$Market Totals", "  Sales   1,234"});
+  BoldCommentRows(g);
+  windows.ShowMaximized();
+  QApplication::processEvents();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(w->isMaximized() || w->geometry() == w->screen()->availableGeometry());
+  auto* view = FindChild<SheetView>(w, "spFormat");
+  ASSERT_NE(view, nullptr);
+  EXPECT_NEAR(Twips(w, view->width()), 11300 + 720, 30);
+  const QModelIndex title = view->sheetModel().IndexOf(1, 1);
+  EXPECT_EQ(title.data(Qt::DisplayRole).toString().toStdString(), "Market Totals");
+  EXPECT_TRUE(title.data(Qt::FontRole).value<QFont>().bold());
+  EXPECT_FALSE(view->sheetModel().IndexOf(1, 2).data(Qt::FontRole).value<QFont>().bold());
+
+  windows.Hide();
+  EXPECT_FALSE(w->isVisible());
+  windows.ShowMaximized();
+  // Closing ends the window; the next use makes it anew, empty.
+  EXPECT_TRUE(w->close());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(windows.Window(), nullptr);
+  Sheet& fresh = windows.Load();
+  ASSERT_NE(windows.Window(), nullptr);
+  EXPECT_NE(fresh.DisplayText(1, 1), "Market Totals");
+  EXPECT_NEAR(fresh.ColWidthTwips(1), 11300, 1);
+}
+
+TEST(QtDocumentOutputForm, WritesAnOpenDocumentAndHandsItOn) {
+  QStringList opened;
+  QtDocumentOutput out(nullptr, [&opened](const QString& path) {
+    opened << path;
+    return true;
+  });
+  ASSERT_TRUE(out.OpenDocument(ReportParagraphs({"Market Totals", "", "  1,234"})));
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_TRUE(opened[0].endsWith(".odt"));
+  QFile file(opened[0]);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  // An OpenDocument text is a zip holding its content.
+  EXPECT_EQ(file.read(2), QByteArray("PK"));
+  file.close();
+  QFile::remove(opened[0]);
+  ASSERT_TRUE(out.NewDocument());
+  ASSERT_EQ(opened.size(), 2);
+  EXPECT_TRUE(QFile::exists(opened[1]));
+  QFile::remove(opened[1]);
+
+  QtDocumentOutput refused(nullptr, [](const QString& path) {
+    QFile::remove(path);
+    return false;
+  });
+  EXPECT_FALSE(refused.NewDocument());
+}
+
+}  // namespace
+}  // namespace tavri

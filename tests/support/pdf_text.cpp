@@ -1,0 +1,19 @@
+#include "support/pdf_text.h"
+
+#include <cstdio>
+
+namespace tavri {
+
+std::string PdfText(const std::string& pdf) {
+  std::string cmd = "pdftotext -layout '" + pdf + "' - 2>/dev/null";
+  std::string out;
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+}  // namespace tavri
