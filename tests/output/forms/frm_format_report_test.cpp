@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFile>
 #include <QFont>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTextDocument>
 
 #include "output/forms/qt_document_output.h"
@@ -40,7 +43,10 @@ TEST(FrmFormatReportForm, ShowsTheReportWithItsBoldRowsAndClosesWithoutAQuestion
   EXPECT_TRUE(w->isMaximized() || w->geometry() == w->screen()->availableGeometry());
   auto* view = FindChild<SheetView>(w, "spFormat");
   ASSERT_NE(view, nullptr);
-  EXPECT_NEAR(Twips(w, view->width()), 11300 + 720, 30);
+  // As wide as the window lets it be (the test screen may be narrower than the grid).
+  const int gridPx = static_cast<int>((g.ColWidthTwips(1) + 720) * w->logicalDpiX() / 1440.0 + 0.5);
+  EXPECT_EQ(view->width(), std::min(gridPx, w->centralWidget()->width()));
+  EXPECT_NEAR(Twips(w, gridPx), 11300 + 720, 1440.0 / w->logicalDpiX());
   const QModelIndex title = view->sheetModel().IndexOf(1, 1);
   EXPECT_EQ(title.data(Qt::DisplayRole).toString().toStdString(), "Market Totals");
   EXPECT_TRUE(title.data(Qt::FontRole).value<QFont>().bold());

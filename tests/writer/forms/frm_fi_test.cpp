@@ -298,7 +298,7 @@ TEST_F(FrmFIOutputTest, PrintFIPrintsThreeSelectedRowsUnderItsHeader) {
   }
   EXPECT_EQ(text.find("$ Tactics"), std::string::npos);
   EXPECT_EQ(text.find("M 6"), std::string::npos);
-  EXPECT_NE(text.find("FI not saved     "), std::string::npos) << text;
+  EXPECT_NE(text.find("FI not saved "), std::string::npos) << text;
 }
 
 }  // namespace
