@@ -1,5 +1,6 @@
 #include "output/forms/qt_document_output.h"
 
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QSaveFile>
@@ -46,10 +47,14 @@ bool QtDocumentOutput::WriteAndOpen(const std::vector<DocParagraph>& paragraphs)
   if (!name.open()) return false;
   const QString path = name.fileName();
   name.close();
+  // The writer closes its device when it ends, which a QSaveFile may not see: the document goes
+  // into memory first, then through the save file.
+  QBuffer bytes;
+  bytes.open(QIODevice::WriteOnly);
+  QTextDocumentWriter writer(&bytes, "ODF");
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  QTextDocumentWriter writer(&file, "ODF");
-  if (!writer.write(&doc) || !file.commit()) {
+  if (!writer.write(&doc) || !file.open(QIODevice::WriteOnly) || file.write(bytes.data()) != bytes.data().size() ||
+      !file.commit()) {
     QFile::remove(path);
     return false;
   }
