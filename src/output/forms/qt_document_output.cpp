@@ -59,8 +59,10 @@ bool QtDocumentOutput::WriteAndOpen(const std::vector<DocParagraph>& paragraphs)
     return false;
   }
   lastFile_ = path;
-  if (opener_) return opener_(path);
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  const bool opened = opener_ ? opener_(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  // A document no application shows is of no use to anyone.
+  if (!opened) QFile::remove(path);
+  return opened;
 }
 
 }  // namespace tavri

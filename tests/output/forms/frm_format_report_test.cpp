@@ -85,11 +85,9 @@ TEST(QtDocumentOutputForm, WritesAnOpenDocumentAndHandsItOn) {
   EXPECT_TRUE(QFile::exists(opened[1]));
   QFile::remove(opened[1]);
 
-  QtDocumentOutput refused(nullptr, [](const QString& path) {
-    QFile::remove(path);
-    return false;
-  });
+  QtDocumentOutput refused(nullptr, [](const QString&) { return false; });
   EXPECT_FALSE(refused.NewDocument());
+  EXPECT_FALSE(QFile::exists(refused.LastFile()));
 }
 
 }  // namespace
