@@ -11,6 +11,7 @@
 #include "calc/pce.h"
 #include "calc/population.h"
 #include "calc/read_model.h"
+#include "model/forecast_file.h"
 #include "session/session.h"
 #include "session/vocabulary.h"
 #include "support/scripted_ui.h"
@@ -29,6 +30,10 @@ TEST(TacticsExample, RunsOnTheSampleMarket) {
   ScriptedUi ui;
   WorkerPool pool{1};
   ASSERT_TRUE(ReadDataVesk(*s, ui, TAVRI_SAMPLE_MARKET_PATH));
+  // The forecast strategies the program starts with when there is no fcst.txt.
+  const std::vector<ForecastStrategy> strategies = BuiltInForecasts();
+  for (size_t k = 0; k < strategies.size(); ++k) s->model.Forecasts[k + 1] = strategies[k];
+  s->model.ForecastCount = static_cast<int16_t>(strategies.size());
   s->sys.SysHeader.VocabularySet = 1;
   s->run.Vocabulary = MakeVocabularyWords(1);
   // The sample in Tactics mode with its market date December 2008, 18 months after the field

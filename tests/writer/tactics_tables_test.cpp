@@ -1,4 +1,5 @@
 #include "writer/tactics/tactics_tables.h"
+#include "writer/tactics/tactics_growth_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -30,8 +30,6 @@ constexpr int kFirstRow = 7;
 constexpr int kYears = 3;
 constexpr std::array<double, kCols> kWidths = {7, 1, 16, 8, 6, 8, 6, 8, 6, 6, 5};
 constexpr const char* kForecastHeading = "               Forecast";
-// Facilities per task of the projected volumes.
-constexpr size_t kChunk = 8;
 
 void LayOut(const Session& s, Sheet& sheet, int rows) {
   ReportSheetSpec spec;
@@ -72,8 +70,6 @@ void LayOut(const Session& s, Sheet& sheet, int rows) {
   SetNotBold(sheet, 1, kCols, kFirstRow, rows);
 }
 
-int16_t MonthsAhead(int months) { return static_cast<int16_t>(std::clamp(months, -32768, 32767)); }
-
 }  // namespace
 
 std::string NoThreeYearForecastMessage(int forecast) {
@@ -89,56 +85,28 @@ Notices RptGrowthMulti(const Session& s, int forecast, Sheet& sheet, WorkerPool&
   const int16_t* list = s.selection.FacilityList.raw();
   Notices notices;
 
-  // Trade-area volumes, year by year: the factor method scales FacilityVolume; the others project
-  // the market of the year once and measure every facility in it.
-  std::array<std::vector<double>, kYears> volume;
-  for (int y = 0; y < kYears; ++y) {
-    const float factor = strategy.EndFactors[static_cast<size_t>(y + 1)];
-    std::vector<double>& v = volume[static_cast<size_t>(y)];
-    v.resize(count);
-    Vec1<int16_t> pop;
-    Vec1<float> pce;
-    if (method == 1) {
-      for (size_t k = 0; k < count; ++k) v[k] = CalcForecastSales(s, list[k], strategy, factor, pop, pce);
-      continue;
-    }
-    pop = Vec1<int16_t>(static_cast<size_t>(std::max<int16_t>(m.Header.SectorCount, 0)));
-    pce = Vec1<float>(pop.size());
-    const int months = m.Header.MonthsToMarket + 12 * y;
-    const Notices found = FindPop(m, s.run, months, pop);
-    notices.insert(notices.end(), found.begin(), found.end());
-    ProjectPCE(m, MonthsAhead(months), pce);
-    pool.Run((count + kChunk - 1) / kChunk, [&](size_t t) {
-      const size_t end = std::min(count, (t + 1) * kChunk);
-      for (size_t k = t * kChunk; k < end; ++k) {
-        v[k] = CalcForecastSales(s, list[k], strategy, factor, pop, pce);
-      }
-    });
-  }
+  const std::vector<std::vector<double>> volume =
+      YearEndSales(s, strategy, std::span<const int16_t>(list, count), kYears, pool, notices);
 
   const int rows = n + 10;
   LayOut(s, sheet, rows);
-  std::array<float, kYears> volumeSum{};
-  std::array<float, kYears> sizeSum{};
-  // Rounded to a whole number after every addition, as the sum has always been kept; 32 bits so
-  // that thousands of facilities cannot overflow it.
-  int32_t imageSum = 0;
+  GrowthSums sums;
   for (size_t k = 0; k < count; ++k) {
     const size_t f = static_cast<size_t>(list[k]);
     const FacilityRec& rec = m.Facilities[f];
     const float facilitySize = m.FacilitySize[f];
     const float size = facilitySize == 0 ? 1.0f : facilitySize;
-    imageSum = static_cast<int32_t>(RoundHalfEven(static_cast<double>(imageSum) + rec.Image));
     const int row = kFirstRow + static_cast<int>(k);
     WriteMapKey(sheet, 1, row, rec.MapKey);
     sheet.SetText(3, row, rec.Name.str());
+    std::array<double, kYears> sales{};
     for (int y = 0; y < kYears; ++y) {
       const double v = volume[static_cast<size_t>(y)][k];
+      sales[static_cast<size_t>(y)] = v;
       sheet.SetNumber(4 + 2 * y, row, v);
       sheet.SetNumber(5 + 2 * y, row, v / size);
-      volumeSum[static_cast<size_t>(y)] = static_cast<float>(volumeSum[static_cast<size_t>(y)] + v);
-      sizeSum[static_cast<size_t>(y)] += method == 1 ? size : facilitySize;
     }
+    sums.Add(rec.Image, facilitySize, method == 1, sales);
     sheet.SetNumber(10, row, rec.DrawPct);
     sheet.SetNumber(11, row, rec.Image);
   }
@@ -146,12 +114,10 @@ Notices RptGrowthMulti(const Session& s, int forecast, Sheet& sheet, WorkerPool&
     const int row = n + 8;
     sheet.SetText(3, row, "Averages");
     for (int y = 0; y < kYears; ++y) {
-      const float sum = volumeSum[static_cast<size_t>(y)];
-      const float sizes = sizeSum[static_cast<size_t>(y)];
-      sheet.SetNumber(4 + 2 * y, row, sum / static_cast<float>(n));
-      sheet.SetNumber(5 + 2 * y, row, sizes > 0 ? sum / sizes : sizes);
+      sheet.SetNumber(4 + 2 * y, row, sums.AverageSales(y));
+      sheet.SetNumber(5 + 2 * y, row, sums.AveragePerArea(y));
     }
-    sheet.SetNumber(11, row, RoundHalfEven(static_cast<double>(imageSum) / n));
+    sheet.SetNumber(11, row, sums.AverageImage());
   }
   sheet.SetText(1, rows, "Inflation is " + GeneralNumber(m.Header.InflationPct) + "%");
   sheet.SetHAlign(Block::Cell(1, rows), HAlign::Left);

@@ -1,12 +1,15 @@
-// The figures the three forecast reports (Growth Pattern, Growth Pattern - Total and Sales,
-// Quarters) share: the year count, the number words and year labels, the base sales, the size
-// divisor and the projection of the facility's volume at a month after the field date.
+// The figures the forecast reports (Growth Pattern, Growth Pattern - Total and Sales, Quarters,
+// Growth Pattern - multiple facilities, and the report writer's growth tables) share: the year
+// count, the number words and year labels, the base sales, the size divisor and the projection of
+// a facility's volume at a month after the field date.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/arrays.h"
 #include "base/notice.h"
@@ -17,6 +20,7 @@ struct Session;
 struct ForecastStrategy;
 class Sheet;
 class ReportWindow;
+class WorkerPool;
 
 inline constexpr int kMaxForecastYears = 10;
 
@@ -65,6 +69,20 @@ class ForecastRun {
   // The market's spending at the projected month: population x PCE summed over the sectors.
   float Spending() const;
 
+  // Quarter q (1 to 4) of the year that ends `months` after the field date (the market date):
+  // quarter q ends 12 - 3q months before it. Outside the factor method the fourth quarter is the
+  // facility's sales as they stand, unless projectFourth asks for its factor at that month too.
+  double QuarterSales(int q, int months, bool projectFourth);
+
+  // A year's figures at `months` after the field date for one factor: the sales, the trade-area
+  // volume they come from and the market's spending there (projected for every method).
+  struct YearFigures {
+    double sales = 0;
+    double volume = 0;
+    float spending = 0;
+  };
+  YearFigures YearAt(float factor, int months);
+
   Notices notices;
 
  private:
@@ -79,6 +97,34 @@ class ForecastRun {
   std::optional<int> projected_;
   Vec1<int16_t> pop_;
   Vec1<float> pce_;
+};
+
+// Year-end sales of years 1 to `years` (End factors) of each listed facility, [year - 1][k]: year y
+// ends 12 (y - 1) months after the market date. Outside the factor method each year's market is
+// projected once for all facilities (FindPop's notices into `notices`, once per year).
+std::vector<std::vector<double>> YearEndSales(const Session& s, const ForecastStrategy& strategy,
+                                              std::span<const int16_t> facilities, int years, WorkerPool& pool,
+                                              Notices& notices);
+
+// The running sums of the three-year growth of several facilities: sales and sizes per year in
+// single precision, the sizes 1 for a size of 0 under the factor method; the image sum is rounded
+// to a whole number (halves to even) after every facility.
+class GrowthSums {
+ public:
+  static constexpr int kYears = 3;
+  void Add(float image, float facilitySize, bool factorMethod, const std::array<double, kYears>& sales);
+  int count() const { return count_; }
+  float Sales(int y) const { return sales_[static_cast<size_t>(y)]; }
+  float AverageSales(int y) const;
+  // Sales per unit of size; the size sum itself when it is not above 0.
+  float AveragePerArea(int y) const;
+  double AverageImage() const;
+
+ private:
+  std::array<float, kYears> sales_{};
+  std::array<float, kYears> sizes_{};
+  int32_t images_ = 0;  // 32 bits, so that thousands of facilities cannot overflow it
+  int count_ = 0;
 };
 
 }  // namespace tavri

@@ -131,11 +131,10 @@ Notices RptGrowthTotalSales(const Session& s, Sheet& sheet, ReportWindow& window
   for (int y = 1; y <= years; ++y) {
     const size_t k = static_cast<size_t>(y);
     const int month = months + 12 * (y - 1);
-    run.ProjectTo(month);
-    const float spending = run.Spending();
-    const double sales = run.CalcForecastSales(strategy.EndFactors[k], month);
-    const double shareVolume = run.FactorMethod() ? static_cast<double>(strategy.EndFactors[k]) * run.CurrentVolume()
-                                                  : run.Volume(strategy.EndFactors[k]);
+    const ForecastRun::YearFigures figures = run.YearAt(strategy.EndFactors[k], month);
+    const float spending = figures.spending;
+    const double sales = figures.sales;
+    const double shareVolume = figures.volume;
     const int row = 2 * y + 6;
     sheet.SetText(1, row, std::string(YearLabel(y)) + " (" + std::to_string(s.run.MarketDate.Year + y - 1) + ")");
     sheet.SetNumber(2, row, sales);

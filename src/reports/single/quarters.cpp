@@ -59,11 +59,7 @@ Notices RptQuarters(const Session& s, Sheet& sheet, ReportWindow& window, int fa
   // facility's volume as it stands.
   const bool projectFourth = s.sys.SysHeader.VocabularySet == 2;
   for (int q = 1; q <= 4; ++q) {
-    const float factor = strategy.QuarterFactors[static_cast<size_t>(q)];
-    const double sales = q < 4 || projectFourth || run.FactorMethod()
-                             ? run.CalcForecastSales(factor, months - 12 + 3 * q)
-                             : run.Sales(run.CurrentVolume());
-    writeRow(q + 6, kQuarterLabels[static_cast<size_t>(q - 1)], sales);
+    writeRow(q + 6, kQuarterLabels[static_cast<size_t>(q - 1)], run.QuarterSales(q, months, projectFourth));
   }
 
   for (int y = 1; y <= years; ++y) {

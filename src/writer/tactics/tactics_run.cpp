@@ -34,6 +34,7 @@
 #include "writer/tables/store_volume.h"
 #include "writer/tactics/tactics_check.h"
 #include "writer/tactics/tactics_market_tables.h"
+#include "writer/tactics/tactics_growth_tables.h"
 #include "writer/tactics/tactics_rows.h"
 #include "writer/tactics/tactics_tables.h"
 #include "writer/text/report_text.h"
@@ -64,18 +65,18 @@ void TacticsTables::ReptT8(WriterRun& run, int facility, int16_t forecast) { tav
 void TacticsTables::WriteChainMSBySec(WriterRun& run, std::span<const std::string> names) {
   tavri::WriteChainMSBySec(run, names);
 }
-void TacticsTables::ReptT10(WriterRun& run, int16_t) { NotAvailable(run); }
-void TacticsTables::ReptT10List(WriterRun& run, int, std::string_view) { NotAvailable(run); }
+void TacticsTables::ReptT10(WriterRun& run, int16_t forecast) { tavri::ReptT10(run, forecast); }
+void TacticsTables::ReptT10List(WriterRun& run, int row, std::string_view text) { tavri::ReptT10List(run, row, text); }
 void TacticsTables::ReptT11(WriterRun& run) { tavri::WriteSectorSummary(run); }
 void TacticsTables::ReptT12(WriterRun& run, const BasisRequest& request) { tavri::ReptT12(run, request); }
-void TacticsTables::ReptT13(WriterRun& run, int, int16_t) { NotAvailable(run); }
+void TacticsTables::ReptT13(WriterRun& run, int facility, int16_t forecast) { tavri::ReptT13(run, facility, forecast); }
 void TacticsTables::ReptT14(WriterRun& run, int facility) { tavri::ReptT14(run, facility); }
 void TacticsTables::ReptT15(WriterRun& run) { tavri::ReptT15(run); }
 void TacticsTables::ReptT16(WriterRun& run, int16_t, std::span<const std::string>) { NotAvailable(run); }
 void TacticsTables::ReptT17(WriterRun& run, std::string_view request, int facility, int16_t count, char flag) {
   tavri::ReptT17(run, request, facility, count, flag);
 }
-void TacticsTables::ReptT18(WriterRun& run, int, int16_t) { NotAvailable(run); }
+void TacticsTables::ReptT18(WriterRun& run, int facility, int16_t forecast) { tavri::ReptT18(run, facility, forecast); }
 int16_t TacticsTables::WriteNbhdVolMS(WriterRun& run, int16_t secGrp, int16_t facGrp, char option) {
   return tavri::WriteNbhdVolMS(run, secGrp, facGrp, option);
 }
@@ -86,7 +87,7 @@ int16_t TacticsTables::WriteFacDistToSec(WriterRun& run, std::string_view secDes
   return tavri::WriteFacDistToSec(run, secDesig, facDesig);
 }
 void TacticsTables::WriteNbhdChainVol(WriterRun& run, std::string& title) { tavri::WriteNbhdChainVol(run, title); }
-void TacticsTables::ReptT24(WriterRun& run, int, int16_t) { NotAvailable(run); }
+void TacticsTables::ReptT24(WriterRun& run, int facility, int16_t forecast) { tavri::ReptT24(run, facility, forecast); }
 
 int CommentIndent(std::string_view comment) {
   const size_t L = TextWidth(Trim(comment));
@@ -174,17 +175,7 @@ class TacRun {
 
   // ---- designations
 
-  bool Facilities(std::string_view d) {
-    const GroupRef ref = ReadGroupRef(d, 'F');
-    if (ref.kind == GroupRefKind::Faulty) return Stop(" in the FI file - has a faulty facility group number");
-    int16_t group = ref.group;
-    if (ref.kind == GroupRefKind::List) {
-      s_.selection.DesignationText = std::string(d);
-      group = 0;
-    }
-    if (ParseFacGrp(s_, ui_, group)) return Stop(" in the FI file - has a faulty facility group ");
-    return true;
-  }
+  bool Facilities(std::string_view d) { return TacParseFacilities(s_, ui_, c_, d); }
 
   bool Sectors(std::string d, SectorReading how) {
     if (how == SectorReading::T1) {

@@ -8,7 +8,6 @@
 #include "base/file_helpers.h"
 #include "base/notice.h"
 #include "base/number_format.h"
-#include "reports/single/forecast_figures.h"
 #include "session/session.h"
 #include "writer/tables/share_by_distance.h"
 #include "writer/text/report_text.h"
@@ -140,48 +139,6 @@ void ReptT7(WriterRun& run, int f, float interval) {
   spec.drawGap = 22;
   spec.equals = "= ";
   WriteShareByDistance(run, f, spec);
-}
-
-void ReptT8(WriterRun& run, int f, int forecast) {
-  RecalcIfStale(run);
-  Session& s = run.s;
-  const Model& m = s.model;
-  if (forecast < 1 || forecast > m.ForecastCount || forecast > static_cast<int>(kMaxForecasts)) {
-    run.ui.MsgBox("invalid forecast choice ");
-    return;
-  }
-  if (f < 1 || static_cast<size_t>(f) >= m.Facilities.size()) return;
-  const ForecastStrategy& strategy = m.Forecasts[static_cast<size_t>(forecast)];
-  const int years = ForecastYears(strategy);
-  const ModelHeader& h = m.Header;
-  const std::string indent(s.sys.SysHeader.VocabularySet == 2 ? 20 : 0, ' ');
-  ReportText& out = run.out;
-  out << indent << "Facility Map Key = " << MapKeyText(m.Facilities[static_cast<size_t>(f)].MapKey) << std::string(10, ' ')
-      << MarketMonth(s) << " " << FormatPicture(static_cast<double>(s.run.MarketDate.Year), "0000");
-  out.EndLine();
-  out.Empty();
-  out << indent << std::string(19, ' ') << " Sales Forecast";
-  out.EndLine();
-  static constexpr std::string_view kPeriods[] = {"Weekly Sales  ", "Monthly Sales  ", "Annual Sales  "};
-  if (h.VolumePeriod >= 0 && h.VolumePeriod <= 2) {
-    out << indent << std::string(18, ' ') << kPeriods[h.VolumePeriod]
-        << (h.AreaUnit == kAreaSquareFeet ? "/SqFt" : "/SqMt");
-    out.EndLine();
-  }
-  out.Empty();
-
-  ForecastRun forecastRun(s, f, strategy);
-  for (int year = 1; year <= years; ++year) {
-    const double S = forecastRun.CalcForecastSales(strategy.EndFactors[static_cast<size_t>(year)],
-                                                   h.MonthsToMarket + 12 * (year - 1));
-    out << indent << RightText(YearLabel(year), 9) << std::string(7, ' ') << NumField(S, "###,###,##0", 12)
-        << NumField(S / forecastRun.SizeDivisor(), "##0.00", 9);
-    out.EndLine();
-  }
-  ShowNotices(run.ui, forecastRun.notices);
-  out.Empty();
-  out << indent << "Inflation is " << GeneralNumber(h.InflationPct) << "%";
-  out.EndLine();
 }
 
 }  // namespace tavri

@@ -25,8 +25,4 @@ void ReptT5(WriterRun& run);
 // date.
 void ReptT7(WriterRun& run, int f, float interval);
 
-// T8: facility f's sales forecast year by year under forecast strategy `forecast`, in total and
-// per unit of size, and the inflation rate.
-void ReptT8(WriterRun& run, int f, int forecast);
-
 }  // namespace tavri
