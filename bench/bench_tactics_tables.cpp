@@ -1,6 +1,7 @@
 // The Tactics tables on the generated market of 1,000 facilities and 20,000 sectors, one core.
 // Goals: T2 for every facility under 50 ms; T14 with one census tract per sector under 100 ms;
-// T17 with 99 tactics under 300 ms.
+// T17 with 99 tactics under 300 ms; T16 with "*" under 50 ms; T24 under a ten-year pull-factor
+// strategy under 100 ms; T10 with "*" under that strategy under 1 s.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,6 +16,8 @@
 #include "marketgen/market_generator.h"
 #include "session/session.h"
 #include "session/vocabulary.h"
+#include "writer/tactics/tactics_chain_tables.h"
+#include "writer/tactics/tactics_growth_tables.h"
 #include "writer/tactics/tactics_market_tables.h"
 #include "writer/text/report_text.h"
 #include "writer/text/writer_run.h"
@@ -42,7 +45,7 @@ class CountingSink : public ByteSink {
 };
 
 // A calculated Tactics market at its market date, every facility in the SelectionList ("*"), one
-// census tract per sector.
+// census tract per sector, and a ten-year strategy by pull (Calc Meth 3).
 struct Bench {
   Bench() {
     GenerateMarket(MarketSpec{.seed = 11, .facilities = 1000, .sectors = 20'000, .chains = 40}, s);
@@ -56,6 +59,15 @@ struct Bench {
     for (int f = 1; f <= s.model.Header.FacilityCount; ++f)
       s.selection.FacilityList[static_cast<size_t>(f)] = static_cast<int16_t>(f);
     s.selection.Count = s.model.Header.FacilityCount;
+    ForecastStrategy& fc = s.model.Forecasts[1];
+    fc.Name.set("Ten years");
+    fc.Years = 10;
+    fc.CalcMethod = 3;
+    for (size_t y = 1; y <= 10; ++y) {
+      fc.AvgFactors[y] = 1.0f + 0.01f * static_cast<float>(y);
+      fc.EndFactors[y] = 1.0f + 0.02f * static_cast<float>(y);
+    }
+    s.model.ForecastCount = 1;
     NullProgress progress;
     CalcMarket(s.model, s.calc, s.run, progress, pool);
     CalcMktTotals(s.model, s.calc, s.run, progress);
@@ -112,5 +124,24 @@ void BM_TableT17NinetyNineTactics(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TableT17NinetyNineTactics)->Unit(benchmark::kMillisecond);
+
+void BM_TableT16AllChains(benchmark::State& state) {
+  Bench& b = Market();
+  for (auto _ : state) benchmark::DoNotOptimize(b.Write([](WriterRun& run) { ReptT16(run, 10, {}); }));
+}
+BENCHMARK(BM_TableT16AllChains)->Unit(benchmark::kMillisecond);
+
+void BM_TableT24TenYearsByPull(benchmark::State& state) {
+  Bench& b = Market();
+  const int f = b.Open();
+  for (auto _ : state) benchmark::DoNotOptimize(b.Write([f](WriterRun& run) { ReptT24(run, f, 1); }));
+}
+BENCHMARK(BM_TableT24TenYearsByPull)->Unit(benchmark::kMillisecond);
+
+void BM_TableT10AllFacilitiesByPull(benchmark::State& state) {
+  Bench& b = Market();
+  for (auto _ : state) benchmark::DoNotOptimize(b.Write([](WriterRun& run) { ReptT10(run, 1); }));
+}
+BENCHMARK(BM_TableT10AllFacilitiesByPull)->Unit(benchmark::kMillisecond);
 
 }  // namespace

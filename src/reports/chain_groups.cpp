@@ -9,9 +9,11 @@
 namespace tavri {
 
 std::string ChainName(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
+  // The NULs of a field never set count as blanks.
+  constexpr std::string_view kBlank(" \0", 2);
+  const size_t first = text.find_first_not_of(kBlank);
   if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(' ');
+  const size_t last = text.find_last_not_of(kBlank);
   return std::string(text.substr(first, last - first + 1));
 }
 

@@ -1,5 +1,6 @@
 // Facilities grouped by chain: a chain's name is the facility's chain text without its leading
-// and trailing blanks, compared with letter case; a blank text is the chain with an empty name.
+// and trailing blanks, compared with letter case; a blank text (or one never set) is the chain
+// with an empty name.
 // Chains come in the order their first facility is met.
 #pragma once
 
@@ -19,7 +20,8 @@ struct ChainGroups {
 
 // Facilities 1..n in index order; those for which take(f) is false (when given) are left out.
 ChainGroups GroupChains(const Model& m, const std::function<bool(int)>& take = {});
-// A chain text without the blanks around it; tabs and other bytes are part of the name.
+// A chain text without the blanks (and the NULs of a field never set) around it; tabs and other
+// bytes are part of the name.
 std::string ChainName(std::string_view text);
 // The chain texts of the grouped facilities written back as their trimmed names.
 void StoreTrimmedChains(Model& m, const ChainGroups& groups);

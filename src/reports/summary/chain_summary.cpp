@@ -17,16 +17,6 @@ namespace tavri {
 
 namespace {
 
-struct ChainSums {
-  int n = 0;         // open facilities
-  double volume = 0;  // V: observed volume (Balance) or projected volume (Tactics)
-  double trade = 0;   // M: the part of the volume drawn from the market's sectors
-  double image = 0;   // of the open facilities
-  double area = 0;    // of the open facilities
-  double base = 0;    // B: the observed volume drawn from the market
-  bool lowDraw = false;
-};
-
 // A quotient whose divisor is 0 shows 0.
 double Ratio(double a, double b) { return b != 0 ? a / b : 0.0; }
 
@@ -62,6 +52,23 @@ void Headings(const Session& s, bool change, Sheet& sheet) {
 }
 
 }  // namespace
+
+float ChainSums::Add(const Session& s, size_t f, bool tactics) {
+  const Model& m = s.model;
+  const FacilityRec& r = m.Facilities[f];
+  const float calculated = At(s.calc.FacilityVolume, f);
+  // Held in single precision, as the volumes it comes from.
+  const float v = tactics ? static_cast<float>(ProjectedVolume(r, calculated)) : r.ObservedVolume;
+  if (!At(m.ClosedFlag, f)) {
+    ++n;
+    image += r.Image;
+    area += At(m.FacilitySize, f);
+  }
+  volume += v;
+  trade += tactics ? static_cast<double>(calculated) : static_cast<double>(v) * r.DrawPct / 100;
+  base += static_cast<double>(r.DrawPct) / 100 * r.ObservedVolume;
+  return v;
+}
 
 ChainSummaryOutcome BuildChainSummary(const Session& s, int16_t mode, Sheet& sheet) {
   const Model& m = s.model;
@@ -100,21 +107,9 @@ ChainSummaryOutcome BuildChainSummary(const Session& s, int16_t mode, Sheet& she
   for (size_t f = 1; f < g.chainOf.size(); ++f) {
     const int c = g.chainOf[f];
     if (c < 0) continue;
-    const FacilityRec& r = m.Facilities[f];
-    const float calculated = At(s.calc.FacilityVolume, f);
-    // Held in single precision, as the volumes it comes from.
-    const float v = tactics ? static_cast<float>(ProjectedVolume(r, calculated)) : r.ObservedVolume;
-    total += v;
     ChainSums& sum = sums[static_cast<size_t>(c)];
-    if (open(f)) {
-      ++sum.n;
-      sum.image += r.Image;
-      sum.area += At(m.FacilitySize, f);
-    }
-    sum.volume += v;
-    sum.trade += tactics ? static_cast<double>(calculated) : static_cast<double>(v) * r.DrawPct / 100;
-    if (r.DrawPct < low) sum.lowDraw = true;
-    sum.base += static_cast<double>(r.DrawPct) / 100 * r.ObservedVolume;
+    total += sum.Add(s, f, tactics);
+    if (m.Facilities[f].DrawPct < low) sum.lowDraw = true;
   }
 
   const int k = static_cast<int>(g.names.size());

@@ -17,6 +17,17 @@ inline constexpr const char* kNoFacilitiesRefusal = "This report is not possible
 inline constexpr const char* kNoPotentialRefusal = "This report is not possible without market potential.";
 inline constexpr const char* kNoOpenStores = " There are no open stores to report";
 
+// One chain's sums: its open facilities with their image and size, and over every facility that
+// takes part the volume (observed in Balance, projected from the calculated volume in Tactics), the
+// part of it drawn from the market and the observed trade-area volume, the base of a change.
+struct ChainSums {
+  int n = 0;
+  double volume = 0, trade = 0, image = 0, area = 0, base = 0;
+  bool lowDraw = false;
+  // Facility f's part, all but the low-draw mark; returns its volume.
+  float Add(const Session& s, size_t f, bool tactics);
+};
+
 struct ChainSummaryOutcome {
   std::string refusal;  // the message when the report cannot be written; the sheet is then empty
   ChainGroups chains;   // the facilities that took part and their trimmed chain names

@@ -79,23 +79,37 @@ void WriteChainMSBySec(WriterRun& run, std::span<const std::string> names) {
     }
   }
   const int chainCount = chains.size();
+  ChainShareColumns columns;
   std::vector<float> total(S, 0.0f);
+  // The Total column's bottom line sums the chains' lines as they are printed.
+  float grandTotal = 0;
   for (int col = 0; col < chainCount; ++col) {
     for (size_t i = 0; i < S; ++i) total[i] += share[At(col)][i];
+    const float value =
+        marketPotential > 1 ? static_cast<float>(sales[At(col)] / static_cast<double>(marketPotential) * 100) : 0.0f;
+    grandTotal += value;
+    columns.names.push_back(chains.Name(col));
+    columns.market.push_back(value);
   }
+  columns.names.emplace_back(" Total");
+  columns.market.push_back(grandTotal);
+  columns.share = std::move(share);
+  columns.share.push_back(std::move(total));
   const std::string label = S == At(m.Header.SectorCount) ? "Market   " : "District ";
+  WriteChainShareBlocks(run.out, m, sectors, columns, period, label);
+}
 
+void WriteChainShareBlocks(ReportText& out, const Model& m, std::span<const int16_t> sectors,
+                           const ChainShareColumns& columns, std::string_view period, std::string_view label) {
   const NumberPicture pic("##.00");
-  float grandTotal = 0;
-  ReportText& out = run.out;
-  for (const ColumnBlock& b : MakeColumnBlocks(chainCount + 1)) {
-    auto isTotal = [&](int j) { return b.first + j == chainCount; };
-    auto valueOf = [&](int j, size_t i) { return isTotal(j) ? total[i] : share[At(b.first + j)][i]; };
-    std::array<std::string, kBlockColumns> cells;
+  const size_t S = sectors.size();
+  std::array<std::string, kBlockColumns> cells;
+  for (const ColumnBlock& b : MakeColumnBlocks(static_cast<int>(columns.names.size()))) {
+    auto valueOf = [&](int j, size_t i) { return columns.share[At(b.first + j)][i]; };
     out.Empty();
     out << period;
     for (int j = 0; j < kBlockColumns; ++j) {
-      out << "  " << (j < b.count ? TextField(isTotal(j) ? " Total" : chains.Name(b.first + j), 8) : std::string(8, ' '));
+      out << "  " << (j < b.count ? TextField(columns.names[At(b.first + j)], 8) : std::string(8, ' '));
     }
     out.EndLine();
     out << "Sector    ";
@@ -117,16 +131,7 @@ void WriteChainMSBySec(WriterRun& run, std::span<const std::string> names) {
       out.EndLine();
     }
     out.Empty();
-    for (int j = 0; j < b.count; ++j) {
-      if (isTotal(j)) {
-        cells[At(j)] = NumField(grandTotal, pic, 8);
-      } else {
-        const float value =
-            marketPotential > 1 ? static_cast<float>(sales[At(b.first + j)] / static_cast<double>(marketPotential) * 100) : 0.0f;
-        grandTotal += value;
-        cells[At(j)] = NumField(value, pic, 8);
-      }
-    }
+    for (int j = 0; j < b.count; ++j) cells[At(j)] = NumField(columns.market[At(b.first + j)], pic, 8);
     out << label << JoinCells(std::span(cells.data(), At(b.count)), 8, "  ");
     out.EndLine();
   }

@@ -5,11 +5,27 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavri {
 
 struct WriterRun;
+struct Model;
+class ReportText;
+
+// The columns of a chain market share table: each column's heading, its share in every sector
+// listed (by position) and the value of its bottom line.
+struct ChainShareColumns {
+  std::vector<std::string> names;
+  std::vector<std::vector<float>> share;
+  std::vector<float> market;
+};
+
+// The columns seven to a block: the period and the headings, "--M.S.--" over each column, a line
+// per sector (its whole 8-character key), then the label and each column's bottom line.
+void WriteChainShareBlocks(ReportText& out, const Model& m, std::span<const int16_t> sectors,
+                           const ChainShareColumns& columns, std::string_view period, std::string_view label);
 
 // Per selected sector (the sector list of the last parse), the combined share of each chain's open
 // facilities, a Total column and a Market (every sector) or District line of each chain's sales

@@ -32,9 +32,10 @@
 #include "writer/tables/nbhd_tables.h"
 #include "writer/tables/sector_summary.h"
 #include "writer/tables/store_volume.h"
+#include "writer/tactics/tactics_chain_tables.h"
 #include "writer/tactics/tactics_check.h"
-#include "writer/tactics/tactics_market_tables.h"
 #include "writer/tactics/tactics_growth_tables.h"
+#include "writer/tactics/tactics_market_tables.h"
 #include "writer/tactics/tactics_rows.h"
 #include "writer/tactics/tactics_tables.h"
 #include "writer/text/report_text.h"
@@ -72,7 +73,9 @@ void TacticsTables::ReptT12(WriterRun& run, const BasisRequest& request) { tavri
 void TacticsTables::ReptT13(WriterRun& run, int facility, int16_t forecast) { tavri::ReptT13(run, facility, forecast); }
 void TacticsTables::ReptT14(WriterRun& run, int facility) { tavri::ReptT14(run, facility); }
 void TacticsTables::ReptT15(WriterRun& run) { tavri::ReptT15(run); }
-void TacticsTables::ReptT16(WriterRun& run, int16_t, std::span<const std::string>) { NotAvailable(run); }
+void TacticsTables::ReptT16(WriterRun& run, int16_t sortCol, std::span<const std::string> names) {
+  tavri::ReptT16(run, sortCol, names);
+}
 void TacticsTables::ReptT17(WriterRun& run, std::string_view request, int facility, int16_t count, char flag) {
   tavri::ReptT17(run, request, facility, count, flag);
 }
