@@ -43,12 +43,6 @@
 
 namespace tavri {
 
-namespace {
-
-void NotAvailable(WriterRun& run) { run.ui.MsgBox(std::string(kNotAvailable)); }
-
-}  // namespace
-
 void TacticsTables::ReptT1(WriterRun& run) { tavri::ReptT1(run); }
 void TacticsTables::ReptT2(WriterRun& run, char& flag) { tavri::ReptT2(run, flag); }
 void TacticsTables::WriteChainSummary(WriterRun& run, int16_t sortCol, std::span<const std::string> names) {

@@ -20,7 +20,7 @@ struct WriterRun;
 struct BasisRequest;
 
 // The table each request calls, one member per writer; tests replace it to see what each row
-// passes. The tables not built yet say "This command is not available in this version".
+// passes.
 class TacticsTables {
  public:
   virtual ~TacticsTables() = default;
