@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -518,6 +519,70 @@ TEST_F(GroupsTest, SeveralRings) {
   g.cmdRingClick();
   EXPECT_EQ(FacDef(30), "1-3");
   EXPECT_EQ(FacDef(31), "4");
+}
+
+}  // namespace
+}  // namespace tavri
+
+namespace tavri {
+namespace {
+
+// The group-parameter controls after each event, from a state where all five are on and from
+// one where all are off, so that "unchanged" shows: cmdSetCurve, Set > Facility, Set > Sector,
+// Adjust > Facility, Adjust > Sector.
+TEST_F(GroupsTest, ParameterControlTable) {
+  using Five = std::array<bool, 5>;
+  s.model.FacilityGroupDefs[1].set("2");
+  s.model.SectorGroupDefs[1].set("12");
+  struct Case {
+    const char* event;
+    bool facility;
+    bool emptyFirst;  // the list emptied after the group is chosen
+    std::function<void()> run;
+    Five fromOn;
+    Five fromOff;
+  };
+  auto add = [this] {
+    g.cmdAddItemClick();
+    g.Press(0, 0);
+  };
+  auto removeLast = [this] {
+    g.cmdDelItemClick();
+    g.Press(0, 0);
+  };
+  const std::vector<Case> cases{
+      {"ClearMenu", true, false, [this] { g.ClearMenu(); }, {false, false, false, false, false},
+       {false, false, false, false, false}},
+      {"facility group marked", true, false, [this] { g.MarkGrp(); }, {true, true, false, true, false},
+       {true, true, false, true, false}},
+      {"sector group marked", false, false, [this] { g.MarkGrp(); }, {true, false, true, false, true},
+       {false, false, true, false, true}},
+      {"click adds the first facility", true, true, add, {true, true, true, true, true},
+       {true, true, false, true, false}},
+      {"click removes the last facility", true, false, removeLast, {false, false, true, false, true},
+       {false, false, false, false, false}},
+      {"click adds the first sector", false, true, add, {true, true, true, true, true},
+       {false, false, true, false, true}},
+      {"click removes the last sector", false, false, removeLast, {true, true, false, true, false},
+       {false, false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    for (bool on : {true, false}) {
+      Choose(c.facility, 1);
+      if (c.emptyFirst) {
+        std::vector<bool>& marks = c.facility ? g.facMarked : g.secMarked;
+        marks.assign(marks.size(), false);
+        s.selection.Count = 0;
+      }
+      GroupControls& k = g.controls;
+      k.cmdSetCurveVisible = k.mnuSetParamFacil = k.mnuSetParamSector = k.mnuAdjParamFacil = k.mnuAdjParamSector = on;
+      c.run();
+      const Five got{k.cmdSetCurveVisible, k.mnuSetParamFacil, k.mnuSetParamSector, k.mnuAdjParamFacil,
+                     k.mnuAdjParamSector};
+      EXPECT_EQ(got, on ? c.fromOn : c.fromOff) << c.event << (on ? " from on" : " from off");
+      g.facGrpChanged = g.secGrpChanged = false;
+    }
+  }
 }
 
 }  // namespace
