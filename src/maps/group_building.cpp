@@ -518,9 +518,13 @@ void GroupBuilder::SaveGroup(bool facility) {
   const GroupText built = BuildGroupText(marks, keys, !facility, GroupOverflow::KeepFitted);
   const auto group = static_cast<size_t>(CurrentGrpNo);
   Defs(s_, facility)[group].set(built.text);
+  int16_t& groupCount = facility ? s_.model.Header.FacilityGroupCount : s_.model.Header.SectorGroupCount;
   if (built.overflowed) {
     ui_.MsgBox(GroupOverflowMessage(facility, CurrentGrpNo));
     (facility ? facGrpChanged : secGrpChanged) = false;
+    // The message sends the person to the grid: a kind without groups until now would reload
+    // empty and hide the pieces kept, which its next store would then blank.
+    if (groupCount == 0) groupCount = CurrentGrpNo;
     LoadGroupGrid(s_.model, grids_.spfacgrp, grids_.spsecgrp, ui_);
     ClearButtons();
     return;
@@ -528,7 +532,6 @@ void GroupBuilder::SaveGroup(bool facility) {
   // A blank definition blanks its grid row too, else the next store of the grid writes the old
   // text back.
   WriteGroupRow(facility, CurrentGrpNo, built.text);
-  int16_t& groupCount = facility ? s_.model.Header.FacilityGroupCount : s_.model.Header.SectorGroupCount;
   if (!built.text.empty() && groupCount == 0) groupCount = CurrentGrpNo;
   if (facility) {
     facGrpChanged = false;

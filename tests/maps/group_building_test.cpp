@@ -308,18 +308,23 @@ TEST_F(GroupsTest, SaveThatOverflowsKeepsWhatFitted) {
   for (int f = 1; f <= 200; ++f) points.push_back({static_cast<float>(f), 0});
   BuildMapModel(s, points, {{0, 0}});
   for (size_t f = 1; f <= 200; ++f) s.model.Facilities[f].MapKey = static_cast<int32_t>(100000000 + 100 * f);
-  s.model.Header.FacilityGroupCount = 3;
-  g.Activate();
-  Choose(true, 7);
-  g.facMarked.assign(201, false);
-  for (size_t f = 1; f <= 200; f += 2) g.facMarked[f] = true;
-  g.facGrpChanged = true;
-  g.cmdSaveClick();
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{" Error - facility group 7 cannot be written in the 500 character "
-                                                      "maximum. Please check this group in the main form."});
-  EXPECT_EQ(FacDef(7).size(), 7u + 61 * 8);  // the first key and 61 more pieces
-  EXPECT_EQ(grids.spfacgrp.DisplayText(1, 7), FacDef(7));  // reloaded
-  EXPECT_FALSE(g.facGrpChanged);
+  // With groups of that kind already, and with none: the grid shows the pieces kept either way.
+  for (int16_t count : {3, 0}) {
+    s.model.Header.FacilityGroupCount = count;
+    g.Activate();
+    Choose(true, 7);
+    g.facMarked.assign(201, false);
+    for (size_t f = 1; f <= 200; f += 2) g.facMarked[f] = true;
+    g.facGrpChanged = true;
+    g.cmdSaveClick();
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{" Error - facility group 7 cannot be written in the 500 "
+                                                        "character maximum. Please check this group in the main form."});
+    EXPECT_EQ(FacDef(7).size(), 7u + 61 * 8);  // the first key and 61 more pieces
+    EXPECT_EQ(grids.spfacgrp.DisplayText(1, 7), FacDef(7));  // reloaded
+    EXPECT_EQ(s.model.Header.FacilityGroupCount, count == 0 ? 7 : count);
+    EXPECT_FALSE(g.facGrpChanged);
+    s.model.FacilityGroupDefs[7].set("");
+  }
 }
 
 TEST_F(GroupsTest, UnsavedChangesAreOffered) {
