@@ -145,10 +145,30 @@ void QtCanvas::FillBox(double x1, double y1, double x2, double y2, Rgb colour) {
 void QtCanvas::Circle(double cx, double cy, double radius) {
   // The radius is measured along x, so a circle stays round whatever the y scale.
   double r = std::fabs(radius * area_.width() / width_);
-  painter_.drawEllipse(Map(cx, cy), r, r);
+  const QPointF c = Map(cx, cy);
+  const double reach = r + std::max(1.0, penWidth_) * penPixel_ + 1;
+  if (OffDevice(QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach))) return;
+  painter_.drawEllipse(c, r, r);
+}
+
+bool QtCanvas::OffDevice(const QRectF& r) const {
+  // Shapes wholly off the device are dropped before the painter builds their outlines, so a map
+  // of thousands of points draws only what shows.
+  const QPaintDevice* d = painter_.device();
+  if (!d || !painter_.combinedTransform().isIdentity()) return false;
+  return r.left() > d->width() || r.top() > d->height() || r.right() < 0 || r.bottom() < 0;
+}
+
+bool QtCanvas::OffDevice(QPointF p, size_t chars) const {
+  // Text runs right and down from its top-left corner; two ems a character bound any glyph.
+  const QPaintDevice* d = painter_.device();
+  if (!d) return false;
+  const double em = 2.0 * std::max(1.0, font_.pointSizeF()) * d->logicalDpiY() / 72.0;
+  return OffDevice(QRectF(p.x(), p.y(), em * static_cast<double>(chars), em));
 }
 
 void QtCanvas::Text(double x, double y, const std::string& text) {
+  if (OffDevice(Map(x, y), text.size())) return;
   painter_.save();
   // A painter told not to smooth text gets plain pixels, so that text drawn again in white
   // leaves nothing behind.

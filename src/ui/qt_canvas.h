@@ -42,6 +42,10 @@ class QtCanvas : public Canvas {
  private:
   QPointF Map(double x, double y) const;
   QRectF MapRect(double x1, double y1, double x2, double y2) const;
+  // Whether a device rectangle, or text of that many bytes placed at device point p, cannot reach
+  // the device.
+  bool OffDevice(const QRectF& r) const;
+  bool OffDevice(QPointF p, size_t chars) const;
   void ApplyPen();
 
   QPainter& painter_;

@@ -90,5 +90,38 @@ TEST(QtCanvas, TheProgramsFontNamesMapToTheLiberationFonts) {
   EXPECT_EQ(QtFontFamily("DejaVu Sans"), "DejaVu Sans");
 }
 
+TEST(QtCanvas, ShapesAndTextThatCannotReachTheDeviceAreLeftOutAndThoseAtItsEdgeAreDrawn) {
+  FontSpec font;
+  font.name = "Arial";
+  font.size = 10;
+  auto drawn = [&](double x, double y, bool text = true) {
+    ImageCanvas img;
+    QtCanvas canvas(img.painter, QRectF(0, 0, 100, 100));
+    canvas.SetScale(0, 0, 100, 100);
+    canvas.SetFont(font);
+    canvas.SetPen(kRgbBlack, 3);
+    if (text)
+      canvas.Text(x, y, "WWWW");
+    else
+      canvas.Circle(x, y, 10);
+    img.painter.end();
+    int n = 0;
+    for (int py = 0; py < 100; ++py)
+      for (int px = 0; px < 100; ++px) n += img.image.pixel(px, py) != qRgb(255, 255, 255);
+    img.painter.begin(&img.image);
+    return n;
+  };
+  EXPECT_GT(drawn(40, 40), 0);
+  // Starting left of or above the device, the text still reaches into it.
+  EXPECT_GT(drawn(-20, 40), 0);
+  EXPECT_GT(drawn(40, -5), 0);
+  for (auto [x, y] : {std::pair{101.0, 40.0}, {40.0, 101.0}, {-500.0, 40.0}, {40.0, -200.0}}) EXPECT_EQ(drawn(x, y), 0);
+  // A circle whose outline just reaches the device is drawn; one beyond its pen is not.
+  EXPECT_GT(drawn(-10.5, 50, false), 0);
+  EXPECT_GT(drawn(50, 110.5, false), 0);
+  EXPECT_EQ(drawn(-20, 50, false), 0);
+  EXPECT_EQ(drawn(50, 130, false), 0);
+}
+
 }  // namespace
 }  // namespace tavri
