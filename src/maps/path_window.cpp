@@ -214,7 +214,8 @@ ZoomFinish FinishZoomRect(const Model& m, MapState& maps, double pressX, double 
   return ZoomFinish::Zoomed;
 }
 
-void SaveMapPicture(Ui& ui, const std::string& modelBasePath, const std::function<std::vector<uint8_t>()>& bmp) {
+void SaveMapPicture(Ui& ui, const std::string& modelBasePath, const std::function<std::vector<uint8_t>()>& bmp,
+                    const char* errorLabel, bool askReplace) {
   FileDialogRequest rq;
   rq.kind = FileDialogKind::Save;
   rq.filter = kSaveMapFilter;
@@ -223,7 +224,7 @@ void SaveMapPicture(Ui& ui, const std::string& modelBasePath, const std::functio
   folder.erase(0, folder.find_first_not_of(' '));
   folder.erase(folder.find_last_not_of(' ') + 1);
   if (!folder.empty()) rq.initialFolder = FolderOf(folder);
-  rq.overwritePrompt = true;
+  rq.overwritePrompt = askReplace;
   const std::optional<std::string> path = ui.FileDialog(rq);
   ui.Yield();
   if (!path || path->empty()) return;
@@ -232,7 +233,7 @@ void SaveMapPicture(Ui& ui, const std::string& modelBasePath, const std::functio
     SaveFileAtomic(*path, [&](ByteSink& sink) { sink.Write(bytes.data(), bytes.size()); });
   } catch (const RuntimeError& e) {
     if (e.number() != 0)
-      ui.MsgBox(TrappedErrorText(kSaveMapErrorLabel, e.number(), e.description()), MsgButtons::OK, "Error");
+      ui.MsgBox(TrappedErrorText(errorLabel, e.number(), e.description()), MsgButtons::OK, "Error");
   }
 }
 

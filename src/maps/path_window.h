@@ -330,10 +330,11 @@ int16_t PrevSurvey(int16_t cur, int16_t count);
 
 inline constexpr const char* kSaveMapFilter = "BMP Files (*.bmp)|*.bmp";
 
-// Save Map: the save dialog (the model's folder first; the overwrite question), then the map
-// picture's BMP bytes put in place whole under the name chosen, unchanged. A failure is shown in
-// the trapped-error form; an existing file stays as it was.
-void SaveMapPicture(Ui& ui, const std::string& modelBasePath, const std::function<std::vector<uint8_t>()>& bmp);
+// Save Map: the save dialog (the model's folder first; the overwrite question unless asked
+// without), then the map picture's BMP bytes put in place whole under the name chosen, unchanged.
+// A failure is shown in the trapped-error form under the label; an existing file stays as it was.
+void SaveMapPicture(Ui& ui, const std::string& modelBasePath, const std::function<std::vector<uint8_t>()>& bmp,
+                    const char* errorLabel = kSaveMapErrorLabel, bool askReplace = true);
 
 // Sales per unit of facility size at activation (1..maximum facilities, 0 where none).
 Vec1<float> ComputeSalesPerSqFt(const Session& s);

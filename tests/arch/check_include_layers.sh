@@ -17,7 +17,7 @@ layers=(
   "maps       : base session model calc grids reports"
   "writer     : base session model calc grids reports output"
   "output     : base session model calc grids reports"
-  "graphs     : base session model calc grids reports"
+  "graphs     : base session model calc grids reports maps"
   "exchange   : base session model calc grids reports"
   "globe      : base session model calc grids reports maps"
   "imports    : base session model calc grids reports"
@@ -39,6 +39,7 @@ state_headers=(
   reports/report_state.h
   reports/multiloc/multi_loc_state.h
   maps/map_state.h
+  graphs/dirt_value_chart.h
   writer/writer_state.h
 )
 

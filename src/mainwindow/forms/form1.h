@@ -251,6 +251,12 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
  private:
   FrmGraph* frmGraph_ = nullptr;
  public:
+  // FrmDirtValue, loaded on first use by a dirt-value command; Exit hides it, its close box
+  // unloads it.
+  class FrmDirtValue* DirtValueWindow();
+ private:
+  FrmDirtValue* frmDirtValue_ = nullptr;
+ public:
   // --- Report Writer menu (form1_report_writer.cpp)
   // The editors of the two FI windows; they live as long as this window.
   FIWindows& FI() { return *fi_; }

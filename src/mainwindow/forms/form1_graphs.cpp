@@ -1,6 +1,8 @@
 #include <QAction>
 
 #include "graphs/chain_graphs.h"
+#include "graphs/dirt_value.h"
+#include "graphs/forms/frm_dirt_value.h"
 #include "graphs/forms/frm_graph.h"
 #include "mainwindow/forms/form1.h"
 #include "reports/report_context.h"
@@ -18,6 +20,18 @@ FrmGraph* Form1::GraphWindow() {
     connect(frmGraph_, &QObject::destroyed, this, [this] { frmGraph_ = nullptr; });
   }
   return frmGraph_;
+}
+
+FrmDirtValue* Form1::DirtValueWindow() {
+  if (!frmDirtValue_) {
+    frmDirtValue_ = new FrmDirtValue(session_, ui_, [this] {
+      show();
+      raise();
+      activateWindow();
+    }, this);
+    connect(frmDirtValue_, &QObject::destroyed, this, [this] { frmDirtValue_ = nullptr; });
+  }
+  return frmDirtValue_;
 }
 
 void Form1::ConnectGraphCommands() {
@@ -42,6 +56,22 @@ void Form1::ConnectGraphCommands() {
   on("mnuGraphVolPer", GraphVolPer);
   on("mnuGraphFacilRatBar", GraphFacilRatBar);
   on("mnuGraphCurve", GraphCurve);
+  auto dirt = [this](const char* name, void (*command)(DirtValueContext&)) {
+    if (auto* action = findChild<QAction*>(name)) {
+      connect(action, &QAction::triggered, this, [this, command] {
+        ReportContext ctx = ReportCtx();
+        DirtValueContext c{session_,
+                           ui_,
+                           Pool(),
+                           [this]() -> tavri::DirtValueWindow& { return *DirtValueWindow(); },
+                           ctx.chooseChains,
+                           [this] { CheckLast(); }};
+        command(c);
+      });
+    }
+  };
+  dirt("mnuGraphDirtValue_1", GraphDirtValueChain);
+  dirt("mnuGraphDirtValue_2", GraphDirtValueFac);
 }
 
 }  // namespace tavri

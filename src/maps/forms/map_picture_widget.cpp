@@ -69,6 +69,16 @@ MapView MapPictureWidget::View() const {
   return v;
 }
 
+void MapPictureWidget::PutImage(const QImage& image) {
+  painter_->save();
+  painter_->resetTransform();
+  painter_->setClipping(false);
+  painter_->setCompositionMode(QPainter::CompositionMode_Source);
+  painter_->drawImage(0, 0, image);
+  painter_->restore();
+  update();
+}
+
 void MapPictureWidget::SetPointer(Pointer pointer, const QPixmap& custom) {
   switch (pointer) {
     case Pointer::Arrow: setCursor(Qt::ArrowCursor); break;

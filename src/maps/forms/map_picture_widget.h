@@ -48,6 +48,9 @@ class MapPictureWidget : public QWidget {
   // The picture's scale as a view with its size in pixels.
   MapView View() const;
 
+  // Puts a picture taken earlier (a copy of Image()) back in place of the drawing.
+  void PutImage(const QImage& image);
+
   void SetTool(MapTool* tool) { tool_ = tool; }
   MapTool* Tool() const { return tool_; }
 
