@@ -37,7 +37,10 @@ constexpr ButtonSpec kButtons[] = {{"cmdExit", "Exit"},
                                    {"cmdZoomOut", "Zoom Out"}};
 
 QString Face(Rgb c) {
-  return QString("QPushButton { background-color: rgb(%1, %2, %3); }").arg(c.r).arg(c.g).arg(c.b);
+  return QString("QPushButton { background-color: rgb(%1, %2, %3); padding: 0px; border: 1px solid gray; }")
+      .arg(c.r)
+      .arg(c.g)
+      .arg(c.b);
 }
 
 }  // namespace
@@ -91,10 +94,18 @@ FrmDirtValue::FrmDirtValue(Session& s, Ui& ui, std::function<void()> showMain, Q
       label1_ = new QLabel(kDirtHint, client_);
       label1_->setObjectName(b.name);
       label1_->setWordWrap(true);
+      QFont font = label1_->font();
+      font.setPointSizeF(7.5);
+      label1_->setFont(font);
       continue;
     }
     auto* button = new QPushButton(b.caption, client_);
     button->setObjectName(b.name);
+    // The captions fit the column beside the picture, as the window's small system font did.
+    QFont font = button->font();
+    font.setPointSizeF(7.5);
+    button->setFont(font);
+    button->setStyleSheet(Face(kButtonFace));
   }
   picture_ = new MapPictureWidget(client_);
   picture_->setObjectName("Picture1");
