@@ -214,6 +214,80 @@ ZoomFinish FinishZoomRect(const Model& m, MapState& maps, double pressX, double 
   return ZoomFinish::Zoomed;
 }
 
+bool FinishZoomRelease(const Model& m, MapState& maps, Ui& ui, MapPicture& pic, double pressX, double pressY,
+                       double relX, double relY) {
+  switch (FinishZoomRect(m, maps, pressX, pressY, relX, relY)) {
+    case ZoomFinish::NoLocation:
+      ui.MsgBox(kZoomNoLocation);
+      return false;
+    case ZoomFinish::TooSmall:
+      ui.MsgBox(kZoomTooSmall);
+      return false;
+    case ZoomFinish::Zoomed:
+      break;
+  }
+  const MapView& v = maps.View;
+  pic.Scale(v.Left, v.Top, v.Right, v.Bottom);
+  return true;
+}
+
+void ShiftMapView(MapView& v, double dx, double dy) {
+  v.Top = static_cast<float>(v.Top + dy);
+  v.Bottom = static_cast<float>(v.Bottom + dy);
+  v.Right = static_cast<float>(v.Right + dx);
+  v.Left = static_cast<float>(v.Left + dx);
+}
+
+void ViewAround(MapState& maps, double x, double y, float across) {
+  // The coordinate units per mile stay those of the present view; the edges come out with top
+  // above bottom and right beyond left.
+  MapView& v = maps.View;
+  const float W = maps.MapWidth;
+  const double uY = std::fabs((static_cast<double>(v.Top) - v.Bottom) / W);
+  const double uX = std::fabs((static_cast<double>(v.Right) - v.Left) / W);
+  v.Top = static_cast<float>(y + across / 2.0 * uY);
+  v.Bottom = static_cast<float>(y - across / 2.0 * uY);
+  v.Right = static_cast<float>(x + across / 2.0 * uX);
+  v.Left = static_cast<float>(x - across / 2.0 * uX);
+  maps.MapWidth = across;
+}
+
+bool ZoomOutMapView(MapState& maps) {
+  const float W2 = 1.25F * maps.MapWidth;
+  if (!(W2 >= 0.1) || W2 > 100) return false;
+  const MapView& v = maps.View;
+  ViewAround(maps, (static_cast<double>(v.Left) + v.Right) / 2, (static_cast<double>(v.Top) + v.Bottom) / 2, W2);
+  return true;
+}
+
+void DrawRubberBox(MapPicture& pic, double pressX, double pressY, double x, double y) {
+  // The outline only: the fill the symbols left would invert the whole rectangle.
+  const FillStyle kept = pic.FillStyleNow();
+  pic.SetFillStyle(FillStyle::Transparent);
+  pic.Box(pressX, pressY, x, y, kBlack);
+  pic.SetFillStyle(kept);
+}
+
+void ShowBar(const Model& m, const MapFlags& flags, MapPicture& pic) {
+  if (BarriersInUse(m) == 0 || !flags.BarriersOn) return;
+  const double d = SymbolSize(pic);
+  pic.SetFillColor(kBlack);
+  pic.SetForeColor(kBlack);
+  pic.SetDrawWidth(2);
+  for (size_t i = 1; i <= BarriersInUse(m); ++i) DrawBarrier(m.Barriers[i], d, pic);
+  pic.SetDrawWidth(1);
+}
+
+void HideBarrier(const Model& m, MapPicture& pic, int barID) {
+  if (BarriersInUse(m) == 0 || barID < 1 || static_cast<size_t>(barID) > BarriersInUse(m)) return;
+  const double d = SymbolSize(pic);
+  pic.SetFillColor(kRgbWhite);
+  pic.SetForeColor(kRgbWhite);
+  pic.SetDrawWidth(2);
+  DrawBarrier(m.Barriers[static_cast<size_t>(barID)], d, pic, kBarrierErase);
+  pic.SetDrawWidth(1);
+}
+
 void SaveMapPicture(Ui& ui, const std::string& modelBasePath, const std::function<std::vector<uint8_t>()>& bmp,
                     const char* errorLabel, bool askReplace) {
   FileDialogRequest rq;
@@ -522,21 +596,6 @@ void PathWindow::RenumMarksAgain() {
   if (Armed(DPMode::ReNum) && edits_) edits_->RedrawRenumMarks();
 }
 
-void PathWindow::ViewAround(double x, double y, float across) {
-  // The coordinate units per mile stay those of the present view; the edges come out with top
-  // above bottom and right beyond left.
-  MapView& v = maps_.View;
-  const float W = maps_.MapWidth;
-  const double uY = std::fabs((static_cast<double>(v.Top) - v.Bottom) / W);
-  const double uX = std::fabs((static_cast<double>(v.Right) - v.Left) / W);
-  v.Top = static_cast<float>(y + across / 2.0 * uY);
-  v.Bottom = static_cast<float>(y - across / 2.0 * uY);
-  v.Right = static_cast<float>(x + across / 2.0 * uX);
-  v.Left = static_cast<float>(x - across / 2.0 * uX);
-  ApplyView();
-  maps_.MapWidth = across;
-}
-
 void PathWindow::ApplyView() {
   const MapView& v = maps_.View;
   pic_.Scale(v.Left, v.Top, v.Right, v.Bottom);
@@ -558,13 +617,11 @@ void PathWindow::cmdZoomClick() {
 void PathWindow::cmdMoveMapClick() { ToggleMode(DPMode::MoveMap); }
 
 void PathWindow::cmdZoomOutClick() {
-  const float W2 = 1.25F * maps_.MapWidth;
-  if (!(W2 >= 0.1) || W2 > 100) {
+  if (!ZoomOutMapView(maps_)) {
     ui_.MsgBox(kZoomOutRange);
     return;
   }
-  const MapView& v = maps_.View;
-  ViewAround((static_cast<double>(v.Left) + v.Right) / 2, (static_cast<double>(v.Top) + v.Bottom) / 2, W2);
+  ApplyView();
   DisplayModel();
   LabelsAgain();
   controls.txtFacil.clear();
@@ -615,7 +672,8 @@ void PathWindow::ZoomAround(bool facility) {
     x = sec.X;
     y = sec.Y;
   }
-  ViewAround(x, y, across);
+  ViewAround(maps_, x, y, across);
+  ApplyView();
   DisplayModel();
   LabelsAgain();
   if (facility) {
@@ -684,27 +742,9 @@ void PathWindow::BeforePrint() { ClearDPModes(); }
 
 // ---- Barriers
 
-void PathWindow::ShowBar() {
-  const Model& m = s_.model;
-  if (BarriersInUse(m) == 0 || !maps_.Flags.BarriersOn) return;
-  const double d = SymbolSize(pic_);
-  pic_.SetFillColor(kBlack);
-  pic_.SetForeColor(kBlack);
-  pic_.SetDrawWidth(2);
-  for (size_t i = 1; i <= BarriersInUse(m); ++i) DrawBarrier(m.Barriers[i], d, pic_);
-  pic_.SetDrawWidth(1);
-}
+void PathWindow::ShowBar() { tavri::ShowBar(s_.model, maps_.Flags, pic_); }
 
-void PathWindow::HideBarrier(int barID) {
-  const Model& m = s_.model;
-  if (BarriersInUse(m) == 0 || barID < 1 || static_cast<size_t>(barID) > BarriersInUse(m)) return;
-  const double d = SymbolSize(pic_);
-  pic_.SetFillColor(kRgbWhite);
-  pic_.SetForeColor(kRgbWhite);
-  pic_.SetDrawWidth(2);
-  DrawBarrier(m.Barriers[static_cast<size_t>(barID)], d, pic_, kBarrierErase);
-  pic_.SetDrawWidth(1);
-}
+void PathWindow::HideBarrier(int barID) { tavri::HideBarrier(s_.model, pic_, barID); }
 
 // ---- Mouse
 
@@ -756,27 +796,13 @@ void PathWindow::Move(double x, double y, bool leftOnly) {
   } else if (Armed(DPMode::MoveMap)) {
     // Only a small model follows the pointer; the pressed point stays under it.
     if (SectorsInUse(s_.model) < 50) {
-      ShiftView(pressX - x, pressY - y);
+      ShiftMapView(maps_.View, pressX - x, pressY - y);
       ApplyView();
     }
   }
 }
 
-void PathWindow::RubberBox(double x, double y) {
-  // The outline only: the fill the symbols left would invert the whole rectangle.
-  const FillStyle kept = pic_.FillStyleNow();
-  pic_.SetFillStyle(FillStyle::Transparent);
-  pic_.Box(pressX, pressY, x, y, kBlack);
-  pic_.SetFillStyle(kept);
-}
-
-void PathWindow::ShiftView(double dx, double dy) {
-  MapView& v = maps_.View;
-  v.Top = static_cast<float>(v.Top + dy);
-  v.Bottom = static_cast<float>(v.Bottom + dy);
-  v.Right = static_cast<float>(v.Right + dx);
-  v.Left = static_cast<float>(v.Left + dx);
-}
+void PathWindow::RubberBox(double x, double y) { DrawRubberBox(pic_, pressX, pressY, x, y); }
 
 void PathWindow::Release(double x, double y, bool left) {
   if (!left) return;
@@ -800,17 +826,7 @@ void PathWindow::ZoomRelease(double x, double y) {
   pic_.SetDrawMode(DrawMode::Copy);
   SetArmed(DPMode::Zoom, false);
   if (Armed(DPMode::ReNum)) RenumClickSkip = true;
-  switch (FinishZoomRect(s_.model, maps_, pressX, pressY, x, y)) {
-    case ZoomFinish::NoLocation:
-      ui_.MsgBox(kZoomNoLocation);
-      return;
-    case ZoomFinish::TooSmall:
-      ui_.MsgBox(kZoomTooSmall);
-      return;
-    case ZoomFinish::Zoomed:
-      break;
-  }
-  ApplyView();
+  if (!FinishZoomRelease(s_.model, maps_, ui_, pic_, pressX, pressY, x, y)) return;
   // The legs of the path on show survive this one redraw.
   const std::vector<PathLeg> legs = pathLegs;
   DisplayModel();
@@ -826,7 +842,7 @@ void PathWindow::ZoomRelease(double x, double y) {
 }
 
 void PathWindow::PanRelease(double x, double y) {
-  ShiftView(pressX - x, pressY - y);
+  ShiftMapView(maps_.View, pressX - x, pressY - y);
   ApplyView();
   DisplayModel();
   LabelsAgain();

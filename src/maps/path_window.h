@@ -25,6 +25,8 @@ namespace tavri {
 
 struct Session;
 struct MapState;
+struct MapFlags;
+struct MapView;
 struct Model;
 class Ui;
 class MapPicture;
@@ -294,10 +296,8 @@ class PathWindow {
 
  private:
   bool RefusedWhileDrawing();
-  void ShiftView(double dx, double dy);
   void RubberBox(double x, double y);
   void ApplyView();
-  void ViewAround(double x, double y, float across);
   void ZoomRelease(double x, double y);
   void PanRelease(double x, double y);
   bool ValidateEntry(bool facility);
@@ -322,6 +322,25 @@ enum class ZoomFinish { Zoomed, NoLocation, TooSmall };
 // refused when it has no size or is below 0.1 mile, else the view made the square of its larger
 // side about its centre and MapWidth that side. The caller shows the message and redraws.
 ZoomFinish FinishZoomRect(const Model& m, MapState& maps, double pressX, double pressY, double relX, double relY);
+// The same with its message shown when refused; when zoomed, the picture takes the new view
+// (true), and the caller redraws.
+bool FinishZoomRelease(const Model& m, MapState& maps, Ui& ui, MapPicture& pic, double pressX, double pressY,
+                       double relX, double relY);
+
+// The view commands the Path and Groups windows share. ShiftMapView moves the view by (dx, dy) map
+// units; ZoomOutMapView makes it 1.25 times as wide about its centre, false (nothing changed) when
+// that width would be below 0.1 or above 100 miles.
+void ShiftMapView(MapView& v, double dx, double dy);
+bool ZoomOutMapView(MapState& maps);
+// The view square `across` miles wide round (x, y), in the units per mile of the present view.
+void ViewAround(MapState& maps, double x, double y, float across);
+// The rubber band's outline from the press point to (x, y) in the picture's present pen.
+void DrawRubberBox(MapPicture& pic, double pressX, double pressY, double x, double y);
+
+// ShowBar and HideBarrier of the Path and Groups windows: every barrier over the map on show
+// while BarriersOn, and one barrier (its position, 1..count) painted out in white.
+void ShowBar(const Model& m, const MapFlags& flags, MapPicture& pic);
+void HideBarrier(const Model& m, MapPicture& pic, int barID);
 
 // The next and previous survey as the buttons step: past the last is the first, before the first
 // (or a survey beyond the count) the last.

@@ -6,11 +6,14 @@
 #include "grids/main_grids.h"
 #include "maps/forms/sector_dialog_windows.h"
 #include "maps/forms/street_layer_dialogs.h"
+#include "maps/display_openings.h"
 #include "maps/map_state.h"
 #include "maps/path_display.h"
 #include "maps/street_display.h"
 #include "mainwindow/forms/form1.h"
+#include "mainwindow/forms/frm_dg.h"
 #include "mainwindow/forms/frm_dms.h"
+#include "mainwindow/forms/frm_do.h"
 #include "mainwindow/forms/frm_dp.h"
 #include "mainwindow/forms/twips.h"
 #include "session/session.h"
@@ -40,6 +43,51 @@ void Form1::ConnectDisplayCommands() {
   // Modes, choices, undo stores and the survey on show belong to the model they were made on.
   session_.modelReplaced.Add(ModelReplacedStep::PreviousCleared, [dp](Session&, MainWindowPort&) { dp->ModelReplaced(); });
   ConnectMarketShareDisplay();
+  ConnectGroupAndOverrideDisplays();
+}
+
+namespace {
+
+// The openings' steps that need the main window and the two windows.
+class OpeningPort : public DisplayOpeningPort {
+ public:
+  OpeningPort(Form1& main, FrmDG& dg, FrmDO& dO, Session& s) : main_(main), dg_(dg), do_(dO), s_(s) {}
+  bool PrepareDisplay() override { return main_.PrepareDisplay(); }
+  bool CheckLast() override {
+    main_.CheckLast();
+    return !s_.run.AbortFlag;
+  }
+  void NormalPointer() override { main_.unsetCursor(); }
+  void PrepareGroupsWindow(bool withMap) override { dg_.PrepareOpening(withMap); }
+  bool ChooseStreetLayers() override { return tavri::ChooseStreetLayers(s_, s_.maps, main_.StreetDialogs()); }
+  void ShowGroupsMap() override { dg_.ShowGroupsMap(); }
+  void ShowOverDisplay() override { do_.ShowOverDisplay(); }
+
+ private:
+  Form1& main_;
+  FrmDG& dg_;
+  FrmDO& do_;
+  Session& s_;
+};
+
+}  // namespace
+
+void Form1::ConnectGroupAndOverrideDisplays() {
+  auto* dg = static_cast<FrmDG*>(Window("FrmDG"));
+  FrmDG::MainLinks links;
+  links.sectorDialogs = &SectorDialogs();
+  links.showLayerDialog = [this] { StreetDialogs().ShowLayerDialog(session_.run.MultiMarket); };
+  dg->SetMainLinks(std::move(links));
+  auto on = [this](const char* name, std::function<void(OpeningPort&)> command) {
+    if (auto* item = findChild<QAction*>(name))
+      connect(item, &QAction::triggered, this, [this, command = std::move(command)] {
+        OpeningPort port(*this, *static_cast<FrmDG*>(Window("FrmDG")), *static_cast<FrmDO*>(Window("FrmDO")), session_);
+        command(port);
+      });
+  };
+  on("mnuDisplayGroups", [this](OpeningPort& p) { DisplayGroups(session_, session_.maps, ui_, p, false); });
+  on("mnuDisplayGroupswMap", [this](OpeningPort& p) { DisplayGroups(session_, session_.maps, ui_, p, true); });
+  on("mnuDisplayOver", [this](OpeningPort& p) { DisplayOverrides(session_, session_.maps, ui_, p); });
 }
 
 void Form1::ConnectMarketShareDisplay() {

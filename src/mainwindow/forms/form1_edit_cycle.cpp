@@ -73,13 +73,13 @@ class EditCycleHub : public QObject, public CheckLastWindow {
   SiteTabInput SiteTab() const override { return form_->ReadSiteTab(); }
 
   std::string Text(std::string_view control) const override {
-    if (auto* e = form_->findChild<QLineEdit*>(Q(control))) return e->text().toStdString();
-    if (auto* c = form_->findChild<QComboBox*>(Q(control))) return c->currentText().toStdString();
+    if (auto* e = OwnChild<QLineEdit>(*form_, Q(control))) return e->text().toStdString();
+    if (auto* c = OwnChild<QComboBox>(*form_, Q(control))) return c->currentText().toStdString();
     return {};
   }
 
   int Index(std::string_view control) const override {
-    auto* c = form_->findChild<QComboBox*>(Q(control));
+    auto* c = OwnChild<QComboBox>(*form_, Q(control));
     return c ? c->currentIndex() : -1;
   }
 
@@ -88,7 +88,7 @@ class EditCycleHub : public QObject, public CheckLastWindow {
     if (outcome.tab) form_->ShowTab(*outcome.tab);
     if (!outcome.focus.empty()) {
       // After the command's own focus handling has finished.
-      QPointer<QWidget> target = form_->findChild<QWidget*>(Q(outcome.focus));
+      QPointer<QWidget> target = OwnChild<QWidget>(*form_, Q(outcome.focus));
       QTimer::singleShot(0, this, [target] {
         if (target) target->setFocus(Qt::OtherFocusReason);
       });

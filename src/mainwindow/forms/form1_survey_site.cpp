@@ -69,7 +69,7 @@ void Line(QWidget* form, int left, int top, std::initializer_list<QWidget*> cont
 
 SurveyTabInput Form1::ReadSurveyTab() const {
   SurveyTabInput in;
-  if (auto* list = findChild<QComboBox*>("cmbFac")) {
+  if (auto* list = OwnChild<QComboBox>(*this, "cmbFac")) {
     in.chosen = list->currentIndex();
     in.itemText = list->currentText().toStdString();
   }
@@ -97,7 +97,7 @@ class SurveySiteHub : public QObject, public SurveySiteWindow {
 
   std::vector<std::string> ListItems(std::string_view list) const override {
     std::vector<std::string> items;
-    if (auto* c = form_->findChild<QComboBox*>(Q(list))) {
+    if (auto* c = OwnChild<QComboBox>(*form_, Q(list))) {
       for (int k = 0; k < c->count(); ++k) items.push_back(c->itemText(k).toStdString());
     }
     return items;

@@ -1,34 +1,304 @@
 #include "mainwindow/forms/frm_dg.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+
+#include "base/trapped_error.h"
+#include "base/ui.h"
+#include "base/window_print.h"
+#include "maps/forms/map_picture_widget.h"
+#include "maps/forms/map_window_support.h"
+#include "maps/groups_window.h"
+#include "maps/map_state.h"
+#include "maps/sector_dialogs.h"
+#include "mainwindow/forms/twips.h"
+#include "session/session.h"
+#include "ui/form_picture.h"
 
 namespace tavri {
 
 namespace {
-QMenu* SubMenu(QMenu* parent, const char* name, const char* caption) {
-  QMenu* m = parent->addMenu(caption);
-  m->setObjectName(name);
-  m->menuAction()->setObjectName(name);
-  return m;
+
+QString ToQt(const std::string& s) { return QString::fromStdString(s); }
+QString ToQt(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+enum class In { Client, Frame2, Frame3 };
+
+struct ButtonSpec {
+  const char* name;
+  const char* caption;
+  In in;
+  int left, top, width, height;  // twips, in the frame or on the window
+};
+
+// The buttons as designed; Print and Exit are placed by the opening's layout.
+constexpr int kCol1 = 60;
+constexpr int kCol2 = 1245;
+constexpr int kHalf = 1140;
+constexpr int kWhole = 2325;
+constexpr int kRowH = 315;
+constexpr int Row(int r) { return 240 + r * 375; }
+constexpr ButtonSpec kButtons[] = {
+    {"cmdAddItem", "Add to Group", In::Frame2, kCol1, Row(0), kHalf, kRowH},
+    {"cmdDelItem", "Del from Grp", In::Frame2, kCol2, Row(0), kHalf, kRowH},
+    {"cmdRect", "Create Group Rectangle", In::Frame2, kCol1, Row(1), kWhole, kRowH},
+    {"cmdRing", "Create Ring Group(s)", In::Frame2, kCol1, Row(2), kWhole, kRowH},
+    {"cmdExtFacGrp", "Create Extended Fac Grp", In::Frame2, kCol1, Row(3), kWhole, kRowH},
+    {"cmdSectorParam", "Create Sector Group by Param", In::Frame2, kCol1, Row(4), kWhole, kRowH},
+    {"cmdSave", "Save group changes", In::Frame2, kCol1, Row(5), kWhole, kRowH},
+    {"cmdSetCurve", "Set Group Curve", In::Frame2, kCol1, Row(6), kWhole, kRowH},
+    {"cmdZoom", "Zoom In", In::Frame3, kCol1, Row(0), kHalf, kRowH},
+    {"cmdZoomOut", "Zoom Out", In::Frame3, kCol2, Row(0), kHalf, kRowH},
+    {"cmdFullView", "Full View", In::Frame3, kCol1, Row(1), kHalf, kRowH},
+    {"cmdMoveMap", "Move Map", In::Frame3, kCol2, Row(1), kHalf, kRowH},
+    {"cmdGrid", "grid", In::Frame3, kCol1, Row(2), kHalf, kRowH},
+    {"cmdRedraw", "Redraw", In::Frame3, kCol2, Row(2), kHalf, kRowH},
+    {"cmdShowSisBar", "Hide Sis Bar", In::Frame3, kCol1, Row(3), kHalf, kRowH},
+    {"cmdHideBar", "Hide Barrier", In::Frame3, kCol2, Row(3), kHalf, kRowH},
+    {"cmdFacMK", "Fac MK", In::Frame3, kCol1, Row(4), kHalf, kRowH},
+    {"cmdSecMK", "Sec MK", In::Frame3, kCol2, Row(4), kHalf, kRowH},
+    {"cmdMap", "Mod Map", In::Frame3, kCol1, Row(5), kHalf, kRowH},
+    {"cmdPrint", "Print", In::Client, 0, 0, 915, 375},
+    {"cmdExit", "Exit", In::Client, 0, 0, 915, 375},
+};
+
+// A caption kept whole in a narrow control: the font shrinks until the text fits.
+void FitCaption(QWidget* w, const QString& text, int room) {
+  QFont f = w->font();
+  while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(text) > room) f.setPointSizeF(f.pointSizeF() - 0.5);
+  w->setFont(f);
 }
-QMenu* BarMenu(QMenuBar* bar, const char* name, const char* caption) {
-  QMenu* m = bar->addMenu(caption);
-  m->setObjectName(name);
-  m->menuAction()->setObjectName(name);
-  return m;
-}
-void Item(QMenu* menu, const char* name, const char* caption) { menu->addAction(caption)->setObjectName(name); }
+
 }  // namespace
 
-FrmDG::FrmDG(QWidget* parent) : QMainWindow(parent, Qt::Window) {
-  setObjectName("FrmDG");
-  QMenuBar* bar = menuBar();
-  Item(SubMenu(BarMenu(bar, "mnuSetParam", "&Set Group Parameter"), "mnuSetParamSector", "&Sector"), "mnuSetPSpce",
-       "&P. C. E.");
-  Item(SubMenu(BarMenu(bar, "mnuAdjParam", "&Adjust Group Parameter"), "mnuAdjParamSector", "&Sector"),
-       "mnuAdjPSpce", "&P. C. E.");
-  Item(SubMenu(BarMenu(bar, "mnuDisParam", "&Display Parameter"), "mnuDisParamSector", "&Sector"), "mnuDisPSpce",
-       "&P. C. E.");
+// The picture's mouse events, handed to the window's dispatch.
+class FrmDG::Tool : public MapTool {
+ public:
+  explicit Tool(FrmDG& w) : w_(w) {}
+  void Press(const MapMouse& m) override {
+    w_.Run([&] { w_.groups_->Press(m.x, m.y, m.button == Qt::LeftButton); });
+  }
+  void Move(const MapMouse& m) override {
+    if (m.button != Qt::LeftButton) return;
+    GroupsWindow& g = *w_.groups_;
+    if (g.Armed(GroupMode::Zoom) || g.Armed(GroupMode::Rect) || g.Armed(GroupMode::MoveMap))
+      w_.Run([&] { g.Move(m.x, m.y, true); });
+  }
+  void Release(const MapMouse& m) override {
+    w_.Run([&] { w_.groups_->Release(m.x, m.y, m.button == Qt::LeftButton); });
+  }
+
+ private:
+  FrmDG& w_;
+};
+
+FrmDG::FrmDG(Session& session, MapState& maps, Ui& ui, QWidget* parent)
+    : MapWindowForm("FrmDG", session, maps, ui, parent, 10) {
+  groups_ = std::make_unique<GroupsWindow>(session_, maps_, ui_, picture_->Picture(), *host_);
+  tool_ = std::make_unique<Tool>(*this);
+  picture_->SetTool(tool_.get());
+  QWidget* central = centralWidget();
+  MakeControls(central);
+  MakeMenus();
+  Sync();
+}
+
+FrmDG::~FrmDG() = default;
+
+QPushButton* FrmDG::Button(const std::string& name) const {
+  const auto it = buttons_.find(name);
+  return it == buttons_.end() ? nullptr : it->second;
+}
+
+QAction* FrmDG::MenuAction(const std::string& name) const {
+  const auto it = menus_.find(name);
+  return it == menus_.end() ? nullptr : it->second;
+}
+
+void FrmDG::MakeControls(QWidget* central) {
+  QFont bold = font();
+  bold.setBold(true);
+  frame1_ = new QGroupBox(QStringLiteral("Facility or Sector?"), central);
+  frame1_->setObjectName("Frame1");
+  optFacil_ = new QRadioButton(QStringLiteral("Facility"), frame1_);
+  optFacil_->setObjectName("optFacil");
+  optFacil_->setGeometry(TwipsRect(this, 120, 240, 1100, 285));
+  optSector_ = new QRadioButton(QStringLiteral("Sector"), frame1_);
+  optSector_->setObjectName("optSector");
+  optSector_->setGeometry(TwipsRect(this, 1250, 240, 1100, 285));
+  auto label = [&](const char* name, const char* caption) {
+    auto* l = new QLabel(QString::fromUtf8(caption), central);
+    l->setObjectName(name);
+    labels_[name] = l;
+    return l;
+  };
+  label("LblGrp", "Group Number");
+  label("lblDisplayFac", "")->setStyleSheet("color: rgb(0,0,255)");
+  label("lblDisplaySec", "")->setStyleSheet("color: rgb(0,128,0)");
+  QLabel* note = label("lblNote", "");
+  note->setWordWrap(true);
+  note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  cmbGrp_ = new QComboBox(central);
+  cmbGrp_->setObjectName("CmbGrp");
+  cmbGrp_->setMaxVisibleItems(20);
+  frame2_ = new QGroupBox(QStringLiteral("Group Functions"), central);
+  frame2_->setObjectName("Frame2");
+  frame3_ = new QGroupBox(QStringLiteral("Map Functions"), central);
+  frame3_->setObjectName("Frame3");
+  QFont buttonBold = font();
+  buttonBold.setBold(true);
+  for (const ButtonSpec& b : kButtons) {
+    QWidget* parent = b.in == In::Frame2 ? frame2_ : b.in == In::Frame3 ? frame3_ : central;
+    auto* button = new QPushButton(QString::fromUtf8(b.caption), parent);
+    button->setObjectName(b.name);
+    button->setGeometry(TwipsRect(this, b.left, b.top, b.width, b.height));
+    if (b.in == In::Client) button->setFont(buttonBold);
+    buttons_[b.name] = button;
+  }
+  for (const auto& [mode, name] : kGroupModeButtons) Button(std::string(name))->setAutoFillBackground(true);
+  Button("cmdMap")->hide();
+  Button("cmdSetCurve")->hide();
+  for (auto& [name, b] : buttons_) FitCaption(b, b->text(), b->width() - 8);
+
+  auto on = [this](const char* name, std::function<void()> f, bool whileDrawing = false) {
+    connect(Button(name), &QPushButton::clicked, this, [this, f = std::move(f), whileDrawing] { Run(f, whileDrawing); });
+  };
+  connect(Button("cmdExit"), &QPushButton::clicked, this, [this] { cmdExitClick(); });
+  connect(Button("cmdPrint"), &QPushButton::clicked, this, [this] { cmdPrintClick(); });
+  connect(Button("cmdMap"), &QPushButton::clicked, this, [this] { cmdMapClick(); });
+  // Zoom In and Full View refuse while streets are drawn, and say so themselves.
+  on("cmdZoom", [this] { groups_->cmdZoomClick(); }, true);
+  on("cmdFullView", [this] { groups_->cmdFullViewClick(); }, true);
+  on("cmdZoomOut", [this] { groups_->cmdZoomOutClick(); });
+  on("cmdMoveMap", [this] { groups_->cmdMoveMapClick(); });
+  on("cmdGrid", [this] { groups_->cmdGridClick(); });
+  on("cmdRedraw", [this] { groups_->cmdRedrawClick(); });
+  on("cmdShowSisBar", [this] { groups_->cmdShowSisBarClick(); });
+  on("cmdHideBar", [this] { groups_->cmdHideBarClick(); });
+  connect(optFacil_, &QRadioButton::clicked, this, [this] { Run([this] { groups_->OptFacilClick(); }); });
+  connect(optSector_, &QRadioButton::clicked, this, [this] { Run([this] { groups_->OptSectorClick(); }); });
+}
+
+void FrmDG::MakeMenus() {
+  std::map<std::string, QMenu*, std::less<>> submenus;
+  std::map<std::string_view, bool> parents;
+  for (const GroupsMenuItem& item : kGroupsMenuItems)
+    if (!item.parent.empty()) parents[item.parent] = true;
+  for (const GroupsMenuItem& item : kGroupsMenuItems) {
+    const std::string name(item.name);
+    const QString caption = ToQt(item.caption1);
+    if (parents.count(item.name)) {
+      QMenu* m = item.parent.empty() ? menuBar()->addMenu(caption) : submenus.at(std::string(item.parent))->addMenu(caption);
+      m->setObjectName(ToQt(item.name));
+      m->menuAction()->setObjectName(ToQt(item.name));
+      submenus[name] = m;
+      menus_[name] = m->menuAction();
+    } else {
+      QAction* a = submenus.at(std::string(item.parent))->addAction(caption);
+      a->setObjectName(ToQt(item.name));
+      menus_[name] = a;
+    }
+  }
+}
+
+void FrmDG::Gather() {
+  GroupsControls& c = groups_->controls;
+  c.optFacil = !optSector_->isChecked();
+  c.CmbGrpIndex = cmbGrp_->currentIndex();
+}
+
+void FrmDG::Sync() {
+  const GroupsControls& c = groups_->controls;
+  Button("cmdGrid")->setText(ToQt(c.cmdGrid));
+  Button("cmdShowSisBar")->setText(ToQt(c.cmdShowSisBar));
+  Button("cmdHideBar")->setText(ToQt(c.cmdHideBar));
+  Button("cmdSetCurve")->setText(ToQt(c.cmdSetCurve));
+  Button("cmdSetCurve")->setVisible(c.cmdSetCurveVisible);
+  Button("cmdMap")->setVisible(c.cmdMapVisible);
+  labels_.at("lblDisplayFac")->setText(ToQt(c.lblDisplayFac));
+  labels_.at("lblDisplaySec")->setText(ToQt(c.lblDisplaySec));
+  labels_.at("lblNote")->setText(ToQt(c.lblNote));
+  {
+    QSignalBlocker q1(optFacil_);
+    QSignalBlocker q2(optSector_);
+    (c.optFacil ? optFacil_ : optSector_)->setChecked(true);
+  }
+  SyncList(cmbGrp_, c.CmbGrp, c.CmbGrpIndex);
+  for (size_t i = 0; i < kGroupParamSubmenus.size(); ++i)
+    if (QAction* a = MenuAction(std::string(kGroupParamSubmenus[i]))) a->setEnabled(c.submenuEnabled[i]);
+  for (const auto& [name, caption] : c.menuCaptions)
+    if (QAction* a = MenuAction(name)) a->setText(ToQt(caption));
+  const QColor normal = Button("cmdExit")->palette().color(QPalette::Button);  // savecolor
+  for (const auto& [mode, name] : kGroupModeButtons) SetModeFace(Button(std::string(name)), groups_->Armed(mode), normal);
+  ShowPointer(c.pointer);
+  picture_->update();
+}
+
+void FrmDG::Activate() {
+  if (running_) return;
+  Gather();
+  if (!groups_->RingGrpBusy && links_.sectorDialogs) links_.sectorDialogs->LoadSelSecFields();
+  groups_->Activate();
+  Sync();
+}
+
+void FrmDG::PrepareOpening(bool withMap) {
+  GroupsControls& c = groups_->controls;
+  c.CmbGrpIndex = -1;
+  c.cmdMapVisible = withMap;
+  Sync();
+}
+
+void FrmDG::ShowGroupsMap() {
+  ShowMaximisedActivated();
+  ApplyLayout(GroupsLayout(ClientWidthTwips(), ClientHeightTwips()));
+  Run([this] {
+    groups_->Open();
+    groups_->InitPicFull();
+  });
+}
+
+void FrmDG::Exit(bool unload) {
+  Gather();
+  groups_->Exit(unload);
+  Sync();
+  ReturnToMain();
+}
+
+void FrmDG::cmdExitClick() { Exit(false); }
+
+void FrmDG::cmdMapClick() {
+  Run([this] {
+    groups_->BeforeModMap();
+    Sync();
+    if (links_.showLayerDialog) links_.showLayerDialog();
+    groups_->AfterModMap();
+  });
+}
+
+void FrmDG::cmdPrintClick() {
+  Run([this] {
+    groups_->BeforePrint();
+    Sync();
+    PrintWindow(kGroupsPrintErrorLabel, [this] { groups_->RedrawForPrint(); });
+  });
+}
+
+void FrmDG::closeEvent(QCloseEvent* event) {
+  // The close box runs Exit; the window then comes back as loaded afresh.
+  event->ignore();
+  Exit(true);
 }
 
 }  // namespace tavri

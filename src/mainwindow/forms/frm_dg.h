@@ -1,15 +1,89 @@
-// FrmDG: the Groups display window, loaded hidden with the main window. Here it carries the menu
-// items whose captions follow the vocabulary; its display subsystem gives it the rest.
+// FrmDG: the Groups display window. It is loaded hidden with the main window and shown by
+// Display > Groups and Display > Groups with Map: the square map picture Picture1 with its grid
+// labels, the group type and number, the value captions, the note, the "Group Functions" and
+// "Map Functions" frames, Print, Exit and the parameter menus. The rules are GroupsWindow's
+// (maps/groups_window.h); the window moves texts between it and the widgets.
 #pragma once
 
-#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "mainwindow/forms/map_window_form.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
 
 namespace tavri {
 
-class FrmDG : public QMainWindow {
+struct Session;
+struct MapState;
+class Ui;
+class MapPictureWidget;
+class MapWindowHost;
+class GroupsWindow;
+class SectorDialogPort;
+class MapActivationFilter;
+
+class FrmDG : public MapWindowForm {
   Q_OBJECT
  public:
-  explicit FrmDG(QWidget* parent = nullptr);
+  FrmDG(Session& session, MapState& maps, Ui& ui, QWidget* parent = nullptr);
+  ~FrmDG() override;
+
+  GroupsWindow& Groups() { return *groups_; }
+
+  // What the window needs of the main window: the sector dialogs whose field list the activation
+  // refills, and the street-layer dialog of Mod Map.
+  struct MainLinks {
+    SectorDialogPort* sectorDialogs = nullptr;
+    std::function<void()> showLayerDialog;
+  };
+  void SetMainLinks(MainLinks links) { links_ = std::move(links); }
+
+  // Display > Groups and Groups with Map before the window shows: no group number chosen, Mod Map
+  // shown only with the map.
+  void PrepareOpening(bool withMap);
+  // ShowGroupsMap: shown maximised, laid out, the chain table built and the full view drawn.
+  void ShowGroupsMap();
+  // The activation steps (also run by the window's activation filter).
+  void Activate() override;
+  void cmdExitClick();
+  void cmdPrintClick();
+  void cmdMapClick();
+
+  QPushButton* Button(const std::string& name) const;
+  QAction* MenuAction(const std::string& name) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  class Tool;
+  void MakeControls(QWidget* central);
+  void MakeMenus();
+  void Gather() override;
+  void Sync() override;
+  void Exit(bool unload);
+
+  QGroupBox* frame1_ = nullptr;
+  QGroupBox* frame2_ = nullptr;
+  QGroupBox* frame3_ = nullptr;
+  QRadioButton* optFacil_ = nullptr;
+  QRadioButton* optSector_ = nullptr;
+  QComboBox* cmbGrp_ = nullptr;
+  std::map<std::string, QLabel*, std::less<>> labels_;
+  std::map<std::string, QPushButton*, std::less<>> buttons_;
+  std::map<std::string, QAction*, std::less<>> menus_;
+  MainLinks links_;
+  std::unique_ptr<GroupsWindow> groups_;
+  std::unique_ptr<Tool> tool_;
 };
 
 }  // namespace tavri

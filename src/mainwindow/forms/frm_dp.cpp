@@ -43,37 +43,6 @@ namespace tavri {
 
 namespace {
 
-// The File menu's items that replace or write the model; with the model menus they stay disabled
-// while a redraw lets the person's input through.
-constexpr std::string_view kFileModelItems[] = {"mnuFOpenFile", "mnuFImport",  "mnuFNewModel",     "mnuFOpenPrjFile",
-                                                "mnuFSavMod",   "mnuFsaveas",  "mnuFReadAltSysFile"};
-
-// The model commands of the main window disabled for the life of the lock, then put back as they were.
-class ModelMenuLock {
- public:
-  explicit ModelMenuLock(QWidget* main) {
-    if (!main) return;
-    for (QAction* a : main->findChildren<QAction*>()) {
-      const std::string name = a->objectName().toStdString();
-      bool model = name.rfind("mnuFModelFile_", 0) == 0;
-      for (std::string_view m : kModelMenus) model = model || name == m;
-      for (std::string_view m : kFileModelItems) model = model || name == m;
-      if (model && a->isEnabled()) {
-        a->setEnabled(false);
-        locked_.push_back(a);
-      }
-    }
-  }
-  ~ModelMenuLock() {
-    for (QAction* a : locked_) a->setEnabled(true);
-  }
-  ModelMenuLock(const ModelMenuLock&) = delete;
-  ModelMenuLock& operator=(const ModelMenuLock&) = delete;
-
- private:
-  std::vector<QAction*> locked_;
-};
-
 QString ToQt(const std::string& s) { return QString::fromStdString(s); }
 
 // A box validates when the focus goes to another control of the program, not to a menu or to
@@ -165,38 +134,6 @@ void FitOptions(const Options& options) {
 
 }  // namespace
 
-class FrmDP::Host : public FullViewHost {
- public:
-  Host(FrmDP& w, Ui& ui) : w_(w), streets_(ui) {}
-  void Yield() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-  bool MainWindowActive() override {
-    return !w_.isVisible() || (w_.parentWidget() && QApplication::activeWindow() == w_.parentWidget());
-  }
-  void SetPointer(MapPointer pointer) override {
-    if (pointer == MapPointer::Hourglass)
-      w_.setCursor(Qt::WaitCursor);
-    else
-      w_.unsetCursor();
-  }
-  void SetKeyPreview(bool on) override { w_.SetKeyPreview(on); }
-  void SetGridCaption(int index, const std::string& text) override {
-    if (index >= 0 && index < 10) w_.lblGrid_[static_cast<size_t>(index)]->setText(ToQt(text));
-  }
-  void Refresh() override { w_.picture_->update(); }
-  StreetReaders& Streets() override { return streets_; }
-  const StreetReaders& Streets() const { return streets_; }
-  void ShowWindow() override {
-    w_.show();
-    w_.raise();
-    w_.activateWindow();
-  }
-  void PlaceLabels() override { w_.PlaceGridLabels(); }
-
- private:
-  FrmDP& w_;
-  FileStreetReaders streets_;
-};
-
 // The picture's mouse events, handed to the Path window's dispatch.
 class FrmDP::Tool : public MapTool {
  public:
@@ -245,14 +182,7 @@ class FrmDP::EditDialogs : public PathEditDialogs {
 };
 
 FrmDP::FrmDP(Session& session, MapState& maps, Ui& ui, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), session_(session), maps_(maps), ui_(ui), host_(std::make_unique<Host>(*this, ui)) {
-  setObjectName("FrmDP");
-  auto* central = new QWidget(this);
-  central->setObjectName("FrmDPClient");
-  setCentralWidget(central);
-  picture_ = new MapPictureWidget(central);
-  picture_->setObjectName("Picture1");
-  picture_->setGeometry(TwipsRect(this, 800, 200, 5535, 5415));
+    : MapWindowForm("FrmDP", session, maps, ui, parent, 200) {
   path_ = std::make_unique<PathWindow>(session_, maps_, ui_, picture_->Picture(), *host_);
   labels_ = std::make_unique<PathLabels>(session_, maps_, *path_, picture_->Picture());
   path_->SetRedrawTails(labels_.get());
@@ -263,17 +193,13 @@ FrmDP::FrmDP(Session& session, MapState& maps, Ui& ui, QWidget* parent)
   dialogs_ = std::make_unique<EditDialogs>(*this, session_, ui_);
   path_->SetEditTools(edits_.get());
   SetMainLinks({});
-  MakeControls(central);
+  MakeControls(centralWidget());
   // Load.
   path_->Load();
   Sync();
-  activation_ = new MapActivationFilter(this, [this] {
-    if (isVisible()) Activate();
-  });
 }
 
 FrmDP::~FrmDP() {
-  picture_->SetTool(nullptr);
   path_->SetEditTools(nullptr);
   SetKeyPreview(false);
 }
@@ -295,11 +221,6 @@ QPushButton* FrmDP::Button(const std::string& name) const {
 }
 
 void FrmDP::MakeControls(QWidget* central) {
-  for (int i = 0; i < 10; ++i) {
-    auto* l = new QLabel(central);
-    l->setObjectName(QStringLiteral("lblGrid_%1").arg(i));
-    lblGrid_[static_cast<size_t>(i)] = l;
-  }
   QFont bold = font();
   bold.setBold(true);
   QFont boxLabel = bold;
@@ -517,15 +438,7 @@ void FrmDP::Sync() {
     const std::string caption = path_->ButtonCaption(m.mode);
     if (!caption.empty()) b->setText(ToQt(caption));
   }
-  if (static_cast<int>(c.pointer) != pointerShown_) {
-    pointerShown_ = static_cast<int>(c.pointer);
-    if (c.pointer == PathPointer::Pan)
-      picture_->setCursor(LoadPanCursor(session_.sys.SysFolder));
-    else if (c.pointer == PathPointer::Cross)
-      picture_->setCursor(Qt::CrossCursor);
-    else
-      picture_->SetPointer(MapPictureWidget::Pointer::Arrow);
-  }
+  ShowPointer(c.pointer);
   picture_->update();
 }
 
@@ -535,23 +448,6 @@ void FrmDP::ApplyFocus() {
   std::swap(focus, path_->controls.focus);
   if (focus == "txtFacil") txtFacil_->setFocus(Qt::OtherFocusReason);
   else if (focus == "txtSector") txtSector_->setFocus(Qt::OtherFocusReason);
-}
-
-void FrmDP::Run(const std::function<void()>& command, bool whileDrawing) {
-  // While streets are drawn only Esc, Exit and the refusing view commands act (nothing re-enters).
-  if (running_ && !whileDrawing) return;
-  if (maps_.DrawingStreets && !whileDrawing) return;
-  const bool outer = !running_;
-  running_ = true;
-  Gather();
-  {
-    ModelMenuLock lock(parentWidget());
-    command();
-  }
-  Sync();
-  if (!outer) return;
-  running_ = false;
-  ApplyFocus();
 }
 
 void FrmDP::Activate() {
@@ -594,16 +490,7 @@ void FrmDP::ShowPathDisplay(int mainWidthTwips, int mainHeightTwips) {
   Gather();
   path_->Open();
   const int pathHeight = TwipsFromPx(this, centralWidget()->height());
-  for (const auto& [name, r] : PathLayout(mainWidthTwips, mainHeightTwips, pathHeight)) {
-    QWidget* w = name == "Picture1" ? static_cast<QWidget*>(picture_) : findChild<QWidget*>(ToQt(name));
-    if (!w) continue;
-    if (name == "Picture1") {
-      const int side = std::max(r.Width, 300);
-      w->setGeometry(TwipsRect(this, r.Left, std::max(r.Top, 0), side, side));
-    } else if (w->parentWidget() == centralWidget()) {
-      w->setGeometry(TwipsRect(this, r.Left, r.Top, r.Width, r.Height));
-    }
-  }
+  ApplyLayout(PathLayout(mainWidthTwips, mainHeightTwips, pathHeight), true);
   for (auto& [name, b] : buttons_) FitCaption(b, b->text(), b->width() - 8);
   Sync();
   ApplyFocus();
@@ -621,24 +508,6 @@ void FrmDP::DisplayModel() {
   Run([this] { path_->DisplayModel(); });
 }
 
-void FrmDP::PlaceGridLabels() {
-  const QRect g = picture_->geometry();
-  const MapView v = picture_->View();
-  const QFontMetrics fm(font());
-  std::array<double, 5> widths{};
-  std::array<std::string, 5> captions;
-  for (int i = 1; i <= 5; ++i) {
-    captions[static_cast<size_t>(i - 1)] = GridXCaption(v.Left, static_cast<float>(v.ScaleWidth()), i);
-    widths[static_cast<size_t>(i - 1)] = fm.horizontalAdvance(ToQt(captions[static_cast<size_t>(i - 1)]));
-  }
-  const auto places =
-      tavri::PlaceGridLabels(g.top(), g.left(), g.width(), g.height(), fm.horizontalAdvance(QStringLiteral("8")), widths);
-  for (size_t i = 0; i < 10; ++i) {
-    QLabel* l = lblGrid_[i];
-    l->setGeometry(places[i].Left, places[i].Top, places[i].Width, fm.height() + 2);
-  }
-}
-
 void FrmDP::cmdExitClick() {
   // Exit also stops a street drawing in progress.
   Gather();
@@ -646,11 +515,7 @@ void FrmDP::cmdExitClick() {
   Sync();
   ApplyFocus();
   if (!r.closed) return;
-  hide();
-  if (QWidget* main = parentWidget()) {
-    main->show();
-    main->activateWindow();
-  }
+  ReturnToMain();
   if (r.focusBarGrid && links_.focusBarGrid) links_.focusBarGrid();
 }
 

@@ -5,12 +5,13 @@
 // moves texts between it and the widgets.
 #pragma once
 
-#include <QMainWindow>
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "mainwindow/forms/map_window_form.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -35,14 +36,14 @@ class SectorDialogPort;
 class MapActivationFilter;
 class PathEdits;
 struct MainGrids;
+class MapWindowHost;
 
-class FrmDP : public QMainWindow {
+class FrmDP : public MapWindowForm {
   Q_OBJECT
  public:
   FrmDP(Session& session, MapState& maps, Ui& ui, QWidget* parent = nullptr);
   ~FrmDP() override;
 
-  MapPictureWidget* Picture1() const { return picture_; }
   PathWindow& Path() { return *path_; }
   PathLabels& Labels() { return *labels_; }
   PathEdits& Edits() { return *edits_; }
@@ -77,11 +78,8 @@ class FrmDP : public QMainWindow {
   const StreetReaders& Streets() const;
   // Another model replaced the open one.
   void ModelReplaced();
-  // Runs a command of the window: the widgets' texts in, the command, the widgets brought up to
-  // date. Nothing runs while streets are drawn unless `whileDrawing`.
-  void Run(const std::function<void()>& command, bool whileDrawing = false);
   // The activation steps (also run by the window's activation filter).
-  void Activate();
+  void Activate() override;
   // Print and Save Map.
   void cmdPrintClick();
   void cmdSaveClick();
@@ -94,24 +92,19 @@ class FrmDP : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class Host;
   class Tool;
   class EditDialogs;
   void SetKeyPreview(bool on);
-  void PlaceGridLabels();
   bool EscPressed();
-  void Gather();
-  void Sync();
+  void Gather() override;
+  void Sync() override;
+  void AfterRun() override { ApplyFocus(); }
+  void KeyPreview(bool on) override { SetKeyPreview(on); }
   void ApplyFocus();
   void MakeControls(QWidget* central);
   void LayOutFrames();
   void ConnectLabelsAndModes();
 
-  Session& session_;
-  MapState& maps_;
-  Ui& ui_;
-  MapPictureWidget* picture_ = nullptr;
-  std::array<QLabel*, 10> lblGrid_{};
   std::array<QLabel*, 3> lblInfo_{};
   QLabel* lblfacil_ = nullptr;
   QLabel* lblsector_ = nullptr;
@@ -124,17 +117,13 @@ class FrmDP : public QMainWindow {
   QCheckBox* checkVarIcon_ = nullptr;
   std::map<std::string, QPushButton*, std::less<>> buttons_;
   MainLinks links_;
-  std::unique_ptr<Host> host_;
   std::unique_ptr<PathWindow> path_;
   std::unique_ptr<PathLabels> labels_;
   std::unique_ptr<PathDisplayModes> modes_;
   std::unique_ptr<Tool> tool_;
   std::unique_ptr<PathEdits> edits_;
   std::unique_ptr<EditDialogs> dialogs_;
-  MapActivationFilter* activation_ = nullptr;
   bool keyPreview_ = false;
-  int pointerShown_ = 0;  // PathPointer
-  bool running_ = false;
 };
 
 }  // namespace tavri

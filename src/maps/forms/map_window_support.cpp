@@ -1,15 +1,48 @@
 #include "maps/forms/map_window_support.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QWidget>
 
+#include <string_view>
+
 #include "base/paths.h"
+#include "grids/edit_cycle.h"
+#include "maps/forms/map_picture_widget.h"
 
 namespace tavri {
+
+namespace {
+
+constexpr std::string_view kFileModelItems[] = {"mnuFOpenFile", "mnuFImport", "mnuFNewModel",      "mnuFOpenPrjFile",
+                                                "mnuFSavMod",   "mnuFsaveas", "mnuFReadAltSysFile"};
+
+}  // namespace
+
+ModelMenuLock::ModelMenuLock(QWidget* main) {
+  if (!main) return;
+  for (QAction* a : main->findChildren<QAction*>()) {
+    const std::string name = a->objectName().toStdString();
+    bool model = name.rfind("mnuFModelFile_", 0) == 0;
+    for (std::string_view m : kModelMenus) model = model || name == m;
+    for (std::string_view m : kFileModelItems) model = model || name == m;
+    if (model && a->isEnabled()) {
+      a->setEnabled(false);
+      locked_.push_back(a);
+    }
+  }
+}
+
+ModelMenuLock::~ModelMenuLock() {
+  for (QAction* a : locked_) a->setEnabled(true);
+}
 
 QCursor LoadPanCursor(const std::string& sysFolder) {
   if (!sysFolder.empty()) {
@@ -20,6 +53,64 @@ QCursor LoadPanCursor(const std::string& sysFolder) {
   }
   return QCursor(Qt::OpenHandCursor);
 }
+
+void SetModeFace(QPushButton* button, bool armed, const QColor& normal) {
+  const QColor colour = armed ? QColor(255, 210, 210) : normal;
+  if (button->palette().color(QPalette::Button) == colour) return;
+  QPalette p = button->palette();
+  p.setColor(QPalette::Button, colour);
+  button->setPalette(p);
+}
+
+void PlaceGridLabels(QWidget& window, MapPictureWidget& picture, const std::array<QLabel*, 10>& labels) {
+  const QRect g = picture.geometry();
+  const MapView v = picture.View();
+  const QFontMetrics fm(window.font());
+  std::array<double, 5> widths{};
+  for (int i = 1; i <= 5; ++i)
+    widths[static_cast<size_t>(i - 1)] =
+        fm.horizontalAdvance(QString::fromStdString(GridXCaption(v.Left, static_cast<float>(v.ScaleWidth()), i)));
+  const auto places =
+      tavri::PlaceGridLabels(g.top(), g.left(), g.width(), g.height(), fm.horizontalAdvance(QStringLiteral("8")), widths);
+  for (size_t i = 0; i < 10; ++i)
+    if (labels[i]) labels[i]->setGeometry(places[i].Left, places[i].Top, places[i].Width, fm.height() + 2);
+}
+
+MapWindowHost::MapWindowHost(QWidget& window, MapPictureWidget& picture, const std::array<QLabel*, 10>& labels, Ui& ui,
+                             std::function<void(bool)> keyPreview)
+    : window_(window), picture_(picture), labels_(labels), keyPreview_(std::move(keyPreview)), streets_(ui) {}
+
+void MapWindowHost::Yield() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+bool MapWindowHost::MainWindowActive() {
+  return !window_.isVisible() || (window_.parentWidget() && QApplication::activeWindow() == window_.parentWidget());
+}
+
+void MapWindowHost::SetPointer(MapPointer pointer) {
+  if (pointer == MapPointer::Hourglass)
+    window_.setCursor(Qt::WaitCursor);
+  else
+    window_.unsetCursor();
+}
+
+void MapWindowHost::SetKeyPreview(bool on) {
+  if (keyPreview_) keyPreview_(on);
+}
+
+void MapWindowHost::SetGridCaption(int index, const std::string& text) {
+  if (index >= 0 && index < 10 && labels_[static_cast<size_t>(index)])
+    labels_[static_cast<size_t>(index)]->setText(QString::fromStdString(text));
+}
+
+void MapWindowHost::Refresh() { picture_.update(); }
+
+void MapWindowHost::ShowWindow() {
+  window_.show();
+  window_.raise();
+  window_.activateWindow();
+}
+
+void MapWindowHost::PlaceLabels() { PlaceGridLabels(window_, picture_, labels_); }
 
 MapActivationFilter::MapActivationFilter(QWidget* window, std::function<void()> activated)
     : QObject(window), window_(window), activated_(std::move(activated)) {

@@ -5,9 +5,18 @@
 
 #include <QCursor>
 #include <QObject>
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "maps/full_view.h"
+#include "maps/street_layers.h"
+
+class QAction;
+class QColor;
+class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace tavri {
@@ -15,6 +24,55 @@ namespace tavri {
 // "Hand.ico" found case-insensitively in the system file's folder; an unreadable or missing file
 // gives the open hand.
 QCursor LoadPanCursor(const std::string& sysFolder);
+
+class MapPictureWidget;
+class Ui;
+
+// The main window's model commands (the model menus and the File menu's items that replace or
+// write the model) disabled for the life of the lock, then put back as they were: a map window's
+// redraw lets the person's input through.
+class ModelMenuLock {
+ public:
+  explicit ModelMenuLock(QWidget* main);
+  ~ModelMenuLock();
+  ModelMenuLock(const ModelMenuLock&) = delete;
+  ModelMenuLock& operator=(const ModelMenuLock&) = delete;
+
+ private:
+  std::vector<QAction*> locked_;
+};
+
+// A mode button's face: the armed colour while `armed`, else the window's normal colour.
+void SetModeFace(QPushButton* button, bool armed, const QColor& normal);
+
+// lblGrid(0..9) of a window placed round its picture as the full view places them.
+void PlaceGridLabels(QWidget& window, MapPictureWidget& picture, const std::array<QLabel*, 10>& labels);
+
+// The redraw's host of a map window with a MapPictureWidget and grid labels: it yields to every
+// pending event, ends a redraw when the window is hidden or the main window (its parent) became
+// active, shows the hourglass on the window, and draws streets with the file readers.
+class MapWindowHost : public FullViewHost {
+ public:
+  MapWindowHost(QWidget& window, MapPictureWidget& picture, const std::array<QLabel*, 10>& labels, Ui& ui,
+                std::function<void(bool)> keyPreview = {});
+  void Yield() override;
+  bool MainWindowActive() override;
+  void SetPointer(MapPointer pointer) override;
+  void SetKeyPreview(bool on) override;
+  void SetGridCaption(int index, const std::string& text) override;
+  void Refresh() override;
+  StreetReaders& Streets() override { return streets_; }
+  const StreetReaders& Streets() const { return streets_; }
+  void ShowWindow() override;
+  void PlaceLabels() override;
+
+ private:
+  QWidget& window_;
+  MapPictureWidget& picture_;
+  std::array<QLabel*, 10> labels_;
+  std::function<void(bool)> keyPreview_;
+  FileStreetReaders streets_;
+};
 
 class MapActivationFilter : public QObject {
   Q_OBJECT

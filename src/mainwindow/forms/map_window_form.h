@@ -1,0 +1,84 @@
+// MapWindowForm: what the map windows the main window owns (FrmDP, FrmDG, FrmDO) share as Qt
+// windows: the square picture with its grid labels and the redraw's host, the command runner
+// that keeps a command from starting inside another, the showing with its activation, the
+// twips layout and the return to the main window.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "maps/path_window.h"
+
+class QComboBox;
+class QLabel;
+
+namespace tavri {
+
+struct Session;
+struct MapState;
+class Ui;
+class MapPictureWidget;
+class MapWindowHost;
+class MapActivationFilter;
+
+class MapWindowForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  // The window named `name` with its client area, the picture at (800, picTop) twips and the
+  // grid labels lblGrid_0 .. lblGrid_9.
+  MapWindowForm(const char* name, Session& session, MapState& maps, Ui& ui, QWidget* parent, int picTop);
+  ~MapWindowForm() override;
+
+  MapPictureWidget* Picture1() const { return picture_; }
+  // Runs a command of the window: the widgets' state in, the command with the main window's model
+  // commands disabled, the widgets brought up to date. Nothing runs inside another command, nor
+  // while streets are drawn unless `whileDrawing`.
+  void Run(const std::function<void()>& command, bool whileDrawing = false);
+  // The window's activation steps.
+  virtual void Activate() = 0;
+
+ protected:
+  virtual void Gather() {}
+  virtual void Sync() {}
+  // After an outermost command has run.
+  virtual void AfterRun() {}
+  // The redraw asks for Esc to be seen first while streets are drawn.
+  virtual void KeyPreview(bool on) { (void)on; }
+  // Shown maximised over the screen's free area; the activation runs here when the window system
+  // did not run it (the window was in front already, or there is no window manager).
+  void ShowMaximisedActivated();
+  // Each control of the layout placed by its objectName; the picture a square of at least 300.
+  void ApplyLayout(const std::vector<std::pair<std::string, TwipRect>>& layout, bool clientControlsOnly = false);
+  // Hidden, the main window shown and activated.
+  void ReturnToMain();
+  // The picture's pointer: the pan pointer or the arrow.
+  void ShowPointer(PathPointer pointer);
+  // Print: the printer dialog, `redraw` for the capture, one document per copy; a failure shown
+  // with the window's error label.
+  void PrintWindow(const char* errorLabel, const std::function<void()>& redraw);
+  // A list's items and choice as the window's state has them; the items are written again only
+  // when they changed.
+  static void SyncList(QComboBox* list, const std::vector<std::string>& items, int index);
+  int ClientWidthTwips() const;
+  int ClientHeightTwips() const;
+
+  Session& session_;
+  MapState& maps_;
+  Ui& ui_;
+  MapPictureWidget* picture_ = nullptr;
+  std::array<QLabel*, 10> lblGrid_{};
+  std::unique_ptr<MapWindowHost> host_;
+  bool running_ = false;
+
+ private:
+  MapActivationFilter* activation_ = nullptr;
+  int activations_ = 0;
+  int pointerShown_ = 0;
+};
+
+}  // namespace tavri
