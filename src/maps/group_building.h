@@ -103,6 +103,9 @@ class GroupBuilder {
   void CmbGrpClick(int position);
   void MarkGrp();
   bool FacilityType() const { return controls.optFacil; }
+  // " Do you want to save the changes?" when the group in hand has unsaved changes: Yes saves,
+  // No forgets them.
+  void AskToSave();
 
   // ---- Modes
   bool Armed(GroupBuildMode m) const;
@@ -144,7 +147,6 @@ class GroupBuilder {
 
  private:
   void FillGroupList();
-  void AskToSave();
   void ArmClickMode(bool add);
   void SizeMarks();
   int16_t& ListCount();

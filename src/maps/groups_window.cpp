@@ -13,12 +13,6 @@
 
 namespace tavri {
 
-namespace {
-
-constexpr int kGroupNumbers = 75;
-
-}  // namespace
-
 std::vector<std::pair<std::string, TwipRect>> GroupsLayout(int W, int H, const GroupsDesignSizes& d) {
   std::vector<std::pair<std::string, TwipRect>> out;
   auto put = [&](const char* name, int left, int top, int width, int height) {
@@ -51,8 +45,9 @@ std::vector<std::pair<std::string, TwipRect>> GroupsLayout(int W, int H, const G
 
 // ---- GroupsWindow
 
-GroupsWindow::GroupsWindow(Session& s, MapState& maps, Ui& ui, MapPicture& pic, FullViewHost& host)
-    : MapWindowBase(s, maps, ui, pic, host, MapWindow::Groups) {}
+GroupsWindow::GroupsWindow(Session& s, MapState& maps, Ui& ui, MapPicture& pic, FullViewHost& host, MainGrids& grids,
+                           WorkerPool& pool)
+    : MapWindowBase(s, maps, ui, pic, host, MapWindow::Groups), builder(s, maps, grids, ui, pic, *this, pool) {}
 
 bool GroupsWindow::Armed(GroupMode m) const {
   switch (m) {
@@ -61,11 +56,11 @@ bool GroupsWindow::Armed(GroupMode m) const {
     case GroupMode::MoveMap:
       return MoveMapMode_;
     case GroupMode::Rect:
-      return rectMode_;
+      return builder.rectMode;
     case GroupMode::AddItem:
-      return addItemMode_;
+      return builder.addItemMode;
     case GroupMode::DelItem:
-      return delItemMode_;
+      return builder.delItemMode;
   }
   return false;
 }
@@ -79,36 +74,28 @@ void GroupsWindow::SetArmed(GroupMode m, bool armed) {
       MoveMapMode_ = armed;
       break;
     case GroupMode::Rect:
-      rectMode_ = armed;
+      builder.rectMode = armed;
       break;
     case GroupMode::AddItem:
-      addItemMode_ = armed;
+      builder.addItemMode = armed;
       break;
     case GroupMode::DelItem:
-      delItemMode_ = armed;
+      builder.delItemMode = armed;
       break;
   }
 }
 
 // ---- Lifecycle
 
-void GroupsWindow::Activate() {
-  if (RingGrpBusy) return;
-  // Unsaved changes of the group in hand are offered for saving rather than dropped unasked.
-  SavePrompt();
-  facGrpChanged = secGrpChanged = false;
-  CurrentGrpNo = 0;
+bool GroupsWindow::Activate() {
+  // The group in hand's steps: unsaved changes offered for saving, the number forgotten, the
+  // marks sized, Facility chosen, every mode disarmed and the parameter menus disabled.
+  if (!builder.Activate()) return false;
   GridLabel = GridLabelFor(s_.model);
   maps_.Flags.SisBarsOn = true;
   controls.cmdShowSisBar = "Hide Sis Bar";
   controls.cmdHideBar = "Hide Barriers";
   maps_.Flags.BarriersOn = true;
-  facMarked = Vec1<bool>(FacilitiesInUse(s_.model));
-  secMarked = Vec1<bool>(SectorsInUse(s_.model));
-  controls.optFacil = true;
-  OptFacilClick();
-  for (const auto& [mode, button] : kGroupModeButtons) SetArmed(mode, false);
-  controls.submenuEnabled.fill(false);
   const bool set2 = s_.sys.SysHeader.VocabularySet == 2;
   controls.cmdSetCurve = set2 ? "Set Group Norm" : "Set Group Curve";
   controls.menuCaptions.clear();
@@ -118,6 +105,7 @@ void GroupsWindow::Activate() {
   controls.lblDisplayFac.clear();
   controls.lblDisplaySec.clear();
   SecInfoCode = FacInfoCode = 0;
+  return true;
 }
 
 void GroupsWindow::Open() {
@@ -128,63 +116,39 @@ void GroupsWindow::Open() {
 void GroupsWindow::Exit(bool unload) {
   // A street drawing in progress stops at its next check.
   maps_.StopDrawing = true;
-  SavePrompt();
-  ClearButtons();
-  ClearMenu();
+  builder.AskToSave();
+  builder.ClearButtons();
+  builder.ClearMenu();
   if (!unload) return;
   // A closed window comes back as loaded afresh.
   const bool withMap = controls.cmdMapVisible;
   controls = GroupsControls{};
   controls.cmdMapVisible = withMap;
-  facMarked = {};
-  secMarked = {};
-  facGrpChanged = secGrpChanged = false;
+  builder.facGrpChanged = builder.secGrpChanged = false;
+  builder.CurrentGrpNo = 0;
+  builder.controls.CmbGrp = -1;
   FacInfoCode = SecInfoCode = 0;
-  CurrentGrpNo = 0;
-}
-
-// ---- The group in hand
-
-void GroupsWindow::SavePrompt() {
-  if (!facGrpChanged && !secGrpChanged) return;
-  if (ui_.MsgBox(kSaveChangesQuestion, MsgButtons::YesNo) == Answer::Yes) {
-    if (tools_) tools_->SaveGroupChanges();
-  } else {
-    facGrpChanged = secGrpChanged = false;
-  }
-}
-
-void GroupsWindow::ClearButtons() {
-  for (const auto& [mode, button] : kGroupModeButtons) SetArmed(mode, false);
-  controls.pointer = PathPointer::Arrow;
-}
-
-void GroupsWindow::ClearMenu() {
-  controls.cmdSetCurveVisible = false;
-  controls.submenuEnabled.fill(false);
-}
-
-void GroupsWindow::OptFacilClick() {
-  if (RingGrpBusy) return;
-  OptSectorClick();
-}
-
-void GroupsWindow::OptSectorClick() {
-  SavePrompt();
-  ClearButtons();
-  ClearMenu();
-  controls.CmbGrp.assign(1, " ");
-  for (int n = 1; n <= kGroupNumbers; ++n) controls.CmbGrp.push_back(std::to_string(n));
-  controls.CmbGrpIndex = -1;
-  CurrentGrpNo = 0;
 }
 
 // ---- Redraws
 
-void GroupsWindow::RedrawTail() {
+void GroupsWindow::Labels() {
   if (labels_ && FacInfoCode > 0) labels_->DrawFacInfo(FacInfoCode);
   if (labels_ && SecInfoCode > 0) labels_->DrawSecInfo(SecInfoCode);
-  if (tools_ && controls.CmbGrpIndex > 0) tools_->MarkGrp();
+}
+
+void GroupsWindow::RedrawTail() {
+  Labels();
+  if (builder.controls.CmbGrp > 0) builder.MarkGrp();
+}
+
+void GroupsWindow::RedrawWithLabels() {
+  DisplayModel();
+  Labels();
+}
+
+void GroupsWindow::ShowRingDialog(RingGroupSpec& spec) {
+  if (ringDialog_) ringDialog_(spec);
 }
 
 // ---- Map commands
@@ -201,9 +165,10 @@ void GroupsWindow::cmdZoomClick() {
     SetArmed(GroupMode::Zoom, false);
     return;
   }
-  SavePrompt();
+  builder.AskToSave();
   SetArmed(GroupMode::Zoom, true);
-  for (GroupMode m : {GroupMode::Rect, GroupMode::MoveMap, GroupMode::AddItem, GroupMode::DelItem}) SetArmed(m, false);
+  MoveMapMode_ = false;
+  builder.DisarmGroupModes();
   controls.pointer = PathPointer::Arrow;
 }
 
@@ -219,26 +184,26 @@ void GroupsWindow::cmdZoomOutClick() {
 
 void GroupsWindow::cmdFullViewClick() {
   if (RefusedWhileDrawing()) return;
-  SavePrompt();
+  builder.AskToSave();
   for (GroupMode m : {GroupMode::Zoom, GroupMode::Rect, GroupMode::MoveMap}) SetArmed(m, false);
   controls.pointer = PathPointer::Arrow;
   InitPicFull();
   // Here the marks come before the labels.
-  if (tools_ && controls.CmbGrpIndex > 0) tools_->MarkGrp();
-  if (labels_ && FacInfoCode > 0) labels_->DrawFacInfo(FacInfoCode);
-  if (labels_ && SecInfoCode > 0) labels_->DrawSecInfo(SecInfoCode);
+  if (builder.controls.CmbGrp > 0) builder.MarkGrp();
+  Labels();
 }
 
 void GroupsWindow::cmdMoveMapClick() {
-  SavePrompt();
-  if (Armed(GroupMode::MoveMap)) {
-    SetArmed(GroupMode::MoveMap, false);
+  builder.AskToSave();
+  if (MoveMapMode_) {
+    MoveMapMode_ = false;
     controls.pointer = PathPointer::Arrow;
     return;
   }
-  SetArmed(GroupMode::MoveMap, true);
+  MoveMapMode_ = true;
   controls.pointer = PathPointer::Pan;
-  for (GroupMode m : {GroupMode::Zoom, GroupMode::Rect, GroupMode::AddItem, GroupMode::DelItem}) SetArmed(m, false);
+  maps_.ZoomMode = false;
+  builder.DisarmGroupModes();
 }
 
 void GroupsWindow::cmdGridClick() {
@@ -250,8 +215,8 @@ void GroupsWindow::cmdGridClick() {
     controls.cmdGrid = GridLabel;
     f.GridOn = true;
   }
-  SavePrompt();
-  ClearButtons();
+  builder.AskToSave();
+  builder.ClearButtons();
   DisplayModel();
   RedrawTail();
 }
@@ -265,7 +230,7 @@ void GroupsWindow::cmdShowSisBarClick() {
   MapFlags& f = maps_.Flags;
   f.SisBarsOn = !f.SisBarsOn;
   controls.cmdShowSisBar = f.SisBarsOn ? "Hide Sis Bar" : "Show Sis Bar";
-  SavePrompt();
+  builder.AskToSave();
   DisplayModel();
   RedrawTail();
 }
@@ -283,7 +248,7 @@ void GroupsWindow::cmdHideBarClick() {
   for (size_t b = 1; b <= BarriersInUse(s_.model); ++b) HideBarrier(s_.model, pic_, static_cast<int>(b));
 }
 
-void GroupsWindow::BeforeModMap() { ClearButtons(); }
+void GroupsWindow::BeforeModMap() { builder.ClearButtons(); }
 
 void GroupsWindow::AfterModMap() {
   DisplayModel();
@@ -301,12 +266,11 @@ void GroupsWindow::RedrawForPrint() {
   RedrawTail();
 }
 
-// ---- Mouse
+// ---- Mouse: the zoom and the pan here, the group modes in the group in hand.
 
 void GroupsWindow::Press(double x, double y, bool left) {
   if (!left) return;
-  dpsize = static_cast<float>(SymbolSize(pic_));
-  if (Armed(GroupMode::Zoom) || Armed(GroupMode::Rect)) {
+  if (maps_.ZoomMode) {
     dragStartX = dragLastX = static_cast<float>(x);
     dragStartY = dragLastY = static_cast<float>(y);
     pic_.SetDrawWidth(1);
@@ -314,45 +278,41 @@ void GroupsWindow::Press(double x, double y, bool left) {
     pic_.SetForeColor(kRgbBlack);
     return;
   }
-  if (Armed(GroupMode::MoveMap)) {
+  if (MoveMapMode_) {
     dragStartX = dragLastX = static_cast<float>(x);
     dragStartY = dragLastY = static_cast<float>(y);
     return;
   }
-  if (Armed(GroupMode::DelItem) || Armed(GroupMode::AddItem)) {
-    pic_.SetFillStyle(FillStyle::Solid);
-    pic_.SetDrawMode(DrawMode::Copy);
-    if (tools_) tools_->Handle(Armed(GroupMode::AddItem) ? GroupMode::AddItem : GroupMode::DelItem, MouseStage::Press, x, y);
-  }
+  builder.Press(x, y);
 }
 
 void GroupsWindow::Move(double x, double y, bool left) {
   if (!left) return;
-  if (Armed(GroupMode::MoveMap)) {
+  if (MoveMapMode_) {
     // Only a small model follows the pointer; a larger one moves once, at the release.
     if (SectorsInUse(s_.model) < 50) PanTo(x, y);
     return;
   }
-  if (Armed(GroupMode::Zoom) || Armed(GroupMode::Rect)) {
+  if (maps_.ZoomMode) {
     DrawRubberBox(pic_, dragStartX, dragStartY, dragLastX, dragLastY);
     dragLastX = static_cast<float>(x);
     dragLastY = static_cast<float>(y);
     DrawRubberBox(pic_, dragStartX, dragStartY, dragLastX, dragLastY);
+    return;
   }
+  builder.Move(x, y);
 }
 
 void GroupsWindow::Release(double x, double y, bool left) {
   if (!left) return;
-  if (Armed(GroupMode::MoveMap)) {
+  if (MoveMapMode_) {
     PanTo(x, y);
-  } else if (Armed(GroupMode::Zoom)) {
+  } else if (maps_.ZoomMode) {
     DrawRubberBox(pic_, dragStartX, dragStartY, dragLastX, dragLastY);
     pic_.SetDrawMode(DrawMode::Copy);
     ZoomRelease(x, y);
-  } else if (Armed(GroupMode::Rect)) {
-    DrawRubberBox(pic_, dragStartX, dragStartY, dragLastX, dragLastY);
-    pic_.SetDrawMode(DrawMode::Copy);
-    if (tools_) tools_->Handle(GroupMode::Rect, MouseStage::Release, x, y);
+  } else {
+    builder.Release(x, y);
   }
 }
 
@@ -363,7 +323,7 @@ void GroupsWindow::PanTo(double x, double y) {
 }
 
 void GroupsWindow::ZoomRelease(double x, double y) {
-  SetArmed(GroupMode::Zoom, false);
+  maps_.ZoomMode = false;
   if (!FinishZoomRelease(s_.model, maps_, ui_, pic_, dragStartX, dragStartY, x, y)) return;
   DisplayModel();
   RedrawTail();

@@ -2,20 +2,23 @@
 // Display menu, the activation, the map commands and the picture's mouse dispatch.
 //
 // Design note: as the Path window does, the window keeps the texts and states of its controls in
-// GroupsControls; the commands write there and the form copies them into its widgets. Building a
-// group (the click modes, the rectangle's selection, MarkGrp, saving) plugs in through
-// GroupTools, and the value labels through GroupLabelTails; until they are given those steps do
-// nothing. PanMode is the window's own MoveMapMode; ZoomMode is MapState's.
+// GroupsControls; the commands write there and the form copies them into its widgets. The group
+// in hand (its type, number, marks, the click and rectangle modes, saving and ring groups) is the
+// window's GroupBuilder, to which the window is the host; the value labels plug in through
+// GroupLabelTails and print nothing until given. PanMode is the window's own MoveMapMode;
+// ZoomMode is MapState's.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "base/arrays.h"
+#include "maps/group_building.h"
 #include "maps/map_window_base.h"
 #include "maps/path_window.h"
 
@@ -23,13 +26,12 @@ namespace tavri {
 
 struct Session;
 struct MapState;
-struct MapFlags;
-struct Model;
+struct MainGrids;
 class Ui;
 class MapPicture;
 class FullViewHost;
+class WorkerPool;
 
-inline constexpr const char* kSaveChangesQuestion = " Do you want to save the changes?";
 inline constexpr const char* kGroupsPrintShowPrinterLabel = "Print Display Overrides ShowPrinter - Error # ";
 inline constexpr const char* kGroupsPrintErrorLabel = " frmdg CmdPrint - Error # ";
 // lblNote: the blanks make the label wrap the two parts onto lines of their own.
@@ -139,35 +141,19 @@ inline constexpr std::array<std::pair<GroupMode, std::string_view>, 5> kGroupMod
     {GroupMode::DelItem, "cmdDelItem"},
 }};
 
-// What the widgets show, written by the commands.
+// What the widgets show beside the group in hand's controls (GroupBuilder::controls).
 struct GroupsControls {
   std::string cmdGrid = "grid";
   std::string cmdShowSisBar = "Hide Sis Bar";
   std::string cmdHideBar = "Hide Barrier";
   std::string cmdSetCurve = "Set Group Curve";
-  bool cmdSetCurveVisible = false;
   bool cmdMapVisible = false;
   std::string lblDisplayFac;
   std::string lblDisplaySec;
   std::string lblNote = kGroupNote;
-  bool optFacil = true;  // else optSector
-  std::vector<std::string> CmbGrp;
-  int CmbGrpIndex = -1;  // -1: nothing chosen
-  // The four parameter submenus, in kGroupParamSubmenus' order.
-  std::array<bool, 4> submenuEnabled{true, true, true, true};
   // Captions of the items the vocabulary renames (objectName -> caption).
   std::vector<std::pair<std::string, std::string>> menuCaptions;
   PathPointer pointer = PathPointer::Arrow;
-};
-
-// Group building on the map: MarkGrp, the "Save group changes" steps and the mouse modes of the
-// group in hand (the rectangle's release after its rubber band is erased; the clicks' press).
-class GroupTools {
- public:
-  virtual ~GroupTools() = default;
-  virtual void MarkGrp() {}
-  virtual void SaveGroupChanges() {}
-  virtual void Handle(GroupMode mode, MouseStage stage, double x, double y) { (void)mode, (void)stage, (void)x, (void)y; }
 };
 
 // The value labels printed after a redraw.
@@ -178,33 +164,26 @@ class GroupLabelTails {
   virtual void DrawSecInfo(int code) { (void)code; }
 };
 
-class GroupsWindow : public MapWindowBase {
+class GroupsWindow : public MapWindowBase, private GroupsBuildHost {
  public:
-  GroupsWindow(Session& s, MapState& maps, Ui& ui, MapPicture& pic, FullViewHost& host);
+  GroupsWindow(Session& s, MapState& maps, Ui& ui, MapPicture& pic, FullViewHost& host, MainGrids& grids,
+               WorkerPool& pool);
 
-  void SetGroupTools(GroupTools* tools) { tools_ = tools; }
   void SetLabelTails(GroupLabelTails* tails) { labels_ = tails; }
+  // frmRingGroup, shown modally by Create Ring Group(s).
+  void SetRingDialog(std::function<void(RingGroupSpec&)> dialog) { ringDialog_ = std::move(dialog); }
 
-  // ---- Modes
+  // ---- Modes: the view modes are the window's, the others the group in hand's.
   bool Armed(GroupMode m) const;
   void SetArmed(GroupMode m, bool armed);
 
   // ---- Lifecycle
-  // The activation steps (nothing while RingGrpBusy).
-  void Activate();
-  // ShowGroupsMap's steps after the window is shown: the chain table, ZoomMode, the grid label.
+  // The activation steps; false (nothing done) while a ring group is being made.
+  bool Activate();
+  // ShowGroupsMap's steps after the window is shown: the chain table and the drawing mode.
   void Open();
   // Exit and the close box; `unload` forgets the window's state as a closed window does.
   void Exit(bool unload);
-
-  // ---- The group in hand's common steps
-  // " Do you want to save the changes?" when the group in hand has unsaved changes: Yes saves,
-  // No forgets them.
-  void SavePrompt();
-  void ClearButtons();
-  void ClearMenu();
-  void OptFacilClick();
-  void OptSectorClick();
 
   // ---- Map commands
   void cmdZoomClick();
@@ -222,7 +201,7 @@ class GroupsWindow : public MapWindowBase {
   void BeforePrint();
   void RedrawForPrint();
 
-  // What follows every redraw.
+  // What follows every redraw: the value labels on show, then the marks of the chosen group.
   void RedrawTail();
 
   // ---- The picture's mouse events (user coordinates, left button only)
@@ -231,32 +210,30 @@ class GroupsWindow : public MapWindowBase {
   void Release(double x, double y, bool left);
 
   GroupsControls controls;
+  GroupBuilder builder;
 
   // State of the window (names as the window's own).
-  Vec1<bool> facMarked;
-  Vec1<bool> secMarked;
-  bool facGrpChanged = false;
-  bool secGrpChanged = false;
   int16_t FacInfoCode = 0;
   int16_t SecInfoCode = 0;
-  int16_t CurrentGrpNo = 0;
-  bool RingGrpBusy = false;
   std::string GridLabel = "Mile Grid";
-  float dpsize = 0;
   float dragStartX = 0, dragStartY = 0, dragLastX = 0, dragLastY = 0;
 
-
  private:
+  // GroupsBuildHost
+  void RedrawWithLabels() override;
+  void FullView() override { InitPicFull(); }
+  void DisarmPan() override { MoveMapMode_ = false; }
+  void ArrowPointer() override { controls.pointer = PathPointer::Arrow; }
+  void ShowRingDialog(RingGroupSpec& spec) override;
+
   bool RefusedWhileDrawing();
+  void Labels();
   void ZoomRelease(double x, double y);
   void PanTo(double x, double y);
 
-  bool rectMode_ = false;
-  bool addItemMode_ = false;
-  bool delItemMode_ = false;
   bool MoveMapMode_ = false;
-  GroupTools* tools_ = nullptr;
   GroupLabelTails* labels_ = nullptr;
+  std::function<void(RingGroupSpec&)> ringDialog_;
 };
 
 }  // namespace tavri

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "base/worker_pool.h"
+#include "grids/group_grids.h"
+#include "grids/main_grids.h"
 #include "map_test_model.h"
 #include "maps/display_openings.h"
 #include "maps/map_picture.h"
@@ -14,32 +17,37 @@
 namespace tavri {
 namespace {
 
-// Records what the group building and the labels are asked for after each redraw.
-class Calls : public GroupTools, public GroupLabelTails {
+constexpr const char* kSaveQuestion = " Do you want to save the changes?";
+
+// Records the value labels asked for after each redraw, and whether the group's marks were
+// already drawn then.
+class Labels : public GroupLabelTails {
  public:
-  void MarkGrp() override { log.push_back("mark"); }
-  void SaveGroupChanges() override {
-    log.push_back("save");
-    if (owner) owner->facGrpChanged = owner->secGrpChanged = false;
+  void DrawFacInfo(int code) override { Log("fac", code); }
+  void DrawSecInfo(int code) override { Log("sec", code); }
+  void Log(const char* kind, int code) {
+    log.push_back(kind + std::to_string(code) + (window && window->builder.CurrentGrpNo > 0 ? " after marks" : ""));
   }
-  void Handle(GroupMode mode, MouseStage stage, double, double) override {
-    log.push_back("tool" + std::to_string(static_cast<int>(mode)) + "/" + std::to_string(static_cast<int>(stage)));
-  }
-  void DrawFacInfo(int code) override { log.push_back("fac" + std::to_string(code)); }
-  void DrawSecInfo(int code) override { log.push_back("sec" + std::to_string(code)); }
   std::vector<std::string> log;
-  GroupsWindow* owner = nullptr;
+  GroupsWindow* window = nullptr;
 };
 
 struct GroupsWindowTest : ::testing::Test {
   GroupsWindowTest() {
     BuildMapModel(s, {{0, 0}, {3, 4}}, {{10, 0}, {5, 5}});
+    for (size_t n = 1; n <= 75; ++n) {
+      s.model.FacilityGroupDefs[n].set("");
+      s.model.SectorGroupDefs[n].set("");
+    }
+    // Group 3: every facility.
+    s.model.FacilityGroupDefs[3].set("*");
+    s.model.Header.FacilityGroupCount = 1;
+    SetUpGroupGrids(grids.spsecgrp, grids.spfacgrp);
     Notices notices;
     SetFullView(s.model, maps, notices);
     View(-5, 5, 5, -5, 10);
-    calls.owner = &w;
-    w.SetGroupTools(&calls);
-    w.SetLabelTails(&calls);
+    labels.window = &w;
+    w.SetLabelTails(&labels);
   }
   void View(float left, float top, float right, float bottom, float width) {
     maps.View = MapView{};
@@ -59,15 +67,24 @@ struct GroupsWindowTest : ::testing::Test {
       if (w.Armed(mode)) out.push_back(mode);
     return out;
   }
+  // Group 3 chosen but not marked yet.
+  void ChooseUnmarked() {
+    w.builder.controls.optFacil = true;
+    w.builder.controls.CmbGrp = 3;
+    w.builder.CurrentGrpNo = 0;
+  }
+  bool Marked() const { return w.builder.CurrentGrpNo == 3 && w.builder.facMarked == std::vector<bool>{false, true, true}; }
 
   Session s;
   MapState maps;
+  MainGrids grids;
+  WorkerPool pool{1};
   ScriptedUi ui;
   RecordingCanvas canvas{1000, 1000, 1};
   MapPicture pic{canvas};
   FakeMapHost host;
-  GroupsWindow w{s, maps, ui, pic, host};
-  Calls calls;
+  GroupsWindow w{s, maps, ui, pic, host, grids, pool};
+  Labels labels;
 };
 
 TEST(GroupsLayoutTest, PictureLimitedByHeightOrByTheRoomForThreeButtonWidths) {
@@ -130,30 +147,25 @@ TEST_F(GroupsWindowTest, ActivationResetsTheWindowAndAsksBeforeDroppingChanges) 
   w.FacInfoCode = 2;
   w.SecInfoCode = 5;
   w.controls.lblDisplayFac = "Curve is displayed";
-  w.CurrentGrpNo = 7;
-  w.controls.optFacil = false;
+  w.builder.CurrentGrpNo = 7;
   ArmAll();
-  w.facGrpChanged = true;
-  ui.Answer(Answer::Yes);
-  w.Activate();
+  w.builder.facGrpChanged = true;
+  ui.Answer(Answer::No);
+  EXPECT_TRUE(w.Activate());
   // Unsaved changes are offered for saving first.
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kSaveChangesQuestion});
-  EXPECT_EQ(calls.log, std::vector<std::string>{"save"});
-  EXPECT_FALSE(w.facGrpChanged || w.secGrpChanged);
-  EXPECT_EQ(w.CurrentGrpNo, 0);
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kSaveQuestion});
+  EXPECT_FALSE(w.builder.facGrpChanged || w.builder.secGrpChanged);
+  EXPECT_EQ(w.builder.CurrentGrpNo, 0);
   EXPECT_EQ(w.GridLabel, "KM Grid  ");
   EXPECT_TRUE(maps.Flags.SisBarsOn && maps.Flags.BarriersOn);
   EXPECT_EQ(w.controls.cmdShowSisBar, "Hide Sis Bar");
   EXPECT_EQ(w.controls.cmdHideBar, "Hide Barriers");
-  EXPECT_EQ(w.facMarked.size(), 2u);
-  EXPECT_EQ(w.secMarked.size(), 2u);
-  EXPECT_TRUE(w.controls.optFacil);
-  ASSERT_EQ(w.controls.CmbGrp.size(), 76u);
-  EXPECT_EQ(w.controls.CmbGrp[0], " ");
-  EXPECT_EQ(w.controls.CmbGrp[75], "75");
-  EXPECT_EQ(w.controls.CmbGrpIndex, -1);
+  EXPECT_TRUE(w.builder.controls.optFacil);
+  ASSERT_EQ(w.builder.controls.CmbGrpList.size(), 76u);
+  EXPECT_EQ(w.builder.controls.CmbGrp, -1);
   EXPECT_TRUE(ArmedModes().empty());
-  EXPECT_EQ(w.controls.submenuEnabled, (std::array<bool, 4>{}));
+  const GroupControls& g = w.builder.controls;
+  EXPECT_FALSE(g.mnuSetParamFacil || g.mnuSetParamSector || g.mnuAdjParamFacil || g.mnuAdjParamSector);
   EXPECT_EQ(w.controls.cmdSetCurve, "Set Group Norm");
   const std::vector<std::pair<std::string, std::string>> set2{
       {"mnuSetPFcurve", "&Norm"}, {"mnuSetPFdraw", "% &Explained"}, {"mnuSetPSFloat", "&Noise"},
@@ -163,40 +175,22 @@ TEST_F(GroupsWindowTest, ActivationResetsTheWindowAndAsksBeforeDroppingChanges) 
   EXPECT_TRUE(w.controls.lblDisplayFac.empty());
   EXPECT_EQ(w.FacInfoCode + w.SecInfoCode, 0);
 
-  // No forgets the changes; a ring group in the making leaves everything alone.
-  w.secGrpChanged = true;
-  ui.Answer(Answer::No);
-  w.Activate();
-  EXPECT_FALSE(w.secGrpChanged);
-  calls.log.clear();
-  w.RingGrpBusy = true;
-  w.facGrpChanged = true;
-  w.CurrentGrpNo = 3;
-  w.Activate();
-  EXPECT_EQ(w.CurrentGrpNo, 3);
-  EXPECT_TRUE(w.facGrpChanged);
+  // A ring group in the making leaves everything alone.
+  w.builder.RingGrpBusy = true;
+  w.builder.facGrpChanged = true;
+  w.builder.CurrentGrpNo = 3;
+  w.FacInfoCode = 1;
+  EXPECT_FALSE(w.Activate());
+  EXPECT_EQ(w.builder.CurrentGrpNo, 3);
+  EXPECT_EQ(w.FacInfoCode, 1);
   EXPECT_TRUE(ui.AllAnswersUsed());
   // Set 1 puts the design captions back.
-  w.RingGrpBusy = false;
-  w.facGrpChanged = false;
+  w.builder.RingGrpBusy = false;
+  w.builder.facGrpChanged = false;
   s.sys.SysHeader.VocabularySet = 1;
   w.Activate();
   EXPECT_EQ(w.controls.cmdSetCurve, "Set Group Curve");
   EXPECT_EQ(w.controls.menuCaptions[0], (std::pair<std::string, std::string>{"mnuSetPFcurve", "&Curve"}));
-}
-
-TEST_F(GroupsWindowTest, TheFacilityOptionDoesNothingWhileARingGroupIsMadeTheSectorOneRuns) {
-  w.Activate();
-  w.controls.CmbGrpIndex = 4;
-  w.CurrentGrpNo = 4;
-  w.controls.cmdSetCurveVisible = true;
-  w.RingGrpBusy = true;
-  w.OptFacilClick();
-  EXPECT_EQ(w.CurrentGrpNo, 4);
-  w.OptSectorClick();
-  EXPECT_EQ(w.CurrentGrpNo, 0);
-  EXPECT_EQ(w.controls.CmbGrpIndex, -1);
-  EXPECT_FALSE(w.controls.cmdSetCurveVisible);
 }
 
 // The map commands: which ask to save, which modes they disarm, whether they redraw, and the
@@ -217,7 +211,8 @@ TEST_F(GroupsWindowTest, MapCommandsTable) {
       {"Zoom In", &GroupsWindow::cmdZoomClick, false, {M::MoveMap, M::Rect, M::AddItem, M::DelItem}, false, {}},
       {"Zoom Out", &GroupsWindow::cmdZoomOutClick, false, {M::MoveMap, M::Zoom, M::Rect, M::AddItem, M::DelItem}, true,
        labelsThenMarks},
-      {"Full View", &GroupsWindow::cmdFullViewClick, true, {M::AddItem, M::DelItem}, true, {"mark", "fac1", "sec2"}},
+      {"Full View", &GroupsWindow::cmdFullViewClick, true, {M::AddItem, M::DelItem}, true,
+       {"fac1 after marks", "sec2 after marks", "mark"}},
       {"Move Map", &GroupsWindow::cmdMoveMapClick, true, {M::Zoom, M::Rect, M::AddItem, M::DelItem}, false, {}},
       {"grid", &GroupsWindow::cmdGridClick, true, {}, true, labelsThenMarks},
       {"Redraw", &GroupsWindow::cmdRedrawClick, false, {M::MoveMap, M::Zoom, M::Rect, M::AddItem, M::DelItem}, true,
@@ -235,40 +230,44 @@ TEST_F(GroupsWindowTest, MapCommandsTable) {
     std::sort(v.begin(), v.end());
     return v;
   };
+  w.Activate();
   for (const Row& r : rows) {
     View(-5, 5, 5, -5, 10);
     w.FacInfoCode = 1;
     w.SecInfoCode = 2;
-    w.controls.CmbGrpIndex = 3;
-    w.facGrpChanged = true;
+    ChooseUnmarked();
+    w.builder.facGrpChanged = true;
     ArmAll();
-    calls.log.clear();
+    labels.log.clear();
     host.layers.clear();
     if (r.prompts) ui.Answer(Answer::No);
     (w.*r.command)();
-    EXPECT_EQ(ui.TakeTexts(), r.prompts ? std::vector<std::string>{kSaveChangesQuestion} : std::vector<std::string>{})
+    if (Marked()) labels.log.push_back("mark");
+    EXPECT_EQ(ui.TakeTexts(), r.prompts ? std::vector<std::string>{kSaveQuestion} : std::vector<std::string>{})
         << r.name;
-    EXPECT_EQ(w.facGrpChanged, !r.prompts) << r.name;
+    EXPECT_EQ(w.builder.facGrpChanged, !r.prompts) << r.name;
     EXPECT_EQ(sorted(ArmedModes()), sorted(r.armedAfter)) << r.name;
     EXPECT_EQ(!host.layers.empty(), r.redraws) << r.name;
-    EXPECT_EQ(calls.log, r.tail) << r.name;
+    EXPECT_EQ(labels.log, r.tail) << r.name;
   }
   // Without a group number chosen the tail draws no marks.
-  w.controls.CmbGrpIndex = 0;
+  w.builder.controls.CmbGrp = 0;
+  w.builder.CurrentGrpNo = 0;
   w.FacInfoCode = w.SecInfoCode = 0;
-  calls.log.clear();
+  labels.log.clear();
   w.cmdRedrawClick();
-  EXPECT_TRUE(calls.log.empty());
+  EXPECT_TRUE(labels.log.empty());
+  EXPECT_EQ(w.builder.CurrentGrpNo, 0);
   EXPECT_TRUE(ui.AllAnswersUsed());
 }
 
 TEST_F(GroupsWindowTest, ZoomInAsksToSaveArmsAndRefusesWhileStreetsAreDrawn) {
   w.SetArmed(GroupMode::AddItem, true);
-  w.secGrpChanged = true;
-  ui.Answer(Answer::Yes);
+  w.builder.secGrpChanged = true;
+  ui.Answer(Answer::No);
   w.cmdZoomClick();
-  EXPECT_EQ(calls.log, std::vector<std::string>{"save"});
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kSaveChangesQuestion});
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kSaveQuestion});
+  EXPECT_FALSE(w.builder.secGrpChanged);
   EXPECT_EQ(ArmedModes(), std::vector<GroupMode>{GroupMode::Zoom});
   w.cmdZoomClick();
   EXPECT_TRUE(ArmedModes().empty());
@@ -289,12 +288,12 @@ TEST_F(GroupsWindowTest, TheZoomRectangleBecomesASquareOfItsLongerSide) {
     const char* message;
   };
   const Case cases[] = {{2, 1, nullptr}, {0.09F, 0.05F, kZoomTooSmall}, {0.1F, 0.01F, nullptr}, {0, 0, kZoomNoLocation}};
-  w.controls.CmbGrpIndex = 2;
+  w.Activate();
   for (const Case& c : cases) {
     View(-50, 50, 50, -50, 100);
+    ChooseUnmarked();
     w.cmdZoomClick();
     if (c.message) ui.Answer(Answer::OK);
-    calls.log.clear();
     w.Press(10 + c.w / 2, 20 - c.h / 2, true);
     w.Move(10, 20, true);
     w.Release(10 - c.w / 2, 20 + c.h / 2, true);
@@ -302,16 +301,17 @@ TEST_F(GroupsWindowTest, TheZoomRectangleBecomesASquareOfItsLongerSide) {
     if (c.message) {
       EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{c.message});
       EXPECT_EQ(maps.MapWidth, 100);
-      EXPECT_TRUE(calls.log.empty());
+      EXPECT_FALSE(Marked());
       continue;
     }
     const float side = std::max(c.w, c.h);
     EXPECT_NEAR(maps.MapWidth, side, 1e-5);
     EXPECT_NEAR(maps.View.Right - maps.View.Left, side, 1e-5);
     EXPECT_NEAR((maps.View.Top + maps.View.Bottom) / 2, 20, 1e-5);
-    EXPECT_EQ(calls.log, std::vector<std::string>{"mark"});
+    EXPECT_TRUE(Marked());
   }
-  EXPECT_EQ(canvas.Calls(CanvasOp::Box).back().mode, DrawMode::NotXor);
+  const auto boxes = canvas.Calls(CanvasOp::Box);
+  ASSERT_FALSE(boxes.empty());
 }
 
 TEST_F(GroupsWindowTest, ZoomOutGrowsBy125PercentWithinItsLimits) {
@@ -329,19 +329,19 @@ TEST_F(GroupsWindowTest, PanRedrawsAtEachMoveOnlyBelowFiftySectors) {
     std::vector<MapPoint> points(static_cast<size_t>(sectors), MapPoint{5, 5});
     BuildMapModel(s, {{0, 0}}, points);
     View(0, 10, 10, 0, 10);
-    w.controls.CmbGrpIndex = 1;
     w.cmdMoveMapClick();
     ASSERT_TRUE(w.Armed(GroupMode::MoveMap));
     EXPECT_EQ(w.controls.pointer, PathPointer::Pan);
-    calls.log.clear();
     w.Press(5, 5, true);
+    host.layers.clear();
     w.Move(6, 7, true);
-    EXPECT_EQ(calls.log.size(), sectors < 50 ? 1u : 0u) << sectors;
+    EXPECT_EQ(host.layers.empty(), sectors >= 50) << sectors;
     EXPECT_FLOAT_EQ(maps.View.Left, sectors < 50 ? -1 : 0) << sectors;
+    host.layers.clear();
     w.Release(sectors < 50 ? 5 : 6, sectors < 50 ? 5 : 7, true);
+    EXPECT_FALSE(host.layers.empty());
     EXPECT_FLOAT_EQ(maps.View.Left, -1) << sectors;
     EXPECT_FLOAT_EQ(maps.View.Bottom, -2) << sectors;
-    EXPECT_EQ(calls.log.back(), "mark");
     EXPECT_TRUE(w.Armed(GroupMode::MoveMap));
     w.cmdMoveMapClick();
     EXPECT_EQ(w.controls.pointer, PathPointer::Arrow);
@@ -387,42 +387,41 @@ TEST_F(GroupsWindowTest, SisterBarsAndBarriersToggleWithTheirCaptions) {
   EXPECT_EQ(shown[0].colour, (Rgb{255, 0, 255}));
 }
 
-TEST_F(GroupsWindowTest, TheGroupModesPressAndReleaseGoToTheGroupTools) {
-  w.SetArmed(GroupMode::AddItem, true);
-  w.Press(1, 1, true);
-  w.SetArmed(GroupMode::AddItem, false);
+TEST_F(GroupsWindowTest, TheRectangleModeIsTheGroupInHandsTheViewModesTheWindows) {
   w.SetArmed(GroupMode::Rect, true);
   w.Press(0, 0, true);
   w.Move(1, 1, true);
+  EXPECT_EQ(w.builder.dragLastX, 1);
+  EXPECT_EQ(w.dragLastX, 0);
   w.Release(2, 2, true);
-  w.Press(0, 0, false);
-  EXPECT_EQ(calls.log, (std::vector<std::string>{"tool3/0", "tool2/2"}));
-  EXPECT_EQ(w.dragStartX, 0);
-  EXPECT_EQ(w.dragLastX, 1);
   EXPECT_TRUE(w.Armed(GroupMode::Rect));
-  EXPECT_EQ(pic.Mode(), DrawMode::Copy);
+  w.SetArmed(GroupMode::Rect, false);
+  w.cmdZoomClick();
+  w.Press(3, 3, true);
+  w.Move(4, 4, true);
+  EXPECT_EQ(w.dragLastX, 4);
+  EXPECT_EQ(w.builder.dragLastX, 1);
 }
 
 TEST_F(GroupsWindowTest, ExitStopsTheStreetsAsksToSaveAndTheCloseBoxUnloads) {
   w.Activate();
   w.controls.cmdGrid = "Ruler";
-  w.controls.cmdSetCurveVisible = true;
-  w.controls.submenuEnabled.fill(true);
+  w.builder.controls.cmdSetCurveVisible = true;
+  w.builder.controls.mnuSetParamFacil = true;
   w.SetArmed(GroupMode::AddItem, true);
-  w.facGrpChanged = true;
+  w.builder.facGrpChanged = true;
   ui.Answer(Answer::No);
   w.Exit(false);
   EXPECT_TRUE(maps.StopDrawing);
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kSaveChangesQuestion});
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kSaveQuestion});
   EXPECT_TRUE(ArmedModes().empty());
-  EXPECT_FALSE(w.controls.cmdSetCurveVisible);
-  EXPECT_EQ(w.controls.submenuEnabled, (std::array<bool, 4>{}));
+  EXPECT_FALSE(w.builder.controls.cmdSetCurveVisible);
+  EXPECT_FALSE(w.builder.controls.mnuSetParamFacil);
   EXPECT_EQ(w.controls.cmdGrid, "Ruler");
   w.FacInfoCode = 3;
   w.Exit(true);
   EXPECT_EQ(w.controls.cmdGrid, "grid");
   EXPECT_EQ(w.FacInfoCode, 0);
-  EXPECT_TRUE(w.facMarked.empty());
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
   setObjectName("Form1");
   Paint(this);
 
-  QWidget* owned[] = {new FrmDO(session_, session_.maps, ui_, this),  new FrmDCO(this),   new FrmDG(session_, session_.maps, ui_, this),
+  QWidget* owned[] = {new FrmDO(session_, session_.maps, ui_, this),  new FrmDCO(this),   new FrmDG(session_, session_.maps, ui_, *grids_, *pool_, this),
                       new FrmDP(session_, session_.maps, ui_, this),  new FrmDMS(session_, session_.maps, ui_, this),   new FrmFIBal(fi_->bal, FIHost(), this),
                       new FrmFITac(fi_->tac, FIHost(), this), new FrmDistrictSumRpt(this), new FrmStatus(this)};
   for (QWidget* w : owned) {
@@ -459,9 +459,6 @@ QObject* Form1::Find(std::string_view window, std::string_view object) const {
     return OwnControl(*this, name);
   }
   if (auto* a = root->findChild<QAction*>(name)) return a;
-  // The windows the main window owns reuse its controls' names.
-  if (root == this)
-    if (QWidget* own = OwnControl(*this, name)) return own;
   return root->findChild<QWidget*>(name);
 }
 

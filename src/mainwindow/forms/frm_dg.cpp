@@ -17,6 +17,7 @@
 #include "base/trapped_error.h"
 #include "base/ui.h"
 #include "base/window_print.h"
+#include "maps/forms/frm_ring_group.h"
 #include "maps/forms/map_picture_widget.h"
 #include "maps/forms/map_window_support.h"
 #include "maps/groups_window.h"
@@ -103,9 +104,14 @@ class FrmDG::Tool : public MapTool {
   FrmDG& w_;
 };
 
-FrmDG::FrmDG(Session& session, MapState& maps, Ui& ui, QWidget* parent)
+FrmDG::FrmDG(Session& session, MapState& maps, Ui& ui, MainGrids& grids, WorkerPool& pool, QWidget* parent)
     : MapWindowForm("FrmDG", session, maps, ui, parent, 10) {
-  groups_ = std::make_unique<GroupsWindow>(session_, maps_, ui_, picture_->Picture(), *host_);
+  groups_ = std::make_unique<GroupsWindow>(session_, maps_, ui_, picture_->Picture(), *host_, grids, pool);
+  groups_->SetRingDialog([this, &grids](RingGroupSpec& spec) {
+    if (!ringDialog_) ringDialog_ = new FrmRingGroup(session_, grids, ui_, this);
+    const GroupBuilder& b = groups_->builder;
+    ringDialog_->ShowModal(b.FacilityType(), b.CurrentGrpNo, spec);
+  });
   tool_ = std::make_unique<Tool>(*this);
   picture_->SetTool(tool_.get());
   QWidget* central = centralWidget();
@@ -186,8 +192,16 @@ void FrmDG::MakeControls(QWidget* central) {
   on("cmdRedraw", [this] { groups_->cmdRedrawClick(); });
   on("cmdShowSisBar", [this] { groups_->cmdShowSisBarClick(); });
   on("cmdHideBar", [this] { groups_->cmdHideBarClick(); });
-  connect(optFacil_, &QRadioButton::clicked, this, [this] { Run([this] { groups_->OptFacilClick(); }); });
-  connect(optSector_, &QRadioButton::clicked, this, [this] { Run([this] { groups_->OptSectorClick(); }); });
+  // The group in hand.
+  GroupBuilder& b = groups_->builder;
+  connect(optFacil_, &QRadioButton::clicked, this, [this, &b] { Run([&b] { b.optFacilClick(); }); });
+  connect(optSector_, &QRadioButton::clicked, this, [this, &b] { Run([&b] { b.optSectorClick(); }); });
+  connect(cmbGrp_, &QComboBox::activated, this, [this, &b](int position) { Run([&b, position] { b.CmbGrpClick(position); }); });
+  on("cmdAddItem", [&b] { b.cmdAddItemClick(); });
+  on("cmdDelItem", [&b] { b.cmdDelItemClick(); });
+  on("cmdRect", [&b] { b.cmdRectClick(); });
+  on("cmdSave", [&b] { b.cmdSaveClick(); });
+  on("cmdRing", [&b] { b.cmdRingClick(); });
 }
 
 void FrmDG::MakeMenus() {
@@ -213,9 +227,9 @@ void FrmDG::MakeMenus() {
 }
 
 void FrmDG::Gather() {
-  GroupsControls& c = groups_->controls;
+  GroupControls& c = groups_->builder.controls;
   c.optFacil = !optSector_->isChecked();
-  c.CmbGrpIndex = cmbGrp_->currentIndex();
+  c.CmbGrp = cmbGrp_->currentIndex();
 }
 
 void FrmDG::Sync() {
@@ -224,7 +238,8 @@ void FrmDG::Sync() {
   Button("cmdShowSisBar")->setText(ToQt(c.cmdShowSisBar));
   Button("cmdHideBar")->setText(ToQt(c.cmdHideBar));
   Button("cmdSetCurve")->setText(ToQt(c.cmdSetCurve));
-  Button("cmdSetCurve")->setVisible(c.cmdSetCurveVisible);
+  const GroupControls& g = groups_->builder.controls;
+  Button("cmdSetCurve")->setVisible(g.cmdSetCurveVisible);
   Button("cmdMap")->setVisible(c.cmdMapVisible);
   labels_.at("lblDisplayFac")->setText(ToQt(c.lblDisplayFac));
   labels_.at("lblDisplaySec")->setText(ToQt(c.lblDisplaySec));
@@ -232,11 +247,12 @@ void FrmDG::Sync() {
   {
     QSignalBlocker q1(optFacil_);
     QSignalBlocker q2(optSector_);
-    (c.optFacil ? optFacil_ : optSector_)->setChecked(true);
+    (g.optFacil ? optFacil_ : optSector_)->setChecked(true);
   }
-  SyncList(cmbGrp_, c.CmbGrp, c.CmbGrpIndex);
+  SyncList(cmbGrp_, g.CmbGrpList, g.CmbGrp);
+  const bool submenus[] = {g.mnuSetParamFacil, g.mnuSetParamSector, g.mnuAdjParamFacil, g.mnuAdjParamSector};
   for (size_t i = 0; i < kGroupParamSubmenus.size(); ++i)
-    if (QAction* a = MenuAction(std::string(kGroupParamSubmenus[i]))) a->setEnabled(c.submenuEnabled[i]);
+    if (QAction* a = MenuAction(std::string(kGroupParamSubmenus[i]))) a->setEnabled(submenus[i]);
   for (const auto& [name, caption] : c.menuCaptions)
     if (QAction* a = MenuAction(name)) a->setText(ToQt(caption));
   const QColor normal = Button("cmdExit")->palette().color(QPalette::Button);  // savecolor
@@ -248,15 +264,14 @@ void FrmDG::Sync() {
 void FrmDG::Activate() {
   if (running_) return;
   Gather();
-  if (!groups_->RingGrpBusy && links_.sectorDialogs) links_.sectorDialogs->LoadSelSecFields();
+  if (!groups_->builder.RingGrpBusy && links_.sectorDialogs) links_.sectorDialogs->LoadSelSecFields();
   groups_->Activate();
   Sync();
 }
 
 void FrmDG::PrepareOpening(bool withMap) {
-  GroupsControls& c = groups_->controls;
-  c.CmbGrpIndex = -1;
-  c.cmdMapVisible = withMap;
+  groups_->builder.controls.CmbGrp = -1;
+  groups_->controls.cmdMapVisible = withMap;
   Sync();
 }
 

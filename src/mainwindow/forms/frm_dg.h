@@ -28,13 +28,16 @@ class Ui;
 class MapPictureWidget;
 class MapWindowHost;
 class GroupsWindow;
+class FrmRingGroup;
+struct MainGrids;
+class WorkerPool;
 class SectorDialogPort;
 class MapActivationFilter;
 
 class FrmDG : public MapWindowForm {
   Q_OBJECT
  public:
-  FrmDG(Session& session, MapState& maps, Ui& ui, QWidget* parent = nullptr);
+  FrmDG(Session& session, MapState& maps, Ui& ui, MainGrids& grids, WorkerPool& pool, QWidget* parent = nullptr);
   ~FrmDG() override;
 
   GroupsWindow& Groups() { return *groups_; }
@@ -83,6 +86,7 @@ class FrmDG : public MapWindowForm {
   std::map<std::string, QAction*, std::less<>> menus_;
   MainLinks links_;
   std::unique_ptr<GroupsWindow> groups_;
+  FrmRingGroup* ringDialog_ = nullptr;  // made on first use
   std::unique_ptr<Tool> tool_;
 };
 
