@@ -26,6 +26,9 @@ struct GraphContext {
   ChainChooser chooseChains;
   // Commits the last edit of the control with the focus; may be empty.
   std::function<void()> checkLast;
+  // The report preamble (the growth chart's gate): false when the command must stop. May be
+  // empty (nothing to commit or recalculate).
+  std::function<bool()> prepareReport{};
 };
 
 inline constexpr const char* kNoFacilitiesForGraph = "There must be facilities and sectors for this graph.";

@@ -281,9 +281,13 @@ void DrawBars(const ChartArea& c, ChartPainter& p, Box area, double unit) {
 
 // ---- lines
 
+// A line chart whose points carry labels is a category chart: point i stands in the middle of the
+// i-th of as many slots as the largest x position, its label (in lines when it is wider than the
+// slot) under it and a marker on it. Without labels the x positions run from 0 to the largest.
 void DrawLines(const ChartArea& c, ChartPainter& p, Box area, double unit) {
   const int points = c.numPoints;
   double high = 0, low = 0, xHigh = 0;
+  bool labelled = false;
   for (int s = 1; s <= c.numSeries; ++s) {
     for (int i = 1; i <= points; ++i) {
       high = std::max(high, Finite(c.Value(s, i)));
@@ -291,18 +295,34 @@ void DrawLines(const ChartArea& c, ChartPainter& p, Box area, double unit) {
       xHigh = std::max(xHigh, Finite(c.XPos(s, i)));
     }
   }
+  for (int i = 1; i <= points; ++i) labelled = labelled || !c.Label(i).empty();
   if (points == 0) xHigh = 10;
   const Axis axis = ValueAxis(low, high);
   const double leftRoom = AxisTitleRoom(c, p, true, unit) + ValueLabelWidth(c, p, axis) + 8 * unit;
   p.SetFont(TextPoints(c.textSize[2]), false);
   const double lineH = p.TextHeight();
-  const double bottomRoom = AxisTitleRoom(c, p, false, unit) + lineH + 8 * unit;
-  Box plot{area.left + leftRoom, area.top + 6 * unit, area.right - 20 * unit, area.bottom - bottomRoom};
+  const double plotLeft = area.left + leftRoom;
+  const double plotRight = area.right - 20 * unit;
+  const double xSpan = xHigh > 0 ? xHigh : 1;
+  const double slot = std::max(plotRight - plotLeft, 1.0) / xSpan;
+  std::vector<std::vector<std::string>> pointLabels(static_cast<size_t>(labelled ? points : 0));
+  size_t labelLines = 1;
+  for (size_t k = 0; k < pointLabels.size(); ++k) {
+    const std::string text = c.Label(static_cast<int>(k) + 1);
+    if (p.TextWidth(text) <= slot * 0.95) {
+      pointLabels[k] = {text};
+    } else {
+      for (std::string& part : LabelParts(text)) {
+        if (!part.empty()) pointLabels[k].push_back(std::move(part));
+      }
+    }
+    labelLines = std::max(labelLines, pointLabels[k].size());
+  }
+  const double bottomRoom = AxisTitleRoom(c, p, false, unit) + lineH * static_cast<double>(labelLines) + 8 * unit;
+  Box plot{plotLeft, area.top + 6 * unit, plotRight, area.bottom - bottomRoom};
   if (plot.Height() < 10 * unit) plot.top = plot.bottom - 10 * unit;
   DrawValueAxis(c, p, plot, axis, unit, true);
-  const double xLow = 0;
-  const double xSpan = xHigh > xLow ? xHigh - xLow : 1;
-  auto X = [&](double x) { return plot.left + (x - xLow) / xSpan * plot.Width(); };
+  auto X = [&](double x) { return labelled ? plot.left + (x - 0.5) * slot : plot.left + x / xSpan * plot.Width(); };
   auto Y = [&](double v) { return plot.bottom - (v - axis.low) / (axis.high - axis.low) * plot.Height(); };
   // The bottom axis's labels spread evenly from the left end to the right end.
   p.SetFont(TextPoints(c.textSize[2]), false);
@@ -313,12 +333,26 @@ void DrawLines(const ChartArea& c, ChartPainter& p, Box area, double unit) {
     p.Polyline({{x, plot.bottom}, {x, plot.bottom + 3 * unit}});
     p.Text(x - p.TextWidth(c.axisLabels[k]) / 2, plot.bottom + 4 * unit, c.axisLabels[k], kBlack);
   }
+  for (size_t k = 0; k < pointLabels.size(); ++k) {
+    const double x = X(Finite(c.XPos(1, static_cast<int>(k) + 1)));
+    p.SetPen(kBlack, unit * 0.5);
+    p.Polyline({{x, plot.bottom}, {x, plot.bottom + 3 * unit}});
+    double y = plot.bottom + 4 * unit;
+    for (const std::string& line : pointLabels[k]) {
+      p.Text(x - p.TextWidth(line) / 2, y, line, kBlack);
+      y += lineH;
+    }
+  }
   for (int s = 1; s <= c.numSeries && points > 0; ++s) {
     std::vector<ChartPoint> line;
     line.reserve(static_cast<size_t>(points));
     for (int i = 1; i <= points; ++i) line.push_back({X(Finite(c.XPos(s, i))), Y(Finite(c.Value(s, i)))});
     p.SetPen(SeriesColour(c, s), 2 * unit);
     p.Polyline(line);
+    if (labelled) {
+      const double m = 3 * unit;
+      for (const ChartPoint& pt : line) FillRect(p, pt.x - m, pt.y - m, pt.x + m, pt.y + m, SeriesColour(c, s), kBlack, unit * 0.5);
+    }
   }
   p.SetPen(kBlack, unit);
   p.Polyline({{plot.left, plot.top}, {plot.left, plot.bottom}, {plot.right, plot.bottom}});

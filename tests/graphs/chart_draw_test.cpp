@@ -134,5 +134,45 @@ TEST(ChartDraw, LinesSpreadTheAxisLabelsAndShowTheLegend) {
   EXPECT_NE(e.Find("Pulling Power Over Distance   "), nullptr);
 }
 
+TEST(ChartDraw, LabelledLinePointsStandInTheirSlotsWithTheirLabelsBelow) {
+  ChartArea g("Graph3");
+  g.type = ChartType::Line;
+  g.title = "Three Year Growth Chart - Facility 2    (method 1)";
+  g.leftTitle = "Sales($)";
+  g.bottomTitle = "Year";
+  g.SetNumPoints(3);
+  const char* labels[] = {"2011", "2012    Growth=4.00%", "2013    Growth=3.85%"};
+  for (int i = 1; i <= 3; ++i) {
+    g.SetValue(i, 20000.0f + 800.0f * static_cast<float>(i - 1));
+    g.SetLabel(i, labels[i - 1]);
+  }
+  RecordingPainter wide;
+  DrawChart(g, wide, 1200, 600);
+  // One line of three points, each in the middle of its third of the plot, its label centred under it.
+  const std::vector<ChartPoint>* line = nullptr;
+  for (const auto& l : wide.polylines) {
+    if (l.size() == 3 && l[0].x < l[1].x && l[1].x < l[2].x) line = &l;
+  }
+  ASSERT_NE(line, nullptr);
+  const double slot = (*line)[1].x - (*line)[0].x;
+  EXPECT_NEAR((*line)[2].x - (*line)[1].x, slot, 1e-9);
+  EXPECT_GT((*line)[0].y, (*line)[2].y);  // higher sales stand higher
+  for (int i = 0; i < 3; ++i) {
+    const auto* t = wide.Find(labels[i]);
+    ASSERT_NE(t, nullptr) << labels[i];
+    EXPECT_NEAR(t->x + t->width / 2, (*line)[static_cast<size_t>(i)].x, 1e-9);
+    EXPECT_GT(t->y, (*line)[static_cast<size_t>(i)].y);
+    EXPECT_LE(t->x + t->width, 1200);
+  }
+  EXPECT_EQ(wide.polygons.size(), 1u + 3u);  // the background and a marker on each point
+
+  // A slot too narrow for a label stands it in lines split at its blanks.
+  RecordingPainter narrow;
+  DrawChart(g, narrow, 300, 600);
+  EXPECT_EQ(narrow.Find(labels[1]), nullptr);
+  ASSERT_NE(narrow.Find("Growth=4.00%"), nullptr);
+  EXPECT_GT(narrow.Find("Growth=4.00%")->y, narrow.Find("2012")->y);
+}
+
 }  // namespace
 }  // namespace tavri

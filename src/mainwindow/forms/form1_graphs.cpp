@@ -2,9 +2,11 @@
 
 #include "graphs/chain_graphs.h"
 #include "graphs/dirt_value.h"
+#include "graphs/growth_graph.h"
 #include "graphs/forms/frm_dirt_value.h"
 #include "graphs/forms/frm_graph.h"
 #include "mainwindow/forms/form1.h"
+#include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "session/session.h"
 
@@ -44,7 +46,11 @@ void Form1::ConnectGraphCommands() {
                        [this]() -> tavri::GraphWindow& { return *GraphWindow(); },
                        [this] { return PrepareDisplay(); },
                        ctx.chooseChains,
-                       [this] { CheckLast(); }};
+                       [this] { CheckLast(); },
+                       [this] {
+                         ReportContext report = ReportCtx();
+                         return PrepareReport(report);
+                       }};
         command(c);
       });
     }
@@ -56,6 +62,7 @@ void Form1::ConnectGraphCommands() {
   on("mnuGraphVolPer", GraphVolPer);
   on("mnuGraphFacilRatBar", GraphFacilRatBar);
   on("mnuGraphCurve", GraphCurve);
+  on("mnuGraphGrowth", GraphGrowth);
   auto dirt = [this](const char* name, void (*command)(DirtValueContext&)) {
     if (auto* action = findChild<QAction*>(name)) {
       connect(action, &QAction::triggered, this, [this, command] {
