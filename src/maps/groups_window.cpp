@@ -133,8 +133,28 @@ void GroupsWindow::Exit(bool unload) {
 // ---- Redraws
 
 void GroupsWindow::Labels() {
-  if (labels_ && FacInfoCode > 0) labels_->DrawFacInfo(FacInfoCode);
-  if (labels_ && SecInfoCode > 0) labels_->DrawSecInfo(SecInfoCode);
+  if (FacInfoCode > 0) DrawFacInfo(FacInfoCode);
+  if (SecInfoCode > 0) DrawSecInfo(SecInfoCode);
+}
+
+void GroupsWindow::DrawFacInfo(int16_t code) {
+  if (labels_) labels_->DrawFacInfo(code);
+}
+
+void GroupsWindow::DrawSecInfo(int16_t code) {
+  if (labels_) labels_->DrawSecInfo(code);
+}
+
+void GroupsWindow::EraseFacInfo() {
+  if (labels_ && FacInfoCode > 0) labels_->EraseFacInfo(FacInfoCode);
+  controls.lblDisplayFac.clear();
+  FacInfoCode = 0;
+}
+
+void GroupsWindow::EraseSecInfo() {
+  if (labels_ && SecInfoCode > 0) labels_->EraseSecInfo(SecInfoCode);
+  controls.lblDisplaySec.clear();
+  SecInfoCode = 0;
 }
 
 void GroupsWindow::RedrawTail() {

@@ -156,12 +156,15 @@ struct GroupsControls {
   PathPointer pointer = PathPointer::Arrow;
 };
 
-// The value labels printed after a redraw.
+// The value labels: printed after a redraw, and painted out in white (the same texts computed
+// again from the model) before the values or the code on show change.
 class GroupLabelTails {
  public:
   virtual ~GroupLabelTails() = default;
   virtual void DrawFacInfo(int code) { (void)code; }
   virtual void DrawSecInfo(int code) { (void)code; }
+  virtual void EraseFacInfo(int code) { (void)code; }
+  virtual void EraseSecInfo(int code) { (void)code; }
 };
 
 class GroupsWindow : public MapWindowBase, private GroupsBuildHost {
@@ -203,6 +206,13 @@ class GroupsWindow : public MapWindowBase, private GroupsBuildHost {
 
   // What follows every redraw: the value labels on show, then the marks of the chosen group.
   void RedrawTail();
+
+  // ---- The value labels: print those of a code (the code on show is not changed), or paint
+  // out those of the code on show, empty its caption and set the code to 0.
+  void DrawFacInfo(int16_t code);
+  void DrawSecInfo(int16_t code);
+  void EraseFacInfo();
+  void EraseSecInfo();
 
   // ---- The picture's mouse events (user coordinates, left button only)
   void Press(double x, double y, bool left);
