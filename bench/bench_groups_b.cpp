@@ -1,7 +1,8 @@
 // Group building on the Groups window over a generated market of 1,000 facilities and 20,000
 // sectors, drawing on a 1,000 x 1,000 picture: a 500-member sector group marked, extended by a
 // rectangle and a click and saved; MarkGrp of a group of every sector, a rectangle taking them
-// all and saving that group; a ring group with the distances current.
+// all and saving that group; a ring group with the distances current; a 500-member facility
+// group extended by a ring size and saved as a new group.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -50,6 +51,7 @@ Session& Market() {
     spec.facilities = 1000;
     spec.sectors = 20000;
     spec.chains = 12;
+    spec.barriers = 50;
     GenerateMarket(spec, *p);
     p->maps.Chains = BuildChainTable(p->model, kPathChainPalette);
     QuietReportUi ui;
@@ -209,6 +211,35 @@ void BM_RingGroup(benchmark::State& state) {
   state.counters["members"] = w.s.selection.Count;
 }
 BENCHMARK(BM_RingGroup)->Unit(benchmark::kMillisecond);
+
+// Create Extended Fac Grp on the first 500 facilities, ring size 1 mile: every other facility
+// measured against the members until one is near enough; the new group saved and chosen.
+void BM_ExtendFacilityGroup(benchmark::State& state) {
+  App();
+  Window w;
+  QuietReportUi ringUi("1");
+  GroupBuilder g{w.s, w.s.maps, w.grids, ringUi, w.pic, w.host, w.pool};
+  g.Activate();
+  const size_t n = static_cast<size_t>(w.s.model.Header.FacilityCount);
+  std::vector<bool> marked(n + 1, false);
+  std::vector<int32_t> keys(n + 1, 0);
+  for (size_t k = 1; k <= n; ++k) {
+    keys[k] = w.s.model.Facilities[k].MapKey;
+    marked[k] = k <= 500;
+  }
+  const std::string members = BuildGroupText(marked, keys, false).text;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (size_t k = 1; k <= 75; ++k) w.s.model.FacilityGroupDefs[k].set("");
+    w.s.model.FacilityGroupDefs[6].set(members);
+    g.CmbGrpClick(6);
+    state.ResumeTiming();
+    g.cmdExtFacGrpClick();
+    benchmark::DoNotOptimize(w.s.selection.Count);
+  }
+  state.counters["members"] = w.s.selection.Count;
+}
+BENCHMARK(BM_ExtendFacilityGroup)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavri

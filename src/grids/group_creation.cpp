@@ -48,7 +48,7 @@ bool RangeReadsBack(const std::vector<int32_t>& keys, size_t n, size_t first, si
 }
 
 GroupText BuildGroupText(const std::vector<bool>& marked, const std::vector<int32_t>& keys, bool sectors,
-                         GroupOverflow rule) {
+                         GroupOverflow rule, bool keysOnly) {
   GroupText out;
   std::string& text = out.text;
   const size_t n = std::min(marked.size(), keys.size());
@@ -70,7 +70,7 @@ GroupText BuildGroupText(const std::vector<bool>& marked, const std::vector<int3
     if (!marked[i]) continue;
     size_t last = i;
     while (last + 1 < n && marked[last + 1]) ++last;
-    if (last == i || RangeReadsBack(keys, n, i, last, prefixMax)) {
+    if (last == i || (!keysOnly && RangeReadsBack(keys, n, i, last, prefixMax))) {
       if (!append("," + MapKeyText(keys[i]))) return out;
       if (last > i && !append("-" + MapKeyText(keys[last]))) return out;
     } else {

@@ -27,14 +27,14 @@ enum class GroupOverflow {
 // consecutive records written as its first key, "-" and its last key, where the designation
 // parser reads that range back as exactly the run; otherwise (records out of key order) the run's
 // keys are written one by one. Pieces are joined by ",". A piece that would take the text beyond
-// 500 characters ends the build by the caller's rule.
+// 500 characters ends the build by the caller's rule. keysOnly: every key alone, no ranges.
 struct GroupText {
   std::string text;
   std::string error;        // Discard's message when it overflowed
   bool overflowed = false;
 };
 GroupText BuildGroupText(const std::vector<bool>& marked, const std::vector<int32_t>& keys, bool sectors,
-                         GroupOverflow rule = GroupOverflow::Discard);
+                         GroupOverflow rule = GroupOverflow::Discard, bool keysOnly = false);
 
 // Whether the designation parser, reading the key range keys[first]-keys[last], takes exactly the
 // records first..last. `prefixMax` is the caller's cache of the largest key up to each record

@@ -507,15 +507,15 @@ void GroupBuilder::WriteGroupRow(bool facility, int group, const std::string& te
   (facility ? grids_.spfacgrp : grids_.spsecgrp).SetText(1, group, text);
 }
 
-void GroupBuilder::SaveGroup(bool facility) {
-  if (CurrentGrpNo < 1 || CurrentGrpNo > kGroupNumbers) return;
+bool GroupBuilder::SaveGroup(bool facility, bool keysOnly) {
+  if (CurrentGrpNo < 1 || CurrentGrpNo > kGroupNumbers) return true;
   SizeMarks();
   const Model& m = s_.model;
   const std::vector<bool>& marks = facility ? facMarked : secMarked;
   const size_t n = facility ? Facilities(s_) : Sectors(s_);
   std::vector<int32_t> keys(n + 1, 0);
   for (size_t i = 1; i <= n; ++i) keys[i] = facility ? m.Facilities[i].MapKey : m.Sectors[i].MapKey;
-  const GroupText built = BuildGroupText(marks, keys, !facility, GroupOverflow::KeepFitted);
+  const GroupText built = BuildGroupText(marks, keys, !facility, GroupOverflow::KeepFitted, keysOnly);
   const auto group = static_cast<size_t>(CurrentGrpNo);
   Defs(s_, facility)[group].set(built.text);
   int16_t& groupCount = facility ? s_.model.Header.FacilityGroupCount : s_.model.Header.SectorGroupCount;
@@ -527,7 +527,7 @@ void GroupBuilder::SaveGroup(bool facility) {
     if (groupCount == 0) groupCount = CurrentGrpNo;
     LoadGroupGrid(s_.model, grids_.spfacgrp, grids_.spsecgrp, ui_);
     ClearButtons();
-    return;
+    return false;
   }
   // A blank definition blanks its grid row too, else the next store of the grid writes the old
   // text back.
@@ -542,6 +542,7 @@ void GroupBuilder::SaveGroup(bool facility) {
   FacilityMenus(facility);
   SectorMenus(!facility);
   ClearButtons();
+  return true;
 }
 
 }  // namespace tavri

@@ -41,6 +41,19 @@ inline constexpr const char* kAllFacilitiesIn = "All facilities are in the group
 inline constexpr const char* kNoOpenFacility = "Cannot find open facility to add";
 inline constexpr const char* kNoFacilityToDelete = "There are no facilities in this group";
 inline constexpr const char* kNoGroupToSave = "There is no current group to save";
+inline constexpr const char* kNoFacGroupToExtend =
+    "You must choose a facility group number before creating an extended facility group";
+inline constexpr const char* kNoMembersToExtend = "You must have facilities in a group before you extend it.";
+inline constexpr const char* kAllFacGroupsInUse =
+    "All facility groups are in use.  Please enter the number ot the group you wish to replace or leave the 0 to "
+    "exit this request.";
+inline constexpr const char* kRingSizePrompt = "What is the ring size (radius) of the extension?";
+inline constexpr const char* kRingSizeZero = "Ring size l must be a nonzero number.";
+inline constexpr const char* kRingSizeNotNumber = "Ring size must be a nonzero number.";
+inline constexpr const char* kExtendedGroupSaved = "Extended group saved";
+inline constexpr const char* kNoExtensions =
+    "The parameters you chose created no extensions to the group.  No group was created.";
+inline constexpr const char* kSectorGroupsOnly = "This function is only available for sector groups";
 
 // "Do you want to delete the current facility group 7?" / "... sector group 7?".
 std::string DeleteGroupQuestion(bool facility, int group);
@@ -84,6 +97,8 @@ class GroupsBuildHost {
   virtual void ArrowPointer() {}
   // frmRingGroup, modal; it leaves its OK's values in spec.
   virtual void ShowRingDialog(RingGroupSpec& spec) = 0;
+  // FrmShowSelSec, modal; true when SectorShowFlags hold the marks of a condition.
+  virtual bool ShowSelSec() { return false; }
 };
 
 class GroupBuilder {
@@ -130,6 +145,11 @@ class GroupBuilder {
   void cmdRingClick();
   void CreateRingGrp(int16_t ifac, float dist, int16_t index);
 
+  // ---- Groups made by a rule: the facility group in hand extended by a ring size into a free
+  // (or a named) group, and the sector group in hand made of the sectors meeting a condition.
+  void cmdExtFacGrpClick();
+  void cmdSectorParamClick();
+
   GroupControls controls;
 
   // The window's state (names as the window's own).
@@ -162,7 +182,12 @@ class GroupBuilder {
   void ClickDelete(bool facility, double x, double y);
   void RectangleSelect(double x, double y);
   void RubberBox();
-  void SaveGroup(bool facility);
+  // False when the text overflowed (the pieces that fitted are kept, the message shown).
+  // keysOnly: every member's key alone, no ranges.
+  bool SaveGroup(bool facility, bool keysOnly = false);
+  int FirstBlankFacGroup() const;
+  bool AskReplacedGroup(int& target);
+  bool AskRingSize(float& size);
   void WriteGroupRow(bool facility, int group, const std::string& text);
   bool AskDeleteSaved(bool facility, int group);
   void CreateMultiRingGrp(int16_t ifac, float dist, int16_t n);

@@ -9,6 +9,7 @@
 #include "maps/full_view.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
+#include "maps/sector_dialogs.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -47,7 +48,9 @@ std::vector<std::pair<std::string, TwipRect>> GroupsLayout(int W, int H, const G
 
 GroupsWindow::GroupsWindow(Session& s, MapState& maps, Ui& ui, MapPicture& pic, FullViewHost& host, MainGrids& grids,
                            WorkerPool& pool)
-    : MapWindowBase(s, maps, ui, pic, host, MapWindow::Groups), builder(s, maps, grids, ui, pic, *this, pool) {}
+    : MapWindowBase(s, maps, ui, pic, host, MapWindow::Groups),
+      builder(s, maps, grids, ui, pic, *this, pool),
+      grids_(grids) {}
 
 bool GroupsWindow::Armed(GroupMode m) const {
   switch (m) {
@@ -170,6 +173,8 @@ void GroupsWindow::RedrawWithLabels() {
 void GroupsWindow::ShowRingDialog(RingGroupSpec& spec) {
   if (ringDialog_) ringDialog_(spec);
 }
+
+bool GroupsWindow::ShowSelSec() { return sectorDialogs_ && ChooseSectorsByCondition(maps_, *sectorDialogs_); }
 
 // ---- Map commands
 

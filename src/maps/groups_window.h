@@ -31,6 +31,7 @@ class Ui;
 class MapPicture;
 class FullViewHost;
 class WorkerPool;
+class SectorDialogPort;
 
 inline constexpr const char* kGroupsPrintShowPrinterLabel = "Print Display Overrides ShowPrinter - Error # ";
 inline constexpr const char* kGroupsPrintErrorLabel = " frmdg CmdPrint - Error # ";
@@ -175,6 +176,8 @@ class GroupsWindow : public MapWindowBase, private GroupsBuildHost {
   void SetLabelTails(GroupLabelTails* tails) { labels_ = tails; }
   // frmRingGroup, shown modally by Create Ring Group(s).
   void SetRingDialog(std::function<void(RingGroupSpec&)> dialog) { ringDialog_ = std::move(dialog); }
+  // FrmShowSelSec, shown modally by Create Sector Group by Param.
+  void SetSectorDialogs(SectorDialogPort* dialogs) { sectorDialogs_ = dialogs; }
 
   // ---- Modes: the view modes are the window's, the others the group in hand's.
   bool Armed(GroupMode m) const;
@@ -214,6 +217,10 @@ class GroupsWindow : public MapWindowBase, private GroupsBuildHost {
   void EraseFacInfo();
   void EraseSecInfo();
 
+  // ---- Group parameters: Set Group Curve and the Set and Adjust Group Parameter items, by
+  // objectName (kGroupParamCommands).
+  void GroupParamClick(std::string_view name);
+
   // ---- The picture's mouse events (user coordinates, left button only)
   void Press(double x, double y, bool left);
   void Move(double x, double y, bool left);
@@ -235,6 +242,7 @@ class GroupsWindow : public MapWindowBase, private GroupsBuildHost {
   void DisarmPan() override { MoveMapMode_ = false; }
   void ArrowPointer() override { controls.pointer = PathPointer::Arrow; }
   void ShowRingDialog(RingGroupSpec& spec) override;
+  bool ShowSelSec() override;
 
   bool RefusedWhileDrawing();
   void Labels();
@@ -242,7 +250,9 @@ class GroupsWindow : public MapWindowBase, private GroupsBuildHost {
   void PanTo(double x, double y);
 
   bool MoveMapMode_ = false;
+  MainGrids& grids_;
   GroupLabelTails* labels_ = nullptr;
+  SectorDialogPort* sectorDialogs_ = nullptr;
   std::function<void(RingGroupSpec&)> ringDialog_;
 };
 

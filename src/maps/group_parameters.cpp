@@ -1,0 +1,120 @@
+#include "maps/group_parameters.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "base/numeric_text.h"
+#include "base/ui.h"
+#include "calc/geometry.h"
+#include "grids/facility_grid.h"
+#include "grids/main_grids.h"
+#include "grids/sector_grid.h"
+#include "maps/groups_window.h"
+#include "session/session.h"
+
+namespace tavri {
+
+bool IsFacilityParam(GroupParamField f) {
+  return f == GroupParamField::FacCurve || f == GroupParamField::FacDraw || f == GroupParamField::FacRadius;
+}
+
+std::string GroupParamWordText(GroupParamWord word, int16_t vocabularySet) {
+  const bool two = vocabularySet == 2;
+  switch (word) {
+    case GroupParamWord::Curve: return two ? "norm" : "curve";
+    case GroupParamWord::Draw: return two ? "% expl" : "draw";
+    case GroupParamWord::Float: return two ? "noise" : "float";
+    case GroupParamWord::Pce: return two ? "PCW" : "PCE";
+    case GroupParamWord::Radius: return "radius";
+  }
+  return {};
+}
+
+std::string GroupParamText(std::string_view pattern, std::string_view word, int group, std::string_view answer) {
+  std::string out;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}') {
+      const char what = pattern[i + 1];
+      if (what == 'w') out += word;
+      if (what == 'g') out += std::to_string(group);
+      if (what == 'a') out += answer;
+      i += 2;
+      continue;
+    }
+    out += pattern[i];
+  }
+  return out;
+}
+
+namespace {
+
+float& FieldOf(Model& m, GroupParamField f, size_t i) {
+  switch (f) {
+    case GroupParamField::FacCurve: return m.Facilities[i].Curve;
+    case GroupParamField::FacDraw: return m.Facilities[i].DrawPct;
+    case GroupParamField::FacRadius: return m.Facilities[i].Radius;
+    case GroupParamField::SecFloat: return m.Sectors[i].FloatPct;
+    case GroupParamField::SecPce: return m.Sectors[i].Pce;
+    case GroupParamField::SecRadius: break;
+  }
+  return m.Sectors[i].Radius;
+}
+
+bool IsRadius(GroupParamField f) { return f == GroupParamField::FacRadius || f == GroupParamField::SecRadius; }
+
+}  // namespace
+
+void GroupsWindow::GroupParamClick(std::string_view name) {
+  const auto it = std::find_if(kGroupParamCommands.begin(), kGroupParamCommands.end(),
+                               [&](const GroupParamCommand& c) { return c.name == name; });
+  if (it == kGroupParamCommands.end()) return;
+  const GroupParamCommand& cmd = *it;
+  const std::string word = GroupParamWordText(cmd.word, s_.sys.SysHeader.VocabularySet);
+  const int group = builder.CurrentGrpNo;
+  const std::optional<std::string> answer = ui_.InputBox(GroupParamText(cmd.prompt, word, group, ""));
+  if (!answer || answer->empty()) return;
+  // The button cancels the map's mouse modes once something was typed, a number or not.
+  if (name == "cmdSetCurve") builder.ClearButtons();
+  const NumResult<float> v = IsNumber(*answer) ? ParseFloat32(*answer) : NumResult<float>{0, NumError::NotNumber};
+  if (!v.ok()) {
+    ui_.MsgBox(GroupParamText(cmd.notNumber, word, group, *answer));
+    return;
+  }
+  const bool facility = IsFacilityParam(cmd.field);
+  // The labels on show are painted out with the values they were printed from.
+  if (facility && FacInfoCode > 0) EraseFacInfo();
+  if (!facility && SecInfoCode > 0) EraseSecInfo();
+
+  Model& m = s_.model;
+  const Vec1<int16_t>& list = facility ? s_.selection.FacilityList : s_.selection.SectorList;
+  const size_t inUse = facility ? FacilitiesInUse(m) : SectorsInUse(m);
+  const int count = std::clamp<int>(s_.selection.Count, 0, static_cast<int>(list.size()));
+  const float defaultRadius = m.Header.DefaultRadius;
+  for (int k = 1; k <= count; ++k) {
+    const int i = list[static_cast<size_t>(k)];
+    if (i < 1 || static_cast<size_t>(i) > inUse) continue;
+    float& field = FieldOf(m, cmd.field, static_cast<size_t>(i));
+    if (!cmd.adjust) {
+      field = v.value;
+    } else {
+      const float base = IsRadius(cmd.field) && field == 0 ? defaultRadius : field;
+      field = base + v.value;
+    }
+  }
+  if (facility) {
+    LoadFacGrid(s_, grids_.spfacil1, s_.run.FacColumnSorted ? "Srt" : "Reg");
+  } else {
+    LoadSecGrid(s_, grids_.spsector1, s_.run.SecColumnSorted ? "Srt" : "Reg");
+  }
+  (cmd.stale == GroupParamStale::Pull ? s_.calc.PullCalculated : s_.calc.MarketCalculated) = false;
+  if (facility) {
+    FacInfoCode = cmd.code;
+    DrawFacInfo(FacInfoCode);
+  } else {
+    SecInfoCode = cmd.code;
+    DrawSecInfo(SecInfoCode);
+  }
+  ui_.MsgBox(GroupParamText(cmd.done, word, group, *answer));
+}
+
+}  // namespace tavri
