@@ -20,6 +20,7 @@
 #include "maps/forms/frm_ring_group.h"
 #include "maps/forms/map_picture_widget.h"
 #include "maps/forms/map_window_support.h"
+#include "maps/group_parameters.h"
 #include "maps/groups_window.h"
 #include "maps/map_state.h"
 #include "maps/sector_dialogs.h"
@@ -202,6 +203,14 @@ void FrmDG::MakeControls(QWidget* central) {
   on("cmdRect", [&b] { b.cmdRectClick(); });
   on("cmdSave", [&b] { b.cmdSaveClick(); });
   on("cmdRing", [&b] { b.cmdRingClick(); });
+  on("cmdExtFacGrp", [&b] { b.cmdExtFacGrpClick(); });
+  on("cmdSectorParam", [&b] { b.cmdSectorParamClick(); });
+  on("cmdSetCurve", [this] { groups_->GroupParamClick("cmdSetCurve"); });
+}
+
+void FrmDG::SetMainLinks(MainLinks links) {
+  links_ = std::move(links);
+  groups_->SetSectorDialogs(links_.sectorDialogs);
 }
 
 void FrmDG::MakeMenus() {
@@ -223,6 +232,12 @@ void FrmDG::MakeMenus() {
       a->setObjectName(ToQt(item.name));
       menus_[name] = a;
     }
+  }
+  // The Set and Adjust Group Parameter items.
+  for (const GroupParamCommand& c : kGroupParamCommands) {
+    QAction* a = MenuAction(std::string(c.name));
+    if (!a) continue;
+    connect(a, &QAction::triggered, this, [this, name = c.name] { Run([this, name] { groups_->GroupParamClick(name); }); });
   }
 }
 

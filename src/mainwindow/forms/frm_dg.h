@@ -48,7 +48,7 @@ class FrmDG : public MapWindowForm {
     SectorDialogPort* sectorDialogs = nullptr;
     std::function<void()> showLayerDialog;
   };
-  void SetMainLinks(MainLinks links) { links_ = std::move(links); }
+  void SetMainLinks(MainLinks links);
 
   // Display > Groups and Groups with Map before the window shows: no group number chosen, Mod Map
   // shown only with the map.
