@@ -1,13 +1,16 @@
 // The chain graphs' figures on a market of 10,000 facilities, each in a chain of its own, with
 // all chains chosen: the choice, the aggregate, its sort and the chart model of each chain chart.
-// Beside them a pie of 2,000 slices drawn into a 1,600 x 1,200 PNG (with Qt) and into a metafile.
+// Beside them a pie of 2,000 slices drawn into a 1,600 x 1,200 PNG (with Qt) and into a metafile,
+// and the lifestyle pies G12, G11 and G13 on 20,000 sectors under lifestyle scheme 1.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "graphs/chain_graphs.h"
 #include "graphs/graph_window.h"
+#include "graphs/lifestyle_graphs.h"
 #include "graphs/wmf_writer.h"
+#include "marketgen/market_extras.h"
 #include "marketgen/market_generator.h"
 #include "report_ports.h"
 #include "session/session.h"
@@ -75,6 +78,57 @@ void BM_ChainChart(benchmark::State& state) {
   state.SetLabel("G" + std::to_string(state.range(0) + 1));
 }
 BENCHMARK(BM_ChainChart)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+Session& LifestyleMarket() {
+  static std::unique_ptr<Session> s = [] {
+    auto session = std::make_unique<Session>();
+    MarketSpec spec;
+    spec.facilities = 100;
+    spec.sectors = 20000;
+    GenerateMarket(spec, *session);
+    PullExtras extras;
+    extras.lifestyleScheme1 = true;
+    AddPullExtras(extras, *session);
+    Model& m = session->model;
+    MarketTotalsRec& t = session->calc.MarketTotals;
+    t = {};
+    for (int k = 1; k <= m.Header.SectorCount; ++k) {
+      const SectorRec& r = m.Sectors[static_cast<size_t>(k)];
+      t.Population += r.CurrentPop;
+      t.Potential += static_cast<double>(r.CurrentPop) * r.Pce;
+    }
+    // Facility 1's distances: about a third of the sectors within the radius.
+    for (int k = 1; k <= m.Header.SectorCount; ++k) {
+      session->calc.DistanceMatrix(1, static_cast<size_t>(k)) = static_cast<float>(k % 30) / 10;
+    }
+    session->theme.ThemeFacIndex = 1;
+    session->theme.ThemeRadius = 1;
+    session->theme.ThemeLimits[1] = 149;
+    session->theme.ThemeLimits[2] = 99;
+    session->theme.ThemeLimits[3] = 59;
+    return session;
+  }();
+  return *s;
+}
+
+// The whole command, from the gate (passed) to the chart model: range 0 G12, 1 G11, 2 G13.
+void BM_LifestylePie(benchmark::State& state) {
+  Session& s = LifestyleMarket();
+  QuietReportUi ui;
+  ModelOnlyWindow window;
+  GraphContext c{s, ui, [&]() -> GraphWindow& { return window; }, {}, {}, {}};
+  const ThemeFacilChooser ok = [] { return true; };
+  for (auto _ : state) {
+    switch (state.range(0)) {
+      case 0: GraphLifestylePop(c); break;
+      case 1: GraphLifestylePot(c); break;
+      default: GraphFacLifestylePop(c, ok); break;
+    }
+    benchmark::DoNotOptimize(window.state.Graph(1).numPoints);
+  }
+  state.SetLabel(s.run.ReportCode + ", " + std::to_string(window.state.Graph(1).numPoints) + " slices");
+}
+BENCHMARK(BM_LifestylePie)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 ChartArea BigPie() {
   ChartArea g("Graph1");

@@ -21,18 +21,9 @@ bool HasFacilitiesAndSectors(const Session& s) {
   return s.model.Header.FacilityCount >= 1 && s.model.Header.SectorCount >= 1;
 }
 
-bool Gate(GraphContext& c) {
-  c.s.run.AbortFlag = false;
-  if (c.prepareDisplay && !c.prepareDisplay()) {
-    c.s.run.AbortFlag = true;
-    return false;
-  }
-  return !c.s.run.AbortFlag;
-}
-
 // The bar charts' gate: the display gate, then facilities, sectors and potential.
 bool CheckGraphData(GraphContext& c) {
-  if (!Gate(c)) return false;
+  if (!GraphDisplayGate(c)) return false;
   if (!HasFacilitiesAndSectors(c.s)) {
     c.ui.MsgBox(kNoFacilitiesForGraph);
     c.s.run.AbortFlag = true;
@@ -44,7 +35,7 @@ bool CheckGraphData(GraphContext& c) {
 }
 
 bool CheckPieData(GraphContext& c) {
-  if (!Gate(c)) return false;
+  if (!GraphDisplayGate(c)) return false;
   if (!HasFacilitiesAndSectors(c.s)) {
     c.ui.MsgBox(kNoFacilitiesForPie);
     return false;
@@ -58,15 +49,6 @@ bool CheckPieData(GraphContext& c) {
 
 std::string PointLabel(double value, const char* picture, const std::string& name) {
   return FormatPicture(value, picture) + "  " + name;
-}
-
-// A chain chart takes the main area from whatever chart had it: the decay curve's axis titles,
-// legends and entry row go, or a bar chart would show them.
-void TakeOver(GraphWindowState& st, ChartArea& g) {
-  st.entryRowVisible = false;
-  g.leftTitle.clear();
-  g.bottomTitle.clear();
-  for (auto& l : g.legend) l.clear();
 }
 
 void SetupBarGraph(GraphWindow& w, int points) {
@@ -86,18 +68,6 @@ void SetupBarGraph(GraphWindow& w, int points) {
   g.rotation = 0;
 }
 
-// A pie of the window's left half, square as far as the window's height allows.
-TwipRect HalfPie(const GraphWindow& w) {
-  const double width = (w.ClientWidth() - 20) / 2;
-  const double height = std::max(std::min(width, w.ClientHeight() - 1000 - 40), 0.0);
-  return {10, 1000, width, height};
-}
-
-void PlaceHint(GraphWindow& w, const ChartArea& beside) {
-  w.state.label1 = kPieHint;
-  w.state.label1Place = {100, beside.place.top / 2, beside.place.width, 400};
-}
-
 void FillPie(ChartArea& g, const ChainList& list, const Vec1<double>& shares, const std::string& title) {
   g.Set(54, 1);
   g.Set(48, 1);
@@ -106,6 +76,7 @@ void FillPie(ChartArea& g, const ChainList& list, const Vec1<double>& shares, co
   g.SetNumSeries(1);
   g.thisSeries = 1;
   g.SetNumPoints(list.numchains);
+  ResetSliceColours(g);
   g.type = ChartType::Pie;
   g.style = 0;
   g.textSize[0] = 150;
@@ -145,6 +116,35 @@ void OneSeriesBars(GraphContext& c, const char* code, const ChainList& list, con
 }
 
 }  // namespace
+
+bool GraphDisplayGate(GraphContext& c) {
+  c.s.run.AbortFlag = false;
+  if (c.prepareDisplay && !c.prepareDisplay()) {
+    c.s.run.AbortFlag = true;
+    return false;
+  }
+  return !c.s.run.AbortFlag;
+}
+
+void TakeOver(GraphWindowState& st, ChartArea& g) {
+  st.entryRowVisible = false;
+  g.leftTitle.clear();
+  g.bottomTitle.clear();
+  for (auto& l : g.legend) l.clear();
+}
+
+TwipRect HalfPie(const GraphWindow& w) {
+  const double width = (w.ClientWidth() - 20) / 2;
+  const double height = std::max(std::min(width, w.ClientHeight() - 1000 - 40), 0.0);
+  return {10, 1000, width, height};
+}
+
+void PlaceHint(GraphWindow& w, const ChartArea& beside) {
+  w.state.label1 = kPieHint;
+  w.state.label1Place = {100, beside.place.top / 2, beside.place.width, 400};
+}
+
+void ResetSliceColours(ChartArea& g) { std::fill(g.pointColour.begin(), g.pointColour.end(), int16_t{-1}); }
 
 std::string FieldDateText(const Session& s) {
   return std::to_string(s.model.Header.FieldMonth + 1) + "/" + std::to_string(s.model.Header.FieldYear);

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "graphs/chain_aggregates.h"
+#include "graphs/chart_model.h"
 
 namespace tavri {
 
 struct Session;
 class Ui;
 class GraphWindow;
+struct GraphWindowState;
 struct VocabularyWords;
 
 struct GraphContext {
@@ -36,6 +38,19 @@ inline constexpr const char* kNoFacilitiesForPie = "There must be facilities and
 inline constexpr const char* kNoPotential = "This report is not possible without market potential.";
 inline constexpr const char* kPieHint = " Click on any pie slice to explode it.";
 inline constexpr const char* kCurveHint = " Enter facility 0 to specify parameters.";
+
+// Shared by the graph commands. The display gate: false, with AbortFlag set, when it stops the
+// command.
+bool GraphDisplayGate(GraphContext& c);
+// A chart taking the main area from whatever chart had it: the decay curve's axis titles, legends
+// and entry row go.
+void TakeOver(GraphWindowState& st, ChartArea& g);
+// A pie of the window's left half, 1000 twips down, square as far as the window's height allows.
+TwipRect HalfPie(const GraphWindow& w);
+// " Click on any pie slice to explode it." halfway above the pie.
+void PlaceHint(GraphWindow& w, const ChartArea& beside);
+// Every slice back to the chart's own colour.
+void ResetSliceColours(ChartArea& g);
 
 // "6/2009": the field month counts from 0, the market month from 1; nothing is padded.
 std::string FieldDateText(const Session& s);

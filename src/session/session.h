@@ -8,6 +8,7 @@
 #include "base/dates.h"
 #include "calc/calc_state.h"
 #include "graphs/dirt_value_chart.h"
+#include "graphs/theme_facil_state.h"
 #include "grids/corr_report_state.h"
 #include "grids/grid_flags.h"
 #include "grids/selected_block.h"
@@ -49,6 +50,7 @@ struct Session {
   MultiLocState multiLoc;  // the multi-location dialog's fields and the search's parameters (reports/)
   MapState maps;           // the map windows' view, extent, flags, chain table and street layers (maps/)
   DirtValueChart dirtValue;  // the dirt-value chart, its labels and modes (graphs/)
+  ThemeFacilState theme;     // the single-facility lifestyle graph's choices, kept for the run (graphs/)
   ReportWriterState writer;  // the FI file, the open report file, bold run, formatted report (writer/)
   Environment env;
 };

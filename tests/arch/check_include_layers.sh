@@ -40,6 +40,7 @@ state_headers=(
   reports/multiloc/multi_loc_state.h
   maps/map_state.h
   graphs/dirt_value_chart.h
+  graphs/theme_facil_state.h
   writer/writer_state.h
 )
 

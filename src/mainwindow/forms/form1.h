@@ -245,7 +245,7 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   GlobeWindowMaker makeGlobeWindow_;
   QPointer<QWidget> frmGE_;  // frmGE while it is loaded
   GlobeState globe_;
-  // --- Graphics menu: the chain graphs and the decay curve (form1_graphs.cpp)
+  // --- Graphics menu: the chain graphs, the decay curve, the lifestyle pies (form1_graphs.cpp)
   void ConnectGraphCommands();
  public:
   // FrmGraph, made on first use; closing it unloads it, and the next graph makes a fresh one.

@@ -5,6 +5,8 @@
 #include "graphs/growth_graph.h"
 #include "graphs/forms/frm_dirt_value.h"
 #include "graphs/forms/frm_graph.h"
+#include "graphs/forms/frm_theme_facil.h"
+#include "graphs/lifestyle_graphs.h"
 #include "mainwindow/forms/form1.h"
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
@@ -63,6 +65,22 @@ void Form1::ConnectGraphCommands() {
   on("mnuGraphFacilRatBar", GraphFacilRatBar);
   on("mnuGraphCurve", GraphCurve);
   on("mnuGraphGrowth", GraphGrowth);
+  on("mnuGraphLifestyle_1", GraphLifestylePop);
+  on("mnuGraphLifestyle_2", GraphLifestylePot);
+  if (auto* action = findChild<QAction*>("mnuGraphLifestyle_3")) {
+    connect(action, &QAction::triggered, this, [this] {
+      GraphContext c{session_,
+                     ui_,
+                     [this]() -> tavri::GraphWindow& { return *GraphWindow(); },
+                     [this] { return PrepareDisplay(); },
+                     {},
+                     [this] { CheckLast(); }};
+      GraphFacLifestylePop(c, [this] {
+        FrmThemeFacil dialog(session_, ui_, this);
+        return dialog.Choose();
+      });
+    });
+  }
   auto dirt = [this](const char* name, void (*command)(DirtValueContext&)) {
     if (auto* action = findChild<QAction*>(name)) {
       connect(action, &QAction::triggered, this, [this, command] {
