@@ -237,6 +237,46 @@ void FacilityLabel(const FacilityRec& fac, double h, MapPicture& pic) {
   pic.Print(MapKeyText(fac.MapKey));
 }
 
+void PrintFacilityKeys(const Model& m, const MapState& maps, MapPicture& pic) {
+  const MapFlags& f = maps.Flags;
+  const double d = SymbolSize(pic);
+  const size_t n = FacilitiesInUse(m);
+  for (size_t i = 1; i <= n; ++i) {
+    if (i <= m.ClosedFlag.size() && m.ClosedFlag[i]) continue;
+    pic.SetForeColor(!f.FacMKOn ? kRgbWhite : f.ThematicMode ? kBlack : FacilityChainColour(maps.Chains, i));
+    const FacilityRec& fac = m.Facilities[i];
+    // Placed as the map drawing places the key: from the square's corner, 1.2 d on.
+    pic.CurrentX = fac.X + d;
+    FacilityLabel(fac, d, pic);
+  }
+}
+
+void PrintSectorKeys(const Model& m, const MapState& maps, MapPicture& pic, bool sectorFill) {
+  const MapFlags& f = maps.Flags;
+  const double d = SymbolSize(pic);
+  const double th = pic.TextHeight("123");
+  const size_t n = SectorsInUse(m);
+  if (sectorFill) pic.SetFillStyle(FillStyle::Solid);
+  for (size_t i = 1; i <= n; ++i) {
+    const int16_t flag = i <= m.SectorShowFlags.size() ? m.SectorShowFlags[i] : 0;
+    Rgb colour = kGreen;
+    if (!f.SecMKOn) {
+      colour = kRgbWhite;
+    } else if (f.SectorSelectionMode) {
+      // Only the chosen sectors are on the map; the others' keys stay white.
+      colour = flag != 0 ? kGreen : kRgbWhite;
+    } else if (f.ThematicMode) {
+      colour = flag >= 0 && flag <= 4 ? maps.Thematic.ClassColours[static_cast<size_t>(flag)] : kGreen;
+    }
+    pic.SetForeColor(colour);
+    if (sectorFill) pic.SetFillColor(colour);
+    const SectorRec& sec = m.Sectors[i];
+    pic.CurrentX = sec.X + 1.1 * d;
+    pic.CurrentY = sec.Y - th / 2;
+    pic.Print(MapKeyText(sec.MapKey));
+  }
+}
+
 void DrawBackground(const Session& s, const MapState& maps, MapPicture& pic, MapHost& host, Rgb colour) {
   const MapView& v = maps.View;
   if (maps.Flags.GridOn) {

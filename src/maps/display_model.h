@@ -100,6 +100,13 @@ void DrawPlainSectors(const Model& m, double h, bool keys, MapPicture& pic);
 // corner, in the fore colour.
 void FacilityLabel(const FacilityRec& fac, double h, MapPicture& pic);
 
+// The map keys of the open facilities and of every sector printed where the map drawing prints
+// them, in the colours that the key flags and the sector modes give them now: white while the
+// flag is off, which paints printed keys out. Nothing else is drawn. `sectorFill` also gives each
+// sector's colour to the fill colour (the Path window's sector key button does).
+void PrintFacilityKeys(const Model& m, const MapState& maps, MapPicture& pic);
+void PrintSectorKeys(const Model& m, const MapState& maps, MapPicture& pic, bool sectorFill);
+
 // The colours of a barrier's figure: its line and crosses, its key, its side lines and weights.
 // Erasing draws the figure again with all three white.
 struct BarrierColours {

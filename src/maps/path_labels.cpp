@@ -261,50 +261,15 @@ void PathLabels::CheckVarIconClick() {
 }
 
 void PathLabels::cmdFacMKClick() {
-  MapFlags& f = maps_.Flags;
-  f.FacMKOn = !f.FacMKOn;
+  maps_.Flags.FacMKOn = !maps_.Flags.FacMKOn;
   w_.ClearDPModes();
-  const Model& m = s_.model;
-  const double d = SymbolSize(pic_);
-  const size_t n = FacilitiesInUse(m);
-  for (size_t i = 1; i <= n; ++i) {
-    if (Closed(m, i)) continue;
-    const Rgb colour = !f.FacMKOn ? kWhite : f.ThematicMode ? kBlack : FacilityChainColour(maps_.Chains, i);
-    pic_.SetForeColor(colour);
-    const FacilityRec& fac = m.Facilities[i];
-    // Placed as the map drawing places the key: from the square's corner, 1.2 d on.
-    pic_.CurrentX = (fac.X + d) + 1.2 * d;
-    pic_.CurrentY = fac.Y + d;
-    pic_.Print(MapKeyText(fac.MapKey));
-  }
+  PrintFacilityKeys(s_.model, maps_, pic_);
 }
 
 void PathLabels::cmdSecMKClick() {
-  const double d = SymbolSize(pic_);
-  MapFlags& f = maps_.Flags;
-  f.SecMKOn = !f.SecMKOn;
+  maps_.Flags.SecMKOn = !maps_.Flags.SecMKOn;
   w_.ClearDPModes();
-  const Model& m = s_.model;
-  const double th = pic_.TextHeight("123");
-  const size_t n = SectorsInUse(m);
-  pic_.SetFillStyle(FillStyle::Solid);
-  for (size_t i = 1; i <= n; ++i) {
-    const int16_t flag = i <= m.SectorShowFlags.size() ? m.SectorShowFlags[i] : 0;
-    Rgb colour = kGreen;
-    if (!f.SecMKOn) {
-      colour = kWhite;
-    } else if (f.SectorSelectionMode) {
-      colour = flag != 0 ? kGreen : kWhite;
-    } else if (f.ThematicMode) {
-      colour = flag >= 0 && flag <= 4 ? maps_.Thematic.ClassColours[static_cast<size_t>(flag)] : kGreen;
-    }
-    pic_.SetForeColor(colour);
-    pic_.SetFillColor(colour);
-    const SectorRec& sec = m.Sectors[i];
-    pic_.CurrentX = sec.X + 1.1 * d;
-    pic_.CurrentY = sec.Y - th / 2;
-    pic_.Print(MapKeyText(sec.MapKey));
-  }
+  PrintSectorKeys(s_.model, maps_, pic_, true);
 }
 
 }  // namespace tavri
