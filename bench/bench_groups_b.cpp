@@ -18,6 +18,7 @@
 #include "maps/group_building.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
+#include "maps/overrides_window.h"
 #include "marketgen/market_generator.h"
 #include "null_canvas.h"
 #include "report_ports.h"
@@ -240,6 +241,42 @@ void BM_ExtendFacilityGroup(benchmark::State& state) {
   state.counters["members"] = w.s.selection.Count;
 }
 BENCHMARK(BM_ExtendFacilityGroup)->Unit(benchmark::kMillisecond);
+
+// The Overrides window's gathering for one facility: 30,000 curve, 30,000 image and 30,000
+// radius rows (30 sectors for each of the 1,000 facilities), stored out of key order as a
+// model from elsewhere may hold them.
+void BM_FindOverInfo(benchmark::State& state) {
+  Model m = Market().model;
+  const size_t facilities = static_cast<size_t>(m.Header.FacilityCount);
+  const size_t sectors = static_cast<size_t>(m.Header.SectorCount);
+  auto fill = [&](Vec1<OverrideRec>& rows, int16_t& count, int16_t& max, size_t salt) {
+    constexpr size_t kRows = 30000;
+    rows = Vec1<OverrideRec>(kRows);
+    for (size_t r = 1; r <= kRows; ++r) {
+      // Facilities in turn, each with sectors spread over the whole array in no order.
+      const size_t f = 1 + (r * 7919 + salt) % facilities;
+      const size_t k = 1 + (r * 104729 + salt * 31) % sectors;
+      rows[r].FacilityKey = m.Facilities[f].MapKey;
+      rows[r].SectorKey = m.Sectors[k].MapKey;
+      rows[r].Value = static_cast<float>(1 + r % 50);
+    }
+    count = max = static_cast<int16_t>(kRows);
+  };
+  ModelHeader& h = m.Header;
+  fill(m.CurveOverrides, h.CurveOverrideCount, h.MaxCurveOverrides, 1);
+  fill(m.ImageOverrides, h.ImageOverrideCount, h.MaxImageOverrides, 2);
+  fill(m.RadiusOverrides, h.RadiusOverrideCount, h.MaxRadiusOverrides, 3);
+  const int32_t key = m.Facilities[facilities / 2].MapKey;
+  Vec1<float> curve, image, radius;
+  for (auto _ : state) {
+    FindFacilityOverrides(m, key, curve, image, radius);
+    benchmark::DoNotOptimize(curve.size());
+  }
+  size_t found = 0;
+  for (size_t k = 1; k <= curve.size(); ++k) found += (curve[k] > 0) + (image[k] > 0) + (radius[k] > 0);
+  state.counters["values"] = static_cast<double>(found);
+}
+BENCHMARK(BM_FindOverInfo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavri

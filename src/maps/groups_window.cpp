@@ -7,10 +7,12 @@
 #include "maps/display_model.h"
 #include "maps/display_openings.h"
 #include "maps/full_view.h"
+#include "maps/group_labels.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
 #include "maps/sector_dialogs.h"
 #include "session/session.h"
+#include "session/vocabulary.h"
 
 namespace tavri {
 
@@ -140,24 +142,52 @@ void GroupsWindow::Labels() {
   if (SecInfoCode > 0) DrawSecInfo(SecInfoCode);
 }
 
+// ---- Value labels and map keys
+
 void GroupsWindow::DrawFacInfo(int16_t code) {
   if (labels_) labels_->DrawFacInfo(code);
+  if (code >= 1 && code < kGroupFacCodeCount)
+    controls.lblDisplayFac = FacInfoCaption(code, MakeVocabularyWords(s_.sys.SysHeader.VocabularySet));
 }
 
 void GroupsWindow::DrawSecInfo(int16_t code) {
   if (labels_) labels_->DrawSecInfo(code);
+  if (code >= 1 && code < kGroupSecCodeCount)
+    controls.lblDisplaySec = SecInfoCaption(code, MakeVocabularyWords(s_.sys.SysHeader.VocabularySet));
 }
 
 void GroupsWindow::EraseFacInfo() {
-  if (labels_ && FacInfoCode > 0) labels_->EraseFacInfo(FacInfoCode);
+  if (labels_ && FacInfoCode >= 1 && FacInfoCode < kGroupFacCodeCount) labels_->EraseFacInfo(FacInfoCode);
   controls.lblDisplayFac.clear();
   FacInfoCode = 0;
 }
 
 void GroupsWindow::EraseSecInfo() {
-  if (labels_ && SecInfoCode > 0) labels_->EraseSecInfo(SecInfoCode);
+  if (labels_ && SecInfoCode >= 1 && SecInfoCode < kGroupSecCodeCount) labels_->EraseSecInfo(SecInfoCode);
   controls.lblDisplaySec.clear();
   SecInfoCode = 0;
+}
+
+void GroupsWindow::mnuDisPFClick(int code) {
+  if (FacInfoCode > 0) EraseFacInfo();
+  FacInfoCode = static_cast<int16_t>(code);
+  if (code > 0) DrawFacInfo(static_cast<int16_t>(code));
+}
+
+void GroupsWindow::mnuDisPSClick(int code) {
+  if (SecInfoCode > 0) EraseSecInfo();
+  SecInfoCode = static_cast<int16_t>(code);
+  if (code > 0) DrawSecInfo(static_cast<int16_t>(code));
+}
+
+void GroupsWindow::cmdFacMKClick() {
+  maps_.Flags.FacMKOn = !maps_.Flags.FacMKOn;
+  PrintFacilityKeys(s_.model, maps_, pic_);
+}
+
+void GroupsWindow::cmdSecMKClick() {
+  maps_.Flags.SecMKOn = !maps_.Flags.SecMKOn;
+  PrintSectorKeys(s_.model, maps_, pic_, false);
 }
 
 void GroupsWindow::RedrawTail() {

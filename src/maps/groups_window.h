@@ -157,8 +157,8 @@ struct GroupsControls {
   PathPointer pointer = PathPointer::Arrow;
 };
 
-// The value labels: printed after a redraw, and painted out in white (the same texts computed
-// again from the model) before the values or the code on show change.
+// The value labels on the picture: printed after a redraw and by the Display Parameter items,
+// printed again in white by the erasers.
 class GroupLabelTails {
  public:
   virtual ~GroupLabelTails() = default;
@@ -210,12 +210,22 @@ class GroupsWindow : public MapWindowBase, private GroupsBuildHost {
   // What follows every redraw: the value labels on show, then the marks of the chosen group.
   void RedrawTail();
 
-  // ---- The value labels: print those of a code (the code on show is not changed), or paint
-  // out those of the code on show, empty its caption and set the code to 0.
+  // ---- Value labels and map keys
+  // The values of a code printed at every open facility (sector) and named by lblDisplayFac
+  // (lblDisplaySec); a code that names no value only sets the text colour. The code on show
+  // does not change.
   void DrawFacInfo(int16_t code);
   void DrawSecInfo(int16_t code);
+  // The labels of FacInfoCode (SecInfoCode) painted out, the caption emptied, the code 0. The
+  // commands that change a shown parameter erase before the change and draw after it.
   void EraseFacInfo();
   void EraseSecInfo();
+  // A Display Parameter item: the labels on show of its kind erased, its code set and drawn.
+  void mnuDisPFClick(int code);
+  void mnuDisPSClick(int code);
+  // Fac MK and Sec MK: the key flag flipped, the keys printed or painted out, nothing redrawn.
+  void cmdFacMKClick();
+  void cmdSecMKClick();
 
   // ---- Group parameters: Set Group Curve and the Set and Adjust Group Parameter items, by
   // objectName (kGroupParamCommands).

@@ -15,6 +15,32 @@
 
 namespace tavri {
 
+void FindFacilityOverrides(const Model& m, int32_t facKey, Vec1<float>& curve, Vec1<float>& image,
+                           Vec1<float>& radius) {
+  const size_t n = SectorsInUse(m);
+  std::unordered_map<int32_t, size_t> sectorOf;
+  sectorOf.reserve(n);
+  for (size_t i = 1; i <= n; ++i) sectorOf.try_emplace(m.Sectors.unchecked(i).MapKey, i);
+  std::vector<char> taken(n + 1);
+  auto gather = [&](const Vec1<OverrideRec>& rows, int16_t count, Vec1<float>& values) {
+    values = Vec1<float>(n);
+    std::fill(taken.begin(), taken.end(), 0);
+    const size_t used = std::min(static_cast<size_t>(std::max<int16_t>(count, 0)), rows.size());
+    for (size_t r = 1; r <= used; ++r) {
+      const OverrideRec& row = rows.unchecked(r);
+      if (row.FacilityKey != facKey) continue;
+      const auto it = sectorOf.find(row.SectorKey);
+      if (it == sectorOf.end() || taken[it->second]) continue;
+      taken[it->second] = 1;
+      values[it->second] = row.Value;
+    }
+  };
+  const ModelHeader& h = m.Header;
+  gather(m.CurveOverrides, h.CurveOverrideCount, curve);
+  gather(m.ImageOverrides, h.ImageOverrideCount, image);
+  gather(m.RadiusOverrides, h.RadiusOverrideCount, radius);
+}
+
 Vec1<int16_t> OverrideKinds(const Model& m) {
   const size_t n = FacilitiesInUse(m);
   Vec1<int16_t> kinds(n);
@@ -128,6 +154,24 @@ void OverridesWindow::Exit(bool unload) {
 
 // ---- Commands
 
+void OverridesWindow::cmbFacClick(int position) {
+  if (position < 0 || static_cast<size_t>(position) >= controls.cmbFac.size() ||
+      static_cast<size_t>(position) >= cmbFacIdx.size())
+    return;
+  controls.cmbFacIndex = position;
+  const int16_t fac = cmbFacIdx[static_cast<size_t>(position)];
+  if (fac <= 0 || static_cast<size_t>(fac) > FacilitiesInUse(s_.model)) return;
+  ovrFac = fac;
+  DisplayModel();
+  FindOverInfo();
+  RedrawTail();
+}
+
+void OverridesWindow::FindOverInfo() {
+  if (ovrFac <= 0 || static_cast<size_t>(ovrFac) > FacilitiesInUse(s_.model)) return;
+  FindFacilityOverrides(s_.model, s_.model.Facilities[static_cast<size_t>(ovrFac)].MapKey, curveOvr, imageOvr, radiusOvr);
+}
+
 void OverridesWindow::cmdZoomClick() {
   if (maps_.ZoomMode) {
     maps_.ZoomMode = false;
@@ -224,6 +268,46 @@ void OverridesWindow::Release(double x, double y, bool left) {
 void OverridesWindow::PanTo(double x, double y) {
   ShiftAndRedraw(dragStartX, dragStartY, x, y);
   RedrawTail();
+}
+
+// ---- drawOverInfo
+
+void OverrideInfoDrawing::drawOverInfo() {
+  const Model& m = s_.model;
+  const size_t fac = static_cast<size_t>(std::max<int16_t>(w_.ovrFac, 0));
+  if (fac < 1 || fac > FacilitiesInUse(m)) return;
+  const FacilityRec& f = m.Facilities[fac];
+  const double d = SymbolSize(pic_);
+  constexpr Rgb kRed{255, 0, 0};
+  pic_.SetFillColor(kRed);
+  pic_.SetForeColor(kRed);
+  pic_.FilledBox(f.X - d, f.Y - d, f.X + d, f.Y + d, kRed);
+  pic_.CurrentX = f.X + d;
+  FacilityLabel(f, d, pic_);
+
+  std::array<std::string, 6>& legend = w_.controls.Label1;
+  legend[3] = GeneralNumber(f.Curve);
+  legend[4] = FormatPicture(f.Image, "0.#");
+  legend[5] = GeneralNumber(f.Radius == 0 ? m.Header.DefaultRadius : f.Radius);
+
+  const double h = pic_.TextHeight("123");
+  const std::array<const Vec1<float>*, 3> kinds{&w_.curveOvr, &w_.imageOvr, &w_.radiusOvr};
+  size_t n = SectorsInUse(m);
+  for (const Vec1<float>* k : kinds) n = std::min(n, k->size());
+  for (size_t s = 1; s <= n; ++s) {
+    const SectorRec& sec = m.Sectors[s];
+    pic_.CurrentY = sec.Y;
+    double divisor = 2;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+      const float v = (*kinds[k])[s];
+      if (!(v > 0)) continue;
+      pic_.SetForeColor(kOverrideLegendColours[k]);
+      pic_.CurrentX = sec.X;
+      pic_.CurrentY += h / divisor;
+      pic_.Print(FormatPicture(v, "#0.#"));
+      divisor = 4;
+    }
+  }
 }
 
 }  // namespace tavri

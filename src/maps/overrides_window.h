@@ -34,6 +34,13 @@ inline constexpr int16_t kCurveOverrideKind = 1;
 inline constexpr int16_t kImageOverrideKind = 2;
 inline constexpr int16_t kRadiusOverrideKind = 4;
 
+// The overrides of the facility keyed `facKey`, one value per sector (1 .. the sectors in use, the
+// arrays re-dimensioned to them), 0 where it has none. Each row's sector is looked up by key (a
+// key several sectors share finds the first of them), and the first row for a sector and kind
+// wins, so rows and sectors in any order give what a sorted model gives.
+void FindFacilityOverrides(const Model& m, int32_t facKey, Vec1<float>& curve, Vec1<float>& image,
+                           Vec1<float>& radius);
+
 // ovrKinds for facilities 1..count: each facility whose map key some override row names gets
 // that kind once. A key several facilities share marks the first of them, as the key's lookup
 // finds it; neither the rows nor the facilities need be in key order.
@@ -88,6 +95,12 @@ class OverridesWindow : public MapWindowBase {
   // Exit and the close box (`unload`: the window's state is forgotten and Load runs again).
   void Exit(bool unload);
 
+  // cmbFac's Click: the facility at that list position chosen, the map redrawn, its overrides
+  // gathered and drawn. Position -1 (nothing chosen) does nothing.
+  void cmbFacClick(int position);
+  // curveOvr, imageOvr and radiusOvr filled for ovrFac.
+  void FindOverInfo();
+
   void cmdZoomClick();
   void cmdFullViewClick();
   void cmdMoveMapClick();
@@ -121,6 +134,20 @@ class OverridesWindow : public MapWindowBase {
   bool loaded_ = false;
   bool MoveMapMode_ = false;
   OverridesTails* tails_ = nullptr;
+};
+
+// drawOverInfo on the window's picture: the chosen facility's red square and key, its own
+// curve, image and radius in the legend, and its override values stacked at each sector in
+// the order curve, image, radius.
+class OverrideInfoDrawing : public OverridesTails {
+ public:
+  OverrideInfoDrawing(Session& s, OverridesWindow& w, MapPicture& pic) : s_(s), w_(w), pic_(pic) {}
+  void drawOverInfo() override;
+
+ private:
+  Session& s_;
+  OverridesWindow& w_;
+  MapPicture& pic_;
 };
 
 }  // namespace tavri

@@ -20,6 +20,7 @@
 #include "maps/forms/frm_ring_group.h"
 #include "maps/forms/map_picture_widget.h"
 #include "maps/forms/map_window_support.h"
+#include "maps/group_labels.h"
 #include "maps/group_parameters.h"
 #include "maps/groups_window.h"
 #include "maps/map_state.h"
@@ -108,6 +109,8 @@ class FrmDG::Tool : public MapTool {
 FrmDG::FrmDG(Session& session, MapState& maps, Ui& ui, MainGrids& grids, WorkerPool& pool, QWidget* parent)
     : MapWindowForm("FrmDG", session, maps, ui, parent, 10) {
   groups_ = std::make_unique<GroupsWindow>(session_, maps_, ui_, picture_->Picture(), *host_, grids, pool);
+  valueLabels_ = std::make_unique<GroupLabels>(session_, picture_->Picture());
+  groups_->SetLabelTails(valueLabels_.get());
   groups_->SetRingDialog([this, &grids](RingGroupSpec& spec) {
     if (!ringDialog_) ringDialog_ = new FrmRingGroup(session_, grids, ui_, this);
     const GroupBuilder& b = groups_->builder;
@@ -193,6 +196,8 @@ void FrmDG::MakeControls(QWidget* central) {
   on("cmdRedraw", [this] { groups_->cmdRedrawClick(); });
   on("cmdShowSisBar", [this] { groups_->cmdShowSisBarClick(); });
   on("cmdHideBar", [this] { groups_->cmdHideBarClick(); });
+  on("cmdFacMK", [this] { groups_->cmdFacMKClick(); });
+  on("cmdSecMK", [this] { groups_->cmdSecMKClick(); });
   // The group in hand.
   GroupBuilder& b = groups_->builder;
   connect(optFacil_, &QRadioButton::clicked, this, [this, &b] { Run([&b] { b.optFacilClick(); }); });
@@ -231,6 +236,12 @@ void FrmDG::MakeMenus() {
       QAction* a = submenus.at(std::string(item.parent))->addAction(caption);
       a->setObjectName(ToQt(item.name));
       menus_[name] = a;
+      // The Display Parameter items, always enabled.
+      const DisplayParamItem shown = FindDisplayParamItem(item.name);
+      if (shown.code >= 0)
+        connect(a, &QAction::triggered, this, [this, shown] {
+          Run([this, shown] { shown.facility ? groups_->mnuDisPFClick(shown.code) : groups_->mnuDisPSClick(shown.code); });
+        });
     }
   }
   // The Set and Adjust Group Parameter items.

@@ -28,6 +28,7 @@ class Ui;
 class MapPictureWidget;
 class MapWindowHost;
 class GroupsWindow;
+class GroupLabels;
 class FrmRingGroup;
 struct MainGrids;
 class WorkerPool;
@@ -86,6 +87,7 @@ class FrmDG : public MapWindowForm {
   std::map<std::string, QAction*, std::less<>> menus_;
   MainLinks links_;
   std::unique_ptr<GroupsWindow> groups_;
+  std::unique_ptr<GroupLabels> valueLabels_;
   FrmRingGroup* ringDialog_ = nullptr;  // made on first use
   std::unique_ptr<Tool> tool_;
 };

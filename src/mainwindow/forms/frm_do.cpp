@@ -59,6 +59,8 @@ class FrmDO::Tool : public MapTool {
 FrmDO::FrmDO(Session& session, MapState& maps, Ui& ui, QWidget* parent)
     : MapWindowForm("FrmDO", session, maps, ui, parent, 200) {
   overrides_ = std::make_unique<OverridesWindow>(session_, maps_, ui_, picture_->Picture(), *host_);
+  overInfo_ = std::make_unique<OverrideInfoDrawing>(session_, *overrides_, picture_->Picture());
+  overrides_->SetTails(overInfo_.get());
   tool_ = std::make_unique<Tool>(*this);
   picture_->SetTool(tool_.get());
   QWidget* central = centralWidget();
@@ -110,6 +112,7 @@ void FrmDO::MakeControls(QWidget* central) {
   on("cmdFullView", [this] { overrides_->cmdFullViewClick(); });
   on("cmdMoveMap", [this] { overrides_->cmdMoveMapClick(); });
   on("cmdShowSisBar", [this] { overrides_->cmdShowSisBarClick(); });
+  connect(cmbFac_, &QComboBox::activated, this, [this](int position) { Run([this, position] { overrides_->cmbFacClick(position); }); });
 }
 
 void FrmDO::Gather() { overrides_->controls.cmbFacIndex = cmbFac_->currentIndex(); }

@@ -24,6 +24,7 @@ class Ui;
 class MapPictureWidget;
 class MapWindowHost;
 class OverridesWindow;
+class OverrideInfoDrawing;
 class MapActivationFilter;
 
 class FrmDO : public MapWindowForm {
@@ -57,6 +58,7 @@ class FrmDO : public MapWindowForm {
   QComboBox* cmbFac_ = nullptr;
   std::map<std::string, QPushButton*, std::less<>> buttons_;
   std::unique_ptr<OverridesWindow> overrides_;
+  std::unique_ptr<OverrideInfoDrawing> overInfo_;
   std::unique_ptr<Tool> tool_;
 };
 
