@@ -1,5 +1,6 @@
 #include "maps/full_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/number_format.h"
@@ -30,22 +31,17 @@ double UnitsPerMile(double extentUnits, double miles, double milesPerUnit) {
 
 }  // namespace
 
-std::optional<MapBox> MapExtentBox(const Model& m, double widen, ModelBounds& dataBounds, Notices& notices) {
+BoxMiles BoxExtentMiles(const Model& m, const ModelBounds& b, Notices& notices) {
+  if (m.Header.Coordinates == kCoordinatesLatLong)
+    return {(CalcDistMiles(b.MinY, b.MinY, b.MinX, b.MaxX, notices) + CalcDistMiles(b.MaxY, b.MaxY, b.MinX, b.MaxX, notices)) / 2,
+            CalcDistMiles(b.MaxY, b.MinY, b.MinX, b.MinX, notices)};
+  const double perUnit = static_cast<double>(m.Header.MapScale) * m.Header.DistanceFactor;
+  return {std::fabs(static_cast<double>(b.MaxX) - b.MinX) * perUnit, std::fabs(static_cast<double>(b.MaxY) - b.MinY) * perUnit};
+}
+
+std::optional<MapBox> SquareBox(const Model& m, const ModelBounds& b, double widen, Notices& notices) {
   const ModelHeader& h = m.Header;
-  ModelBounds b = GetModelBounds(m);
-  b.MaxX = b.MaxX + 0.05f * (b.MaxX - b.MinX);
-  dataBounds = b;
-  double width = 0;
-  double height = 0;
-  if (h.Coordinates == kCoordinatesLatLong) {
-    width = (CalcDistMiles(b.MinY, b.MinY, b.MinX, b.MaxX, notices) +
-             CalcDistMiles(b.MaxY, b.MaxY, b.MinX, b.MaxX, notices)) / 2;
-    height = CalcDistMiles(b.MaxY, b.MinY, b.MinX, b.MinX, notices);
-  } else {
-    const double perUnit = static_cast<double>(h.MapScale) * h.DistanceFactor;
-    width = std::fabs(static_cast<double>(b.MaxX) - b.MinX) * perUnit;
-    height = std::fabs(static_cast<double>(b.MaxY) - b.MinY) * perUnit;
-  }
+  const auto [width, height] = BoxExtentMiles(m, b, notices);
   if (b.MinX > b.MaxX || b.MinY > b.MaxY) return std::nullopt;  // nothing located
   if (width == 0 && height == 0) return std::nullopt;
   const double across = (width > height ? width : height) * widen;
@@ -75,6 +71,32 @@ std::optional<MapBox> MapExtentBox(const Model& m, double widen, ModelBounds& da
   }
   if (box.Top == box.Bottom || box.Left == box.Right) return std::nullopt;
   return box;
+}
+
+std::optional<MapBox> MapExtentBox(const Model& m, double widen, ModelBounds& dataBounds, Notices& notices) {
+  ModelBounds b = GetModelBounds(m);
+  b.MaxX = b.MaxX + 0.05f * (b.MaxX - b.MinX);
+  dataBounds = b;
+  return SquareBox(m, b, widen, notices);
+}
+
+bool SquareView(const Model& m, const ModelBounds& b, double widen, MapState& maps, Ui& ui) {
+  Notices notices;
+  const BoxMiles miles = BoxExtentMiles(m, b, notices);
+  ShowNotices(ui, notices);
+  const double width = static_cast<float>(miles.width);
+  const double height = static_cast<float>(miles.height);
+  if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height)) return false;
+  const double across = static_cast<float>(widen * std::max(width, height));
+  maps.MapWidth = static_cast<float>(across);
+  const double uY = std::fabs(static_cast<double>(b.MaxY) - b.MinY) / height;
+  const double uX = std::fabs(static_cast<double>(b.MaxX) - b.MinX) / width;
+  MapView& v = maps.View;
+  v.Top = static_cast<float>(b.MaxY + uY * (across - height) / 2);
+  v.Bottom = static_cast<float>(b.MinY - uY * (across - height) / 2);
+  v.Right = static_cast<float>(b.MaxX + uX * (across - width) / 2);
+  v.Left = static_cast<float>(b.MinX - uX * (across - width) / 2);
+  return true;
 }
 
 std::optional<MapBox> FindMapBound(const Model& m, ModelBounds& dataBounds, Notices& notices) {

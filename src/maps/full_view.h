@@ -30,6 +30,24 @@ struct MapBox {
   float Across = 0;  // D, miles
 };
 
+// A box's width and height in miles: in latitude/longitude the mean of its southern and northern
+// edges and its western edge, else the extents times the map scale and distance factor.
+struct BoxMiles {
+  double width = 0;
+  double height = 0;
+};
+BoxMiles BoxExtentMiles(const Model& m, const ModelBounds& b, Notices& notices);
+
+// The square `widen` times the larger side of the box in miles, centred on it; nothing when the box
+// has no extent. A direction without extent takes its units per mile from one coordinate unit at
+// the south-west corner, so the square centres a flat box.
+std::optional<MapBox> SquareBox(const Model& m, const ModelBounds& b, double widen, Notices& notices);
+
+// The view a display fits to a box: the square `widen` times its larger side in miles, centred on
+// it, into the map state's view and MapWidth. False, with nothing written, when either side has no
+// length (a box on one line cannot be fitted this way). Latitude notices are shown.
+bool SquareView(const Model& m, const ModelBounds& b, double widen, MapState& maps, Ui& ui);
+
 // The extent of every located thing (MaxX grown by 5 %) into dataBounds, and the square `widen`
 // times the larger of its width and height in miles round it; nothing when the model has no
 // extent. A direction without extent takes its units per mile from one coordinate unit at the

@@ -15,6 +15,7 @@
 #include "maps/full_view.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
+#include "maps/overview_map.h"
 #include "model/designations.h"
 #include "session/main_window_port.h"
 #include "session/session.h"
@@ -23,7 +24,6 @@ namespace tavri {
 
 namespace {
 
-constexpr Rgb kOutline{0, 128, 255};
 constexpr Rgb kRingGrey{100, 100, 100};
 constexpr Rgb kMagenta{255, 0, 255};
 constexpr Rgb kSisterBlue{0, 0, 220};
@@ -69,36 +69,6 @@ int LifestyleWeight(const Model& m, size_t sector, size_t facility) {
       static_cast<size_t>(pair.second) > w.secondCount() || facility > w.facilities())
     return 0;
   return w(static_cast<size_t>(pair.first), static_cast<size_t>(pair.second), facility);
-}
-
-// The box's width and height in miles and a square `widen` times the larger of them, centred on
-// it, as the view and MapWidth; false, with nothing written, when either side has no length.
-bool SquareView(const Model& m, const ModelBounds& b, double widen, MapState& maps, Ui& ui) {
-  Notices notices;
-  double width = 0;
-  double height = 0;
-  if (m.Header.Coordinates == kCoordinatesLatLong) {
-    width = (CalcDistMiles(b.MinY, b.MinY, b.MinX, b.MaxX, notices) + CalcDistMiles(b.MaxY, b.MaxY, b.MinX, b.MaxX, notices)) / 2;
-    height = CalcDistMiles(b.MaxY, b.MinY, b.MinX, b.MinX, notices);
-  } else {
-    const double k = static_cast<double>(m.Header.MapScale) * m.Header.DistanceFactor;
-    width = std::fabs(static_cast<double>(b.MaxX) - b.MinX) * k;
-    height = std::fabs(static_cast<double>(b.MaxY) - b.MinY) * k;
-  }
-  ShowNotices(ui, notices);
-  width = static_cast<float>(width);
-  height = static_cast<float>(height);
-  if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height)) return false;
-  const double across = static_cast<float>(widen * std::max(width, height));
-  maps.MapWidth = static_cast<float>(across);
-  const double uY = std::fabs(static_cast<double>(b.MaxY) - b.MinY) / height;
-  const double uX = std::fabs(static_cast<double>(b.MaxX) - b.MinX) / width;
-  MapView& v = maps.View;
-  v.Top = static_cast<float>(b.MaxY + uY * (across - height) / 2);
-  v.Bottom = static_cast<float>(b.MinY - uY * (across - height) / 2);
-  v.Right = static_cast<float>(b.MaxX + uX * (across - width) / 2);
-  v.Left = static_cast<float>(b.MinX - uX * (across - width) / 2);
-  return true;
 }
 
 }  // namespace
@@ -182,36 +152,8 @@ bool MktShrDisplay::WholeModelView() {
 }
 
 void MktShrDisplay::DrawOverview() {
-  const Model& m = s_.model;
   s_.calc.PathPoints = RoutePath{};
-  const double K = std::fabs(pic2_.TextHeight("8")) * 0.2;
-  pic2_.SetDrawStyle(PenStyle::Solid);
-  pic2_.SetDrawMode(DrawMode::Copy);
-  for (size_t i = 1; i <= BarriersInUse(m); ++i) {
-    const BarrierRec& b = m.Barriers[i];
-    pic2_.Line(b.X1, b.Y1, b.X2, b.Y2, kMagenta);
-    for (int c = 1; c <= std::clamp<int>(b.CrossCount, 0, 10); ++c) {
-      const double x = b.CrossX[static_cast<size_t>(c)];
-      const double y = b.CrossY[static_cast<size_t>(c)];
-      pic2_.Line(x - K, y - K, x + K, y + K, kMagenta);
-      pic2_.Line(x - K, y + K, x + K, y - K, kMagenta);
-    }
-  }
-  if (SisterPairsInUse(m) > 0) {
-    pic2_.SetDrawStyle(PenStyle::Dot);
-    for (size_t i = 1; i <= SisterPairsInUse(m); ++i) {
-      const BarrierRec& b = m.SisterBarriers[i];
-      pic2_.Line(b.X1, b.Y1, b.X2, b.Y2, kSisterBlue);
-      if (maps_.Flags.ShowSisterBarKeys)
-        PrintAt(pic2_, (b.X1 + b.X2) / 2.0, (b.Y1 + b.Y2) / 2.0, MapKeyText(b.BarrierKey), kSisterBlue);
-    }
-    pic2_.SetDrawStyle(PenStyle::Solid);
-  }
-  for (size_t i = 1; i <= SectorsInUse(m); ++i) Dot(pic2_, m.Sectors[i].X, m.Sectors[i].Y, 0.8 * K, kGreen, kGreen);
-  for (size_t i = 1; i <= FacilitiesInUse(m); ++i) {
-    const FacilityRec& f = m.Facilities[i];
-    pic2_.FilledBox(f.X - 0.8 * K, f.Y - 0.8 * K, f.X + 0.8 * K, f.Y + 0.8 * K, kBlue);
-  }
+  DrawOverviewMap(s_.model, pic2_, kMagenta, maps_.Flags.ShowSisterBarKeys);
 }
 
 void MktShrDisplay::Esc() {
@@ -259,20 +201,7 @@ bool MktShrDisplay::FitView(ModelBounds b, bool sectorView) {
   return true;
 }
 
-void MktShrDisplay::OutlineOverview() {
-  const DrawMode kept = pic2_.Mode();
-  const int width = pic2_.DrawWidth();
-  pic2_.SetDrawMode(DrawMode::Xor);
-  pic2_.SetFillStyle(FillStyle::Transparent);
-  pic2_.SetDrawWidth(width * 4);
-  const OverviewRect& o = OverviewFrame;
-  if (o.Top != o.Bottom) pic2_.Box(o.Left, o.Top, o.Right, o.Bottom, kOutline);
-  const MapView& v = maps_.View;
-  pic2_.Box(v.Left, v.Top, v.Right, v.Bottom, kOutline);
-  pic2_.SetDrawWidth(static_cast<int>(RoundHalfEven(pic2_.DrawWidth() / 4.0)));
-  pic2_.SetDrawMode(kept);
-  OverviewFrame = {v.Top, v.Bottom, v.Left, v.Right};
-}
+void MktShrDisplay::OutlineOverview() { MoveOverviewOutline(pic2_, OverviewFrame, maps_.View); }
 
 void MktShrDisplay::StreetPhase() {
   if (!maps_.Flags.WithMap) return;

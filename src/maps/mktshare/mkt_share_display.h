@@ -17,6 +17,7 @@
 
 #include "base/sheet_types.h"
 #include "calc/route_types.h"
+#include "maps/overview_map.h"
 #include "maps/path_window.h"
 #include "reports/lifestyle/lifestyle_profile.h"
 
@@ -116,13 +117,6 @@ std::array<std::string, 11> FacilityPanel(const Session& s, int facility);
 std::array<std::string, 7> SectorPanel(const Session& s, int sector);
 
 // ---- The window
-
-struct OverviewRect {
-  float Top = 0;
-  float Bottom = 0;
-  float Left = 0;
-  float Right = 0;
-};
 
 // What the widgets show, written by the commands.
 struct DMSControls {
@@ -230,7 +224,7 @@ class MktShrDisplay {
   // The display's data.
   float DisplayCutoff = 0;
   std::string ValueMode = "MS";
-  OverviewRect OverviewFrame;
+  OverviewOutline OverviewFrame;
   bool FacHasSurvey = false;
   int16_t FacSurveyIndex = 0;
   std::vector<int16_t> ShownSectors;  // 1..sector count, -1 marked
