@@ -34,14 +34,6 @@ namespace {
 
 QString ToQt(const std::string& s) { return QString::fromStdString(s); }
 
-// A box validates when the focus goes to another control of the program, not to a menu or to
-// another window (a message box included).
-bool ValidatesOnFocusOut(const QEvent* e) {
-  if (e->type() != QEvent::FocusOut) return false;
-  const Qt::FocusReason reason = static_cast<const QFocusEvent*>(e)->reason();
-  return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
-
 int KeyCode(const QKeyEvent* key) {
   return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? 13 : key->key();
 }

@@ -45,14 +45,6 @@ namespace {
 
 QString ToQt(const std::string& s) { return QString::fromStdString(s); }
 
-// A box validates when the focus goes to another control of the program, not to a menu or to
-// another window (a message box included).
-bool ValidatesOnFocusOut(const QEvent* e) {
-  if (e->type() != QEvent::FocusOut) return false;
-  const Qt::FocusReason reason = static_cast<const QFocusEvent*>(e)->reason();
-  return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
-
 // Where a button stands: on the window, in the facility frame or in the sector frame.
 enum class In { Client, Frame1, Frame2 };
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QLabel>
@@ -52,6 +53,12 @@ QCursor LoadPanCursor(const std::string& sysFolder) {
     }
   }
   return QCursor(Qt::OpenHandCursor);
+}
+
+bool ValidatesOnFocusOut(const QEvent* e) {
+  if (e->type() != QEvent::FocusOut) return false;
+  const Qt::FocusReason reason = static_cast<const QFocusEvent*>(e)->reason();
+  return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
 void SetModeFace(QPushButton* button, bool armed, const QColor& normal) {
@@ -120,10 +127,11 @@ MapActivationFilter::MapActivationFilter(QWidget* window, std::function<void()> 
 bool MapActivationFilter::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_) {
     if (event->type() == QEvent::WindowDeactivate) {
-      // A message or input box taking the front hands the activation back when it closes; a
-      // dialog of the program does not count as such a box.
+      // A message or input box, or the file or printer dialog, taking the front hands the
+      // activation back when it closes; a dialog of the program's own does not count as such a box.
       QWidget* modal = QApplication::activeModalWidget();
-      returnFromBox_ = qobject_cast<QMessageBox*>(modal) != nullptr || qobject_cast<QInputDialog*>(modal) != nullptr;
+      returnFromBox_ = qobject_cast<QMessageBox*>(modal) != nullptr || qobject_cast<QInputDialog*>(modal) != nullptr ||
+                       (modal && (modal->inherits("QPrintDialog") || modal->inherits("QFileDialog")));
     } else if (event->type() == QEvent::WindowActivate) {
       if (returnFromBox_)
         returnFromBox_ = false;

@@ -1,6 +1,7 @@
 // What every map window shares in Qt: the pan pointer loaded from "Hand.ico" beside the system
 // file, and the activation filter that runs a window's activation steps when it comes to the
-// front, but not when one of the program's message or input boxes hands the activation back.
+// front, but not when one of the program's message or input boxes, or its file or printer dialog, hands
+// the activation back.
 #pragma once
 
 #include <QCursor>
@@ -14,6 +15,7 @@
 #include "maps/street_layers.h"
 
 class QAction;
+class QEvent;
 class QColor;
 class QLabel;
 class QPushButton;
@@ -41,6 +43,10 @@ class ModelMenuLock {
  private:
   std::vector<QAction*> locked_;
 };
+
+// A box of a map window validates when the focus goes to another control of the program, not to a
+// menu or to another window (a message box included).
+bool ValidatesOnFocusOut(const QEvent* e);
 
 // A mode button's face: the armed colour while `armed`, else the window's normal colour.
 void SetModeFace(QPushButton* button, bool armed, const QColor& normal);
