@@ -38,6 +38,12 @@ void SetOverridesDisplayFlags(MapFlags& f) {
   f.ShowSisterBarKeys = true;
 }
 
+void SetCrossoverDisplayFlags(MapFlags& f) {
+  f.SisBarsOn = true;
+  f.SectorSelectionMode = false;
+  f.ThematicMode = false;
+}
+
 void DisplayGroups(Session& s, MapState& maps, Ui& ui, DisplayOpeningPort& port, bool withMap) {
   if (!HasFacilitiesAndSectors(s.model)) {
     ui.MsgBox(kNoGroupDisplayMessage);
@@ -81,6 +87,15 @@ void DisplayOverrides(Session& s, MapState& maps, Ui& ui, DisplayOpeningPort& po
   }
   SetOverridesDisplayFlags(maps.Flags);
   port.ShowOverDisplay();
+}
+
+void DisplayCrossover(MapState& maps, DisplayOpeningPort& port) {
+  if (!port.PrepareDisplay()) {
+    port.NormalPointer();
+    return;
+  }
+  SetCrossoverDisplayFlags(maps.Flags);
+  port.ShowCrossover();
 }
 
 void PrepareGroupsMap(const Model& m, MapState& maps) { PrepareChains(m, maps, kGroupsChainPalette); }

@@ -1,6 +1,6 @@
-// The Display menu's Groups, Groups with Map and Overrides commands: their checks, the display
-// flags they set, and the shared state the two windows' openings prepare (the chain table with
-// each window's palette).
+// The Display menu's Crossover, Groups, Groups with Map and Overrides commands: their checks, the
+// display flags they set, and the shared state the Groups and Overrides windows' openings prepare
+// (the chain table with each window's palette).
 #pragma once
 
 #include <array>
@@ -32,6 +32,8 @@ inline constexpr std::array<Rgb, 10> kOverridesChainPalette{
 // set; ShowSisterBarKeys is set by the Groups window's opening and by Display > Overrides.
 void SetGroupsDisplayFlags(MapFlags& f, bool withMap);
 void SetOverridesDisplayFlags(MapFlags& f);
+// The flags Display > Crossover sets: sister bars on, no sector filter and no thematic colouring.
+void SetCrossoverDisplayFlags(MapFlags& f);
 
 // What the opening commands need of the main window and of the two windows.
 class DisplayOpeningPort {
@@ -51,12 +53,16 @@ class DisplayOpeningPort {
   // (PrepareGroupsMap, PrepareOverDisplay) and the full view.
   virtual void ShowGroupsMap() = 0;
   virtual void ShowOverDisplay() = 0;
+  // ShowCrossover: its own checks, the window shown and laid out and the overview drawn.
+  virtual void ShowCrossover() = 0;
 };
 
 // Display > Groups (withMap false) and Display > Groups with Map.
 void DisplayGroups(Session& s, MapState& maps, Ui& ui, DisplayOpeningPort& port, bool withMap);
 // Display > Overrides.
 void DisplayOverrides(Session& s, MapState& maps, Ui& ui, DisplayOpeningPort& port);
+// Display > Crossover: the display gate, the flags, then ShowCrossover, which checks the model.
+void DisplayCrossover(MapState& maps, DisplayOpeningPort& port);
 
 // The openings' part on the shared state: the chain table built with the window's palette over
 // the facility maximum, ZoomMode cleared and ShowSisterBarKeys set.

@@ -37,6 +37,7 @@ class Port : public DisplayOpeningPort {
     log.push_back("overrides");
     PrepareOverDisplay(s->model, *maps);
   }
+  void ShowCrossover() override { log.push_back("crossover"); }
   Session* s = nullptr;
   MapState* maps = nullptr;
   bool gateOk = true, checkLastOk = true, dialogsOk = true;
@@ -87,7 +88,7 @@ struct DisplayOpeningsTest : ::testing::Test {
 
 // The three commands' steps and their columns of the flag table, including the ways they stop.
 TEST_F(DisplayOpeningsTest, CommandsSetTheirColumnOfFlags) {
-  enum class Cmd { Groups, GroupsMap, Overrides };
+  enum class Cmd { Groups, GroupsMap, Overrides, Crossover };
   struct Row {
     const char* name;
     Cmd cmd;
@@ -110,6 +111,10 @@ TEST_F(DisplayOpeningsTest, CommandsSetTheirColumnOfFlags) {
       {"Overrides", Cmd::Overrides, true, true, true, {"checklast", "overrides"},
        {true, true, true, true, true, false, false, false, true, false, true}},
       {"Overrides, commit aborts", Cmd::Overrides, true, false, true, {"checklast", "pointer"}, kUntouched},
+      // Crossover leaves the model check to ShowCrossover, which also disarms the zoom.
+      {"Crossover", Cmd::Crossover, true, true, true, {"gate", "crossover"},
+       {true, false, false, false, false, true, false, false, false, true, true}},
+      {"Crossover, gate aborts", Cmd::Crossover, false, true, true, {"gate", "pointer"}, kUntouched},
   };
   s.model.Header.CurveOverrideCount = 1;
   for (const Row& r : rows) {
@@ -120,6 +125,8 @@ TEST_F(DisplayOpeningsTest, CommandsSetTheirColumnOfFlags) {
     port.dialogsOk = r.dialogsOk;
     if (r.cmd == Cmd::Overrides)
       DisplayOverrides(s, maps, ui, port);
+    else if (r.cmd == Cmd::Crossover)
+      DisplayCrossover(maps, port);
     else
       DisplayGroups(s, maps, ui, port, r.cmd == Cmd::GroupsMap);
     EXPECT_EQ(port.log, r.steps) << r.name;

@@ -106,7 +106,7 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
   setObjectName("Form1");
   Paint(this);
 
-  QWidget* owned[] = {new FrmDO(session_, session_.maps, ui_, this),  new FrmDCO(this),   new FrmDG(session_, session_.maps, ui_, *grids_, *pool_, this),
+  QWidget* owned[] = {new FrmDO(session_, session_.maps, ui_, this),  new FrmDCO(session_, session_.maps, ui_, this),   new FrmDG(session_, session_.maps, ui_, *grids_, *pool_, this),
                       new FrmDP(session_, session_.maps, ui_, this),  new FrmDMS(session_, session_.maps, ui_, this),   new FrmFIBal(fi_->bal, FIHost(), this),
                       new FrmFITac(fi_->tac, FIHost(), this), new FrmDistrictSumRpt(this), new FrmStatus(this)};
   for (QWidget* w : owned) {

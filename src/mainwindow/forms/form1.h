@@ -228,7 +228,7 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
  private:
   void ConnectDisplayCommands();
   void ConnectMarketShareDisplay();
-  // Display > Groups, Groups with Map and Overrides.
+  // Display > Crossover, Groups, Groups with Map and Overrides.
   void ConnectGroupAndOverrideDisplays();
   std::unique_ptr<SectorDialogWindows> sectorDialogs_;
   std::shared_ptr<QtStreetLayerDialogs> streetDialogs_;

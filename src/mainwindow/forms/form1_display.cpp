@@ -11,6 +11,8 @@
 #include "maps/path_display.h"
 #include "maps/street_display.h"
 #include "mainwindow/forms/form1.h"
+#include "maps/crossover_window.h"
+#include "mainwindow/forms/frm_dco.h"
 #include "mainwindow/forms/frm_dg.h"
 #include "mainwindow/forms/frm_dms.h"
 #include "mainwindow/forms/frm_do.h"
@@ -51,7 +53,8 @@ namespace {
 // The openings' steps that need the main window and the two windows.
 class OpeningPort : public DisplayOpeningPort {
  public:
-  OpeningPort(Form1& main, FrmDG& dg, FrmDO& dO, Session& s) : main_(main), dg_(dg), do_(dO), s_(s) {}
+  OpeningPort(Form1& main, FrmDG& dg, FrmDO& dO, FrmDCO& dco, Session& s)
+      : main_(main), dg_(dg), do_(dO), dco_(dco), s_(s) {}
   bool PrepareDisplay() override { return main_.PrepareDisplay(); }
   bool CheckLast() override {
     main_.CheckLast();
@@ -62,11 +65,13 @@ class OpeningPort : public DisplayOpeningPort {
   bool ChooseStreetLayers() override { return tavri::ChooseStreetLayers(s_, s_.maps, main_.StreetDialogs()); }
   void ShowGroupsMap() override { dg_.ShowGroupsMap(); }
   void ShowOverDisplay() override { do_.ShowOverDisplay(); }
+  void ShowCrossover() override { dco_.ShowCrossover(); }
 
  private:
   Form1& main_;
   FrmDG& dg_;
   FrmDO& do_;
+  FrmDCO& dco_;
   Session& s_;
 };
 
@@ -81,13 +86,18 @@ void Form1::ConnectGroupAndOverrideDisplays() {
   auto on = [this](const char* name, std::function<void(OpeningPort&)> command) {
     if (auto* item = findChild<QAction*>(name))
       connect(item, &QAction::triggered, this, [this, command = std::move(command)] {
-        OpeningPort port(*this, *static_cast<FrmDG*>(Window("FrmDG")), *static_cast<FrmDO*>(Window("FrmDO")), session_);
+        OpeningPort port(*this, *static_cast<FrmDG*>(Window("FrmDG")), *static_cast<FrmDO*>(Window("FrmDO")),
+                         *static_cast<FrmDCO*>(Window("FrmDCO")), session_);
         command(port);
       });
   };
   on("mnuDisplayGroups", [this](OpeningPort& p) { DisplayGroups(session_, session_.maps, ui_, p, false); });
   on("mnuDisplayGroupswMap", [this](OpeningPort& p) { DisplayGroups(session_, session_.maps, ui_, p, true); });
   on("mnuDisplayOver", [this](OpeningPort& p) { DisplayOverrides(session_, session_.maps, ui_, p); });
+  on("mnuDisplayCross", [this](OpeningPort& p) { DisplayCrossover(session_.maps, p); });
+  // Opening the Crossover window leaves the Path window no drawn legs to count.
+  auto* dp = static_cast<FrmDP*>(Window("FrmDP"));
+  static_cast<FrmDCO*>(Window("FrmDCO"))->Crossover().SetPathLegsCleared([dp] { dp->Path().PathLegCount = 0; });
 }
 
 void Form1::ConnectMarketShareDisplay() {
