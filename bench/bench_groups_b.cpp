@@ -3,6 +3,9 @@
 // rectangle and a click and saved; MarkGrp of a group of every sector, a rectangle taking them
 // all and saving that group; a ring group with the distances current; a 500-member facility
 // group extended by a ring size and saved as a new group.
+
+// all and saving that group; a ring group with the distances current. Beside them, the Crossover
+// window's drawing of a pair on the same picture, with the market calculated.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,10 +13,12 @@
 #include "base/canvas.h"
 #include "base/worker_pool.h"
 #include "calc/distance_matrix.h"
+#include "calc/market_calc.h"
 #include "grids/group_creation.h"
 #include "grids/group_grids.h"
 #include "grids/main_grids.h"
 #include "maps/chain_table.h"
+#include "maps/crossover_window.h"
 #include "maps/full_view.h"
 #include "maps/group_building.h"
 #include "maps/map_picture.h"
@@ -277,6 +282,50 @@ void BM_FindOverInfo(benchmark::State& state) {
   state.counters["values"] = static_cast<double>(found);
 }
 BENCHMARK(BM_FindOverInfo)->Unit(benchmark::kMillisecond);
+
+// DrawMktShare of two neighbouring facilities at the system's usual cutoff: the map fitted and
+// drawn whole, the outline moved on the overview.
+void BM_DrawMktShare(benchmark::State& state) {
+  App();
+  Session& s = Market();
+  static const bool calculated = [&] {
+    WorkerPool pool(3);
+    NullProgress progress;
+    CalcMarket(s.model, s.calc, s.run, progress, pool);
+    return true;
+  }();
+  benchmark::DoNotOptimize(calculated);
+  Picture p;
+  Picture overview;
+  MapPicture pic(p.canvas);
+  MapPicture pic2(overview.canvas);
+  QuietReportUi ui;
+  MapState maps;
+  maps.Flags.SisBarsOn = true;
+  s.sys.SysSettings.MarketShareCutoff = 5;
+  CrossoverWindow w(s, maps, ui, pic, pic2);
+  w.Activate();
+  w.BeginShow();
+  w.OpenViews();
+  // The facility nearest the first one makes the pair.
+  const FacilityRec& a = s.model.Facilities[1];
+  int nearest = 2;
+  double best = 1e300;
+  for (size_t f = 2; f <= FacilitiesInUse(s.model); ++f) {
+    const FacilityRec& b = s.model.Facilities[f];
+    const double d = (static_cast<double>(b.X) - a.X) * (b.X - a.X) + (static_cast<double>(b.Y) - a.Y) * (b.Y - a.Y);
+    if (d < best) {
+      best = d;
+      nearest = static_cast<int>(f);
+    }
+  }
+  for (auto _ : state) {
+    w.DrawMktShare(1, nearest);
+    benchmark::DoNotOptimize(maps.MapWidth);
+  }
+  state.counters["miles"] = maps.MapWidth;
+}
+BENCHMARK(BM_DrawMktShare)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavri
