@@ -71,8 +71,8 @@ void QtCanvas::ApplyPen() {
     case PenStyle::DashDotDot: s = Qt::DashDotDotLine; break;
     case PenStyle::Invisible: s = Qt::NoPen; break;
   }
-  QPen pen(penColour_, std::max(1.0, penWidth_) * penPixel_, s, Qt::FlatCap, Qt::MiterJoin);
-  painter_.setPen(pen);
+  pen_ = QPen(penColour_, std::max(1.0, penWidth_) * penPixel_, s, Qt::FlatCap, Qt::MiterJoin);
+  painter_.setPen(pen_);
 }
 
 void QtCanvas::SetPen(Rgb colour, double width, PenStyle style) {
@@ -95,7 +95,23 @@ void QtCanvas::SetDrawMode(DrawMode mode) {
   }
 }
 
-void QtCanvas::SetFont(const FontSpec& font) { font_ = ToQFont(font); }
+void QtCanvas::SetFont(const FontSpec& font) {
+  font_ = ToQFont(font);
+  textFontReady_ = false;
+}
+
+const QFont& QtCanvas::TextFont() {
+  const bool smooth = painter_.testRenderHint(QPainter::TextAntialiasing);
+  if (!textFontReady_ || smooth != textFontSmooth_) {
+    textFont_ = font_;
+    if (!smooth) textFont_.setStyleStrategy(QFont::NoAntialias);
+    textAscent_ = QFontMetricsF(font_, painter_.device()).ascent();
+    textFontSmooth_ = smooth;
+    textFontReady_ = true;
+    laidOut_.clear();
+  }
+  return textFont_;
+}
 
 void QtCanvas::SetTextColour(Rgb colour) { textColour_ = ToQColor(colour); }
 
@@ -169,17 +185,22 @@ bool QtCanvas::OffDevice(QPointF p, size_t chars) const {
 
 void QtCanvas::Text(double x, double y, const std::string& text) {
   if (OffDevice(Map(x, y), text.size())) return;
-  painter_.save();
   // A painter told not to smooth text gets plain pixels, so that text drawn again in white
-  // leaves nothing behind.
-  QFont font = font_;
-  if (!painter_.testRenderHint(QPainter::TextAntialiasing)) font.setStyleStrategy(QFont::NoAntialias);
-  painter_.setFont(font);
+  // leaves nothing behind. The painter keeps the text font (nothing else it draws uses one); the
+  // pen is put back after.
+  const QFont& font = TextFont();
+  if (painter_.font() != font) painter_.setFont(font);
   painter_.setPen(textColour_);
-  QFontMetricsF fm(font_, painter_.device());
-  QPointF p = Map(x, y);
-  painter_.drawText(QPointF(p.x(), p.y() + fm.ascent()), QString::fromStdString(text));
-  painter_.restore();
+  const QPointF p = Map(x, y);
+  if (laidOut_.size() > 20000) laidOut_.clear();
+  auto [it, added] = laidOut_.try_emplace(text);
+  if (added) {
+    it->second.setText(QString::fromStdString(text));
+    it->second.setTextFormat(Qt::PlainText);
+    it->second.setPerformanceHint(QStaticText::AggressiveCaching);
+  }
+  painter_.drawStaticText(p, it->second);
+  painter_.setPen(pen_);
 }
 
 double QtCanvas::TextWidth(const std::string& text) {

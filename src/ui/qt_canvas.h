@@ -4,7 +4,10 @@
 #include <QFont>
 #include <QPainter>
 #include <QRectF>
+#include <QStaticText>
 #include <QString>
+#include <string>
+#include <unordered_map>
 
 #include "base/canvas.h"
 
@@ -47,6 +50,9 @@ class QtCanvas : public Canvas {
   bool OffDevice(const QRectF& r) const;
   bool OffDevice(QPointF p, size_t chars) const;
   void ApplyPen();
+  // The font text is drawn in (without smoothing unless the painter smooths text) and its ascent,
+  // worked out once per font: a map prints tens of thousands of labels.
+  const QFont& TextFont();
 
   QPainter& painter_;
   QRectF area_;
@@ -61,6 +67,13 @@ class QtCanvas : public Canvas {
   QBrush brush_{Qt::NoBrush};
   QColor textColour_{Qt::black};
   QFont font_;
+  QPen pen_;
+  QFont textFont_;
+  double textAscent_ = 0;
+  bool textFontReady_ = false;
+  bool textFontSmooth_ = false;
+  // Laid-out texts by their bytes, for the font in use: a map repeats its value labels many times.
+  std::unordered_map<std::string, QStaticText> laidOut_;
 };
 
 }  // namespace tavri
