@@ -13,6 +13,7 @@
 #include "base/canvas.h"
 #include "base/worker_pool.h"
 #include "calc/distance_matrix.h"
+#include "calc/geometry.h"
 #include "calc/market_calc.h"
 #include "grids/group_creation.h"
 #include "grids/group_grids.h"
@@ -283,8 +284,9 @@ void BM_FindOverInfo(benchmark::State& state) {
 }
 BENCHMARK(BM_FindOverInfo)->Unit(benchmark::kMillisecond);
 
-// DrawMktShare of two neighbouring facilities at the system's usual cutoff: the map fitted and
-// drawn whole, the outline moved on the overview.
+// DrawMktShare of two neighbouring facilities at a cutoff of 5 % (a view of a few miles) and of 0 %
+// (every sector in both trade areas: the whole market on the picture): the map fitted and drawn
+// whole, the outline moved on the overview.
 void BM_DrawMktShare(benchmark::State& state) {
   App();
   Session& s = Market();
@@ -302,7 +304,7 @@ void BM_DrawMktShare(benchmark::State& state) {
   QuietReportUi ui;
   MapState maps;
   maps.Flags.SisBarsOn = true;
-  s.sys.SysSettings.MarketShareCutoff = 5;
+  s.sys.SysSettings.MarketShareCutoff = static_cast<float>(state.range(0));
   CrossoverWindow w(s, maps, ui, pic, pic2);
   w.Activate();
   w.BeginShow();
@@ -321,11 +323,11 @@ void BM_DrawMktShare(benchmark::State& state) {
   }
   for (auto _ : state) {
     w.DrawMktShare(1, nearest);
-    benchmark::DoNotOptimize(maps.MapWidth);
+    benchmark::ClobberMemory();
   }
   state.counters["miles"] = maps.MapWidth;
 }
-BENCHMARK(BM_DrawMktShare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMktShare)->Arg(5)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavri
