@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "base/sheet_types.h"  // Rgb and FontSpec, the colour and font of every drawing
+#include "base/sheet_types.h"  // Rgb, FontSpec and SheetPicture
 
 namespace tavri {
 
@@ -49,6 +49,12 @@ class Canvas {
   // Metrics of the current font, in user units.
   virtual double TextWidth(const std::string& text) = 0;
   virtual double TextHeight() = 0;
+
+  // The picture stretched to fill the rectangle; a device that cannot decode its bytes draws
+  // nothing there. Callers that keep proportions fit the rectangle first (FitPicture).
+  virtual void Picture(double x1, double y1, double x2, double y2, const SheetPicture& picture) {
+    (void)x1, (void)y1, (void)x2, (void)y2, (void)picture;
+  }
 
   // Drawing is cut to the rectangle until ClearClip().
   virtual void SetClip(double x1, double y1, double x2, double y2) = 0;

@@ -21,6 +21,7 @@ enum ErrorNo : int {
   kErrPermission = 70,        // access denied
   kErrPathAccess = 75,        // the file could not be opened, read or written
   kErrPathNotFound = 76,      // a folder of the path does not exist
+  kErrInvalidPicture = 481,   // a file that holds no picture the program can show
 };
 
 // The description the system gives each number; unknown numbers get a generic text.

@@ -149,6 +149,7 @@ void Sheet::ClearAll() {
   d_->textCheckAt = 4096;
   d_->attrs.Clear();
   d_->formulas.clear();
+  d_->pictures.clear();
   const FontSpec font = SheetFont();
   Data fresh;
   d_->base = fresh.base;
@@ -389,5 +390,15 @@ void Sheet::SetObserver(SheetObserver* observer) { d_->observer = observer; }
 
 PrintSettings& Sheet::Print() { return d_->print; }
 const PrintSettings& Sheet::Print() const { return d_->print; }
+
+PictureRect FitPicture(const SheetPicture& picture, double x, double y, double w, double h) {
+  if (picture.width <= 0 || picture.height <= 0 || w <= 0 || h <= 0) return {x, y, x, y};
+  const double scale = std::min(w / picture.width, h / picture.height);
+  const double pw = picture.width * scale;
+  const double ph = picture.height * scale;
+  const double left = x + (w - pw) / 2;
+  const double top = y + (h - ph) / 2;
+  return {left, top, left + pw, top + ph};
+}
 
 }  // namespace tavri

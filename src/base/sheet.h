@@ -185,6 +185,12 @@ class Sheet {
   void SetBorder(const Block& block, unsigned sides, BorderLine line, Rgb color = kRgbBlack);
   // A line around the block's outer edge only.
   void SetOutline(const Block& block, BorderLine line, Rgb color = kRgbBlack);
+  // Makes the block's cells picture cells showing the picture; their texts stay, unseen. A later
+  // format of the cells makes them what that format says again.
+  void SetPicture(const Block& block, SheetPicture picture);
+  // The picture a picture cell shows; null for any other cell. Valid until the sheet is next
+  // changed.
+  const SheetPicture* Picture(int c, int r) const;
   CellStyle Style(int c, int r) const;
   CellFormat Format(int c, int r) const;
   bool IsLocked(int c, int r) const;
@@ -307,6 +313,16 @@ class Sheet {
 
   std::unique_ptr<Data> d_;
 };
+
+// Where a picture cell draws its picture in a cell (x, y, w, h): stretched to the cell keeping
+// the picture's proportions, centred. Empty (x2 <= x1) when the picture has no size.
+struct PictureRect {
+  double x1 = 0;
+  double y1 = 0;
+  double x2 = 0;
+  double y2 = 0;
+};
+PictureRect FitPicture(const SheetPicture& picture, double x, double y, double w, double h);
 
 // Column letters as formulas and headings name them: 1 "A", 27 "AA", 16384 "XFD".
 std::string ColumnLetters(int col);

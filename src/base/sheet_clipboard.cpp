@@ -81,6 +81,7 @@ std::optional<Block> Sheet::PasteText(std::string_view text) {
       const std::string_view field = fields[j];
       switch (format.kind) {
         case CellKind::StaticText:
+        case CellKind::Picture:
           break;
         case CellKind::Text:
           if (field.empty()) {

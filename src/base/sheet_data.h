@@ -36,7 +36,8 @@ enum AttrField : uint32_t {
   kAttrLocked = 1u << 16,
   kAttrFormat = 1u << 17,
   kAttrFormula = 1u << 18,
-  kAttrAllFields = (1u << 19) - 1,
+  kAttrPicture = 1u << 19,
+  kAttrAllFields = (1u << 20) - 1,
   kAttrFontFields = kAttrFontName | kAttrFontSize | kAttrBold | kAttrItalic | kAttrUnderline | kAttrStrikeout,
 };
 
@@ -63,6 +64,7 @@ struct Attrs {
   bool locked = false;
   CellFormat format;
   uint32_t formula = 0;  // 1 + index into Sheet::Data::formulas; 0 for none
+  uint32_t picture = 0;  // 1 + index into Sheet::Data::pictures; 0 for none
 
   friend bool operator==(const Attrs&, const Attrs&) = default;
 };
@@ -168,6 +170,7 @@ struct Sheet::Data {
   Attrs base;
   std::vector<std::string> fontNames;
   std::vector<Formula> formulas;
+  std::vector<SheetPicture> pictures;
 
   // Look and view state.
   bool colHeaders = true;
@@ -228,6 +231,7 @@ struct Sheet::Data {
   Attrs Resolve(int c, int r) const;
   const CellFormat& FormatAt(int c, int r) const;
   const Formula* FormulaAt(int c, int r) const;
+  const SheetPicture* PictureAt(int c, int r) const;
   bool LockedAt(int c, int r) const;
   FontSpec FontOf(const Attrs& resolved) const;
   uint32_t FontNameId(const std::string& name);

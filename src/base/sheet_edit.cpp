@@ -14,7 +14,8 @@ using sheet_detail::ReadNumberText;
 bool Sheet::CanEdit(int c, int r) const {
   if (c < 1 || r < 1 || c > d_->cols || r > d_->rows) return false;
   if (d_->LockedAt(c, r) || d_->FormulaAt(c, r)) return false;
-  return d_->FormatAt(c, r).kind != CellKind::StaticText;
+  const CellKind kind = d_->FormatAt(c, r).kind;
+  return kind != CellKind::StaticText && kind != CellKind::Picture;
 }
 
 std::string Sheet::EditText(int c, int r) const {

@@ -356,6 +356,18 @@ void SheetPages::DrawCellText(Canvas& canvas, int c, int r, double x, double y, 
     }
     return;
   }
+  if (style.format.kind == CellKind::Picture && r > 0 && c > 0) {
+    if (const SheetPicture* picture = sheet_.Picture(c, r)) {
+      const PictureRect fit = FitPicture(*picture, x, y, w, h);
+      if (fit.x2 > fit.x1) {
+        canvas.SetClip(x, y, x + w, y + h);
+        canvas.Picture(fit.x1, fit.y1, fit.x2, fit.y2, *picture);
+        PageRect body = paginator_.body();
+        canvas.SetClip(0, 0, body.width / s, body.height / s);
+      }
+    }
+    return;
+  }
   std::string text = sheet_.DisplayText(c, r);
   if (text.empty()) return;
   FontSpec font = style.font;

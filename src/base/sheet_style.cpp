@@ -43,6 +43,7 @@ void Overlay(Attrs& into, const Attrs& layer) {
   if (s & kAttrLocked) into.locked = layer.locked;
   if (s & kAttrFormat) into.format = layer.format;
   if (s & kAttrFormula) into.formula = layer.formula;
+  if (s & kAttrPicture) into.picture = layer.picture;
   into.set |= s;
 }
 
@@ -76,6 +77,7 @@ size_t AttrsHash::operator()(const Attrs& a) const {
       (a.format.separator ? 1ull << 40 : 0) | (a.format.dollarSign ? 1ull << 41 : 0));
   mix(static_cast<uint64_t>(a.format.maxLength));
   mix(a.formula);
+  mix(a.picture);
   return static_cast<size_t>(h);
 }
 
@@ -196,6 +198,23 @@ const Formula* Sheet::Data::FormulaAt(int c, int r) const {
     }
   }
   return formula == 0 ? nullptr : &formulas[formula - 1];
+}
+
+const SheetPicture* Sheet::Data::PictureAt(int c, int r) const {
+  if (!InSheet(c, r) || c < 1 || r < 1) return nullptr;
+  uint32_t ids[3];
+  LayerIds(c, r, ids);
+  uint32_t picture = base.picture;
+  for (uint32_t id : ids) {
+    if (id != 0) {
+      const Attrs& a = attrs.Get(id);
+      if (a.set & kAttrPicture) {
+        picture = a.picture;
+        break;
+      }
+    }
+  }
+  return picture == 0 ? nullptr : &pictures[picture - 1];
 }
 
 bool Sheet::Data::LockedAt(int c, int r) const {
@@ -411,6 +430,21 @@ CellStyle Sheet::Data::ToStyle(const Attrs& a) const {
 void Sheet::ApplyStyle(const Block& block, const StylePatch& patch) {
   d_->Apply(block, d_->ToAttrs(patch, nullptr));
   NotifyCells(block);
+}
+
+void Sheet::SetPicture(const Block& block, SheetPicture picture) {
+  d_->pictures.push_back(std::move(picture));
+  Attrs a;
+  a.set = kAttrFormat | kAttrPicture;
+  a.format = CellFormat::Picture();
+  a.picture = static_cast<uint32_t>(d_->pictures.size());
+  d_->Apply(block, a);
+  NotifyCells(block);
+}
+
+const SheetPicture* Sheet::Picture(int c, int r) const {
+  if (d_->FormatAt(c, r).kind != CellKind::Picture) return nullptr;
+  return d_->PictureAt(c, r);
 }
 
 void Sheet::SetFormat(const Block& block, const CellFormat& format) { ApplyStyle(block, PatchOf(&StylePatch::format, format)); }

@@ -84,9 +84,11 @@ inline constexpr float kMaxFontSize = 409.0f;
 //              must lie within min..max
 //   Currency   as Number, but the value is held in fixed point to four decimals; no symbol
 //   CheckBox   1 ticked, 0 clear
+//   Picture    shows its picture (Sheet::SetPicture) instead of its text, which it keeps; never
+//              edited by a person
 // A Number or Currency cell with `dollarSign` shows its value in the picture CurrencyPicture
 // gives ("$#,##0.00"): a fixed "$", never the locale's symbol.
-enum class CellKind : uint8_t { Text, StaticText, Number, Currency, CheckBox };
+enum class CellKind : uint8_t { Text, StaticText, Number, Currency, CheckBox, Picture };
 
 struct CellFormat {
   CellKind kind = CellKind::Text;
@@ -136,11 +138,28 @@ struct CellFormat {
     f.kind = CellKind::CheckBox;
     return f;
   }
+  static CellFormat Picture() {
+    CellFormat f;
+    f.kind = CellKind::Picture;
+    return f;
+  }
 
   // Number, Currency and CheckBox cells store texts that read as numbers as numbers.
   bool IsNumeric() const { return kind == CellKind::Number || kind == CellKind::Currency || kind == CellKind::CheckBox; }
 
   friend bool operator==(const CellFormat&, const CellFormat&) = default;
+};
+
+// The picture of a picture cell: the file's bytes as read, and its size in pixels as the
+// program's picture decoder found it (base/picture_decoder.h), so that the core can place it
+// without decoding it. A picture cell shows it centred, stretched to the cell and keeping its
+// proportions.
+struct SheetPicture {
+  std::string bytes;
+  int width = 0;
+  int height = 0;
+
+  friend bool operator==(const SheetPicture&, const SheetPicture&) = default;
 };
 
 // What a style call changes: every field that holds a value is set on the block, the others are

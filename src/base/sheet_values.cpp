@@ -211,6 +211,7 @@ std::string Sheet::Data::FormatValue(const CellValue& v, const CellFormat& forma
       return v.number != 0 ? "1" : "0";
     case CellKind::Text:
     case CellKind::StaticText:
+    case CellKind::Picture:
       break;
   }
   return GeneralNumber(v.number);
@@ -225,7 +226,10 @@ std::string Sheet::Data::Display(int c, int r) const {
     if (c == 0 && r >= 1 && autoRowHeadings) return std::to_string(r);
     return {};
   }
-  return FormatValue(ValueAt(c, r, 0), FormatAt(c, r));
+  const CellFormat& format = FormatAt(c, r);
+  // A picture cell keeps its text but shows only its picture.
+  if (format.kind == CellKind::Picture) return {};
+  return FormatValue(ValueAt(c, r, 0), format);
 }
 
 // ---- Sheet: values

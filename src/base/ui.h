@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/sheet_types.h"  // FontSpec and Rgb of the font dialog
+
 namespace tavri {
 
 enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
@@ -74,6 +76,19 @@ struct PrintChoice {
   double paperHeight = 0;
 };
 
+// The font dialog's preset: the font and the text colour, with screen and printer fonts and the
+// effects (underline, strikethrough, colour) offered.
+struct FontDialogRequest {
+  FontSpec font;
+  Rgb colour = kRgbBlack;
+};
+
+// The font dialog's answer; the colour is what the dialog's colour choice shows.
+struct FontChoice {
+  FontSpec font;
+  Rgb colour = kRgbBlack;
+};
+
 // Long work reports through this narrower port; pure functions take it instead of Ui.
 class Progress {
  public:
@@ -110,6 +125,11 @@ class Ui : public Progress {
   virtual std::optional<std::string> FolderDialog(const std::string& title, const std::string& start) = 0;
   // What to print and where, or nothing on Cancel.
   virtual std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest& request) = 0;
+  // The font chosen, or nothing on Cancel; a Ui without a font dialog answers Cancel.
+  virtual std::optional<FontChoice> FontDialog(const FontDialogRequest& request) {
+    (void)request;
+    return std::nullopt;
+  }
   // The hourglass while true.
   virtual void SetBusy(bool busy) { (void)busy; }
 };

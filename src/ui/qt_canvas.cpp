@@ -1,6 +1,8 @@
 #include "ui/qt_canvas.h"
 
+#include <QByteArray>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPagedPaintDevice>
 
 #include <algorithm>
@@ -156,6 +158,18 @@ void QtCanvas::Box(double x1, double y1, double x2, double y2) { painter_.drawRe
 
 void QtCanvas::FillBox(double x1, double y1, double x2, double y2, Rgb colour) {
   painter_.fillRect(MapRect(x1, y1, x2, y2), ToQColor(colour));
+}
+
+void QtCanvas::Picture(double x1, double y1, double x2, double y2, const SheetPicture& picture) {
+  const QRectF target = MapRect(x1, y1, x2, y2);
+  if (target.isEmpty() || OffDevice(target)) return;
+  const QImage image = QImage::fromData(
+      QByteArray::fromRawData(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size())));
+  if (image.isNull()) return;
+  painter_.save();
+  painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter_.drawImage(target, image);
+  painter_.restore();
 }
 
 void QtCanvas::Circle(double cx, double cy, double radius) {

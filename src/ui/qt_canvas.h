@@ -38,6 +38,7 @@ class QtCanvas : public Canvas {
   void Text(double x, double y, const std::string& text) override;
   double TextWidth(const std::string& text) override;
   double TextHeight() override;
+  void Picture(double x1, double y1, double x2, double y2, const SheetPicture& picture) override;
   void SetClip(double x1, double y1, double x2, double y2) override;
   void ClearClip() override;
   void NewPage() override;

@@ -1,11 +1,14 @@
 #include "ui/qt_ui.h"
 
+#include "ui/qt_canvas.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -163,6 +166,27 @@ std::optional<std::string> QtUi::FolderDialog(const std::string& title, const st
   QString r = QFileDialog::getExistingDirectory(parent_, ToQt(title), ToQt(start));
   if (r.isEmpty()) return std::nullopt;
   return FromQt(r);
+}
+
+std::optional<FontChoice> QtUi::FontDialog(const FontDialogRequest& rq) {
+  QFont initial(QtFontFamily(rq.font.name));
+  initial.setPointSizeF(rq.font.size);
+  initial.setBold(rq.font.bold);
+  initial.setItalic(rq.font.italic);
+  initial.setUnderline(rq.font.underline);
+  initial.setStrikeOut(rq.font.strikeout);
+  bool ok = false;
+  const QFont f = QFontDialog::getFont(&ok, initial, parent_);
+  if (!ok) return std::nullopt;
+  FontChoice choice;
+  choice.font.name = FromQt(f.family());
+  choice.font.size = static_cast<float>(f.pointSizeF());
+  choice.font.bold = f.bold();
+  choice.font.italic = f.italic();
+  choice.font.underline = f.underline();
+  choice.font.strikeout = f.strikeOut();
+  choice.colour = rq.colour;
+  return choice;
 }
 
 std::optional<PrintChoice> QtUi::PrinterDialog(const PrintDialogRequest& rq) {

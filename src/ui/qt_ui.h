@@ -28,6 +28,8 @@ class QtUi : public Ui {
   std::optional<FileChoice> FileDialogChoice(const FileDialogRequest& request) override;
   std::optional<std::string> FolderDialog(const std::string& title, const std::string& start) override;
   std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest& request) override;
+  // QFontDialog, preset from the request; it offers no colour, so the answer keeps the preset's.
+  std::optional<FontChoice> FontDialog(const FontDialogRequest& request) override;
   void SetBusy(bool busy) override;
   void SetStatus(const std::string& text) override;
   void Yield() override;

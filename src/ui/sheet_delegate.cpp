@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -125,6 +127,25 @@ void DrawBorders(QPainter* p, const CellStyle& s, const QRect& r) {
   if (int w = LineWidth(s.borderBottom)) p->fillRect(QRect(r.left(), r.bottom() + 1 - w, r.width(), w), colour);
 }
 
+// A picture cell's picture, stretched to the cell keeping its proportions and centred. Decoded
+// pictures are kept in the pixmap cache by their bytes, so scrolling decodes nothing again.
+void DrawPicture(QPainter* p, const SheetPicture& picture, const QRect& cell) {
+  const PictureRect fit = FitPicture(picture, cell.left(), cell.top(), cell.width(), cell.height());
+  if (fit.x2 <= fit.x1) return;
+  const QByteArray bytes =
+      QByteArray::fromRawData(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size()));
+  const QString key = QStringLiteral("tavri-sheet-picture-%1-%2").arg(qHash(bytes)).arg(bytes.size());
+  QPixmap pixmap;
+  if (!QPixmapCache::find(key, &pixmap)) {
+    if (!pixmap.loadFromData(bytes)) return;
+    QPixmapCache::insert(key, pixmap);
+  }
+  p->save();
+  p->setRenderHint(QPainter::SmoothPixmapTransform);
+  p->drawPixmap(QRectF(fit.x1, fit.y1, fit.x2 - fit.x1, fit.y2 - fit.y1), pixmap, QRectF(pixmap.rect()));
+  p->restore();
+}
+
 // The next shown column right of c within what the table shows, or 0.
 int NextShownCol(const SheetTable* table, int c) {
   const int last = table->LastShownCol();
@@ -163,6 +184,8 @@ void SheetDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
   bool crossedFromRight = false;
   if (look.style.format.kind == CellKind::CheckBox) {
     DrawCheckBox(p, table, look, cell);
+  } else if (look.style.format.kind == CellKind::Picture) {
+    if (const SheetPicture* picture = sheet.Picture(c, r)) DrawPicture(p, *picture, cell);
   } else if (!look.text.empty()) {
     p->setFont(ToQFont(look.style.font));
     if (look.style.multiLine) {

@@ -26,6 +26,7 @@ TEST(RuntimeErrorTest, NumbersAndDescriptionsAreFrozen) {
       {70, "Permission denied"},
       {75, "Path/File access error"},
       {76, "Path not found"},
+      {481, "Invalid picture"},
       {3010, "Table already exists."},
       {3030, "Not a valid table name."},
   };

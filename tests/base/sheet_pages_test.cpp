@@ -180,6 +180,30 @@ TEST(SheetPages, HiddenRowsAndColumnsAndPageBreaksShapeThePages) {
   EXPECT_TRUE(HasText(canvas, "R5C1", 2));
 }
 
+// A picture row prints its picture centred in the cell at the picture's proportions, and its
+// height counts in the pagination.
+TEST(SheetPages, APictureRowPrintsItsPictureCentredAndProportional) {
+  ReportSheet report(25, 1);
+  report.sheet.SetColWidth(1, 11300 / kCharW);
+  report.sheet.SetRowHeight(3, 1925);
+  report.sheet.SetPicture(Block::Cell(1, 3), SheetPicture{"BMP", 400, 200});
+  SheetPages pages(report.sheet);
+  EXPECT_EQ(pages.nextPageTop(1), 10);  // 2 + 1925 / 1440 + ... : rows 1..9 fill the page
+  RecordingCanvas canvas;
+  pages.Print(canvas, kToday);
+  EXPECT_FALSE(HasText(canvas, "R3C1"));
+  std::vector<CanvasCall> pics = canvas.Calls(CanvasOp::Picture);
+  ASSERT_EQ(pics.size(), 1u);
+  const CanvasCall& pic = pics[0];
+  EXPECT_EQ(pic.text, "BMP");
+  const double x1 = pic.args[0], y1 = pic.args[1], x2 = pic.args[2], y2 = pic.args[3];
+  EXPECT_NEAR(y2 - y1, 1925, 1e-6);                 // full height of the row
+  EXPECT_NEAR((x2 - x1) / (y2 - y1), 2.0, 1e-9);    // proportions kept
+  const double colW = report.sheet.ColWidthTwips(1);
+  EXPECT_NEAR(x1 + x2, colW, 1e-6);                 // centred across the column
+  EXPECT_NEAR(y1, 2 * 1440, 1e-6);                  // below rows 1 and 2
+}
+
 TEST(SheetPages, HeadingsGridLinesAndBorderPrintWhenAskedFor) {
   ReportSheet report(5);
   PrintSettings& p = report.sheet.Print();

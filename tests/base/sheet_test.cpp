@@ -510,5 +510,66 @@ TEST(SheetPrintSettings, KeptWithTheSheet) {
   EXPECT_TRUE(sheet.Print().header.empty());
 }
 
+// A picture cell keeps its text unseen and its picture through the row moves; a format makes it
+// an ordinary cell again and ClearAll forgets the pictures.
+TEST(SheetPictures, APictureCellKeepsItsTextAndFollowsItsRow) {
+  Sheet sheet(1, 4);
+  sheet.SetFormat(Block::Cols(1, 1), CellFormat::Text(154));
+  for (int r = 1; r <= 4; ++r) sheet.SetText(1, r, "line " + std::to_string(r));
+  sheet.SetPicture(Block::Cell(1, 2), SheetPicture{"PIC", 40, 30});
+
+  ASSERT_NE(sheet.Picture(1, 2), nullptr);
+  EXPECT_EQ(*sheet.Picture(1, 2), (SheetPicture{"PIC", 40, 30}));
+  EXPECT_EQ(sheet.Format(1, 2).kind, CellKind::Picture);
+  EXPECT_EQ(sheet.Value(1, 2).text, "line 2");
+  EXPECT_EQ(sheet.DisplayText(1, 2), "");
+  EXPECT_FALSE(sheet.CanEdit(1, 2));
+  EXPECT_EQ(sheet.Picture(1, 1), nullptr);
+  EXPECT_EQ(sheet.Format(1, 1).kind, CellKind::Text);
+
+  // A paste passes over the picture cell.
+  sheet.SetActiveCell(1, 1);
+  sheet.PasteText("a\r\nb\r\nc\r\n");
+  EXPECT_EQ(sheet.Value(1, 2).text, "line 2");
+  EXPECT_EQ(sheet.DisplayText(1, 3), "c");
+
+  sheet.InsertRows(1);
+  EXPECT_EQ(sheet.Picture(1, 2), nullptr);
+  ASSERT_NE(sheet.Picture(1, 3), nullptr);
+  EXPECT_EQ(sheet.Picture(1, 3)->bytes, "PIC");
+  sheet.DeleteRows(1, 2);
+  ASSERT_NE(sheet.Picture(1, 1), nullptr);
+
+  sheet.SetPicture(Block::Cell(1, 2), SheetPicture{"TWO", 1, 1});
+  EXPECT_EQ(sheet.Picture(1, 1)->bytes, "PIC");
+  EXPECT_EQ(sheet.Picture(1, 2)->bytes, "TWO");
+
+  sheet.SetFormat(Block::Cell(1, 1), CellFormat::Text());
+  EXPECT_EQ(sheet.Picture(1, 1), nullptr);
+  EXPECT_EQ(sheet.DisplayText(1, 1), "line 2");
+
+  sheet.ClearAll();
+  EXPECT_EQ(sheet.Picture(1, 2), nullptr);
+}
+
+TEST(SheetPictures, FitPictureStretchesKeepingProportionsAndCentres) {
+  struct Case {
+    SheetPicture picture;
+    PictureRect want;
+  } cases[] = {
+      {{"", 200, 100}, {0, 25, 100, 75}},     // wide: full width
+      {{"", 100, 200}, {25, 0, 75, 100}},     // tall: full height
+      {{"", 10, 10}, {0, 0, 100, 100}},       // small pictures grow
+      {{"", 0, 10}, {0, 0, 0, 0}},            // no size: nothing
+  };
+  for (const Case& c : cases) {
+    const PictureRect got = FitPicture(c.picture, 0, 0, 100, 100);
+    EXPECT_DOUBLE_EQ(got.x1, c.want.x1);
+    EXPECT_DOUBLE_EQ(got.y1, c.want.y1);
+    EXPECT_DOUBLE_EQ(got.x2, c.want.x2);
+    EXPECT_DOUBLE_EQ(got.y2, c.want.y2);
+  }
+}
+
 }  // namespace
 }  // namespace tavri

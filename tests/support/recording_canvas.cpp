@@ -91,6 +91,10 @@ void RecordingCanvas::Text(double x, double y, const std::string& text) {
   c.colour = textColour_;
 }
 
+void RecordingCanvas::Picture(double x1, double y1, double x2, double y2, const SheetPicture& picture) {
+  Log(CanvasOp::Picture, {x1, y1, x2, y2}).text = picture.bytes;
+}
+
 double RecordingCanvas::TextWidth(const std::string& text) {
   return static_cast<double>(CodePoints(text)) * 0.5 * font_.size * unitsPerPoint_ * std::fabs(UserPerDeviceX());
 }

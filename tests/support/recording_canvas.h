@@ -12,14 +12,14 @@
 namespace tavri {
 
 enum class CanvasOp {
-  Scale, Pen, Fill, Mode, Font, TextColour, Line, Box, FillBox, Circle, Text, Clip, ClearClip, NewPage
+  Scale, Pen, Fill, Mode, Font, TextColour, Line, Box, FillBox, Circle, Text, Clip, ClearClip, NewPage, Picture
 };
 
 struct CanvasCall {
   CanvasOp op = CanvasOp::Line;
   int page = 1;              // from 1; NewPage() starts the next
   std::vector<double> args;  // the call's numbers, in its order
-  std::string text;          // Text()
+  std::string text;          // Text(); Picture(): the picture's bytes
   Rgb colour;                // the colour given, or for Text() the text colour
   double penWidth = 1;       // the pen's width at the call
   Rgb fillColour;            // the fill colour at the call
@@ -57,6 +57,7 @@ class RecordingCanvas : public Canvas {
   void Text(double x, double y, const std::string& text) override;
   double TextWidth(const std::string& text) override;
   double TextHeight() override;
+  void Picture(double x1, double y1, double x2, double y2, const SheetPicture& picture) override;
   void SetClip(double x1, double y1, double x2, double y2) override;
   void ClearClip() override;
   void NewPage() override;

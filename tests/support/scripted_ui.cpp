@@ -104,6 +104,22 @@ std::optional<PrintChoice> ScriptedUi::PrinterDialog(const PrintDialogRequest& r
   return r;
 }
 
+ScriptedUi& ScriptedUi::Font(std::optional<FontChoice> choice) {
+  fonts_.push_back(std::move(choice));
+  return *this;
+}
+
+std::optional<FontChoice> ScriptedUi::FontDialog(const FontDialogRequest& request) {
+  fontDialogs.push_back(request);
+  if (fonts_.empty()) {
+    ADD_FAILURE() << "Unexpected font dialog";
+    return std::nullopt;
+  }
+  auto r = fonts_.front();
+  fonts_.pop_front();
+  return r;
+}
+
 std::vector<std::string> ScriptedUi::Texts() const {
   std::vector<std::string> t;
   for (auto& b : boxes) t.push_back(b.text);

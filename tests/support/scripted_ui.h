@@ -35,6 +35,7 @@ class ScriptedUi : public Ui {
   ScriptedUi& File(std::optional<std::string> path, int filterIndex = 0);
   ScriptedUi& Folder(std::optional<std::string> path);         // nothing = Cancel
   ScriptedUi& Printer(std::optional<PrintChoice> choice);      // nothing = Cancel
+  ScriptedUi& Font(std::optional<FontChoice> choice);          // nothing = Cancel
   // Answer every box not otherwise answered with this button (corruption tests).
   void AnswerAllWith(tavri::Answer a) { answerAll_ = a; }
 
@@ -46,6 +47,7 @@ class ScriptedUi : public Ui {
   std::optional<FileChoice> FileDialogChoice(const FileDialogRequest& request) override;
   std::optional<std::string> FolderDialog(const std::string& title, const std::string& start) override;
   std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest& request) override;
+  std::optional<FontChoice> FontDialog(const FontDialogRequest& request) override;
   void SetBusy(bool busy) override { busy_ += busy ? 1 : -1; }
   void SetStatus(const std::string& text) override { statuses.push_back(text); }
 
@@ -54,13 +56,15 @@ class ScriptedUi : public Ui {
   std::vector<LoggedPrompt> prompts;
   std::vector<FileDialogRequest> fileDialogs;
   std::vector<PrintDialogRequest> printerDialogs;
+  std::vector<FontDialogRequest> fontDialogs;
   std::vector<std::string> statuses;
 
   std::vector<std::string> Texts() const;
   // The texts of the boxes shown since the last call, then forgets them.
   std::vector<std::string> TakeTexts();
   bool AllAnswersUsed() const {
-    return answers_.empty() && inputs_.empty() && files_.empty() && folders_.empty() && printers_.empty();
+    return answers_.empty() && inputs_.empty() && files_.empty() && folders_.empty() && printers_.empty() &&
+           fonts_.empty();
   }
   int BusyDepth() const { return busy_; }
 
@@ -70,6 +74,7 @@ class ScriptedUi : public Ui {
   std::deque<std::pair<std::optional<std::string>, int>> files_;
   std::deque<std::optional<std::string>> folders_;
   std::deque<std::optional<PrintChoice>> printers_;
+  std::deque<std::optional<FontChoice>> fonts_;
   std::optional<tavri::Answer> answerAll_;
   size_t taken_ = 0;
   int busy_ = 0;
