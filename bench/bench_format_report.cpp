@@ -1,12 +1,17 @@
 // The Format Report document: a report text of 100,000 lines read into spFormat (goal under
-// 300 ms) and the page check of a 30,000-line report on the grid's own pages (goal under 50 ms).
+// 300 ms), the page check of a 30,000-line report on the grid's own pages (goal under 50 ms), and
+// Hilght Each Page Top on a formatted 12,000-row report, pagination included (goal under 50 ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "base/ui.h"
+#include "output/format_editor.h"
 #include "output/format_report.h"
 #include "output/page_check.h"
 #include "base/sheet_pages.h"
@@ -57,5 +62,51 @@ void BM_PageCheck(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PageCheck)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// Answers every box with OK and every dialog with Cancel.
+class QuietUi : public Ui {
+ public:
+  Answer MsgBox(const std::string&, MsgStyle, const std::string&) override { return Answer::OK; }
+  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&,
+                                      InputPlacement) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> FileDialog(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
+  std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest&) override { return std::nullopt; }
+  std::optional<FontChoice> FontDialog(const FontDialogRequest&) override { return std::nullopt; }
+};
+
+// A formatted report of `rows` rows: a title font every 40 rows, shaded blocks, 20 picture rows
+// and a page break every 500 rows, marked up to 200 page tops.
+void BM_HilghtEachPageTop(benchmark::State& state) {
+  FormatReportDoc doc;
+  Sheet& g = doc.Load();
+  const int rows = static_cast<int>(state.range(0));
+  SetReportRows(g, std::vector<std::string>(static_cast<size_t>(rows), "  189             851   43.72        37,206"));
+  for (int r = 1; r <= rows; r += 40) {
+    g.SetFontName(Block::Cell(1, r), "Arial");
+    g.SetFontSize(Block::Cell(1, r), 12);
+    g.SetBold(Block::Cell(1, r), true);
+    g.SetBackColor(Block::Range(1, r + 1, 1, std::min(rows, r + 3)), kShadeColour);
+  }
+  for (int i = 0; i < 20; ++i) {
+    const int r = 17 + i * (rows / 20);
+    g.SetPicture(Block::Cell(1, r), SheetPicture{std::string(3000, 'x'), 640, 480});
+    g.SetRowHeight(r, kPhotoRowTwips);
+  }
+  for (int r = 500; r <= rows; r += 500) g.SetPageBreakBefore(r, true);
+  QuietUi ui;
+  FormatEditorState st;
+  FormatEditor e{g, ui, st, 200, nullptr};
+  int marked = 0;
+  for (auto _ : state) {
+    HilghtEachPageTop(e);
+    marked = st.PageTopCount();
+    RestorePageTopColours(g, st);
+  }
+  state.counters["pageTops"] = marked;
+}
+BENCHMARK(BM_HilghtEachPageTop)->Arg(12000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,7 +21,9 @@
 namespace tavri {
 
 FIWindowHost Form1::FIHost() {
-  if (!formatReport_) formatReport_ = new FormatReportWindows(this);
+  if (!formatReport_)
+    formatReport_ = new FormatReportWindows(
+        this, FormatReportHost{session_, ui_, [this]() -> ReportPrinter* { return &ReportCtx().printer; }});
   if (!documents_) documents_ = new QtDocumentOutput(this);
   FIWindowHost host{session_,
                     ui_,

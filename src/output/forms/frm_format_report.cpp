@@ -1,9 +1,20 @@
 #include "output/forms/frm_format_report.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 
+#include "base/ui.h"
+#include "session/session.h"
 #include "ui/sheet_view.h"
 
 namespace tavri {
@@ -12,10 +23,12 @@ namespace {
 
 int Px(const QWidget* w, double twips) { return static_cast<int>(twips * w->logicalDpiX() / 1440.0 + 0.5); }
 
+constexpr int kButtonGap = 12;
+
 }  // namespace
 
-FrmFormatReport::FrmFormatReport(QWidget* parent)
-    : QMainWindow(parent, Qt::Window) {
+FrmFormatReport::FrmFormatReport(QWidget* parent, const FormatReportHost& host)
+    : QMainWindow(parent, Qt::Window), host_(host) {
   setObjectName("frmFormatReport");
   setWindowTitle("Format Report");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -23,20 +36,221 @@ FrmFormatReport::FrmFormatReport(QWidget* parent)
   setCentralWidget(body);
   view_ = new SheetView(spFormat_, body);
   view_->setObjectName("spFormat");
+  spFormat_.SetEvents(this);
   // The load step measures column 1 with the view's fonts.
   SetUpFormatGrid(spFormat_);
+  BuildControls();
   resize(1024, 720);
   LayOutGrid();
 }
 
 FrmFormatReport::~FrmFormatReport() {
+  spFormat_.SetEvents(nullptr);
   // The view goes before the grid it shows.
   delete view_;
   view_ = nullptr;
 }
 
+void FrmFormatReport::BuildControls() {
+  QMenu* file = menuBar()->addMenu("File");
+  file->setObjectName("mnuFile");
+  auto item = [this, file](const char* name, const char* caption, void (FrmFormatReport::*run)()) {
+    QAction* a = file->addAction(caption);
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, this, [this, run] { (this->*run)(); });
+  };
+  item("mnuSave", "Save Report with Formatting", &FrmFormatReport::SaveCmd);
+  item("mnuPrintPreview", "Print Preview", &FrmFormatReport::PrintPreviewCmd);
+  item("mnuPrint", "Print", &FrmFormatReport::PrintCmd);
+  QAction* exit = file->addAction("Exit Format Report");
+  exit->setObjectName("mnuExit");
+  connect(exit, &QAction::triggered, this, [this] { close(); });
+
+  // The pop-up menu is not on the menu bar: it shows only at a right click on the grid.
+  mnuEdit_ = new QMenu("Edit ", this);
+  mnuEdit_->setObjectName("mnuEdit");
+  QAction* copy = mnuEdit_->addAction("Copy");
+  copy->setObjectName("mnuCopy");
+  connect(copy, &QAction::triggered, this, [this] { ClipboardCopy(); });
+  QAction* paste = mnuEdit_->addAction("Paste");
+  paste->setObjectName("mnuPaste");
+  connect(paste, &QAction::triggered, this, [this] { ClipboardPaste(); });
+
+  buttons_ = new QWidget(centralWidget());
+  buttons_->setObjectName("fraButtons");
+  auto* grid = new QGridLayout(buttons_);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(kButtonGap);
+  grid->setVerticalSpacing(6);
+  int row = 0;
+  auto button = [this, grid, &row](const char* name, const char* caption, int col, auto run) {
+    auto* b = new QPushButton(caption, buttons_);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, run);
+    grid->addWidget(b, row, col);
+    if (col == 1) ++row;
+    return b;
+  };
+  button("cmdAlignLeft", "Left Align", 0, [this] { RunBlock(BlockCommand::AlignLeft); });
+  button("CmdAlignRight", "Right Align", 1, [this] { RunBlock(BlockCommand::AlignRight); });
+  button("cmdCenter", "Center", 0, [this] { RunBlock(BlockCommand::Center); });
+  button("cmdFontSize", "FONTS ", 1, [this] { Fonts(); });
+  button("cmdBorder", "BORDER Area", 0, [this] { RunBlock(BlockCommand::Border); });
+  button("cmdUndoBorder", "Remove Border", 1, [this] { RunBlock(BlockCommand::RemoveBorder); });
+  button("cmdShadeArea", "SHADE Area ", 0, [this] { RunBlock(BlockCommand::Shade); });
+  button("cmdUndoShade", "Remove Shading", 1, [this] { RunBlock(BlockCommand::RemoveShading); });
+  button("cmdInsertRow", "Insert Row", 0, [this] { InsertRowCmd(); });
+  button("cmdDelete", "Delete Row", 1, [this] { DeleteRowCmd(); });
+  button("CmdCopy", "Copy", 0, [this] { CopyCmd(); });
+  button("cmdPaste", "Paste", 1, [this] { PasteCmd(); });
+  cmdRestoreRow_ = new QPushButton("Restore Last Del or Paste", buttons_);
+  cmdRestoreRow_->setObjectName("cmdRestoreRow");
+  cmdRestoreRow_->setAutoDefault(false);
+  cmdRestoreRow_->setEnabled(false);
+  connect(cmdRestoreRow_, &QPushButton::clicked, this, [this] { RestoreCmd(); });
+  grid->addWidget(cmdRestoreRow_, row++, 0, 1, 2);
+  button("cmdPhoto", "Add Photo", 0, [this] { Photo(); });
+  button("cmdHiLite", "Hilght Each Page Top", 1, [this] { HiliteCmd(); });
+  button("cmdPageBreak", "Insert Page Break", 0, [this] { PageBreakCmd(true); });
+  button("CmdDeletePageBreak", "Delete Page Break", 1, [this] { PageBreakCmd(false); });
+  auto* setUp = new QPushButton(" Orientation       Margins     Head/Foot Zoom mode", buttons_);
+  setUp->setObjectName("cmdSetUp");
+  setUp->setAutoDefault(false);
+  connect(setUp, &QPushButton::clicked, this, [this] { SetUpCmd(); });
+  grid->addWidget(setUp, row++, 0, 1, 2);
+  buttons_->adjustSize();
+}
+
+FormatEditor FrmFormatReport::Editor() {
+  return FormatEditor{spFormat_, host_.ui, state_, host_.s.model.Header.MaxFIPages, &decoder_};
+}
+
+void FrmFormatReport::Done() {
+  if (cmdRestoreRow_) cmdRestoreRow_->setEnabled(state_.restoreEnabled);
+  Refresh();
+}
+
 void FrmFormatReport::Refresh() {
   if (view_) view_->SyncNow();
+}
+
+void FrmFormatReport::RunBlock(BlockCommand command) {
+  FormatEditor e = Editor();
+  RunBlockCommand(e, command);
+  Done();
+}
+
+void FrmFormatReport::Fonts() {
+  FormatEditor e = Editor();
+  ChangeFonts(e);
+  Done();
+}
+
+void FrmFormatReport::Photo() {
+  FormatEditor e = Editor();
+  AddPhoto(e);
+  Done();
+}
+
+void FrmFormatReport::InsertRowCmd() {
+  FormatEditor e = Editor();
+  InsertRow(e);
+  Done();
+}
+
+void FrmFormatReport::DeleteRowCmd() {
+  FormatEditor e = Editor();
+  DeleteRows(e);
+  Done();
+}
+
+void FrmFormatReport::CopyCmd() {
+  FormatEditor e = Editor();
+  CopyRows(e);
+  Done();
+}
+
+void FrmFormatReport::PasteCmd() {
+  FormatEditor e = Editor();
+  PasteRows(e);
+  Done();
+}
+
+void FrmFormatReport::RestoreCmd() {
+  FormatEditor e = Editor();
+  RestoreLastDelOrPaste(e);
+  Done();
+}
+
+void FrmFormatReport::PageBreakCmd(bool insert) {
+  FormatEditor e = Editor();
+  if (insert) InsertPageBreak(e);
+  else DeletePageBreak(e);
+  Done();
+}
+
+void FrmFormatReport::HiliteCmd() {
+  FormatEditor e = Editor();
+  HilghtEachPageTop(e);
+  Done();
+}
+
+void FrmFormatReport::SetUpCmd() {
+  RestorePageTopColours(spFormat_, state_);
+  Done();
+  if (showPageSetup) showPageSetup();
+  Refresh();
+}
+
+void FrmFormatReport::SaveCmd() {
+  FormatEditor e = Editor();
+  SaveReportWithFormatting(e);
+  Done();
+}
+
+void FrmFormatReport::PrintPreviewCmd() {
+  RestorePageTopColours(spFormat_, state_);
+  // A cell being edited is ended first, so the preview shows what was typed.
+  if (spFormat_.IsEditing()) {
+    spFormat_.SetActiveCell(spFormat_.ActiveCol(), spFormat_.ActiveRow());
+    host_.ui.Yield();
+  }
+  Done();
+  if (showPreview) showPreview();
+}
+
+void FrmFormatReport::PrintCmd() {
+  RestorePageTopColours(spFormat_, state_);
+  Done();
+  if (showPrintDialog) showPrintDialog();
+}
+
+void FrmFormatReport::ClipboardCopy() {
+  std::optional<Block> block = spFormat_.SelectedBlock();
+  if (!block) block = Block::Cell(spFormat_.ActiveCol(), spFormat_.ActiveRow());
+  QGuiApplication::clipboard()->setText(QString::fromStdString(spFormat_.CopyText(*block)));
+}
+
+void FrmFormatReport::ClipboardPaste() {
+  if (const std::optional<Block> block = spFormat_.SelectedBlock()) {
+    const int c = block->WholeRows() ? 1 : std::max(1, std::min(block->c1, block->c2));
+    const int r = block->WholeCols() ? 1 : std::max(1, std::min(block->r1, block->r2));
+    spFormat_.SetActiveCell(c, r);
+  }
+  spFormat_.PasteText(QGuiApplication::clipboard()->text().toStdString());
+  Refresh();
+}
+
+void FrmFormatReport::Activated() {
+  FormatEditor e = Editor();
+  ActivateEditor(e);
+  Done();
+}
+
+void FrmFormatReport::MouseUp(int button, int shift) {
+  if (button != kMouseRight || shift != 0 || !mnuEdit_) return;
+  mnuEdit_->popup(QCursor::pos());
 }
 
 void FrmFormatReport::LayOutGrid() {
@@ -45,6 +259,10 @@ void FrmFormatReport::LayOutGrid() {
   // The grid control is as wide as column 1 and 720 twips more; the window keeps it whole.
   const int width = std::min(Px(this, FormatGridWidthTwips(spFormat_)), std::max(body->width(), 1));
   view_->setGeometry(0, 0, width, body->height());
+  if (buttons_) {
+    const QSize size = buttons_->sizeHint();
+    buttons_->setGeometry(width + kButtonGap, kButtonGap, size.width(), size.height());
+  }
 }
 
 void FrmFormatReport::resizeEvent(QResizeEvent* event) {
@@ -52,8 +270,30 @@ void FrmFormatReport::resizeEvent(QResizeEvent* event) {
   LayOutGrid();
 }
 
+void FrmFormatReport::closeEvent(QCloseEvent* event) {
+  FormatEditor e = Editor();
+  if (CloseEditor(e, host_.s.writer.FormattedReportPath)) {
+    event->accept();
+  } else {
+    event->ignore();
+    Done();
+  }
+}
+
+bool FrmFormatReport::event(QEvent* e) {
+  // Returning from the window's own message boxes and dialogs is no activation.
+  if (e->type() == QEvent::WindowDeactivate) {
+    QWidget* modal = QApplication::activeModalWidget();
+    returnFromBox_ = modal && modal != this;
+  } else if (e->type() == QEvent::WindowActivate) {
+    if (returnFromBox_) returnFromBox_ = false;
+    else Activated();
+  }
+  return QMainWindow::event(e);
+}
+
 Sheet& FormatReportWindows::Load() {
-  if (!window_) window_ = new FrmFormatReport(owner_);
+  if (!window_) window_ = new FrmFormatReport(owner_, host_);
   return window_->Grid();
 }
 

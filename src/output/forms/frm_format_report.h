@@ -1,47 +1,108 @@
-// frmFormatReport, the Format Report window: the report in the grid spFormat, shown as the
-// report writer loads it. This is the window's first form: it shows the document and closes
-// without a question; its editing commands come later.
+// frmFormatReport, the Format Report window: the report in the grid spFormat with the editor's
+// buttons beside it, the File menu and the grid's pop-up Edit menu. The commands are the core's
+// (output/format_editor.h); the window gathers the selection and shows what they did.
 //
 // FormatReportWindows is the report writer's way to it: the window made on first use (its load
 // step run on the grid once the grid's view measures it), shown maximised or hidden, and ended
 // when the user closes it, so the next use makes it anew.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include <QMainWindow>
 #include <QObject>
 #include <QPointer>
 
 #include "base/sheet.h"
+#include "output/format_editor.h"
 #include "output/format_report.h"
+#include "ui/qt_picture_decoder.h"
+
+class QAction;
+class QMenu;
+class QPushButton;
 
 namespace tavri {
 
+class ReportPrinter;
 class SheetView;
+class Ui;
+struct Session;
 
-class FrmFormatReport : public QMainWindow {
+// What the window works with: the session (the page limit, the formatted report's path), the
+// program's Ui and the printer port the print dialog prints through.
+struct FormatReportHost {
+  Session& s;
+  Ui& ui;
+  std::function<ReportPrinter*()> printer;
+};
+
+class FrmFormatReport : public QMainWindow, private SheetEvents {
   Q_OBJECT
  public:
-  explicit FrmFormatReport(QWidget* parent);
+  FrmFormatReport(QWidget* parent, const FormatReportHost& host);
   ~FrmFormatReport() override;
 
   Sheet& Grid() { return spFormat_; }
   SheetView* View() const { return view_; }
+  const FormatEditorState& EditorState() const { return state_; }
   // Shows what the grid holds now.
   void Refresh();
 
+  // The page set-up, preview and print windows; empty until they are provided.
+  std::function<void()> showPageSetup;
+  std::function<void()> showPreview;
+  std::function<void()> showPrintDialog;
+
+  // The editor's commands, as its buttons and menus run them.
+  void RunBlock(BlockCommand command);
+  void Fonts();
+  void Photo();
+  void InsertRowCmd();
+  void DeleteRowCmd();
+  void CopyCmd();
+  void PasteCmd();
+  void RestoreCmd();
+  void PageBreakCmd(bool insert);
+  void HiliteCmd();
+  void SetUpCmd();
+  void SaveCmd();
+  void PrintPreviewCmd();
+  void PrintCmd();
+  // The pop-up Edit menu's clipboard items.
+  void ClipboardCopy();
+  void ClipboardPaste();
+  // The window became active after another window of the program.
+  void Activated();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  void MouseUp(int button, int shift) override;
   void LayOutGrid();
+  void BuildControls();
+  FormatEditor Editor();
+  // After a command: the view shows the grid, Restore is enabled as the state says.
+  void Done();
 
+  FormatReportHost host_;
   Sheet spFormat_;
+  FormatEditorState state_;
+  QtPictureDecoder decoder_;
   SheetView* view_ = nullptr;
+  QWidget* buttons_ = nullptr;
+  QPushButton* cmdRestoreRow_ = nullptr;
+  QMenu* mnuEdit_ = nullptr;
+  bool returnFromBox_ = false;
 };
 
 class FormatReportWindows : public QObject, public FormatReportWindow {
  public:
-  explicit FormatReportWindows(QWidget* owner) : QObject(owner), owner_(owner) {}
+  FormatReportWindows(QWidget* owner, FormatReportHost host) : QObject(owner), owner_(owner), host_(std::move(host)) {}
 
   Sheet& Load() override;
   void ShowMaximized() override;
@@ -51,6 +112,7 @@ class FormatReportWindows : public QObject, public FormatReportWindow {
 
  private:
   QWidget* owner_;
+  FormatReportHost host_;
   QPointer<FrmFormatReport> window_;
 };
 

@@ -12,7 +12,9 @@
 #include <QTextDocument>
 
 #include "output/forms/qt_document_output.h"
+#include "session/session.h"
 #include "support/form_driver.h"
+#include "support/scripted_ui.h"
 #include "ui/sheet_view.h"
 
 namespace tavri {
@@ -20,9 +22,11 @@ namespace {
 
 int Twips(const QWidget* w, int px) { return static_cast<int>(px * 1440.0 / w->logicalDpiX() + 0.5); }
 
-TEST(FrmFormatReportForm, ShowsTheReportWithItsBoldRowsAndClosesWithoutAQuestion) {
+TEST(FrmFormatReportForm, ShowsTheReportWithItsBoldRowsAndClosesAfterItsQuestion) {
   QMainWindow owner;
-  FormatReportWindows windows(&owner);
+  Session s;
+  ScriptedUi ui;
+  FormatReportWindows windows(&owner, FormatReportHost{s, ui, {}});
   EXPECT_EQ(windows.Window(), nullptr);
   Sheet& g = windows.Load();
   FrmFormatReport* w = windows.Window();
@@ -55,8 +59,13 @@ TEST(FrmFormatReportForm, ShowsTheReportWithItsBoldRowsAndClosesWithoutAQuestion
   windows.Hide();
   EXPECT_FALSE(w->isVisible());
   windows.ShowMaximized();
-  // Closing ends the window; the next use makes it anew, empty.
+  // Closing asks first; No ends the window and the next use makes it anew, empty.
+  ui.Answer(Answer::Cancel);
+  EXPECT_FALSE(w->close());
+  EXPECT_TRUE(w->isVisible());
+  ui.Answer(Answer::No);
   EXPECT_TRUE(w->close());
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>(2, std::string(kCloseQuestion)));
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(windows.Window(), nullptr);
   Sheet& fresh = windows.Load();
