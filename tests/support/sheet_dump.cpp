@@ -31,6 +31,7 @@ const char* KindName(CellKind k) {
     case CellKind::Number: return "number";
     case CellKind::Currency: return "currency";
     case CellKind::CheckBox: return "check";
+    case CellKind::Picture: return "picture";
   }
   return "?";
 }
