@@ -33,6 +33,7 @@ namespace {
 struct Window {
   Window() : windows(&owner, FormatReportHost{s, ui, {}}) {
     s.model.Header.MaxFIPages = 200;
+    ui.AnswerAllWith(Answer::OK);
     Sheet& g = windows.Load();
     std::vector<std::string> lines;
     for (int r = 1; r <= 20; ++r) lines.push_back("line " + std::to_string(r));
@@ -140,7 +141,7 @@ TEST(FrmFormatReportEditor, ButtonsRunTheCommandsAndRestoreFollowsDeleteAndPaste
   win.w->Activated();
   EXPECT_FALSE(restore->isEnabled());
   EXPECT_EQ(win.g().Style(1, 1).backColor, kRgbWhite);
-  EXPECT_TRUE(win.ui.boxes.empty());
+  EXPECT_TRUE(win.ui.TakeTexts().empty());
 
   // The set-up button clears the marks before the dialog opens.
   bool setUpShown = false;
