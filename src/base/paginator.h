@@ -26,6 +26,8 @@ struct PageMargins {
 struct PaperSize {
   double width = 12240;
   double height = 15840;
+
+  friend bool operator==(const PaperSize&, const PaperSize&) = default;
 };
 
 struct PrintRow {

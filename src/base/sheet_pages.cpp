@@ -158,6 +158,8 @@ void ApplyPrintChoice(PrintSettings& settings, const PrintChoice& choice) {
   settings.orientation = choice.landscape ? PrintOrientation::Landscape : PrintOrientation::Portrait;
 }
 
+SheetPages::SheetPages(const Sheet& sheet) : SheetPages(sheet, sheet.Print().paper) {}
+
 SheetPages::SheetPages(const Sheet& sheet, PaperSize paper)
     : sheet_(sheet),
       settings_(sheet.Print()),

@@ -41,8 +41,10 @@ void ApplyPrintChoice(PrintSettings& settings, const PrintChoice& choice);
 
 class SheetPages {
  public:
-  // The sheet and paper must outlive this object; it reads the sheet's print settings once.
-  explicit SheetPages(const Sheet& sheet, PaperSize paper = {});
+  // The sheet must outlive this object; it reads the sheet's print settings once. The pages are
+  // laid out on the settings' paper, or on the paper given.
+  explicit SheetPages(const Sheet& sheet);
+  SheetPages(const Sheet& sheet, PaperSize paper);
 
   const Paginator& paginator() const { return paginator_; }
   int pageCount() const { return paginator_.pageCount(); }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/paginator.h"
 #include "base/sheet_types.h"
 
 namespace tavri {
@@ -98,6 +99,13 @@ struct PrintSettings {
   // tie), shrinking only.
   bool smartFit = false;
   int copies = 1;
+  // The paper the sheet's pages are laid out on, unless the printing names another.
+  PaperSize paper;
+  // The header and footer as code texts (output/header_footer_code.h), kept by the Format Report
+  // document, whose printing turns them into `header` and `footer` before it paginates. Other
+  // sheets leave them empty and set `header` and `footer` themselves.
+  std::string headerCode;
+  std::string footerCode;
 
   static int Effective(int margin) { return margin < 0 ? kDefaultMargin : margin; }
 

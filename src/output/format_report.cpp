@@ -3,6 +3,7 @@
 #include "base/paths.h"
 #include "base/runtime_error.h"
 #include "base/text_lines.h"
+#include "output/header_footer_code.h"
 
 namespace tavri {
 
@@ -63,6 +64,17 @@ std::vector<std::string> ReadReportText(const std::string& path) {
   std::vector<std::string> lines = DecodeCp1252Lines(ReadWholeFile(path));
   if (lines.size() > static_cast<size_t>(kSheetMaxRows)) throw RuntimeError(kErrSubscript);
   return lines;
+}
+
+void ApplyHeaderFooterCodes(Sheet& spFormat) {
+  PrintSettings& print = spFormat.Print();
+  print.header = ParseHeaderFooterCode(print.headerCode);
+  print.footer = ParseHeaderFooterCode(print.footerCode);
+}
+
+SheetPages FormatReportPages(Sheet& spFormat) {
+  ApplyHeaderFooterCodes(spFormat);
+  return SheetPages(spFormat, spFormat.Print().paper);
 }
 
 std::vector<std::string> ReportRows(const Sheet& spFormat) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/sheet.h"
+#include "base/sheet_pages.h"
 
 namespace tavri {
 
@@ -59,6 +60,14 @@ void SetReportRows(Sheet& spFormat, const std::vector<std::string>& lines);
 // A report text file's lines (Windows-1252, CR LF or LF). Raises RuntimeError when the file
 // cannot be read or holds more lines than a grid has rows.
 std::vector<std::string> ReadReportText(const std::string& path);
+
+// The document's header and footer code texts turned into the print header and footer that the
+// pages draw and measure.
+void ApplyHeaderFooterCodes(Sheet& spFormat);
+// The document's printed pages: its codes applied first, on its own paper (Letter until Printer
+// Setup chooses another), so every count, mark, preview and printout of it agrees. Every
+// pagination of the document goes through here.
+SheetPages FormatReportPages(Sheet& spFormat);
 
 // The report's rows as they stand.
 std::vector<std::string> ReportRows(const Sheet& spFormat);

@@ -3,6 +3,7 @@
 #include "base/sheet.h"
 #include "base/sheet_pages.h"
 #include "base/ui.h"
+#include "output/format_report.h"
 
 namespace tavri {
 
@@ -33,8 +34,8 @@ std::string PageWarningText(int pages, int maxFIPages) {
          ".  If you would like to raise the maximum press Cancel.  If the page max is OK press OK.";
 }
 
-PageCheckOutcome RunPageCheck(Ui& ui, const Sheet& spFormat, int maxFIPages) {
-  const SheetPages pages(spFormat);
+PageCheckOutcome RunPageCheck(Ui& ui, Sheet& spFormat, int maxFIPages) {
+  const SheetPages pages = FormatReportPages(spFormat);
   const PageCount count = CountReportPages(maxFIPages, [&pages](int row) { return pages.nextPageTop(row); });
   if (count.kind == PageCheckKind::Exceeds) {
     ui.MsgBox(PageLimitText(maxFIPages));

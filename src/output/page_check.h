@@ -25,10 +25,10 @@ PageCount CountReportPages(int maxFIPages, const std::function<int(int)>& nextPa
 
 enum class PageCheckOutcome { Go, Exceeded, Cancelled };
 
-// The check on the grid's printed pages (its print settings, row heights and Letter paper) with
-// its messages: the refusal, the OK/Cancel warning, then the advice on page breaks. The caller
+// The check on the document's printed pages (FormatReportPages: its print settings, header and
+// footer codes, row heights and paper) with its messages: the refusal, the OK/Cancel warning, then the advice on page breaks. The caller
 // hides its windows on Exceeded and Cancelled.
-PageCheckOutcome RunPageCheck(Ui& ui, const Sheet& spFormat, int maxFIPages);
+PageCheckOutcome RunPageCheck(Ui& ui, Sheet& spFormat, int maxFIPages);
 
 std::string PageLimitText(int maxFIPages);
 std::string PageWarningText(int pages, int maxFIPages);

@@ -1,19 +1,29 @@
 // The formatted report file (.SS7): the Format Report grid saved whole, in a versioned text
 // format of the program's own.
 //
-// Version 1, UTF-8, one record a line, fields split by tabs; in texts a backslash, tab, CR and LF
-// are written as \\, \t, \r and \n:
+// UTF-8, one record a line, fields split by tabs; in texts a backslash, tab, CR and LF are written
+// as \\, \t, \r and \n. Version 2:
 //   TavriPro formatted report
-//   version    1
+//   version    2
+//   paper      width height                     twips, portrait
+//   column     width                            column 1, twips
 //   margins    left top right bottom             twips, -1 unset
 //   orientation default | portrait | landscape
 //   options    colHeaders rowHeaders border gridLines shadows color usedRangeOnly smartFit (0/1)
 //   range      all | block | page | pages  c1 r1 c2 r2  firstPage lastPage copies
-//   header | footer  line left|center|right text|page|date bold italic underline strikeout size font text
+//   headercode text                             the header and footer code texts
+//   footercode text
 //   rows       count
-//   row        bold text                        (count of them, in order)
+//   row        font size bold italic underline strikeout align back fore borders borderColour
+//              height pageBreak kind text      (count of them, in order)
+//   picture    width height bytes               after each row of kind picture
 //   end
-// A reader of a later version keeps reading version 1. Anything else is refused whole.
+// align general|left|center|right; colours RRGGBB in hex; borders four digits (left, top, right,
+// bottom: 0 none, 1 thin, 2 medium, 3 thick); height twips, 0 the grid's own; kind text or
+// picture (the text kept, unseen); a picture's size in pixels and the file's bytes in base64.
+// Version 1 held rows as "row bold text" and the header and footer as runs
+// ("header | footer  line left|center|right text|page|date bold italic underline strikeout size
+// font text"); it is still read. Anything else is refused whole.
 #pragma once
 
 #include <optional>
@@ -25,18 +35,48 @@
 
 namespace tavri {
 
-inline constexpr int kSs7Version = 1;
+inline constexpr int kSs7Version = 2;
 inline constexpr std::string_view kSs7Magic = "TavriPro formatted report";
 
+// One row of the document: its text and its cell in column 1. The defaults are a row as the load
+// step leaves it, which is all a version 1 file says beyond bold.
 struct Ss7Row {
   std::string text;
-  bool bold = false;
+  FontSpec font = Ss7RowFont();
+  HAlign align = HAlign::General;
+  Rgb back = kRgbWhite;
+  Rgb fore = kRgbBlack;
+  BorderLine borderLeft = BorderLine::None;
+  BorderLine borderTop = BorderLine::None;
+  BorderLine borderRight = BorderLine::None;
+  BorderLine borderBottom = BorderLine::None;
+  Rgb borderColor = kRgbBlack;
+  int height = 0;  // twips; 0 the grid's own
+  bool pageBreak = false;
+  // A picture row: the picture file's bytes and its size in pixels.
+  bool picture = false;
+  std::string pictureBytes;
+  int pictureWidth = 0;
+  int pictureHeight = 0;
+
+  static FontSpec Ss7RowFont() {
+    FontSpec f;
+    f.name = "Courier New";
+    return f;
+  }
+  static Ss7Row Plain(std::string text, bool bold = false) {
+    Ss7Row row;
+    row.text = std::move(text);
+    row.font.bold = bold;
+    return row;
+  }
   friend bool operator==(const Ss7Row&, const Ss7Row&) = default;
 };
 
 struct Ss7Document {
   std::vector<Ss7Row> rows;
-  PrintSettings print;
+  PrintSettings print;  // its header and footer runs are those of its code texts
+  int columnTwips = 11300;
   friend bool operator==(const Ss7Document&, const Ss7Document&) = default;
 };
 

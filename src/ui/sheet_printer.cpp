@@ -12,7 +12,7 @@
 namespace tavri {
 
 bool PrintSheet(const Sheet& sheet, const PrintChoice& target, const Date& today) {
-  PaperSize paper;
+  PaperSize paper = sheet.Print().paper;
   if (target.paperWidth > 0 && target.paperHeight > 0) paper = {target.paperWidth, target.paperHeight};
   SheetPages pages(sheet, paper);
   if (pages.PagesToPrint().empty()) return true;

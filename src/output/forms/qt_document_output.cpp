@@ -27,7 +27,8 @@ bool QtDocumentOutput::WriteAndOpen(const std::vector<DocParagraph>& paragraphs)
   for (size_t i = 0; i < paragraphs.size(); ++i) {
     const DocParagraph& p = paragraphs[i];
     QTextBlockFormat block;
-    block.setBottomMargin(p.spaceAfter);
+    // Block margins are pixels at 96 to the inch, which the ODF writer turns into points.
+    block.setBottomMargin(p.spaceAfter * 96.0 / 72.0);
     QTextCharFormat chars;
     chars.setFontFamilies({QString::fromStdString(p.fontName)});
     if (p.fontSize > 0) chars.setFontPointSize(p.fontSize);

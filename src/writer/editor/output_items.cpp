@@ -30,7 +30,7 @@ void LeaveForMainWindow(FICommandContext& c, bool toPageLimit) {
   if (c.showMainWindow) c.showMainWindow(toPageLimit);
 }
 
-bool PassPageCheck(FICommandContext& c, const Sheet& spFormat) {
+bool PassPageCheck(FICommandContext& c, Sheet& spFormat) {
   switch (RunPageCheck(c.ui, spFormat, c.s.model.Header.MaxFIPages)) {
     case PageCheckOutcome::Go: return true;
     case PageCheckOutcome::Exceeded: LeaveForMainWindow(c, false); return false;

@@ -1,0 +1,118 @@
+#include "output/forms/qt_document_output.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "base/ui.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+namespace tavri {
+namespace {
+
+// One file of an OpenDocument package, read with unzip as any other program would.
+QString PackageFile(const QString& odt, const QString& name) {
+  QProcess unzip;
+  unzip.start("unzip", {"-p", odt, name});
+  if (!unzip.waitForFinished(10000)) return {};
+  return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+// The paragraphs of content.xml in order, each with the properties of its automatic style.
+struct OdtParagraph {
+  QString text;
+  QString style;  // the style's properties, as written
+};
+
+std::vector<OdtParagraph> Paragraphs(const QString& content) {
+  std::map<QString, QString> styles;
+  static const QRegularExpression styleRe(R"(<style:style style:name="([^"]+)"[^>]*>(.*?)</style:style>)",
+                                          QRegularExpression::DotMatchesEverythingOption);
+  for (auto it = styleRe.globalMatch(content); it.hasNext();) {
+    const auto m = it.next();
+    styles[m.captured(1)] += m.captured(2);
+  }
+  std::vector<OdtParagraph> out;
+  static const QRegularExpression paraRe(R"(<text:p text:style-name="([^"]+)"\s*(/>|>(.*?)</text:p>))",
+                                         QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression spanRe(R"(<text:span text:style-name="([^"]+)">)");
+  for (auto it = paraRe.globalMatch(content); it.hasNext();) {
+    const auto m = it.next();
+    QString inner = m.captured(3);
+    QString style = styles[m.captured(1)];
+    for (auto s = spanRe.globalMatch(inner); s.hasNext();) style += styles[s.next().captured(1)];
+    // Runs of blanks are written as <text:s text:c="n"/>.
+    static const QRegularExpression blanksRe(R"(<text:s(?: text:c="(\d+)")?/>)");
+    QString text;
+    int at = 0;
+    for (auto b = blanksRe.globalMatch(inner); b.hasNext();) {
+      const auto bm = b.next();
+      text += inner.mid(at, bm.capturedStart() - at);
+      text += QString(bm.captured(1).isEmpty() ? 1 : bm.captured(1).toInt(), ' ');
+      at = bm.capturedEnd();
+    }
+    text += inner.mid(at);
+    text.remove(QRegularExpression("<[^>]*>"));
+    out.push_back({text, style});
+  }
+  return out;
+}
+
+TEST(QtDocumentOutputForm, ReportLinesAreParagraphsOfEightPointCourierNewInTheOdt) {
+  TempDir dir;
+  dir.Write("report.doc", "Market Totals\r\n\r\n  Sales      1,234\r\n");
+  QStringList opened;
+  QtDocumentOutput word(nullptr, [&opened](const QString& path) {
+    opened << path;
+    return true;
+  });
+  ScriptedUi ui;
+  // A name ending in "doc" is read as report text.
+  ASSERT_TRUE(StartWord(ui, word, dir.File("report.doc")));
+  ASSERT_EQ(opened.size(), 1);
+  const QString content = PackageFile(opened[0], "content.xml");
+  ASSERT_FALSE(content.isEmpty());
+  const std::vector<OdtParagraph> paragraphs = Paragraphs(content);
+  ASSERT_EQ(paragraphs.size(), 3u) << content.toStdString();
+  const QStringList lines = {"Market Totals", "", "  Sales      1,234"};
+  for (int i = 0; i < 3; ++i) {
+    const OdtParagraph& p = paragraphs[static_cast<size_t>(i)];
+    EXPECT_EQ(p.text, lines[i]) << i;
+    EXPECT_TRUE(p.style.contains("Courier New")) << p.style.toStdString();
+    EXPECT_TRUE(p.style.contains("fo:font-size=\"8pt\"")) << p.style.toStdString();
+    EXPECT_TRUE(p.style.contains("fo:margin-bottom=\"2pt\"")) << p.style.toStdString();
+    EXPECT_FALSE(p.style.contains("fo:font-weight=\"bold\"")) << p.style.toStdString();
+  }
+  EXPECT_TRUE(ui.boxes.empty());
+  QFile::remove(opened[0]);
+
+  // An empty report: a document without text.
+  dir.Write("empty.txt", "");
+  ASSERT_TRUE(StartWord(ui, word, dir.File("empty.txt")));
+  ASSERT_EQ(opened.size(), 2);
+  for (const OdtParagraph& p : Paragraphs(PackageFile(opened[1], "content.xml"))) EXPECT_TRUE(p.text.isEmpty());
+  QFile::remove(opened[1]);
+}
+
+TEST(QtDocumentOutputForm, NothingToOpenItGivesTheWordMissingMessage) {
+  TempDir dir;
+  dir.Write("r.txt", "line\r\n");
+  QtDocumentOutput none(nullptr, [](const QString&) { return false; });
+  ScriptedUi ui;
+  ui.Answer(Answer::OK);
+  EXPECT_FALSE(StartWord(ui, none, dir.File("r.txt")));
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, std::string(kWordMissing));
+  EXPECT_EQ(ui.boxes[0].title, "Error");
+  EXPECT_FALSE(QFile::exists(none.LastFile()));
+}
+
+}  // namespace
+}  // namespace tavri
