@@ -1,5 +1,5 @@
 // The formatted report file: a 12,000-row document with mixed fonts, alignment, borders,
-// shading, tall rows, page breaks and a two-line header saved to .SS7 and loaded back into the
+// shading, twenty picture rows, page breaks and a two-line header saved to .SS7 and loaded back into the
 // grid (goal under 200 ms each).
 #include <benchmark/benchmark.h>
 
@@ -35,7 +35,12 @@ void FillDocument(Sheet& g, int rows) {
     g.SetOutline(Block::Range(1, r, 1, std::min(rows, r + 4)), BorderLine::Thin);
     g.SetBackColor(Block::Range(1, r, 1, std::min(rows, r + 4)), {240, 240, 240});
   }
-  for (int r = 600; r <= rows; r += 600) g.SetRowHeight(r, 1925);
+  // Twenty picture rows of 20 KB each.
+  const std::string bytes(20000, '\x5a');
+  for (int r = 600; r <= rows; r += 600) {
+    g.SetRowHeight(r, 1925);
+    g.SetPicture(Block::Cell(1, r), SheetPicture{bytes, 320, 240});
+  }
   for (int r = 300; r <= rows; r += 300) g.SetPageBreakBefore(r, true);
   g.Print().headerCode = "/fn\"Courier New\"/fz\"10\"/fb1/fi0/fu0/fk0/cRiverton 6//1//2010/n/r/date/n";
   g.Print().footerCode = "/rPage /p/n";

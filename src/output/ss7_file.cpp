@@ -444,6 +444,12 @@ Ss7Document Ss7FromSheet(const Sheet& spFormat) {
     const int height = spFormat.RowHeight(r);
     row.height = height == ownHeight ? 0 : height;
     row.pageBreak = spFormat.PageBreakBefore(r);
+    if (const SheetPicture* picture = spFormat.Picture(1, r)) {
+      row.picture = true;
+      row.pictureBytes = picture->bytes;
+      row.pictureWidth = picture->width;
+      row.pictureHeight = picture->height;
+    }
     doc.rows.push_back(std::move(row));
   }
   return doc;
@@ -484,6 +490,8 @@ void ApplySs7(Sheet& spFormat, const Ss7Document& doc) {
     if (any) spFormat.ApplyStyle(Block::Cell(1, r), patch);
     if (row.height > 0) spFormat.SetRowHeight(r, row.height);
     if (row.pageBreak) spFormat.SetPageBreakBefore(r, true);
+    if (row.picture)
+      spFormat.SetPicture(Block::Cell(1, r), SheetPicture{row.pictureBytes, row.pictureWidth, row.pictureHeight});
   }
   spFormat.Print() = doc.print;
 }

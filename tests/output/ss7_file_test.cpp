@@ -105,6 +105,7 @@ TEST(Ss7File, WrittenGridLoadsBackWithEveryFormat) {
   g.SetBackColor(Block::Range(1, 6, 1, 6), {240, 240, 240});
   g.SetRowHeight(3, 1925);
   g.SetPageBreakBefore(4, true);
+  g.SetPicture(Block::Cell(1, 3), SheetPicture{std::string("BM\x00\x01photo", 9), 40, 30});
   g.Print().marginTop = 1440;
   g.Print().orientation = PrintOrientation::Landscape;
   g.Print().paper = {16838, 23811};
@@ -133,6 +134,9 @@ TEST(Ss7File, WrittenGridLoadsBackWithEveryFormat) {
   EXPECT_EQ(t.Print().header.lines.size(), 2u);
   EXPECT_EQ(t.ColWidthTwips(1), g.ColWidthTwips(1));
   EXPECT_EQ(t.Style(1, 3).font.name, "Courier New");
+  ASSERT_NE(t.Picture(1, 3), nullptr);
+  EXPECT_EQ(*t.Picture(1, 3), *g.Picture(1, 3));
+  EXPECT_EQ(t.Picture(1, 2), nullptr);
   EXPECT_EQ(FormatReportPages(t).pageCount(), FormatReportPages(g).pageCount());
   // Saved again, the same bytes.
   EXPECT_EQ(EncodeSs7(Ss7FromSheet(t)), EncodeSs7(Ss7FromSheet(g)));

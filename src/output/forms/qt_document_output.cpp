@@ -31,6 +31,8 @@ bool QtDocumentOutput::WriteAndOpen(const std::vector<DocParagraph>& paragraphs)
     block.setBottomMargin(p.spaceAfter * 96.0 / 72.0);
     QTextCharFormat chars;
     chars.setFontFamilies({QString::fromStdString(p.fontName)});
+    // The ODF writer names the family from this property.
+    chars.setProperty(QTextFormat::FontFamily, QString::fromStdString(p.fontName));
     if (p.fontSize > 0) chars.setFontPointSize(p.fontSize);
     chars.setFontWeight(p.bold ? QFont::Bold : QFont::Normal);
     if (i == 0) {

@@ -1,0 +1,124 @@
+#include "output/forms/frm_headerfooter.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "output/format_report.h"
+#include "support/form_driver.h"
+#include "support/scripted_ui.h"
+#include "ui/sheet_view.h"
+
+namespace tavri {
+namespace {
+
+class FrmHeaderfooterForm : public ::testing::Test {
+ protected:
+  FrmHeaderfooterForm() {
+    SetReportRows(doc.Load(), {"Market Totals"});
+    doc.spFormat.Print().headerCode = "/fn\"Courier New\"/fz\"10\"/fb0/fi0/fu0/fk0/c/date/n";
+    doc.spFormat.Print().footerCode = "/fn\"Arial\"/fz\"8\"/fb1/fi0/fu0/fk0/lRiverton 6//1//2010/n";
+  }
+  FormatReportDoc doc;
+  ScriptedUi ui;
+
+  void Click(FrmHeaderfooter& dlg, int c, int r, Qt::MouseButton button = Qt::LeftButton) {
+    SheetView* view = dlg.View();
+    const QPoint at = view->visualRect(view->sheetModel().IndexOf(c, r)).center();
+    QTest::mouseClick(view->viewport(), button, Qt::NoModifier, at);
+    QApplication::processEvents();
+  }
+};
+
+TEST_F(FrmHeaderfooterForm, OpensOnTheHeaderAndOkStoresOnlyTheChosenCode) {
+  FrmHeaderfooter dlg(ui, doc.spFormat);
+  EXPECT_EQ(dlg.windowTitle(), "Change Header/Footer Attributes");
+  auto* header = FindChild<QRadioButton>(&dlg, "Option3_0");
+  auto* footer = FindChild<QRadioButton>(&dlg, "Option3_1");
+  EXPECT_EQ(header->text(), "Header Text");
+  EXPECT_EQ(footer->text(), "FooterText");
+  EXPECT_TRUE(header->isChecked());
+  EXPECT_TRUE(header->font().bold());
+  EXPECT_FALSE(footer->font().bold());
+  EXPECT_EQ(FindChild<QLabel>(&dlg, "Label8")->text(),
+            "Right click the mouse to insert/remove page number or date in the highlighted cell");
+  Sheet& t = dlg.Table();
+  EXPECT_EQ(t.DisplayText(3, 1), "<Date>");
+
+  t.SetText(5, 2, "C:/data/r.txt");
+  FindChild<QPushButton>(&dlg, "Command1")->click();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  const std::string tail = "/fn\"MS Sans Serif\"/fz\"8.25\"/fb0/fi0/fu0/fk0/rC://data//r.txt/n";
+  EXPECT_EQ(doc.spFormat.Print().headerCode, "/fn\"Courier New\"/fz\"10\"/fb0/fi0/fu0/fk0/c/date/n" + tail);
+  EXPECT_EQ(doc.spFormat.Print().footerCode, "/fn\"Arial\"/fz\"8\"/fb1/fi0/fu0/fk0/lRiverton 6//1//2010/n");
+}
+
+TEST_F(FrmHeaderfooterForm, SwitchingApplyToDiscardsEditsAndCancelKeepsBothCodes) {
+  const PrintSettings before = doc.spFormat.Print();
+  FrmHeaderfooter dlg(ui, doc.spFormat);
+  dlg.show();
+  QApplication::processEvents();
+  Sheet& t = dlg.Table();
+  t.SetText(1, 1, "typed, not confirmed");
+  FindChild<QRadioButton>(&dlg, "Option3_1")->click();
+  EXPECT_TRUE(FindChild<QRadioButton>(&dlg, "Option3_1")->font().bold());
+  EXPECT_FALSE(FindChild<QRadioButton>(&dlg, "Option3_0")->font().bold());
+  EXPECT_EQ(t.DisplayText(1, 1), "Riverton 6/1/2010");
+  EXPECT_TRUE(t.Style(1, 1).font.bold);
+  EXPECT_EQ(t.Style(1, 1).font.name, "Arial");
+  FindChild<QRadioButton>(&dlg, "Option3_0")->click();
+  EXPECT_EQ(t.DisplayText(1, 1), "");
+  EXPECT_EQ(t.DisplayText(3, 1), "<Date>");
+  FindChild<QPushButton>(&dlg, "Command2")->click();
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  EXPECT_EQ(doc.spFormat.Print(), before);
+}
+
+TEST_F(FrmHeaderfooterForm, ButtonsOpenTheFontDialogAndTheRightButtonCycles) {
+  FrmHeaderfooter dlg(ui, doc.spFormat);
+  dlg.show();
+  QApplication::setActiveWindow(&dlg);
+  QApplication::processEvents();
+  Sheet& t = dlg.Table();
+
+  FontChoice chosen;
+  chosen.font.name = "Times New Roman";
+  chosen.font.size = 12;
+  chosen.font.italic = true;
+  chosen.colour = {255, 0, 0};
+  ui.Font(chosen).Font(std::nullopt);
+  Click(dlg, 4, 1);  // the "..." beside the centre of line 1
+  ASSERT_EQ(ui.fontDialogs.size(), 1u);
+  EXPECT_EQ(ui.fontDialogs[0].font.name, "Courier New");
+  EXPECT_EQ(ui.fontDialogs[0].font.size, 10);
+  EXPECT_EQ(ui.fontDialogs[0].colour, kHfGrey);
+  EXPECT_EQ(t.Style(3, 1).font.name, "Times New Roman");
+  EXPECT_TRUE(t.Style(3, 1).font.italic);
+  EXPECT_EQ(t.Style(3, 1).foreColor, kHfGrey);  // the colour is not applied
+  Click(dlg, 2, 1);  // cancelled: the cell stays
+  EXPECT_EQ(ui.fontDialogs.size(), 2u);
+  EXPECT_EQ(t.Style(1, 1).font.name, "MS Sans Serif");
+
+  // The right button works on the active cell, which a left click chooses.
+  Click(dlg, 5, 3);
+  Click(dlg, 5, 3, Qt::RightButton);
+  EXPECT_EQ(t.DisplayText(5, 3), "<Page Number>");
+  Click(dlg, 5, 3, Qt::RightButton);
+  EXPECT_EQ(t.DisplayText(5, 3), "<Date>");
+  FindChild<QPushButton>(&dlg, "Command1")->click();
+  const HeaderFooter printed = ParseHeaderFooterCode(doc.spFormat.Print().headerCode);
+  ASSERT_EQ(printed.lines.size(), 3u);
+  ASSERT_EQ(printed.lines[0].center.size(), 1u);
+  EXPECT_EQ(printed.lines[0].center[0].fontName, "Times New Roman");
+  EXPECT_EQ(printed.lines[0].center[0].field, HeaderFooterRun::Field::Date);
+  ASSERT_EQ(printed.lines[2].right.size(), 1u);
+  EXPECT_EQ(printed.lines[2].right[0].field, HeaderFooterRun::Field::Date);
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+}  // namespace
+}  // namespace tavri
