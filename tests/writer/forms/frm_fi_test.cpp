@@ -246,7 +246,7 @@ struct FrmFIOutputTest : FrmFITest {
     return host;
   }
   QMainWindow owner;
-  FormatReportWindows formatWindows{&owner};
+  FormatReportWindows formatWindows{&owner, FormatReportHost{s, ui, [this]() -> ReportPrinter* { return &printer; }}};
   PdfPrinter printer;
   TempDir dir;
   int pageLimitShown = 0;
