@@ -14,6 +14,8 @@
 #include <QScreen>
 
 #include "base/ui.h"
+#include "output/forms/frm_headerfooter.h"
+#include "output/forms/print_windows.h"
 #include "session/session.h"
 #include "ui/sheet_view.h"
 
@@ -292,8 +294,25 @@ bool FrmFormatReport::event(QEvent* e) {
   return QMainWindow::event(e);
 }
 
+void FrmFormatReport::SetUpPrinting(OutputState& output) {
+  if (printing_) return;
+  printing_ = new PrintWindows(
+      PrintWindowsHost{host_.s, host_.ui, output, spFormat_, spFormat_.Print().paper, host_.printer,
+                       [this](QWidget* over) {
+                         if (ShowHeaderFooterDialog(host_.ui, spFormat_, over)) printing_->GridChanged();
+                       },
+                       [this] { ApplyHeaderFooterCodes(spFormat_); }, {}},
+      this);
+  showPageSetup = [this] { printing_->ShowPageSetup(this, true); };
+  showPreview = [this] { printing_->ShowPreview(); };
+  showPrintDialog = [this] { printing_->ShowPrintDialog(); };
+}
+
 Sheet& FormatReportWindows::Load() {
-  if (!window_) window_ = new FrmFormatReport(owner_, host_);
+  if (!window_) {
+    window_ = new FrmFormatReport(owner_, host_);
+    window_->SetUpPrinting(output_);
+  }
   return window_->Grid();
 }
 

@@ -17,6 +17,7 @@
 #include "base/sheet.h"
 #include "output/format_editor.h"
 #include "output/format_report.h"
+#include "output/output_state.h"
 #include "ui/qt_picture_decoder.h"
 
 class QAction;
@@ -25,6 +26,7 @@ class QPushButton;
 
 namespace tavri {
 
+class PrintWindows;
 class ReportPrinter;
 class SheetView;
 class Ui;
@@ -54,6 +56,13 @@ class FrmFormatReport : public QMainWindow, private SheetEvents {
   std::function<void()> showPageSetup;
   std::function<void()> showPreview;
   std::function<void()> showPrintDialog;
+  // Makes the page set-up, print dialog and print preview of this report and fills the three
+  // above with them; `output` (the preview's zoom, the printer chosen) outlives the window.
+  void SetUpPrinting(OutputState& output);
+  // The print windows, once SetUpPrinting made them.
+  PrintWindows& Printing() { return *printing_; }
+  // The paper the report is paginated and printed on: the document's own.
+  PaperSize& Paper() { return spFormat_.Print().paper; }
 
   // The editor's commands, as its buttons and menus run them.
   void RunBlock(BlockCommand command);
@@ -98,6 +107,7 @@ class FrmFormatReport : public QMainWindow, private SheetEvents {
   QPushButton* cmdRestoreRow_ = nullptr;
   QMenu* mnuEdit_ = nullptr;
   bool returnFromBox_ = false;
+  PrintWindows* printing_ = nullptr;  // a child of this window
 };
 
 class FormatReportWindows : public QObject, public FormatReportWindow {
@@ -109,10 +119,13 @@ class FormatReportWindows : public QObject, public FormatReportWindow {
   void Hide() override;
   // The window while it is loaded; null before the first use and after it was closed.
   FrmFormatReport* Window() const { return window_; }
+  // The preview's zoom and the printer chosen, kept while the program runs.
+  OutputState& Output() { return output_; }
 
  private:
   QWidget* owner_;
   FormatReportHost host_;
+  OutputState output_;
   QPointer<FrmFormatReport> window_;
 };
 
