@@ -11,6 +11,7 @@
 #include "base/sheet_pages.h"
 #include "base/trapped_error.h"
 #include "base/ui.h"
+#include "output/format_report.h"
 #include "output/ss7_file.h"
 
 namespace tavri {
@@ -139,7 +140,7 @@ void HilghtEachPageTop(FormatEditor& e) {
   RestorePageTopColours(g, e.state);
   if (g.RowCount() < 1) return;
   MarkPageTop(g, e.state, 1);
-  const SheetPages pages(g);
+  const SheetPages pages = FormatReportPages(g);
   int row = 1;
   for (int i = 2; i <= e.maxFIPages; ++i) {
     const int next = pages.nextPageTop(row);

@@ -384,7 +384,7 @@ TEST(FormatEditor, SaveAsksBeforeReplacingAndWritesTheWholeDocumentWithoutMarks)
   Ss7ReadResult read = ReadSs7File(path);
   ASSERT_TRUE(read.doc);
   EXPECT_EQ(*read.doc, Ss7FromSheet(e.g));
-  EXPECT_TRUE(read.doc->rows[1].bold);
+  EXPECT_TRUE(read.doc->rows[1].font.bold);
 
   // Over an existing file: No writes nothing, Yes replaces it.
   dir.Write("report.SS7", "old");

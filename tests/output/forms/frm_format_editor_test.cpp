@@ -123,6 +123,7 @@ TEST(FrmFormatReportEditor, ButtonsRunTheCommandsAndRestoreFollowsDeleteAndPaste
   auto* restore = FindChild<QPushButton>(win.w, "cmdRestoreRow");
   win.ui.Answer(Answer::Yes);
   win.Click("cmdDelete");
+  EXPECT_EQ(win.ui.TakeTexts(), std::vector<std::string>{"Are you sure you wish to delete?"});
   EXPECT_EQ(win.g().RowCount(), 18);
   EXPECT_TRUE(restore->isEnabled());
   win.Click("cmdRestoreRow");
@@ -141,7 +142,7 @@ TEST(FrmFormatReportEditor, ButtonsRunTheCommandsAndRestoreFollowsDeleteAndPaste
   win.w->Activated();
   EXPECT_FALSE(restore->isEnabled());
   EXPECT_EQ(win.g().Style(1, 1).backColor, kRgbWhite);
-  EXPECT_TRUE(win.ui.TakeTexts().empty());
+  EXPECT_EQ(win.ui.TakeTexts(), std::vector<std::string>{});
 
   // The set-up button clears the marks before the dialog opens.
   bool setUpShown = false;
@@ -242,7 +243,7 @@ TEST(QtUiFontDialog, PresetsTheDialogAndReturnsTheChosenFont) {
     ASSERT_NE(dialog, nullptr);
     seen = dialog->currentFont();
     QFont f = dialog->currentFont();
-    f.setItalic(true);
+    f.setUnderline(true);  // an effect box: every family has it, unlike an italic face
     f.setPointSizeF(12);
     dialog->setCurrentFont(f);
     dialog->accept();
@@ -251,7 +252,7 @@ TEST(QtUiFontDialog, PresetsTheDialogAndReturnsTheChosenFont) {
   ASSERT_TRUE(choice);
   EXPECT_TRUE(seen.bold());
   EXPECT_DOUBLE_EQ(seen.pointSizeF(), 10);
-  EXPECT_TRUE(choice->font.italic);
+  EXPECT_TRUE(choice->font.underline);
   EXPECT_FLOAT_EQ(choice->font.size, 12);
   EXPECT_EQ(choice->colour, (Rgb{0, 0, 255}));
 
