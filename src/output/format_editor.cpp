@@ -1,6 +1,7 @@
 #include "output/format_editor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "base/codec.h"
@@ -159,6 +160,25 @@ void DeletePageBreak(FormatEditor& e) {
   SetPageBreak(e, false, "Select a row before clicking the Delete Page Break button");
 }
 
+namespace {
+
+// A font taller than the grid's own makes its rows as tall as the text, so nothing is cut on
+// screen or on paper; rows whose text fits one line of the grid's font go back to its height.
+// Picture rows keep theirs.
+void FitRowsToFont(Sheet& g, RowSpan rows) {
+  const double line = g.Measure().LineHeight(g.SheetFont());
+  const int own = static_cast<int>(std::lround(line));
+  const int oneLine = static_cast<int>(std::ceil(line));
+  for (int r = rows.first; r <= rows.last; ++r) {
+    if (g.Picture(1, r)) continue;
+    const int fit = g.MaxTextRowHeight(r);
+    const int want = fit > oneLine ? fit : 0;
+    if (g.RowHeight(r) != (want > 0 ? want : own)) g.SetRowHeight(r, want);
+  }
+}
+
+}  // namespace
+
 void ChangeFonts(FormatEditor& e) {
   const std::optional<RowSpan> rows = SelectedRows(e.spFormat);
   if (!rows) {
@@ -180,6 +200,7 @@ void ChangeFonts(FormatEditor& e) {
   g.SetItalic(block, choice->font.italic);
   g.SetUnderline(block, choice->font.underline);
   g.SetStrikeout(block, choice->font.strikeout);
+  FitRowsToFont(g, *rows);
   e.ui.Yield();
 }
 

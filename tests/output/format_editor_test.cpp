@@ -299,6 +299,27 @@ TEST(FormatEditor, FontsPresetFromTheFirstRowAndApplyToTheBlockWithoutTheColour)
   EXPECT_EQ(e.g.Style(1, 5).font.name, "Courier New");
 }
 
+TEST(FormatEditor, FontsMakeRowsTallEnoughForTheirTextAndGiveBackTheGridsHeight) {
+  Editor e;
+  FormatEditor ctx = e.Ctx();
+  const int own = e.g.RowHeight(3);
+  e.Select(3, 4);
+  FontChoice big;
+  big.font = FontSpec{"Courier New", 20, false, false, false, false};
+  e.ui.Font(big);
+  ChangeFonts(ctx);
+  EXPECT_GT(e.g.RowHeight(3), own);
+  EXPECT_EQ(e.g.RowHeight(3), e.g.MaxTextRowHeight(3));
+  EXPECT_EQ(e.g.RowHeight(5), own);
+
+  FontChoice small;
+  small.font = FontSpec{"Courier New", 8, false, false, false, false};
+  e.ui.Font(small);
+  ChangeFonts(ctx);
+  EXPECT_EQ(e.g.RowHeight(3), own);
+  EXPECT_EQ(e.g.RowHeight(4), own);
+}
+
 TEST(FormatEditor, AddPhotoMakesThePictureRowOrReportsAFileThatIsNoPicture) {
   TempDir dir;
   dir.Write("photo.bmp", MakeBmp(40, 20));
