@@ -150,7 +150,10 @@ std::optional<FileChoice> QtUi::FileDialogChoice(const FileDialogRequest& rq) {
       dialog.selectFile(at.fileName());
     }
     if (!selected.isEmpty()) dialog.selectNameFilter(selected);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) r = dialog.selectedFiles().front();
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+      r = dialog.selectedFiles().front();
+      selected = dialog.selectedNameFilter();
+    }
   } else {
     QFileDialog::Options opts;
     if (!rq.overwritePrompt) opts |= QFileDialog::DontConfirmOverwrite;

@@ -84,6 +84,17 @@ TEST(QtUiFileDialog, AnOpenDialogTakesANewNameUnlessTheFileMustExist) {
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(*chosen, dir.File("new.txt"));
 
+  // The name filter the user switched to is the one reported (Format Report reads a formatted
+  // report only when its filter was chosen).
+  WhenFileDialogShows([&](QFileDialog& d) {
+    d.selectNameFilter(d.nameFilters().at(1));
+    d.selectFile("report.any");
+    static_cast<QDialog&>(d).accept();
+  });
+  std::optional<FileChoice> choice = ui.FileDialogChoice(rq);
+  ASSERT_TRUE(choice.has_value());
+  EXPECT_EQ(choice->filterIndex, 2);
+
   rq.mustExist = true;
   WhenFileDialogShows([](QFileDialog& d) {
     EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFile);
