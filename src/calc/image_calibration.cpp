@@ -8,9 +8,11 @@
 #include "base/runtime_error.h"
 #include "base/ui.h"
 #include "base/worker_pool.h"
+#include "calc/column_sums.h"
 #include "calc/ipa.h"
 #include "calc/market_calc.h"
 #include "calc/market_totals.h"
+#include "calc/pull_kernel.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -58,9 +60,11 @@ OverridePairs MatchOverrides(const Model& m, size_t facilities, size_t sectors) 
   return pairs;
 }
 
+// Each pull's sales, pull / total x demand in float, added to its facility's sum.
 __attribute__((always_inline)) inline void AddVolumesOf(const float* __restrict pull, float total, float demand,
                                                         size_t n, float* __restrict sums) {
-  for (size_t k = 0; k < n; ++k) sums[k] += pull[k] / total * demand;
+  const double reciprocal = pull::FloatReciprocal(total);
+  for (size_t k = 0; k < n; ++k) sums[k] += pull::FloatQuotient(pull[k], reciprocal) * demand;
 }
 
 // One column's scaling: each pull's change (its facility's ratio less one, times the pull) into
@@ -74,20 +78,6 @@ __attribute__((always_inline)) inline void ScaleColumnOf(const float* __restrict
     change[k] = isOpen[k] != 0.0f ? d : -0.0f;
     col[k] = ratio[k] * p;
   }
-}
-
-// Adds G columns' changes to their totals, each in facility order. Adding -0 leaves any value as
-// it was, so the pairs a change skips cost nothing; the G sums run side by side, each its own
-// chain of additions, so that they overlap instead of waiting on each other.
-template <size_t G>
-__attribute__((noinline)) void AddChanges(const float* change, size_t n, float* totals) {
-  float t[G];
-  for (size_t j = 0; j < G; ++j) t[j] = totals[j];
-  for (size_t k = 0; k < n; ++k) {
-#pragma GCC unroll 16
-    for (size_t j = 0; j < G; ++j) t[j] = t[j] + change[j * n + k];
-  }
-  for (size_t j = 0; j < G; ++j) totals[j] = t[j];
 }
 
 template <class Fn>
@@ -110,19 +100,17 @@ void SectorChunks(WorkerPool& pool, size_t sectors, const Fn& fn) {
 template <class After>
 void ScaleColumns(CalcState& c, VectorPath path, const OverridePairs& pairs, const float* isOpen, const float* ratio,
                   const float* less, size_t facilities, size_t from, size_t to, const After& after) {
-  constexpr size_t kGroup = 8;
+  constexpr size_t kGroup = kOrderedSumColumns;
   const size_t stride = c.PullMatrix.rows();
   std::vector<float> change(kGroup * facilities);
+  const float* changes[kGroup];
+  for (size_t j = 0; j < kGroup; ++j) changes[j] = change.data() + j * facilities;
   std::vector<float> kept;
   float totals[kGroup];
   size_t group[kGroup];
   size_t held = 0;
   auto flush = [&] {
-    if (held == kGroup) {
-      AddChanges<kGroup>(change.data(), facilities, totals);
-    } else {
-      for (size_t j = 0; j < held; ++j) AddChanges<1>(change.data() + j * facilities, facilities, &totals[j]);
-    }
+    AddColumnsInOrder(path, changes, held, nullptr, 0, facilities, totals);
     for (size_t j = 0; j < held; ++j) {
       c.TotalPull.unchecked(group[j]) = totals[j];
       after(group[j], c.PullMatrix.raw() + (group[j] - 1) * stride);

@@ -1,7 +1,6 @@
 #include "calc/market_calc.h"
 
 #include <algorithm>
-#include <bit>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -11,6 +10,7 @@
 #include "base/ui.h"
 #include "base/worker_pool.h"
 #include "calc/calc_state.h"
+#include "calc/column_sums.h"
 #include "calc/distance_matrix.h"
 #include "calc/geometry.h"
 #include "calc/market_chunks.h"
@@ -26,7 +26,6 @@ namespace {
 using market_chunks::kChunksPerWorker;
 using market_chunks::OpenWeights;
 using market_chunks::RunSectorChunks;
-using market_chunks::SumFacilityVolumes;
 
 // Facilities per pull block: about this many pairs, so that handing out a block costs little
 // against it while the status text still moves along the facilities.
@@ -284,34 +283,10 @@ __attribute__((always_inline)) inline void ColumnPullsOf(const float* __restrict
   }
 }
 
-// Masks a closed facility's pull to +0, which leaves a sum that started at +0 as it was.
-inline float OpenPart(float v, uint32_t mask) { return std::bit_cast<float>(std::bit_cast<uint32_t>(v) & mask); }
-
-// TotalPull of n (up to 4) columns, each adding facilities [from, to) in index order; the columns
-// run side by side so that their additions overlap.
-void SumColumns(float* const* out, size_t n, const uint32_t* mask, size_t from, size_t to, float* totals) {
-  if (n == 4) {
-    float t0 = totals[0], t1 = totals[1], t2 = totals[2], t3 = totals[3];
-    for (size_t k = from; k < to; ++k) {
-      t0 += OpenPart(out[0][k], mask[k]);
-      t1 += OpenPart(out[1][k], mask[k]);
-      t2 += OpenPart(out[2][k], mask[k]);
-      t3 += OpenPart(out[3][k], mask[k]);
-    }
-    totals[0] = t0, totals[1] = t1, totals[2] = t2, totals[3] = t3;
-    return;
-  }
-  for (size_t j = 0; j < n; ++j) {
-    float t = totals[j];
-    for (size_t k = from; k < to; ++k) t += OpenPart(out[j][k], mask[k]);
-    totals[j] = t;
-  }
-}
-
 // Pulls of facilities [from, to) on sectors [s0, s1) (0-based), each sector's TotalPull adding
 // the open ones in facility order.
 void PullBlock(const PullPass& p, CalcState& c, VectorPath path, size_t from, size_t to, size_t s0, size_t s1) {
-  constexpr size_t kGroup = 4;
+  constexpr size_t kGroup = kOrderedSumColumns;
   const size_t dmStride = c.DistanceMatrix.rows();
   const size_t pullStride = c.PullMatrix.rows();
   for (size_t g = s0; g < s1; g += kGroup) {
@@ -334,7 +309,8 @@ void PullBlock(const PullPass& p, CalcState& c, VectorPath path, size_t from, si
         });
       }
     }
-    SumColumns(outs, n, p.openMask.data(), from, to, totals);
+    // A closed facility's pull is masked to +0, which leaves a sum that started at +0 as it was.
+    AddColumnsInOrder(path, outs, n, p.openMask.data(), from, to, totals);
     for (size_t j = 0; j < n; ++j) c.TotalPull.unchecked(g + j + 1) = totals[j];
   }
 }
@@ -382,20 +358,10 @@ __attribute__((always_inline)) inline void ShareColumnOf(const float* __restrict
   }
 }
 
-__attribute__((always_inline)) inline void SalesColumnOf(const float* __restrict pull, const float* __restrict open,
-                                                         double partFactor, size_t n,
-                                                         float* __restrict sales) {
-  for (size_t k = 0; k < n; ++k) {
-    const float v = pull::PartOf(pull[k], partFactor);
-    sales[k] = open[k] != 0.0f ? v : 0.0f;
-  }
-}
-
-// Shares and, with kSales, sales of every facility in sectors [s0, s1) (0-based).
-template <bool kSales>
+// The shares of every facility in sectors [s0, s1) (0-based).
 void MarketColumns(const Model& m, CalcState& c, VectorPath path, const std::vector<float>& open, size_t facilities,
                    size_t s0, size_t s1) {
-  const size_t pullStride = c.PullMatrix.rows(), shareStride = c.ShareMatrix.rows(), salesStride = c.SalesMatrix.rows();
+  const size_t pullStride = c.PullMatrix.rows(), shareStride = c.ShareMatrix.rows();
   for (size_t s = s0; s < s1; ++s) {
     const float total = c.TotalPull.unchecked(s + 1);
     const float* pull = c.PullMatrix.raw() + s * pullStride;
@@ -407,22 +373,12 @@ void MarketColumns(const Model& m, CalcState& c, VectorPath path, const std::vec
     } else {
       std::fill(share, share + facilities, 0.0f);
     }
-    if constexpr (kSales) {
-      float* sales = c.SalesMatrix.raw() + s * salesStride;
-      const float demand = c.SectorDemand.unchecked(s + 1);
-      if (pull::SectorSells(total, demand)) {
-        OnPath<SalesColumnOf>(path, pull, open.data(),
-                              pull::PartFactor(static_cast<double>(total), static_cast<double>(demand)), facilities, sales);
-      } else {
-        std::fill(sales, sales + facilities, 0.0f);
-      }
-    }
   }
 }
 
-// Shares, demand and sales spread over the workers by sectors; then each facility's volume, its
-// sales added in sector order, spread by facilities. A sector without sales adds zeros, which
-// leave a volume as it was.
+// Shares (and with kSales demand, sales and each facility's volume). Shares alone are spread over
+// the workers by sectors; with sales, each sector's factors come first, then one walk by
+// facilities writes shares and sales and adds the volumes in sector order.
 template <bool kSales>
 void MarketPass(const Model& m, CalcState& c, WorkerPool& pool) {
   const size_t facilities = FacilitiesInUse(m);
@@ -438,9 +394,26 @@ void MarketPass(const Model& m, CalcState& c, WorkerPool& pool) {
   if (facilities == 0 || sectors == 0) return;
   const std::vector<float> open = OpenWeights(m, facilities);
   const size_t workers = std::max<size_t>(1, pool.Workers());
-  RunSectorChunks(pool, workers, sectors,
-                  [&](size_t s0, size_t s1) { MarketColumns<kSales>(m, c, pool.Path(), open, facilities, s0, s1); });
-  if constexpr (kSales) SumFacilityVolumes(c, pool, workers, facilities, sectors);
+  if constexpr (kSales) {
+    std::vector<market_chunks::SectorParts> parts(sectors);
+    RunSectorChunks(pool, workers, sectors, [&](size_t s0, size_t s1) {
+      for (size_t s = s0; s < s1; ++s) {
+        const float total = c.TotalPull.unchecked(s + 1);
+        const float demand = c.SectorDemand.unchecked(s + 1);
+        market_chunks::SectorParts& part = parts[s];
+        part.share = total > 1e-9f;
+        if (part.share)
+          part.shareFactor =
+              pull::PartFactor(static_cast<double>(total), 100.0 - static_cast<double>(m.Sectors[s + 1].FloatPct));
+        part.sells = pull::SectorSells(total, demand);
+        if (part.sells) part.salesFactor = pull::PartFactor(static_cast<double>(total), static_cast<double>(demand));
+      }
+    });
+    market_chunks::SharesSalesAndVolumes(c, pool, workers, open.data(), parts, facilities, c.FacilityVolume.raw());
+  } else {
+    RunSectorChunks(pool, workers, sectors,
+                    [&](size_t s0, size_t s1) { MarketColumns(m, c, pool.Path(), open, facilities, s0, s1); });
+  }
 }
 
 float SinglePull(const Model& m, const CalcState& c, int f, int s, float radius, bool useRadii,

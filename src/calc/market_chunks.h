@@ -1,6 +1,6 @@
 // How the market pass and the re-share split their work over the pool: sectors in a few chunks a
-// worker, and the facilities' volume sums in chunks of whole cache lines of floats, so that two
-// chunks never share one.
+// worker, and the walks that sum the facilities' volumes in chunks of whole cache lines of
+// floats, so that two chunks never share one.
 #pragma once
 
 #include <algorithm>
@@ -46,10 +46,19 @@ void RunFacilityChunks(WorkerPool& pool, size_t workers, size_t facilities, cons
   });
 }
 
-// Every facility's volume: its sales added in sector order, into FacilityVolume or the 0-based
-// volumes given.
-void SumFacilityVolumes(CalcState& c, WorkerPool& pool, size_t workers, size_t facilities, size_t sectors);
-void SumFacilityVolumes(const CalcState& c, WorkerPool& pool, size_t workers, size_t facilities, size_t sectors,
-                        float* volume);
+// What a sector gives its facilities: a share of the sector (pull x shareFactor) when share is
+// set, sales (pull x salesFactor) when sells is set; zeros otherwise.
+struct SectorParts {
+  double shareFactor = 0, salesFactor = 0;
+  bool share = false, sells = false;
+};
+
+// Shares, sales and every facility's volume in one walk: the facilities split over the pool, each
+// chunk walking the sectors in index order and adding each sale to its facility's volume as it is
+// stored: the sum of the stored sales in sector order, without reading them back.
+// open: 1 for an open facility, 0 for a closed one (whose shares and sales are 0), 0-based; parts
+// per sector, 0-based; volume 0-based.
+void SharesSalesAndVolumes(CalcState& c, WorkerPool& pool, size_t workers, const float* open,
+                           const std::vector<SectorParts>& parts, size_t facilities, float* volume);
 
 }  // namespace tavri::market_chunks

@@ -45,21 +45,6 @@ void MoveTotalPull(const Model& m, CalcState& c, size_t fac, bool add) {
   }
 }
 
-// Sales and shares of one sector from its pulls, computed for every facility and masked, so that
-// the loop vectorises.
-__attribute__((always_inline)) inline void ReshareColumnOf(const float* __restrict pull, const float* __restrict open,
-                                                           double t, double demand, double unexplained,
-                                                           size_t facilities, float* __restrict sales,
-                                                           float* __restrict share) {
-  const double salesFactor = pull::PartFactor(t, demand), shareFactor = pull::PartFactor(t, unexplained);
-  for (size_t k = 0; k < facilities; ++k) {
-    const float v = pull::PartOf(pull[k], salesFactor);
-    const float w = pull::PartOf(pull[k], shareFactor);
-    sales[k] = open[k] != 0.0f ? v : 0.0f;
-    share[k] = open[k] != 0.0f ? w : 0.0f;
-  }
-}
-
 // The same sales added straight into running volumes: what storing them and summing the column
 // afterwards would give, bit for bit, without a matrix to hold them.
 __attribute__((always_inline)) inline void ReshareAddOf(const float* __restrict pull, const float* __restrict open,
@@ -74,26 +59,6 @@ __attribute__((always_inline)) inline void ReshareAddOf(const float* __restrict 
 
 // Whether the re-share gives a sector's facilities anything: more than a trace of pull.
 bool ReshareSells(float total) { return static_cast<double>(total) > 0.000001; }
-
-void ReshareSectors(const Model& m, CalcState& c, const ReshareInput& in, VectorPath path, size_t facilities,
-                    size_t s0, size_t s1) {
-  const size_t pullStride = c.PullMatrix.rows(), shareStride = c.ShareMatrix.rows(), salesStride = c.SalesMatrix.rows();
-  for (size_t s = s0; s < s1; ++s) {
-    const float total = in.totalPull[s];
-    const float* pull = c.PullMatrix.raw() + s * pullStride;
-    float* share = c.ShareMatrix.raw() + s * shareStride;
-    float* sales = c.SalesMatrix.raw() + s * salesStride;
-    if (ReshareSells(total)) {
-      const double t = total;
-      const double demand = c.SectorDemand.unchecked(s + 1);
-      const double unexplained = 100.0 - static_cast<double>(m.Sectors[s + 1].FloatPct);
-      OnPath<ReshareColumnOf>(path, pull, in.open, t, demand, unexplained, facilities, sales, share);
-    } else {
-      std::fill(sales, sales + facilities, 0.0f);
-      std::fill(share, share + facilities, 0.0f);
-    }
-  }
-}
 
 // Volumes of facilities [from, from + n), each summed over the sectors in index order.
 void ReshareVolumeChunk(const CalcState& c, const ReshareInput& in, VectorPath path, size_t sectors, size_t from,
@@ -122,10 +87,21 @@ void Reshare(const Model& m, CalcState& c, const ReshareInput& in, float* volume
   if (facilities == 0 || sectors == 0) return;
   const size_t workers = std::max<size_t>(1, pool.Workers());
   if (writeMatrices) {
+    // Sectors with more than a trace of pull get shares and sales; the others zeros.
+    std::vector<market_chunks::SectorParts> parts(sectors);
     market_chunks::RunSectorChunks(pool, workers, sectors, [&](size_t s0, size_t s1) {
-      ReshareSectors(m, c, in, pool.Path(), facilities, s0, s1);
+      for (size_t s = s0; s < s1; ++s) {
+        const float total = in.totalPull[s];
+        if (!ReshareSells(total)) continue;
+        const double t = total;
+        parts[s] = market_chunks::SectorParts{
+            .shareFactor = pull::PartFactor(t, 100.0 - static_cast<double>(m.Sectors[s + 1].FloatPct)),
+            .salesFactor = pull::PartFactor(t, static_cast<double>(c.SectorDemand.unchecked(s + 1))),
+            .share = true,
+            .sells = true};
+      }
     });
-    market_chunks::SumFacilityVolumes(c, pool, workers, facilities, sectors, volume);
+    market_chunks::SharesSalesAndVolumes(c, pool, workers, in.open, parts, facilities, volume);
   } else {
     market_chunks::RunFacilityChunks(pool, workers, facilities, [&](size_t from, size_t n) {
       ReshareVolumeChunk(c, in, pool.Path(), sectors, from, n, volume);

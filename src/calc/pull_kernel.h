@@ -88,6 +88,16 @@ inline float PartOf(float pull, double partFactor) {
   return static_cast<float>(static_cast<double>(pull) * partFactor);
 }
 
+// x / t for floats, correctly rounded as the float division rounds it, by a multiplication with
+// the divisor's reciprocal in double (FloatReciprocal, once per divisor). The exact quotient of two
+// floats never lies nearer a point halfway between two floats than 2^-50 of itself, while the
+// double product is within 2^-52 of it, so both round to the same float; infinities, zeros and
+// NaNs come out as the division gives them.
+inline double FloatReciprocal(float t) { return 1.0 / static_cast<double>(t); }
+inline float FloatQuotient(float x, double reciprocal) {
+  return static_cast<float>(static_cast<double>(x) * reciprocal);
+}
+
 // A facility's sales from a sector: its part of the sector's total pull times the demand.
 inline float SectorSales(float pull, double totalPull, double demand) {
   return PartOf(pull, PartFactor(totalPull, demand));

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,6 +43,46 @@ TEST(DecayExp, AgreesWithTheLibraryFarBeyondWhatTheFloatKeeps) {
   EXPECT_TRUE(std::isnan(pull::DecayExp(std::nan(""))));
   EXPECT_EQ(pull::DecayExp(0), 1.0);
   EXPECT_EQ(static_cast<float>(pull::DecayExp(-1e6) + 1.2), 1.2f);
+}
+
+// The quotient by a double reciprocal must be the float division's, bit for bit: quotients that
+// lie nearest a rounding boundary (numerators and divisors with long runs of ones, every ratio of
+// small odd numbers), random floats over the whole range, subnormals, zeros, infinities and NaN.
+TEST(FloatQuotient, IsTheFloatDivisionBitForBit) {
+  auto same = [](float x, float t) {
+    const float want = x / t, got = pull::FloatQuotient(x, pull::FloatReciprocal(t));
+    return std::memcmp(&want, &got, sizeof(float)) == 0 || (std::isnan(want) && std::isnan(got));
+  };
+  size_t checked = 0;
+  for (uint32_t a = 1; a < 2048; a += 2) {
+    for (uint32_t b = 1; b < 2048; b += 2) {
+      ASSERT_TRUE(same(static_cast<float>(a), static_cast<float>(b))) << a << " / " << b;
+      ++checked;
+    }
+  }
+  std::vector<float> edges = {0.0f, -0.0f, 1.0f, 3.0f, 16777215.0f, 16777215.0f / 8388608.0f, 1e-45f, 1.17549435e-38f,
+                              3.4028235e38f, INFINITY, -INFINITY, NAN};
+  for (int bits = 1; bits <= 24; ++bits) edges.push_back(static_cast<float>((1u << bits) - 1));
+  for (float x : edges) {
+    for (float t : edges) {
+      ASSERT_TRUE(same(x, t)) << x << " / " << t;
+      ASSERT_TRUE(same(-x, t)) << -x << " / " << t;
+    }
+  }
+  uint64_t state = 88172645463325252ull;
+  auto next = [&] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return static_cast<uint32_t>(state);
+  };
+  for (int i = 0; i < 4000000; ++i) {
+    const float x = std::bit_cast<float>(next() & 0x7fffffffu), t = std::bit_cast<float>(next() & 0x7fffffffu);
+    ASSERT_TRUE(same(x, t)) << x << " / " << t;
+    // Quotients between 0 and 1, as a pull over its sector's total gives.
+    const float p = std::bit_cast<float>(0x3f800000u | (next() >> 9)), q = std::bit_cast<float>(0x3f800000u | (next() >> 9));
+    ASSERT_TRUE(same(std::min(p, q), std::max(p, q))) << p << " / " << q;
+    checked += 2;
+  }
+  EXPECT_GT(checked, 8000000u);
 }
 
 TEST(HandMarket, PullsSharesDemandAndVolumesAreTheHandComputedOnes) {
