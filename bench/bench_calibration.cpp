@@ -2,7 +2,7 @@
 // images and 2,000 image overrides: a full CalcImage (the market with its pulls, the passes, the
 // normalisation and the final re-share), reported in passes per second and in the time of one
 // pass alone, beside one re-share of the matrices (CalcMarket on current pulls), also timed inside
-// BM_CalcImage as the mean of five right after the passes, on the same workers, so that
+// BM_CalcImage as the median of seven right after the passes, on the same workers, so that
 // pass_per_reshare compares the two under the same load. A pass only multiplies pulls and totals
 // and sums volumes, so it should cost no more than the re-share.
 #include <benchmark/benchmark.h>
@@ -96,13 +96,15 @@ void BM_CalcImage(benchmark::State& state) {
   }
   // A re-share on the same workers right after, the pass's yardstick: pass_per_reshare <= 1 is the goal.
   tavri::NullProgress quiet;
-  double reshareSeconds = 0;
-  for (int k = 0; k < 5; ++k) {
+  std::vector<double> reshares;
+  for (int k = 0; k < 7; ++k) {
     s.calc.MarketCalculated = false;
     const auto t0 = std::chrono::steady_clock::now();
     tavri::CalcMarket(s.model, s.calc, s.run, quiet, pool);
-    reshareSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 5;
+    reshares.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
+  std::sort(reshares.begin(), reshares.end());
+  const double reshareSeconds = reshares[reshares.size() / 2];
   state.counters["workers"] = pool.Workers();
   state.counters["reshare_ms"] = 1000 * reshareSeconds;
   state.counters["pass_per_reshare"] = passSeconds / passes / reshareSeconds;

@@ -3,7 +3,10 @@
 // second on one worker and on every core, warm (a call before the timing touched every page) and
 // cold (fresh matrices, as after an open), the bytes a pass moves beside a plain copy of as many
 // bytes on the same workers, and what the call allocated: nothing may grow with facilities x
-// sectors beyond the four matrices that exist before it. TAVRI_VECTOR_PATH picks the vector path.
+// sectors beyond the four matrices that exist before it. On more than one worker it also reports
+// its speed-up over one worker beside the speed-up the same workers give a loop of the pull's own
+// arithmetic on data in cache: what the machine's cores give when neither memory nor the pass's
+// division of work stands in the way. TAVRI_VECTOR_PATH picks the vector path.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "base/worker_pool.h"
 #include "calc/distance_matrix.h"
 #include "calc/market_calc.h"
+#include "calc/pull_kernel.h"
 #include "marketgen/market_extras.h"
 #include "marketgen/market_generator.h"
 #include "marketgen/vector_path_env.h"
@@ -105,6 +109,58 @@ double CopyRate(tavri::WorkerPool& pool, size_t bytes) {
   return static_cast<double>(2 * n * sizeof(float)) / seconds[seconds.size() / 2];
 }
 
+__attribute__((always_inline)) inline void PullArithmeticOf(const float* d, double* out, size_t n) {
+  for (size_t k = 0; k < n; ++k) out[k] = tavri::pull::DecayExp(static_cast<double>(d[k]) * -0.37) + 1.2;
+}
+
+// One worker's share of the arithmetic: the pull's exponential over a few kilobytes, many times.
+double PullArithmetic(tavri::VectorPath path) {
+  constexpr size_t kN = 1024;
+  float d[kN];
+  double out[kN];
+  for (size_t k = 0; k < kN; ++k) d[k] = static_cast<float>(k % 97) * 0.25f;
+  double sum = 0;
+  for (int r = 0; r < 4000; ++r) {
+    tavri::OnPath<PullArithmeticOf>(path, static_cast<const float*>(d), out, kN);
+    sum += out[r % kN];
+  }
+  return sum;
+}
+
+// How much faster the pool's workers run that arithmetic, one task each at once, than one worker
+// runs one task: the median of five.
+double ArithmeticSpeedup(tavri::WorkerPool& pool) {
+  const unsigned workers = pool.Workers();
+  std::vector<double> ratios;
+  for (int r = 0; r < 5; ++r) {
+    auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(PullArithmetic(pool.Path()));
+    const double one = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    t0 = std::chrono::steady_clock::now();
+    pool.Run(workers, [&](size_t) { benchmark::DoNotOptimize(PullArithmetic(pool.Path())); });
+    const double all = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ratios.push_back(workers * one / all);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  return ratios[ratios.size() / 2];
+}
+
+// A warm market pass on one worker, the median of three, for the speed-up of the others.
+double OneWorkerSeconds(tavri::Session& s) {
+  tavri::WorkerPool one(1);
+  tavri::UseForcedVectorPath(one);
+  tavri::NullProgress progress;
+  std::vector<double> seconds;
+  for (int r = 0; r < 3; ++r) {
+    s.calc.PullCalculated = false;
+    const auto t0 = std::chrono::steady_clock::now();
+    tavri::CalcMarket(s.model, s.calc, s.run, progress, one);
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(seconds.begin(), seconds.end());
+  return seconds[1];
+}
+
 // Arguments: workers (0: all), cold (1: the four matrices freshly allocated before each call, as
 // after an open, so the call pays for the first touch of their pages).
 void BM_CalcMarket(benchmark::State& state) {
@@ -117,6 +173,7 @@ void BM_CalcMarket(benchmark::State& state) {
   s.calc.PullCalculated = false;
   tavri::CalcMarket(s.model, s.calc, s.run, progress, pool);
   size_t largest = 0, bytes = 0;
+  double timed = 0;
   for (auto _ : state) {
     if (cold) {
       state.PauseTiming();
@@ -133,7 +190,9 @@ void BM_CalcMarket(benchmark::State& state) {
     gBytes = 0;
     gLargest = 0;
     gCounting = true;
+    const auto t0 = std::chrono::steady_clock::now();
     tavri::CalcMarket(s.model, s.calc, s.run, progress, pool);
+    timed += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     gCounting = false;
     largest = std::max(largest, gLargest.load());
     bytes = std::max(bytes, gBytes.load());
@@ -146,6 +205,10 @@ void BM_CalcMarket(benchmark::State& state) {
       benchmark::Counter(pairs / pool.Workers(), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["pass_bytes_per_s"] = benchmark::Counter(pairs * kBytesPerPair, benchmark::Counter::kIsIterationInvariantRate);
   if (!cold) state.counters["copy_bytes_per_s"] = CopyRate(pool, static_cast<size_t>(pairs * kBytesPerPair));
+  if (!cold && pool.Workers() > 1) {
+    state.counters["speedup"] = OneWorkerSeconds(s) / (timed / static_cast<double>(state.iterations()));
+    state.counters["arithmetic_speedup"] = ArithmeticSpeedup(pool);
+  }
   state.counters["alloc_bytes"] = static_cast<double>(bytes);
   state.counters["largest_alloc"] = static_cast<double>(largest);
   // One float per pair would be 80 MB; the passes keep per-facility and per-sector tables only.
