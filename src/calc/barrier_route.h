@@ -93,17 +93,21 @@ class RouteMeter {
     std::vector<double> bestD2;
     std::vector<int32_t> bestI;
     std::vector<uint64_t> firstBits;
-    // The sectors of the routes measured together (lanes), and per lane its position, best sum
-    // or squared distance, leg and crosspoint or barrier; per sector whether its route is
-    // measured.
-    std::vector<uint32_t> laneSector;
-    std::vector<double> lanePx, lanePy, laneD2, laneLeg;
-    std::vector<int32_t> laneI;
-    // For routes that go on from a crossing without crosspoints: their differences there, the
-    // barrier crossed and the second scan's crossing.
-    std::vector<float> laneDqx, laneDqy, laneAtX, laneAtY;
-    std::vector<int32_t> laneCrossed;
-    std::vector<uint8_t> done;
+    // The routes measured together from a crossing (lanes): each one's sector, position, length
+    // so far, multiplier, barriers crossed (bits) and the piece of the barrier it stands on;
+    // its differences to the facility, the next scan's squared distance, barrier and crossing;
+    // the crosspoint it then takes, the crosspoint's sum and leg; the lengths of those that end.
+    // The pick of the sectors' first crosspoints uses laneD2, laneLeg and laneI.
+    std::vector<uint32_t> laneSector, lanePiece;
+    std::vector<double> lanePx, lanePy, laneD2, laneLeg, laneLeg2;
+    std::vector<float> laneR, laneC, laneDqx, laneDqy, laneAtX, laneAtY, laneLen;
+    std::vector<uint64_t> laneMask;
+    std::vector<int32_t> laneI, lanePick, laneEnded;
+    // Per sector whether its route has ended without a walk, and its length then.
+    std::vector<int32_t> ended;
+    std::vector<float> len;
+    std::vector<float> ones;  // the first leg's multiplier, for every sector
+    std::vector<uint64_t> noBits;
     // Each crosspoint's distance from each sector of the tile ([cp * kTile + j]), taken
     // barrier by barrier as routes first cross them (stamped [j * barriers + i] by the tile).
     std::vector<double> secCross;
@@ -123,15 +127,8 @@ class RouteMeter {
   class Block {
    public:
     Block() = default;
-    // The rest of a route that has moved to a crosspoint, measured once for the block: the
-    // barriers it crossed after the crosspoint's own, its weighted legs in order and its last
-    // leg to the facility. A route that has crossed none of those barriers ends exactly so.
-    struct Rest {
-      double last = 0;
-      double first = 0;  // the first leg; the others are kept apart, for few rests have them
-      uint64_t crossed = 0;
-      uint8_t count = 0;  // legs; above 4 the rest is not kept
-    };
+    // The legs of a rest kept at most.
+    static constexpr int32_t kRestLegs = 4;
 
    private:
     friend class RouteMeter;
@@ -146,8 +143,15 @@ class RouteMeter {
     // towards facility k may accept, [(k * boxes + q) * words + w]; empty when the meter keeps
     // no boxes.
     std::vector<uint64_t> barBits;
-    std::vector<Rest> rests;          // [k * crosspoints + cp]; empty above 64 barriers
-    std::vector<double> restMore;     // legs 2 to 4 of rests[at] at [at * 3 ..]
+    // The rest of a route that has moved to a crosspoint, measured once for the block, at
+    // [k * crosspoints + cp] (empty above 64 barriers): the barriers it crossed after the
+    // crosspoint's own, its weighted legs in order ([at * kRestLegs + m], the first restCount[at], -0 after)
+    // and its last leg to the facility. A route that has crossed none of those barriers ends
+    // exactly so. A rest of more than kRestLegs legs is not kept (restCount above kRestLegs).
+    std::vector<double> restLast;
+    std::vector<uint64_t> restCrossed;
+    std::vector<int32_t> restCount;
+    std::vector<double> restLegs;
   };
 
   // path: the vector path of the meter's vector loops.
@@ -186,6 +190,10 @@ class RouteMeter {
   struct Data;
   struct Walker;
   struct TakeRest;
+  // The routes of facility k from the sectors of a tile that go on from a first crossing of a
+  // barrier without crosspoints, measured together while they can (route_lanes.cpp).
+  void GoOn(size_t k, double facX, double facY, const double* secX, const double* secY, size_t sectors,
+            Scratch& scratch, const Block& block) const;
   std::unique_ptr<Data> d_;
 };
 

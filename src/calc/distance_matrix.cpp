@@ -15,6 +15,7 @@
 #include "calc/barrier_route.h"
 #include "calc/calc_state.h"
 #include "calc/geometry.h"
+#include "calc/route_ends.h"
 #include "calc/sister_pairs.h"
 #include "model/model.h"
 
@@ -36,16 +37,6 @@ constexpr size_t kChunksPerWorker = 16;
 struct Positions {
   std::vector<double> x, y;
 };
-
-// The straight route: what RouteMeter::Measure gives with no barrier and no bar to pay.
-__attribute__((always_inline)) inline void StraightColumnOf(const double* __restrict fx, const double* __restrict fy,
-                                                            double sx, double sy, size_t n, float* __restrict out) {
-  for (size_t k = 0; k < n; ++k) {
-    double dx = sx - fx[k];
-    double dy = sy - fy[k];
-    out[k] = static_cast<float>(std::sqrt(dx * dx + dy * dy));
-  }
-}
 
 // Sectors in an order in which each tile (a run of at most RouteMeter::kTile) lies close
 // together: the box of a run is split at the median of its longer side until a run fits a tile.
@@ -206,7 +197,7 @@ Notices CalcDistances(Model& m, CalcState& c, Progress& progress, WorkerPool& po
         for (size_t j = 0; j < size; ++j) rows[j] = matrix + size_t{tiles.order[from + j]} * stride + first;
         if (allStraight) {
           for (size_t j = 0; j < size; ++j) {
-            OnPath<StraightColumnOf>(path, fac.x.data() + first, fac.y.data() + first, tiles.x[from + j],
+            route::StraightLengths(path, fac.x.data() + first, fac.y.data() + first, tiles.x[from + j],
                                      tiles.y[from + j], count, rows[j]);
           }
           continue;

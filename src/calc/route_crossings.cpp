@@ -86,7 +86,7 @@ __attribute__((always_inline)) inline void TileCrosspointDistancesOf(size_t sect
   }
 }
 
-__attribute__((always_inline)) inline void PickTileCrosspointsOf(size_t sectors, int32_t index, int16_t n,
+__attribute__((always_inline)) inline void PickTileCrosspointsOf(size_t sectors, int32_t index, int16_t n, int32_t first,
                                                                 const double* __restrict fromSec, size_t stride,
                                                                 const double* __restrict toFac,
                                                                 const int32_t* __restrict bestI,
@@ -95,13 +95,14 @@ __attribute__((always_inline)) inline void PickTileCrosspointsOf(size_t sectors,
   for (int16_t m = 0; m < n; ++m) {
     const double* __restrict d1 = fromSec + static_cast<size_t>(m) * stride;
     const double to = toFac[m];
+    const int32_t cp = first + m;
 #pragma GCC ivdep
     for (size_t j = 0; j < sectors; ++j) {
       const double sum = d1[j] + to;
       const bool take = (bestI[j] == index) & (sum < best[j]);
       best[j] = take ? sum : best[j];
       leg[j] = take ? d1[j] : leg[j];
-      pick[j] = take ? m : pick[j];
+      pick[j] = take ? cp : pick[j];
     }
   }
 }
@@ -109,8 +110,9 @@ __attribute__((always_inline)) inline void PickTileCrosspointsOf(size_t sectors,
 __attribute__((always_inline)) inline void NextCrossingsOf(
     size_t lanes, int32_t index, double ax, double ay, float bx, float by, const double* __restrict px,
     const double* __restrict py, const float* __restrict dqx, const float* __restrict dqy,
-    const int32_t* __restrict crossed, double* __restrict bestD2, int32_t* __restrict bestI, float* __restrict atX,
+    const uint64_t* __restrict crossed, double* __restrict bestD2, int32_t* __restrict bestI, float* __restrict atX,
     float* __restrict atY) {
+  const uint64_t bit = uint64_t{1} << (index & 63);
 #pragma GCC ivdep
   for (size_t a = 0; a < lanes; ++a) {
     const float dax = Diff(ax, px[a]);
@@ -118,7 +120,7 @@ __attribute__((always_inline)) inline void NextCrossingsOf(
     const float d = dqy[a] * bx - by * dqx[a];
     const float tn = day * bx - dax * by;
     const float sn = day * dqx[a] - dqy[a] * dax;
-    OfferLane(d, tn, sn, crossed[a] != index, px[a], py[a], dqx[a], dqy[a], index, bestD2[a], bestI[a], atX[a],
+    OfferLane(d, tn, sn, (crossed[a] & bit) == 0, px[a], py[a], dqx[a], dqy[a], index, bestD2[a], bestI[a], atX[a],
               atY[a]);
   }
 }
@@ -147,14 +149,14 @@ void TileCrosspointDistances(VectorPath path, size_t sectors, size_t n, const do
   OnPath<TileCrosspointDistancesOf>(path, sectors, n, cx, cy, sx, sy, stride, out);
 }
 
-void PickTileCrosspoints(VectorPath path, size_t sectors, int32_t index, int16_t n, const double* fromSec,
+void PickTileCrosspoints(VectorPath path, size_t sectors, int32_t index, int16_t n, int32_t first, const double* fromSec,
                          size_t stride, const double* toFac, const int32_t* bestI, double* best, double* leg,
                          int32_t* pick) {
-  OnPath<PickTileCrosspointsOf>(path, sectors, index, n, fromSec, stride, toFac, bestI, best, leg, pick);
+  OnPath<PickTileCrosspointsOf>(path, sectors, index, n, first, fromSec, stride, toFac, bestI, best, leg, pick);
 }
 
 void NextCrossings(VectorPath path, size_t lanes, int32_t index, double ax, double ay, float bx, float by,
-                   const double* px, const double* py, const float* dqx, const float* dqy, const int32_t* crossed,
+                   const double* px, const double* py, const float* dqx, const float* dqy, const uint64_t* crossed,
                    double* bestD2, int32_t* bestI, float* atX, float* atY) {
   OnPath<NextCrossingsOf>(path, lanes, index, ax, ay, bx, by, px, py, dqx, dqy, crossed, bestD2, bestI, atX, atY);
 }

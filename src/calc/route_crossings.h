@@ -36,17 +36,18 @@ void TileCrosspointDistances(VectorPath path, size_t sectors, size_t n, const do
 // The crosspoint a route from each sector of a tile whose first crossing is of barrier index
 // (bestI[j] == index) takes: for crosspoint m (of n, fromSec[m * stride + j] from the sector and
 // toFac[m] from the facility), the sum of the two; the first strictly smallest sum wins, as in the
-// walk, into best[j], leg[j] (its distance from the sector) and pick[j]. Other sectors keep theirs.
-void PickTileCrosspoints(VectorPath path, size_t sectors, int32_t index, int16_t n, const double* __restrict fromSec,
+// walk, into best[j], leg[j] (its distance from the sector) and pick[j] (first + m). Other sectors keep
+// theirs.
+void PickTileCrosspoints(VectorPath path, size_t sectors, int32_t index, int16_t n, int32_t first, const double* __restrict fromSec,
     size_t stride, const double* __restrict toFac, const int32_t* __restrict bestI, double* __restrict best,
     double* __restrict leg, int32_t* __restrict pick);
 
-// The second scans of routes that stand on the crossing of a barrier without crosspoints, one
+// The next scans of routes that stand on the crossing of a barrier without crosspoints, one
 // barrier at a time in barrier order, as FirstCrossings for routes from px, py, each of which
-// has crossed barrier crossed[a] (never accepted again).
+// has crossed the barriers of the bits crossed[a] (never accepted again; index below 64).
 void NextCrossings(VectorPath path, size_t lanes, int32_t index, double ax, double ay, float bx, float by, const double* __restrict px,
     const double* __restrict py, const float* __restrict dqx, const float* __restrict dqy,
-    const int32_t* __restrict crossed, double* __restrict bestD2, int32_t* __restrict bestI, float* __restrict atX,
+    const uint64_t* __restrict crossed, double* __restrict bestD2, int32_t* __restrict bestI, float* __restrict atX,
     float* __restrict atY);
 
 }  // namespace tavri::route

@@ -18,13 +18,13 @@ namespace {
 
 // Records the rest of a route for the block's tables.
 struct KeepRest {
-  RouteMeter::Block::Rest rest;
-  double* more;  // legs 2 to 4
-  void Crossed(size_t i) { rest.crossed |= uint64_t{1} << i; }
+  uint64_t crossed = 0;
+  int32_t count = 0;  // legs; one above the block's room when there are more
+  double* legs;
+  void Crossed(size_t i) { crossed |= uint64_t{1} << i; }
   void Leg(double weighted) {
-    if (rest.count == 0) rest.first = weighted;
-    if (rest.count >= 1 && rest.count < 4) more[rest.count - 1] = weighted;
-    if (rest.count <= 4) ++rest.count;
+    if (count < RouteMeter::Block::kRestLegs) legs[count] = weighted;
+    if (count <= RouteMeter::Block::kRestLegs) ++count;
   }
   bool Moved(const WalkState&, long) { return false; }
 };
@@ -119,7 +119,7 @@ RouteMeter::RouteMeter(const Model& m, const ModelBounds& bounds, std::span<cons
 }
 
 void RouteMeter::FillRests(const double* facX, const double* facY, size_t from, size_t to, Block& block) const {
-  if (block.rests.empty()) return;
+  if (block.restCount.empty()) return;
   const size_t count = block.count;
   Scratch scratch;
   scratch.crossed.assign(d_->set.n, 0);
@@ -137,10 +137,11 @@ void RouteMeter::FillRests(const double* facX, const double* facY, size_t from, 
       st.p = p;
       st.c = SideWeight(d_->recs[owner], facW);
       const size_t at = k * block.crosspoints + cp;
-      KeepRest sink{{}, block.restMore.data() + at * 3};
+      KeepRest sink{0, 0, block.restLegs.data() + at * Block::kRestLegs};
       Walker::Run(*d_, &block, nullptr, k, 0, facW, facW, scratch, rest, st, false, static_cast<long>(cp), sink);
-      sink.rest.last = Dist(st.p.x, st.p.y, facW.x, facW.y) * st.c;
-      block.rests[at] = sink.rest;
+      block.restLast[at] = Dist(st.p.x, st.p.y, facW.x, facW.y) * st.c;
+      block.restCrossed[at] = sink.crossed;
+      block.restCount[at] = sink.count;
     }
   }
 }
@@ -162,9 +163,13 @@ size_t RouteMeter::SizeBlock(size_t count, Block& block) const {
   block.side.resize(n * count);
   const bool boxes = !d_->boxed.empty() && n * kPieces * words * count * sizeof(uint64_t) <= kMaxBlockBytes;
   block.barBits.assign(boxes ? n * kPieces * words * count : 0, 0);
-  const bool rests = n <= 64 && cps * count * sizeof(Block::Rest) <= kMaxBlockBytes;
-  block.rests.resize(rests ? cps * count : 0);
-  block.restMore.resize(rests ? cps * count * 3 : 0);
+  const size_t restBytes = 2 * sizeof(double) + sizeof(int32_t) + Block::kRestLegs * sizeof(double);
+  const size_t rests = n <= 64 && cps * count * restBytes <= kMaxBlockBytes ? cps * count : 0;
+  block.restLast.resize(rests);
+  block.restCrossed.resize(rests);
+  block.restCount.resize(rests);
+  // The legs past a rest's count are -0: adding one leaves any value as it is.
+  block.restLegs.assign(rests * Block::kRestLegs, -0.0);
   block.ready = true;
   return std::max<size_t>(cps, 1);
 }

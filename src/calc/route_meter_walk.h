@@ -63,20 +63,20 @@ struct RouteMeter::TakeRest {
   const Block* block;
   size_t k;
   uint64_t crossed = 0;
-  const Block::Rest* taken = nullptr;
+  long taken = -1;  // the rest taken, as its place in the block's tables
 
   void Crossed(size_t i) {
     if (i < 64) crossed |= uint64_t{1} << i;
   }
   void Leg(double) {}
   bool Moved(route::WalkState& st, long atCross) {
-    if (atCross < 0 || block == nullptr || block->rests.empty()) return false;
+    if (atCross < 0 || block == nullptr || block->restCount.empty()) return false;
     const size_t at = k * block->crosspoints + static_cast<size_t>(atCross);
-    const Block::Rest& r = block->rests[at];
-    if (r.count > 4 || (r.crossed & crossed) != 0) return false;
-    if (r.count >= 1) st.r = static_cast<float>(st.r + r.first);
-    for (uint8_t j = 1; j < r.count; ++j) st.r = static_cast<float>(st.r + block->restMore[at * 3 + j - 1]);
-    taken = &r;
+    const int32_t count = block->restCount[at];
+    if (count > Block::kRestLegs || (block->restCrossed[at] & crossed) != 0) return false;
+    const double* legs = block->restLegs.data() + at * Block::kRestLegs;
+    for (int32_t j = 0; j < count; ++j) st.r = static_cast<float>(st.r + legs[j]);
+    taken = static_cast<long>(at);
     return true;
   }
 };

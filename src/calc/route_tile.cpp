@@ -10,6 +10,7 @@
 
 #include "calc/route_bounds.h"
 #include "calc/route_crossings.h"
+#include "calc/route_ends.h"
 #include "calc/route_meter_walk.h"
 
 namespace tavri {
@@ -102,18 +103,23 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
   int32_t* const bestI = perSector(scratch.bestI);
   float* const atX = perSector(scratch.atX);
   float* const atY = perSector(scratch.atY);
-  uint8_t* const done = perSector(scratch.done);
-  uint32_t* const laneSector = perSector(scratch.laneSector);
-  double* const lanePx = perSector(scratch.lanePx);
-  double* const lanePy = perSector(scratch.lanePy);
-  double* const laneD2 = perSector(scratch.laneD2);
-  double* const laneLeg = perSector(scratch.laneLeg);
-  int32_t* const laneI = perSector(scratch.laneI);
-  float* const laneDqx = perSector(scratch.laneDqx);
-  float* const laneDqy = perSector(scratch.laneDqy);
-  float* const laneAtX = perSector(scratch.laneAtX);
-  float* const laneAtY = perSector(scratch.laneAtY);
-  int32_t* const laneCrossed = perSector(scratch.laneCrossed);
+  int32_t* const ended = perSector(scratch.ended);
+  float* const len = perSector(scratch.len);
+  // The lanes of GoOn, and the pick of each sector's crosspoint.
+  for (auto* v : {&scratch.laneC, &scratch.laneR, &scratch.laneLen, &scratch.laneDqx, &scratch.laneDqy, &scratch.laneAtX,
+                  &scratch.laneAtY}) {
+    v->resize(kTile);
+  }
+  for (auto* v : {&scratch.laneEnded, &scratch.lanePick, &scratch.laneI}) v->resize(kTile);
+  for (auto* v : {&scratch.laneD2, &scratch.laneLeg, &scratch.laneLeg2, &scratch.lanePx, &scratch.lanePy}) v->resize(kTile);
+  for (auto* v : {&scratch.laneSector, &scratch.lanePiece}) v->resize(kTile);
+  scratch.laneMask.resize(kTile);
+  if (scratch.ones.size() < kTile) {
+    scratch.ones.assign(kTile, 1.0f);
+    scratch.noBits.assign(kTile, 0);
+  }
+  const float* const ones = scratch.ones.data();
+  const uint64_t* const noBits = scratch.noBits.data();
   scratch.firstBits.resize(words);
   uint64_t* const firstBits = scratch.firstBits.data();
   uint32_t* const tileMarks = scratch.tileMarks.data();
@@ -131,11 +137,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
     const Pt facW{facX[k], facY[k]};
     // Every route first as the straight line it is when it pays no bar and meets no barrier (the
     // walk's result with multiplier 1 and nothing added); the others are measured again below.
-    for (size_t j = 0; j < sectors; ++j) {
-      const double dx = secX[j] - facW.x;
-      const double dy = secY[j] - facW.y;
-      straight[j] = static_cast<float>(std::sqrt(dx * dx + dy * dy));
-    }
+    StraightLengths(d_->path, secX, secY, facW.x, facW.y, sectors, straight);
     const auto f = static_cast<size_t>(firstIndex) + k;
     const bool pays = f >= 1 && f + 1 < d_->first.size() && d_->first[f] != d_->first[f + 1];
     size_t found = 0;
@@ -174,7 +176,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
     // A route whose first crossing is of a barrier with crosspoints ends as the block's rest
     // from the crosspoint it takes: those are measured barrier by barrier, all routes at once;
     // any that cannot be is walked below.
-    std::fill(done, done + sectors, uint8_t{0});
+    std::fill(ended, ended + sectors, 0);
     std::fill(penalty, penalty + sectors, 0.0f);
     if (pays) {
       for (size_t j = 0; j < sectors; ++j) {
@@ -184,17 +186,17 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
         }
       }
     }
-    if (block != nullptr && !block->rests.empty() && found > 0) {
+    if (block != nullptr && !block->restCount.empty() && found > 0) {
       // Each sector's pick among the crosspoints of the barrier it crosses first. A barrier's
       // distances from the tile's sectors are measured once per tile, for every facility.
-      double* const pickSum = laneD2;
-      double* const pickLeg = laneLeg;
-      int32_t* const pick = laneI;
+      double* const pickSum = scratch.laneD2.data();
+      double* const pickLeg = scratch.laneLeg.data();
+      int32_t* const pick = scratch.laneI.data();
       std::fill(pickSum, pickSum + sectors, route::kCrosspointStart);
       std::fill(pick, pick + sectors, -1);
       // The barriers some route crosses first (the block keeps rests for at most 64 barriers).
       uint64_t hit = 0;
-      for (size_t j = 0; j < sectors; ++j) hit |= bestI[j] >= 0 ? uint64_t{1} << bestI[j] : 0;
+      IndexBits(d_->path, sectors, bestI, &hit);
       bool any = false;
       for (size_t c = 0; c < found; ++c) {
         const size_t i = candidates[c];
@@ -209,97 +211,26 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
                                   d_->crossY.data() + base, secX, secY, kTile, fromSec);
           for (size_t j = 0; j < sectors; ++j) scratch.secStamp[j * n + i] = scratch.call;
         }
-        PickTileCrosspoints(d_->path, sectors, static_cast<int32_t>(i), cpCount, fromSec, kTile,
+        PickTileCrosspoints(d_->path, sectors, static_cast<int32_t>(i), cpCount, static_cast<int32_t>(base), fromSec, kTile,
                             block->crossDist.data() + k * cps + base, bestI, pickSum, pickLeg, pick);
       }
-      for (size_t j = 0; any && j < sectors; ++j) {
-        const double leg = pickLeg[j];
-        if (pick[j] < 0 || !(leg > route::kMinimalLeg)) continue;
-        const auto i = static_cast<size_t>(bestI[j]);
-        const size_t at = k * cps + d_->crossFirst[i] + static_cast<size_t>(pick[j]);
-        const Block::Rest& r = block->rests[at];
-        if (r.count > 4 || (r.crossed & (uint64_t{1} << i)) != 0) continue;
-        // The walk's sums: the leg at multiplier 1 on the penalty, then the rest.
-        auto sum = static_cast<float>(penalty[j] + leg * 1.0f);
-        if (r.count >= 1) sum = static_cast<float>(sum + r.first);
-        for (uint8_t m = 1; m < r.count; ++m) sum = static_cast<float>(sum + block->restMore[at * 3 + m - 1]);
-        out[j * count + k] = static_cast<float>(r.last + sum);
-        done[j] = 1;
+      if (any) {
+        const size_t at = k * cps;
+        const Rests rests{block->restLast.data() + at, block->restCrossed.data() + at, block->restCount.data() + at,
+                          block->restLegs.data() + at * Block::kRestLegs};
+        EndOnRests(d_->path, sectors, pick, pickLeg, ones, penalty, noBits, bestI, rests, len, ended);
       }
     }
-    // A route whose first crossing is of a barrier without crosspoints goes on from there: the
-    // second scans of those routes are made all at once, over the barriers that the pieces'
-    // tables give any of them; a route that then meets nothing, or a barrier with crosspoints
-    // and the rest from there, ends here; any other is walked below.
-    if (block != nullptr && !block->rests.empty() && !block->barBits.empty() && words == 1 && found > 0) {
-      size_t lanes = 0;
-      uint64_t any = 0;
-      for (size_t j = 0; j < sectors; ++j) {
-        if (done[j] != 0 || bestI[j] < 0) continue;
-        const auto b = static_cast<size_t>(bestI[j]);
-        if (d_->crossFirst[b] != d_->crossFirst[b + 1]) continue;
-        const Pt x{atX[j], atY[j]};
-        const double leg = Dist(secX[j], secY[j], x.x, x.y);
-        if (!(leg > route::kMinimalLeg)) continue;
-        const long piece = Walker::PieceBox(*d_, b, x);
-        if (piece < 0) continue;
-        any |= block->barBits[k * n * kPieces + static_cast<size_t>(piece)];
-        laneSector[lanes] = static_cast<uint32_t>(j);
-        lanePx[lanes] = x.x;
-        lanePy[lanes] = x.y;
-        laneLeg[lanes] = leg;
-        laneDqx[lanes] = Diff(facW.x, x.x);
-        laneDqy[lanes] = Diff(facW.y, x.y);
-        laneCrossed[lanes] = bestI[j];
-        laneD2[lanes] = route::kSearchBound;
-        laneI[lanes] = -1;
-        ++lanes;
-      }
-      for (uint64_t bits = any; bits != 0 && lanes > 0; bits &= bits - 1) {
-        const auto i = static_cast<size_t>(std::countr_zero(bits));
-        NextCrossings(d_->path, lanes, static_cast<int32_t>(i), set.ax[i], set.ay[i], set.dbx[i], set.dby[i], lanePx, lanePy,
-                      laneDqx, laneDqy, laneCrossed, laneD2, laneI, laneAtX, laneAtY);
-      }
-      for (size_t a = 0; a < lanes; ++a) {
-        const uint32_t j = laneSector[a];
-        const auto b = static_cast<size_t>(laneCrossed[a]);
-        const float c = block->side[k * n + b];
-        // The first leg at multiplier 1 on the penalty; then the route goes on at the side's.
-        const auto r = static_cast<float>(penalty[j] + laneLeg[a] * 1.0f);
-        const Pt x{lanePx[a], lanePy[a]};
-        if (laneI[a] < 0) {
-          out[j * count + k] = static_cast<float>(Dist(x.x, x.y, facW.x, facW.y) * c + r);
-          done[j] = 1;
-          continue;
-        }
-        const auto i = static_cast<size_t>(laneI[a]);
-        const size_t base = d_->crossFirst[i];
-        const size_t cpCount = d_->crossFirst[i + 1] - base;
-        if (cpCount == 0) continue;
-        double bestSum = route::kCrosspointStart, leg = 0;
-        long pick = -1;
-        for (size_t m = 0; m < cpCount; ++m) {
-          const double d1 = Dist(x.x, x.y, d_->crossX[base + m], d_->crossY[base + m]);
-          const double sum = d1 + block->crossDist[k * cps + base + m];
-          if (sum < bestSum) {
-            bestSum = sum;
-            leg = d1;
-            pick = static_cast<long>(m);
-          }
-        }
-        if (pick < 0 || !(leg > route::kMinimalLeg)) continue;
-        const size_t at = k * cps + base + static_cast<size_t>(pick);
-        const Block::Rest& rest = block->rests[at];
-        if (rest.count > 4 || (rest.crossed & ((uint64_t{1} << b) | (uint64_t{1} << i))) != 0) continue;
-        auto sum = static_cast<float>(r + leg * c);
-        if (rest.count >= 1) sum = static_cast<float>(sum + rest.first);
-        for (uint8_t m = 1; m < rest.count; ++m) sum = static_cast<float>(sum + block->restMore[at * 3 + m - 1]);
-        out[j * count + k] = static_cast<float>(rest.last + sum);
-        done[j] = 1;
-      }
+    // A route whose first crossing is of a barrier without crosspoints goes on from there, with
+    // the others like it, while it can; any other is walked below.
+    if (block != nullptr && !block->restCount.empty() && !block->barBits.empty() && words == 1 && found > 0) {
+      GoOn(k, facW.x, facW.y, secX, secY, sectors, scratch, *block);
     }
     for (size_t j = 0; j < sectors; ++j) {
-      if (done[j] != 0) continue;
+      if (ended[j] != 0) {
+        out[j * count + k] = len[j];
+        continue;
+      }
       const bool meets = bestI[j] >= 0;
       if (!pays && !meets) {
         out[j * count + k] = straight[j];
@@ -315,8 +246,8 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
         TakeRest sink{block, k};
         Walker::Run(*d_, block, firstBits, k, j, secW, facW, scratch, rest, st, true, -1, sink, bestI[j],
                     Crossing{atX[j], atY[j]});
-        if (sink.taken != nullptr) {
-          out[j * count + k] = static_cast<float>(sink.taken->last + st.r);
+        if (sink.taken >= 0) {
+          out[j * count + k] = static_cast<float>(block->restLast[static_cast<size_t>(sink.taken)] + st.r);
           continue;
         }
       }

@@ -269,6 +269,36 @@ TEST(CalcDistances, AMarketFarFromTheOriginEqualsThePlainLoop) {
   EXPECT_GT(CompareWithThePlainLoop(m, s.calc, spec.facilities, spec.sectors, 1e-2, "far", notices), 500);
 }
 
+// Long barriers, few with crosspoints: many routes cross one barrier without crosspoints after
+// another, some barely apart, before they reach a crosspoint or the facility. Measured together
+// a crossing at a time, each still equals the plain loop bit for bit, on one worker and on three.
+TEST(CalcDistances, ChainsOfCrossingsWithoutCrosspointsEqualThePlainLoop) {
+  for (bool latLong : {false, true}) {
+    MarketSpec spec;
+    spec.seed = 5151 + (latLong ? 1 : 0);
+    spec.latLong = latLong;
+    spec.facilities = 50;
+    spec.sectors = 300;
+    spec.barriers = 60;
+    spec.sisterPairs = 5;
+    spec.crosspointShare = 0.2;
+    spec.barrierLength = 0.45;
+    Session s;
+    GenerateMarket(spec, s);
+    for (unsigned workers : {1u, 3u}) {
+      WorkerPool pool(workers);
+      NullProgress progress;
+      s.calc.DistanceMatrix.fill(-1);
+      ASSERT_TRUE(CalcDistances(s.model, s.calc, progress, pool).empty());
+      Notices notices;
+      EXPECT_GT(CompareWithThePlainLoop(s.model, s.calc, spec.facilities, spec.sectors, 1e-3,
+                                        (latLong ? "lat/long, " : "planar, ") + std::to_string(workers) + " workers",
+                                        notices),
+                spec.facilities * spec.sectors / 2);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(CalcDistances, GeneratedMarkets,
                          ::testing::Values(GeneratedCase{false, 0, 0}, GeneratedCase{true, 0, 0},
                                            GeneratedCase{false, 0, 8}, GeneratedCase{false, 25, 8},

@@ -1,0 +1,135 @@
+#include "calc/route_ends.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/vector_path.h"
+#include "calc/route_math.h"
+
+namespace tavri::route {
+
+namespace {
+
+// The legs a rest keeps at most (RouteMeter::Block::kRestLegs).
+constexpr int32_t kLegs = 4;
+
+__attribute__((always_inline)) inline void StraightLengthsOf(const double* __restrict px, const double* __restrict py,
+                                                             double sx, double sy, size_t n, float* __restrict out) {
+  for (size_t k = 0; k < n; ++k) {
+    double dx = sx - px[k];
+    double dy = sy - py[k];
+    out[k] = static_cast<float>(std::sqrt(dx * dx + dy * dy));
+  }
+}
+
+__attribute__((always_inline)) inline void IndexBitsOf(size_t count, const int32_t* __restrict index, uint64_t* hit) {
+  // In two halves of 32 bits, so that the loop runs a vector at a time; -1 is in neither.
+  uint32_t lo = 0, hi = 0;
+  for (size_t j = 0; j < count; ++j) {
+    const auto i = static_cast<uint32_t>(index[j]);
+    const uint32_t bit = uint32_t{1} << (i & 31);
+    lo |= i < 32 ? bit : 0;
+    hi |= i - 32 < 32 ? bit : 0;
+  }
+  *hit |= lo | uint64_t{hi} << 32;
+}
+
+// Bit i for a barrier i at or above 0, none for -1.
+__attribute__((always_inline)) inline uint64_t BitOf(int32_t i) {
+  return (uint64_t{1} << (i & 63)) & (uint64_t{0} - static_cast<uint64_t>(i >= 0));
+}
+
+__attribute__((always_inline)) inline void EndOnRestsOf(size_t count, const int32_t* __restrict pick,
+                                                        const double* __restrict leg, const float* __restrict c,
+                                                        const float* __restrict r, const uint64_t* __restrict mask,
+                                                        const int32_t* __restrict next, Rests rests,
+                                                        float* __restrict len, int32_t* __restrict ended) {
+  const double* __restrict last = rests.last;
+  const uint64_t* __restrict crossed = rests.crossed;
+  const int32_t* __restrict legCount = rests.count;
+  const double* __restrict legs = rests.legs;
+  for (size_t j = 0; j < count; ++j) ended[j] = 0;
+  // Only the routes that reach a crosspoint, listed without a branch, 64 at a time.
+  for (size_t from = 0; from < count; from += 64) {
+    uint32_t list[64];
+    size_t listed = 0;
+    for (size_t j = from; j < std::min(count, from + 64); ++j) {
+      list[listed] = static_cast<uint32_t>(j);
+      listed += pick[j] >= 0 ? 1 : 0;
+    }
+    for (size_t e = 0; e < listed; ++e) {
+      const uint32_t j = list[e];
+      const int32_t at = pick[j];
+      const double l = leg[j];
+      const int32_t n = legCount[at];
+      const bool take = (l > route::kMinimalLeg) & (n <= kLegs) & ((crossed[at] & (mask[j] | BitOf(next[j]))) == 0);
+      // The walk's sums: the leg at the route's multiplier, then the rest's legs in order. The
+      // legs past a rest's count are -0, which leaves any sum as it is: every leg is added.
+      auto sum = static_cast<float>(r[j] + l * c[j]);
+      for (int32_t m = 0; m < kLegs; ++m) sum = static_cast<float>(sum + legs[at * kLegs + m]);
+      len[j] = static_cast<float>(last[at] + sum);
+      ended[j] = take;
+    }
+  }
+}
+
+__attribute__((always_inline)) inline void PickLaneCrosspointsOf(
+    size_t lanes, int32_t index, size_t n, int32_t first, const double* __restrict cx, const double* __restrict cy,
+    const double* __restrict toFac, const double* __restrict px, const double* __restrict py,
+    const int32_t* __restrict next, double* __restrict best, double* __restrict leg, int32_t* __restrict pick) {
+  for (size_t m = 0; m < n; ++m) {
+    const double x = cx[m], y = cy[m], to = toFac[m];
+    const auto cp = static_cast<int32_t>(first + static_cast<int32_t>(m));
+#pragma GCC ivdep
+    for (size_t a = 0; a < lanes; ++a) {
+      const double d1 = Dist(px[a], py[a], x, y);
+      const double sum = d1 + to;
+      const bool take = (next[a] == index) & (sum < best[a]);
+      best[a] = take ? sum : best[a];
+      leg[a] = take ? d1 : leg[a];
+      pick[a] = take ? cp : pick[a];
+    }
+  }
+}
+
+__attribute__((always_inline)) inline void EndStraightOf(size_t lanes, const double* __restrict px,
+                                                         const double* __restrict py, double fx, double fy,
+                                                         const float* __restrict c, const float* __restrict r,
+                                                         const int32_t* __restrict next, float* __restrict len,
+                                                         int32_t* __restrict ended) {
+#pragma GCC ivdep
+  for (size_t a = 0; a < lanes; ++a) {
+    const auto v = static_cast<float>(Dist(px[a], py[a], fx, fy) * c[a] + r[a]);
+    const bool none = next[a] < 0;
+    len[a] = none ? v : len[a];
+    ended[a] = none ? 1 : ended[a];
+  }
+}
+
+}  // namespace
+
+void StraightLengths(VectorPath path, const double* px, const double* py, double sx, double sy, size_t n, float* out) {
+  OnPath<StraightLengthsOf>(path, px, py, sx, sy, n, out);
+}
+
+void IndexBits(VectorPath path, size_t count, const int32_t* index, uint64_t* hit) {
+  OnPath<IndexBitsOf>(path, count, index, hit);
+}
+
+void EndOnRests(VectorPath path, size_t count, const int32_t* pick, const double* leg, const float* c, const float* r,
+                const uint64_t* crossed, const int32_t* next, Rests rests, float* len, int32_t* ended) {
+  OnPath<EndOnRestsOf>(path, count, pick, leg, c, r, crossed, next, rests, len, ended);
+}
+
+void PickLaneCrosspoints(VectorPath path, size_t lanes, int32_t index, size_t n, int32_t first, const double* cx,
+                         const double* cy, const double* toFac, const double* px, const double* py,
+                         const int32_t* next, double* best, double* leg, int32_t* pick) {
+  OnPath<PickLaneCrosspointsOf>(path, lanes, index, n, first, cx, cy, toFac, px, py, next, best, leg, pick);
+}
+
+void EndStraight(VectorPath path, size_t lanes, const double* px, const double* py, double fx, double fy,
+                 const float* c, const float* r, const int32_t* next, float* len, int32_t* ended) {
+  OnPath<EndStraightOf>(path, lanes, px, py, fx, fy, c, r, next, len, ended);
+}
+
+}  // namespace tavri::route

@@ -1,0 +1,56 @@
+// Where the routes of a tile end without a walk: straight lines, and routes that take a block's
+// measured rest from a crosspoint. Loops without a branch that the compiler vectorises, each
+// element by the very operations of the walk, so a route gets the same bits from any lane. Built
+// for every vector path; the caller names the one to run. Internal to calc/.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/vector_path.h"
+
+namespace tavri::route {
+
+// The straight length from (sx, sy) to each of n points (px[k], py[k]), into out[k].
+void StraightLengths(VectorPath path, const double* __restrict px, const double* __restrict py, double sx, double sy,
+                     size_t n, float* __restrict out);
+
+// The barriers with a bit in *hit: each index[j] at or above 0 (all below 64).
+void IndexBits(VectorPath path, size_t count, const int32_t* __restrict index, uint64_t* hit);
+
+// A block's rests from the crosspoints, one facility's: from crosspoint cp the weighted legs
+// legs[cp * 4 + m] (the first count[cp], the others -0; a count above 4 is a rest not kept), the
+// barriers crossed and the last leg.
+struct Rests {
+  const double* last;
+  const uint64_t* crossed;
+  const int32_t* count;
+  const double* legs;
+};
+
+// Routes that reach crosspoint pick[j] (-1 for none) by a leg of leg[j] at multiplier c[j], with
+// length r[j] before it, having crossed the barriers of the bits crossed[j] and barrier next[j]
+// (-1 for none; all below 64):
+// where the rest from there may be taken (the leg longer than the minimal one, the rest kept and
+// crossing neither), ended[j] = 1 and the route's length, summed as the walk sums it, in len[j];
+// others ended[j] = 0, len[j] whatever.
+void EndOnRests(VectorPath path, size_t count, const int32_t* __restrict pick, const double* __restrict leg,
+                const float* __restrict c, const float* __restrict r, const uint64_t* __restrict crossed,
+                const int32_t* __restrict next, Rests rests, float* __restrict len, int32_t* __restrict ended);
+
+// Routes standing at (px[a], py[a]) whose next crossing is of barrier next[a]: for those of
+// barrier index, the crosspoint of its n (cx[m], cy[m], toFac[m] from the facility) with the
+// smallest sum of the distances, the first on a tie, as the walk picks it, into best[a], leg[a] (its
+// distance from the route's point) and pick[a] (first + m). Others keep theirs.
+void PickLaneCrosspoints(VectorPath path, size_t lanes, int32_t index, size_t n, int32_t first,
+                         const double* __restrict cx, const double* __restrict cy, const double* __restrict toFac,
+                         const double* __restrict px, const double* __restrict py, const int32_t* __restrict next,
+                         double* __restrict best, double* __restrict leg, int32_t* __restrict pick);
+
+// Routes standing at (px[a], py[a]) that meet no barrier on the way to (fx, fy): the last leg at
+// multiplier c[a] on r[a], into len[a], where next[a] is below 0; others keep theirs.
+void EndStraight(VectorPath path, size_t lanes, const double* __restrict px, const double* __restrict py, double fx,
+                 double fy, const float* __restrict c, const float* __restrict r, const int32_t* __restrict next,
+                 float* __restrict len, int32_t* __restrict ended);
+
+}  // namespace tavri::route

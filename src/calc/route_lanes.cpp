@@ -1,0 +1,152 @@
+// RouteMeter::GoOn: the routes of a tile that go on from a first crossing of a barrier without
+// crosspoints, walked together a crossing at a time.
+#include "calc/barrier_route.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "calc/route_crossings.h"
+#include "calc/route_ends.h"
+#include "calc/route_meter_walk.h"
+
+namespace tavri {
+
+using namespace route;
+
+void RouteMeter::GoOn(size_t k, double facX, double facY, const double* secX, const double* secY, size_t sectors,
+                      Scratch& scratch, const Block& block) const {
+  const BarrierSet& set = d_->set;
+  const size_t n = set.n;
+  const size_t cps = d_->crossX.size();
+  const Pt facW{facX, facY};
+  const int32_t* const bestI = scratch.bestI.data();
+  const float* const atX = scratch.atX.data();
+  const float* const atY = scratch.atY.data();
+  const float* const penalty = scratch.penalty.data();
+  int32_t* const ended = scratch.ended.data();
+  float* const len = scratch.len.data();
+  uint32_t* const laneSector = scratch.laneSector.data();
+  double* const lanePx = scratch.lanePx.data();
+  double* const lanePy = scratch.lanePy.data();
+  float* const laneR = scratch.laneR.data();
+  float* const laneC = scratch.laneC.data();
+  uint64_t* const laneMask = scratch.laneMask.data();
+  uint32_t* const lanePiece = scratch.lanePiece.data();
+  float* const laneDqx = scratch.laneDqx.data();
+  float* const laneDqy = scratch.laneDqy.data();
+  double* const laneD2 = scratch.laneD2.data();
+  int32_t* const laneI = scratch.laneI.data();
+  float* const laneAtX = scratch.laneAtX.data();
+  float* const laneAtY = scratch.laneAtY.data();
+  int32_t* const lanePick = scratch.lanePick.data();
+  double* const laneLeg2 = scratch.laneLeg2.data();
+  float* const laneLen = scratch.laneLen.data();
+  int32_t* const laneEnded = scratch.laneEnded.data();
+  const uint64_t* const bars = block.barBits.data() + k * n * kPieces;
+  const float* const side = block.side.data() + k * n;
+  const size_t at0 = k * cps;
+  const Rests rests{block.restLast.data() + at0, block.restCrossed.data() + at0, block.restCount.data() + at0,
+                    block.restLegs.data() + at0 * Block::kRestLegs};
+
+  // Each route's state as the walk has it on the first crossing: where it stands, its length so
+  // far (the first leg at multiplier 1 on the penalty), its multiplier, the barriers crossed and
+  // the piece of the barrier whose crossing it stands on.
+  size_t lanes = 0;
+  for (size_t j = 0; j < sectors; ++j) {
+    if (ended[j] != 0 || bestI[j] < 0) continue;
+    const auto b = static_cast<size_t>(bestI[j]);
+    if (d_->crossFirst[b] != d_->crossFirst[b + 1]) continue;
+    const Pt x{atX[j], atY[j]};
+    const double leg = Dist(secX[j], secY[j], x.x, x.y);
+    if (!(leg > route::kMinimalLeg)) continue;
+    const long piece = Walker::PieceBox(*d_, b, x);
+    if (piece < 0) continue;
+    laneSector[lanes] = static_cast<uint32_t>(j);
+    lanePx[lanes] = x.x;
+    lanePy[lanes] = x.y;
+    laneR[lanes] = static_cast<float>(penalty[j] + leg * 1.0f);
+    laneC[lanes] = side[b];
+    laneMask[lanes] = uint64_t{1} << b;
+    lanePiece[lanes] = static_cast<uint32_t>(piece);
+    ++lanes;
+  }
+  // Every barrier crossed is one more bit of a lane's mask: the steps end within n.
+  while (lanes > 0) {
+    // The next scans, over the barriers that the pieces' tables give any of the lanes.
+    uint64_t any = 0;
+    for (size_t a = 0; a < lanes; ++a) {
+      any |= bars[lanePiece[a]];
+      laneDqx[a] = Diff(facW.x, lanePx[a]);
+      laneDqy[a] = Diff(facW.y, lanePy[a]);
+    }
+    std::fill(laneD2, laneD2 + lanes, route::kSearchBound);
+    std::fill(laneI, laneI + lanes, -1);
+    for (uint64_t bits = any; bits != 0; bits &= bits - 1) {
+      const auto i = static_cast<size_t>(std::countr_zero(bits));
+      NextCrossings(d_->path, lanes, static_cast<int32_t>(i), set.ax[i], set.ay[i], set.dbx[i], set.dby[i], lanePx,
+                    lanePy, laneDqx, laneDqy, laneMask, laneD2, laneI, laneAtX, laneAtY);
+    }
+    // A lane that next crosses a barrier with crosspoints takes its best one and ends on the
+    // rest from there when it may; one that meets nothing more ends straight.
+    uint64_t next = 0;
+    IndexBits(d_->path, lanes, laneI, &next);
+    bool picks = false;
+    for (uint64_t bits = next; bits != 0; bits &= bits - 1) {
+      const auto i = static_cast<size_t>(std::countr_zero(bits));
+      const size_t base = d_->crossFirst[i];
+      const size_t cpCount = d_->crossFirst[i + 1] - base;
+      if (cpCount == 0) continue;
+      if (!picks) {
+        std::fill(laneD2, laneD2 + lanes, route::kCrosspointStart);
+        std::fill(lanePick, lanePick + lanes, -1);
+        picks = true;
+      }
+      PickLaneCrosspoints(d_->path, lanes, static_cast<int32_t>(i), cpCount, static_cast<int32_t>(base),
+                          d_->crossX.data() + base, d_->crossY.data() + base, block.crossDist.data() + at0 + base,
+                          lanePx, lanePy, laneI, laneD2, laneLeg2, lanePick);
+    }
+    if (picks) {
+      EndOnRests(d_->path, lanes, lanePick, laneLeg2, laneC, laneR, laneMask, laneI, rests, laneLen, laneEnded);
+    } else {
+      std::fill(laneEnded, laneEnded + lanes, 0);
+    }
+    EndStraight(d_->path, lanes, lanePx, lanePy, facW.x, facW.y, laneC, laneR, laneI, laneLen, laneEnded);
+    // The lanes that ended give their lengths; those that cross a barrier without crosspoints
+    // go on from there (or, on a leg too short to move, from where they stand) while the
+    // barrier's piece has a box; the walk measures the rest.
+    size_t kept = 0;
+    for (size_t a = 0; a < lanes; ++a) {
+      const uint32_t j = laneSector[a];
+      if (laneEnded[a] != 0) {
+        len[j] = laneLen[a];
+        ended[j] = 1;
+        continue;
+      }
+      const auto i = static_cast<size_t>(laneI[a]);
+      if (d_->crossFirst[i] != d_->crossFirst[i + 1]) continue;
+      const Pt x{laneAtX[a], laneAtY[a]};
+      const double leg = Dist(lanePx[a], lanePy[a], x.x, x.y);
+      Pt p{lanePx[a], lanePy[a]};
+      float c = laneC[a];
+      uint32_t piece = lanePiece[a];
+      if (leg > route::kMinimalLeg) {
+        const long q = Walker::PieceBox(*d_, i, x);
+        if (q < 0) continue;
+        p = x;
+        c = side[i];
+        piece = static_cast<uint32_t>(q);
+      }
+      laneSector[kept] = j;
+      lanePx[kept] = p.x;
+      lanePy[kept] = p.y;
+      laneR[kept] = static_cast<float>(laneR[a] + leg * laneC[a]);
+      laneC[kept] = c;
+      laneMask[kept] = laneMask[a] | uint64_t{1} << i;
+      lanePiece[kept] = piece;
+      ++kept;
+    }
+    lanes = kept;
+  }
+}
+
+}  // namespace tavri
