@@ -33,18 +33,7 @@ constexpr ButtonSpec kButtons[] = {
     {"cmdExit", "EXIT", 11100, 855},
 };
 
-QFont Sized(QFont f, double points, bool bold) {
-  f.setPointSizeF(points);
-  f.setBold(bold);
-  return f;
-}
 
-// A caption kept whole in its design width: the font shrinks where the platform's is wider.
-void FitCaption(QWidget* w, const QString& text, int room) {
-  QFont f = w->font();
-  while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(text) > room) f.setPointSizeF(f.pointSizeF() - 0.5);
-  w->setFont(f);
-}
 
 }  // namespace
 

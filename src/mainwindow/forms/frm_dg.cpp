@@ -76,12 +76,6 @@ constexpr ButtonSpec kButtons[] = {
     {"cmdExit", "Exit", In::Client, 0, 0, 915, 375},
 };
 
-// A caption kept whole in a narrow control: the font shrinks until the text fits.
-void FitCaption(QWidget* w, const QString& text, int room) {
-  QFont f = w->font();
-  while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(text) > room) f.setPointSizeF(f.pointSizeF() - 0.5);
-  w->setFont(f);
-}
 
 }  // namespace
 

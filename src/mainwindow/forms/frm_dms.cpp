@@ -23,6 +23,7 @@
 #include "maps/mktshare/mkt_share_display.h"
 #include "maps/sector_dialogs.h"
 #include "maps/street_layers.h"
+#include "mainwindow/forms/map_window_form.h"
 #include "mainwindow/forms/twips.h"
 #include "reports/lifestyle/forms/frm_ls_profile.h"
 #include "session/session.h"
@@ -62,18 +63,7 @@ constexpr ButtonSpec kButtons[] = {
     {"cmdLSoff", "LS Off", 11040, 2400, 615, 375, 0, false},
 };
 
-QFont Sized(QFont f, double points, bool bold) {
-  if (points > 0) f.setPointSizeF(points);
-  f.setBold(bold);
-  return f;
-}
 
-// A caption kept whole in a narrow control: the font shrinks until the text fits.
-void FitCaption(QWidget* w, const QString& text, int room) {
-  QFont f = w->font();
-  while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(text) > room) f.setPointSizeF(f.pointSizeF() - 0.5);
-  w->setFont(f);
-}
 
 }  // namespace
 

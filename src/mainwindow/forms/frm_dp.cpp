@@ -98,12 +98,6 @@ constexpr ButtonSpec kButtons[] = {
     {"cmdLifeOff", "Life  style  Off", In::Frame2, false},
 };
 
-// A caption kept whole in a narrow control: the font shrinks until the text fits.
-void FitCaption(QWidget* w, const QString& text, int room) {
-  QFont f = w->font();
-  while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(text) > room) f.setPointSizeF(f.pointSizeF() - 0.5);
-  w->setFont(f);
-}
 
 // The option buttons of a frame in one font, the largest in which every caption fits.
 template <class Options>

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -17,6 +19,18 @@
 #include "ui/form_picture.h"
 
 namespace tavri {
+
+void FitCaption(QWidget* w, const QString& text, int room) {
+  QFont f = w->font();
+  while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(text) > room) f.setPointSizeF(f.pointSizeF() - 0.5);
+  w->setFont(f);
+}
+
+QFont Sized(QFont f, double points, bool bold) {
+  if (points > 0) f.setPointSizeF(points);
+  f.setBold(bold);
+  return f;
+}
 
 MapWindowForm::MapWindowForm(const char* name, Session& session, MapState& maps, Ui& ui, QWidget* parent, int picTop)
     : QMainWindow(parent, Qt::Window), session_(session), maps_(maps), ui_(ui) {

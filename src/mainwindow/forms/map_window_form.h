@@ -15,7 +15,9 @@
 #include "maps/path_window.h"
 
 class QComboBox;
+class QFont;
 class QLabel;
+class QString;
 
 namespace tavri {
 
@@ -25,6 +27,12 @@ class Ui;
 class MapPictureWidget;
 class MapWindowHost;
 class MapActivationFilter;
+
+// A caption kept whole in a narrow control: the control's font shrinks by half points (to 5 at the
+// least) until the text fits in room pixels.
+void FitCaption(QWidget* w, const QString& text, int room);
+// f at points (kept when points is 0 or less), bold or not.
+QFont Sized(QFont f, double points, bool bold);
 
 class MapWindowForm : public QMainWindow {
   Q_OBJECT
