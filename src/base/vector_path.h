@@ -59,6 +59,8 @@ inline void OnPath(VectorPath path, A... a) {
 #if TAVRI_HAVE_VECTOR_PATHS
   if (path == VectorPath::Avx512) return vector_path_detail::Avx512<F>(a...);
   if (path == VectorPath::Avx2) return vector_path_detail::Avx2<F>(a...);
+#else
+  (void)path;
 #endif
   vector_path_detail::Baseline<F>(a...);
 }

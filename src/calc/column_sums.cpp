@@ -5,7 +5,9 @@
 #if defined(__x86_64__) && defined(__SSE2__)
 // GCC 12 takes the deliberately undefined first operand of some AVX-512 intrinsics for an
 // uninitialised variable.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 #define TAVRI_SSE_COLUMN_SUMS 1
 #else
