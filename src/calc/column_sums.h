@@ -22,4 +22,12 @@ inline constexpr size_t kOrderedSumColumns = 16;
 void AddColumnsInOrder(VectorPath path, const float* const* columns, size_t count, const uint32_t* mask, size_t from,
                        size_t to, float* totals);
 
+// The image refit's scaling of up to kOrderedSumColumns columns of pulls, the columns read side by
+// side: for each j < count and k = 0 .. n-1 in that order, the change isOpen[k] != 0 ?
+// lesses[j][k] x p : -0 (p = columns[j][k]) is added to totals[j], and columns[j][k] becomes
+// ratios[j][k] x p. Each column is read and written once, with the others, so that memory serves
+// many columns at once.
+void ScaleColumnsInOrder(VectorPath path, float* const* columns, const float* const* ratios,
+                         const float* const* lesses, const float* isOpen, size_t count, size_t n, float* totals);
+
 }  // namespace tavri

@@ -67,19 +67,6 @@ __attribute__((always_inline)) inline void AddVolumesOf(const float* __restrict 
   for (size_t k = 0; k < n; ++k) sums[k] += pull::FloatQuotient(pull[k], reciprocal) * demand;
 }
 
-// One column's scaling: each pull's change (its facility's ratio less one, times the pull) into
-// change, -0 for a closed facility, whose pull adds nothing to the total; then the pull scaled.
-__attribute__((always_inline)) inline void ScaleColumnOf(const float* __restrict ratio, const float* __restrict less,
-                                                         const float* __restrict isOpen, size_t n,
-                                                         float* __restrict col, float* __restrict change) {
-  for (size_t k = 0; k < n; ++k) {
-    const float p = col[k];
-    const float d = less[k] * p;
-    change[k] = isOpen[k] != 0.0f ? d : -0.0f;
-    col[k] = ratio[k] * p;
-  }
-}
-
 template <class Fn>
 void SectorChunks(WorkerPool& pool, size_t sectors, const Fn& fn) {
   if (sectors == 0) return;
@@ -93,47 +80,48 @@ void SectorChunks(WorkerPool& pool, size_t sectors, const Fn& fn) {
 }
 
 // Scales the pulls of sectors [from, to) by their facilities' ratios, leaving the pairs the
-// scaling walk matched, and adds the change of the open facilities' pulls to TotalPull, in
-// facility order as the walk does. Sectors go in groups whose totals are added side by side;
-// then after(s, pull) runs for each sector of the group, in sector order, while its column is at
-// hand.
+// scaling walk matched, and adds the change of the open facilities' pulls (each ratio less one,
+// times the pull) to TotalPull, in facility order as the walk does. Sectors go in groups scaled
+// and totalled side by side; then after(s, pull) runs for each sector of the group, in sector
+// order, while its column is at hand. A matched pair keeps its pull and adds nothing: its column
+// is scaled with a ratio of 1 and a change factor of -0 at that facility.
 template <class After>
 void ScaleColumns(CalcState& c, VectorPath path, const OverridePairs& pairs, const float* isOpen, const float* ratio,
                   const float* less, size_t facilities, size_t from, size_t to, const After& after) {
   constexpr size_t kGroup = kOrderedSumColumns;
   const size_t stride = c.PullMatrix.rows();
-  std::vector<float> change(kGroup * facilities);
-  const float* changes[kGroup];
-  for (size_t j = 0; j < kGroup; ++j) changes[j] = change.data() + j * facilities;
-  std::vector<float> kept;
+  std::vector<float> own(2 * kGroup * facilities);  // the ratios and change factors of columns with matched pairs
+  float* columns[kGroup];
+  const float* ratios[kGroup];
+  const float* lesses[kGroup];
   float totals[kGroup];
-  size_t group[kGroup];
-  size_t held = 0;
-  auto flush = [&] {
-    AddColumnsInOrder(path, changes, held, nullptr, 0, facilities, totals);
+  for (size_t g = from; g < to; g += kGroup) {
+    const size_t held = std::min(kGroup, to - g);
     for (size_t j = 0; j < held; ++j) {
-      c.TotalPull.unchecked(group[j]) = totals[j];
-      after(group[j], c.PullMatrix.raw() + (group[j] - 1) * stride);
+      const size_t s = g + j;
+      columns[j] = c.PullMatrix.raw() + (s - 1) * stride;
+      totals[j] = c.TotalPull.unchecked(s);
+      ratios[j] = ratio;
+      lesses[j] = less;
+      const std::vector<int32_t>& fixed = pairs.fixedInScaling[s - 1];
+      if (fixed.empty()) continue;
+      float* r = own.data() + 2 * j * facilities;
+      float* l = r + facilities;
+      std::copy(ratio, ratio + facilities, r);
+      std::copy(less, less + facilities, l);
+      for (int32_t f : fixed) {
+        r[f - 1] = 1.0f;
+        l[f - 1] = -0.0f;
+      }
+      ratios[j] = r;
+      lesses[j] = l;
     }
-    held = 0;
-  };
-  for (size_t s = from; s < to; ++s) {
-    float* pull = c.PullMatrix.raw() + (s - 1) * stride;
-    float* ch = change.data() + held * facilities;
-    // The pairs the walk matched keep their pulls and add nothing.
-    const std::vector<int32_t>& fixed = pairs.fixedInScaling[s - 1];
-    kept.clear();
-    for (int32_t f : fixed) kept.push_back(pull[f - 1]);
-    OnPath<ScaleColumnOf>(path, ratio, less, isOpen, facilities, pull, ch);
-    for (size_t i = 0; i < fixed.size(); ++i) {
-      pull[fixed[i] - 1] = kept[i];
-      ch[fixed[i] - 1] = -0.0f;
+    ScaleColumnsInOrder(path, columns, ratios, lesses, isOpen, held, facilities, totals);
+    for (size_t j = 0; j < held; ++j) {
+      c.TotalPull.unchecked(g + j) = totals[j];
+      after(g + j, columns[j]);
     }
-    totals[held] = c.TotalPull.unchecked(s);
-    group[held] = s;
-    if (++held == kGroup) flush();
   }
-  flush();
 }
 
 template <class Fn>
