@@ -96,18 +96,18 @@ class RouteMeter {
     // The routes measured together from a crossing (lanes): each one's sector, position, length
     // so far, multiplier, barriers crossed (bits) and the piece of the barrier it stands on;
     // its differences to the facility, the next scan's squared distance, barrier and crossing;
-    // the crosspoint it then takes, the crosspoint's sum and leg; the lengths of those that end.
-    // The pick of the sectors' first crosspoints uses laneD2, laneLeg and laneI.
+    // the crosspoint it then takes, the crosspoint's sum and leg and the barriers crossed on
+    // reaching it; the lengths of those that end. The pick of the sectors' first crosspoints
+    // uses laneD2, laneLeg, laneI and lanePickMask.
     std::vector<uint32_t> laneSector, lanePiece;
     std::vector<double> lanePx, lanePy, laneD2, laneLeg, laneLeg2;
     std::vector<float> laneR, laneC, laneDqx, laneDqy, laneAtX, laneAtY, laneLen;
-    std::vector<uint64_t> laneMask;
+    std::vector<uint64_t> laneMask, lanePickMask;
     std::vector<int32_t> laneI, lanePick, laneEnded;
     // Per sector whether its route has ended without a walk, and its length then.
     std::vector<int32_t> ended;
     std::vector<float> len;
     std::vector<float> ones;  // the first leg's multiplier, for every sector
-    std::vector<uint64_t> noBits;
     // Each crosspoint's distance from each sector of the tile ([cp * kTile + j]), taken
     // barrier by barrier as routes first cross them (stamped [j * barriers + i] by the tile).
     std::vector<double> secCross;

@@ -91,7 +91,8 @@ __attribute__((always_inline)) inline void PickTileCrosspointsOf(size_t sectors,
                                                                 const double* __restrict toFac,
                                                                 const int32_t* __restrict bestI,
                                                                 double* __restrict best, double* __restrict leg,
-                                                                int32_t* __restrict pick) {
+                                                                int32_t* __restrict pick, uint64_t* __restrict mask) {
+  const uint64_t bit = uint64_t{1} << (index & 63);
   for (int16_t m = 0; m < n; ++m) {
     const double* __restrict d1 = fromSec + static_cast<size_t>(m) * stride;
     const double to = toFac[m];
@@ -103,6 +104,7 @@ __attribute__((always_inline)) inline void PickTileCrosspointsOf(size_t sectors,
       best[j] = take ? sum : best[j];
       leg[j] = take ? d1[j] : leg[j];
       pick[j] = take ? cp : pick[j];
+      mask[j] = take ? bit : mask[j];
     }
   }
 }
@@ -151,8 +153,8 @@ void TileCrosspointDistances(VectorPath path, size_t sectors, size_t n, const do
 
 void PickTileCrosspoints(VectorPath path, size_t sectors, int32_t index, int16_t n, int32_t first, const double* fromSec,
                          size_t stride, const double* toFac, const int32_t* bestI, double* best, double* leg,
-                         int32_t* pick) {
-  OnPath<PickTileCrosspointsOf>(path, sectors, index, n, first, fromSec, stride, toFac, bestI, best, leg, pick);
+                         int32_t* pick, uint64_t* mask) {
+  OnPath<PickTileCrosspointsOf>(path, sectors, index, n, first, fromSec, stride, toFac, bestI, best, leg, pick, mask);
 }
 
 void NextCrossings(VectorPath path, size_t lanes, int32_t index, double ax, double ay, float bx, float by,

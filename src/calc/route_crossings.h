@@ -36,11 +36,11 @@ void TileCrosspointDistances(VectorPath path, size_t sectors, size_t n, const do
 // The crosspoint a route from each sector of a tile whose first crossing is of barrier index
 // (bestI[j] == index) takes: for crosspoint m (of n, fromSec[m * stride + j] from the sector and
 // toFac[m] from the facility), the sum of the two; the first strictly smallest sum wins, as in the
-// walk, into best[j], leg[j] (its distance from the sector) and pick[j] (first + m). Other sectors keep
-// theirs.
+// walk, into best[j], leg[j] (its distance from the sector), pick[j] (first + m) and mask[j] (the bit
+// of index, below 64). Other sectors keep theirs.
 void PickTileCrosspoints(VectorPath path, size_t sectors, int32_t index, int16_t n, int32_t first, const double* __restrict fromSec,
     size_t stride, const double* __restrict toFac, const int32_t* __restrict bestI, double* __restrict best,
-    double* __restrict leg, int32_t* __restrict pick);
+    double* __restrict leg, int32_t* __restrict pick, uint64_t* __restrict mask);
 
 // The next scans of routes that stand on the crossing of a barrier without crosspoints, one
 // barrier at a time in barrier order, as FirstCrossings for routes from px, py, each of which

@@ -34,49 +34,36 @@ __attribute__((always_inline)) inline void IndexBitsOf(size_t count, const int32
   *hit |= lo | uint64_t{hi} << 32;
 }
 
-// Bit i for a barrier i at or above 0, none for -1.
-__attribute__((always_inline)) inline uint64_t BitOf(int32_t i) {
-  return (uint64_t{1} << (i & 63)) & (uint64_t{0} - static_cast<uint64_t>(i >= 0));
-}
-
 __attribute__((always_inline)) inline void EndOnRestsOf(size_t count, const int32_t* __restrict pick,
                                                         const double* __restrict leg, const float* __restrict c,
                                                         const float* __restrict r, const uint64_t* __restrict mask,
-                                                        const int32_t* __restrict next, Rests rests,
-                                                        float* __restrict len, int32_t* __restrict ended) {
+                                                        Rests rests, float* __restrict len, int32_t* __restrict ended) {
   const double* __restrict last = rests.last;
   const uint64_t* __restrict crossed = rests.crossed;
   const int32_t* __restrict legCount = rests.count;
   const double* __restrict legs = rests.legs;
-  for (size_t j = 0; j < count; ++j) ended[j] = 0;
-  // Only the routes that reach a crosspoint, listed without a branch, 64 at a time.
-  for (size_t from = 0; from < count; from += 64) {
-    uint32_t list[64];
-    size_t listed = 0;
-    for (size_t j = from; j < std::min(count, from + 64); ++j) {
-      list[listed] = static_cast<uint32_t>(j);
-      listed += pick[j] >= 0 ? 1 : 0;
-    }
-    for (size_t e = 0; e < listed; ++e) {
-      const uint32_t j = list[e];
-      const int32_t at = pick[j];
-      const double l = leg[j];
-      const int32_t n = legCount[at];
-      const bool take = (l > route::kMinimalLeg) & (n <= kLegs) & ((crossed[at] & (mask[j] | BitOf(next[j]))) == 0);
-      // The walk's sums: the leg at the route's multiplier, then the rest's legs in order. The
-      // legs past a rest's count are -0, which leaves any sum as it is: every leg is added.
-      auto sum = static_cast<float>(r[j] + l * c[j]);
-      for (int32_t m = 0; m < kLegs; ++m) sum = static_cast<float>(sum + legs[at * kLegs + m]);
-      len[j] = static_cast<float>(last[at] + sum);
-      ended[j] = take;
-    }
+#pragma GCC ivdep
+  for (size_t j = 0; j < count; ++j) {
+    const int32_t p = pick[j];
+    const int32_t at = std::max(p, 0);
+    const double l = leg[j];
+    const int32_t n = legCount[at];
+    const bool take = (p >= 0) & (l > route::kMinimalLeg) & (n <= kLegs) & ((crossed[at] & mask[j]) == 0);
+    // The walk's sums: the leg at the route's multiplier, then the rest's legs in order. The
+    // legs past a rest's count are -0, which leaves any sum as it is: every leg is added.
+    auto sum = static_cast<float>(r[j] + l * c[j]);
+    for (int32_t m = 0; m < kLegs; ++m) sum = static_cast<float>(sum + legs[at * kLegs + m]);
+    len[j] = static_cast<float>(last[at] + sum);
+    ended[j] = take;
   }
 }
 
 __attribute__((always_inline)) inline void PickLaneCrosspointsOf(
     size_t lanes, int32_t index, size_t n, int32_t first, const double* __restrict cx, const double* __restrict cy,
     const double* __restrict toFac, const double* __restrict px, const double* __restrict py,
-    const int32_t* __restrict next, double* __restrict best, double* __restrict leg, int32_t* __restrict pick) {
+    const int32_t* __restrict next, const uint64_t* __restrict crossed, double* __restrict best, double* __restrict leg,
+    int32_t* __restrict pick, uint64_t* __restrict mask) {
+  const uint64_t bit = uint64_t{1} << (index & 63);
   for (size_t m = 0; m < n; ++m) {
     const double x = cx[m], y = cy[m], to = toFac[m];
     const auto cp = static_cast<int32_t>(first + static_cast<int32_t>(m));
@@ -88,6 +75,7 @@ __attribute__((always_inline)) inline void PickLaneCrosspointsOf(
       best[a] = take ? sum : best[a];
       leg[a] = take ? d1 : leg[a];
       pick[a] = take ? cp : pick[a];
+      mask[a] = take ? crossed[a] | bit : mask[a];
     }
   }
 }
@@ -117,14 +105,16 @@ void IndexBits(VectorPath path, size_t count, const int32_t* index, uint64_t* hi
 }
 
 void EndOnRests(VectorPath path, size_t count, const int32_t* pick, const double* leg, const float* c, const float* r,
-                const uint64_t* crossed, const int32_t* next, Rests rests, float* len, int32_t* ended) {
-  OnPath<EndOnRestsOf>(path, count, pick, leg, c, r, crossed, next, rests, len, ended);
+                const uint64_t* mask, Rests rests, float* len, int32_t* ended) {
+  OnPath<EndOnRestsOf>(path, count, pick, leg, c, r, mask, rests, len, ended);
 }
 
 void PickLaneCrosspoints(VectorPath path, size_t lanes, int32_t index, size_t n, int32_t first, const double* cx,
                          const double* cy, const double* toFac, const double* px, const double* py,
-                         const int32_t* next, double* best, double* leg, int32_t* pick) {
-  OnPath<PickLaneCrosspointsOf>(path, lanes, index, n, first, cx, cy, toFac, px, py, next, best, leg, pick);
+                         const int32_t* next, const uint64_t* crossed, double* best, double* leg, int32_t* pick,
+                         uint64_t* mask) {
+  OnPath<PickLaneCrosspointsOf>(path, lanes, index, n, first, cx, cy, toFac, px, py, next, crossed, best, leg, pick,
+                                mask);
 }
 
 void EndStraight(VectorPath path, size_t lanes, const double* px, const double* py, double fx, double fy,

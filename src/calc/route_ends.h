@@ -29,23 +29,24 @@ struct Rests {
 };
 
 // Routes that reach crosspoint pick[j] (-1 for none) by a leg of leg[j] at multiplier c[j], with
-// length r[j] before it, having crossed the barriers of the bits crossed[j] and barrier next[j]
-// (-1 for none; all below 64):
-// where the rest from there may be taken (the leg longer than the minimal one, the rest kept and
-// crossing neither), ended[j] = 1 and the route's length, summed as the walk sums it, in len[j];
-// others ended[j] = 0, len[j] whatever.
+// length r[j] before it, having crossed the barriers of the bits mask[j] (the crosspoint's own
+// among them): where the rest from there may be taken (the leg longer than the minimal one, the
+// rest kept and crossing none of them), ended[j] = 1 and the route's length, summed as the walk
+// sums it, in len[j]; others ended[j] = 0, len[j] whatever.
 void EndOnRests(VectorPath path, size_t count, const int32_t* __restrict pick, const double* __restrict leg,
-                const float* __restrict c, const float* __restrict r, const uint64_t* __restrict crossed,
-                const int32_t* __restrict next, Rests rests, float* __restrict len, int32_t* __restrict ended);
+                const float* __restrict c, const float* __restrict r, const uint64_t* __restrict mask, Rests rests,
+                float* __restrict len, int32_t* __restrict ended);
 
-// Routes standing at (px[a], py[a]) whose next crossing is of barrier next[a]: for those of
-// barrier index, the crosspoint of its n (cx[m], cy[m], toFac[m] from the facility) with the
-// smallest sum of the distances, the first on a tie, as the walk picks it, into best[a], leg[a] (its
-// distance from the route's point) and pick[a] (first + m). Others keep theirs.
+// Routes standing at (px[a], py[a]) whose next crossing is of barrier next[a], having crossed the
+// barriers of the bits crossed[a]: for those of barrier index (below 64), the crosspoint of its n
+// (cx[m], cy[m], toFac[m] from the facility) with the smallest sum of the distances, the first
+// on a tie, as the walk picks it, into best[a], leg[a] (its distance from the route's point),
+// pick[a] (first + m) and mask[a] (crossed[a] with index). Others keep theirs.
 void PickLaneCrosspoints(VectorPath path, size_t lanes, int32_t index, size_t n, int32_t first,
                          const double* __restrict cx, const double* __restrict cy, const double* __restrict toFac,
                          const double* __restrict px, const double* __restrict py, const int32_t* __restrict next,
-                         double* __restrict best, double* __restrict leg, int32_t* __restrict pick);
+                         const uint64_t* __restrict crossed, double* __restrict best, double* __restrict leg,
+                         int32_t* __restrict pick, uint64_t* __restrict mask);
 
 // Routes standing at (px[a], py[a]) that meet no barrier on the way to (fx, fy): the last leg at
 // multiplier c[a] on r[a], into len[a], where next[a] is below 0; others keep theirs.

@@ -31,6 +31,7 @@ void RouteMeter::GoOn(size_t k, double facX, double facY, const double* secX, co
   float* const laneR = scratch.laneR.data();
   float* const laneC = scratch.laneC.data();
   uint64_t* const laneMask = scratch.laneMask.data();
+  uint64_t* const lanePickMask = scratch.lanePickMask.data();
   uint32_t* const lanePiece = scratch.lanePiece.data();
   float* const laneDqx = scratch.laneDqx.data();
   float* const laneDqy = scratch.laneDqy.data();
@@ -103,10 +104,10 @@ void RouteMeter::GoOn(size_t k, double facX, double facY, const double* secX, co
       }
       PickLaneCrosspoints(d_->path, lanes, static_cast<int32_t>(i), cpCount, static_cast<int32_t>(base),
                           d_->crossX.data() + base, d_->crossY.data() + base, block.crossDist.data() + at0 + base,
-                          lanePx, lanePy, laneI, laneD2, laneLeg2, lanePick);
+                          lanePx, lanePy, laneI, laneMask, laneD2, laneLeg2, lanePick, lanePickMask);
     }
     if (picks) {
-      EndOnRests(d_->path, lanes, lanePick, laneLeg2, laneC, laneR, laneMask, laneI, rests, laneLen, laneEnded);
+      EndOnRests(d_->path, lanes, lanePick, laneLeg2, laneC, laneR, lanePickMask, rests, laneLen, laneEnded);
     } else {
       std::fill(laneEnded, laneEnded + lanes, 0);
     }

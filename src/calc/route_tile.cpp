@@ -114,12 +114,9 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
   for (auto* v : {&scratch.laneD2, &scratch.laneLeg, &scratch.laneLeg2, &scratch.lanePx, &scratch.lanePy}) v->resize(kTile);
   for (auto* v : {&scratch.laneSector, &scratch.lanePiece}) v->resize(kTile);
   scratch.laneMask.resize(kTile);
-  if (scratch.ones.size() < kTile) {
-    scratch.ones.assign(kTile, 1.0f);
-    scratch.noBits.assign(kTile, 0);
-  }
+  scratch.lanePickMask.resize(kTile);
+  if (scratch.ones.size() < kTile) scratch.ones.assign(kTile, 1.0f);
   const float* const ones = scratch.ones.data();
-  const uint64_t* const noBits = scratch.noBits.data();
   scratch.firstBits.resize(words);
   uint64_t* const firstBits = scratch.firstBits.data();
   uint32_t* const tileMarks = scratch.tileMarks.data();
@@ -192,6 +189,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
       double* const pickSum = scratch.laneD2.data();
       double* const pickLeg = scratch.laneLeg.data();
       int32_t* const pick = scratch.laneI.data();
+      uint64_t* const pickMask = scratch.lanePickMask.data();
       std::fill(pickSum, pickSum + sectors, route::kCrosspointStart);
       std::fill(pick, pick + sectors, -1);
       // The barriers some route crosses first (the block keeps rests for at most 64 barriers).
@@ -212,13 +210,13 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
           for (size_t j = 0; j < sectors; ++j) scratch.secStamp[j * n + i] = scratch.call;
         }
         PickTileCrosspoints(d_->path, sectors, static_cast<int32_t>(i), cpCount, static_cast<int32_t>(base), fromSec, kTile,
-                            block->crossDist.data() + k * cps + base, bestI, pickSum, pickLeg, pick);
+                            block->crossDist.data() + k * cps + base, bestI, pickSum, pickLeg, pick, pickMask);
       }
       if (any) {
         const size_t at = k * cps;
         const Rests rests{block->restLast.data() + at, block->restCrossed.data() + at, block->restCount.data() + at,
                           block->restLegs.data() + at * Block::kRestLegs};
-        EndOnRests(d_->path, sectors, pick, pickLeg, ones, penalty, noBits, bestI, rests, len, ended);
+        EndOnRests(d_->path, sectors, pick, pickLeg, ones, penalty, pickMask, rests, len, ended);
       }
     }
     // A route whose first crossing is of a barrier without crosspoints goes on from there, with
