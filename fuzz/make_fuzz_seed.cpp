@@ -18,6 +18,7 @@
 #include "model/forecast_file.h"
 #include "model/model_file.h"
 #include "model/system_file.h"
+#include "output/ss7_file.h"
 #include "model_file_fixture.h"
 #include "sample/sample_market.h"
 #include "session/session.h"
@@ -133,6 +134,27 @@ int main(int argc, char** argv) {
   const std::string fi = Folder(root, "fi_file_fuzz");
   Write(fi + "balance.FI", "$ Trade area\r\nB1 \r\nB5 12 *\r\n\r\nB4 SG2 FG1\r\n");
   Write(fi + "tactics.FI", "T1 \nO 12\nM 6\nF * 2.5\nRF 10\nT17 1205,1,{x}");
+
+  const std::string ss7 = Folder(root, "ss7_file_fuzz");
+  Ss7Document doc;
+  doc.rows = {Ss7Row::Plain("Title", true), Ss7Row::Plain("body\twith tab"), Ss7Row::Plain("")};
+  doc.rows[1].align = HAlign::Right;
+  doc.rows[1].borderTop = BorderLine::Thin;
+  doc.rows[1].back = Rgb{240, 240, 240};
+  doc.rows[2].pageBreak = true;
+  doc.rows[2].height = 1925;
+  doc.rows[2].picture = true;
+  doc.rows[2].pictureBytes = std::string("BM\x00\x01photo", 9);
+  doc.rows[2].pictureWidth = 40;
+  doc.rows[2].pictureHeight = 30;
+  doc.print.headerCode = "/c/fb1Riverton C://data/n/r/date/n";
+  doc.print.footerCode = "/lPage /p/n";
+  Write(ss7 + "report.SS7", EncodeSs7(doc));
+  Write(ss7 + "version1.SS7",
+        "TavriPro formatted report\nversion\t1\nmargins\t-1\t-1\t-1\t-1\norientation\tportrait\n"
+        "options\t0\t0\t0\t0\t0\t1\t0\t0\nrange\tall\t-1\t-1\t-1\t-1\t1\t1\t1\n"
+        "footer\t0\tleft\ttext\t0\t0\t0\t0\t0\tArial\tPage \nfooter\t0\tright\tpage\t0\t0\t0\t0\t0\t\t\n"
+        "rows\t3\nrow\t1\tMarket Totals\nrow\t0\t\nrow\t0\t  Sales\\t1,234  back\\\\slash\nend\n");
 
   const std::string prj = Folder(root, "project_file_fuzz");
   Write(prj + "market.prj",
