@@ -1,7 +1,8 @@
 // The distance matrix on 1,000 facilities x 20,000 sectors, planar and latitude/longitude, with no
 // barriers and no sister pairs, and with 50 barriers and 50 sister pairs; on one worker and on
-// every core. Goals per worker: 500 million routes a second without barriers, 20 million with;
-// on every core at least 0.75 x cores x the one-worker rate; heap allocated during a call at most
+// every core. Goals on one worker (the widest vector path): 2 billion routes a second without
+// barriers, 30 million with 50 barriers and sister pairs; on every core at least 0.75 x cores x
+// the one-worker rate; heap allocated during a call at most
 // 10 % of the matrix (the counter "heap/matrix"). A call before the timing has touched the matrix
 // and started the threads. TAVRI_VECTOR_PATH picks the vector path.
 #include <benchmark/benchmark.h>
