@@ -14,6 +14,7 @@
 #include "output/format_editor.h"
 #include "output/format_report.h"
 #include "output/page_check.h"
+#include "report_ports.h"
 #include "base/sheet_pages.h"
 
 namespace {
@@ -63,20 +64,6 @@ void BM_PageCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_PageCheck)->Arg(30000)->Unit(benchmark::kMillisecond);
 
-// Answers every box with OK and every dialog with Cancel.
-class QuietUi : public Ui {
- public:
-  Answer MsgBox(const std::string&, MsgStyle, const std::string&) override { return Answer::OK; }
-  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&,
-                                      InputPlacement) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> FileDialog(const FileDialogRequest&) override { return std::nullopt; }
-  std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
-  std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest&) override { return std::nullopt; }
-  std::optional<FontChoice> FontDialog(const FontDialogRequest&) override { return std::nullopt; }
-};
-
 // A formatted report of `rows` rows: a title font every 40 rows, shaded blocks, 20 picture rows
 // and a page break every 500 rows, marked up to 200 page tops.
 void BM_HilghtEachPageTop(benchmark::State& state) {
@@ -96,7 +83,7 @@ void BM_HilghtEachPageTop(benchmark::State& state) {
     g.SetRowHeight(r, kPhotoRowTwips);
   }
   for (int r = 500; r <= rows; r += 500) g.SetPageBreakBefore(r, true);
-  QuietUi ui;
+  QuietReportUi ui;  // every box OK, every dialog Cancel
   FormatEditorState st;
   FormatEditor e{g, ui, st, 200, nullptr};
   int marked = 0;

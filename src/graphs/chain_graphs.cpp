@@ -69,19 +69,7 @@ void SetupBarGraph(GraphWindow& w, int points) {
 }
 
 void FillPie(ChartArea& g, const ChainList& list, const Vec1<double>& shares, const std::string& title) {
-  g.Set(54, 1);
-  g.Set(48, 1);
-  g.slicesReportClicks = true;
-  g.Set(154, 1);
-  g.SetNumSeries(1);
-  g.thisSeries = 1;
-  g.SetNumPoints(list.numchains);
-  ResetSliceColours(g);
-  g.type = ChartType::Pie;
-  g.style = 0;
-  g.textSize[0] = 150;
-  g.title = title;
-  g.textSize[2] = -95;
+  StartPie(g, list.numchains, title);
   for (int i = 1; i <= list.numchains; ++i) {
     const double v = shares[static_cast<size_t>(i)];
     g.SetValue(i, static_cast<float>(v));
@@ -145,6 +133,22 @@ void PlaceHint(GraphWindow& w, const ChartArea& beside) {
 }
 
 void ResetSliceColours(ChartArea& g) { std::fill(g.pointColour.begin(), g.pointColour.end(), int16_t{-1}); }
+
+void StartPie(ChartArea& g, int points, const std::string& title) {
+  g.Set(54, 1);
+  g.Set(48, 1);
+  g.slicesReportClicks = true;
+  g.Set(154, 1);
+  g.SetNumSeries(1);
+  g.thisSeries = 1;
+  g.SetNumPoints(points);
+  ResetSliceColours(g);
+  g.type = ChartType::Pie;
+  g.style = 0;
+  g.textSize[0] = 150;
+  g.title = title;
+  g.textSize[2] = -95;
+}
 
 std::string FieldDateText(const Session& s) {
   return std::to_string(s.model.Header.FieldMonth + 1) + "/" + std::to_string(s.model.Header.FieldYear);

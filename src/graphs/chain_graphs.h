@@ -51,6 +51,9 @@ TwipRect HalfPie(const GraphWindow& w);
 void PlaceHint(GraphWindow& w, const ChartArea& beside);
 // Every slice back to the chart's own colour.
 void ResetSliceColours(ChartArea& g);
+// A one-series pie of points slices whose clicks explode them, its slices in the chart's own
+// colours, titled title; the caller gives the values and labels.
+void StartPie(ChartArea& g, int points, const std::string& title);
 
 // "6/2009": the field month counts from 0, the market month from 1; nothing is padded.
 std::string FieldDateText(const Session& s);

@@ -104,14 +104,7 @@ void DrawPie(GraphContext& c, const LifestylePie& pie, bool singleFacility) {
   ChartArea& g = st.Graph(1);
   TakeOver(st, g);
   g.place = HalfPie(w);
-  g.Set(54, 1);
-  g.Set(48, 1);
-  g.slicesReportClicks = true;
-  g.Set(154, 1);
-  g.SetNumSeries(1);
-  g.thisSeries = 1;
-  g.SetNumPoints(pie.points);
-  ResetSliceColours(g);
+  StartPie(g, pie.points, pie.title);
   for (size_t k = 0; k < pie.slices.size(); ++k) {
     const int p = static_cast<int>(k) + 1;
     g.SetValue(p, pie.slices[k].value);
@@ -119,11 +112,6 @@ void DrawPie(GraphContext& c, const LifestylePie& pie, bool singleFacility) {
     g.SetThisLabel(pie.slices[k].label);
     if (static_cast<size_t>(p) <= g.pointColour.size()) g.pointColour[k] = pie.slices[k].colour;
   }
-  g.type = ChartType::Pie;
-  g.style = 0;
-  g.textSize[0] = 150;
-  g.title = pie.title;
-  g.textSize[2] = -95;
   if (singleFacility) g.Set(20, 5);
   st.Graph(2).visible = false;
   g.place.width = w.ClientWidth() - 20;
