@@ -32,7 +32,27 @@ __attribute__((always_inline)) inline void TileCandidatesOf(
   }
 }
 
+__attribute__((always_inline)) inline void MarkBitsOf(size_t n, const uint32_t* __restrict marks,
+                                                      uint64_t* __restrict bits) {
+  for (size_t w = 0; w * 64 < n; ++w) {
+    const uint32_t* __restrict m = marks + w * 64;
+    const size_t count = std::min<size_t>(64, n - w * 64);
+    // In two halves of 32 bits, so that the loop runs a vector at a time.
+    uint32_t lo = 0, hi = 0;
+    for (size_t j = 0; j < count; ++j) {
+      const uint32_t bit = (m[j] & 1u) << (j & 31);
+      lo |= j < 32 ? bit : 0;
+      hi |= j < 32 ? 0 : bit;
+    }
+    bits[w] = lo | uint64_t{hi} << 32;
+  }
+}
+
 }  // namespace
+
+void MarkBits(VectorPath path, size_t n, const uint32_t* marks, uint64_t* bits) {
+  OnPath<MarkBitsOf>(path, n, marks, bits);
+}
 
 void TileCandidates(VectorPath path, size_t n, const double* ax, const double* ay, const float* dbx, const float* dby,
                     const float* daxLo, const float* daxHi, const float* dayLo, const float* dayHi,

@@ -65,4 +65,8 @@ void TileCandidates(
     const float* __restrict dayLo, const float* __restrict dayHi, const float* __restrict tnLo,
     const float* __restrict tnHi, const uint32_t* __restrict odd, Span qx, Span qy, Fan fan, uint32_t* __restrict out);
 
+// The marks of n barriers (each 0 or 1) as bits: barrier i is bit i % 64 of bits[i / 64]; the
+// words are written whole.
+void MarkBits(VectorPath path, size_t n, const uint32_t* __restrict marks, uint64_t* __restrict bits);
+
 }  // namespace tavri::route

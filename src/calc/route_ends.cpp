@@ -34,6 +34,22 @@ __attribute__((always_inline)) inline void IndexBitsOf(size_t count, const int32
   *hit |= lo | uint64_t{hi} << 32;
 }
 
+__attribute__((always_inline)) inline void KnownLengthsOf(size_t sectors, const int32_t* __restrict ended,
+                                                          const float* __restrict len, const float* __restrict straight,
+                                                          const int32_t* __restrict index, bool pays, size_t stride,
+                                                          float* __restrict out, uint64_t* walks) {
+  // The bits in two halves of 32, as IndexBitsOf, so that the loop runs a vector at a time.
+  uint32_t lo = 0, hi = 0;
+  for (size_t j = 0; j < sectors; ++j) {
+    const bool done = ended[j] != 0;
+    out[j * stride] = done ? len[j] : straight[j];
+    const uint32_t bit = static_cast<uint32_t>((!done) & (pays | (index[j] >= 0))) << (j & 31);
+    lo |= j < 32 ? bit : 0;
+    hi |= j < 32 ? 0 : bit;
+  }
+  *walks = lo | uint64_t{hi} << 32;
+}
+
 __attribute__((always_inline)) inline void EndOnRestsOf(size_t count, const int32_t* __restrict pick,
                                                         const double* __restrict leg, const float* __restrict c,
                                                         const float* __restrict r, const uint64_t* __restrict mask,
@@ -102,6 +118,11 @@ void StraightLengths(VectorPath path, const double* px, const double* py, double
 
 void IndexBits(VectorPath path, size_t count, const int32_t* index, uint64_t* hit) {
   OnPath<IndexBitsOf>(path, count, index, hit);
+}
+
+void KnownLengths(VectorPath path, size_t sectors, const int32_t* ended, const float* len, const float* straight,
+                  const int32_t* index, bool pays, size_t stride, float* out, uint64_t* walks) {
+  OnPath<KnownLengthsOf>(path, sectors, ended, len, straight, index, pays, stride, out, walks);
 }
 
 void EndOnRests(VectorPath path, size_t count, const int32_t* pick, const double* leg, const float* c, const float* r,

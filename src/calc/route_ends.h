@@ -18,6 +18,13 @@ void StraightLengths(VectorPath path, const double* __restrict px, const double*
 // The barriers with a bit in *hit: each index[j] at or above 0 (all below 64).
 void IndexBits(VectorPath path, size_t count, const int32_t* __restrict index, uint64_t* hit);
 
+// The lengths of a facility's routes from a tile's sectors that are known without a walk: len[j]
+// where ended[j], else straight[j], into out[j * stride]; the sectors whose routes must be walked
+// (not ended, and paying a bar or meeting a barrier: index[j] at or above 0) as bits in *walks.
+void KnownLengths(VectorPath path, size_t sectors, const int32_t* __restrict ended, const float* __restrict len,
+                  const float* __restrict straight, const int32_t* __restrict index, bool pays, size_t stride,
+                  float* __restrict out, uint64_t* walks);
+
 // A block's rests from the crosspoints, one facility's: from crosspoint cp the weighted legs
 // legs[cp * 4 + m] (the first count[cp], the others -0; a count above 4 is a rest not kept), the
 // barriers crossed and the last leg.

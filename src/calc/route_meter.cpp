@@ -208,9 +208,7 @@ void RouteMeter::FillBlock(const double* facX, const double* facY, size_t from, 
                          FanOf(d_->boxX0[q], d_->boxX1[q], d_->boxY0[q], d_->boxY1[q], facX[k], facY[k]),
                          boxMarks.data());
         }
-        for (size_t c = 0; c < n; ++c) {
-          if (boxMarks[c] != 0) bits[c / 64] |= uint64_t{1} << (c % 64);
-        }
+        MarkBits(d_->path, n, boxMarks.data(), bits);
       }
     }
   }

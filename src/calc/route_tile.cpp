@@ -125,12 +125,21 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
   // lie far apart, and writing them one facility at a time would wait on each row in turn.
   scratch.out.resize(kTile * count);
   float* const out = scratch.out.data();
-  // The rows are fetched for writing while the routes are measured.
-  for (size_t j = 0; j < sectors; ++j) {
-    for (size_t b = 0; b < count * sizeof(float); b += 64) __builtin_prefetch(reinterpret_cast<char*>(rows[j]) + b, 1, 1);
-  }
+  // The rows are fetched for writing while the routes are measured, a few lines with each
+  // facility: all at once, the fetches would wait on each other.
+  const size_t rowBytes = count * sizeof(float);
+  const size_t linesPerFacility = (sectors * ((rowBytes + 63) / 64) + count - 1) / count;
+  size_t fetchRow = 0, fetchAt = 0;
 
   for (size_t k = 0; k < count; ++k) {
+    for (size_t line = 0; line < linesPerFacility && fetchRow < sectors; ++line) {
+      __builtin_prefetch(reinterpret_cast<char*>(rows[fetchRow]) + fetchAt, 1, 1);
+      fetchAt += 64;
+      if (fetchAt >= rowBytes) {
+        fetchAt = 0;
+        ++fetchRow;
+      }
+    }
     const Pt facW{facX[k], facY[k]};
     // Every route first as the straight line it is when it pays no bar and meets no barrier (the
     // walk's result with multiplier 1 and nothing added); the others are measured again below.
@@ -138,18 +147,24 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
     const auto f = static_cast<size_t>(firstIndex) + k;
     const bool pays = f >= 1 && f + 1 < d_->first.size() && d_->first[f] != d_->first[f + 1];
     size_t found = 0;
+    std::fill(firstBits, firstBits + words, uint64_t{0});
     if (n > 0) {
       const Span qx = SpanOfDiff(facW.x, x0, x1), qy = SpanOfDiff(facW.y, y0, y1);
       if (boxed && Finite(qx) && Finite(qy)) {
         TileCandidates(d_->path, n, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), scratch.daxLo.data(),
                        scratch.daxHi.data(), scratch.dayLo.data(), scratch.dayHi.data(), scratch.tnLo.data(),
                        scratch.tnHi.data(), set.odd.data(), qx, qy, FanOf(x0, x1, y0, y1, facW.x, facW.y), tileMarks);
-        for (size_t i = 0; i < n; ++i) {
-          candidates[found] = static_cast<uint32_t>(i);
-          found += tileMarks[i];
+        MarkBits(d_->path, n, tileMarks, firstBits);
+        for (size_t w = 0; w < words; ++w) {
+          for (uint64_t bits = firstBits[w]; bits != 0; bits &= bits - 1) {
+            candidates[found++] = static_cast<uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+          }
         }
       } else {
-        for (size_t i = 0; i < n; ++i) candidates[found++] = static_cast<uint32_t>(i);
+        for (size_t i = 0; i < n; ++i) {
+          candidates[found++] = static_cast<uint32_t>(i);
+          firstBits[i / 64] |= uint64_t{1} << (i % 64);
+        }
       }
     }
     if (found == 0 && !pays) {
@@ -160,12 +175,10 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
       dqx[j] = Diff(facW.x, secX[j]);
       dqy[j] = Diff(facW.y, secY[j]);
     }
-    std::fill(firstBits, firstBits + words, uint64_t{0});
     std::fill(bestD2, bestD2 + sectors, route::kSearchBound);
     std::fill(bestI, bestI + sectors, -1);
     for (size_t c = 0; c < found; ++c) {
       const size_t i = candidates[c];
-      firstBits[i / 64] |= uint64_t{1} << (i % 64);
       FirstCrossings(d_->path, sectors, static_cast<int32_t>(i), set.dbx[i], set.dby[i], scratch.dax.data() + i * kTile,
                      scratch.day.data() + i * kTile, scratch.tn.data() + i * kTile, dqx, dqy, secX, secY, bestD2,
                      bestI, atX, atY);
@@ -224,21 +237,17 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
     if (block != nullptr && !block->restCount.empty() && !block->barBits.empty() && words == 1 && found > 0) {
       GoOn(k, facW.x, facW.y, secX, secY, sectors, scratch, *block);
     }
-    for (size_t j = 0; j < sectors; ++j) {
-      if (ended[j] != 0) {
-        out[j * count + k] = len[j];
-        continue;
-      }
-      const bool meets = bestI[j] >= 0;
-      if (!pays && !meets) {
-        out[j * count + k] = straight[j];
-        continue;
-      }
+    // The routes that ended above, or that pay no bar and meet no barrier, are known; the others
+    // (few) are walked.
+    uint64_t walks = 0;
+    KnownLengths(d_->path, sectors, ended, len, straight, bestI, pays, count, out + k, &walks);
+    for (; walks != 0; walks &= walks - 1) {
+      const auto j = static_cast<size_t>(std::countr_zero(walks));
       const Pt secW{secX[j], secY[j]};
       WalkState st;
       st.p = secW;
       st.r = penalty[j];
-      if (meets) {
+      if (bestI[j] >= 0) {
         FilteredScan rest(d_->path, scratch.crossed, scratch.route, scratch.marks);
         rest.Begin();
         TakeRest sink{block, k};
