@@ -17,6 +17,7 @@
 #include "base/notice.h"
 #include "base/vector_path.h"
 #include "calc/geometry.h"
+#include "calc/route_bounds.h"
 #include "calc/route_types.h"
 
 namespace tavri {
@@ -82,9 +83,9 @@ class RouteMeter {
     std::vector<uint8_t> marks;
     // What the first scans of a tile share, per barrier and sector of the tile: the differences
     // from the sector to the barrier's end 1 and the numerator of t ([i * kTile + j]); each
-    // barrier's bounds of those over the tile's box; the barriers a facility's routes may cross.
+    // barrier's bounds over the tile's box; the barriers a facility's routes may cross.
     std::vector<float> dax, day, tn;
-    std::vector<float> daxLo, daxHi, dayLo, dayHi, tnLo, tnHi;
+    route::BoxBounds bounds;
     std::vector<uint32_t> tileMarks, candidates;
     // Per sector of the tile: the facility's differences, straight lengths and the nearest
     // crossing of the first scan (its squared distance, barrier and point); the barriers the

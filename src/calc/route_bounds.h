@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "base/vector_path.h"
 #include "calc/route_math.h"
@@ -48,6 +49,22 @@ inline Fan FanOf(double x0, double x1, double y0, double y1, double fx, double f
   return Fan{cx, cy, hx, hy, fx, fy};
 }
 
+// What TileCandidates reads of each barrier for one box of route starts, filled by BoundBox:
+// bounds of the numerator of t over the box; end 1 less the box's centre (as FanOf gives it) and
+// those differences' reach over the box; 1 where no bound holds (an odd barrier, or bounds of the
+// differences that are not finite). Entries [at, at + n) belong to one box.
+struct BoxBounds {
+  std::vector<float> tnLo, tnHi;
+  std::vector<double> axc, ayc, reachX, reachY;
+  std::vector<uint32_t> always;
+  void Resize(size_t entries);
+};
+
+// Fills entries [at, at + n) of b for the n barriers (end 1 at ax, ay, end-to-end difference dbx,
+// dby, odd) and the box [x0, x1] x [y0, y1] of route starts.
+void BoundBox(size_t n, const double* ax, const double* ay, const float* dbx, const float* dby, const uint32_t* odd,
+              double x0, double x1, double y0, double y1, BoxBounds& b, size_t at);
+
 // Marks the barriers the first scans of a facility's routes from a box may accept: bounds of the
 // determinant d and of the numerators of t and s of those routes (from the bounds of the
 // differences, each operation as the test rounds it), against the conditions of
@@ -58,12 +75,9 @@ inline Fan FanOf(double x0, double x1, double y0, double y1, double fx, double f
 // product, one on the difference) it differs from that by at most 4.0002 units of 2^-24 times
 // |day dqx| + |dqy dax|, taken here as 6, with room for the double arithmetic and underflow. A
 // barrier can pass the conditions only if its bounds can; one whose bounds are not finite, or
-// that is odd, is always marked. Inputs other than odd barriers' are finite.
-void TileCandidates(
-    VectorPath path, size_t n, const double* __restrict ax, const double* __restrict ay, const float* __restrict dbx,
-    const float* __restrict dby, const float* __restrict daxLo, const float* __restrict daxHi,
-    const float* __restrict dayLo, const float* __restrict dayHi, const float* __restrict tnLo,
-    const float* __restrict tnHi, const uint32_t* __restrict odd, Span qx, Span qy, Fan fan, uint32_t* __restrict out);
+// that is odd, is always marked. b holds the box's entries from at; fan is FanOf the box.
+void TileCandidates(VectorPath path, size_t n, const float* __restrict dbx, const float* __restrict dby,
+                    const BoxBounds& b, size_t at, Span qx, Span qy, Fan fan, uint32_t* __restrict out);
 
 // The marks of n barriers (each 0 or 1) as bits: barrier i is bit i % 64 of bits[i / 64]; the
 // words are written whole.

@@ -83,9 +83,7 @@ RouteMeter::RouteMeter(const Model& m, const ModelBounds& bounds, std::span<cons
       const double ex = double{b.X2} - b.X1, ey = double{b.Y2} - b.Y1;
       d_->pieceScale[i] = kPieces / (ex * ex + ey * ey);
     }
-    for (auto* v : {&d_->boxDaxLo, &d_->boxDaxHi, &d_->boxDayLo, &d_->boxDayHi, &d_->boxTnLo, &d_->boxTnHi}) {
-      v->resize(boxes * n);
-    }
+    d_->boxBounds.Resize(boxes * n);
     for (size_t q = 0; q < boxes; ++q) {
       const BarrierMilesRec& b = d_->recs[q / kPieces];
       // A little room for the rounding of the crossing point.
@@ -102,18 +100,8 @@ RouteMeter::RouteMeter(const Model& m, const ModelBounds& bounds, std::span<cons
       d_->boxed[q] = std::isfinite(d_->boxX0[q]) && std::isfinite(d_->boxX1[q]) && std::isfinite(d_->boxY0[q]) &&
                      std::isfinite(d_->boxY1[q]);
       if (!d_->boxed[q]) continue;
-      for (size_t c = 0; c < n; ++c) {
-        const Span sx = SpanOfDiff(d_->set.ax[c], d_->boxX0[q], d_->boxX1[q]);
-        const Span sy = SpanOfDiff(d_->set.ay[c], d_->boxY0[q], d_->boxY1[q]);
-        const Span t = Minus(Times(sy, d_->set.dbx[c]), Times(sx, d_->set.dby[c]));
-        const size_t at = q * n + c;
-        d_->boxDaxLo[at] = sx.lo;
-        d_->boxDaxHi[at] = sx.hi;
-        d_->boxDayLo[at] = sy.lo;
-        d_->boxDayHi[at] = sy.hi;
-        d_->boxTnLo[at] = t.lo;
-        d_->boxTnHi[at] = t.hi;
-      }
+      BoundBox(n, d_->set.ax.data(), d_->set.ay.data(), d_->set.dbx.data(), d_->set.dby.data(), d_->set.odd.data(),
+               d_->boxX0[q], d_->boxX1[q], d_->boxY0[q], d_->boxY1[q], d_->boxBounds, q * n);
     }
   }
 }
@@ -201,10 +189,7 @@ void RouteMeter::FillBlock(const double* facX, const double* facY, size_t from, 
         if (!d_->boxed[q] || !Finite(qx) || !Finite(qy)) {
           std::fill(boxMarks.begin(), boxMarks.end(), uint32_t{1});
         } else {
-          const size_t at = q * n;
-          TileCandidates(d_->path, n, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), d_->boxDaxLo.data() + at,
-                         d_->boxDaxHi.data() + at, d_->boxDayLo.data() + at, d_->boxDayHi.data() + at,
-                         d_->boxTnLo.data() + at, d_->boxTnHi.data() + at, set.odd.data(), qx, qy,
+          TileCandidates(d_->path, n, set.dbx.data(), set.dby.data(), d_->boxBounds, q * n, qx, qy,
                          FanOf(d_->boxX0[q], d_->boxX1[q], d_->boxY0[q], d_->boxY1[q], facX[k], facY[k]),
                          boxMarks.data());
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/barrier_route.h"
+#include "calc/route_bounds.h"
 #include "calc/route_walk.h"
 
 namespace tavri {
@@ -30,13 +31,12 @@ struct RouteMeter::Data {
   std::vector<double> crossPair;
   // Each barrier in kPieces pieces along its length, and round piece q (= i * kPieces + p) a box
   // that the crossings of the piece computed on routes nearly always fall in (boxed[q] 0 when
-  // its box is not finite); the bounds over that box of the differences from a point in it to
-  // each barrier's end 1 and of the numerator of t ([q * n + c]). Empty when there are too many
-  // barriers.
+  // its box is not finite); the bounds of each barrier c over that box ([q * n + c]). Empty
+  // when there are too many barriers.
   std::vector<double> boxX0, boxX1, boxY0, boxY1;
   std::vector<uint8_t> boxed;
   std::vector<double> pieceScale;  // route::kPieces over the squared length: a point's piece is near its projection times this
-  std::vector<float> boxDaxLo, boxDaxHi, boxDayLo, boxDayHi, boxTnLo, boxTnHi;
+  route::BoxBounds boxBounds;
 };
 
 namespace route {

@@ -50,12 +50,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
     scratch.dax.resize(n * kTile);
     scratch.day.resize(n * kTile);
     scratch.tn.resize(n * kTile);
-    scratch.daxLo.resize(n);
-    scratch.daxHi.resize(n);
-    scratch.dayLo.resize(n);
-    scratch.dayHi.resize(n);
-    scratch.tnLo.resize(n);
-    scratch.tnHi.resize(n);
+    scratch.bounds.Resize(n);
     scratch.tileMarks.resize(n);
     scratch.candidates.resize(n);
     for (size_t i = 0; i < n; ++i) {
@@ -67,16 +62,10 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
         day[j] = Diff(set.ay[i], secY[j]);
         tn[j] = day[j] * set.dbx[i] - dax[j] * set.dby[i];
       }
-      if (boxed) {
-        const Span sx = SpanOfDiff(set.ax[i], x0, x1), sy = SpanOfDiff(set.ay[i], y0, y1);
-        const Span t = Minus(Times(sy, set.dbx[i]), Times(sx, set.dby[i]));
-        scratch.daxLo[i] = sx.lo;
-        scratch.daxHi[i] = sx.hi;
-        scratch.dayLo[i] = sy.lo;
-        scratch.dayHi[i] = sy.hi;
-        scratch.tnLo[i] = t.lo;
-        scratch.tnHi[i] = t.hi;
-      }
+    }
+    if (boxed) {
+      BoundBox(n, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), set.odd.data(), x0, x1, y0, y1,
+               scratch.bounds, 0);
     }
     if (scratch.secStamp.size() < n * kTile || scratch.barStamp.size() < n) {
       scratch.secStamp.assign(n * kTile, 0);
@@ -151,9 +140,8 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
     if (n > 0) {
       const Span qx = SpanOfDiff(facW.x, x0, x1), qy = SpanOfDiff(facW.y, y0, y1);
       if (boxed && Finite(qx) && Finite(qy)) {
-        TileCandidates(d_->path, n, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), scratch.daxLo.data(),
-                       scratch.daxHi.data(), scratch.dayLo.data(), scratch.dayHi.data(), scratch.tnLo.data(),
-                       scratch.tnHi.data(), set.odd.data(), qx, qy, FanOf(x0, x1, y0, y1, facW.x, facW.y), tileMarks);
+        TileCandidates(d_->path, n, set.dbx.data(), set.dby.data(), scratch.bounds, 0, qx, qy,
+                       FanOf(x0, x1, y0, y1, facW.x, facW.y), tileMarks);
         MarkBits(d_->path, n, tileMarks, firstBits);
         for (size_t w = 0; w < words; ++w) {
           for (uint64_t bits = firstBits[w]; bits != 0; bits &= bits - 1) {
