@@ -110,20 +110,34 @@ __attribute__((always_inline)) inline void PickTileCrosspointsOf(size_t sectors,
 }
 
 __attribute__((always_inline)) inline void NextCrossingsOf(
-    size_t lanes, int32_t index, double ax, double ay, float bx, float by, const double* __restrict px,
-    const double* __restrict py, const float* __restrict dqx, const float* __restrict dqy,
-    const uint64_t* __restrict crossed, double* __restrict bestD2, int32_t* __restrict bestI, float* __restrict atX,
-    float* __restrict atY) {
-  const uint64_t bit = uint64_t{1} << (index & 63);
+    size_t lanes, uint64_t barriers, const double* __restrict ax, const double* __restrict ay,
+    const float* __restrict bx, const float* __restrict by, double fx, double fy, const double* __restrict px,
+    const double* __restrict py, const uint64_t* __restrict crossed, float* __restrict dqx, float* __restrict dqy,
+    double* __restrict bestD2, int32_t* __restrict bestI, float* __restrict atX, float* __restrict atY) {
+  // Whole groups of 16, so that no lane is left to a scalar tail.
+  lanes = (lanes + 15) & ~size_t{15};
 #pragma GCC ivdep
   for (size_t a = 0; a < lanes; ++a) {
-    const float dax = Diff(ax, px[a]);
-    const float day = Diff(ay, py[a]);
-    const float d = dqy[a] * bx - by * dqx[a];
-    const float tn = day * bx - dax * by;
-    const float sn = day * dqx[a] - dqy[a] * dax;
-    OfferLane(d, tn, sn, (crossed[a] & bit) == 0, px[a], py[a], dqx[a], dqy[a], index, bestD2[a], bestI[a], atX[a],
-              atY[a]);
+    dqx[a] = Diff(fx, px[a]);
+    dqy[a] = Diff(fy, py[a]);
+    bestD2[a] = route::kSearchBound;
+    bestI[a] = -1;
+  }
+  for (; barriers != 0; barriers &= barriers - 1) {
+    const int32_t index = __builtin_ctzll(barriers);
+    const uint64_t bit = uint64_t{1} << index;
+    const double x = ax[index], y = ay[index];
+    const float dbx = bx[index], dby = by[index];
+#pragma GCC ivdep
+    for (size_t a = 0; a < lanes; ++a) {
+      const float dax = Diff(x, px[a]);
+      const float day = Diff(y, py[a]);
+      const float d = dqy[a] * dbx - dby * dqx[a];
+      const float tn = day * dbx - dax * dby;
+      const float sn = day * dqx[a] - dqy[a] * dax;
+      OfferLane(d, tn, sn, (crossed[a] & bit) == 0, px[a], py[a], dqx[a], dqy[a], index, bestD2[a], bestI[a],
+                atX[a], atY[a]);
+    }
   }
 }
 
@@ -157,10 +171,12 @@ void PickTileCrosspoints(VectorPath path, size_t sectors, int32_t index, int16_t
   OnPath<PickTileCrosspointsOf>(path, sectors, index, n, first, fromSec, stride, toFac, bestI, best, leg, pick, mask);
 }
 
-void NextCrossings(VectorPath path, size_t lanes, int32_t index, double ax, double ay, float bx, float by,
-                   const double* px, const double* py, const float* dqx, const float* dqy, const uint64_t* crossed,
-                   double* bestD2, int32_t* bestI, float* atX, float* atY) {
-  OnPath<NextCrossingsOf>(path, lanes, index, ax, ay, bx, by, px, py, dqx, dqy, crossed, bestD2, bestI, atX, atY);
+void NextCrossings(VectorPath path, size_t lanes, uint64_t barriers, const double* ax, const double* ay,
+                   const float* bx, const float* by, double fx, double fy, const double* px, const double* py,
+                   const uint64_t* crossed, float* dqx, float* dqy, double* bestD2, int32_t* bestI, float* atX,
+                   float* atY) {
+  OnPath<NextCrossingsOf>(path, lanes, barriers, ax, ay, bx, by, fx, fy, px, py, crossed, dqx, dqy, bestD2, bestI,
+                          atX, atY);
 }
 
 }  // namespace tavri::route

@@ -42,12 +42,16 @@ void PickTileCrosspoints(VectorPath path, size_t sectors, int32_t index, int16_t
     size_t stride, const double* __restrict toFac, const int32_t* __restrict bestI, double* __restrict best,
     double* __restrict leg, int32_t* __restrict pick, uint64_t* __restrict mask);
 
-// The next scans of routes that stand on the crossing of a barrier without crosspoints, one
-// barrier at a time in barrier order, as FirstCrossings for routes from px, py, each of which
-// has crossed the barriers of the bits crossed[a] (never accepted again; index below 64).
-void NextCrossings(VectorPath path, size_t lanes, int32_t index, double ax, double ay, float bx, float by, const double* __restrict px,
-    const double* __restrict py, const float* __restrict dqx, const float* __restrict dqy,
-    const uint64_t* __restrict crossed, double* __restrict bestD2, int32_t* __restrict bestI, float* __restrict atX,
-    float* __restrict atY);
+// The next scans of routes that stand on the crossing of a barrier without crosspoints towards
+// the facility (fx, fy), over the barriers of the bits barriers (all below 64) in barrier order,
+// as FirstCrossings for routes from px, py, each of which has crossed the barriers of the bits
+// crossed[a] (never accepted again). Sets each route's differences dqx, dqy and its nearest
+// crossing (index -1 for none). Runs over whole groups of 16 routes: the arrays hold lanes rounded
+// up to 16, the routes past lanes with every bit of crossed set.
+void NextCrossings(VectorPath path, size_t lanes, uint64_t barriers, const double* __restrict ax,
+    const double* __restrict ay, const float* __restrict bx, const float* __restrict by, double fx, double fy,
+    const double* __restrict px, const double* __restrict py, const uint64_t* __restrict crossed,
+    float* __restrict dqx, float* __restrict dqy, double* __restrict bestD2, int32_t* __restrict bestI,
+    float* __restrict atX, float* __restrict atY);
 
 }  // namespace tavri::route

@@ -8,6 +8,7 @@
 #include "calc/route_crossings.h"
 #include "calc/route_ends.h"
 #include "calc/route_meter_walk.h"
+#include "calc/route_pieces.h"
 
 namespace tavri {
 
@@ -52,20 +53,20 @@ void RouteMeter::GoOn(size_t k, double facX, double facY, const double* secX, co
   // Each route's state as the walk has it on the first crossing: where it stands, its length so
   // far (the first leg at multiplier 1 on the penalty), its multiplier, the barriers crossed and
   // the piece of the barrier whose crossing it stands on.
+  uint64_t starts = 0;
+  double* const leg0 = scratch.laneLeg.data();
+  LaneStarts(d_->path, sectors, ended, bestI, d_->plainBars, secX, secY, atX, atY, leg0, &starts);
   size_t lanes = 0;
-  for (size_t j = 0; j < sectors; ++j) {
-    if (ended[j] != 0 || bestI[j] < 0) continue;
+  for (; starts != 0; starts &= starts - 1) {
+    const auto j = static_cast<size_t>(std::countr_zero(starts));
     const auto b = static_cast<size_t>(bestI[j]);
-    if (d_->crossFirst[b] != d_->crossFirst[b + 1]) continue;
     const Pt x{atX[j], atY[j]};
-    const double leg = Dist(secX[j], secY[j], x.x, x.y);
-    if (!(leg > route::kMinimalLeg)) continue;
     const long piece = Walker::PieceBox(*d_, b, x);
     if (piece < 0) continue;
     laneSector[lanes] = static_cast<uint32_t>(j);
     lanePx[lanes] = x.x;
     lanePy[lanes] = x.y;
-    laneR[lanes] = static_cast<float>(penalty[j] + leg * 1.0f);
+    laneR[lanes] = static_cast<float>(penalty[j] + leg0[j] * 1.0f);
     laneC[lanes] = side[b];
     laneMask[lanes] = uint64_t{1} << b;
     lanePiece[lanes] = static_cast<uint32_t>(piece);
@@ -73,24 +74,18 @@ void RouteMeter::GoOn(size_t k, double facX, double facY, const double* secX, co
   }
   // Every barrier crossed is one more bit of a lane's mask: the steps end within n.
   while (lanes > 0) {
+    // The vector loops run over whole groups of 16 lanes; those past the last cross nothing.
+    const size_t width = (lanes + 15) & ~size_t{15};
+    std::fill(laneMask + lanes, laneMask + width, ~uint64_t{0});
     // The next scans, over the barriers that the pieces' tables give any of the lanes.
     uint64_t any = 0;
-    for (size_t a = 0; a < lanes; ++a) {
-      any |= bars[lanePiece[a]];
-      laneDqx[a] = Diff(facW.x, lanePx[a]);
-      laneDqy[a] = Diff(facW.y, lanePy[a]);
-    }
-    std::fill(laneD2, laneD2 + lanes, route::kSearchBound);
-    std::fill(laneI, laneI + lanes, -1);
-    for (uint64_t bits = any; bits != 0; bits &= bits - 1) {
-      const auto i = static_cast<size_t>(std::countr_zero(bits));
-      NextCrossings(d_->path, lanes, static_cast<int32_t>(i), set.ax[i], set.ay[i], set.dbx[i], set.dby[i], lanePx,
-                    lanePy, laneDqx, laneDqy, laneMask, laneD2, laneI, laneAtX, laneAtY);
-    }
+    for (size_t a = 0; a < lanes; ++a) any |= bars[lanePiece[a]];
+    NextCrossings(d_->path, lanes, any, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), facW.x, facW.y,
+                  lanePx, lanePy, laneMask, laneDqx, laneDqy, laneD2, laneI, laneAtX, laneAtY);
     // A lane that next crosses a barrier with crosspoints takes its best one and ends on the
     // rest from there when it may; one that meets nothing more ends straight.
     uint64_t next = 0;
-    IndexBits(d_->path, lanes, laneI, &next);
+    IndexBits(d_->path, width, laneI, &next);
     bool picks = false;
     for (uint64_t bits = next; bits != 0; bits &= bits - 1) {
       const auto i = static_cast<size_t>(std::countr_zero(bits));
@@ -98,20 +93,20 @@ void RouteMeter::GoOn(size_t k, double facX, double facY, const double* secX, co
       const size_t cpCount = d_->crossFirst[i + 1] - base;
       if (cpCount == 0) continue;
       if (!picks) {
-        std::fill(laneD2, laneD2 + lanes, route::kCrosspointStart);
-        std::fill(lanePick, lanePick + lanes, -1);
+        std::fill(laneD2, laneD2 + width, route::kCrosspointStart);
+        std::fill(lanePick, lanePick + width, -1);
         picks = true;
       }
-      PickLaneCrosspoints(d_->path, lanes, static_cast<int32_t>(i), cpCount, static_cast<int32_t>(base),
+      PickLaneCrosspoints(d_->path, width, static_cast<int32_t>(i), cpCount, static_cast<int32_t>(base),
                           d_->crossX.data() + base, d_->crossY.data() + base, block.crossDist.data() + at0 + base,
                           lanePx, lanePy, laneI, laneMask, laneD2, laneLeg2, lanePick, lanePickMask);
     }
     if (picks) {
-      EndOnRests(d_->path, lanes, lanePick, laneLeg2, laneC, laneR, lanePickMask, rests, laneLen, laneEnded);
+      EndOnRests(d_->path, width, lanePick, laneLeg2, laneC, laneR, lanePickMask, rests, laneLen, laneEnded);
     } else {
-      std::fill(laneEnded, laneEnded + lanes, 0);
+      std::fill(laneEnded, laneEnded + width, 0);
     }
-    EndStraight(d_->path, lanes, lanePx, lanePy, facW.x, facW.y, laneC, laneR, laneI, laneLen, laneEnded);
+    EndStraight(d_->path, width, lanePx, lanePy, facW.x, facW.y, laneC, laneR, laneI, laneLen, laneEnded);
     // The lanes that ended give their lengths; those that cross a barrier without crosspoints
     // go on from there (or, on a leg too short to move, from where they stand) while the
     // barrier's piece has a box; the walk measures the rest.

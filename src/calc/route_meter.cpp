@@ -65,6 +65,9 @@ RouteMeter::RouteMeter(const Model& m, const ModelBounds& bounds, std::span<cons
     }
   }
   d_->crossFirst[d_->set.n] = static_cast<uint32_t>(d_->crossX.size());
+  for (size_t i = 0; i < std::min<size_t>(d_->set.n, 64); ++i) {
+    if (d_->crossFirst[i] == d_->crossFirst[i + 1]) d_->plainBars |= uint64_t{1} << i;
+  }
   const size_t cps = d_->crossX.size();
   if (cps * cps <= kMaxCrossPairs) {
     d_->crossPair.resize(cps * cps);

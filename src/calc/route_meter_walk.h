@@ -25,6 +25,7 @@ struct RouteMeter::Data {
   std::vector<int32_t> keys;
   // Every barrier's crosspoints in one list: barrier i's are [crossFirst[i], crossFirst[i + 1]).
   std::vector<uint32_t> crossFirst;
+  uint64_t plainBars = 0;  // the barriers below 64 without crosspoints, as bits
   std::vector<uint32_t> crossOwner;  // the barrier of each crosspoint
   std::vector<double> crossX, crossY;
   // Distance between every two crosspoints [a * count + b]; empty when there are too many.
