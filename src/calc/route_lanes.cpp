@@ -53,12 +53,13 @@ void RouteMeter::GoOn(size_t k, double facX, double facY, const double* secX, co
   // Each route's state as the walk has it on the first crossing: where it stands, its length so
   // far (the first leg at multiplier 1 on the penalty), its multiplier, the barriers crossed and
   // the piece of the barrier whose crossing it stands on.
-  uint64_t starts = 0;
-  double* const leg0 = scratch.laneLeg.data();
-  LaneStarts(d_->path, sectors, ended, bestI, d_->plainBars, secX, secY, atX, atY, leg0, &starts);
+  uint64_t starts = 0, done = 0;
+  double* const legs = scratch.laneLeg.data();
+  GoingOn(d_->path, sectors, ended, bestI, d_->plainBars, secX, secY, atX, atY, legs, &starts, &done);
   size_t lanes = 0;
   for (; starts != 0; starts &= starts - 1) {
     const auto j = static_cast<size_t>(std::countr_zero(starts));
+    if (!(legs[j] > route::kMinimalLeg)) continue;
     const auto b = static_cast<size_t>(bestI[j]);
     const Pt x{atX[j], atY[j]};
     const long piece = Walker::PieceBox(*d_, b, x);
@@ -66,7 +67,7 @@ void RouteMeter::GoOn(size_t k, double facX, double facY, const double* secX, co
     laneSector[lanes] = static_cast<uint32_t>(j);
     lanePx[lanes] = x.x;
     lanePy[lanes] = x.y;
-    laneR[lanes] = static_cast<float>(penalty[j] + leg0[j] * 1.0f);
+    laneR[lanes] = static_cast<float>(penalty[j] + legs[j] * 1.0f);
     laneC[lanes] = side[b];
     laneMask[lanes] = uint64_t{1} << b;
     lanePiece[lanes] = static_cast<uint32_t>(piece);
@@ -110,18 +111,20 @@ void RouteMeter::GoOn(size_t k, double facX, double facY, const double* secX, co
     // The lanes that ended give their lengths; those that cross a barrier without crosspoints
     // go on from there (or, on a leg too short to move, from where they stand) while the
     // barrier's piece has a box; the walk measures the rest.
+    uint64_t goes = 0;
+    GoingOn(d_->path, lanes, laneEnded, laneI, d_->plainBars, lanePx, lanePy, laneAtX, laneAtY, legs, &goes, &done);
+    for (; done != 0; done &= done - 1) {
+      const auto a = static_cast<size_t>(std::countr_zero(done));
+      len[laneSector[a]] = laneLen[a];
+      ended[laneSector[a]] = 1;
+    }
     size_t kept = 0;
-    for (size_t a = 0; a < lanes; ++a) {
+    for (; goes != 0; goes &= goes - 1) {
+      const auto a = static_cast<size_t>(std::countr_zero(goes));
       const uint32_t j = laneSector[a];
-      if (laneEnded[a] != 0) {
-        len[j] = laneLen[a];
-        ended[j] = 1;
-        continue;
-      }
       const auto i = static_cast<size_t>(laneI[a]);
-      if (d_->crossFirst[i] != d_->crossFirst[i + 1]) continue;
       const Pt x{laneAtX[a], laneAtY[a]};
-      const double leg = Dist(lanePx[a], lanePy[a], x.x, x.y);
+      const double leg = legs[a];
       Pt p{lanePx[a], lanePy[a]};
       float c = laneC[a];
       uint32_t piece = lanePiece[a];

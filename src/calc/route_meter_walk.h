@@ -88,7 +88,8 @@ struct RouteMeter::TakeRest {
 // each crossing and weighted leg, and may end the walk when it has moved.
 struct RouteMeter::Walker {
   static bool InBox(const Data& d, size_t q, route::Pt p) {
-    return d.boxed[q] && p.x >= d.boxX0[q] && p.x <= d.boxX1[q] && p.y >= d.boxY0[q] && p.y <= d.boxY1[q];
+    // All five tests at once: a guess that misses is rare, a branch per test costs more.
+    return (d.boxed[q] != 0) & (p.x >= d.boxX0[q]) & (p.x <= d.boxX1[q]) & (p.y >= d.boxY0[q]) & (p.y <= d.boxY1[q]);
   }
   // The box of a piece of barrier i that holds p, -1 for none.
   static long PieceBox(const Data& d, size_t i, route::Pt p) {
