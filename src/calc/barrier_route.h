@@ -18,6 +18,7 @@
 #include "base/vector_path.h"
 #include "calc/geometry.h"
 #include "calc/route_bounds.h"
+#include "calc/route_ends.h"
 #include "calc/route_types.h"
 
 namespace tavri {
@@ -128,8 +129,6 @@ class RouteMeter {
   class Block {
    public:
     Block() = default;
-    // The legs of a rest kept at most.
-    static constexpr int32_t kRestLegs = 4;
 
    private:
     friend class RouteMeter;
@@ -145,14 +144,14 @@ class RouteMeter {
     // no boxes.
     std::vector<uint64_t> barBits;
     // The rest of a route that has moved to a crosspoint, measured once for the block, at
-    // [k * crosspoints + cp] (empty above 64 barriers): the barriers it crossed after the
-    // crosspoint's own, its weighted legs in order ([at * kRestLegs + m], the first restCount[at], -0 after)
-    // and its last leg to the facility. A route that has crossed none of those barriers ends
-    // exactly so. A rest of more than kRestLegs legs is not kept (restCount above kRestLegs).
-    std::vector<double> restLast;
-    std::vector<uint64_t> restCrossed;
-    std::vector<int32_t> restCount;
-    std::vector<double> restLegs;
+    // [k * crosspoints + cp] (empty above 64 barriers), and the legs of each past the fourth. A
+    // route that has crossed none of the rest's barriers ends exactly so.
+    std::vector<route::Rest> rests;
+    std::vector<double> restMore;
+    route::Rests RestsOf(size_t k) const {
+      const size_t at = k * crosspoints;
+      return route::Rests{rests.data() + at, restMore.data() + at * route::kRestMore};
+    }
   };
 
   // path: the vector path of the meter's vector loops.

@@ -10,9 +10,6 @@ namespace tavri::route {
 
 namespace {
 
-// The legs a rest keeps at most (RouteMeter::Block::kRestLegs).
-constexpr int32_t kLegs = 4;
-
 __attribute__((always_inline)) inline void StraightLengthsOf(const double* __restrict px, const double* __restrict py,
                                                              double sx, double sy, size_t n, float* __restrict out) {
   for (size_t k = 0; k < n; ++k) {
@@ -54,23 +51,36 @@ __attribute__((always_inline)) inline void EndOnRestsOf(size_t count, const int3
                                                         const double* __restrict leg, const float* __restrict c,
                                                         const float* __restrict r, const uint64_t* __restrict mask,
                                                         Rests rests, float* __restrict len, int32_t* __restrict ended) {
-  const double* __restrict last = rests.last;
-  const uint64_t* __restrict crossed = rests.crossed;
-  const int32_t* __restrict legCount = rests.count;
-  const double* __restrict legs = rests.legs;
+  const Rest* __restrict rest = rests.rest;
+  // Whether some route reaches a rest that the vector loop leaves to the loop after it.
+  int32_t left = 0;
 #pragma GCC ivdep
   for (size_t j = 0; j < count; ++j) {
     const int32_t p = pick[j];
-    const int32_t at = std::max(p, 0);
+    const Rest& to = rest[std::max(p, 0)];
     const double l = leg[j];
-    const int32_t n = legCount[at];
-    const bool take = (p >= 0) & (l > route::kMinimalLeg) & (n <= kLegs) & ((crossed[at] & mask[j]) == 0);
+    const bool reach = (p >= 0) & (l > route::kMinimalLeg);
+    const bool take = reach & ((to.barred & mask[j]) == 0);
     // The walk's sums: the leg at the route's multiplier, then the rest's legs in order. The
     // legs past a rest's count are -0, which leaves any sum as it is: every leg is added.
     auto sum = static_cast<float>(r[j] + l * c[j]);
-    for (int32_t m = 0; m < kLegs; ++m) sum = static_cast<float>(sum + legs[at * kLegs + m]);
-    len[j] = static_cast<float>(last[at] + sum);
+    for (int32_t m = 0; m < kRestSummed; ++m) sum = static_cast<float>(sum + to.legs[m]);
+    len[j] = static_cast<float>(to.last + sum);
     ended[j] = take;
+    left |= reach & !take;
+  }
+  if (left == 0) return;
+  // Rests of more legs than a Rest holds, one route at a time (the same sums).
+  for (size_t j = 0; j < count; ++j) {
+    if (ended[j] != 0 || pick[j] < 0 || !(leg[j] > route::kMinimalLeg)) continue;
+    const auto at = static_cast<size_t>(pick[j]);
+    const Rest& to = rest[at];
+    if (to.count > kRestLegs || (to.crossed & mask[j]) != 0) continue;
+    auto sum = static_cast<float>(r[j] + leg[j] * c[j]);
+    const double* more = rests.more + at * kRestMore;
+    for (int32_t m = 0; m < to.count; ++m) sum = static_cast<float>(sum + (m < kRestSummed ? to.legs[m] : more[m - kRestSummed]));
+    len[j] = static_cast<float>(to.last + sum);
+    ended[j] = 1;
   }
 }
 

@@ -25,14 +25,32 @@ void KnownLengths(VectorPath path, size_t sectors, const int32_t* __restrict end
                   const float* __restrict straight, const int32_t* __restrict index, bool pays, size_t stride,
                   float* __restrict out, uint64_t* walks);
 
-// A block's rests from the crosspoints, one facility's: from crosspoint cp the weighted legs
-// legs[cp * 4 + m] (the first count[cp], the others -0; a count above 4 is a rest not kept), the
-// barriers crossed and the last leg.
+// The legs a Rest holds, and the legs a rest keeps at most: those past the fourth lie apart, in
+// kRestMore per rest.
+inline constexpr int32_t kRestSummed = 4;
+inline constexpr int32_t kRestMore = 4;
+inline constexpr int32_t kRestLegs = kRestSummed + kRestMore;
+
+// The rest of a route from a crosspoint to one facility, measured once for a block: the barriers
+// it crosses after the crosspoint's own, its weighted legs in order and its last leg to the
+// facility. One cache line, read whole by a route that ends on it.
+struct alignas(64) Rest {
+  // The first legs, -0 past count: adding one leaves any sum as it is.
+  double legs[kRestSummed];
+  double last;
+  // crossed, or every bit where the rest is not summed a vector at a time (more legs than
+  // legs[] holds, or a rest not kept), so no route takes it there.
+  uint64_t barred;
+  uint64_t crossed;
+  // The legs; above kRestLegs for a rest not kept (too many legs).
+  int32_t count;
+};
+
+// One facility's rests from the block's crosspoints: rest[cp], and its legs past the fourth
+// more[cp * kRestMore + m].
 struct Rests {
-  const double* last;
-  const uint64_t* crossed;
-  const int32_t* count;
-  const double* legs;
+  const Rest* rest;
+  const double* more;
 };
 
 // Routes that reach crosspoint pick[j] (-1 for none) by a leg of leg[j] at multiplier c[j], with

@@ -47,8 +47,7 @@ void RouteMeter::GoOn(size_t k, double facX, double facY, const double* secX, co
   const uint64_t* const bars = block.barBits.data() + k * n * kPieces;
   const float* const side = block.side.data() + k * n;
   const size_t at0 = k * cps;
-  const Rests rests{block.restLast.data() + at0, block.restCrossed.data() + at0, block.restCount.data() + at0,
-                    block.restLegs.data() + at0 * Block::kRestLegs};
+  const Rests rests = block.RestsOf(k);
 
   // Each route's state as the walk has it on the first crossing: where it stands, its length so
   // far (the first leg at multiplier 1 on the penalty), its multiplier, the barriers crossed and

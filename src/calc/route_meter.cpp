@@ -18,13 +18,16 @@ namespace {
 
 // Records the rest of a route for the block's tables.
 struct KeepRest {
-  uint64_t crossed = 0;
-  int32_t count = 0;  // legs; one above the block's room when there are more
-  double* legs;
-  void Crossed(size_t i) { crossed |= uint64_t{1} << i; }
+  Rest& rest;
+  double* more;
+  void Crossed(size_t i) { rest.crossed |= uint64_t{1} << i; }
   void Leg(double weighted) {
-    if (count < RouteMeter::Block::kRestLegs) legs[count] = weighted;
-    if (count <= RouteMeter::Block::kRestLegs) ++count;
+    if (rest.count < kRestSummed) {
+      rest.legs[rest.count] = weighted;
+    } else if (rest.count < kRestLegs) {
+      more[rest.count - kRestSummed] = weighted;
+    }
+    if (rest.count <= kRestLegs) ++rest.count;
   }
   bool Moved(const WalkState&, long) { return false; }
 };
@@ -110,7 +113,7 @@ RouteMeter::RouteMeter(const Model& m, const ModelBounds& bounds, std::span<cons
 }
 
 void RouteMeter::FillRests(const double* facX, const double* facY, size_t from, size_t to, Block& block) const {
-  if (block.restCount.empty()) return;
+  if (block.rests.empty()) return;
   const size_t count = block.count;
   Scratch scratch;
   scratch.crossed.assign(d_->set.n, 0);
@@ -128,11 +131,14 @@ void RouteMeter::FillRests(const double* facX, const double* facY, size_t from, 
       st.p = p;
       st.c = SideWeight(d_->recs[owner], facW);
       const size_t at = k * block.crosspoints + cp;
-      KeepRest sink{0, 0, block.restLegs.data() + at * Block::kRestLegs};
+      Rest& kept = block.rests[at];
+      kept = Rest{{-0.0, -0.0, -0.0, -0.0}, 0, 0, 0, 0};
+      KeepRest sink{kept, block.restMore.data() + at * kRestMore};
       Walker::Run(*d_, &block, nullptr, k, 0, facW, facW, scratch, rest, st, false, static_cast<long>(cp), sink);
-      block.restLast[at] = Dist(st.p.x, st.p.y, facW.x, facW.y) * st.c;
-      block.restCrossed[at] = sink.crossed;
-      block.restCount[at] = sink.count;
+      kept.last = Dist(st.p.x, st.p.y, facW.x, facW.y) * st.c;
+      // The vector loop sums a rest of at most kRestSummed legs; a longer one is left to its
+      // second loop or the walk.
+      kept.barred = kept.count <= kRestSummed ? kept.crossed : ~uint64_t{0};
     }
   }
 }
@@ -154,13 +160,10 @@ size_t RouteMeter::SizeBlock(size_t count, Block& block) const {
   block.side.resize(n * count);
   const bool boxes = !d_->boxed.empty() && n * kPieces * words * count * sizeof(uint64_t) <= kMaxBlockBytes;
   block.barBits.assign(boxes ? n * kPieces * words * count : 0, 0);
-  const size_t restBytes = 2 * sizeof(double) + sizeof(int32_t) + Block::kRestLegs * sizeof(double);
+  const size_t restBytes = sizeof(Rest) + kRestMore * sizeof(double);
   const size_t rests = n <= 64 && cps * count * restBytes <= kMaxBlockBytes ? cps * count : 0;
-  block.restLast.resize(rests);
-  block.restCrossed.resize(rests);
-  block.restCount.resize(rests);
-  // The legs past a rest's count are -0: adding one leaves any value as it is.
-  block.restLegs.assign(rests * Block::kRestLegs, -0.0);
+  block.rests.resize(rests);
+  block.restMore.resize(rests * kRestMore);
   block.ready = true;
   return std::max<size_t>(cps, 1);
 }

@@ -71,12 +71,14 @@ struct RouteMeter::TakeRest {
   }
   void Leg(double) {}
   bool Moved(route::WalkState& st, long atCross) {
-    if (atCross < 0 || block == nullptr || block->restCount.empty()) return false;
+    if (atCross < 0 || block == nullptr || block->rests.empty()) return false;
     const size_t at = k * block->crosspoints + static_cast<size_t>(atCross);
-    const int32_t count = block->restCount[at];
-    if (count > Block::kRestLegs || (block->restCrossed[at] & crossed) != 0) return false;
-    const double* legs = block->restLegs.data() + at * Block::kRestLegs;
-    for (int32_t j = 0; j < count; ++j) st.r = static_cast<float>(st.r + legs[j]);
+    const route::Rest& rest = block->rests[at];
+    if (rest.count > route::kRestLegs || (rest.crossed & crossed) != 0) return false;
+    const double* more = block->restMore.data() + at * route::kRestMore;
+    for (int32_t j = 0; j < rest.count; ++j) {
+      st.r = static_cast<float>(st.r + (j < route::kRestSummed ? rest.legs[j] : more[j - route::kRestSummed]));
+    }
     taken = static_cast<long>(at);
     return true;
   }

@@ -184,7 +184,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
         }
       }
     }
-    if (block != nullptr && !block->restCount.empty() && found > 0) {
+    if (block != nullptr && !block->rests.empty() && found > 0) {
       // Each sector's pick among the crosspoints of the barrier it crosses first. A barrier's
       // distances from the tile's sectors are measured once per tile, for every facility.
       double* const pickSum = scratch.laneD2.data();
@@ -214,15 +214,12 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
                             block->crossDist.data() + k * cps + base, bestI, pickSum, pickLeg, pick, pickMask);
       }
       if (any) {
-        const size_t at = k * cps;
-        const Rests rests{block->restLast.data() + at, block->restCrossed.data() + at, block->restCount.data() + at,
-                          block->restLegs.data() + at * Block::kRestLegs};
-        EndOnRests(d_->path, sectors, pick, pickLeg, ones, penalty, pickMask, rests, len, ended);
+        EndOnRests(d_->path, sectors, pick, pickLeg, ones, penalty, pickMask, block->RestsOf(k), len, ended);
       }
     }
     // A route whose first crossing is of a barrier without crosspoints goes on from there, with
     // the others like it, while it can; any other is walked below.
-    if (block != nullptr && !block->restCount.empty() && !block->barBits.empty() && words == 1 && found > 0) {
+    if (block != nullptr && !block->rests.empty() && !block->barBits.empty() && words == 1 && found > 0) {
       GoOn(k, facW.x, facW.y, secX, secY, sectors, scratch, *block);
     }
     // The routes that ended above, or that pay no bar and meet no barrier, are known; the others
@@ -242,7 +239,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
         Walker::Run(*d_, block, firstBits, k, j, secW, facW, scratch, rest, st, true, -1, sink, bestI[j],
                     Crossing{atX[j], atY[j]});
         if (sink.taken >= 0) {
-          out[j * count + k] = static_cast<float>(block->restLast[static_cast<size_t>(sink.taken)] + st.r);
+          out[j * count + k] = static_cast<float>(block->rests[static_cast<size_t>(sink.taken)].last + st.r);
           continue;
         }
       }
