@@ -38,13 +38,15 @@ __attribute__((always_inline)) inline void MarkCandidatesOf(size_t n, const Coor
 __attribute__((always_inline)) inline void OfferLane(float d, float tn, float sn, bool allowed, double px, double py,
                                                      float dqx, float dqy, int32_t index, double& bestD2,
                                                      int32_t& bestI, float& atX, float& atY) {
-  const double dd = d;
   const float t = tn / d;
   const float s = sn / d;
   // Outside the parallel tolerance, as Crosses has it (NaN is neither inside nor outside: s and
-  // t then fail their own tests).
-  const bool crosses = ((dd < -route::kParallelTolerance) | (dd > route::kParallelTolerance)) & (t > 0) & (t < 1) &
-                       (s > 0) & (s < 1) & allowed;
+  // t then fail their own tests). The tolerance rounds down to single precision, and no single
+  // lies between the two, so comparing d with the single gives what comparing with the double
+  // gives.
+  constexpr auto tolerance = static_cast<float>(route::kParallelTolerance);
+  static_assert(static_cast<double>(tolerance) < route::kParallelTolerance);
+  const bool crosses = ((d < -tolerance) | (d > tolerance)) & (t > 0) & (t < 1) & (s > 0) & (s < 1) & allowed;
   const auto x = static_cast<float>(px + static_cast<double>(t * dqx));
   const auto y = static_cast<float>(py + static_cast<double>(t * dqy));
   const double ex = px - x;

@@ -367,6 +367,46 @@ TEST(RouteMeter, KeepsABarrierThatRoundingMakesCrossedFromAfar) {
   EXPECT_EQ(meter.Measure(meter.Convert(f.X, f.Y, notices), meter.Convert(s.X, s.Y, notices), 1, scratch), cached);
 }
 
+// A barrier whose determinant with the route lies at the parallel tolerance: the single route
+// compares it with the tolerance in double, the vector scans of a tile in single. A determinant
+// of the tolerance rounded to single is within it (the barrier is not crossed); the next single
+// above is outside it (crossed). A second sector, whose route crosses the barrier plainly, puts
+// the barrier among the tile's candidates.
+TEST(RouteMeter, ADeterminantAtTheParallelToleranceIsJudgedAlike) {
+  const auto tolerance = static_cast<float>(route::kParallelTolerance);
+  struct Case {
+    float rise;  // the barrier's end-to-end difference across the route
+    bool crossed;
+  };
+  for (const Case c : {Case{tolerance, false}, Case{std::nextafter(tolerance, 1.0f), true},
+                       Case{std::nextafter(tolerance, 0.0f), false}}) {
+    TinyMarket t;
+    t.AddFacility(1, 0);
+    t.AddSector(0, 0);
+    t.AddSector(0, 0.01f);
+    // The first route runs along y = 0 with a difference of (1, 0): the determinant is -rise.
+    BarrierRec& b = t.AddBarrier(0.6f, -c.rise / 2, 0.8f, c.rise / 2);
+    b.Weight1 = 5;
+    b.Weight2 = 5;
+    Routes r(t);
+    const double cached = r.Cached(1, 1, 1);
+    EXPECT_EQ(cached != 1.0, c.crossed) << c.rise;
+    Notices notices;
+    RouteMeter meter(t.m(), t.c().DataBounds, std::span<const BarrierMilesRec>(t.c().BarrierMiles.raw(), 1), notices);
+    RouteMeter::Scratch scratch;
+    const RouteMeter::Position f = meter.Convert(1, 0, notices);
+    const RouteMeter::Position s[] = {meter.Convert(0, 0, notices), meter.Convert(0, 0.01f, notices)};
+    const double sx[] = {s[0].x, s[1].x}, sy[] = {s[0].y, s[1].y};
+    float tiled[2] = {};
+    float* rows[] = {&tiled[0], &tiled[1]};
+    meter.MeasureTile(&f.x, &f.y, 1, 1, sx, sy, 2, rows, scratch);
+    EXPECT_EQ(tiled[0], static_cast<float>(cached)) << c.rise;
+    const double plainly = r.Cached(1, 2, 1);
+    EXPECT_GT(plainly, 1.5);
+    EXPECT_EQ(tiled[1], static_cast<float>(plainly));
+  }
+}
+
 // The filtered scan of RouteMeter must give exactly the plain scan's route, also where the
 // single-precision test is at its weakest: long barriers nearly in line with the route.
 TEST(RouteMeter, MeasuresExactlyAsTheCachedRoute) {
