@@ -194,6 +194,9 @@ class RouteMeter {
   // barrier without crosspoints, measured together while they can (route_lanes.cpp).
   void GoOn(size_t k, double facX, double facY, const double* secX, const double* secY, size_t sectors,
             Scratch& scratch, const Block& block) const;
+  // Places the first lanes of scratch, each on the piece of its barrier (laneI, -1 to keep
+  // its piece) that holds its point, dropping those on none; returns how many are left.
+  size_t OnPieces(size_t lanes, Scratch& scratch) const;
   std::unique_ptr<Data> d_;
 };
 

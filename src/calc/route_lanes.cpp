@@ -14,6 +14,40 @@ namespace tavri {
 
 using namespace route;
 
+static_assert(kPieces == kPiecesPerBarrier);
+
+size_t RouteMeter::OnPieces(size_t lanes, Scratch& scratch) const {
+  int32_t* const index = scratch.laneI.data();
+  double* const px = scratch.lanePx.data();
+  double* const py = scratch.lanePy.data();
+  uint32_t* const piece = scratch.lanePiece.data();
+  uint64_t hits = 0;
+  PieceGuesses(d_->path, lanes, index, px, py, d_->pieceLines.data(), d_->pieceBoxes.data(), piece, &hits);
+  const uint64_t all = lanes == 64 ? ~uint64_t{0} : (uint64_t{1} << lanes) - 1;
+  // A point outside its guess's box looks in the other boxes, as the walk does; a lane whose
+  // point lies in none is left to the walk.
+  uint64_t keep = all;
+  for (uint64_t misses = all & ~hits; misses != 0; misses &= misses - 1) {
+    const auto a = static_cast<size_t>(std::countr_zero(misses));
+    const long q = Walker::PieceBox(*d_, static_cast<size_t>(index[a]), Pt{px[a], py[a]});
+    if (q < 0) keep &= ~(uint64_t{1} << a);
+    piece[a] = static_cast<uint32_t>(q);
+  }
+  if (keep == all) return lanes;
+  size_t kept = 0;
+  for (; keep != 0; keep &= keep - 1, ++kept) {
+    const auto a = static_cast<size_t>(std::countr_zero(keep));
+    scratch.laneSector[kept] = scratch.laneSector[a];
+    px[kept] = px[a];
+    py[kept] = py[a];
+    scratch.laneR[kept] = scratch.laneR[a];
+    scratch.laneC[kept] = scratch.laneC[a];
+    scratch.laneMask[kept] = scratch.laneMask[a];
+    piece[kept] = piece[a];
+  }
+  return kept;
+}
+
 void RouteMeter::GoOn(size_t k, double facX, double facY, const double* secX, const double* secY, size_t sectors,
                       Scratch& scratch, const Block& block) const {
   const BarrierSet& set = d_->set;
@@ -60,18 +94,16 @@ void RouteMeter::GoOn(size_t k, double facX, double facY, const double* secX, co
     const auto j = static_cast<size_t>(std::countr_zero(starts));
     if (!(legs[j] > route::kMinimalLeg)) continue;
     const auto b = static_cast<size_t>(bestI[j]);
-    const Pt x{atX[j], atY[j]};
-    const long piece = Walker::PieceBox(*d_, b, x);
-    if (piece < 0) continue;
     laneSector[lanes] = static_cast<uint32_t>(j);
-    lanePx[lanes] = x.x;
-    lanePy[lanes] = x.y;
+    lanePx[lanes] = atX[j];
+    lanePy[lanes] = atY[j];
     laneR[lanes] = static_cast<float>(penalty[j] + legs[j] * 1.0f);
     laneC[lanes] = side[b];
     laneMask[lanes] = uint64_t{1} << b;
-    lanePiece[lanes] = static_cast<uint32_t>(piece);
+    laneI[lanes] = static_cast<int32_t>(b);
     ++lanes;
   }
+  lanes = OnPieces(lanes, scratch);
   // Every barrier crossed is one more bit of a lane's mask: the steps end within n.
   while (lanes > 0) {
     // The vector loops run over whole groups of 16 lanes; those past the last cross nothing.
@@ -121,29 +153,26 @@ void RouteMeter::GoOn(size_t k, double facX, double facY, const double* secX, co
     for (; goes != 0; goes &= goes - 1) {
       const auto a = static_cast<size_t>(std::countr_zero(goes));
       const uint32_t j = laneSector[a];
-      const auto i = static_cast<size_t>(laneI[a]);
-      const Pt x{laneAtX[a], laneAtY[a]};
+      const int32_t i = laneI[a];
       const double leg = legs[a];
-      Pt p{lanePx[a], lanePy[a]};
-      float c = laneC[a];
-      uint32_t piece = lanePiece[a];
-      if (leg > route::kMinimalLeg) {
-        const long q = Walker::PieceBox(*d_, i, x);
-        if (q < 0) continue;
-        p = x;
-        c = side[i];
-        piece = static_cast<uint32_t>(q);
-      }
+      const bool moved = leg > route::kMinimalLeg;
+      const double px = moved ? double{laneAtX[a]} : lanePx[a];
+      const double py = moved ? double{laneAtY[a]} : lanePy[a];
+      const float r = static_cast<float>(laneR[a] + leg * laneC[a]);
+      const float c = moved ? side[i] : laneC[a];
+      const uint64_t mask = laneMask[a] | uint64_t{1} << i;
+      const uint32_t piece = lanePiece[a];
       laneSector[kept] = j;
-      lanePx[kept] = p.x;
-      lanePy[kept] = p.y;
-      laneR[kept] = static_cast<float>(laneR[a] + leg * laneC[a]);
+      lanePx[kept] = px;
+      lanePy[kept] = py;
+      laneR[kept] = r;
       laneC[kept] = c;
-      laneMask[kept] = laneMask[a] | uint64_t{1} << i;
+      laneMask[kept] = mask;
       lanePiece[kept] = piece;
+      laneI[kept] = moved ? i : -1;
       ++kept;
     }
-    lanes = kept;
+    lanes = OnPieces(kept, scratch);
   }
 }
 

@@ -88,6 +88,7 @@ RouteMeter::RouteMeter(const Model& m, const ModelBounds& bounds, std::span<cons
       const BarrierMilesRec& b = d_->recs[i];
       const double ex = double{b.X2} - b.X1, ey = double{b.Y2} - b.Y1;
       d_->pieceScale[i] = kPieces / (ex * ex + ey * ey);
+      d_->pieceLines.insert(d_->pieceLines.end(), {double{b.X1}, double{b.Y1}, ex, ey, d_->pieceScale[i]});
     }
     d_->boxBounds.Resize(boxes * n);
     for (size_t q = 0; q < boxes; ++q) {
@@ -105,6 +106,10 @@ RouteMeter::RouteMeter(const Model& m, const ModelBounds& bounds, std::span<cons
       d_->boxY1[q] = std::max(y0, y1) + margin;
       d_->boxed[q] = std::isfinite(d_->boxX0[q]) && std::isfinite(d_->boxX1[q]) && std::isfinite(d_->boxY0[q]) &&
                      std::isfinite(d_->boxY1[q]);
+      const double none = std::nan("");
+      for (const double v : {d_->boxX0[q], d_->boxX1[q], d_->boxY0[q], d_->boxY1[q]}) {
+        d_->pieceBoxes.push_back(d_->boxed[q] ? v : none);
+      }
       if (!d_->boxed[q]) continue;
       BoundBox(n, d_->set.ax.data(), d_->set.ay.data(), d_->set.dbx.data(), d_->set.dby.data(), d_->set.odd.data(),
                d_->boxX0[q], d_->boxX1[q], d_->boxY0[q], d_->boxY1[q], d_->boxBounds, q * n);

@@ -37,6 +37,9 @@ struct RouteMeter::Data {
   std::vector<double> boxX0, boxX1, boxY0, boxY1;
   std::vector<uint8_t> boxed;
   std::vector<double> pieceScale;  // route::kPieces over the squared length: a point's piece is near its projection times this
+  // The same for the vector loops: per barrier its end 1, its end-to-end difference and
+  // pieceScale ([i * 5 + ..]); per box its bounds x0, x1, y0, y1 ([q * 4 + ..]), NaN when not boxed.
+  std::vector<double> pieceLines, pieceBoxes;
   route::BoxBounds boxBounds;
 };
 
