@@ -114,21 +114,7 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
   // lie far apart, and writing them one facility at a time would wait on each row in turn.
   scratch.out.resize(kTile * count);
   float* const out = scratch.out.data();
-  // The rows are fetched for writing while the routes are measured, a few lines with each
-  // facility: all at once, the fetches would wait on each other.
-  const size_t rowBytes = count * sizeof(float);
-  const size_t linesPerFacility = (sectors * ((rowBytes + 63) / 64) + count - 1) / count;
-  size_t fetchRow = 0, fetchAt = 0;
-
   for (size_t k = 0; k < count; ++k) {
-    for (size_t line = 0; line < linesPerFacility && fetchRow < sectors; ++line) {
-      __builtin_prefetch(reinterpret_cast<char*>(rows[fetchRow]) + fetchAt, 1, 1);
-      fetchAt += 64;
-      if (fetchAt >= rowBytes) {
-        fetchAt = 0;
-        ++fetchRow;
-      }
-    }
     const Pt facW{facX[k], facY[k]};
     // Every route first as the straight line it is when it pays no bar and meets no barrier (the
     // walk's result with multiplier 1 and nothing added); the others are measured again below.
