@@ -1,6 +1,7 @@
 #include "calc/route_crossings.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "base/vector_path.h"
 #include "calc/route_math.h"
@@ -88,6 +89,14 @@ __attribute__((always_inline)) inline void TileCrosspointDistancesOf(size_t sect
   }
 }
 
+// Four sectors of a tile at once, written as vectors (a path without registers this wide works
+// them in pieces): a group's picks stay in registers over the crosspoints, and a group none of
+// whose routes first crosses the barrier is passed over.
+constexpr size_t kPickGroup = 4;
+typedef double PickDoubles __attribute__((vector_size(kPickGroup * sizeof(double))));
+typedef int64_t PickWords __attribute__((vector_size(kPickGroup * sizeof(int64_t))));
+typedef int32_t PickInts __attribute__((vector_size(kPickGroup * sizeof(int32_t))));
+
 __attribute__((always_inline)) inline void PickTileCrosspointsOf(size_t sectors, int32_t index, int16_t n, int32_t first,
                                                                 const double* __restrict fromSec, size_t stride,
                                                                 const double* __restrict toFac,
@@ -95,12 +104,53 @@ __attribute__((always_inline)) inline void PickTileCrosspointsOf(size_t sectors,
                                                                 double* __restrict best, double* __restrict leg,
                                                                 int32_t* __restrict pick, uint64_t* __restrict mask) {
   const uint64_t bit = uint64_t{1} << (index & 63);
+  size_t j0 = 0;
+  for (; j0 + kPickGroup <= sectors; j0 += kPickGroup) {
+    PickInts ints;
+    std::memcpy(&ints, bestI + j0, sizeof ints);
+    const PickInts hereInts = ints == index;
+    uint64_t words[kPickGroup / 2];
+    std::memcpy(words, &hereInts, sizeof words);
+    if ((words[0] | words[1]) == 0) continue;
+    const PickWords here = __builtin_convertvector(hereInts, PickWords);
+    PickDoubles kept, l;
+    std::memcpy(&kept, best + j0, sizeof kept);
+    std::memcpy(&l, leg + j0, sizeof l);
+    std::memcpy(&ints, pick + j0, sizeof ints);
+    PickWords p = __builtin_convertvector(ints, PickWords);
+    // A sector that crosses another barrier first starts below any sum, so it takes nothing; a
+    // sector's best only falls as it takes a crosspoint.
+    PickDoubles b = here ? kept : PickDoubles{} - HUGE_VAL;
+    PickWords cp = PickWords{} + first;
+    for (int16_t m = 0; m < n; ++m) {
+      PickDoubles d1;
+      std::memcpy(&d1, fromSec + static_cast<size_t>(m) * stride + j0, sizeof d1);
+      const PickDoubles sum = d1 + toFac[m];
+      const PickWords take = sum < b;
+      b = take ? sum : b;
+      l = take ? d1 : l;
+      p = take ? cp : p;
+      cp += 1;
+    }
+    const PickWords took = here & (b < kept);
+    b = here ? b : kept;
+    std::memcpy(best + j0, &b, sizeof b);
+    std::memcpy(leg + j0, &l, sizeof l);
+    ints = __builtin_convertvector(p, PickInts);
+    std::memcpy(pick + j0, &ints, sizeof ints);
+    // took is all ones where a crosspoint was taken, so the bits choose between the masks.
+    PickWords bits;
+    std::memcpy(&bits, mask + j0, sizeof bits);
+    bits = (took & static_cast<int64_t>(bit)) | (~took & bits);
+    std::memcpy(mask + j0, &bits, sizeof bits);
+  }
+  // The sectors past the last whole group, one crosspoint at a time.
   for (int16_t m = 0; m < n; ++m) {
     const double* __restrict d1 = fromSec + static_cast<size_t>(m) * stride;
     const double to = toFac[m];
     const int32_t cp = first + m;
 #pragma GCC ivdep
-    for (size_t j = 0; j < sectors; ++j) {
+    for (size_t j = j0; j < sectors; ++j) {
       const double sum = d1[j] + to;
       const bool take = (bestI[j] == index) & (sum < best[j]);
       best[j] = take ? sum : best[j];
