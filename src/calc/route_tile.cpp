@@ -196,6 +196,9 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
                                   d_->crossY.data() + base, secX, secY, kTile, fromSec);
           for (size_t j = 0; j < sectors; ++j) scratch.secStamp[j * n + i] = scratch.call;
         }
+        // The rests from the barrier's crosspoints are fetched while the picks are made.
+        const Rest* const rests = block->RestsOf(k).rest + base;
+        for (int16_t m = 0; m < cpCount; ++m) __builtin_prefetch(rests + m);
         PickTileCrosspoints(d_->path, sectors, static_cast<int32_t>(i), cpCount, static_cast<int32_t>(base), fromSec, kTile,
                             block->crossDist.data() + k * cps + base, bestI, pickSum, pickLeg, pick, pickMask);
       }
