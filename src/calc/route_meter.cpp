@@ -165,8 +165,9 @@ size_t RouteMeter::SizeBlock(size_t count, Block& block) const {
   block.side.resize(n * count);
   const bool boxes = !d_->boxed.empty() && n * kPieces * words * count * sizeof(uint64_t) <= kMaxBlockBytes;
   block.barBits.assign(boxes ? n * kPieces * words * count : 0, 0);
-  const size_t restBytes = sizeof(Rest) + kRestMore * sizeof(double);
-  const size_t rests = n <= 64 && cps * count * restBytes <= kMaxBlockBytes ? cps * count : 0;
+  // The rests are measured by the lines routes read (a Rest each); the legs past a Rest's, read
+  // by the few routes whose rests have more, come on top.
+  const size_t rests = n <= 64 && cps * count * sizeof(Rest) <= kMaxBlockBytes ? cps * count : 0;
   block.rests.resize(rests);
   block.restMore.resize(rests * kRestMore);
   block.ready = true;
