@@ -101,6 +101,9 @@ void RouteMeter::GoOn(size_t k, double facX, double facY, const double* secX, co
     laneC[lanes] = side[b];
     laneMask[lanes] = uint64_t{1} << b;
     laneI[lanes] = static_cast<int32_t>(b);
+    // The barrier's tables lie far apart for the facilities of a block: fetched while the
+    // pieces are found.
+    __builtin_prefetch(bars + b * kPieces);
     ++lanes;
   }
   lanes = OnPieces(lanes, scratch);
@@ -170,6 +173,7 @@ void RouteMeter::GoOn(size_t k, double facX, double facY, const double* secX, co
       laneMask[kept] = mask;
       lanePiece[kept] = piece;
       laneI[kept] = moved ? i : -1;
+      __builtin_prefetch(bars + (moved ? static_cast<size_t>(i) * kPieces : piece));
       ++kept;
     }
     lanes = OnPieces(kept, scratch);
