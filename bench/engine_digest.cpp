@@ -1,15 +1,16 @@
 // What the engine computes on the benchmark markets, for comparing two builds: the distances with
 // 50 barriers and sister pairs, the market with overrides and lifestyle weights (pulls, shares,
 // sales, totals, volumes) and an image calibration of hidden images. Prints one checksum per
-// array; with --dump FOLDER writes each array's floats there, and with --compare FOLDER reads
-// another build's dump and prints, per array, how many floats differ and the largest difference
-// relative to the larger of the two values. TAVRI_VECTOR_PATH picks the vector path; --workers N
-// the workers (0, the default: every core).
+// array; with --dump FOLDER writes each array's floats there (the folder made if missing), and
+// with --compare FOLDER reads another build's dump and prints, per array, how many floats differ
+// and the largest difference relative to the larger of the two values. TAVRI_VECTOR_PATH picks
+// the vector path; --workers N the workers (0, the default: every core).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -110,13 +111,27 @@ int main(int argc, char** argv) {
     else if (flag == "--compare") compare = argv[i + 1];
     else if (flag == "--workers") workers = static_cast<unsigned>(std::stoul(argv[i + 1]));
   }
+  if (!dump.empty()) {
+    // The folder is made if it is missing; a dump that cannot be written is an error, not silence.
+    std::error_code made;
+    std::filesystem::create_directories(dump, made);
+    if (made) {
+      std::fprintf(stderr, "cannot make the dump folder %s: %s\n", dump.c_str(), made.message().c_str());
+      return 1;
+    }
+  }
   const std::vector<Array> arrays = Compute(workers);
+  int status = 0;
   for (const Array& a : arrays) {
     std::printf("%-24s %10zu floats  %016llx", a.name.c_str(), a.values.size(),
                 static_cast<unsigned long long>(Fnv(a.values)));
     if (!dump.empty()) {
-      std::ofstream(dump + "/" + a.name, std::ios::binary)
-          .write(reinterpret_cast<const char*>(a.values.data()), static_cast<std::streamsize>(a.values.size() * 4));
+      std::ofstream out(dump + "/" + a.name, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(a.values.data()), static_cast<std::streamsize>(a.values.size() * 4));
+      if (!out) {
+        std::fprintf(stderr, "cannot write %s/%s\n", dump.c_str(), a.name.c_str());
+        status = 1;
+      }
     }
     if (!compare.empty()) {
       std::vector<float> other(a.values.size());
@@ -135,5 +150,5 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
   }
-  return 0;
+  return status;
 }
