@@ -97,6 +97,9 @@ typedef double PickDoubles __attribute__((vector_size(kPickGroup * sizeof(double
 typedef int64_t PickWords __attribute__((vector_size(kPickGroup * sizeof(int64_t))));
 typedef int32_t PickInts __attribute__((vector_size(kPickGroup * sizeof(int32_t))));
 
+// kGroups: the sectors in groups of kPickGroup with their picks kept in registers; without, one
+// crosspoint at a time over all sectors, which suits the narrow registers of the baseline better.
+template <bool kGroups>
 __attribute__((always_inline)) inline void PickTileCrosspointsOf(size_t sectors, int32_t index, int16_t n, int32_t first,
                                                                 const double* __restrict fromSec, size_t stride,
                                                                 const double* __restrict toFac,
@@ -105,7 +108,7 @@ __attribute__((always_inline)) inline void PickTileCrosspointsOf(size_t sectors,
                                                                 int32_t* __restrict pick, uint64_t* __restrict mask) {
   const uint64_t bit = uint64_t{1} << (index & 63);
   size_t j0 = 0;
-  for (; j0 + kPickGroup <= sectors; j0 += kPickGroup) {
+  for (; kGroups && j0 + kPickGroup <= sectors; j0 += kPickGroup) {
     PickInts ints;
     std::memcpy(&ints, bestI + j0, sizeof ints);
     const PickInts hereInts = ints == index;
@@ -144,7 +147,7 @@ __attribute__((always_inline)) inline void PickTileCrosspointsOf(size_t sectors,
     bits = (took & static_cast<int64_t>(bit)) | (~took & bits);
     std::memcpy(mask + j0, &bits, sizeof bits);
   }
-  // The sectors past the last whole group, one crosspoint at a time.
+  // The sectors past the last whole group (all of them without groups), one crosspoint at a time.
   for (int16_t m = 0; m < n; ++m) {
     const double* __restrict d1 = fromSec + static_cast<size_t>(m) * stride;
     const double to = toFac[m];
@@ -220,7 +223,13 @@ void TileCrosspointDistances(VectorPath path, size_t sectors, size_t n, const do
 void PickTileCrosspoints(VectorPath path, size_t sectors, int32_t index, int16_t n, int32_t first, const double* fromSec,
                          size_t stride, const double* toFac, const int32_t* bestI, double* best, double* leg,
                          int32_t* pick, uint64_t* mask) {
-  OnPath<PickTileCrosspointsOf>(path, sectors, index, n, first, fromSec, stride, toFac, bestI, best, leg, pick, mask);
+  if (path == VectorPath::Baseline) {
+    OnPath<PickTileCrosspointsOf<false>>(path, sectors, index, n, first, fromSec, stride, toFac, bestI, best, leg, pick,
+                                         mask);
+  } else {
+    OnPath<PickTileCrosspointsOf<true>>(path, sectors, index, n, first, fromSec, stride, toFac, bestI, best, leg, pick,
+                                        mask);
+  }
 }
 
 void NextCrossings(VectorPath path, size_t lanes, uint64_t barriers, const double* ax, const double* ay,
