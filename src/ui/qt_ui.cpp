@@ -24,6 +24,27 @@ namespace tavri {
 
 namespace {
 constexpr const char* kProgramName = "Tavri Professional";
+
+// A window a dialog can stand on: shown, and one the person works in (no menu, tip or splash, and
+// no note that shows without taking the focus).
+bool CanOwnDialogs(const QWidget* w) {
+  if (!w || !w->isVisible() || !w->isWindow()) return false;
+  const Qt::WindowType type = w->windowType();
+  return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
+         !w->testAttribute(Qt::WA_ShowWithoutActivating);
+}
+}  // namespace
+
+QWidget* QtUi::DialogOwner() {
+  // A dialog of the program that is open owns what its commands ask; else the active window does.
+  // Right after one box closes the window system may not yet have handed the activation back, so a
+  // second box of the same command goes where the first went.
+  QWidget* owner = QApplication::activeModalWidget();
+  if (!CanOwnDialogs(owner)) owner = QApplication::activeWindow();
+  if (!CanOwnDialogs(owner)) owner = lastOwner_;
+  if (!CanOwnDialogs(owner)) owner = parent_;
+  lastOwner_ = owner;
+  return owner;
 }
 
 QString ToQt(const std::string& s) {
@@ -53,7 +74,7 @@ QString QtFilter(const std::string& systemFilter, int filterIndex, QString* sele
 }
 
 Answer QtUi::MsgBox(const std::string& text, MsgStyle style, const std::string& title) {
-  QMessageBox box(parent_);
+  QMessageBox box(DialogOwner());
   box.setWindowTitle(title.empty() ? QString(kProgramName) : ToQt(title));
   box.setText(ToQt(text));
   switch (style.icon) {
@@ -96,7 +117,7 @@ Answer QtUi::MsgBox(const std::string& text, MsgStyle style, const std::string& 
 std::optional<std::string> QtUi::InputBox(const std::string& prompt, const std::string& title,
                                           const std::string& defaultText, InputPlacement placement) {
   if (placement == InputPlacement::HalfWindowDown) {
-    QInputDialog dialog(parent_);
+    QInputDialog dialog(DialogOwner());
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(title.empty() ? QString(kProgramName) : ToQt(title));
     dialog.setLabelText(ToQt(prompt));
@@ -112,7 +133,7 @@ std::optional<std::string> QtUi::InputBox(const std::string& prompt, const std::
     return FromQt(dialog.textValue());
   }
   bool ok = false;
-  QString r = QInputDialog::getText(parent_, title.empty() ? QString(kProgramName) : ToQt(title), ToQt(prompt),
+  QString r = QInputDialog::getText(DialogOwner(), title.empty() ? QString(kProgramName) : ToQt(title), ToQt(prompt),
                                     QLineEdit::Normal, ToQt(defaultText), &ok);
   if (!ok) return std::nullopt;
   return FromQt(r);
@@ -135,11 +156,11 @@ std::optional<FileChoice> QtUi::FileDialogChoice(const FileDialogRequest& rq) {
   }
   QString r;
   if (rq.kind == FileDialogKind::Open && rq.mustExist) {
-    r = QFileDialog::getOpenFileName(parent_, ToQt(rq.title), start, filter, &selected);
+    r = QFileDialog::getOpenFileName(DialogOwner(), ToQt(rq.title), start, filter, &selected);
   } else if (rq.kind == FileDialogKind::Open) {
     // An open dialog that takes a name not yet on disk (the tab exports name their new file
     // there); the command itself tells when a file it reads is missing.
-    QFileDialog dialog(parent_, ToQt(rq.title), QString(), filter);
+    QFileDialog dialog(DialogOwner(), ToQt(rq.title), QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     const QFileInfo at(start);
@@ -157,7 +178,7 @@ std::optional<FileChoice> QtUi::FileDialogChoice(const FileDialogRequest& rq) {
   } else {
     QFileDialog::Options opts;
     if (!rq.overwritePrompt) opts |= QFileDialog::DontConfirmOverwrite;
-    r = QFileDialog::getSaveFileName(parent_, ToQt(rq.title), start, filter, &selected, opts);
+    r = QFileDialog::getSaveFileName(DialogOwner(), ToQt(rq.title), start, filter, &selected, opts);
   }
   if (r.isEmpty()) return std::nullopt;
   // The name filter in force when the dialog closed, counted from 1 as the request counts it.
@@ -166,7 +187,7 @@ std::optional<FileChoice> QtUi::FileDialogChoice(const FileDialogRequest& rq) {
 }
 
 std::optional<std::string> QtUi::FolderDialog(const std::string& title, const std::string& start) {
-  QString r = QFileDialog::getExistingDirectory(parent_, ToQt(title), ToQt(start));
+  QString r = QFileDialog::getExistingDirectory(DialogOwner(), ToQt(title), ToQt(start));
   if (r.isEmpty()) return std::nullopt;
   return FromQt(r);
 }
@@ -179,7 +200,7 @@ std::optional<FontChoice> QtUi::FontDialog(const FontDialogRequest& rq) {
   initial.setUnderline(rq.font.underline);
   initial.setStrikeOut(rq.font.strikeout);
   bool ok = false;
-  const QFont f = QFontDialog::getFont(&ok, initial, parent_);
+  const QFont f = QFontDialog::getFont(&ok, initial, DialogOwner());
   if (!ok) return std::nullopt;
   FontChoice choice;
   choice.font.name = FromQt(f.family());
@@ -198,7 +219,7 @@ std::optional<PrintChoice> QtUi::PrinterDialog(const PrintDialogRequest& rq) {
   if (noPrinter) printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setCopyCount(std::max(1, rq.copies));
   printer.setPageOrientation(rq.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  QPrintDialog dialog(&printer, parent_);
+  QPrintDialog dialog(&printer, DialogOwner());
   QAbstractPrintDialog::PrintDialogOptions opts = QAbstractPrintDialog::PrintPageRange |
                                                    QAbstractPrintDialog::PrintCollateCopies |
                                                    QAbstractPrintDialog::PrintShowPageSize;

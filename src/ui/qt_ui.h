@@ -1,6 +1,7 @@
 // The Ui port on Qt: message boxes, input boxes and file dialogs of the program.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include "base/ui.h"
@@ -17,8 +18,12 @@ QString QtFilter(const std::string& systemFilter, int filterIndex, QString* sele
 
 class QtUi : public Ui {
  public:
+  // `parent` is the main window: it owns the dialogs of commands run from it, and of any command
+  // when no other window of the program is active.
   explicit QtUi(QWidget* parent = nullptr) : parent_(parent) {}
   void SetParent(QWidget* parent) { parent_ = parent; }
+  // The window the next dialog belongs to, so that closing the dialog hands the focus back there.
+  QWidget* DialogOwner();
 
   Answer MsgBox(const std::string& text, MsgStyle style = {}, const std::string& title = {}) override;
   std::optional<std::string> InputBox(const std::string& prompt, const std::string& title = {},
@@ -36,6 +41,7 @@ class QtUi : public Ui {
 
  private:
   QWidget* parent_;
+  QPointer<QWidget> lastOwner_;
   int busyDepth_ = 0;
 };
 

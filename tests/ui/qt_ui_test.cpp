@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QTimer>
@@ -101,6 +104,53 @@ TEST(QtUiFileDialog, AnOpenDialogTakesANewNameUnlessTheFileMustExist) {
     d.reject();
   });
   EXPECT_FALSE(ui.FileDialog(rq).has_value());
+}
+
+// The window a box stands on, seen while it shows; the box is then answered.
+QWidget* OwnerOfNextBox(QtUi& ui) {
+  QWidget* owner = nullptr;
+  QTimer::singleShot(0, [&owner] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    owner = box->parentWidget();
+    static_cast<QDialog*>(box)->done(0);
+  });
+  ui.MsgBox("Which window?");
+  return owner;
+}
+
+TEST(QtUiDialogOwner, ABoxStandsOnTheWindowThatAskedAndClosingItGoesBackThere) {
+  QMainWindow main;
+  main.show();
+  QMainWindow map(&main, Qt::Window);  // a map or graph window of the main window
+  QtUi ui(&main);
+  main.activateWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(OwnerOfNextBox(ui), &main);
+
+  map.show();
+  map.activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &map);
+  EXPECT_EQ(OwnerOfNextBox(ui), &map);
+  // A second box of the same command, before the window system handed the activation back.
+  QApplication::setActiveWindow(nullptr);
+  EXPECT_EQ(OwnerOfNextBox(ui), &map);
+
+  // A box asked from inside a dialog of the program stands on that dialog.
+  QInputDialog dialog(&map);
+  QWidget* inner = nullptr;
+  QTimer::singleShot(0, [&] {
+    inner = OwnerOfNextBox(ui);
+    dialog.reject();
+  });
+  dialog.exec();
+  EXPECT_EQ(inner, &dialog);
+
+  // A hidden window owns nothing: the main window takes its boxes.
+  map.hide();
+  QApplication::setActiveWindow(nullptr);
+  EXPECT_EQ(OwnerOfNextBox(ui), &main);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ FrmStatus::FrmStatus(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName("FrmStatus");
   setModal(false);
+  // A note on long work: it takes no focus, so hiding it hands none back to another window.
+  setAttribute(Qt::WA_ShowWithoutActivating);
   lblMsg_ = new QLabel(this);
   lblMsg_->setObjectName("lblMsg");
   lblMsg_->setAlignment(Qt::AlignCenter);
