@@ -388,8 +388,8 @@ void DrawPlainSectors(const Model& m, double h, bool keys, MapPicture& pic) {
 }
 
 void DisplayModel(Session& s, MapState& maps, MapWindow target, MapPicture& pic, MapHost& host) {
+  host.RedrawStarted();
   host.Yield();
-  if (host.MainWindowActive()) return;
   pic.Cls();
   host.Refresh();
   host.SetPointer(MapPointer::Hourglass);

@@ -4,7 +4,9 @@
 // Design note: the redraw draws on the picture of the window it is given, never on "the active
 // window". It yields to pending events at fixed points, so the person can stop the street layers
 // (Esc, Exit) or switch to the main window; the host tells it when that happened, and it then
-// abandons the drawing as the street phase's end would leave it.
+// abandons the drawing as the street phase's end would leave it. Only the street phase looks: a
+// redraw a command asks for always starts, even while the main window still holds the activation
+// that a closing dialog or a hidden window handed it.
 #pragma once
 
 #include <cstdint>
@@ -56,7 +58,10 @@ class MapHost {
   virtual ~MapHost() = default;
   // Lets pending events run, person's input included (the model commands are disabled meanwhile).
   virtual void Yield() = 0;
-  // The person switched to the main window, or the window was hidden: the redraw ends.
+  // A redraw begins: what happened to the activation before it does not count.
+  virtual void RedrawStarted() {}
+  // The person switched from this window to the main window since the redraw began, or the window
+  // was hidden: the street phase is abandoned.
   virtual bool MainWindowActive() = 0;
   virtual void SetPointer(MapPointer pointer) = 0;
   // While on, the window's key handler sees Esc before any control.

@@ -66,12 +66,18 @@ TEST_F(DisplayModelTest, LayersComeInTheirFixedOrder) {
   EXPECT_EQ(host.pointers, (std::vector<MapPointer>{MapPointer::Hourglass, MapPointer::Default}));
 }
 
-TEST_F(DisplayModelTest, NothingHappensWhenTheMainWindowIsActiveAtTheStart) {
+TEST_F(DisplayModelTest, ARedrawAskedForWhileTheMainWindowIsActiveDrawsTheWholeMap) {
+  // A dialog that just closed, or a window just hidden, leaves the main window active for a moment;
+  // the redraw the command asks for then must not be lost.
   host.mainActive = [] { return true; };
+  AddBarrier(s, 100, 0, 0, 50, 50);
   Draw();
-  EXPECT_TRUE(canvas.calls.empty());
-  EXPECT_TRUE(host.pointers.empty());
-  EXPECT_EQ(host.captions, std::vector<std::string>(10, "unset"));
+  EXPECT_EQ(host.started, 1);
+  EXPECT_EQ(canvas.Calls(CanvasOp::FillBox).size(), 1u);
+  EXPECT_FALSE(Of(CanvasOp::Line, kMagenta).empty());
+  EXPECT_FALSE(canvas.Calls(CanvasOp::Circle).empty());
+  EXPECT_NE(host.captions, std::vector<std::string>(10, "unset"));
+  EXPECT_EQ(host.pointers, (std::vector<MapPointer>{MapPointer::Hourglass, MapPointer::Default}));
 }
 
 TEST_F(DisplayModelTest, TheGridCaptionsItsLines) {
@@ -420,8 +426,8 @@ TEST_F(StreetPhaseTest, SwitchingToTheMainWindowAbandonsTheRedrawAtEachCheckPoin
   Present(7, 1, "a.b");
   Present(6, 1, "b.b");
   AddBarrier(s, 100, 0, 0, 50, 50);
-  // The check points: at the start, before layers 7 .. 1, and after the last layer.
-  for (int activeAt = 2; activeAt <= 9; ++activeAt) {
+  // The check points: before layers 7 .. 1 and after the last layer; the start is none.
+  for (int activeAt = 1; activeAt <= 8; ++activeAt) {
     int checks = 0;
     host.mainActive = [&] { return ++checks >= activeAt; };
     host.streets.calls.clear();
@@ -430,7 +436,8 @@ TEST_F(StreetPhaseTest, SwitchingToTheMainWindowAbandonsTheRedrawAtEachCheckPoin
     maps.Layers[7].Cached.fill(false);
     maps.Layers[6].Cached.fill(false);
     Draw();
-    EXPECT_EQ(Calls().size(), static_cast<size_t>(std::min(activeAt - 2, 2))) << activeAt;
+    EXPECT_EQ(Calls().size(), static_cast<size_t>(std::min(activeAt - 1, 2))) << activeAt;
+    EXPECT_EQ(canvas.Calls(CanvasOp::FillBox).size(), 1u) << activeAt;  // the picture was cleared
     EXPECT_TRUE(Of(CanvasOp::Line, kMagenta).empty()) << activeAt;
     EXPECT_TRUE(canvas.Calls(CanvasOp::Circle).empty()) << activeAt;
     EXPECT_FALSE(maps.DrawingStreets) << activeAt;

@@ -57,6 +57,7 @@ class FakeStreets : public StreetReaders {
 class FakeMapHost : public FullViewHost {
  public:
   void Yield() override { ++yields; }
+  void RedrawStarted() override { ++started; }
   bool MainWindowActive() override { return mainActive && mainActive(); }
   void SetPointer(MapPointer p) override { pointers.push_back(p); }
   void SetKeyPreview(bool on) override { keyPreview.push_back(on); }
@@ -67,6 +68,7 @@ class FakeMapHost : public FullViewHost {
   void PlaceLabels() override { ++placed; }
 
   int yields = 0;
+  int started = 0;
   int shown = 0;
   int placed = 0;
   std::function<bool()> mainActive;

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QWidget>
+#include <QWindow>
 
 #include <string_view>
 
@@ -85,12 +86,20 @@ void PlaceGridLabels(QWidget& window, MapPictureWidget& picture, const std::arra
 
 MapWindowHost::MapWindowHost(QWidget& window, MapPictureWidget& picture, const std::array<QLabel*, 10>& labels, Ui& ui,
                              std::function<void(bool)> keyPreview)
-    : window_(window), picture_(picture), labels_(labels), keyPreview_(std::move(keyPreview)), streets_(ui) {}
+    : window_(window), picture_(picture), labels_(labels), keyPreview_(std::move(keyPreview)), streets_(ui) {
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &activations_, [this](QWindow* w) {
+    if (w && w == window_.windowHandle()) activeSinceStart_ = true;
+  });
+}
 
 void MapWindowHost::Yield() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+void MapWindowHost::RedrawStarted() { activeSinceStart_ = window_.isActiveWindow(); }
+
 bool MapWindowHost::MainWindowActive() {
-  return !window_.isVisible() || (window_.parentWidget() && QApplication::activeWindow() == window_.parentWidget());
+  if (!window_.isVisible()) return true;
+  if (window_.isActiveWindow()) activeSinceStart_ = true;
+  return activeSinceStart_ && window_.parentWidget() && QApplication::activeWindow() == window_.parentWidget();
 }
 
 void MapWindowHost::SetPointer(MapPointer pointer) {

@@ -55,13 +55,15 @@ void SetModeFace(QPushButton* button, bool armed, const QColor& normal);
 void PlaceGridLabels(QWidget& window, MapPictureWidget& picture, const std::array<QLabel*, 10>& labels);
 
 // The redraw's host of a map window with a MapPictureWidget and grid labels: it yields to every
-// pending event, ends a redraw when the window is hidden or the main window (its parent) became
-// active, shows the hourglass on the window, and draws streets with the file readers.
+// pending event, abandons the street phase when the window is hidden or the person went from it
+// to the main window (its parent), shows the hourglass on the window, and draws streets with the
+// file readers.
 class MapWindowHost : public FullViewHost {
  public:
   MapWindowHost(QWidget& window, MapPictureWidget& picture, const std::array<QLabel*, 10>& labels, Ui& ui,
                 std::function<void(bool)> keyPreview = {});
   void Yield() override;
+  void RedrawStarted() override;
   bool MainWindowActive() override;
   void SetPointer(MapPointer pointer) override;
   void SetKeyPreview(bool on) override;
@@ -78,6 +80,10 @@ class MapWindowHost : public FullViewHost {
   std::array<QLabel*, 10> labels_;
   std::function<void(bool)> keyPreview_;
   FileStreetReaders streets_;
+  // The window was active since the redraw began. The main window counts only after that: the
+  // activation it holds when a redraw starts is one the window system has not yet handed on.
+  bool activeSinceStart_ = false;
+  QObject activations_;
 };
 
 class MapActivationFilter : public QObject {
