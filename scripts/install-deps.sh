@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need (as root), only when missing.
+# Installs the Debian packages the build, the program and the tests need (as root), only when missing;
+# `--look` adds those of scripts/look.sh.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ ccache pkg-config binutils
       qt6-base-dev libgl-dev qt6-webengine-dev libgl1-mesa-dri
@@ -12,6 +13,11 @@ pkgs+=(unzip poppler-utils)
 pkgs+=(libwmf-bin fonts-urw-base35)
 # The fuzz targets: clang with its sanitizer and libFuzzer runtimes, llvm-symbolizer for reports.
 pkgs+=(clang libclang-rt-dev llvm)
+# With --look, also what scripts/look.sh uses to show the program on a desktop: a window manager,
+# the key and mouse driver and the screenshots. Neither the build nor the tests need them.
+if [ "${1:-}" = "--look" ]; then
+  pkgs+=(openbox xdotool imagemagick)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
