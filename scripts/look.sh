@@ -18,7 +18,8 @@
 #     sleep S      wait S seconds (no screenshot)
 #     wait TITLE   wait up to 20 s for a visible window whose title matches TITLE (a regular expression)
 #     shot NAME    an extra screenshot NAME.png
-#     windows      list the visible windows, the active one marked, into windows.txt beside the shots
+#     windows      list the visible windows (the active one marked, a dialog with the window it stands
+#                  on) into windows.txt beside the shots
 #
 # Example: Calculate > Market (F2), Display > Path (F3), facility 9, Fac Zoom (a click on its button
 # on a 1280 x 1024 screen), Enter in its box; windows.txt then shows which window is in front:
@@ -141,7 +142,8 @@ for step in "${steps[@]}"; do
         for w in $(xdotool search --all --onlyvisible --pid "$program_pid" --name '' 2>/dev/null); do
           mark=" "
           [ "$w" = "$active" ] && mark="*"
-          echo "$mark $w $(xdotool getwindowname "$w")"
+          owner="$(xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p')"
+          echo "$mark $w${owner:+ (on $((owner)))} $(xdotool getwindowname "$w")"
         done
         echo "--"
       } >>"$out/windows.txt"

@@ -35,12 +35,26 @@ bool CanOwnDialogs(const QWidget* w) {
 }
 }  // namespace
 
-QWidget* QtUi::DialogOwner() {
+QWidget* AskingWindow() {
   // A dialog of the program that is open owns what its commands ask; else the active window does.
+  QWidget* asker = QApplication::activeModalWidget();
+  if (!CanOwnDialogs(asker)) asker = QApplication::activeWindow();
+  return CanOwnDialogs(asker) ? asker : nullptr;
+}
+
+ShownOverAsker::ShownOverAsker(QWidget& dialog) : dialog_(&dialog), owner_(dialog.parentWidget()) {
+  QWidget* asker = AskingWindow();
+  if (asker && asker != &dialog && asker != owner_) dialog.setParent(asker, dialog.windowFlags());
+}
+
+ShownOverAsker::~ShownOverAsker() {
+  if (dialog_ && dialog_->parentWidget() != owner_.data()) dialog_->setParent(owner_, dialog_->windowFlags());
+}
+
+QWidget* QtUi::DialogOwner() {
   // Right after one box closes the window system may not yet have handed the activation back, so a
   // second box of the same command goes where the first went.
-  QWidget* owner = QApplication::activeModalWidget();
-  if (!CanOwnDialogs(owner)) owner = QApplication::activeWindow();
+  QWidget* owner = AskingWindow();
   if (!CanOwnDialogs(owner)) owner = lastOwner_;
   if (!CanOwnDialogs(owner)) owner = parent_;
   lastOwner_ = owner;

@@ -16,6 +16,24 @@ std::string FromQt(const QString& s);
 // "Model (*.bal)|*.bal|All (*.*)|*.*" -> "Model (*.bal);;All (*.*)"
 QString QtFilter(const std::string& systemFilter, int filterIndex, QString* selected);
 
+// The program's window that asks for a dialog now: an open dialog of the program, else the active
+// window; null when no window of the program can own one (none active, or a menu, tip or splash).
+QWidget* AskingWindow();
+
+// A dialog the program keeps between uses stands, while the scope lasts, on the window that asks
+// for it, so that closing it hands the focus back there; then it is given back to its owner.
+class ShownOverAsker {
+ public:
+  explicit ShownOverAsker(QWidget& dialog);
+  ~ShownOverAsker();
+  ShownOverAsker(const ShownOverAsker&) = delete;
+  ShownOverAsker& operator=(const ShownOverAsker&) = delete;
+
+ private:
+  QPointer<QWidget> dialog_;
+  QPointer<QWidget> owner_;
+};
+
 class QtUi : public Ui {
  public:
   // `parent` is the main window: it owns the dialogs of commands run from it, and of any command

@@ -153,6 +153,32 @@ TEST(QtUiDialogOwner, ABoxStandsOnTheWindowThatAskedAndClosingItGoesBackThere) {
   EXPECT_EQ(OwnerOfNextBox(ui), &main);
 }
 
+TEST(QtUiDialogOwner, AKeptDialogStandsOnTheAskingWindowWhileShownAndGoesBackToItsOwner) {
+  QMainWindow main;
+  main.show();
+  QMainWindow map(&main, Qt::Window);
+  QDialog kept(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  map.show();
+  map.activateWindow();
+  QApplication::processEvents();
+  {
+    ShownOverAsker over(kept);
+    EXPECT_EQ(kept.parentWidget(), &map);
+    EXPECT_EQ(kept.windowFlags(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  }
+  EXPECT_EQ(kept.parentWidget(), &main);
+  EXPECT_TRUE(kept.isWindow());
+
+  // Asked from the main window it stays where it is.
+  main.activateWindow();
+  QApplication::processEvents();
+  {
+    ShownOverAsker over(kept);
+    EXPECT_EQ(kept.parentWidget(), &main);
+  }
+  EXPECT_EQ(kept.parentWidget(), &main);
+}
+
 }  // namespace
 }  // namespace tavri
 

@@ -2,6 +2,7 @@
 
 #include "maps/forms/frm_show_sel_sec.h"
 #include "maps/forms/frm_thematic.h"
+#include "ui/qt_ui.h"
 
 namespace tavri {
 
@@ -27,8 +28,15 @@ FrmThematic& SectorDialogWindows::Thematic() {
 
 void SectorDialogWindows::LoadSelSecFields() { SelSec().LoadSelSecFields(); }
 void SectorDialogWindows::LoadThematicFields() { Thematic().LoadThematicFields(); }
-void SectorDialogWindows::ShowSelSec() { SelSec().ShowModal(); }
-void SectorDialogWindows::ShowThematic() { Thematic().ShowModal(); }
+void SectorDialogWindows::ShowSelSec() {
+  ShownOverAsker over(SelSec());
+  SelSec().ShowModal();
+}
+
+void SectorDialogWindows::ShowThematic() {
+  ShownOverAsker over(Thematic());
+  Thematic().ShowModal();
+}
 void SectorDialogWindows::SelectLegendOn() { Thematic().SelectLegendOn(); }
 
 }  // namespace tavri

@@ -13,6 +13,7 @@
 
 #include "maps/map_state.h"
 #include "session/session.h"
+#include "ui/qt_ui.h"
 
 namespace tavri {
 
@@ -415,13 +416,19 @@ FrmMultiMap* QtStreetLayerDialogs::MultiLayerDialog() {
   return multi_;
 }
 
-void QtStreetLayerDialogs::ShowMarketDialog() { MarketDialog()->ShowModal(); }
+void QtStreetLayerDialogs::ShowMarketDialog() {
+  ShownOverAsker over(*MarketDialog());
+  MarketDialog()->ShowModal();
+}
 
 void QtStreetLayerDialogs::ShowLayerDialog(bool multiMarket) {
-  if (multiMarket)
+  if (multiMarket) {
+    ShownOverAsker over(*MultiLayerDialog());
     MultiLayerDialog()->ShowModal();
-  else
+  } else {
+    ShownOverAsker over(*LayerDialog());
     LayerDialog()->ShowModal();
+  }
 }
 
 }  // namespace tavri
