@@ -1,8 +1,10 @@
-# tavri_add_test(<name> [FORMS] SOURCES <files>...)
+# tavri_add_test(<name> [FORMS] [FULL_ARRAYS] SOURCES <files>...)
 # One test executable per tests/<folder>. FORMS tests link the Qt forms and run offscreen;
-# they are skipped in a core-only build.
+# they are skipped in a core-only build. FULL_ARRAYS runs the whole executable once more, as the
+# test <name>.FullArrays, with the shared test markets' maxima equal to their counts
+# (tests/support/full_arrays.h).
 function(tavri_add_test name)
-  cmake_parse_arguments(T "FORMS" "" "SOURCES" ${ARGN})
+  cmake_parse_arguments(T "FORMS;FULL_ARRAYS" "" "SOURCES" ${ARGN})
   if(T_FORMS AND TAVRI_CORE_ONLY)
     return()
   endif()
@@ -24,6 +26,10 @@ function(tavri_add_test name)
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(T_FULL_ARRAYS)
+    add_test(NAME ${name}.FullArrays COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name}.FullArrays PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVRI_FULL_ARRAYS=1")
+  endif()
 endfunction()
 
 # tavri_test_sources(<name> <files>...)

@@ -6,14 +6,18 @@
 
 #include "model/redim_model.h"
 #include "session/session.h"
+#include "support/full_arrays.h"
 
 namespace tavri {
 
 class TinyMarket {
  public:
-  explicit TinyMarket(bool latLong = false, int16_t maxima = 20) {
+  // In a full-arrays run the facility and sector arrays start at one element and grow with each
+  // one added, so the maxima always equal the counts.
+  explicit TinyMarket(bool latLong = false, int16_t maxima = 20) : fit_(FullArraysRun()) {
     ModelHeader& h = s.model.Header;
-    h.MaxFacilities = h.MaxSectors = h.MaxBarriers = h.MaxSisterPairs = maxima;
+    h.MaxFacilities = h.MaxSectors = fit_ ? 1 : maxima;
+    h.MaxBarriers = h.MaxSisterPairs = maxima;
     h.Coordinates = latLong ? kCoordinatesLatLong : kCoordinatesPlanar;
     h.MapScale = 1;
     h.DistanceUnit = kDistanceMiles;
@@ -26,6 +30,7 @@ class TinyMarket {
   // Map key = index x 100.
   int AddFacility(float x, float y, const std::string& chain = "", bool closed = false) {
     int f = ++s.model.Header.FacilityCount;
+    if (fit_ && f > 1) ResizeFacilityArrays(s, static_cast<int16_t>(f));
     FacilityRec& r = s.model.Facilities[static_cast<size_t>(f)];
     r.MapKey = f * 100;
     r.X = x;
@@ -36,6 +41,7 @@ class TinyMarket {
   }
   int AddSector(float x, float y) {
     int i = ++s.model.Header.SectorCount;
+    if (fit_ && i > 1) ResizeSectorArrays(s, static_cast<int16_t>(i));
     SectorRec& r = s.model.Sectors[static_cast<size_t>(i)];
     r.MapKey = i * 100;
     r.X = x;
@@ -69,6 +75,9 @@ class TinyMarket {
   }
 
   Session s;
+
+ private:
+  bool fit_;
 };
 
 }  // namespace tavri

@@ -1,8 +1,11 @@
 #include "support/hand_market.h"
 
+#include <iterator>
+
 #include "base/file_helpers.h"
 #include "model/redim_model.h"
 #include "session/vocabulary.h"
+#include "support/full_arrays.h"
 
 namespace tavri {
 
@@ -38,8 +41,8 @@ void BuildHandMarket(Session& s) {
   h.Tag.set("QXM VMZ LB : TAVRI 2007** ");
   h.FormatVersion = ProgramVersion;
   h.Release = ProgramRelease;
-  h.MaxFacilities = 8;
-  h.MaxSectors = 8;
+  h.MaxFacilities = static_cast<int16_t>(std::size(kFacilities) + static_cast<size_t>(DefaultSpareRows(5)));
+  h.MaxSectors = static_cast<int16_t>(std::size(kSectors) + static_cast<size_t>(DefaultSpareRows(4)));
   h.Coordinates = kCoordinatesPlanar;
   h.DistanceUnit = kDistanceMiles;
   h.AreaUnit = kAreaSquareFeet;

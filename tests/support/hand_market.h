@@ -20,7 +20,8 @@
 
 namespace tavri {
 
-// Fills s with the market; maxima of 8 facilities and 8 sectors leave room to add more.
+// Fills s with the market; maxima of 8 facilities and 8 sectors leave room to add more (none in a
+// full-arrays run).
 void BuildHandMarket(Session& s);
 Session MakeHandMarket();
 

@@ -8,6 +8,7 @@
 #include "mainwindow/startup.h"
 #include "model/redim_model.h"
 #include "session/vocabulary.h"
+#include "support/full_arrays.h"
 
 namespace tavri {
 
@@ -144,9 +145,11 @@ void BuildSmallModel(Session& s, const SmallModelSpec& spec) {
   h.Tag.set("QXM VMZ LB : TAVRI 2007** ");
   h.FormatVersion = ProgramVersion;
   h.Release = ProgramRelease;
-  h.MaxFacilities = static_cast<int16_t>(spec.facilities + spec.spareRows);
-  h.MaxSectors = static_cast<int16_t>(spec.sectors + spec.spareRows);
-  h.MaxSisterPairs = static_cast<int16_t>(std::max<int>(spec.sisterPairs, 1) + 1);
+  const int spare = spec.spareRows ? *spec.spareRows : DefaultSpareRows(4);
+  // An array holds one record at least, however few the model has.
+  h.MaxFacilities = static_cast<int16_t>(std::max(spec.facilities + spare, 1));
+  h.MaxSectors = static_cast<int16_t>(std::max(spec.sectors + spare, 1));
+  h.MaxSisterPairs = static_cast<int16_t>(std::max<int>(spec.sisterPairs, 1) + std::min(spare, 1));
   h.Coordinates = kCoordinatesPlanar;
   h.DistanceUnit = kDistanceMiles;
   h.AreaUnit = kAreaSquareFeet;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/file_helpers.h"
+#include "support/full_arrays.h"
 #include "model/lifestyle.h"
 #include "model/redim_model.h"
 #include "session/vocabulary.h"
@@ -25,8 +26,10 @@ void BuildWriterMarket(Session& s, const WriterMarketSpec& spec) {
   h.Tag.set("QXM VMZ LB : TAVRI 2007** ");
   h.FormatVersion = ProgramVersion;
   h.Release = ProgramRelease;
-  h.MaxFacilities = static_cast<int16_t>(spec.facilities + 2);
-  h.MaxSectors = static_cast<int16_t>(spec.sectors + 2);
+  const int spare = spec.spareRows ? *spec.spareRows : DefaultSpareRows(2);
+  // An array holds one record at least, however few the market has.
+  h.MaxFacilities = static_cast<int16_t>(std::max(spec.facilities + spare, 1));
+  h.MaxSectors = static_cast<int16_t>(std::max(spec.sectors + spare, 1));
   h.Coordinates = spec.latLong ? kCoordinatesLatLong : kCoordinatesPlanar;
   h.DistanceUnit = spec.kilometres ? kDistanceKilometres : kDistanceMiles;
   h.AreaUnit = kAreaSquareFeet;

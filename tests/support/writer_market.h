@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct WriterMarketSpec {
   bool latLong = false;
   std::vector<int> closed{};               // facility numbers closed
   std::vector<int> closedWithoutVolume{};  // of those, the ones with no observed volume
+  std::optional<int> spareRows{};          // maxima above the counts: 2, none in a full-arrays run
 };
 
 void BuildWriterMarket(Session& s, const WriterMarketSpec& spec = {});

@@ -26,7 +26,7 @@ void SetCustomers(Session& s, std::initializer_list<float> customers) {
 // sector the model lacks (the warning, once); facility 2 has no survey: two empty lines. The
 // distances are map units times the map scale.
 TEST(ReptB8, SurveyedSectorsTotalsAndCoefficients) {
-  WriterFixture fx;
+  WriterFixture fx({.spareRows = 2});  // the fifth survey row's sector lies beyond the count
   fx.s.model.Sectors[4].MapKey = 1234500;
   SetCustomers(fx.s, {20, 50, 150, 40, 7});
   fx.s.model.Surveys[1].Rows[5].SectorKey = 9900;

@@ -46,10 +46,15 @@ TEST(DesignationReading, EachFormOfBothVocabularies) {
       {1, DesigKind::Facility, "4", 0, {1, 2}, ""},  // chains match in any case
       {2, DesigKind::Sector, "SG3", 0, {1}, ""},
       {1, DesigKind::Sector, "4", 0, {1, 2, 3, 4}, ""},
+      // Group 0 is no group, whatever list an earlier row left in DesignationText.
+      {2, DesigKind::Sector, "SG0", -1, {}, " No such sector group number"},
+      {2, DesigKind::Facility, "fg00", -1, {}, " No such facility group number"},
+      {1, DesigKind::Facility, "0", -1, {}, " No such facility group number"},
   };
   for (const Case& c : cases) {
     Session s;
     BuildWriterMarket(s, {.vocabularySet = c.vocabulary});
+    s.selection.DesignationText = "2";
     ScriptedUi ui;
     if (*c.message) ui.Answer(Answer::OK);
     int16_t count = -7;

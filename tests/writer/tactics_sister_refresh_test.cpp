@@ -7,6 +7,7 @@
 #include "calc/sister_pairs.h"
 #include "grids/fac_calc_cols.h"
 #include "grids/main_grids.h"
+#include "model/redim_model.h"
 #include "reports/projected_volume.h"
 #include "session/vocabulary.h"
 #include "support/hand_market.h"
@@ -28,6 +29,7 @@ struct SisterRun {
     BuildHandMarket(s);
     Model& m = s.model;
     if (openTwinOfF3) {
+      if (m.Header.MaxFacilities < 4) ResizeFacilityArrays(s, 4);
       m.Facilities[4] = m.Facilities[3];
       m.FacilitySize[4] = m.FacilitySize[3];
       m.ClosedFlag[4] = false;

@@ -27,12 +27,18 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// The writer market of eight facilities (the third closed) and four sectors in Tactics mode:
-// field date January 2007, market date March 2009 (26 months), every sector at 20 % float, one
-// forecast strategy of three years by factors, and a facility group naming a chain no facility
-// has, so that one T4 row is refused by its table.
+// The writer market of eight facilities (the third closed unless told otherwise) and four sectors
+// in Tactics mode: field date January 2007, market date March 2009 (26 months), every sector at 20 %
+// float, one forecast strategy of three years by factors, and a facility group naming a chain no
+// facility has, so that one T4 row is refused by its table.
 struct WholeTacRun {
-  explicit WholeTacRun(int16_t set) : fx({.facilities = 8, .sectors = 4, .modelKind = "Tactics", .vocabularySet = set, .closed = {3}}) {
+  explicit WholeTacRun(int16_t set, std::vector<int> closed = {3}, std::optional<int> spareRows = {})
+      : fx({.facilities = 8,
+            .sectors = 4,
+            .modelKind = "Tactics",
+            .vocabularySet = set,
+            .closed = std::move(closed),
+            .spareRows = spareRows}) {
     Model& m = fx.s.model;
     m.FacilityGroupDefs[5].set("Delta");
     m.Header.FacilityGroupCount = 5;
@@ -110,6 +116,32 @@ TEST(TacRunFI, WholeRunIntoTheReportFile) {
     // Populations without a trend and PCE without inflation stay as they were.
     EXPECT_EQ(m.Sectors[i].CurrentPop, 100 * static_cast<int>(i)) << i;
     EXPECT_FLOAT_EQ(m.Sectors[i].Pce, 10) << i;
+  }
+}
+
+// A run on a market whose arrays are full (every maximum equal to its count) gives the same report,
+// messages and end state as on one with room to spare: the last facility and the last sector are
+// read, changed and listed like every other. Facility 8, the last, starts closed.
+TEST(TacRunFI, TheLastFacilityAndSectorOfFullArrays) {
+  const Texts rows = {"O 8",     "T5",      "T1",      "F * 10",    "T8 8 1", "T24 8 1", "T13 8 1", "T18 8 1",
+                      "T10 1 *", "C 8",     "T12 1 1 8", "O 8",     "C *",     "T5",      "O *"};
+  WholeTacRun room(1, {8}, 2);
+  WholeTacRun full(1, {8}, 0);
+  ASSERT_EQ(full.fx.s.model.Header.MaxFacilities, 8);
+  ASSERT_EQ(full.fx.s.model.Header.MaxSectors, 4);
+  room.fx.ui.AnswerAllWith(Answer::OK);
+  full.fx.ui.AnswerAllWith(Answer::OK);
+  const std::string withRoom = room.Run(rows);
+  const std::string withoutRoom = full.Run(rows);
+  EXPECT_EQ(room.fx.ui.Texts(), (Texts{"Warning: facility 8 is closed but will be open at the end of the fi run",
+                                       "FI file complete"}));
+  EXPECT_EQ(full.fx.ui.Texts(), room.fx.ui.Texts());
+  EXPECT_EQ(withoutRoom, withRoom);
+  EXPECT_NE(withRoom.find("    8     Store 8"), std::string::npos);  // T5 lists the last facility
+  for (WholeTacRun* r : {&room, &full}) {
+    const Model& m = r->fx.s.model;
+    for (size_t f = 1; f <= 8; ++f) EXPECT_FALSE(m.ClosedFlag[f]) << f;
+    for (size_t i = 1; i <= 4; ++i) EXPECT_FLOAT_EQ(m.Sectors[i].FloatPct, 22) << i;
   }
 }
 

@@ -49,7 +49,7 @@ class TacticsCheck : public FIRowRules {
     const Model& m = s.model;
     const size_t count = static_cast<size_t>(std::max<int16_t>(m.Header.FacilityCount, 0));
     closed_.assign(count + 1, false);
-    for (size_t f = 1; f <= count && f < m.ClosedFlag.size(); ++f) closed_[f] = m.ClosedFlag[f];
+    for (size_t f = 1; f <= count && f <= m.ClosedFlag.size(); ++f) closed_[f] = m.ClosedFlag[f];
   }
 
   void Row(int n, std::string_view T) {
@@ -92,7 +92,7 @@ class TacticsCheck : public FIRowRules {
     if (!ok_) return;
     const Model& m = s_.model;
     for (size_t f = 1; f < closed_.size(); ++f) {
-      const bool now = f < m.ClosedFlag.size() && m.ClosedFlag[f];
+      const bool now = f <= m.ClosedFlag.size() && m.ClosedFlag[f];
       if (now == closed_[f]) continue;
       const std::string key = MapKeyText(m.Facilities[f].MapKey);
       const std::string text = now ? "Warning: facility " + key + " is closed but will be open at the end of the fi run"
@@ -341,7 +341,7 @@ class TacticsCheck : public FIRowRules {
   std::vector<int16_t> SelectedFacilities() const {
     std::vector<int16_t> list;
     const int count = s_.selection.Count;
-    for (int k = 1; k <= count && static_cast<size_t>(k) < s_.selection.FacilityList.size(); ++k)
+    for (int k = 1; k <= count && static_cast<size_t>(k) <= s_.selection.FacilityList.size(); ++k)
       list.push_back(s_.selection.FacilityList[static_cast<size_t>(k)]);
     return list;
   }

@@ -44,7 +44,7 @@ const ForecastStrategy* Strategy(WriterRun& run, int forecast) {
   return &m.Forecasts[static_cast<size_t>(forecast)];
 }
 
-bool FacilityInModel(const Session& s, int f) { return f >= 1 && static_cast<size_t>(f) < s.model.Facilities.size(); }
+bool FacilityInModel(const Session& s, int f) { return f >= 1 && static_cast<size_t>(f) <= s.model.Facilities.size(); }
 
 std::string Indent(const Session& s) { return std::string(s.sys.SysHeader.VocabularySet == 2 ? 20 : 0, ' '); }
 

@@ -204,7 +204,7 @@ class TacRun {
     if (!Facilities(RowMid(row_, 3))) return false;
     const int count = s_.selection.Count;
     std::vector<int16_t> list;
-    for (int k = 1; k <= count && static_cast<size_t>(k) < s_.selection.FacilityList.size(); ++k)
+    for (int k = 1; k <= count && static_cast<size_t>(k) <= s_.selection.FacilityList.size(); ++k)
       list.push_back(s_.selection.FacilityList[static_cast<size_t>(k)]);
     for (const int16_t f : list) {
       const bool already = close ? TacCloseFacil(s_, run_.pool, f) : TacOpenFacil(s_, run_.pool, f);
@@ -313,7 +313,7 @@ class TacRun {
     Model& m = s_.model;
     for (int k = 1; k <= s_.selection.Count; ++k) {
       const size_t i = static_cast<size_t>(s_.selection.SectorList[static_cast<size_t>(k)]);
-      if (i < 1 || i >= m.Sectors.size()) continue;
+      if (i < 1 || i > m.Sectors.size()) continue;
       float& f = m.Sectors[i].FloatPct;
       f = std::clamp(f * factor, 1.0f, 99.0f);
     }
@@ -341,7 +341,7 @@ class TacRun {
     }
     const float r = static_cast<float>((F - A.value) / F);
     Model& m = s_.model;
-    const size_t sectors = std::min(static_cast<size_t>(std::max<int16_t>(m.Header.SectorCount, 0)), m.Sectors.size() - 1);
+    const size_t sectors = std::min(static_cast<size_t>(std::max<int16_t>(m.Header.SectorCount, 0)), m.Sectors.size());
     // A negative amount raises the float; a sector cannot lose more than all its spending.
     for (size_t i = 1; i <= sectors; ++i) m.Sectors[i].FloatPct = std::min(m.Sectors[i].FloatPct * r, 100.0f);
     ShowFloats();

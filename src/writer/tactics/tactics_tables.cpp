@@ -52,7 +52,7 @@ void ReptT1(WriterRun& run) {
   double P1 = 0, P2 = 0, V1 = 0, V2 = 0, F1 = 0, F2 = 0;
   for (int k = 1; k <= s.selection.Count; ++k) {
     const size_t i = static_cast<size_t>(s.selection.SectorList[static_cast<size_t>(k)]);
-    if (i < 1 || i >= m.Sectors.size()) continue;
+    if (i < 1 || i > m.Sectors.size()) continue;
     const SectorRec& r = m.Sectors[i];
     const double base = static_cast<double>(r.BasePop) * r.BasePce;
     const double current = static_cast<double>(r.CurrentPop) * r.Pce;
@@ -113,9 +113,9 @@ void ReptT5(WriterRun& run) {
   float SS = 0;
   float SV = 0;
   const size_t count = static_cast<size_t>(std::max<int16_t>(m.Header.FacilityCount, 0));
-  for (size_t f = 1; f <= count && f < m.Facilities.size(); ++f) {
+  for (size_t f = 1; f <= count && f <= m.Facilities.size(); ++f) {
     if (m.ClosedFlag[f]) continue;
-    const float volume = f < s.calc.FacilityVolume.size() ? s.calc.FacilityVolume[f] : 0.0f;
+    const float volume = f <= s.calc.FacilityVolume.size() ? s.calc.FacilityVolume[f] : 0.0f;
     const float S = static_cast<float>(volume / potential * 100.0);
     SV += volume;
     SS += S;

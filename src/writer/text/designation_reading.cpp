@@ -20,10 +20,11 @@ bool Parse(Session& s, Ui& ui, DesigKind kind, int16_t group) {
 // A group number the parser refuses with its own "No such ... group number".
 constexpr int16_t kNoSuchGroup = -1;
 
+// Group 0 is no group: passed on, the parser would read whatever list DesignationText still holds.
 int16_t GroupNumber(std::string_view text) {
   if (!IsNumber(text)) return kNoSuchGroup;
   const NumResult<int16_t> n = ParseWhole16(text);
-  return n.ok() ? n.value : kNoSuchGroup;
+  return n.ok() && n.value != 0 ? n.value : kNoSuchGroup;
 }
 
 }  // namespace
