@@ -12,6 +12,7 @@
 
 #include "globe/forms/globe_web.h"
 #include "globe/globe_requests.h"
+#include "ui/window_front.h"
 
 namespace tavri {
 
@@ -62,8 +63,7 @@ void FrmGE::ShowMaximized() {
     if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
   }
   showMaximized();
-  raise();
-  activateWindow();
+  BringToFront(*this);
 }
 
 QStringList FrmGE::Refused() const { return filter_->Refused(); }

@@ -16,6 +16,7 @@
 #include "maps/path_window.h"
 #include "session/session.h"
 #include "ui/form_picture.h"
+#include "ui/window_front.h"
 
 namespace tavri {
 namespace {
@@ -176,8 +177,7 @@ void FrmDirtValue::Open() {
     if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
   }
   showMaximized();
-  raise();
-  activateWindow();
+  BringToFront(*this);
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   LayOut();
   picture_->Picture().Cls();

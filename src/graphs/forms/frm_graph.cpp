@@ -27,6 +27,7 @@
 #include "graphs/graph_window_commands.h"
 #include "graphs/wmf_writer.h"
 #include "ui/print_job.h"
+#include "ui/window_front.h"
 
 namespace tavri {
 namespace {
@@ -168,8 +169,7 @@ void FrmGraph::ShowMaximized() {
     if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
   }
   showMaximized();
-  raise();
-  activateWindow();
+  BringToFront(*this);
   if (layout()) layout()->activate();
 }
 

@@ -28,6 +28,7 @@
 #include "reports/lifestyle/forms/frm_ls_profile.h"
 #include "session/session.h"
 #include "ui/form_picture.h"
+#include "ui/window_front.h"
 
 namespace tavri {
 
@@ -405,8 +406,7 @@ void FrmDMS::ShowMktShrDisplay() {
   }
   if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
   showMaximized();
-  raise();
-  activateWindow();
+  BringToFront(*this);
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   if (!isActiveWindow()) Activate();
   LayOut();

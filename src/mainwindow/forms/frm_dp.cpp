@@ -38,6 +38,7 @@
 #include "mainwindow/forms/twips.h"
 #include "session/session.h"
 #include "ui/form_picture.h"
+#include "ui/window_front.h"
 
 namespace tavri {
 
@@ -470,8 +471,7 @@ void FrmDP::ShowPathDisplay(int mainWidthTwips, int mainHeightTwips) {
   // Without a window manager to maximise it, the window takes the screen's whole free area.
   if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
   showMaximized();
-  raise();
-  activateWindow();
+  BringToFront(*this);
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   Gather();
   path_->Open();

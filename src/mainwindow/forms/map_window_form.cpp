@@ -17,6 +17,7 @@
 #include "mainwindow/forms/twips.h"
 #include "session/session.h"
 #include "ui/form_picture.h"
+#include "ui/window_front.h"
 
 namespace tavri {
 
@@ -77,8 +78,7 @@ void MapWindowForm::ShowMaximisedActivated() {
   if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
   const int activations = activations_;
   showMaximized();
-  raise();
-  activateWindow();
+  BringToFront(*this);
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   if (activations_ == activations) Activate();
 }

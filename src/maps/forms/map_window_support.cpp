@@ -18,6 +18,7 @@
 #include "base/paths.h"
 #include "grids/edit_cycle.h"
 #include "maps/forms/map_picture_widget.h"
+#include "ui/window_front.h"
 
 namespace tavri {
 
@@ -122,8 +123,7 @@ void MapWindowHost::Refresh() { picture_.update(); }
 
 void MapWindowHost::ShowWindow() {
   window_.show();
-  window_.raise();
-  window_.activateWindow();
+  BringToFront(window_);
 }
 
 void MapWindowHost::PlaceLabels() { PlaceGridLabels(window_, picture_, labels_); }
