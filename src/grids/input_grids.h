@@ -20,7 +20,7 @@ struct MainGrids;
 class Sheet;
 class Ui;
 
-// The tabs of tabdata that the grid routines switch to.
+// The tabs of tabdata, by number.
 inline constexpr int kTabHeaderInfo = 0;
 inline constexpr int kTabFacilities = 1;
 inline constexpr int kTabSectors = 2;
@@ -29,10 +29,13 @@ inline constexpr int kTabCurveOverrides = 4;
 inline constexpr int kTabImageOverrides = 5;
 inline constexpr int kTabRadiusOverrides = 6;
 inline constexpr int kTabSisterPairs = 7;
+inline constexpr int kTabProjectInfo = 8;
 inline constexpr int kTabFacilityGroups = 9;
 inline constexpr int kTabSectorGroups = 10;
 inline constexpr int kTabSurvey = 11;
 inline constexpr int kTabSiteEvaluation = 12;
+inline constexpr int kTabMarketTotals = 13;
+inline constexpr int kTabReport = 14;
 inline constexpr int kTabForecast = 15;
 
 // Each input grid as the main window creates it; the record grids get their rows from their

@@ -7,14 +7,13 @@
 #include "base/ui.h"
 #include "grids/focused_grid.h"
 #include "grids/input_grids.h"
+#include "grids/input_grids.h"
 #include "imports/import_context.h"
 #include "reports/report_tab.h"
 #include "session/session.h"
 
 namespace tavri {
 namespace {
-
-constexpr int kTabReport = 14;
 
 // By tab: Header Info, Facilities ... Forecast; the Report tab's code comes from its report.
 constexpr std::array<std::string_view, 16> kTabCodes{"",   "FA", "SE", "BA", "CO", "IO", "RO", "SI",

@@ -26,7 +26,6 @@ namespace tavri {
 
 namespace {
 
-constexpr int kTabProjectInfo = 8;
 constexpr size_t kFolderWidth = 66;
 constexpr float kMinRadius = 0.1f;
 constexpr float kMaxRadius = 99.99f;

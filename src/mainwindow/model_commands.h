@@ -46,7 +46,4 @@ struct ModelCommandContext {
 // may go on.
 bool CommitLastEdit(ModelCommandContext& c);
 
-// Project Info and Market Totals are the tabs the mode commands bring to the front.
-inline constexpr int kTabProjectInfo = 8;
-
 }  // namespace tavri

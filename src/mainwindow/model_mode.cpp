@@ -5,6 +5,7 @@
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/facility_grid.h"
+#include "grids/input_grids.h"
 #include "grids/main_grids.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/save_model.h"

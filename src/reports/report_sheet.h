@@ -23,9 +23,6 @@ struct Session;
 struct RunFlags;
 struct ModelHeader;
 
-inline constexpr int kTabReport = 14;
-inline constexpr int kTabProjectInfo = 8;
-inline constexpr int kTabMarketTotals = 13;
 inline constexpr const char* kReportFontName = "Times New Roman";
 inline constexpr float kReportFontSize = 10;
 
