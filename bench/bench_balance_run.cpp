@@ -11,6 +11,7 @@
 #include "base/records.h"
 #include "base/ui.h"
 #include "base/worker_pool.h"
+#include "counting_sink.h"
 #include "marketgen/market_generator.h"
 #include "reports/what_if.h"
 #include "session/session.h"
@@ -39,11 +40,6 @@ class QuietUi : public Ui {
   std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
   std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest&) override { return std::nullopt; }
   int boxes = 0;
-};
-
-class NullSink : public ByteSink {
- public:
-  void Write(const void*, size_t) override {}
 };
 
 // Every table a no-op: what remains is the run's reading of the rows.
@@ -125,7 +121,7 @@ void BM_BalanceRunRows(benchmark::State& state) {
   WorkerPool pool(1);
   NoTables tables;
   for (auto _ : state) {
-    NullSink sink;
+    CountingSink sink;
     ReportText out(sink);
     WriterRun run{b.s, ui, pool, out};
     benchmark::DoNotOptimize(RunFIRows(run, b.ed.spFI, false, tables));

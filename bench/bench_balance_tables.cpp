@@ -13,6 +13,7 @@
 #include "base/worker_pool.h"
 #include "calc/market_calc.h"
 #include "calc/market_totals.h"
+#include "counting_sink.h"
 #include "marketgen/market_generator.h"
 #include "model/designations.h"
 #include "report_ports.h"
@@ -25,13 +26,6 @@
 namespace {
 
 using namespace tavri;
-
-// The bytes a table writes, counted and dropped: the file's own cost is the run's, not the table's.
-class CountingSink : public ByteSink {
- public:
-  void Write(const void*, size_t n) override { bytes += n; }
-  size_t bytes = 0;
-};
 
 std::unique_ptr<Session> MakeMarket() {
   auto s = std::make_unique<Session>();

@@ -15,6 +15,7 @@
 #include "base/worker_pool.h"
 #include "calc/market_calc.h"
 #include "calc/market_totals.h"
+#include "counting_sink.h"
 #include "grids/fac_calc_cols.h"
 #include "marketgen/market_generator.h"
 #include "session/session.h"
@@ -44,11 +45,6 @@ class QuietUi : public Ui {
   std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
   std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest&) override { return std::nullopt; }
   int boxes = 0;
-};
-
-class NullSink : public ByteSink {
- public:
-  void Write(const void*, size_t) override {}
 };
 
 // A calculated Tactics market at its market date; facility keys are their numbers.
@@ -84,7 +80,7 @@ struct Bench {
 
   TacRunEnd Run(const std::vector<std::string>& rows) {
     SetFIRows(ed.spFI, rows);
-    NullSink sink;
+    CountingSink sink;
     ReportText out(sink);
     WriterRun run{s, ui, pool, out};
     TacticsRun t{run, nullptr, tables};

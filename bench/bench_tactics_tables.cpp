@@ -13,6 +13,7 @@
 #include "base/worker_pool.h"
 #include "calc/market_calc.h"
 #include "calc/market_totals.h"
+#include "counting_sink.h"
 #include "marketgen/market_generator.h"
 #include "session/session.h"
 #include "session/vocabulary.h"
@@ -36,12 +37,6 @@ class QuietUi : public Ui {
   std::optional<std::string> FileDialog(const FileDialogRequest&) override { return std::nullopt; }
   std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
   std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest&) override { return std::nullopt; }
-};
-
-class CountingSink : public ByteSink {
- public:
-  void Write(const void*, size_t n) override { bytes += n; }
-  size_t bytes = 0;
 };
 
 // A calculated Tactics market at its market date, every facility in the SelectionList ("*"), one
