@@ -4,6 +4,7 @@
 
 #include "base/codec.h"
 #include "model/designations.h"
+#include "reports/projected_volume.h"
 #include "writer/tables/chain_rows.h"
 #include "writer/tables/sector_summary.h"
 #include "writer_fixture.h"
@@ -73,15 +74,16 @@ TEST(ProjectedVolume, ByDrawClassAndVolume) {
   WriterFixture fx({.facilities = 3});
   Model& m = fx.s.model;
   CalcState& c = fx.s.calc;
+  const auto projected = [&] { return static_cast<float>(ProjectedVolume(m.Facilities[1], c.FacilityVolume[1])); };
   c.FacilityVolume[1] = 8000;
-  EXPECT_FLOAT_EQ(ProjectedVolume(m, c, 1), 10000);  // 8000 / 80 x 100
+  EXPECT_FLOAT_EQ(projected(), 10000);  // 8000 / 80 x 100
   m.Facilities[1].StoreClass = 2;
-  EXPECT_FLOAT_EQ(ProjectedVolume(m, c, 1), 0.2f * 10000 + 8000);
+  EXPECT_FLOAT_EQ(projected(), 0.2f * 10000 + 8000);
   m.Facilities[1].DrawPct = 0.5f;
-  EXPECT_EQ(ProjectedVolume(m, c, 1), 0);
+  EXPECT_EQ(projected(), 0);
   m.Facilities[1].DrawPct = 80;
   c.FacilityVolume[1] = 0.5f;
-  EXPECT_EQ(ProjectedVolume(m, c, 1), 0);
+  EXPECT_EQ(projected(), 0);
 }
 
 // Facilities 1-7: chains Alpha, alpha, Beta, "", Gamma Grocers, Alpha, alpha.
@@ -229,6 +231,18 @@ TEST(ChainSummary, TacticsProjectsVolumes) {
   const std::vector<std::string> lines = fx.Lines();
   EXPECT_EQ(lines[3].substr(17, 20), "    1              0");
   EXPECT_EQ(lines[3].substr(91), "   266.67");  // 8000 of a potential of 3000
+}
+
+// 1,000,003 grossed up by a draw of 7 % is 14,285,757.14; worked out in single precision a step at
+// a time it came to 14,285,758, one more than the sheet reports show for the same facility.
+TEST(ChainSummary, TacticsProjectsAsTheSheetReportsDo) {
+  WriterFixture fx({.facilities = 1, .sectors = 2, .modelKind = "Tactics"});
+  fx.s.calc.FacilityVolume[1] = 1000003;
+  fx.s.model.Facilities[1].DrawPct = 7;
+  fx.s.model.Facilities[1].StoreClass = 1;
+  WriterRun run = fx.Run();
+  WriteChainSummary(run, 0, {});
+  EXPECT_EQ(fx.Lines()[3].substr(17, 20), "    1     14,285,757");
 }
 
 TEST(SectorSummary, LinesTotalsAndAverages) {

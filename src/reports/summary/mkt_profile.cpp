@@ -301,6 +301,18 @@ int WriteChains(const Session& s, const std::vector<float>& sizes, Sheet& sheet)
 
 }  // namespace
 
+void DemographicSums::Add(double weight, const SectorRec& r, const SectorDemo& d) {
+  white += weight * d.WhitePct;
+  black += weight * d.BlackPct;
+  asian += weight * d.AsianPct;
+  other += weight * r.OtherPct;
+  hispanic += weight * d.HispanicPct;
+  under18 += weight * d.Under18Pct;
+  over65 += weight * d.Over65Pct;
+  college += weight * r.CollegePct;
+  military += weight * r.MilitaryPct;
+}
+
 SectorSums SumSectors(const Model& m, double population) {
   SectorSums out;
   const size_t n = SectorsInUse(m);
@@ -317,14 +329,7 @@ SectorSums SumSectors(const Model& m, double population) {
     const double w = population > 0 ? r.CurrentPop / population : 0.0;
     const double q = d.HouseholdSize * households;
     const double h = q > 1 ? r.BasePop / q : q;
-    out.white += w * d.WhitePct;
-    out.black += w * d.BlackPct;
-    out.asian += w * d.AsianPct;
-    out.hispanic += w * d.HispanicPct;
-    out.under18 += w * d.Under18Pct;
-    out.over65 += w * d.Over65Pct;
-    out.college += w * r.CollegePct;
-    out.military += w * r.MilitaryPct;
+    out.Add(w, r, d);
     out.householdSize += h * d.HouseholdSize;
     out.income += h * static_cast<double>(d.MedianIncome);
   }

@@ -12,14 +12,23 @@ namespace tavri {
 
 struct Session;
 struct Model;
+struct SectorRec;
+struct SectorDemo;
 class Sheet;
 
+// The sectors' shares of their population by group (fields in tenths of a percent), each summed
+// with a weight per sector: the population's share of the market for the marketplace profile, the
+// population itself for a store's trade area (B20).
+struct DemographicSums {
+  double white = 0, black = 0, asian = 0, other = 0, hispanic = 0, under18 = 0, over65 = 0, college = 0, military = 0;
+  void Add(double weight, const SectorRec& r, const SectorDemo& d);
+};
+
 // The sectors' part of the profile: the sectors of the highest and the lowest PCE (the first of
-// equals; 1 when there are no sectors), the population-weighted shares in tenths of a percent and
-// the household-weighted household size and median income.
-struct SectorSums {
+// equals; 1 when there are no sectors), the population-weighted shares and the household-weighted
+// household size and median income.
+struct SectorSums : DemographicSums {
   size_t high = 1, low = 1;
-  double white = 0, black = 0, asian = 0, hispanic = 0, under18 = 0, over65 = 0, college = 0, military = 0;
   double householdSize = 0, income = 0;
 };
 SectorSums SumSectors(const Model& m, double population);

@@ -4,7 +4,6 @@
 
 #include "base/codec.h"
 #include "base/numeric_text.h"
-#include "calc/calc_state.h"
 #include "model/model.h"
 #include "writer/text/report_text.h"
 
@@ -86,14 +85,6 @@ int ChainRows::Find(const std::string& trimmedName) const {
 
 std::string ChainOf(const Model& m, int f) {
   return Trim(CutAtNul(m.FacilityTexts[static_cast<size_t>(f)].Chain.str()));
-}
-
-float ProjectedVolume(const Model& m, const CalcState& c, int f) {
-  const FacilityRec& r = m.Facilities[static_cast<size_t>(f)];
-  const float volume = c.FacilityVolume[static_cast<size_t>(f)];
-  if (r.DrawPct < 1 || volume < 1) return 0;
-  if (r.StoreClass == 2) return (100 - r.DrawPct) / 100 * r.ObservedVolume + volume;
-  return volume / r.DrawPct * 100;
 }
 
 }  // namespace tavri

@@ -12,7 +12,6 @@
 namespace tavri {
 
 struct Model;
-struct CalcState;
 
 // The chain list of a report writer row, names as written (not trimmed). The result is the number
 // of names read: 0 for no list or "*" (every chain), -1 for a name longer than 16 characters, a
@@ -46,10 +45,5 @@ class ChainRows {
 
 // A facility's chain name without the blanks around it.
 std::string ChainOf(const Model& m, int f);
-
-// The volume of a facility as a Tactics table projects it from its calculated volume: 0 when its
-// draw % or its volume is below 1; store class 2 adds the calculated volume to the observed volume
-// beyond the draw; the other classes gross the calculated volume up by the draw %.
-float ProjectedVolume(const Model& m, const CalcState& c, int f);
 
 }  // namespace tavri

@@ -5,6 +5,7 @@
 #include "base/codec.h"
 #include "base/file_helpers.h"
 #include "base/ui.h"
+#include "reports/projected_volume.h"
 #include "session/session.h"
 #include "writer/tables/chain_rows.h"
 #include "writer/text/column_blocks.h"
@@ -173,7 +174,7 @@ void WriteChainSummary(WriterRun& run, int16_t sortCol, std::span<const std::str
   for (int f = 1; f <= m.Header.FacilityCount; ++f) {
     if (m.ClosedFlag[At(f)]) continue;
     const FacilityRec& r = m.Facilities[At(f)];
-    const float v = tactics ? ProjectedVolume(m, c, f) : r.ObservedVolume;
+    const float v = tactics ? static_cast<float>(ProjectedVolume(r, c.FacilityVolume[At(f)])) : r.ObservedVolume;
     const float w = tactics ? c.FacilityVolume[At(f)] : r.DrawPct / 100 * v;
     const std::string chain = ChainOf(m, f);
     int row = chains.Find(chain);

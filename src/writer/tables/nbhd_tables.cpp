@@ -7,6 +7,7 @@
 #include "base/file_helpers.h"
 #include "base/ui.h"
 #include "model/designations.h"
+#include "reports/projected_volume.h"
 #include "reports/neighbourhood.h"
 #include "session/session.h"
 #include "writer/tables/chain_rows.h"
@@ -81,7 +82,7 @@ int16_t WriteNbhdVolMS(WriterRun& run, int16_t secGrp, int16_t facGrp, char sort
     const float nbhdVolume = At(f) < nbhd.volume.size() ? nbhd.volume[At(f)] : 0.0f;
     const float shareOf = nbhdVolume / nbhd.potential * 100;
     if (shareOf < cutoff || (closed && !(r.ObservedVolume > 0))) continue;
-    const float volume = tactics ? ProjectedVolume(m, c, f) : r.ObservedVolume;
+    const float volume = tactics ? static_cast<float>(ProjectedVolume(r, c.FacilityVolume[At(f)])) : r.ObservedVolume;
     const float radius = r.Radius < 0.1f ? m.Header.DefaultRadius : r.Radius;
     const float nbhdDraw = volume > 0 ? nbhdVolume / volume * 100 : 0.0f;
     const float size = m.FacilitySize[At(f)];

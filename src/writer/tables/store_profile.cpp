@@ -10,6 +10,7 @@
 #include "grids/grid_write_back.h"
 #include "grids/main_grids.h"
 #include "reports/summary/market_profile.h"
+#include "reports/summary/mkt_profile.h"
 #include "reports/summary/trade_area.h"
 #include "session/session.h"
 #include "writer/tables/balance_fields.h"
@@ -20,10 +21,9 @@ namespace tavri {
 
 namespace {
 
-struct TradeArea {
+struct TradeArea : DemographicSums {
   int competitors = 0;
   double census = 0, current = 0, third = 0, households = 0, persons = 0, income = 0;
-  double college = 0, military = 0, white = 0, black = 0, asian = 0, other = 0, hispanic = 0, under18 = 0, over65 = 0;
 };
 
 TradeArea SumTradeArea(const Model& m, size_t f, float radius, Notices& notices) {
@@ -47,15 +47,7 @@ TradeArea SumTradeArea(const Model& m, size_t f, float radius, Notices& notices)
     t.households += households;
     t.persons += households * d.HouseholdSize / 100.0;
     t.income += households * static_cast<double>(d.MedianIncome);
-    t.college += pop * sec.CollegePct;
-    t.military += pop * sec.MilitaryPct;
-    t.other += pop * sec.OtherPct;
-    t.white += pop * d.WhitePct;
-    t.black += pop * d.BlackPct;
-    t.asian += pop * d.AsianPct;
-    t.hispanic += pop * d.HispanicPct;
-    t.under18 += pop * d.Under18Pct;
-    t.over65 += pop * d.Over65Pct;
+    t.Add(pop, sec, d);
   }
   return t;
 }

@@ -8,6 +8,7 @@
 #include "base/ui.h"
 #include "calc/barrier_route.h"
 #include "model/designations.h"
+#include "reports/projected_volume.h"
 #include "session/session.h"
 #include "writer/tables/chain_rows.h"
 #include "writer/text/report_text.h"
@@ -203,7 +204,7 @@ void WriteStVolBySec(WriterRun& run, int f, const StVolRow& row) {
   }
   ShowNotices(run.ui, notices);
 
-  const double total = ProjectedVolume(m, c, f);
+  const double total = static_cast<float>(ProjectedVolume(m.Facilities[static_cast<size_t>(f)], c.FacilityVolume[static_cast<size_t>(f)]));
   const double bothPotential = taPotential + otherPotential;
   const double overallShare = bothPotential != 0 ? (taVolume + otherVolume) * 100 / bothPotential : 0;
   const double taShare = taPotential > 0 ? taVolume / taPotential * 100 : 0;
