@@ -457,6 +457,12 @@ TEST_F(MktShareTest, NextAndPreviousFollowTheGridAndPassOverClosedFacilities) {
   EXPECT_EQ(d.facsav, 1);
   d.cmdNextClick();
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"You are at the last facility"});
+  d.facsav = 9;  // no longer in the grid: either way the end of the walk, and nothing is drawn
+  d.cmdPrevClick();
+  d.cmdNextClick();
+  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{"You are at the first facility", "You are at the last facility"}));
+  EXPECT_EQ(d.facsav, 9);
+  d.facsav = 1;
   d.cmdPrevClick();
   EXPECT_EQ(d.facsav, 3);
   s.model.ClosedFlag[4] = true;

@@ -223,7 +223,7 @@ bool FrmDCO::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyRelease) {
       const auto* key = static_cast<QKeyEvent*>(event);
       if (!key->isAutoRepeat()) {
-        const int code = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? 13 : key->key();
+        const int code = BoxKeyCode(key);
         Run([&] {
           if (cutoff)
             crossover_->CutKeyUp(code);

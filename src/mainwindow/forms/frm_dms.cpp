@@ -36,10 +36,6 @@ namespace {
 
 QString ToQt(const std::string& s) { return QString::fromStdString(s); }
 
-int KeyCode(const QKeyEvent* key) {
-  return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? 13 : key->key();
-}
-
 struct ButtonSpec {
   const char* name;
   const char* caption;
@@ -93,7 +89,7 @@ class FrmDMS::Host : public MapHost {
       w_.picture1_->SetPointer(MapPictureWidget::Pointer::Arrow);
     w_.pointerShown_ = -1;
   }
-  void SetKeyPreview(bool on) override { w_.SetKeyPreview(on); }
+  void SetKeyPreview(bool on) override { w_.escKeys_->SetOn(on); }
   void SetGridCaption(int, const std::string&) override {}
   void Refresh() override { w_.picture1_->update(); }
   StreetReaders& Streets() override { return streets_; }
@@ -124,6 +120,7 @@ class FrmDMS::Tool : public MapTool {
 FrmDMS::FrmDMS(Session& session, MapState& maps, Ui& ui, QWidget* parent)
     : QMainWindow(parent, Qt::Window), session_(session), maps_(maps), ui_(ui), host_(std::make_unique<Host>(*this, ui)) {
   setObjectName("FrmDMS");
+  escKeys_ = new EscStopsDrawing(this, maps_);
   setWindowTitle("Tavri Professional - Display Market Share or Trade Area Volume");
   auto* central = new QWidget(this);
   central->setObjectName("FrmDMSClient");
@@ -144,10 +141,7 @@ FrmDMS::FrmDMS(Session& session, MapState& maps, Ui& ui, QWidget* parent)
   });
 }
 
-FrmDMS::~FrmDMS() {
-  picture1_->SetTool(nullptr);
-  SetKeyPreview(false);
-}
+FrmDMS::~FrmDMS() { picture1_->SetTool(nullptr); }
 
 QPushButton* FrmDMS::Button(const std::string& name) const {
   const auto it = buttons_.find(name);
@@ -498,10 +492,7 @@ void FrmDMS::cmdPrintClick() {
 }
 
 void FrmDMS::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && maps_.DrawingStreets) {
-    dms_->Esc();
-    return;
-  }
+  if (event->key() == Qt::Key_Escape && escKeys_->Esc()) return;
   QMainWindow::keyPressEvent(event);
 }
 
@@ -512,30 +503,13 @@ void FrmDMS::closeEvent(QCloseEvent* event) {
   unloaded_ = true;
 }
 
-void FrmDMS::SetKeyPreview(bool on) {
-  if (on == keyPreview_) return;
-  keyPreview_ = on;
-  if (on)
-    qApp->installEventFilter(this);
-  else if (qApp)
-    qApp->removeEventFilter(this);
-}
-
 bool FrmDMS::eventFilter(QObject* watched, QEvent* event) {
-  if (keyPreview_ && event->type() == QEvent::KeyPress) {
-    auto* w = qobject_cast<QWidget*>(watched);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (w && w->window() == this && key->key() == Qt::Key_Escape && maps_.DrawingStreets) {
-      dms_->Esc();
-      return true;
-    }
-  }
   if (watched == txtFacSec_ || watched == txtMScut_) {
     const bool entry = watched == txtFacSec_;
     if (event->type() == QEvent::KeyRelease) {
       const auto* key = static_cast<QKeyEvent*>(event);
       if (!key->isAutoRepeat()) {
-        const int code = KeyCode(key);
+        const int code = BoxKeyCode(key);
         Run(
             [&] {
               if (entry)

@@ -30,6 +30,7 @@ class MapPictureWidget;
 class MktShrDisplay;
 class SectorDialogPort;
 class MapActivationFilter;
+class EscStopsDrawing;
 class FrmLSProfile;
 
 class FrmDMS : public QMainWindow {
@@ -77,7 +78,6 @@ class FrmDMS : public QMainWindow {
   void Gather();
   void Sync();
   void ApplyFocus();
-  void SetKeyPreview(bool on);
   void cmdPrintClick();
   void cmdMapClick();
   void ColouringClick(int index);
@@ -105,7 +105,7 @@ class FrmDMS : public QMainWindow {
   std::unique_ptr<Tool> tool_;
   FrmLSProfile* lsProfile_ = nullptr;
   MapActivationFilter* activation_ = nullptr;
-  bool keyPreview_ = false;
+  EscStopsDrawing* escKeys_ = nullptr;
   bool running_ = false;
   bool unloaded_ = false;
   bool cancelled_ = false;  // the lifestyle dialog's Cancel

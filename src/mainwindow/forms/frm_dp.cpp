@@ -170,6 +170,7 @@ class FrmDP::EditDialogs : public PathEditDialogs {
 
 FrmDP::FrmDP(Session& session, MapState& maps, Ui& ui, QWidget* parent)
     : MapWindowForm("FrmDP", session, maps, ui, parent, 200) {
+  escKeys_ = new EscStopsDrawing(this, maps_);
   path_ = std::make_unique<PathWindow>(session_, maps_, ui_, picture_->Picture(), *host_);
   labels_ = std::make_unique<PathLabels>(session_, maps_, *path_, picture_->Picture());
   path_->SetRedrawTails(labels_.get());
@@ -186,10 +187,7 @@ FrmDP::FrmDP(Session& session, MapState& maps, Ui& ui, QWidget* parent)
   Sync();
 }
 
-FrmDP::~FrmDP() {
-  path_->SetEditTools(nullptr);
-  SetKeyPreview(false);
-}
+FrmDP::~FrmDP() { path_->SetEditTools(nullptr); }
 
 void FrmDP::SetMainLinks(MainLinks links) {
   links_ = std::move(links);
@@ -527,14 +525,10 @@ void FrmDP::cmdSaveClick() {
   });
 }
 
-bool FrmDP::EscPressed() {
-  if (!maps_.DrawingStreets) return false;
-  maps_.StopDrawing = true;
-  return true;
-}
+void FrmDP::KeyPreview(bool on) { escKeys_->SetOn(on); }
 
 void FrmDP::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && EscPressed()) return;
+  if (event->key() == Qt::Key_Escape && escKeys_->Esc()) return;
   QMainWindow::keyPressEvent(event);
 }
 
@@ -544,27 +538,13 @@ void FrmDP::closeEvent(QCloseEvent* event) {
   cmdExitClick();
 }
 
-void FrmDP::SetKeyPreview(bool on) {
-  if (on == keyPreview_) return;
-  keyPreview_ = on;
-  if (on)
-    qApp->installEventFilter(this);
-  else if (qApp)
-    qApp->removeEventFilter(this);
-}
-
 bool FrmDP::eventFilter(QObject* watched, QEvent* event) {
-  if (keyPreview_ && event->type() == QEvent::KeyPress) {
-    auto* w = qobject_cast<QWidget*>(watched);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (w && w->window() == this && key->key() == Qt::Key_Escape && EscPressed()) return true;
-  }
   if (watched == txtFacil_ || watched == txtSector_) {
     const bool facil = watched == txtFacil_;
     if (event->type() == QEvent::KeyRelease) {
       const auto* key = static_cast<QKeyEvent*>(event);
       if (!key->isAutoRepeat()) {
-        const int code = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? 13 : key->key();
+        const int code = BoxKeyCode(key);
         Run([&] {
           if (facil)
             path_->FacilKeyUp(code);

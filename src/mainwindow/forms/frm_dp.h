@@ -34,6 +34,7 @@ class Sheet;
 class GridTabs;
 class SectorDialogPort;
 class MapActivationFilter;
+class EscStopsDrawing;
 class PathEdits;
 struct MainGrids;
 class MapWindowHost;
@@ -94,12 +95,10 @@ class FrmDP : public MapWindowForm {
  private:
   class Tool;
   class EditDialogs;
-  void SetKeyPreview(bool on);
-  bool EscPressed();
   void Gather() override;
   void Sync() override;
   void AfterRun() override { ApplyFocus(); }
-  void KeyPreview(bool on) override { SetKeyPreview(on); }
+  void KeyPreview(bool on) override;
   void ApplyFocus();
   void MakeControls(QWidget* central);
   void LayOutFrames();
@@ -123,7 +122,7 @@ class FrmDP : public MapWindowForm {
   std::unique_ptr<Tool> tool_;
   std::unique_ptr<PathEdits> edits_;
   std::unique_ptr<EditDialogs> dialogs_;
-  bool keyPreview_ = false;
+  EscStopsDrawing* escKeys_ = nullptr;
 };
 
 }  // namespace tavri

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QMessageBox>
@@ -18,6 +19,7 @@
 #include "base/paths.h"
 #include "grids/edit_cycle.h"
 #include "maps/forms/map_picture_widget.h"
+#include "maps/map_state.h"
 #include "ui/window_front.h"
 
 namespace tavri {
@@ -127,6 +129,37 @@ void MapWindowHost::ShowWindow() {
 }
 
 void MapWindowHost::PlaceLabels() { PlaceGridLabels(window_, picture_, labels_); }
+
+int BoxKeyCode(const QKeyEvent* key) {
+  return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? 13 : key->key();
+}
+
+EscStopsDrawing::EscStopsDrawing(QWidget* window, MapState& maps) : QObject(window), window_(window), maps_(maps) {}
+
+EscStopsDrawing::~EscStopsDrawing() { SetOn(false); }
+
+void EscStopsDrawing::SetOn(bool on) {
+  if (on == on_) return;
+  on_ = on;
+  if (on)
+    qApp->installEventFilter(this);
+  else if (qApp)
+    qApp->removeEventFilter(this);
+}
+
+bool EscStopsDrawing::Esc() {
+  if (!maps_.DrawingStreets) return false;
+  maps_.StopDrawing = true;
+  return true;
+}
+
+bool EscStopsDrawing::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && w->window() == window_ && Esc()) return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
 
 MapActivationFilter::MapActivationFilter(QWidget* window, std::function<void()> activated)
     : QObject(window), window_(window), activated_(std::move(activated)) {

@@ -16,6 +16,7 @@
 
 class QAction;
 class QEvent;
+class QKeyEvent;
 class QColor;
 class QLabel;
 class QPushButton;
@@ -29,6 +30,7 @@ QCursor LoadPanCursor(const std::string& sysFolder);
 
 class MapPictureWidget;
 class Ui;
+struct MapState;
 
 // The main window's model commands (the model menus and the File menu's items that replace or
 // write the model) disabled for the life of the lock, then put back as they were: a map window's
@@ -47,6 +49,9 @@ class ModelMenuLock {
 // A box of a map window validates when the focus goes to another control of the program, not to a
 // menu or to another window (a message box included).
 bool ValidatesOnFocusOut(const QEvent* e);
+
+// The key code a box's KeyUp command takes: Return and Enter are 13, as the system codes them.
+int BoxKeyCode(const QKeyEvent* key);
 
 // A mode button's face: the armed colour while `armed`, else the window's normal colour.
 void SetModeFace(QPushButton* button, bool armed, const QColor& normal);
@@ -84,6 +89,25 @@ class MapWindowHost : public FullViewHost {
   // activation it holds when a redraw starts is one the window system has not yet handed on.
   bool activeSinceStart_ = false;
   QObject activations_;
+};
+
+// Esc stops a street drawing whichever control of the window has the focus: while on (a redraw
+// turns it on for its streets), an application event filter sees the key before the control does.
+class EscStopsDrawing : public QObject {
+ public:
+  EscStopsDrawing(QWidget* window, MapState& maps);
+  ~EscStopsDrawing() override;
+  void SetOn(bool on);
+  // Esc pressed in the window: true when streets were being drawn and are now asked to stop.
+  bool Esc();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* window_;
+  MapState& maps_;
+  bool on_ = false;
 };
 
 class MapActivationFilter : public QObject {

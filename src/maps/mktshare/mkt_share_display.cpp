@@ -694,99 +694,50 @@ std::vector<int> MktShrDisplay::GridPositions(bool facilities) const {
   return rows;
 }
 
-void MktShrDisplay::cmdNextClick() {
-  if (RefuseWhileDrawing(kDrawingSpecRefusal)) return;
-  const Model& m = s_.model;
-  if (controls.facilityMode) {
-    const std::vector<int> rows = GridPositions(true);
-    const int count = static_cast<int>(rows.size()) - 1;
-    if (count < 1) return;
-    int pos = 0;
-    for (int r = 1; r <= count; ++r)
-      if (rows[static_cast<size_t>(r)] == facsav) pos = r;
-    if (facsav != 0 && pos == 0) pos = count;  // a facility no longer in the grid: the end
-    if (facsav != 0 && pos >= count) {
-      ui_.MsgBox("You are at the last facility");
-      return;
-    }
-    int cand = facsav == 0 ? 1 : pos + 1;
-    while (Closed(m, static_cast<size_t>(rows[static_cast<size_t>(cand)]))) {
-      if (cand >= count) {
-        ui_.MsgBox("You are at the last facility");
-        return;
-      }
-      ++cand;
-    }
-    const int f = rows[static_cast<size_t>(cand)];
-    FindSurvey(f);
-    facsav = static_cast<int16_t>(f);
-    DrawFacMktShr(f, hiSecGrp, hiFacGrp);
-    return;
-  }
-  const std::vector<int> rows = GridPositions(false);
-  const int count = static_cast<int>(rows.size()) - 1;
-  if (count < 1) return;
-  if (secsav == 0) {
-    secsav = static_cast<int16_t>(rows[1]);
-  } else {
-    int pos = count;
-    for (int r = 1; r <= count; ++r)
-      if (rows[static_cast<size_t>(r)] == secsav) pos = r;
-    if (pos >= count) {
-      ui_.MsgBox("You are at the last sector");
-      return;
-    }
-    secsav = static_cast<int16_t>(rows[static_cast<size_t>(pos + 1)]);
-  }
-  DrawSecMktShr(secsav, hiSecGrp, hiFacGrp);
-}
+void MktShrDisplay::cmdNextClick() { StepGrid(1); }
 
-void MktShrDisplay::cmdPrevClick() {
+void MktShrDisplay::cmdPrevClick() { StepGrid(-1); }
+
+void MktShrDisplay::StepGrid(int direction) {
   if (RefuseWhileDrawing(kDrawingSpecRefusal)) return;
-  const Model& m = s_.model;
-  if (controls.facilityMode) {
-    const std::vector<int> rows = GridPositions(true);
-    const int count = static_cast<int>(rows.size()) - 1;
-    if (count < 1) return;
-    int pos = 0;
-    for (int r = 1; r <= count; ++r)
-      if (rows[static_cast<size_t>(r)] == facsav) pos = r;
-    if (facsav == 0 || pos == 0) pos = std::min(2, count + 1);
-    if (count == 1 && facsav == 0) pos = 2;
-    if (pos <= 1) {
-      ui_.MsgBox("You are at the first facility");
-      return;
-    }
-    int cand = pos - 1;
-    while (Closed(m, static_cast<size_t>(rows[static_cast<size_t>(cand)]))) {
-      if (cand <= 1) {
-        ui_.MsgBox("You are at the first facility");
-        return;
-      }
-      --cand;
-    }
-    const int f = rows[static_cast<size_t>(cand)];
-    FindSurvey(f);
-    facsav = static_cast<int16_t>(f);
-    DrawFacMktShr(f, hiSecGrp, hiFacGrp);
-    return;
-  }
-  const std::vector<int> rows = GridPositions(false);
+  const bool facilities = controls.facilityMode;
+  const std::vector<int> rows = GridPositions(facilities);
   const int count = static_cast<int>(rows.size()) - 1;
   if (count < 1) return;
-  if (secsav == 0) {
-    secsav = static_cast<int16_t>(rows[1]);
-  } else {
-    int pos = 1;
+  const int end = direction > 0 ? count : 1;
+  const char* atEnd = facilities ? (direction > 0 ? "You are at the last facility" : "You are at the first facility")
+                                 : (direction > 0 ? "You are at the last sector" : "You are at the first sector");
+  const int16_t shown = facilities ? facsav : secsav;
+  // With nothing shown either direction starts at the first position; a record no longer in the
+  // grid counts as the end of the walk.
+  int cand = 1;
+  if (shown != 0) {
+    int pos = 0;
     for (int r = 1; r <= count; ++r)
-      if (rows[static_cast<size_t>(r)] == secsav) pos = r;
-    if (pos <= 1) {
-      ui_.MsgBox("You are at the first sector");
+      if (rows[static_cast<size_t>(r)] == shown) pos = r;
+    if (pos == 0 || pos == end) {
+      ui_.MsgBox(atEnd);
       return;
     }
-    secsav = static_cast<int16_t>(rows[static_cast<size_t>(pos - 1)]);
+    cand = pos + direction;
   }
-  DrawSecMktShr(secsav, hiSecGrp, hiFacGrp);
+  if (!facilities) {
+    secsav = static_cast<int16_t>(rows[static_cast<size_t>(cand)]);
+    DrawSecMktShr(secsav, hiSecGrp, hiFacGrp);
+    return;
+  }
+  // Closed facilities are passed over; the view stays as it was when only closed ones remain.
+  while (Closed(s_.model, static_cast<size_t>(rows[static_cast<size_t>(cand)]))) {
+    if (cand == end) {
+      ui_.MsgBox(atEnd);
+      return;
+    }
+    cand += direction;
+  }
+  const int f = rows[static_cast<size_t>(cand)];
+  FindSurvey(f);
+  facsav = static_cast<int16_t>(f);
+  DrawFacMktShr(f, hiSecGrp, hiFacGrp);
 }
 
 void MktShrDisplay::GroupDropDown(bool sectors) { (sectors ? secGrpDropped : facGrpDropped) = 1; }

@@ -246,6 +246,8 @@ class MktShrDisplay {
   void RubberBox(double x, double y);
   void ZoomRelease(double x, double y);
   std::vector<int> GridPositions(bool facilities) const;
+  // Next (+1) or Previous (-1) along the grid order.
+  void StepGrid(int direction);
 
   Session& s_;
   MapState& maps_;
