@@ -15,22 +15,13 @@ using Texts = std::vector<std::string>;
 // The writer market (facilities 1-5 keyed 1 to 5, chains Alpha, alpha, Beta, none, Gamma Grocers;
 // sectors keyed 1.5 to 4.5; groups 1-4 of each kind defined; a survey of facility 1) with every
 // household size set, and a facility group whose chain no facility has.
-struct CheckFixture {
-  explicit CheckFixture(int16_t vocabularySet = 1) : fx({.vocabularySet = vocabularySet}) {
+struct CheckFixture : FIWindowFixture {
+  explicit CheckFixture(int16_t vocabularySet = 1) : FIWindowFixture({.vocabularySet = vocabularySet}, FIKind::Balance) {
     fx.s.sys.SysHeader.VocabularySet = vocabularySet;
     for (int i = 1; i <= 4; ++i) fx.s.model.SectorDemos[static_cast<size_t>(i)].HouseholdSize = 250;
     fx.s.model.FacilityGroupDefs[5].set("Delta");
-    SetUpFIGrid(ed);
-    fx.ui.AnswerAllWith(Answer::OK);
   }
-  bool Check(const std::vector<std::string>& rows) {
-    SetFIRows(ed.spFI, rows);
-    return BalCheckFI(fx.s, fx.ui, ed.spFI);
-  }
-
-  WriterFixture fx;
-  ReportWriterState writer;
-  FIEditor ed{FIKind::Balance, writer};
+  bool Check(const std::vector<std::string>& rows) { return BalCheckFI(fx.s, fx.ui, Rows(rows)); }
 };
 
 struct Case {

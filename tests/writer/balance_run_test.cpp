@@ -8,6 +8,7 @@
 #include "writer/editor/fi_command.h"
 #include "writer/editor/fi_file.h"
 #include "writer/editor/report_out_file.h"
+#include "support/table_recorder.h"
 #include "support/temp_dir.h"
 #include "writer/tables/store_volume.h"
 #include "writer_fixture.h"
@@ -17,103 +18,40 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-std::string Join(std::span<const std::string> names) {
-  std::string out;
-  for (const std::string& n : names) out += "[" + n + "]";
-  return out;
-}
-
 // Each table call as one line: the table, the arguments the row passed and the lists the row's
 // designations chose.
-class RecordingTables : public BalanceTables {
+class RecordingTables : public TableRecorder<BalanceTables> {
  public:
-  explicit RecordingTables(Session& s) : s_(s) {}
+  using TableRecorder::TableRecorder;
 
   void ReptB1(WriterRun&) override { Log("B1 " + Sectors() + " title=" + s_.selection.DesignationText); }
   void ReptB2(WriterRun&) override { Log("B2 " + Facilities()); }
   void WriteSectorSummary(WriterRun&) override { Log("SectorSummary " + Sectors()); }
-  int16_t WriteFacMSBySec(WriterRun&, std::string_view sec, std::string_view fac) override {
-    return Pair("FacMSBySec", sec, fac);
-  }
-  void WriteStVolBySec(WriterRun&, int f, const StVolRow& row) override {
-    Log("StVolBySec f=" + std::to_string(f) + " cols=" + std::to_string(row.firstCol) + "," +
-        std::to_string(row.secondCol) + " group=" + row.sectorGroup);
-  }
-  void WriteChainSummary(WriterRun&, int16_t sortCol, std::span<const std::string> names) override {
-    Log("ChainSummary sort=" + std::to_string(sortCol) + " " + Join(names));
-  }
   void ReptB7(WriterRun&, int f) override { Log("B7 f=" + std::to_string(f)); }
   void ReptB8(WriterRun&) override { Log("B8 " + Facilities()); }
-  void WriteChainMSBySec(WriterRun&, std::span<const std::string> names) override {
-    Log("ChainMSBySec " + Sectors() + " " + Join(names));
-  }
   void ReptB10(WriterRun&) override { Log("B10"); }
   void ReptB11(WriterRun&) override { Log("B11"); }
   void ReptB12(WriterRun&) override { Log("B12 " + Facilities()); }
   void ReptB13(WriterRun&) override { Log("B13"); }
-  int16_t WriteNbhdVolMS(WriterRun&, int16_t sec, int16_t fac, char option) override {
-    Log("NbhdVolMS " + std::to_string(sec) + "," + std::to_string(fac) + " " + option);
-    return NextError();
-  }
-  int16_t WriteFacVolBySec(WriterRun&, std::string_view sec, std::string_view fac) override {
-    return Pair("FacVolBySec", sec, fac);
-  }
   void ReptB16(WriterRun&) override { Log("B16 " + Sectors()); }
-  int16_t WriteFacDistToSec(WriterRun&, std::string_view sec, std::string_view fac) override {
-    return Pair("FacDistToSec", sec, fac);
-  }
-  void WriteNbhdChainVol(WriterRun&, std::string& title) override {
-    Log("NbhdChainVol " + Sectors() + " title=" + title);
-    title = "changed";
-  }
   void ReptB20(WriterRun&, float radius) override {
     std::ostringstream r;
     r << radius;
     Log("B20 radius=" + r.str());
   }
-
-  Texts calls;
-  std::vector<int16_t> errors;  // returned by the writers with an error flag, in turn (then 0)
-
- private:
-  void Log(std::string call) { calls.push_back(std::move(call)); }
-  int16_t NextError() {
-    if (errors.empty()) return 0;
-    const int16_t e = errors.front();
-    errors.erase(errors.begin());
-    return e;
-  }
-  int16_t Pair(const std::string& name, std::string_view sec, std::string_view fac) {
-    Log(name + " sec=[" + std::string(sec) + "] fac=[" + std::string(fac) + "]");
-    return NextError();
-  }
-  std::string List(const Vec1<int16_t>& list) const {
-    std::string out;
-    for (int i = 1; i <= s_.selection.Count; ++i) out += (i > 1 ? "," : "") + std::to_string(list[static_cast<size_t>(i)]);
-    return "{" + out + "}";
-  }
-  std::string Sectors() const { return "sectors" + List(s_.selection.SectorList); }
-  std::string Facilities() const { return "facilities" + List(s_.selection.FacilityList); }
-
-  Session& s_;
 };
 
-struct RunFixture {
-  explicit RunFixture(int16_t vocabularySet = 1) : fx({.vocabularySet = vocabularySet}) {
+struct RunFixture : FIWindowFixture {
+  explicit RunFixture(int16_t vocabularySet = 1) : FIWindowFixture({.vocabularySet = vocabularySet}, FIKind::Balance) {
     fx.s.sys.SysHeader.VocabularySet = vocabularySet;
     for (int i = 1; i <= 4; ++i) fx.s.model.SectorDemos[static_cast<size_t>(i)].HouseholdSize = 250;
-    SetUpFIGrid(ed);
-    fx.ui.AnswerAllWith(Answer::OK);
   }
   BalRunEnd Run(const std::vector<std::string>& rows, bool bold = false, bool check = true) {
-    SetFIRows(ed.spFI, rows);
+    Sheet& spFI = Rows(rows);
     WriterRun run = fx.Run();
-    return check ? RunBalanceRows(run, ed.spFI, bold, tables) : RunFIRows(run, ed.spFI, bold, tables);
+    return check ? RunBalanceRows(run, spFI, bold, tables) : RunFIRows(run, spFI, bold, tables);
   }
 
-  WriterFixture fx;
-  ReportWriterState writer;
-  FIEditor ed{FIKind::Balance, writer};
   RecordingTables tables{fx.s};
 };
 

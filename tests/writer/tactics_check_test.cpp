@@ -15,21 +15,12 @@ using Texts = std::vector<std::string>;
 
 // The writer market in Tactics mode (facilities 1-5 keyed 1 to 5, facility 5 closed; sectors
 // keyed 1.5 to 4.5; groups 1-4 of each kind), field year 2007 and twelve forecast strategies.
-struct TacCheckFixture {
+struct TacCheckFixture : FIWindowFixture {
   explicit TacCheckFixture(int16_t vocabularySet = 1)
-      : fx({.modelKind = "Tactics", .vocabularySet = vocabularySet, .closed = {5}}) {
+      : FIWindowFixture({.modelKind = "Tactics", .vocabularySet = vocabularySet, .closed = {5}}, FIKind::Tactics) {
     fx.s.model.ForecastCount = 12;
-    SetUpFIGrid(ed);
-    fx.ui.AnswerAllWith(Answer::OK);
   }
-  bool Check(const std::vector<std::string>& rows) {
-    SetFIRows(ed.spFI, rows);
-    return TacCheckFI(fx.s, fx.ui, ed.spFI);
-  }
-
-  WriterFixture fx;
-  ReportWriterState writer;
-  FIEditor ed{FIKind::Tactics, writer};
+  bool Check(const std::vector<std::string>& rows) { return TacCheckFI(fx.s, fx.ui, Rows(rows)); }
 };
 
 struct Case {

@@ -11,6 +11,7 @@
 #include "grids/main_grids.h"
 #include "support/model_builder.h"
 #include "support/session_snapshot.h"
+#include "support/table_recorder.h"
 #include "writer/editor/fi_editor.h"
 #include "writer/editor/fi_file.h"
 #include "writer/tables/store_volume.h"
@@ -22,39 +23,20 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-std::string Join(std::span<const std::string> names) {
-  std::string out;
-  for (const std::string& n : names) out += "[" + n + "]";
-  return out;
-}
-
 // Each table call as one line: the table, what the row passed and the list its designation chose.
-class RecordingTables : public TacticsTables {
+class RecordingTables : public TableRecorder<TacticsTables> {
  public:
-  explicit RecordingTables(Session& s) : s_(s) {}
+  using TableRecorder::TableRecorder;
 
   void ReptT1(WriterRun&) override { Log("T1 " + Sectors() + " title=" + s_.selection.DesignationText); }
   void ReptT2(WriterRun&, char& flag) override { Log("T2 " + Facilities() + " " + flag); }
-  void WriteChainSummary(WriterRun&, int16_t sortCol, std::span<const std::string> names) override {
-    Log("ChainSummary sort=" + std::to_string(sortCol) + " " + Join(names));
-  }
-  int16_t WriteFacMSBySec(WriterRun&, std::string_view sec, std::string_view fac) override {
-    return Pair("FacMSBySec", sec, fac);
-  }
   void ReptT5(WriterRun&) override { Log("T5"); }
-  void WriteStVolBySec(WriterRun&, int f, const StVolRow& row) override {
-    Log("StVolBySec f=" + std::to_string(f) + " cols=" + std::to_string(row.firstCol) + "," +
-        std::to_string(row.secondCol));
-  }
   void ReptT7(WriterRun&, int f, float interval) override {
     std::ostringstream o;
     o << "T7 f=" << f << " interval=" << interval;
     Log(o.str());
   }
   void ReptT8(WriterRun&, int f, int16_t fc) override { Log(Ff("T8", f, fc)); }
-  void WriteChainMSBySec(WriterRun&, std::span<const std::string> names) override {
-    Log("ChainMSBySec " + Sectors() + " " + Join(names));
-  }
   void ReptT10(WriterRun&, int16_t fc) override { Log("T10 fc=" + std::to_string(fc) + " " + Facilities()); }
   void ReptT10List(WriterRun&, int row, std::string_view text) override {
     Log("T10List " + std::to_string(row) + " " + std::string(text));
@@ -76,49 +58,12 @@ class RecordingTables : public TacticsTables {
     Log("T17 [" + std::string(text) + "] f=" + std::to_string(f) + " count=" + std::to_string(count) + " " + flag);
   }
   void ReptT18(WriterRun&, int f, int16_t fc) override { Log(Ff("T18", f, fc)); }
-  int16_t WriteNbhdVolMS(WriterRun&, int16_t sec, int16_t fac, char option) override {
-    Log("NbhdVolMS " + std::to_string(sec) + "," + std::to_string(fac) + " " + option);
-    return NextError();
-  }
-  int16_t WriteFacVolBySec(WriterRun&, std::string_view sec, std::string_view fac) override {
-    return Pair("FacVolBySec", sec, fac);
-  }
-  int16_t WriteFacDistToSec(WriterRun&, std::string_view sec, std::string_view fac) override {
-    return Pair("FacDistToSec", sec, fac);
-  }
-  void WriteNbhdChainVol(WriterRun&, std::string& title) override {
-    Log("NbhdChainVol " + Sectors() + " title=" + title);
-    title = "changed";
-  }
   void ReptT24(WriterRun&, int f, int16_t fc) override { Log(Ff("T24", f, fc)); }
-
-  Texts calls;
-  std::vector<int16_t> errors;
 
  private:
   static std::string Ff(const std::string& t, int f, int fc) {
     return t + " f=" + std::to_string(f) + " fc=" + std::to_string(fc);
   }
-  void Log(std::string call) { calls.push_back(std::move(call)); }
-  int16_t NextError() {
-    if (errors.empty()) return 0;
-    const int16_t e = errors.front();
-    errors.erase(errors.begin());
-    return e;
-  }
-  int16_t Pair(const std::string& name, std::string_view sec, std::string_view fac) {
-    Log(name + " sec=[" + std::string(sec) + "] fac=[" + std::string(fac) + "]");
-    return NextError();
-  }
-  std::string List(const Vec1<int16_t>& list) const {
-    std::string out;
-    for (int i = 1; i <= s_.selection.Count; ++i) out += (i > 1 ? "," : "") + std::to_string(list[static_cast<size_t>(i)]);
-    return "{" + out + "}";
-  }
-  std::string Sectors() const { return "sectors" + List(s_.selection.SectorList); }
-  std::string Facilities() const { return "facilities" + List(s_.selection.FacilityList); }
-
-  Session& s_;
 };
 
 // The market date controls as the run sets them.
@@ -136,29 +81,24 @@ class DatePort : public NullWindowPort {
 
 // The writer market in Tactics mode with facility 5 closed, field date June 2007 and market date
 // December 2008 (18 months), twelve forecast strategies.
-struct TacRunFixture {
+struct TacRunFixture : FIWindowFixture {
   explicit TacRunFixture(int16_t vocabularySet = 1)
-      : fx({.modelKind = "Tactics", .vocabularySet = vocabularySet, .closed = {5}}) {
+      : FIWindowFixture({.modelKind = "Tactics", .vocabularySet = vocabularySet, .closed = {5}}, FIKind::Tactics) {
     Session& s = fx.s;
     s.model.ForecastCount = 12;
     s.model.Header.FieldMonth = 5;
     s.model.Header.FieldYear = 2007;
     s.run.MarketDate = {12, 2008};
     s.model.Header.MonthsToMarket = 18;
-    SetUpFIGrid(ed);
-    fx.ui.AnswerAllWith(Answer::OK);
   }
   TacRunEnd Run(const std::vector<std::string>& rows, bool check = true) {
-    SetFIRows(ed.spFI, rows);
+    Sheet& spFI = Rows(rows);
     WriterRun run = fx.Run();
     run.grids = grids;
     TacticsRun t{run, &port, tables};
-    return check ? RunTacticsRows(t, ed.spFI) : RunTacFIRows(t, ed.spFI);
+    return check ? RunTacticsRows(t, spFI) : RunTacFIRows(t, spFI);
   }
 
-  WriterFixture fx;
-  ReportWriterState writer;
-  FIEditor ed{FIKind::Tactics, writer};
   RecordingTables tables{fx.s};
   DatePort port;
   MainGrids* grids = nullptr;
@@ -196,8 +136,8 @@ TEST(TacRunFI, EachReportRowPassesItsReadings) {
                    "ChainSummary sort=2 [Beta][Alpha]",
                    "FacMSBySec sec=[1] fac=[*]",
                    "T5",
-                   "StVolBySec f=3 cols=1,2",
-                   "StVolBySec f=3 cols=0,0",
+                   "StVolBySec f=3 cols=1,2 group=*",
+                   "StVolBySec f=3 cols=0,0 group=*",
                    "T7 f=2 interval=3.2",
                    "T8 f=2 fc=12",
                    "ChainMSBySec sectors{1,2,3,4} [Beta]",

@@ -11,6 +11,9 @@
 #include "support/scripted_ui.h"
 #include "support/text_golden.h"
 #include "support/writer_market.h"
+#include "writer/editor/fi_editor.h"
+#include "writer/editor/fi_file.h"
+#include "writer/writer_state.h"
 #include "writer/text/report_text.h"
 #include "writer/text/writer_run.h"
 
@@ -36,6 +39,23 @@ class WriterFixture {
   WorkerPool pool{1};
   VectorSink sink;
   ReportText out{sink};
+};
+
+// An FI window's grid over the writer market, for the checks and the runs: every message box is
+// answered OK, and Rows puts the rows in before a call.
+struct FIWindowFixture {
+  FIWindowFixture(const WriterMarketSpec& spec, FIKind kind) : fx(spec), ed{kind, writer} {
+    SetUpFIGrid(ed);
+    fx.ui.AnswerAllWith(Answer::OK);
+  }
+  Sheet& Rows(const std::vector<std::string>& rows) {
+    SetFIRows(ed.spFI, rows);
+    return ed.spFI;
+  }
+
+  WriterFixture fx;
+  ReportWriterState writer;
+  FIEditor ed;
 };
 
 }  // namespace tavri

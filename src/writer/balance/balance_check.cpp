@@ -23,27 +23,6 @@ namespace tavri {
 
 namespace {
 
-// The two designations of a set-2 pair row; `request` names the row kind in the message of a
-// missing part ("B4 requires", "T4 requires").
-void CheckDesignationPair(Session& s, Ui& ui, std::string_view text, int n, bool& ok, std::string_view request) {
-  const std::string t = Trim(text);
-  const size_t blank = t.find(' ');
-  std::optional<std::string_view> fault;
-  const std::string missing =
-      " in the FI file - " + std::string(request) + " requires a sector group and a facility group ";
-  if (blank == std::string::npos || blank == 0 || blank + 1 >= t.size()) {
-    ui.MsgBox(RowMessage(n, missing));
-    ok = false;
-    return;
-  }
-  fault = ParseDesignation(s, ui, std::string_view(t).substr(0, blank), false, 3);
-  if (!fault) fault = ParseDesignation(s, ui, std::string_view(t).substr(blank + 1), true, 3);
-  if (fault) {
-    ui.MsgBox(RowMessage(n, *fault));
-    ok = false;
-  }
-}
-
 class BalanceCheck : public FIRowRules {
  public:
   using FIRowRules::FIRowRules;
@@ -91,22 +70,11 @@ class BalanceCheck : public FIRowRules {
       case 4:
       case 15:
       case 17:
-        if (s_.sys.SysHeader.VocabularySet == 2) {
-          if (T.size() < 6) {
-            Fail(ReportMessage(n_, T, " must have a sector designation, a blank and a facility designation"));
-          } else {
-            CheckDesignationPair(s_, ui_, RowMid(T, 4), n_, ok_, "B4");
-          }
-        } else {
-          GroupPair(r == 4 ? 4 : 5, r == 4 ? 6 : 7);
-        }
+        DesignationPairRule(r == 4, " must have a sector designation, a blank and a facility designation", "B4");
         break;
-      case 5: {
-        if (!KeyRule(r)) break;
-        StVolRow cols;
-        if (ParseStVolBySecRow(ui_, T, cols) != 0) FailRow(" in the FI file does not have a valid column choice (0-12)");
+      case 5:
+        ColumnsRule(BalRowFacil(s_, T, r));
         break;
-      }
       case 6: {
         const std::string_view code = RowMid(T, 4, 1);
         const bool valid = code.size() == 1 && code[0] >= '0' && code[0] <= '9';
@@ -119,7 +87,7 @@ class BalanceCheck : public FIRowRules {
         break;
       }
       case 7:
-        KeyRule(r);
+        KeyRule(BalRowFacil(s_, T, r));
         break;
       case 9:
         ChainRule();
@@ -130,26 +98,15 @@ class BalanceCheck : public FIRowRules {
       case 14:
         Neighbourhood();
         break;
-      case 18: {
-        const size_t blank = SectorEndBlank(T);
-        if (blank == 0) {
-          FailRow(" in the FI file - has a faulty sector or chain group ");
-          break;
-        }
-        if (Designation(Trim(RowMid(T, 5, blank - 5)), false)) ChainRule();
+      case 18:
+        SectorsAndChainsRule();
         break;
-      }
       case 20:
         if (!ReadRadius(T)) FailRow(" in the FI file - has a faulty (non numeric) trade area radius");
         break;
       default:  // 11, 13: nothing to test
         break;
     }
-  }
-
-  bool KeyRule(int r) {
-    if (BalRowFacil(s_, row_, r) >= 1) return true;
-    return FailRow(" in the FI file does not have a valid facility id");
   }
 
   // A B8 row: at least one facility of the SelectionList has a customer survey.

@@ -27,31 +27,11 @@ void WriteRow(FICommandContext& c, std::string_view aOrI, const std::string& row
   PlaceCheckedFIRow(c.ui, c.ed, aOrI, row);
 }
 
-// B5, B7: a facility's map key, as typed.
-std::optional<std::string> AskBalFacilityKey(FICommandContext& c) {
-  return AskFacilityKey(c, "For which facility?  (please put in the facility map key)", kBalWriterTitle);
-}
+constexpr std::string_view kBalFacilityKeyPrompt = "For which facility?  (please put in the facility map key)";
 
-// B14's pair: two defined groups, no "*".
-std::optional<std::string> AskNbhdPair(FICommandContext& c) {
-  for (;;) {
-    const std::optional<std::string> answer =
-        c.ui.InputBox(std::string(kGroupPairPrompt), "Neighborhood Volume and Market Share Report", "");
-    if (!answer || Trim(*answer).empty()) return std::nullopt;
-    const std::string t = Trim(*answer);
-    const size_t comma = t.find(',');
-    std::optional<std::string> fault;
-    if (comma == std::string::npos || comma < 1) {
-      fault = *answer + " is not a valid response.";
-    } else {
-      const std::string facility = t.substr(comma + 1);
-      fault = GroupFault(c.s.model, t.substr(0, comma), false);
-      if (!fault && facility.empty()) fault = "Facility group  was not given.";
-      if (!fault) fault = GroupFault(c.s.model, facility, true);
-    }
-    if (!fault) return answer;
-    if (!RetryAnswer(c, *fault, kNbhdTitle)) return std::nullopt;
-  }
+// B7: a facility's map key, as typed.
+std::optional<std::string> AskBalFacilityKey(FICommandContext& c) {
+  return AskFacilityKey(c, kBalFacilityKeyPrompt, kBalWriterTitle);
 }
 
 // B20's radius: any single-precision number, as typed; an empty answer is refused too.
@@ -107,16 +87,10 @@ void BalAddRptRow(FICommandContext& c, int index, std::string_view aOrI) {
         WriteRow(c, aOrI, code + " " + *pair);
       }
       return;
-    case 5: {
-      const auto key = AskBalFacilityKey(c);
-      if (!key) return;
-      const ExtraCols cols = AskExtraCols(c.ui);
-      const auto group = AskSectorGroup(c, kSectorGroupPrompt);
-      if (!group) return;
-      WriteRow(c, aOrI,
-               code + " " + *key + " " + std::to_string(cols.first) + " " + std::to_string(cols.second) + " " + *group);
+    case 5:
+      if (const auto columns = AskColumnsRow(c, kBalFacilityKeyPrompt, kBalWriterTitle, kSectorGroupPrompt))
+        WriteRow(c, aOrI, code + " " + *columns);
       return;
-    }
     case 6: {
       // The rounded code is written: a typed "2.5" would read as the code 2 followed by a chain.
       const auto sort = AskSortCode(c, SortColumnPrompt(c.s.run.Vocabulary), 9);
@@ -135,14 +109,9 @@ void BalAddRptRow(FICommandContext& c, int index, std::string_view aOrI) {
     case 13:
       WriteRow(c, aOrI, code);
       return;
-    case 14: {
-      const Answer sortByImage =
-          c.ui.MsgBox("Sort by image?\r(No will sort by map key)", MsgButtons::YesNoCancel, std::string(kNbhdTitle));
-      if (sortByImage != Answer::Yes && sortByImage != Answer::No) return;
-      if (const auto pair = AskNbhdPair(c))
-        WriteRow(c, aOrI, code + (sortByImage == Answer::Yes ? " Y " : " N ") + *pair);
+    case 14:
+      if (const auto rest = AskNbhdRow(c, NbhdPairWording::B14)) WriteRow(c, aOrI, code + *rest);
       return;
-    }
     case 18: {
       const auto sectors = AskSectors(c);
       if (!sectors) return;

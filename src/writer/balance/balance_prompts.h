@@ -21,6 +21,5 @@ inline constexpr std::string_view kBalSectorPrompt = kSectorDesignationPrompt;
 inline constexpr std::string_view kBalFacilityPrompt = kFacilityDesignationPrompt;
 inline constexpr std::string_view kBalWriterTitle = "Balance Report Writer";
 inline constexpr std::string_view kGroupPairTitle = "Select the sector group AND facility group for this report.";
-inline constexpr std::string_view kNbhdTitle = "Neighborhood Report";
 
 }  // namespace tavri

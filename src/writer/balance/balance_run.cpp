@@ -11,6 +11,7 @@
 #include "session/session.h"
 #include "writer/balance/balance_check.h"
 #include "writer/balance/balance_rows.h"
+#include "writer/balance/row_rules.h"
 #include "writer/editor/fi_command.h"
 #include "writer/editor/fi_editor.h"
 #include "writer/editor/report_out_file.h"
@@ -29,35 +30,13 @@ namespace tavri {
 void BalanceTables::ReptB1(WriterRun& run) { tavri::ReptB1(run); }
 void BalanceTables::ReptB2(WriterRun& run) { tavri::ReptB2(run); }
 void BalanceTables::WriteSectorSummary(WriterRun& run) { tavri::WriteSectorSummary(run); }
-int16_t BalanceTables::WriteFacMSBySec(WriterRun& run, std::string_view secDesig, std::string_view facDesig) {
-  return tavri::WriteFacMSBySec(run, secDesig, facDesig);
-}
-void BalanceTables::WriteStVolBySec(WriterRun& run, int facility, const StVolRow& row) {
-  tavri::WriteStVolBySec(run, facility, row);
-}
-void BalanceTables::WriteChainSummary(WriterRun& run, int16_t sortCol, std::span<const std::string> names) {
-  tavri::WriteChainSummary(run, sortCol, names);
-}
 void BalanceTables::ReptB7(WriterRun& run, int facility) { tavri::ReptB7(run, facility); }
 void BalanceTables::ReptB8(WriterRun& run) { tavri::ReptB8(run); }
-void BalanceTables::WriteChainMSBySec(WriterRun& run, std::span<const std::string> names) {
-  tavri::WriteChainMSBySec(run, names);
-}
 void BalanceTables::ReptB10(WriterRun& run) { tavri::ReptB10(run); }
 void BalanceTables::ReptB11(WriterRun& run) { tavri::ReptB11(run); }
 void BalanceTables::ReptB12(WriterRun& run) { tavri::ReptB12(run); }
 void BalanceTables::ReptB13(WriterRun& run) { tavri::ReptB13(run); }
-int16_t BalanceTables::WriteNbhdVolMS(WriterRun& run, int16_t secGrp, int16_t facGrp, char option) {
-  return tavri::WriteNbhdVolMS(run, secGrp, facGrp, option);
-}
-int16_t BalanceTables::WriteFacVolBySec(WriterRun& run, std::string_view secDesig, std::string_view facDesig) {
-  return tavri::WriteFacVolBySec(run, secDesig, facDesig);
-}
 void BalanceTables::ReptB16(WriterRun& run) { tavri::ReptB16(run); }
-int16_t BalanceTables::WriteFacDistToSec(WriterRun& run, std::string_view secDesig, std::string_view facDesig) {
-  return tavri::WriteFacDistToSec(run, secDesig, facDesig);
-}
-void BalanceTables::WriteNbhdChainVol(WriterRun& run, std::string& title) { tavri::WriteNbhdChainVol(run, title); }
 void BalanceTables::ReptB20(WriterRun& run, float radius) { tavri::ReptB20(run, radius); }
 
 namespace {
@@ -95,7 +74,7 @@ class BalanceRun {
     const std::string_view T = row_;
     switch (n) {
       case 1:
-        if (!Sectors(Trim(RowMid(T, 4)), true)) return false;
+        if (!Sectors(Trim(RowMid(T, 4)), {.allByDefault = true, .groupTitle = true})) return false;
         tables_.ReptB1(run_);
         return true;
       case 2:
@@ -103,19 +82,14 @@ class BalanceRun {
         tables_.ReptB2(run_);
         return true;
       case 3:
-        if (!Sectors(Trim(RowMid(T, 4)), false)) return false;
+        if (!Sectors(Trim(RowMid(T, 4)), {})) return false;
         tables_.WriteSectorSummary(run_);
         return true;
       case 4:
       case 15:
-      case 17: {
-        const DesignationPair pair = SplitDesignationPair(T, s_.sys.SysHeader.VocabularySet);
-        const int16_t err = n == 4    ? tables_.WriteFacMSBySec(run_, pair.sector, pair.facility)
-                            : n == 15 ? tables_.WriteFacVolBySec(run_, pair.sector, pair.facility)
-                                      : tables_.WriteFacDistToSec(run_, pair.sector, pair.facility);
-        WriterError(err);
+      case 17:
+        WriterError(RunPairRow(tables_, run_, T, n, 15));
         return true;
-      }
       case 5: {
         const int f = BalRowFacil(s_, T, n);
         if (f < 0) return Stop(" in the FI file does not have a valid facility id");
@@ -171,19 +145,19 @@ class BalanceRun {
         return true;
       }
       case 16:
-        if (!Sectors(Trim(RowMid(T, 4)), false)) return false;
+        if (!Sectors(Trim(RowMid(T, 4)), {})) return false;
         tables_.ReptB16(run_);
         return true;
       case 18: {
         const size_t blank = SectorEndBlank(T);
         if (blank == 0) return Stop(" in the FI file - has a faulty sector or chain group ");
-        if (!Sectors(Trim(RowMid(T, 5, blank - 5)), false)) return false;
+        if (!Sectors(Trim(RowMid(T, 5, blank - 5)), {})) return false;
         if (!Chains()) return false;
         tables_.WriteChainMSBySec(run_, names_);
         return true;
       }
       case 19: {
-        if (!Sectors(Trim(RowMid(T, 4)), true)) return false;
+        if (!Sectors(Trim(RowMid(T, 4)), {.allByDefault = true, .groupTitle = true})) return false;
         std::string title = s_.selection.DesignationText;
         tables_.WriteNbhdChainVol(run_, title);
         s_.selection.DesignationText = std::move(title);
@@ -209,37 +183,8 @@ class BalanceRun {
     if (err != 0) run_.ui.MsgBox(ReportMessage(i_, row_));
   }
 
-  // A sector designation into the SelectionList. B1 and B19 (named): an empty designation is "*",
-  // and a group's definition becomes DesignationText, which heads their tables.
-  bool Sectors(std::string d, bool named) {
-    if (named) {
-      if (d.empty()) d = "*";
-      s_.selection.DesignationText = d;
-    }
-    const GroupRef ref = ReadGroupRef(d, 'S');
-    if (ref.kind == GroupRefKind::Faulty) return Stop(" in the FI file - has a faulty sector group number");
-    if (ref.kind == GroupRefKind::Group) {
-      if (ParseSecGrp(s_, run_.ui, ref.group)) return Stop(" in the FI file - has a faulty sector group ");
-      if (named) s_.selection.DesignationText = s_.model.SectorGroupDefs[static_cast<size_t>(ref.group)].trimmed();
-      return true;
-    }
-    s_.selection.DesignationText = d;
-    if (ParseSecGrp(s_, run_.ui, 0)) return Stop(" in the FI file - has a faulty sector group ");
-    return true;
-  }
-
-  // A facility designation, as written, into the SelectionList.
-  bool Facilities(std::string_view d) {
-    const GroupRef ref = ReadGroupRef(d, 'F');
-    if (ref.kind == GroupRefKind::Faulty) return Stop(" in the FI file - has a faulty facility group number");
-    int16_t group = ref.group;
-    if (ref.kind == GroupRefKind::List) {
-      s_.selection.DesignationText = std::string(d);
-      group = 0;
-    }
-    if (ParseFacGrp(s_, run_.ui, group)) return Stop(" in the FI file - has a faulty facility group ");
-    return true;
-  }
+  bool Sectors(std::string d, SectorReading how) { return ReadRowSectors(s_, run_.ui, i_, std::move(d), how); }
+  bool Facilities(std::string_view d) { return ReadRowFacilities(s_, run_.ui, i_, d); }
 
   bool Chains() {
     if (ParseChainNames(row_, names_, capacity_) < 0) return Stop(" in the FI file has invalid chain names");

@@ -8,36 +8,28 @@
 #include <string>
 #include <string_view>
 
+#include "writer/tables/shared_tables.h"
+
 namespace tavri {
 
 class Sheet;
 struct StVolRow;
 struct WriterRun;
 
-// The table each request calls, one member per writer; tests replace it to see what each row
-// passes. The members call the tables of writer/tables and writer/balance.
-class BalanceTables {
+// The table each request calls, one member per writer beside the ones both runs share; tests
+// replace it to see what each row passes. The members call the tables of writer/tables.
+class BalanceTables : public SharedTables {
  public:
-  virtual ~BalanceTables() = default;
   virtual void ReptB1(WriterRun& run);
   virtual void ReptB2(WriterRun& run);
   virtual void WriteSectorSummary(WriterRun& run);
-  virtual int16_t WriteFacMSBySec(WriterRun& run, std::string_view secDesig, std::string_view facDesig);
-  virtual void WriteStVolBySec(WriterRun& run, int facility, const StVolRow& row);
-  virtual void WriteChainSummary(WriterRun& run, int16_t sortCol, std::span<const std::string> names);
   virtual void ReptB7(WriterRun& run, int facility);
   virtual void ReptB8(WriterRun& run);
-  virtual void WriteChainMSBySec(WriterRun& run, std::span<const std::string> names);
   virtual void ReptB10(WriterRun& run);
   virtual void ReptB11(WriterRun& run);
   virtual void ReptB12(WriterRun& run);
   virtual void ReptB13(WriterRun& run);
-  virtual int16_t WriteNbhdVolMS(WriterRun& run, int16_t secGrp, int16_t facGrp, char option);
-  virtual int16_t WriteFacVolBySec(WriterRun& run, std::string_view secDesig, std::string_view facDesig);
   virtual void ReptB16(WriterRun& run);
-  virtual int16_t WriteFacDistToSec(WriterRun& run, std::string_view secDesig, std::string_view facDesig);
-  // The title is DesignationText; what the table leaves in it goes back there.
-  virtual void WriteNbhdChainVol(WriterRun& run, std::string& title);
   virtual void ReptB20(WriterRun& run, float radius);
 };
 

@@ -9,6 +9,9 @@
 #include "session/session.h"
 #include "writer/balance/balance_rows.h"
 #include "writer/tables/chain_rows.h"
+#include "writer/tables/shared_tables.h"
+#include "writer/tables/store_volume.h"
+#include "writer/text/writer_run.h"
 #include "reports/what_if.h"
 
 namespace tavri {
@@ -37,6 +40,53 @@ std::optional<std::string_view> ParseDesignation(Session& s, Ui& ui, std::string
   const bool failed = facility ? ParseFacGrp(s, ui, group) : ParseSecGrp(s, ui, group);
   if (failed) return facility ? kFaultyFacility : kFaultySector;
   return std::nullopt;
+}
+
+void CheckDesignationPair(Session& s, Ui& ui, std::string_view text, int n, bool& ok, std::string_view kind) {
+  const std::string t = Trim(text);
+  const size_t blank = t.find(' ');
+  std::optional<std::string_view> fault;
+  const std::string missing = " in the FI file - " + std::string(kind) + " requires a sector group and a facility group ";
+  if (blank == std::string::npos || blank == 0 || blank + 1 >= t.size()) {
+    ui.MsgBox(RowMessage(n, missing));
+    ok = false;
+    return;
+  }
+  fault = ParseDesignation(s, ui, std::string_view(t).substr(0, blank), false, 3);
+  if (!fault) fault = ParseDesignation(s, ui, std::string_view(t).substr(blank + 1), true, 3);
+  if (fault) {
+    ui.MsgBox(RowMessage(n, *fault));
+    ok = false;
+  }
+}
+
+int16_t RunPairRow(SharedTables& tables, WriterRun& run, std::string_view T, int n, int volumeRequest) {
+  const DesignationPair pair = SplitDesignationPair(T, run.s.sys.SysHeader.VocabularySet);
+  if (n == 4) return tables.WriteFacMSBySec(run, pair.sector, pair.facility);
+  if (n == volumeRequest) return tables.WriteFacVolBySec(run, pair.sector, pair.facility);
+  return tables.WriteFacDistToSec(run, pair.sector, pair.facility);
+}
+
+bool ReadRowFacilities(Session& s, Ui& ui, int n, std::string_view designation) {
+  const std::optional<std::string_view> fault = ParseDesignation(s, ui, designation, true, 0);
+  if (fault) ui.MsgBox(RowMessage(n, *fault));
+  return !fault;
+}
+
+bool ReadRowSectors(Session& s, Ui& ui, int n, std::string designation, SectorReading how) {
+  if (how.allByDefault) {
+    if (designation.empty()) designation = "*";
+    s.selection.DesignationText = designation;
+  }
+  const std::optional<std::string_view> fault = ParseDesignation(s, ui, designation, false, 0);
+  if (fault) {
+    ui.MsgBox(RowMessage(n, *fault));
+    return false;
+  }
+  const GroupRef ref = ReadGroupRef(designation, 'S');
+  if (how.groupTitle && ref.kind == GroupRefKind::Group)
+    s.selection.DesignationText = s.model.SectorGroupDefs[static_cast<size_t>(ref.group)].trimmed();
+  return true;
 }
 
 bool FIRowRules::Fail(const std::string& message) {
@@ -69,6 +119,36 @@ bool FIRowRules::ChainRule() {
     if (!chains_->contains(Trim(name))) return FailRow(" in the FI file - there are no facilities with chain name " + name);
   }
   return true;
+}
+
+void FIRowRules::DesignationPairRule(bool fromColumnFour, std::string_view tooShort, std::string_view kind) {
+  if (s_.sys.SysHeader.VocabularySet != 2) {
+    GroupPair(fromColumnFour ? 4 : 5, fromColumnFour ? 6 : 7);
+  } else if (row_.size() < 6) {
+    FailReport(tooShort);
+  } else {
+    CheckDesignationPair(s_, ui_, RowMid(row_, 4), n_, ok_, kind);
+  }
+}
+
+bool FIRowRules::KeyRule(int facility) {
+  if (facility >= 1) return true;
+  return FailRow(" in the FI file does not have a valid facility id");
+}
+
+void FIRowRules::ColumnsRule(int facility) {
+  if (!KeyRule(facility)) return;
+  StVolRow cols;
+  if (ParseStVolBySecRow(ui_, row_, cols) != 0) FailRow(" in the FI file does not have a valid column choice (0-12)");
+}
+
+void FIRowRules::SectorsAndChainsRule() {
+  const size_t blank = SectorEndBlank(row_);
+  if (blank == 0) {
+    FailRow(" in the FI file - has a faulty sector or chain group ");
+    return;
+  }
+  if (Designation(Trim(RowMid(row_, 5, blank - 5)), false)) ChainRule();
 }
 
 void FIRowRules::GroupPair(size_t col, size_t minLength) {

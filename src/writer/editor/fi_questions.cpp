@@ -7,6 +7,7 @@
 #include "base/ui.h"
 #include "grids/cell_checks.h"
 #include "model/designation_prompt.h"
+#include "reports/extra_columns.h"
 #include "session/session.h"
 #include "writer/balance/balance_rows.h"
 #include "writer/editor/fi_command.h"
@@ -79,6 +80,53 @@ std::optional<int> AskSortCode(FICommandContext& c, const std::string& prompt, i
     }
     if (!RetryAnswer(c, *answer + " is not a valid sort column")) return std::nullopt;
   }
+}
+
+std::optional<std::string> AskColumnsRow(FICommandContext& c, std::string_view keyPrompt, std::string_view keyTitle,
+                                         std::string_view groupPrompt) {
+  const std::optional<std::string> key = AskFacilityKey(c, keyPrompt, keyTitle);
+  if (!key) return std::nullopt;
+  const ExtraCols cols = AskExtraCols(c.ui);
+  const std::optional<std::string> group = AskSectorGroup(c, groupPrompt);
+  if (!group) return std::nullopt;
+  return *key + " " + std::to_string(cols.first) + " " + std::to_string(cols.second) + " " + *group;
+}
+
+namespace {
+
+std::optional<std::string> AskNbhdPair(FICommandContext& c, NbhdPairWording wording) {
+  const bool t19 = wording == NbhdPairWording::T19;
+  for (;;) {
+    const std::optional<std::string> answer =
+        c.ui.InputBox(std::string(kGroupPairPrompt), "Neighborhood Volume and Market Share Report", "");
+    if (!answer || Trim(*answer).empty()) return std::nullopt;
+    const std::string t = Trim(*answer);
+    const size_t comma = t.find(',');
+    std::optional<std::string> fault;
+    if (comma == std::string::npos || comma < 1 || (t19 && !IsNumber(t.substr(0, comma)))) {
+      fault = *answer + " is not a valid response.";
+    } else {
+      const std::string sector = t.substr(0, comma);
+      const std::string facility = t.substr(comma + 1);
+      fault = GroupFault(c.s.model, sector, false);
+      if (fault && t19) fault = "Sector group " + sector + " is not a valid sector group.";
+      if (!fault && facility.empty()) fault = "Facility group  was not given.";
+      if (!fault) fault = GroupFault(c.s.model, facility, true);
+    }
+    if (!fault) return answer;
+    if (!RetryAnswer(c, *fault, kNbhdTitle)) return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> AskNbhdRow(FICommandContext& c, NbhdPairWording wording) {
+  const Answer sortByImage =
+      c.ui.MsgBox("Sort by image?\r(No will sort by map key)", MsgButtons::YesNoCancel, std::string(kNbhdTitle));
+  if (sortByImage != Answer::Yes && sortByImage != Answer::No) return std::nullopt;
+  const std::optional<std::string> pair = AskNbhdPair(c, wording);
+  if (!pair) return std::nullopt;
+  return (sortByImage == Answer::Yes ? " Y " : " N ") + *pair;
 }
 
 std::optional<std::string> AskGroupPair(FICommandContext& c, std::string_view title, bool nameSectorPart) {

@@ -49,6 +49,20 @@ std::optional<int> AskSortCode(FICommandContext& c, const std::string& prompt, i
 // when `nameSectorPart`, else the whole answer is "not a valid response".
 std::optional<std::string> AskGroupPair(FICommandContext& c, std::string_view title, bool nameSectorPart);
 
+// B5/T6: a facility's map key, the two extra columns and a sector group, as the row holds them
+// ("key c1 c2 group").
+std::optional<std::string> AskColumnsRow(FICommandContext& c, std::string_view keyPrompt, std::string_view keyTitle,
+                                         std::string_view groupPrompt);
+
+inline constexpr std::string_view kNbhdTitle = "Neighborhood Report";
+// How B14 and T19 refuse the sector part of their group pair: B14 names the part in every refusal
+// ("is not a valid sector group", "is not defined"); T19 refuses a part that is no number as a
+// response and an undefined group as not valid.
+enum class NbhdPairWording { B14, T19 };
+// B14/T19: the sort question, then two defined groups (no "*"): what the row holds after its
+// request code, " Y 4,3" or " N 4,3" with the pair as typed.
+std::optional<std::string> AskNbhdRow(FICommandContext& c, NbhdPairWording wording);
+
 // The chain dialog's choice joined by ","; nothing when the chosen list was emptied.
 std::optional<std::string> ChooseChainList(FICommandContext& c);
 

@@ -158,22 +158,11 @@ class TacticsCheck : public FIRowRules {
       case 4:
       case 20:
       case 21:
-        if (s_.sys.SysHeader.VocabularySet == 2) {
-          if (T.size() < 6) {
-            FailReport(" must have a sector designatio, a blank and a facility designation");
-          } else {
-            TacChkQuillonRow(s_, ui_, Trim(T.substr(3)), n_, ok_);
-          }
-        } else {
-          GroupPair(r == 4 ? 4 : 5, r == 4 ? 6 : 7);
-        }
+        DesignationPairRule(r == 4, " must have a sector designatio, a blank and a facility designation", "T4");
         break;
-      case 6: {
-        if (!KeyRule(r)) break;
-        StVolRow cols;
-        if (ParseStVolBySecRow(ui_, T, cols) != 0) FailRow(" in the FI file does not have a valid column choice (0-12)");
+      case 6:
+        ColumnsRule(TacRowFacil(s_, T, r).facility);
         break;
-      }
       case 7: {
         const TacRowFields f = TacRowFacil(s_, T, r);
         if (f.facility < 0) {
@@ -217,7 +206,7 @@ class TacticsCheck : public FIRowRules {
         BasisOfSales();
         break;
       case 14:
-        KeyRule(r);
+        KeyRule(TacRowFacil(s_, T, r).facility);
         break;
       case 15:
         Designation(RowMid(T, 5), true);
@@ -238,23 +227,12 @@ class TacticsCheck : public FIRowRules {
       case 19:
         Neighbourhood(true);
         break;
-      case 22: {
-        const size_t blank = SectorEndBlank(T);
-        if (blank == 0) {
-          FailRow(" in the FI file - has a faulty sector or chain group ");
-          break;
-        }
-        if (Designation(Trim(RowMid(T, 5, blank - 5)), false)) ChainRule();
+      case 22:
+        SectorsAndChainsRule();
         break;
-      }
       default:  // 5: nothing to test
         break;
     }
-  }
-
-  bool KeyRule(int r) {
-    if (TacRowFacil(s_, row_, r).facility >= 1) return true;
-    return FailRow(" in the FI file does not have a valid facility id");
   }
 
   std::optional<int16_t> ForecastOf(std::string_view field) const {

@@ -15,6 +15,7 @@
 #include "reports/single/forecast_figures.h"
 #include "session/session.h"
 #include "writer/balance/balance_rows.h"
+#include "writer/balance/row_rules.h"
 #include "writer/tactics/tactics_rows.h"
 #include "writer/text/report_text.h"
 #include "writer/text/writer_run.h"
@@ -374,7 +375,7 @@ void ReptT10List(WriterRun& run, int row, std::string_view text) {
   GrowthTable table(run);
   table.Heading();
   for (const Segment& seg : segments) {
-    if (!TacParseFacilities(s, run.ui, row, seg.designation)) {
+    if (!ReadRowFacilities(s, run.ui, row, seg.designation)) {
       run.ui.SetBusy(false);
       return;
     }

@@ -119,22 +119,4 @@ bool HasYesNoFlag(std::string_view trimmedRow) {
   return !trimmedRow.empty() && (trimmedRow.back() == 'Y' || trimmedRow.back() == 'N');
 }
 
-bool TacParseFacilities(Session& s, Ui& ui, int n, std::string_view designation) {
-  const GroupRef ref = ReadGroupRef(designation, 'F');
-  if (ref.kind == GroupRefKind::Faulty) {
-    ui.MsgBox(RowMessage(n, " in the FI file - has a faulty facility group number"));
-    return false;
-  }
-  int16_t group = ref.group;
-  if (ref.kind == GroupRefKind::List) {
-    s.selection.DesignationText = std::string(designation);
-    group = 0;
-  }
-  if (ParseFacGrp(s, ui, group)) {
-    ui.MsgBox(RowMessage(n, " in the FI file - has a faulty facility group "));
-    return false;
-  }
-  return true;
-}
-
 }  // namespace tavri

@@ -43,10 +43,6 @@ WhatIfParse TacParseWhatIf(Session& s, Ui& ui, std::string_view text);
 bool TacCloseFacil(Session& s, WorkerPool& pool, int facility);
 bool TacOpenFacil(Session& s, WorkerPool& pool, int facility);
 
-// A facility designation of row n into the SelectionList: "FG" and a group number, else a list
-// through DesignationText. False after the parser's message and the row's.
-bool TacParseFacilities(Session& s, Ui& ui, int n, std::string_view designation);
-
 // The facility whose map key is the text (a plain number, as a row writes it), or 0.
 int FacilityOfKeyText(const Session& s, std::string_view text);
 

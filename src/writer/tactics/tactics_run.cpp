@@ -23,6 +23,7 @@
 #include "session/session.h"
 #include "writer/balance/balance_rows.h"
 #include "writer/balance/balance_run.h"
+#include "writer/balance/row_rules.h"
 #include "writer/editor/fi_command.h"
 #include "writer/editor/fi_editor.h"
 #include "writer/editor/report_out_file.h"
@@ -45,21 +46,9 @@ namespace tavri {
 
 void TacticsTables::ReptT1(WriterRun& run) { tavri::ReptT1(run); }
 void TacticsTables::ReptT2(WriterRun& run, char& flag) { tavri::ReptT2(run, flag); }
-void TacticsTables::WriteChainSummary(WriterRun& run, int16_t sortCol, std::span<const std::string> names) {
-  tavri::WriteChainSummary(run, sortCol, names);
-}
-int16_t TacticsTables::WriteFacMSBySec(WriterRun& run, std::string_view secDesig, std::string_view facDesig) {
-  return tavri::WriteFacMSBySec(run, secDesig, facDesig);
-}
 void TacticsTables::ReptT5(WriterRun& run) { tavri::ReptT5(run); }
-void TacticsTables::WriteStVolBySec(WriterRun& run, int facility, const StVolRow& row) {
-  tavri::WriteStVolBySec(run, facility, row);
-}
 void TacticsTables::ReptT7(WriterRun& run, int facility, float interval) { tavri::ReptT7(run, facility, interval); }
 void TacticsTables::ReptT8(WriterRun& run, int facility, int16_t forecast) { tavri::ReptT8(run, facility, forecast); }
-void TacticsTables::WriteChainMSBySec(WriterRun& run, std::span<const std::string> names) {
-  tavri::WriteChainMSBySec(run, names);
-}
 void TacticsTables::ReptT10(WriterRun& run, int16_t forecast) { tavri::ReptT10(run, forecast); }
 void TacticsTables::ReptT10List(WriterRun& run, int row, std::string_view text) { tavri::ReptT10List(run, row, text); }
 void TacticsTables::ReptT11(WriterRun& run) { tavri::WriteSectorSummary(run); }
@@ -74,16 +63,6 @@ void TacticsTables::ReptT17(WriterRun& run, std::string_view request, int facili
   tavri::ReptT17(run, request, facility, count, flag);
 }
 void TacticsTables::ReptT18(WriterRun& run, int facility, int16_t forecast) { tavri::ReptT18(run, facility, forecast); }
-int16_t TacticsTables::WriteNbhdVolMS(WriterRun& run, int16_t secGrp, int16_t facGrp, char option) {
-  return tavri::WriteNbhdVolMS(run, secGrp, facGrp, option);
-}
-int16_t TacticsTables::WriteFacVolBySec(WriterRun& run, std::string_view secDesig, std::string_view facDesig) {
-  return tavri::WriteFacVolBySec(run, secDesig, facDesig);
-}
-int16_t TacticsTables::WriteFacDistToSec(WriterRun& run, std::string_view secDesig, std::string_view facDesig) {
-  return tavri::WriteFacDistToSec(run, secDesig, facDesig);
-}
-void TacticsTables::WriteNbhdChainVol(WriterRun& run, std::string& title) { tavri::WriteNbhdChainVol(run, title); }
 void TacticsTables::ReptT24(WriterRun& run, int facility, int16_t forecast) { tavri::ReptT24(run, facility, forecast); }
 
 int CommentIndent(std::string_view comment) {
@@ -114,7 +93,6 @@ std::optional<int> DateNumber(std::string_view text) {
   return static_cast<int>(RoundHalfEven(v.value));
 }
 
-enum class SectorReading { T1, Named, T22 };
 
 class TacRun {
  public:
@@ -172,26 +150,8 @@ class TacRun {
 
   // ---- designations
 
-  bool Facilities(std::string_view d) { return TacParseFacilities(s_, ui_, c_, d); }
-
-  bool Sectors(std::string d, SectorReading how) {
-    if (how == SectorReading::T1) {
-      d = Trim(d);
-      if (d.empty()) d = "*";
-      s_.selection.DesignationText = d;
-    }
-    const GroupRef ref = ReadGroupRef(d, 'S');
-    if (ref.kind == GroupRefKind::Faulty) return Stop(" in the FI file - has a faulty sector group number");
-    if (ref.kind == GroupRefKind::Group) {
-      if (ParseSecGrp(s_, ui_, ref.group)) return Stop(" in the FI file - has a faulty sector group ");
-      if (how == SectorReading::Named)
-        s_.selection.DesignationText = s_.model.SectorGroupDefs[static_cast<size_t>(ref.group)].trimmed();
-      return true;
-    }
-    s_.selection.DesignationText = d;
-    if (ParseSecGrp(s_, ui_, 0)) return Stop(" in the FI file - has a faulty sector group ");
-    return true;
-  }
+  bool Facilities(std::string_view d) { return ReadRowFacilities(s_, ui_, c_, d); }
+  bool Sectors(std::string d, SectorReading how) { return ReadRowSectors(s_, ui_, c_, std::move(d), how); }
 
   bool Chains() {
     if (ParseChainNames(row_, names_, capacity_) < 0) return Stop(" in the FI file has invalid chain names");
@@ -302,7 +262,7 @@ class TacRun {
     const VocabularyWords& words = s_.run.Vocabulary;
     const size_t blank = T.size() >= 3 ? T.find(' ', 2) : std::string::npos;
     if (blank == std::string::npos || blank + 1 < 4) return Stop(" in the FI file - has a faulty format ");
-    if (!Sectors(T.substr(2, blank - 2), SectorReading::T22)) return false;
+    if (!Sectors(std::string(T.substr(2, blank - 2)), {})) return false;
     if (T.size() - (blank + 1) < 1) return Stop(" in the FI file -the " + words.FloatWordLower + " adjustment is missing");
     const std::string_view pctText = std::string_view(T).substr(blank + 1);
     if (!IsNumber(pctText)) return true;
@@ -393,7 +353,7 @@ class TacRun {
     TacRowFields f;
     switch (n) {
       case 1:
-        if (!Sectors(std::string(RowMid(T, 4)), SectorReading::T1)) return false;
+        if (!Sectors(Trim(RowMid(T, 4)), {.allByDefault = true})) return false;
         tables.ReptT1(run_);
         return true;
       case 2: {
@@ -428,14 +388,9 @@ class TacRun {
       }
       case 4:
       case 20:
-      case 21: {
-        const DesignationPair pair = SplitDesignationPair(T, s_.sys.SysHeader.VocabularySet);
-        const int16_t err = n == 4    ? tables.WriteFacMSBySec(run_, pair.sector, pair.facility)
-                            : n == 20 ? tables.WriteFacVolBySec(run_, pair.sector, pair.facility)
-                                      : tables.WriteFacDistToSec(run_, pair.sector, pair.facility);
-        WriterError(err);
+      case 21:
+        WriterError(RunPairRow(tables, run_, T, n, 20));
         return true;
-      }
       case 5:
         tables.ReptT5(run_);
         return true;
@@ -481,7 +436,7 @@ class TacRun {
         return true;
       }
       case 11:
-        if (!Sectors(std::string(RowMid(T, 5)), SectorReading::Named)) return false;
+        if (!Sectors(std::string(RowMid(T, 5)), {.groupTitle = true})) return false;
         tables.ReptT11(run_);
         return true;
       case 12:
@@ -516,14 +471,14 @@ class TacRun {
       case 22: {
         const size_t blank = SectorEndBlank(T);
         if (blank == 0) return Stop(" in the FI file - has a faulty sector or chain group ");
-        if (!Sectors(Trim(RowMid(T, 5, blank - 5)), SectorReading::T22)) return false;
+        if (!Sectors(Trim(RowMid(T, 5, blank - 5)), {})) return false;
         names_.clear();
         if (!Chains()) return false;
         tables.WriteChainMSBySec(run_, names_);
         return true;
       }
       case 23: {
-        if (!Sectors(std::string(RowMid(T, 5)), SectorReading::Named)) return false;
+        if (!Sectors(std::string(RowMid(T, 5)), {.groupTitle = true})) return false;
         std::string title = s_.selection.DesignationText;
         tables.WriteNbhdChainVol(run_, title);
         s_.selection.DesignationText = std::move(title);

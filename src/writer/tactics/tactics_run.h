@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "writer/tables/shared_tables.h"
+
 namespace tavri {
 
 class MainWindowPort;
@@ -19,20 +21,15 @@ struct StVolRow;
 struct WriterRun;
 struct BasisRequest;
 
-// The table each request calls, one member per writer; tests replace it to see what each row
-// passes.
-class TacticsTables {
+// The table each request calls, one member per writer beside the ones both runs share; tests
+// replace it to see what each row passes.
+class TacticsTables : public SharedTables {
  public:
-  virtual ~TacticsTables() = default;
   virtual void ReptT1(WriterRun& run);
   virtual void ReptT2(WriterRun& run, char& flag);
-  virtual void WriteChainSummary(WriterRun& run, int16_t sortCol, std::span<const std::string> names);
-  virtual int16_t WriteFacMSBySec(WriterRun& run, std::string_view secDesig, std::string_view facDesig);
   virtual void ReptT5(WriterRun& run);
-  virtual void WriteStVolBySec(WriterRun& run, int facility, const StVolRow& row);
   virtual void ReptT7(WriterRun& run, int facility, float interval);
   virtual void ReptT8(WriterRun& run, int facility, int16_t forecast);
-  virtual void WriteChainMSBySec(WriterRun& run, std::span<const std::string> names);
   virtual void ReptT10(WriterRun& run, int16_t forecast);
   virtual void ReptT10List(WriterRun& run, int row, std::string_view text);
   virtual void ReptT11(WriterRun& run);
@@ -44,11 +41,6 @@ class TacticsTables {
   virtual void ReptT16(WriterRun& run, int16_t sortCol, std::span<const std::string> names);
   virtual void ReptT17(WriterRun& run, std::string_view request, int facility, int16_t count, char flag);
   virtual void ReptT18(WriterRun& run, int facility, int16_t forecast);
-  virtual int16_t WriteNbhdVolMS(WriterRun& run, int16_t secGrp, int16_t facGrp, char option);
-  virtual int16_t WriteFacVolBySec(WriterRun& run, std::string_view secDesig, std::string_view facDesig);
-  virtual int16_t WriteFacDistToSec(WriterRun& run, std::string_view secDesig, std::string_view facDesig);
-  // The title is DesignationText; what the table leaves in it goes back there.
-  virtual void WriteNbhdChainVol(WriterRun& run, std::string& title);
   virtual void ReptT24(WriterRun& run, int facility, int16_t forecast);
 };
 

@@ -48,30 +48,6 @@ void SortAndChains(FICommandContext& c, std::string_view aOrI, int n, const std:
   }
 }
 
-// T19's pair: a defined sector group, a comma and a defined facility group; no "*".
-std::optional<std::string> AskNbhdPair(FICommandContext& c) {
-  for (;;) {
-    const std::optional<std::string> answer =
-        c.ui.InputBox(std::string(kGroupPairPrompt), "Neighborhood Volume and Market Share Report", "");
-    if (!answer || Trim(*answer).empty()) return std::nullopt;
-    const std::string t = Trim(*answer);
-    const size_t comma = t.find(',');
-    std::optional<std::string> fault;
-    if (comma == std::string::npos || comma < 1 || !IsNumber(t.substr(0, comma))) {
-      fault = *answer + " is not a valid response.";
-    } else {
-      const std::string sector = t.substr(0, comma);
-      const std::string facility = t.substr(comma + 1);
-      const std::optional<int16_t> g = GroupNumberOf(sector);
-      if (!g || !SectorGroupDefined(c.s.model, *g)) fault = "Sector group " + sector + " is not a valid sector group.";
-      else if (facility.empty()) fault = "Facility group  was not given.";
-      else fault = GroupFault(c.s.model, facility, true);
-    }
-    if (!fault) return answer;
-    if (!RetryAnswer(c, *fault, kNbhdTitle)) return std::nullopt;
-  }
-}
-
 // T7: any number but zero, as typed.
 std::optional<std::string> AskDistanceInterval(FICommandContext& c) {
   for (;;) {
@@ -191,16 +167,11 @@ void TacAddRptRow(FICommandContext& c, int index, std::string_view aOrI) {
     case 5:
       WriteRow(c, aOrI, code);
       return;
-    case 6: {
-      const auto key = AskKey(c);
-      if (!key) return;
-      const ExtraCols cols = AskExtraCols(c.ui);
-      const auto group = AskSectorGroup(c, std::string(kSectorGroupPrompt) + "  Use an * for all sectors.");
-      if (!group) return;
-      WriteRow(c, aOrI,
-               code + " " + *key + " " + std::to_string(cols.first) + " " + std::to_string(cols.second) + " " + *group);
+    case 6:
+      if (const auto columns =
+              AskColumnsRow(c, kTacFacilityPrompt, "", std::string(kSectorGroupPrompt) + "  Use an * for all sectors."))
+        WriteRow(c, aOrI, code + " " + *columns);
       return;
-    }
     case 7: {
       const auto key = AskKey(c);
       if (!key) return;
@@ -238,14 +209,9 @@ void TacAddRptRow(FICommandContext& c, int index, std::string_view aOrI) {
     case 17:
       WhatIfRow(c, aOrI);
       return;
-    case 19: {
-      const Answer sortByImage =
-          c.ui.MsgBox("Sort by image?\r(No will sort by map key)", MsgButtons::YesNoCancel, std::string(kNbhdTitle));
-      if (sortByImage != Answer::Yes && sortByImage != Answer::No) return;
-      if (const auto pair = AskNbhdPair(c))
-        WriteRow(c, aOrI, code + (sortByImage == Answer::Yes ? " Y " : " N ") + *pair);
+    case 19:
+      if (const auto rest = AskNbhdRow(c, NbhdPairWording::T19)) WriteRow(c, aOrI, code + *rest);
       return;
-    }
     case 22: {
       const auto sectors = AskSectors(c, "Enter sectors");
       if (!sectors) return;
