@@ -16,7 +16,8 @@ struct ReportWriterState {
   std::string FIFilePath;
   // Set only by Execute - Bold: the Balance run then writes comment rows with their "$".
   bool BoldRun = false;
-  // The formatted report last chosen in Format Report; empty when a text report was.
+  // The formatted report the Format Report window holds, the file a save on closing writes;
+  // empty when it holds a text report. A file that is refused leaves it as it was.
   std::string FormattedReportPath;
   // The one open report file, shared by the run and every table writer; null while none is open.
   // A copy of the session shares it.

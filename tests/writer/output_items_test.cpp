@@ -215,6 +215,9 @@ TEST_F(OutputItems, FormatReportReadsByTheFilterEntry) {
 }
 
 TEST_F(OutputItems, FormatReportRefusalsLeaveTheWindowAsItWas) {
+  // The window's report came from a.SS7: closing it with Yes saves there, whatever is refused.
+  const std::string shownFile = dir.File("a.SS7");
+  s.writer.FormattedReportPath = shownFile;
   FICommandContext c = Ctx(fi.bal);
   ui.File(std::nullopt);
   FormatReport(c);
@@ -225,16 +228,38 @@ TEST_F(OutputItems, FormatReportRefusalsLeaveTheWindowAsItWas) {
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"No such file exists"});
   EXPECT_EQ(s.reports.ReportOutFile, dir.File("gone.txt"));
   EXPECT_FALSE(format.loaded);
+  EXPECT_EQ(s.writer.FormattedReportPath, shownFile);
 
   SetReportRows(format.Load(), {"shown report"});
   format.shown = true;
+  FormatReportDoc newer;
+  SetReportRows(newer.Load(), {"newer"});
+  WriteSs7File(dir.File("newer.SS7"), newer.spFormat);
+  std::string later = dir.Read("newer.SS7");
+  later.replace(later.find("2"), 1, "9");
+  dir.Write("newer.SS7", later);
   dir.Write("foreign.SS7", "Market Totals\r\n");
-  ui.File(dir.File("foreign.SS7"), 2).Answer(Answer::OK);
-  FormatReport(c);
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{dir.File("foreign.SS7") + " is not a formatted report file."});
-  EXPECT_EQ(ui.boxes.back().title, "Format Report");
-  EXPECT_EQ(ReportRows(format.spFormat), std::vector<std::string>{"shown report"});
-  EXPECT_TRUE(format.shown);
+  const struct {
+    const char* file;
+    int filter;
+    std::string message;
+    const char* title;
+  } refusals[] = {
+      {"foreign.SS7", 2, dir.File("foreign.SS7") + " is not a formatted report file.", "Format Report"},
+      {"newer.SS7", 2, dir.File("newer.SS7") + " was saved by a later version of the program and cannot be read here.",
+       "Format Report"},
+      {"gone.SS7", 2, "No such file exists", ""},
+      {"gone.txt", 1, "No such file exists", ""},
+  };
+  for (const auto& k : refusals) {
+    ui.File(dir.File(k.file), k.filter).Answer(Answer::OK);
+    FormatReport(c);
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{k.message}) << k.file;
+    EXPECT_EQ(ui.boxes.back().title, k.title) << k.file;
+    EXPECT_EQ(ReportRows(format.spFormat), std::vector<std::string>{"shown report"}) << k.file;
+    EXPECT_TRUE(format.shown) << k.file;
+    EXPECT_EQ(s.writer.FormattedReportPath, shownFile) << k.file;
+  }
 }
 
 TEST_F(OutputItems, PrintFIPrintsTheSelectedRowsUnderItsHeader) {

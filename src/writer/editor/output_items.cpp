@@ -104,7 +104,6 @@ void FormatReport(FICommandContext& c) {
   const std::optional<FileChoice> chosen = AskReportFile(c, title, kFormatReportFilter);
   if (!chosen) return;
   const bool formatted = chosen->filterIndex == 2;
-  c.ed.writer.FormattedReportPath = formatted ? chosen->path : std::string();
   if (!ReportFileThere(c, chosen->path)) return;
   if (!c.formatReport) return;
   // The whole file is read before the window is touched: a file that cannot be read leaves the
@@ -132,6 +131,9 @@ void FormatReport(FICommandContext& c) {
   Sheet& spFormat = c.formatReport->Load();
   if (doc) ApplySs7(spFormat, *doc);
   else SetReportRows(spFormat, lines);
+  // Only a document the window now holds is the file a save on closing writes: a refused file
+  // keeps the window's own, so its report never overwrites the file that was refused.
+  c.ed.writer.FormattedReportPath = formatted ? chosen->path : std::string();
   if (!PassPageCheck(c, spFormat)) return;
   c.formatReport->ShowMaximized();
 }
