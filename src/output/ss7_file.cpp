@@ -431,7 +431,8 @@ Ss7Document Ss7FromSheet(const Sheet& spFormat) {
   for (int r = 1; r <= rows; ++r) {
     const CellStyle style = spFormat.Style(1, r);
     Ss7Row row;
-    row.text = spFormat.DisplayText(1, r);
+    // A picture row shows no text but keeps its own, and so does the file.
+    row.text = spFormat.Picture(1, r) ? spFormat.EditText(1, r) : spFormat.DisplayText(1, r);
     row.font = style.font;
     row.align = style.hAlign;
     row.back = style.backColor;

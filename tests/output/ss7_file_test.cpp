@@ -95,7 +95,7 @@ TEST(Ss7File, WrittenGridLoadsBackWithEveryFormat) {
   TempDir dir;
   FormatReportDoc source;
   Sheet& g = source.Load();
-  SetReportRows(g, {"$Title", "body\twith tab", "", "$End", "boxed", "shaded"});
+  SetReportRows(g, {"$Title", "body\twith tab", "Photo caption", "$End", "boxed", "shaded"});
   BoldCommentRows(g);
   g.SetHAlign(Block::Cell(1, 2), HAlign::Right);
   g.SetFontName(Block::Cell(1, 2), "Times New Roman");
@@ -137,6 +137,9 @@ TEST(Ss7File, WrittenGridLoadsBackWithEveryFormat) {
   ASSERT_NE(t.Picture(1, 3), nullptr);
   EXPECT_EQ(*t.Picture(1, 3), *g.Picture(1, 3));
   EXPECT_EQ(t.Picture(1, 2), nullptr);
+  // The picture row keeps its text unseen, through the file and back.
+  EXPECT_EQ(read.doc->rows[2].text, "Photo caption");
+  EXPECT_EQ(t.EditText(1, 3), "Photo caption");
   EXPECT_EQ(FormatReportPages(t).pageCount(), FormatReportPages(g).pageCount());
   // Saved again, the same bytes.
   EXPECT_EQ(EncodeSs7(Ss7FromSheet(t)), EncodeSs7(Ss7FromSheet(g)));
