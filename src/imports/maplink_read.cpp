@@ -1,10 +1,12 @@
 #include "imports/maplink_read.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "base/codec.h"
 #include "base/numeric_text.h"
@@ -110,6 +112,8 @@ int ReadFacML(std::string_view bytes, Model& m) {
     m.SisterMember[f] = false;
     m.FacilitySize[f] = std::fabs(size);
   }
+  // A file with no facility line would replace every facility with none.
+  if (i == 0) throw RuntimeError(kErrPastEnd);
   return i;
 }
 
@@ -232,6 +236,12 @@ bool ReadTAML(std::string_view bytes, Vec1<SectorRec>& sectors, Vec1<SectorDemo>
     }
     line = lines.Next();
     const std::string_view keyText = Cols(line, 11, 17);
+    if (line.size() < 18 && !IsBlankLine(line)) {
+      // A line cut short may be a damaged report: the user learns where the data stopped.
+      ui.MsgBox("Line " + std::to_string(lineNo) + " (page " + std::to_string(page) +
+                ") is shorter than 18 characters: the trade area data ends there and the lines after it are not read.");
+      break;
+    }
     if (line.size() < 18 || keyText == "       ") break;
     if (!IsNumber(keyText)) {
       ui.MsgBox("Non-numeric mapkey on line " + std::to_string(lineNo) + " cols 11-17 (page " + std::to_string(page) +
@@ -269,24 +279,87 @@ std::optional<float> Coordinate(const std::string& item) {
   return Single(item);
 }
 
+// The items of a barrier file grouped by the line they stand on: a barrier or a crosspoint is
+// one line, so a line with an item too few or too many is refused where it stands instead of
+// shifting every entry after it.
+class ItemLines {
+ public:
+  explicit ItemLines(std::string_view bytes) : items_(TextItems::FromFileBytes(bytes)) { Advance(); }
+  bool AtEnd() const { return !next_; }
+  // The items of the next line holding any (at most kKept of them; the count is the line's own).
+  struct Line {
+    int number = 0;
+    size_t count = 0;
+    std::vector<std::string> items;
+  };
+  static constexpr size_t kKept = 6;
+  Line Next() {
+    Line line;
+    line.number = nextLine_;
+    while (next_ && nextLine_ == line.number) {
+      if (line.items.size() < kKept) line.items.push_back(std::move(*next_));
+      ++line.count;
+      Advance();
+    }
+    return line;
+  }
+
+ private:
+  void Advance() {
+    next_ = items_.Next();
+    nextLine_ = items_.Line();
+  }
+  TextItems items_;
+  std::optional<std::string> next_;
+  int nextLine_ = 0;
+};
+
+[[noreturn]] void RefuseLine(int number, int line, const std::string& what) {
+  throw RuntimeError(number, ErrorDescription(number) + ": line " + std::to_string(line) + " " + what);
+}
+
+// A barrier or crosspoint line: the id as a map key, then `coordinates` numbers. A line of
+// another shape is refused with `what`; a number beyond its type with its own error, both naming
+// the line.
+struct ParsedLine {
+  int32_t key = 0;
+  std::array<float, 4> values{};
+};
+ParsedLine ParseLine(const ItemLines::Line& line, size_t coordinates, const char* what) {
+  if (line.count != coordinates + 1) RefuseLine(kErrTypeMismatch, line.number, what);
+  ParsedLine out;
+  try {
+    const std::optional<int32_t> key = BarrierKey(line.items[0]);
+    if (!key) RefuseLine(kErrTypeMismatch, line.number, what);
+    out.key = *key;
+    for (size_t k = 0; k < coordinates; ++k) {
+      const std::optional<float> v = Coordinate(line.items[k + 1]);
+      if (!v) RefuseLine(kErrTypeMismatch, line.number, what);
+      out.values[k] = *v;
+    }
+  } catch (const RuntimeError& e) {
+    if (e.description() != ErrorDescription(e.number())) throw;
+    RefuseLine(e.number(), line.number, "holds a number beyond its type");
+  }
+  return out;
+}
+
 }  // namespace
 
 int ReadBarML(std::string_view bytes, Vec1<BarrierRec>& barriers, Ui& ui) {
-  TextItems items = TextItems::FromFileBytes(bytes);
-  const std::optional<std::string> head = items.Next();
-  if (!head) throw RuntimeError(kErrPastEnd);
-  if (*head != "BARRIERS") {
+  ItemLines lines(bytes);
+  if (lines.AtEnd()) throw RuntimeError(kErrPastEnd);
+  const ItemLines::Line head = lines.Next();
+  if (head.count != 1 || head.items[0] != "BARRIERS") {
     ui.MsgBox("Unexpected format for line 1 of Mapinfo Barrier File");
     return -1;
   }
   const int max = static_cast<int>(barriers.size());
   int count = 0;
   bool points = false;
-  while (!items.AtEnd()) {
-    const std::optional<std::string> item = items.Next();
-    if (!item) break;
-    const std::string& id = *item;
-    if (id == "POINTS") {
+  while (!lines.AtEnd()) {
+    const ItemLines::Line line = lines.Next();
+    if (line.count == 1 && line.items[0] == "POINTS") {
       points = true;
       break;
     }
@@ -294,37 +367,27 @@ int ReadBarML(std::string_view bytes, Vec1<BarrierRec>& barriers, Ui& ui) {
       ui.MsgBox("Cannot read complete barrier file because the barrier max is too low");
       return -1;
     }
-    const std::optional<int32_t> key = BarrierKey(id);
-    if (!key) continue;
-    BarrierRec& b = barriers[static_cast<size_t>(count)];
-    b.BarrierKey = *key;
-    for (float* target : {&b.X1, &b.Y1, &b.X2, &b.Y2}) {
-      const std::optional<std::string> item = items.Next();
-      if (!item) break;
-      const std::optional<float> v = Coordinate(*item);
-      if (!v) break;
-      *target = *v;
-    }
+    const ParsedLine b = ParseLine(line, 4, "is not a barrier (an id and the X and Y of its two ends)");
+    BarrierRec& rec = barriers[static_cast<size_t>(count)];
+    rec.BarrierKey = b.key;
+    rec.X1 = b.values[0];
+    rec.Y1 = b.values[1];
+    rec.X2 = b.values[2];
+    rec.Y2 = b.values[3];
   }
   if (!points) return count;
 
-  while (!items.AtEnd()) {
-    const std::optional<std::string> id = items.Next();
-    if (!id) break;
-    const std::optional<int32_t> key = BarrierKey(*id);
-    if (!key) throw RuntimeError(kErrTypeMismatch);
-    std::optional<std::string> x = items.Next();
-    std::optional<std::string> y = items.Next();
-    if (!x || !y) throw RuntimeError(kErrPastEnd);
-    const float cx = Single(*x);
-    const float cy = Single(*y);
+  while (!lines.AtEnd()) {
+    const ItemLines::Line line = lines.Next();
+    const ParsedLine p = ParseLine(line, 2, "is not a crosspoint (a barrier id, X and Y)");
     for (int i = 1; i <= count; ++i) {
       BarrierRec& b = barriers[static_cast<size_t>(i)];
-      if (b.BarrierKey != *key) continue;
-      if (b.CrossCount >= static_cast<int16_t>(b.CrossX.size())) throw RuntimeError(kErrSubscript);
+      if (b.BarrierKey != p.key) continue;
+      if (b.CrossCount >= static_cast<int16_t>(b.CrossX.size()))
+        RefuseLine(kErrSubscript, line.number, "is one crosspoint more than a barrier holds");
       ++b.CrossCount;
-      b.CrossX[static_cast<size_t>(b.CrossCount)] = cx;
-      b.CrossY[static_cast<size_t>(b.CrossCount)] = cy;
+      b.CrossX[static_cast<size_t>(b.CrossCount)] = p.values[0];
+      b.CrossY[static_cast<size_t>(b.CrossCount)] = p.values[1];
     }
   }
   return count;

@@ -39,7 +39,8 @@ class TextLines {
 // map key, name, X, Y and, when the line carries them, size, observed volume, draw %, curve and
 // radius; the size rounded into the sales or total area by the size basis, closed when negative.
 // Every lifestyle weight of a facility read becomes 100. Returns the count read; a line beyond
-// m.Facilities raises kErrSubscript.
+// m.Facilities raises kErrSubscript, a file without a facility line (empty, or blank at its first
+// line) kErrPastEnd.
 int ReadFacML(std::string_view bytes, Model& m);
 
 // A sector list into sectors 1, 2, ... of m, whose per-sector arrays are sized and empty. A line
@@ -54,11 +55,14 @@ int ReadSecML(std::string_view bytes, Model& m, Ui& ui);
 
 // A trade-area report into the sectors and their demographics (copies of the model's, counted
 // by `count`). False after the format or map-key message, true when the report was read to its
-// end; conversions beyond their types raise RuntimeError.
+// end: a blank line, blank key columns or a line shorter than 18 characters (which says so)
+// end the data. Conversions beyond their types raise RuntimeError.
 bool ReadTAML(std::string_view bytes, Vec1<SectorRec>& sectors, Vec1<SectorDemo>& demos, int count, Ui& ui);
 
-// A barrier file into barriers 1, 2, ... of `barriers` (sized to the maximum and empty). Returns
-// the count read, or -1 after the format or too-many message.
+// A barrier file into barriers 1, 2, ... of `barriers` (sized to the maximum and empty), one
+// barrier a line, then after "POINTS" one crosspoint a line. Returns the count read, or -1 after
+// the format or too-many message. A line of another shape, or whose id or coordinates are no
+// numbers, raises kErrTypeMismatch naming the line; an eleventh crosspoint kErrSubscript.
 int ReadBarML(std::string_view bytes, Vec1<BarrierRec>& barriers, Ui& ui);
 
 }  // namespace tavri

@@ -135,9 +135,13 @@ TEST(MapLinkFacilityImportTest, SalesBasisAndAFirstBlankLine) {
   EXPECT_EQ(f.s.model.Facilities[1].SalesArea, 1501);
   EXPECT_EQ(f.s.model.FacilitySize[1], 1501.0f);
 
+  // A first line blank holds no facility: refused as the sector import refuses it, the facility
+  // read before kept.
+  f.ui.Answer(Answer::OK);
   f.Run(&MnuFImpFacMapLink, f.File("blank.txt", "\r\n1\tA\t1\t2\r\n"));
-  EXPECT_EQ(f.s.model.Header.FacilityCount, 0);
-  EXPECT_EQ(f.grids.spfacil1.RowCount(), 0);
+  EXPECT_EQ(f.ui.Texts().back(), ErrorBox(" Sub ReadFacML  - Error # ", kErrPastEnd));
+  EXPECT_EQ(f.s.model.Header.FacilityCount, 1);
+  EXPECT_EQ(f.grids.spfacil1.RowCount(), 1);
   // Without facilities only the four file and edit menus are enabled.
   MapLinkFixture g;
   g.s.model.Header.SectorCount = 0;
@@ -160,6 +164,8 @@ TEST(MapLinkFacilityImportTest, AFailedReadChangesNothing) {
       {"a key that is no number", "x\tA\t1\t1\r\n", kErrTypeMismatch},
       {"a size beyond 32 bits", "1\tA\t1\t1\t1e12\t0\t0\t0\t0\r\n", kErrOverflow},
       {"a key beyond 32 bits", "1e9\tA\t1\t1\r\n", kErrOverflow},
+      {"an empty file", "", kErrPastEnd},
+      {"a first line blank", " \r\n1\tA\t1\t2\r\n", kErrPastEnd},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -409,9 +415,25 @@ TEST(MapLinkTradeAreaImportTest, AShortLineEndsTheReport) {
   std::string report = TradeAreaReport({Figures("1.5")});
   const size_t end = report.rfind(std::string(30, ' '));
   report.replace(end, 30, "     2.5 \r\n" + TradeAreaDataLine(Figures("2.5")));
+  f.ui.Answer(Answer::OK);
   f.Run(&MnuFImpTAMaplink, f.File("ta.txt", report));
+  // Not silently: the user is told where the data stopped; what came before is kept.
+  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Line 8 (page 1) is shorter than 18 characters: the trade area "
+                                                   "data ends there and the lines after it are not read."});
   EXPECT_EQ(f.s.model.SectorDemos[1].CensusPop, 1234);
   EXPECT_NE(f.s.model.SectorDemos[2].CensusPop, 1234);
+  EXPECT_EQ(Cell(f.grids.spsector1, 3, 1), "1234");
+
+  // A blank line, or blank key columns, is the report's own end: no word.
+  for (const std::string& last : {std::string("\r\n"), std::string(20, ' ') + "\r\n"}) {
+    MapLinkFixture g;
+    std::string ended = TradeAreaReport({Figures("1.5")});
+    ended.replace(ended.rfind(std::string(30, ' ')), 30, last + TradeAreaDataLine(Figures("2.5")));
+    g.Run(&MnuFImpTAMaplink, g.File("ta.txt", ended));
+    EXPECT_TRUE(g.ui.boxes.empty());
+    EXPECT_EQ(g.s.model.SectorDemos[1].CensusPop, 1234);
+    EXPECT_NE(g.s.model.SectorDemos[2].CensusPop, 1234);
+  }
 }
 
 // ---- Barriers
@@ -423,7 +445,9 @@ TEST(MapInfoBarrierImportTest, BarriersAndTheirCrosspoints) {
                                     "BARRIERS\r\n"
                                     "7, -93.5, 45, -93, 45.5\r\n"
                                     "2.5, 1, 2, 3, 4\r\n"
-                                    "\"x, y\", 3.5, 1, 2, 3, 4\r\n"
+                                    "\r\n"
+                                    "\"7\", 0, 0, 1, 1\r\n"
+                                    "3.5, 1, 2, 3, 4\r\n"
                                     "POINTS\r\n"
                                     "7, 1, 1\r\n7, 2, 2\r\n99, 5, 5\r\n3.5, 9, 9\r\n"));
   EXPECT_TRUE(f.ui.boxes.empty());
@@ -435,8 +459,10 @@ TEST(MapInfoBarrierImportTest, BarriersAndTheirCrosspoints) {
   EXPECT_EQ(m.Barriers[1].CrossCount, 2);
   EXPECT_EQ(m.Barriers[1].CrossX[2], 2.0f);
   EXPECT_EQ(m.Barriers[2].BarrierKey, 200);
-  // A quoted id that is no number takes a slot of its own, which stays empty.
-  EXPECT_EQ(m.Barriers[3], BarrierRec{});
+  // A blank line holds no barrier; a quoted id is an id. A crosspoint goes to every barrier of its id.
+  EXPECT_EQ(m.Barriers[3].BarrierKey, 700);
+  EXPECT_EQ(m.Barriers[3].CrossCount, 2);
+  EXPECT_EQ(m.Barriers[3].X2, 1.0f);
   EXPECT_EQ(m.Barriers[4].BarrierKey, 400);
   EXPECT_EQ(m.Barriers[4].CrossCount, 1);
   EXPECT_EQ(m.Barriers[4].SideX, 0.0f);
@@ -447,6 +473,14 @@ TEST(MapInfoBarrierImportTest, BarriersAndTheirCrosspoints) {
   f.Run(&MnuFImpBarmapInfo, f.File("none.txt", "BARRIERS\r\n"));
   EXPECT_EQ(m.Header.BarrierCount, 0);
   EXPECT_EQ(f.grids.spbarr.RowCount(), 0);
+}
+
+constexpr const char* kNotABarrier = "is not a barrier (an id and the X and Y of its two ends)";
+constexpr const char* kNotACrosspoint = "is not a crosspoint (a barrier id, X and Y)";
+
+// A barrier file's line refused: the error form with the line and what is wrong with it.
+std::string LineBox(int number, int line, const std::string& what) {
+  return ErrorBox(" Sub ReadBarML - Error # ", number) + ": line " + std::to_string(line) + " " + what;
 }
 
 TEST(MapInfoBarrierImportTest, FailuresKeepTheOldBarriers) {
@@ -461,11 +495,23 @@ TEST(MapInfoBarrierImportTest, FailuresKeepTheOldBarriers) {
       {"lower case", "barriers\r\n1,0,0,1,1\r\n", "Unexpected format for line 1 of Mapinfo Barrier File"},
       {"one barrier too many", "BARRIERS\r\n1,0,0,1,1\r\n2,0,0,1,1\r\n3,0,0,1,1\r\nPOINTS\r\n",
        "Cannot read complete barrier file because the barrier max is too low"},
-      {"an eleventh crosspoint", eleven, ErrorBox(" Sub ReadBarML - Error # ", kErrSubscript)},
+      {"an eleventh crosspoint", eleven, LineBox(kErrSubscript, 14, "is one crosspoint more than a barrier holds")},
       {"a crosspoint id that is no number", "BARRIERS\r\n1,0,0,1,1\r\nPOINTS\r\nx,1,1\r\n",
-       ErrorBox(" Sub ReadBarML - Error # ", kErrTypeMismatch)},
+       LineBox(kErrTypeMismatch, 4, kNotACrosspoint)},
+      {"a crosspoint without its Y", "BARRIERS\r\n1,0,0,1,1\r\nPOINTS\r\n1,1\r\n1,2,2\r\n",
+       LineBox(kErrTypeMismatch, 4, kNotACrosspoint)},
       {"an empty file", "", ErrorBox(" Sub ReadBarML - Error # ", kErrPastEnd)},
-      {"an id beyond a map key", "BARRIERS\r\n1e9,0,0,1,1\r\n", ErrorBox(" Sub ReadBarML - Error # ", kErrOverflow)},
+      {"an id beyond a map key", "BARRIERS\r\n1e9,0,0,1,1\r\n",
+       LineBox(kErrOverflow, 2, "holds a number beyond its type")},
+      {"a coordinate beyond a single", "BARRIERS\r\n1,0,0,1e39,1\r\n",
+       LineBox(kErrOverflow, 2, "holds a number beyond its type")},
+      // Each of these once shifted every later item into the next barrier, or left ends at 0.
+      {"an id that is no number", "BARRIERS\r\n1,0,0,1,1\r\nx,0,0,1,1\r\n", LineBox(kErrTypeMismatch, 3, kNotABarrier)},
+      {"a line of two fields", "BARRIERS\r\n1,0\r\n2,0,0,1,1\r\n", LineBox(kErrTypeMismatch, 2, kNotABarrier)},
+      {"a line of two fields at the end", "BARRIERS\r\n1,0,0,1,1\r\n2,0\r\n", LineBox(kErrTypeMismatch, 3, kNotABarrier)},
+      {"a coordinate that is no number", "BARRIERS\r\n1,0,y,1,1\r\n", LineBox(kErrTypeMismatch, 2, kNotABarrier)},
+      {"a sixth field", "BARRIERS\r\n1,0,0,1,1,2\r\n", LineBox(kErrTypeMismatch, 2, kNotABarrier)},
+      {"an empty field", "BARRIERS\r\n1,0,,1,1\r\n", LineBox(kErrTypeMismatch, 2, kNotABarrier)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
