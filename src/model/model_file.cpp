@@ -130,24 +130,29 @@ Layout LayoutOf(const SectionCounts& c) {
 // Every present section must start where the header says: a count changed in the file would
 // otherwise have every later section read from the wrong place. The header holds stored counts
 // and positions (counts without their bias). A section absent by its count may keep any position.
+// The refusal keeps the number a short file gives, with words that say which section is where.
 void CheckStoredPositions(const ModelHeader& h, const SectionCounts& c, const Layout& l) {
-  auto at = [](int32_t stored, int32_t offset, uint64_t start) {
-    if (static_cast<int64_t>(stored) - offset != static_cast<int64_t>(start)) throw RuntimeError(kErrPastEnd);
+  auto at = [](const char* section, int32_t stored, int32_t offset, uint64_t start) {
+    const int64_t pos = static_cast<int64_t>(stored) - offset;
+    if (pos == static_cast<int64_t>(start)) return;
+    throw RuntimeError(kErrPastEnd, "The file's sections are out of place: its header puts the " + std::string(section) +
+                                        " at byte " + std::to_string(pos) + ", its counts at byte " +
+                                        std::to_string(start));
   };
-  if (c.sectors > 0) at(h.SectorPos, vesk::kSectorPosOffset, l.sectors);
-  if (c.facilities > 0) at(h.FacilityPos, vesk::kFacilityPosOffset, l.facilities);
-  if (c.distances) at(h.DistancesPos, vesk::kDistancesPosOffset, l.distances);
-  if (c.barriers > 0) at(h.BarrierPos, vesk::kBarrierPosOffset, l.barriers);
-  if (c.volumes) at(h.VolumesPos, vesk::kVolumesPosOffset, l.volumes);
-  if (c.radiusOverrides > 0) at(h.RadiusOverridePos, 0, l.radius);
-  if (c.curveOverrides > 0) at(h.CurveOverridePos, 0, l.curve);
-  if (c.imageOverrides > 0) at(h.ImageOverridePos, 0, l.image);
-  if (c.sisterPairs > 0) at(h.SisterPairPos, vesk::kSisterPairPosOffset, l.sisters);
-  if (c.surveys > 0) at(h.SurveyPos, 0, l.surveys);
-  at(h.FacilityGroupPos, vesk::kFacilityGroupPosOffset, l.facilityGroups);
-  at(h.SectorGroupPos, vesk::kSectorGroupPosOffset, l.sectorGroups);
-  if (c.sites > 0) at(h.SitePos, 0, l.sites);
-  at(h.HistoryPos, 0, l.history);
+  if (c.sectors > 0) at("sectors", h.SectorPos, vesk::kSectorPosOffset, l.sectors);
+  if (c.facilities > 0) at("facilities", h.FacilityPos, vesk::kFacilityPosOffset, l.facilities);
+  if (c.distances) at("distances", h.DistancesPos, vesk::kDistancesPosOffset, l.distances);
+  if (c.barriers > 0) at("barriers", h.BarrierPos, vesk::kBarrierPosOffset, l.barriers);
+  if (c.volumes) at("volumes", h.VolumesPos, vesk::kVolumesPosOffset, l.volumes);
+  if (c.radiusOverrides > 0) at("radius overrides", h.RadiusOverridePos, 0, l.radius);
+  if (c.curveOverrides > 0) at("curve overrides", h.CurveOverridePos, 0, l.curve);
+  if (c.imageOverrides > 0) at("image overrides", h.ImageOverridePos, 0, l.image);
+  if (c.sisterPairs > 0) at("sister pairs", h.SisterPairPos, vesk::kSisterPairPosOffset, l.sisters);
+  if (c.surveys > 0) at("surveys", h.SurveyPos, 0, l.surveys);
+  at("facility groups", h.FacilityGroupPos, vesk::kFacilityGroupPosOffset, l.facilityGroups);
+  at("sector groups", h.SectorGroupPos, vesk::kSectorGroupPosOffset, l.sectorGroups);
+  if (c.sites > 0) at("sites", h.SitePos, 0, l.sites);
+  at("history", h.HistoryPos, 0, l.history);
 }
 
 bool OlderThan(const ModelHeader& h, int version, int release) {
@@ -627,7 +632,10 @@ bool ReadVeskFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std:
   c.segments = Segments(h.LifestyleScheme);
   c.extras = !before82;
   const Layout l = LayoutOf(c);
-  if (l.end > bytes.size()) throw RuntimeError(kErrPastEnd);
+  if (l.end > bytes.size()) {
+    throw RuntimeError(kErrPastEnd, ErrorDescription(kErrPastEnd) + ": the counts in its header need " +
+                                        std::to_string(l.end) + " bytes, the file holds " + std::to_string(bytes.size()));
+  }
   if (l.end > static_cast<uint64_t>(kMaxPosition)) Overflow();
   CheckStoredPositions(h, c, l);
 
