@@ -32,9 +32,26 @@ Sheet::Sheet(int cols, int rows) : Sheet() {
   SetRowCount(std::clamp(rows, 0, kSheetMaxRows));
 }
 
-Sheet::~Sheet() = default;
+Sheet::~Sheet() {
+  if (d_ && d_->observer) d_->observer->SheetGone();
+}
 Sheet::Sheet(Sheet&&) noexcept = default;
 Sheet& Sheet::operator=(Sheet&&) noexcept = default;
+
+void Sheet::CopyFrom(const Sheet& other) {
+  if (&other == this) return;
+  SheetEvents* events = d_->events;
+  SheetObserver* observer = d_->observer;
+  const TextMeasure* measure = d_->measure;
+  const bool wasEditing = d_->editing;
+  *d_ = *other.d_;
+  d_->events = events;
+  d_->observer = observer;
+  d_->measure = measure;
+  d_->editing = false;
+  if (wasEditing && observer) observer->EditorClosed();
+  NotifyLayout();
+}
 
 void Sheet::NotifyCells(const Block& block) {
   if (d_->observer) d_->observer->CellsChanged(block);

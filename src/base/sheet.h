@@ -15,7 +15,9 @@
 //   core tests make them alike. Every move of the active cell, by a person or by code, first ends
 //   an open edit and then asks LeaveCell, which may refuse it.
 // - The view that shows a sheet registers a SheetObserver: the sheet asks it for the text of an
-//   open editor when code ends an edit, and tells it what changed and where to scroll.
+//   open editor when code ends an edit, and tells it what changed and where to scroll. A sheet
+//   also tells its observer when it is destroyed, so a view may outlive its sheet (a window's
+//   member sheet dies before the child widgets Qt deletes after it) without reaching it again.
 #pragma once
 
 #include <memory>
@@ -73,6 +75,8 @@ class SheetObserver {
   virtual void CellsChanged(const Block& block) {}
   // Counts, widths, heights, hidden or frozen parts, headings or grid lines changed.
   virtual void LayoutChanged() {}
+  // The sheet is being destroyed (it is still whole during the call): the observer lets go of it.
+  virtual void SheetGone() {}
 };
 
 // Text widths and line heights in a font, in twips. A character unit of column width is the
@@ -117,6 +121,9 @@ class Sheet {
   // A moved-from sheet may only be destroyed or assigned to.
   Sheet(Sheet&&) noexcept;
   Sheet& operator=(Sheet&&) noexcept;
+  // Everything the other sheet holds (values, styles, layout, print settings, selection); this
+  // sheet keeps its events, observer and measure, and an open edit of it ends.
+  void CopyFrom(const Sheet& other);
 
   // ---- Geometry. Counts above the limits are refused (false, nothing changes).
   int ColCount() const;

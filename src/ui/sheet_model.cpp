@@ -104,6 +104,7 @@ QModelIndex SheetModel::IndexOf(int c, int r) const {
 }
 
 bool SheetModel::SyncCounts() {
+  if (detached_) return false;
   if (rows_ == sheet_.RowCount() && cols_ == sheet_.ColCount()) return false;
   beginResetModel();
   rows_ = sheet_.RowCount();
@@ -116,6 +117,13 @@ void SheetModel::AllChanged() {
   if (rows_ > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
   if (cols_ > 0) emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
   if (rows_ > 0) emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
+}
+
+void SheetModel::Detach() {
+  beginResetModel();
+  detached_ = true;
+  rows_ = cols_ = 0;
+  endResetModel();
 }
 
 }  // namespace tavri

@@ -53,9 +53,12 @@ class SheetModel : public QAbstractTableModel {
   bool SyncCounts();
   // Every cell may show something new.
   void AllChanged();
+  // The sheet is going: from here on the model is empty and never reads it.
+  void Detach();
 
  private:
   Sheet& sheet_;
+  bool detached_ = false;
   int rows_ = 0;
   int cols_ = 0;
   mutable long long cellReads_ = 0;

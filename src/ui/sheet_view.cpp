@@ -317,6 +317,7 @@ SheetView::SheetView(Sheet& sheet, QWidget* parent) : SheetTable(nullptr, parent
 SheetView::~SheetView() {
   disconnect(qApp, nullptr, this, nullptr);
   if (editor_) editor_->removeEventFilter(delegate_);
+  if (sheetGone_) return;
   sheet_.SetObserver(nullptr);
   if (&sheet_.Measure() == &measure_) sheet_.SetTextMeasure(nullptr);
 }
@@ -351,6 +352,16 @@ void SheetView::LayoutChanged() {
   ScheduleSync();
 }
 
+// The sheet's owner went first: the view closes its editor while the sheet is still whole, then
+// shows nothing and never reaches the sheet again.
+void SheetView::SheetGone() {
+  CloseEditor();
+  disconnect(qApp, nullptr, this, nullptr);
+  hide();
+  model_->Detach();
+  sheetGone_ = true;
+}
+
 void SheetView::ScheduleSync() {
   if (syncPending_) return;
   syncPending_ = true;
@@ -359,6 +370,7 @@ void SheetView::ScheduleSync() {
 
 void SheetView::SyncNow() {
   syncPending_ = false;
+  if (sheetGone_) return;
   if (layoutPending_) ApplyLayout();
   if (contentPending_) {
     contentPending_ = false;
@@ -630,7 +642,7 @@ void SheetView::EditorCreated(QWidget* editor) { editor_ = editor; }
 void SheetView::EditorDestroyed(QWidget* editor) {
   if (editor_ == editor) editor_ = nullptr;
   // Qt closed an editor on its own (a reset of the model): the sheet's edit ends with it.
-  if (sheet_.IsEditing()) sheet_.CancelEdit();
+  if (!sheetGone_ && sheet_.IsEditing()) sheet_.CancelEdit();
 }
 
 void SheetView::CloseEditor() {

@@ -125,6 +125,7 @@ class SheetView : public SheetTable, private SheetObserver {
   void FocusRequested() override;
   void CellsChanged(const Block& block) override;
   void LayoutChanged() override;
+  void SheetGone() override;
 
   // Moves, gestures and selection.
   CurrentCheck CheckCurrent(const QModelIndex& index);
@@ -187,6 +188,7 @@ class SheetView : public SheetTable, private SheetObserver {
   bool layoutPending_ = false;
   bool contentPending_ = false;
   bool applying_ = false;
+  bool sheetGone_ = false;
 
   // The gesture in progress and where a Shift-extended block starts.
   Qt::MouseButton pressButton_ = Qt::NoButton;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,10 @@ class FakeView : public SheetObserver {
   void EditorClosed() override { ++closed; }
   void ScrollIntoView(int c, int r) override { scrolledTo = {c, r}; }
   void FocusRequested() override { ++focusRequests; }
+  void SheetGone() override { ++gone; }
 
   std::string text;
+  int gone = 0;
   int textRequests = 0;
   int closed = 0;
   int focusRequests = 0;
@@ -290,6 +293,62 @@ TEST_F(SheetEventsTest, MouseUpAndTextTips) {
   EXPECT_TRUE(tip.show);
   EXPECT_EQ(tip.text, "1-std 2-mkt 3-spcl");
   EXPECT_EQ(tip.widthTwips, 1440);
+}
+
+TEST(SheetObserverTest, ASheetTellsItsObserverWhenItGoesAndAMovedFromSheetTellsNobody) {
+  FakeView view;
+  {
+    auto sheet = std::make_unique<Sheet>(2, 2);
+    sheet->SetObserver(&view);
+    Sheet moved(std::move(*sheet));
+    sheet.reset();
+    EXPECT_EQ(view.gone, 0);
+  }
+  EXPECT_EQ(view.gone, 1);
+  FakeView detached;
+  {
+    Sheet sheet(1, 1);
+    sheet.SetObserver(&detached);
+    sheet.SetObserver(nullptr);
+  }
+  EXPECT_EQ(detached.gone, 0);
+}
+
+TEST(SheetCopyTest, ACopyTakesTheOtherSheetAndKeepsItsOwnListeners) {
+  Sheet from(3, 4);
+  from.SetText(2, 3, "copied");
+  from.SetBold(Block::Cell(1, 1), true);
+  from.SetColWidth(2, 17);
+  from.SetActiveCell(3, 4);
+  from.Print().marginTop = 99;
+  Sheet to(1, 1);
+  FakeView view;
+  std::vector<std::string> events;
+  struct Recorder : SheetEvents {
+    std::vector<std::string>* log;
+    void CellChanged(int c, int r) override { log->push_back("changed " + std::to_string(c) + " " + std::to_string(r)); }
+  } recorder;
+  recorder.log = &events;
+  to.SetObserver(&view);
+  to.SetEvents(&recorder);
+  to.FocusIn();
+  ASSERT_TRUE(to.BeginEdit());
+  to.CopyFrom(from);
+  EXPECT_FALSE(to.IsEditing());
+  EXPECT_EQ(view.closed, 1);
+  EXPECT_EQ(to.ColCount(), 3);
+  EXPECT_EQ(to.RowCount(), 4);
+  EXPECT_EQ(to.DisplayText(2, 3), "copied");
+  EXPECT_TRUE(to.Style(1, 1).font.bold);
+  EXPECT_EQ(to.ColWidth(2), from.ColWidth(2));
+  EXPECT_EQ(to.ActiveCol(), 3);
+  EXPECT_EQ(to.Print().marginTop, 99);
+  // The copy raises its own events, to its own listeners; the other sheet is untouched.
+  ASSERT_TRUE(to.UserMoveTo(1, 2));
+  ASSERT_TRUE(to.BeginEdit());
+  EXPECT_EQ(to.CommitEdit("x"), EditOutcome::Accepted);
+  EXPECT_EQ(events, std::vector<std::string>{"changed 1 2"});
+  EXPECT_TRUE(from.IsEmpty(1, 2));
 }
 
 TEST_F(SheetEventsTest, WithoutAViewAnOpenEditEndsUnchanged) {

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -728,6 +729,26 @@ TEST_F(BigSheetViewTest, APaintReadsOnlyTheCellsInView) {
     EXPECT_GT(reads, 0) << v << "," << h;
     EXPECT_LE(reads, Allowed(*view)) << v << "," << h;
   }
+}
+
+// A window's member sheet dies before the child view Qt deletes after it: the view lets go of
+// the sheet while it is still whole and never reaches it again, a pending sync included.
+TEST(SheetViewLifetime, AViewOutlivingItsSheetNeverReachesIt) {
+  alignas(Sheet) unsigned char storage[sizeof(Sheet)];
+  Sheet* sheet = new (storage) Sheet(3, 4);
+  QWidget window;
+  auto* view = new SheetView(*sheet, &window);
+  window.show();
+  QApplication::processEvents();
+  sheet->SetText(1, 1, "pending");  // a sync queued for the event loop
+  sheet->~Sheet();
+  std::memset(storage, 0xA5, sizeof storage);  // what a freed sheet may hold
+  EXPECT_EQ(view->sheetModel().rowCount(), 0);
+  EXPECT_EQ(view->sheetModel().columnCount(), 0);
+  EXPECT_FALSE(view->isVisible());
+  QApplication::processEvents();
+  window.grab();
+  delete view;
 }
 
 }  // namespace
