@@ -3,7 +3,9 @@
 // 30,000 sector records to a grid of 30,000 matching rows under 2 s; the dBase export of 30,000
 // sectors under 1 s; the MapLink imports of 30,000 sectors and of 10,000 facilities under 0.3 s
 // each; a 30,000-line trade-area report in model order and in reverse order under 0.5 s each;
-// the tab export of 30,000 sectors under 0.3 s.
+// the tab export of 30,000 sectors under 0.3 s. Add of 200 new facilities to a model of 500
+// facilities over 5,000 sectors grows the maxima once, beside the growth one record at a time it
+// replaced (which took over a minute), in the same run.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include "base/paths.h"
 #include "base/records.h"
 #include "base/ui.h"
+#include "grids/facility_grid.h"
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
@@ -27,6 +30,7 @@
 #include "imports/maplink_import.h"
 #include "imports/tab_export.h"
 #include "marketgen/grid_market.h"
+#include "model/redim_model.h"
 #include "session/main_window_port.h"
 #include "session/session.h"
 
@@ -137,6 +141,52 @@ void BM_AddSectorsToMatchingRows(benchmark::State& state) {
   state.counters["rows"] = m.grids.spsector1.RowCount();
 }
 BENCHMARK(BM_AddSectorsToMatchingRows)->Unit(benchmark::kMillisecond);
+
+// 200 new facilities (key, name, longitude, latitude) added to 500 facilities over 5,000 sectors,
+// their matrices sized, after the question. Arg 0: Add as it is, the maxima grown once. Arg 1:
+// the growth Add did before, one facility at a time (each step copies every facility array and
+// sizes the four matrices afresh), then the same Add, which then needs no growth.
+void BM_AddNewFacilities(benchmark::State& state) {
+  constexpr int kNew = 200;
+  Market m(20);
+  Session built;
+  GenerateGridMarket(500, 5000, built);
+  built.model.Header.MaxFacilities = built.model.Header.FacilityCount;
+  ResizeFacilityArrays(built, built.model.Header.MaxFacilities);
+  DbfTable table;
+  table.fields = {"KEY", "NAME", "LON", "LAT"};
+  table.records = kNew;
+  for (int r = 1; r <= kNew; ++r) {
+    for (const std::string& v : {std::to_string(100000 + r) + ".5", "New store " + std::to_string(r),
+                                 std::string("-93.25"), std::string("45.5")})
+      table.values.push_back(v);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    m.s = built;
+    SetUpFacilitySheet(m.s, m.grids);
+    LoadFacGrid(m.s, m.grids.spfacil1, "Reg");
+    DbImport db;
+    db.ImportKind = "facility";
+    db.ImportColumnLimit = static_cast<int16_t>(m.grids.spfacil1.ColCount());
+    FillImportLists(m.s, m.grids.spfacil1, db, table);
+    for (auto [field, column] : {std::pair{1, kFacKeyCol}, {2, kFacNameCol}, {3, kFacLongitudeCol}, {4, kFacLatitudeCol}}) {
+      SpDbaseClick(db, 1, field);
+      SpModelClick(db, 1, column);
+    }
+    const int before = m.s.model.Header.FacilityCount;
+    state.ResumeTiming();
+    ImportContext c = m.Ctx();
+    if (state.range(0) == 1) {
+      for (int k = 0; k < kNew; ++k) RedimFacilDB(c, 1);
+    }
+    if (!CmdUpdate(c, db) || m.s.model.Header.FacilityCount != before + kNew)
+      state.SkipWithError(("the Add stopped: " + m.ui.last).c_str());
+  }
+  state.counters["facilities"] = m.s.model.Header.FacilityCount;
+  state.counters["sectors"] = m.s.model.Header.SectorCount;
+}
+BENCHMARK(BM_AddNewFacilities)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ExportSectors(benchmark::State& state) {
   Market m(30000);

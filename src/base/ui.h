@@ -94,8 +94,11 @@ class Progress {
  public:
   virtual ~Progress() = default;
   virtual void SetStatus(const std::string& text) { (void)text; }
+  // How far long work is, 0 to 100; -1 when it ends. The program shows a bar with a Cancel
+  // button once the work lasts, and only the bar takes clicks and keys meanwhile.
   virtual void SetProgress(int percent) { (void)percent; }
   virtual void Yield() {}
+  // True once the user cancelled the work whose progress shows.
   virtual bool Cancelled() { return false; }
 };
 

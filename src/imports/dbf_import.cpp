@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/codec.h"
@@ -112,31 +113,37 @@ void CensusTractRule(ImportContext& c, DbImport& db, std::string& X) {
   if (v) X = GeneralNumber(*v / divisor);
 }
 
+// What value X becomes in column toCol of grid g: a checked column takes a number within its
+// bounds. Returns the note that tells of a repair, empty when X stands.
+std::string RepairValue(const Sheet& g, const DbImport& db, std::string& X, int toCol, int FrmCol,
+                        const std::string& id, bool facility) {
+  if (toCol < 1 || toCol > g.ColCount()) return {};
+  const CellFormat f = g.Format(toCol, 1);
+  const bool checked = f.kind == CellKind::Number || (!facility && f.kind == CellKind::Currency);
+  if (!checked) return {};
+  const std::string word = facility ? "Facility " : "Sector ";
+  std::string field = CellText(db.spDB, FrmCol, 0);
+  if (field.empty() && !facility) field = " Col " + std::to_string(FrmCol);
+  if (Trim(X).empty()) X = "0";
+  std::string note;
+  if (!IsNumber(X)) {
+    note = word + id + " error.  The  data in " + field + " is " + X + ".  It should be numeric.  " +
+           GeneralNumber(f.min) + " will be substituted.";
+    X = GeneralNumber(f.min);
+  } else if (const std::optional<double> v = ParseNumber(X); !v || *v < f.min || *v > f.max) {
+    const std::string heading = facility ? CellText(g, toCol, 0) : field;
+    note = word + id + " error.  The  data in " + heading + " is " + X + ".  The max is " + GeneralNumber(f.max) +
+           ".  1 will be substituted.";
+    X = "1";
+  }
+  return note;
+}
+
 void ChkRng(ImportContext& c, DbImport& db, std::string& X, int toCol, int FrmCol, const std::string& id,
             bool facility) {
   const Sheet& g = facility ? c.grids.spfacil1 : c.grids.spsector1;
-  if (toCol >= 1 && toCol <= g.ColCount()) {
-    const CellFormat f = g.Format(toCol, 1);
-    const bool checked = f.kind == CellKind::Number || (!facility && f.kind == CellKind::Currency);
-    if (checked) {
-      const std::string word = facility ? "Facility " : "Sector ";
-      std::string field = CellText(db.spDB, FrmCol, 0);
-      if (field.empty() && !facility) field = " Col " + std::to_string(FrmCol);
-      if (Trim(X).empty()) X = "0";
-      if (!IsNumber(X)) {
-        ReportRepair(c, db,
-                     word + id + " error.  The  data in " + field + " is " + X + ".  It should be numeric.  " +
-                         GeneralNumber(f.min) + " will be substituted.");
-        X = GeneralNumber(f.min);
-      } else if (const std::optional<double> v = ParseNumber(X); !v || *v < f.min || *v > f.max) {
-        const std::string heading = facility ? CellText(g, toCol, 0) : field;
-        ReportRepair(c, db,
-                     word + id + " error.  The  data in " + heading + " is " + X + ".  The max is " +
-                         GeneralNumber(f.max) + ".  1 will be substituted.");
-        X = "1";
-      }
-    }
-  }
+  if (const std::string note = RepairValue(g, db, X, toCol, FrmCol, id, facility); !note.empty())
+    ReportRepair(c, db, note);
   if (!facility && toCol == kSecTractCol) CensusTractRule(c, db, X);
 }
 
@@ -151,6 +158,12 @@ std::string KeyForm(const Sheet& g, int row) {
   return Trim(g.DisplayText(kFacKeyCol, row));
 }
 
+// Ends the progress an Add shows, on every way out.
+struct ProgressEnd {
+  Ui& ui;
+  ~ProgressEnd() { ui.SetProgress(-1); }
+};
+
 // One Add: the pairings read, the grid written record by record.
 class Adder {
  public:
@@ -160,6 +173,7 @@ class Adder {
 
   bool Run() {
     const int n = db_.ImportRecordCount;
+    ProgressEnd progressEnd{c_.ui};
     if (g_.RowCount() == 0) {
       const int m = Max();
       if (n > m) {
@@ -169,10 +183,14 @@ class Adder {
         if (c_.ui.MsgBox(text, MsgButtons::OKCancel) == Answer::Cancel) return false;
         Grow(static_cast<int16_t>(n - m));
       }
-      for (int r = 1; r <= n; ++r) Append(r);
+      for (int r = 1; r <= n; ++r) {
+        if (CancelledAt(r, n)) return false;
+        Append(r);
+      }
     } else {
       for (int row = 1; row <= g_.RowCount(); ++row) rows_[KeyForm(g_, row)].push_back(row);
       for (int r = 1; r <= n; ++r) {
+        if (CancelledAt(r, n)) return false;
         const std::string key = Key(r);
         if (!IsNumber(key)) {
           c_.ui.MsgBox("Database has a nonnumeric map key of " + key + " -- record ignored");
@@ -206,7 +224,56 @@ class Adder {
     else RedimSectorDB(c_, inc);
   }
 
-  // The growth rule for a grid that had rows: asked once, then one more each time.
+  // Shows how far the records are before record r and stops there when the user cancelled,
+  // keeping what was written.
+  bool CancelledAt(int r, int n) {
+    const int percent = static_cast<int>(static_cast<int64_t>(r - 1) * 100 / n);
+    if (percent != shownPercent_) {
+      shownPercent_ = percent;
+      c_.ui.SetProgress(percent);
+    }
+    if (!c_.ui.Cancelled()) return false;
+    KeepWritten(r);
+    return true;
+  }
+
+  // Records 1..r-1 are in the grid: they are stored, so that the note is true and the counts,
+  // the records and the grid agree; the window stays open.
+  void KeepWritten(int r) {
+    if (r <= 1) return;
+    c_.ui.SetBusy(false);
+    c_.ui.MsgBox("Please note that " + std::to_string(r - 1) +
+                 (facility_ ? " rows of dBase information have been used to update the facility grid"
+                            : " rows of dBase information have been used to update the sector grid"));
+    Store();
+    EndFlags();
+  }
+
+  // The rows that records r..n will add: a numeric key above 0.009 that no grid row holds, each
+  // key once (a second record of a new key fills the row the first one added). A key is held as
+  // its grid cell will hold it, repaired as Fill repairs it.
+  int NewRows(int r) const {
+    std::unordered_set<std::string> added;
+    const int n = db_.ImportRecordCount;
+    const int keyCol = pairs_[static_cast<size_t>(keyField_)];
+    int count = 0;
+    for (; r <= n; ++r) {
+      const std::string key = Key(r);
+      if (!IsNumber(key)) continue;
+      const NumResult<float> k = ParseFloat32(key);
+      if (!k.ok() || k.value <= 0.009f) continue;
+      const std::string form = KeyForm(key);
+      if (rows_.count(form) != 0 || added.count(form) != 0) continue;
+      ++count;
+      std::string stored = key;
+      RepairValue(g_, db_, stored, keyCol, keyField_, key, facility_);
+      added.insert(KeyForm(stored));
+    }
+    return count;
+  }
+
+  // The growth rule for a grid that had rows: asked once, then grown at once by what the
+  // records still to come will add.
   bool MayGrow(int r) {
     if (!asked_) {
       const std::string text =
@@ -217,21 +284,13 @@ class Adder {
                                   "of sectors.") +
                           "  This program will automatically increase the sector maximum unless you press cancel.";
       if (c_.ui.MsgBox(text, MsgButtons::OKCancel) == Answer::Cancel) {
-        if (r > 1) {
-          c_.ui.SetBusy(false);
-          c_.ui.MsgBox("Please note that " + std::to_string(r - 1) +
-                       (facility_ ? " rows of dBase information have been used to update the facility grid"
-                                  : " rows of dBase information have been used to update the sector grid"));
-          // What was written is stored, so the note is true and the counts, the records and the
-          // grid agree; the window stays open.
-          Store();
-          EndFlags();
-        }
+        KeepWritten(r);
         return false;
       }
       asked_ = true;
     }
-    Grow(1);
+    const int64_t need = static_cast<int64_t>(Count()) + NewRows(r) - Max();
+    Grow(static_cast<int16_t>(std::clamp<int64_t>(need, 1, std::numeric_limits<int16_t>::max())));
     return true;
   }
 
@@ -302,6 +361,7 @@ class Adder {
   bool facility_;
   Sheet& g_;
   bool asked_ = false;
+  int shownPercent_ = -1;
   std::unordered_map<std::string, std::vector<int>> rows_;  // key form -> grid rows
 };
 
@@ -488,13 +548,28 @@ std::string TemplateText(const DbImport& db) {
   return out;
 }
 
-void ApplyTemplate(DbImport& db, std::string_view bytes) {
+void ApplyTemplate(DbImport& db, std::string_view bytes, const std::string& name) {
+  const std::string where = " of the template " + name;
+  auto refuse = [&](int number, const std::string& what) {
+    throw RuntimeError(number, ErrorDescription(number) + ": " + what);
+  };
   TextItems items = TextItems::FromFileBytes(bytes);
+  const int columns = db.spModel.RowCount();
   for (int f = 1; f <= db.ImportFieldCount; ++f) {
     const std::optional<std::string> item = items.Next();
-    if (!item) throw RuntimeError(kErrPastEnd);
+    if (!item) refuse(kErrPastEnd, "the template " + name + " ends before field " + std::to_string(f));
+    const std::string line = "line " + std::to_string(items.Line()) + where;
     int16_t m = 0;
-    if (!Trim(*item).empty()) m = ValueOrThrow(ParseWhole16(*item));
+    if (!Trim(*item).empty()) {
+      try {
+        m = ValueOrThrow(ParseWhole16(*item));
+      } catch (const RuntimeError& e) {
+        refuse(e.number(), line);
+      }
+    }
+    // A column the grid does not have would pair the field with nothing Add could write.
+    if (m < 0 || m > columns)
+      refuse(kErrSubscript, line + " names column " + std::to_string(m) + "; the grid has " + std::to_string(columns));
     if (m > 0) Pair(db, f, m);
   }
 }
@@ -528,7 +603,7 @@ void CmdLoadT(ImportContext& c, DbImport& db) {
   const std::optional<std::string> path = c.ui.FileDialog(rq);
   if (!path || path->empty()) return;
   try {
-    ApplyTemplate(db, ReadWholeFile(*path));
+    ApplyTemplate(db, ReadWholeFile(*path), *path);
   } catch (const RuntimeError& e) {
     ShowTrapped(c, " Error in sub cmdLoadT in frmDB - Error # ", e);
   }

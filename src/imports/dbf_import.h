@@ -62,9 +62,10 @@ void CmdSaveT(ImportContext& c, DbImport& db);
 void CmdLoadT(ImportContext& c, DbImport& db);
 // A template's text: one line per field row, the paired column or 0, CR LF.
 std::string TemplateText(const DbImport& db);
-// Pairs the rows a template names, in order; raises RuntimeError at the first number missing or
-// unreadable (the rows before it keep their pairing).
-void ApplyTemplate(DbImport& db, std::string_view bytes);
+// Pairs the rows a template names, in order; raises RuntimeError at the first number missing,
+// unreadable or naming a column the grid does not have, its description naming the template
+// (`name`) and the line (the rows before it keep their pairing).
+void ApplyTemplate(DbImport& db, std::string_view bytes, const std::string& name);
 
 // Add: true when the Add completed, so that the window hides; false leaves it open.
 bool CmdUpdate(ImportContext& c, DbImport& db);

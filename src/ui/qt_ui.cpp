@@ -2,6 +2,8 @@
 
 #include "ui/qt_canvas.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -16,6 +18,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStringList>
@@ -281,6 +284,33 @@ void QtUi::SetBusy(bool busy) {
 
 void QtUi::SetStatus(const std::string& text) {
   if (auto* mw = qobject_cast<QMainWindow*>(parent_)) mw->statusBar()->showMessage(ToQt(text));
+}
+
+QProgressDialog* QtUi::ProgressDialog() const { return qobject_cast<QProgressDialog*>(progress_.data()); }
+
+void QtUi::SetProgress(int percent) {
+  if (percent < 0) {
+    delete progress_.data();
+    return;
+  }
+  QProgressDialog* bar = ProgressDialog();
+  if (!bar) {
+    bar = new QProgressDialog(QString(), QStringLiteral("Cancel"), 0, 100, DialogOwner());
+    bar->setWindowTitle(QString::fromUtf8(kProgramName));
+    // Modal, so that while the bar takes its Cancel click no other command can start.
+    bar->setWindowModality(Qt::ApplicationModal);
+    bar->setMinimumDuration(800);
+    bar->setAutoClose(false);
+    bar->setAutoReset(false);
+    progress_ = bar;
+  }
+  // A modal dialog's setValue runs pending events, the Cancel click among them.
+  bar->setValue(std::min(percent, 100));
+}
+
+bool QtUi::Cancelled() {
+  const QProgressDialog* bar = ProgressDialog();
+  return bar && bar->wasCanceled();
 }
 
 void QtUi::Yield() {

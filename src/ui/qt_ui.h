@@ -6,6 +6,8 @@
 
 #include "base/ui.h"
 
+class QObject;
+class QProgressDialog;
 class QWidget;
 
 namespace tavri {
@@ -55,12 +57,17 @@ class QtUi : public Ui {
   std::optional<FontChoice> FontDialog(const FontDialogRequest& request) override;
   void SetBusy(bool busy) override;
   void SetStatus(const std::string& text) override;
+  // A modal bar with Cancel, shown once the work has lasted a moment; -1 ends it.
+  void SetProgress(int percent) override;
+  bool Cancelled() override;
   void Yield() override;
+  QProgressDialog* ProgressDialog() const;
 
  private:
   QWidget* parent_;
   QPointer<QWidget> lastOwner_;
   int busyDepth_ = 0;
+  QPointer<QObject> progress_;  // the QProgressDialog while one shows
 };
 
 }  // namespace tavri

@@ -54,6 +54,7 @@ class FakeSurveySiteWindow : public SurveySiteWindow, public MainWindowPort {
   void CloseWithoutQuit() override {}
   void SetText(std::string_view, std::string_view object, const std::string& text) override {
     texts[std::string(object)] = text;
+    textsSet.push_back(std::string(object) + "=" + text);
   }
   void SetTabCaption(int, const std::string&) override {}
   void SetEnabled(std::string_view window, std::string_view object, bool on) override {
@@ -96,6 +97,7 @@ class FakeSurveySiteWindow : public SurveySiteWindow, public MainWindowPort {
   }
 
   std::map<std::string, std::string> texts;
+  std::vector<std::string> textsSet;  // "object=text", every SetText in order
   std::map<std::string, std::vector<std::string>> lists;
   std::map<std::string, int> chosen;
   std::map<std::string, bool> enabled;

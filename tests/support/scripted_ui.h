@@ -50,6 +50,10 @@ class ScriptedUi : public Ui {
   std::optional<FontChoice> FontDialog(const FontDialogRequest& request) override;
   void SetBusy(bool busy) override { busy_ += busy ? 1 : -1; }
   void SetStatus(const std::string& text) override { statuses.push_back(text); }
+  void SetProgress(int percent) override { progress.push_back(percent); }
+  // Cancelled() answers true from its n-th call on (from 1); 0: never.
+  void CancelAtCheck(int n) { cancelAt_ = n; }
+  bool Cancelled() override { return cancelAt_ > 0 && ++cancelChecks_ >= cancelAt_; }
 
   // What was shown.
   std::vector<LoggedBox> boxes;
@@ -58,6 +62,7 @@ class ScriptedUi : public Ui {
   std::vector<PrintDialogRequest> printerDialogs;
   std::vector<FontDialogRequest> fontDialogs;
   std::vector<std::string> statuses;
+  std::vector<int> progress;
 
   std::vector<std::string> Texts() const;
   // The texts of the boxes shown since the last call, then forgets them.
@@ -78,6 +83,8 @@ class ScriptedUi : public Ui {
   std::optional<tavri::Answer> answerAll_;
   size_t taken_ = 0;
   int busy_ = 0;
+  int cancelAt_ = 0;
+  int cancelChecks_ = 0;
 };
 
 }  // namespace tavri

@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <functional>
@@ -177,6 +179,28 @@ TEST(QtUiDialogOwner, AKeptDialogStandsOnTheAskingWindowWhileShownAndGoesBackToI
     EXPECT_EQ(kept.parentWidget(), &main);
   }
   EXPECT_EQ(kept.parentWidget(), &main);
+}
+
+TEST(QtUiProgress, AModalBarWhoseCancelTheWorkSeesAndWhichEndsWithIt) {
+  QWidget window;
+  QtUi ui(&window);
+  EXPECT_FALSE(ui.Cancelled());
+  ui.SetProgress(0);
+  QProgressDialog* bar = ui.ProgressDialog();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->windowModality(), Qt::ApplicationModal);
+  ui.SetProgress(40);
+  EXPECT_EQ(bar->value(), 40);
+  EXPECT_FALSE(ui.Cancelled());
+  auto* cancel = bar->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  cancel->click();
+  EXPECT_TRUE(ui.Cancelled());
+  // The work keeps what it did and ends the bar; the next work starts uncancelled.
+  ui.SetProgress(-1);
+  EXPECT_EQ(ui.ProgressDialog(), nullptr);
+  EXPECT_FALSE(ui.Cancelled());
+  ui.SetProgress(-1);
 }
 
 }  // namespace
