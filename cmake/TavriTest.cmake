@@ -21,14 +21,21 @@ function(tavri_add_test name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
+  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(TAVRI_TEST_LSAN_OPTIONS)
+    list(APPEND properties ENVIRONMENT_MODIFICATION "${TAVRI_TEST_LSAN_OPTIONS}")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ${properties})
   if(T_FULL_ARRAYS)
     add_test(NAME ${name}.FullArrays COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name}.FullArrays PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVRI_FULL_ARRAYS=1")
+    if(TAVRI_TEST_LSAN_OPTIONS)
+      set_tests_properties(${name}.FullArrays PROPERTIES ENVIRONMENT_MODIFICATION "${TAVRI_TEST_LSAN_OPTIONS}")
+    endif()
   endif()
 endfunction()
 

@@ -72,9 +72,9 @@ FrmMapMkt::FrmMapMkt(Session& s, MapState& maps, Ui& ui, MainWindowPort& port, Q
   setWindowTitle("Fill in the market number and path for the map files");
   setModal(true);
   auto* grid = new QGridLayout(this);
-  static const char* kLabels[] = {"First Market", "Second Market", "Third Market", "Fourth Market"};
-  static const char* kSetPath[] = {"Set Path for 1st Market Map Files", "Set Path for 2nd Market Map Files",
-                                   "Set Path for 3rd Market Map Files", "Set Path for 4th Market Map Files"};
+  static constexpr const char* kLabels[] = {"First Market", "Second Market", "Third Market", "Fourth Market"};
+  static constexpr const char* kSetPath[] = {"Set Path for 1st Market Map Files", "Set Path for 2nd Market Map Files",
+                                             "Set Path for 3rd Market Map Files", "Set Path for 4th Market Map Files"};
   for (int n = 1; n <= 4; ++n) {
     const auto i = static_cast<size_t>(n);
     const int row = 2 * (n - 1);
