@@ -41,8 +41,27 @@ GridHarness::GridHarness() {
   SetUpRecordGrids(s, grids);
   ReloadModelGrids(s, grids, port, ui);
   s.run.GridEventsOn = true;
+  built_ = s;
+  for (const MainGridPlace& p : kMainGridPlaces) builtGrids_.ByName(p.name)->CopyFrom(*grids.ByName(p.name));
   cycle = std::make_unique<EditCycle>(EditCycleContext{s, grids, window, port, ui, {}});
   cycle->Attach();
+}
+
+void GridHarness::Restore() {
+  cycle.reset();
+  s = built_;
+  for (const MainGridPlace& p : kMainGridPlaces) grids.ByName(p.name)->CopyFrom(*builtGrids_.ByName(p.name));
+  window = QuietCycleWindow{};
+  focused = {};
+  ui.file.reset();
+  cycle = std::make_unique<EditCycle>(EditCycleContext{s, grids, window, port, ui, {}});
+  cycle->Attach();
+}
+
+GridHarness& RestoredGridHarness() {
+  static GridHarness harness;  // built on the first input, kept for the run
+  harness.Restore();
+  return harness;
 }
 
 Sheet& GridHarness::Focus(uint8_t k) {

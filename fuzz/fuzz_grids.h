@@ -48,8 +48,12 @@ struct CommandHarness {
 };
 
 // The start-up's grids over a small sample market in Balance mode, the edit cycle listening.
+// Building it costs far more than an input: a target builds it once (RestoredGridHarness) and
+// puts it back as built before each input.
 struct GridHarness : CommandHarness {
   GridHarness();
+  // The session, the grids, the window and the edit cycle as the constructor left them.
+  void Restore();
 
   // The grid of the edit-cycle table's row k (taken modulo its size), shown and given the focus.
   Sheet& Focus(uint8_t k);
@@ -60,6 +64,13 @@ struct GridHarness : CommandHarness {
   QuietCycleWindow window;
   std::string_view focused;
   std::unique_ptr<EditCycle> cycle;
+
+ private:
+  Session built_;
+  MainGrids builtGrids_;
 };
+
+// The run's one GridHarness, restored: what each input of a grid target starts from.
+GridHarness& RestoredGridHarness();
 
 }  // namespace tavri

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tavri;
   FuzzInput in(data, size);
-  GridHarness h;
+  GridHarness& h = RestoredGridHarness();
   Sheet& g = h.Focus(in.Byte());
   const auto [c, r] = h.Cell(g, in.Byte(), in.Byte());
   g.SetActiveCell(c, r);

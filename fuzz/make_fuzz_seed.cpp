@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "legacy_model_builder.h"
 #include "maplink_files.h"
 #include "maps/street_file_writer.h"
+#include "base/number_format.h"
 #include "model/forecast_file.h"
+#include "model/lifestyle.h"
 #include "model/model_file.h"
 #include "model/system_file.h"
 #include "output/ss7_file.h"
@@ -26,6 +29,11 @@
 #include "support/temp_dir.h"
 
 namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
 
 void Write(const std::string& path, const void* data, size_t size) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -187,5 +195,45 @@ int main(int argc, char** argv) {
   Write(typed + "sector", {1, 3, 0, 1}, "-0.5");
   Write(typed + "override", {4, 2, 0, 1}, " 3.25E+1 ");
   Write(typed + "sister", {6, 2, 0, 1}, "2.5");
+
+  // The shipped FI examples and a few rows of each kind; the first byte: 0 Balance, 1 Tactics.
+  const std::string run = Folder(root, "fi_run_fuzz");
+  Write(run + "balance.FI", {0}, ReadText(std::string(TAVRI_SOURCE_DIR) + "/data/examples/balance.FI"));
+  Write(run + "tactics.FI", {1}, ReadText(std::string(TAVRI_SOURCE_DIR) + "/data/examples/tactics.FI"));
+  Write(run + "balance-short.FI", {0}, "$ Trade area\r\nB1 *\r\nB5 2 1\r\nB7 1\r\nB20 1.5\r\nB4 SG1 FG1\r\n");
+  Write(run + "tactics-short.FI", {1}, "T1\r\nC 1\r\nT5\r\nM 6\r\nF * 2.5\r\nRF 10\r\nO 1\r\nT7 1 1\r\n");
+
+  // A page limit, then the report.
+  const std::string text = Folder(root, "report_text_fuzz");
+  Write(text + "bold.txt", {200}, "$ Market Totals\r\n  Sales   1,234\r\n$\r\n$Second table\r\n  $5 is money\r\n");
+  Write(text + "riverton.txt", {2},
+        ReadText(std::string(TAVRI_SOURCE_DIR) + "/tests/writer/golden/balance_riverton_bold.txt"));
+
+  // The scheme, then one weight a segment.
+  const std::string weights = Folder(root, "lifestyle_weights_fuzz");
+  for (int16_t scheme = 0; scheme < 4; ++scheme) {
+    LifestyleState ls;
+    SetLifestyleDims(ls, scheme);
+    std::string values;
+    for (int k = 0; k < ls.LifestyleDims.first * ls.LifestyleDims.second; ++k)
+      values += std::to_string(1 + k * 7 % 300) + (k % 5 == 4 ? "\r\n" : k % 2 == 0 ? "," : " ");
+    Write(weights + "scheme" + std::to_string(scheme) + ".txt", {static_cast<uint8_t>(scheme)}, values);
+  }
+
+  // The kind (even: facility; 2 and 3 run Add after the template), then one column a field.
+  const std::string tmpl = Folder(root, "dbf_template_fuzz");
+  Write(tmpl + "facility.fit", {2}, "1\r\n2\r\n17\r\n18\r\n19\r\n0\r\n9\r\n35\r\n");
+  Write(tmpl + "sector.sit", {3}, "1\r\n0\r\n31\r\n32\r\n0\r\n4\r\n10\r\n0\r\n");
+  Write(tmpl + "beyond.fit", {0}, "1,2\r\n99\r\n");
+
+  // The facility (its index in the sample market), then sector id and customer pairs.
+  Session market;
+  MakeSampleMarket({.facilities = 10, .sectors = 16}, market);
+  std::string pairs;
+  for (int i = 1; i <= 4 && i <= market.model.Header.SectorCount; ++i)
+    pairs += MapKeyText(market.model.Sectors[static_cast<size_t>(i)].MapKey) + " " + std::to_string(40 * i) + "\r\n";
+  const std::string survey = Folder(root, "survey_import_fuzz");
+  Write(survey + "pairs.txt", {0}, pairs + "999.5, 3\r\n0 0\r\n");
+  Write(survey + "commas.txt", {1}, pairs.substr(0, pairs.find('\n') + 1) + "\r\n,\r\n");
   return 0;
 }

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CommandHarness none;
   none.ChooseFile("alt.sys", data, size);
   ReadAltSysFile(none.c);
-  GridHarness open;
+  GridHarness& open = RestoredGridHarness();
   open.ChooseFile("alt.sys", data, size);
   ReadAltSysFile(open.c);
   CheckCounts(open.s);

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = in.Rest();
   CheckNumberReaders(text);
 
-  GridHarness h;
+  GridHarness& h = RestoredGridHarness();
   Sheet& g = h.Focus(grid);
   const auto [c, r] = h.Cell(g, col, row);
   if (g.UserMoveTo(c, r) && g.BeginEdit()) g.CommitEdit(text);

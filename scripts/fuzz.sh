@@ -2,9 +2,11 @@
 # Fuzzes every reader of outside input: scripts/fuzz.sh MINUTES (per target, fractions allowed).
 # Builds the fuzz configuration (clang, ASan + UBSan) in build-fuzz/, then runs each target from
 # its seed corpus in fuzz/corpus/ (left as it is; what a run finds goes to build-fuzz/corpus/),
-# two at a time, and prints minutes, executions and crashes per target. A crash's input is kept
+# two at a time, and prints minutes, executions, coverage (the edges libFuzzer counts) and crashes
+# per target. A crash's input is kept
 # in build-fuzz/artifacts/<target>/; replay it with build-fuzz/fuzz/<target> <file>.
-# Exits non-zero when a target crashed or the build failed.
+# TAVRI_FUZZ_TARGETS="a b" runs only those targets. Exits non-zero when a target crashed or the
+# build failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes="${1:?usage: scripts/fuzz.sh MINUTES}"
@@ -21,7 +23,11 @@ CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 cmake --build build-fuzz -j"${TAVRI_FUZZ_JOBS:-$jobs}" --target tavri_fuzz_targets
 
 targets=()
-for seeds in fuzz/corpus/*/; do targets+=("$(basename "$seeds")"); done
+if [ -n "${TAVRI_FUZZ_TARGETS:-}" ]; then
+  read -r -a targets <<<"$TAVRI_FUZZ_TARGETS"
+else
+  for seeds in fuzz/corpus/*/; do targets+=("$(basename "$seeds")"); done
+fi
 
 run_one() {
   local t="$1" work="build-fuzz/corpus/$1" art="build-fuzz/artifacts/$1/"
@@ -31,11 +37,12 @@ run_one() {
   # The model arrays are held to a few megabytes by the targets, so the limits only catch faults.
   "build-fuzz/fuzz/$t" "${seed_flag[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$art" "$work" "fuzz/corpus/$t" >"build-fuzz/$t.log" 2>&1 || rc=$?
-  local runs crashes
+  local runs cov crashes
   runs="$(awk '/stat::number_of_executed_units:/ { print $2 }' "build-fuzz/$t.log" | tail -1)"
+  cov="$(grep -o 'cov: [0-9]*' "build-fuzz/$t.log" | tail -1 | awk '{ print $2 }')"
   crashes="$(find "$art" -type f | wc -l)"
-  printf '%s %s %s %s %s\n' "$t" "$(awk -v s=$((SECONDS - start)) 'BEGIN { printf "%.1f", s / 60 }')" \
-    "${runs:-?}" "$crashes" "$rc" >"build-fuzz/$t.result"
+  printf '%s %s %s %s %s %s\n' "$t" "$(awk -v s=$((SECONDS - start)) 'BEGIN { printf "%.1f", s / 60 }')" \
+    "${runs:-?}" "${cov:-?}" "$crashes" "$rc" >"build-fuzz/$t.result"
 }
 
 for t in "${targets[@]}"; do
@@ -45,10 +52,10 @@ done
 wait
 
 failed=0
-printf '%-22s %8s %12s %8s\n' target minutes executions crashes
+printf '%-24s %8s %12s %9s %8s\n' target minutes executions coverage crashes
 for t in "${targets[@]}"; do
-  read -r name mins runs crashes rc <"build-fuzz/$t.result"
-  printf '%-22s %8s %12s %8s\n' "$name" "$mins" "$runs" "$crashes"
+  read -r name mins runs cov crashes rc <"build-fuzz/$t.result"
+  printf '%-24s %8s %12s %9s %8s\n' "$name" "$mins" "$runs" "$cov" "$crashes"
   if [ "$rc" -ne 0 ] || [ "$crashes" -ne 0 ]; then
     failed=1
     echo "--- $t (exit $rc): the end of build-fuzz/$t.log" >&2
