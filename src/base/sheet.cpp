@@ -54,10 +54,23 @@ void Sheet::CopyFrom(const Sheet& other) {
 }
 
 void Sheet::NotifyCells(const Block& block) {
+  d_->grownValid = false;
+  // Written cells are measured again when a width is next read; many, or all, are measured anew.
+  constexpr size_t kMostChangedBlocks = 1 << 14;
+  const bool all = block.c1 < 1 && block.r1 < 1;
+  if (all || d_->changedCells.size() >= kMostChangedBlocks) {
+    d_->needsValid = false;
+    d_->changedCells.clear();
+  } else if (d_->needsValid && d_->colsGrow) {
+    d_->changedCells.push_back(block);
+  }
   if (d_->observer) d_->observer->CellsChanged(block);
 }
 
 void Sheet::NotifyLayout() {
+  d_->grownValid = false;
+  d_->needsValid = false;
+  d_->changedCells.clear();
   if (d_->observer) d_->observer->LayoutChanged();
 }
 
@@ -202,7 +215,127 @@ bool Sheet::AutoRowHeadings() const { return d_->autoRowHeadings; }
 
 double Sheet::ColWidth(int c) const {
   if (c < 0 || c > d_->cols) return 0;
+  if (d_->colsGrow && c > 0) {
+    if (!d_->grownValid) {
+      d_->GrowWidths(Measure(), CharUnitTwips());
+      d_->grownValid = true;
+    }
+    return d_->grownWidths[static_cast<size_t>(c)];
+  }
   return d_->colInfo[static_cast<size_t>(c)].width;
+}
+
+double Sheet::ColWidthAsSet(int c) const {
+  if (c < 0 || c > d_->cols) return 0;
+  return d_->colInfo[static_cast<size_t>(c)].width;
+}
+
+namespace {
+
+bool IsBlank(char ch) { return ch == ' '; }
+
+}  // namespace
+
+// Texts are measured as the view and the printout draw them: on one line, the blanks on the side
+// the text runs towards unseen; numbers stay in their cell, other texts run on by their alignment
+// when the sheet lets them. A cell that no longer needs room leaves its column's width as it was
+// until everything is measured again.
+void Sheet::Data::MeasureCell(int c, int r, const TextMeasure& measure, double unit) const {
+  runOnNeeds.erase({c, r});
+  std::string text = Display(c, r);
+  if (text.empty()) return;
+  const RowInfo* row = FindRow(r);
+  if (row && row->hidden) return;
+  const CellStyle style = ToStyle(Resolve(c, r));
+  if (style.multiLine || style.format.kind == CellKind::CheckBox || style.format.kind == CellKind::Picture) return;
+  const bool number = ValueAt(c, r, 0).type == ValueType::Number;
+  HAlign align = style.hAlign;
+  if (align == HAlign::General) align = number ? HAlign::Right : HAlign::Left;
+  std::replace_if(text.begin(), text.end(), [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
+  if (align == HAlign::Left) {
+    while (!text.empty() && IsBlank(text.back())) text.pop_back();
+  } else if (align == HAlign::Right) {
+    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+  }
+  if (text.empty()) return;
+  // On paper a text gives up its pads before any letter, but the printer's font keeps its design
+  // widths: the column holds the text both ways.
+  const double need =
+      std::max(measure.TextWidth(text, style.font) + measure.CellMargin(false), measure.PrintWidth(text, style.font)) / unit;
+  if (overflow && !number) {
+    runOnNeeds[{c, r}] = {align, need};
+  } else {
+    ownNeeds[static_cast<size_t>(c)] = std::max(ownNeeds[static_cast<size_t>(c)], need);
+  }
+}
+
+void Sheet::Data::GrowWidths(const TextMeasure& measure, double unit) const {
+  auto shownCol = [&](int c) { return !colInfo[static_cast<size_t>(c)].hidden; };
+  if (!needsValid) {
+    ownNeeds.assign(static_cast<size_t>(cols) + 1, 0.0);
+    runOnNeeds.clear();
+    for (int c = 1; c <= cols; ++c) {
+      const int last = std::min<int>(rows, static_cast<int>(cells[static_cast<size_t>(c)].size()) - 1);
+      for (int r = 1; r <= last; ++r) MeasureCell(c, r, measure, unit);
+    }
+    needsValid = true;
+  } else {
+    for (const Block& b : changedCells) {
+      const int c1 = std::max(b.c1, 1);
+      const int c2 = b.c2 < 1 ? cols : std::min(b.c2, cols);
+      for (int c = c1; c <= c2; ++c) {
+        const int stored = static_cast<int>(cells[static_cast<size_t>(c)].size()) - 1;
+        const int r1 = std::max(b.r1, 1);
+        const int r2 = std::min(b.r2 < 1 ? rows : std::min(b.r2, rows), stored);
+        for (int r = r1; r <= r2; ++r) MeasureCell(c, r, measure, unit);
+      }
+    }
+  }
+  changedCells.clear();
+
+  grownWidths.assign(static_cast<size_t>(cols) + 1, 0.0);
+  auto width = [&](int c) -> double& { return grownWidths[static_cast<size_t>(c)]; };
+  for (int c = 0; c <= cols; ++c) {
+    width(c) = colInfo[static_cast<size_t>(c)].width;
+    if (c > 0 && shownCol(c)) width(c) = std::max(width(c), ownNeeds[static_cast<size_t>(c)]);
+  }
+  auto emptyAt = [&](int c, int r) { return ValueAt(c, r, 0).IsEmpty(); };
+  for (const auto& [at, t] : runOnNeeds) {
+    const auto [c, r] = at;
+    if (!shownCol(c)) continue;
+    int first = c;  // the shown columns the text may take, its own and the empty ones beside it
+    for (int k = c - 1; k >= 1 && t.align != HAlign::Left; --k) {
+      if (!shownCol(k)) continue;
+      if (!emptyAt(k, r)) break;
+      first = k;
+    }
+    int last = c;
+    for (int k = c + 1; k <= cols && t.align != HAlign::Right; ++k) {
+      if (!shownCol(k)) continue;
+      if (!emptyAt(k, r)) break;
+      last = k;
+    }
+    double before = 0;  // the room left of the text's own column, and right of it
+    double after = 0;
+    for (int k = first; k < c; ++k) before += shownCol(k) ? width(k) : 0;
+    for (int k = c + 1; k <= last; ++k) after += shownCol(k) ? width(k) : 0;
+    switch (t.align) {
+      case HAlign::Right:
+        if (t.need > before + width(c)) width(first) += t.need - before - width(c);
+        break;
+      case HAlign::Center: {
+        const double half = (t.need - width(c)) / 2;
+        if (half > before) width(first) += half - before;
+        if (half > after) width(last) += half - after;
+        break;
+      }
+      case HAlign::General:
+      case HAlign::Left:
+        if (t.need > width(c) + after) width(last) += t.need - width(c) - after;
+        break;
+    }
+  }
+  for (double& w : grownWidths) w = std::min(w, 255.0);
 }
 
 void Sheet::SetColWidth(int c, double chars) {
@@ -357,6 +490,12 @@ void Sheet::SetOverflow(bool on) {
   NotifyLayout();
 }
 bool Sheet::Overflow() const { return d_->overflow; }
+
+void Sheet::SetColsGrow(bool on) {
+  d_->colsGrow = on;
+  NotifyLayout();
+}
+bool Sheet::ColsGrow() const { return d_->colsGrow; }
 
 void Sheet::SetFrozen(int rows, int cols) {
   d_->frozenRows = std::clamp(rows, 0, kSheetMaxRows);

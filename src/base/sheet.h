@@ -86,6 +86,9 @@ class TextMeasure {
   virtual ~TextMeasure() = default;
   virtual double TextWidth(std::string_view line, const FontSpec& font) const = 0;
   virtual double LineHeight(const FontSpec& font) const = 0;
+  // The width on paper, where a font keeps its design widths (a screen rounds them to its
+  // pixels); a column that must hold a text both ways takes the larger.
+  virtual double PrintWidth(std::string_view line, const FontSpec& font) const { return TextWidth(line, font); }
   // What the view shows beside a line of text in a cell (its margins and lines), in twips; a
   // column fitted to its widest text adds it, so the text shows whole. Headings are the cells
   // of row 0 and column 0.
@@ -210,7 +213,11 @@ class Sheet {
   // ---- Columns and rows. Widths are in character units, held to 0..255 (column 0 is the
   // heading column); heights in twips, 0 meaning one line of the sheet's font.
   static constexpr double kDefaultColWidth = 8.43;
+  // The width the column shows at: the width set, or in a sheet whose columns grow, as much more
+  // as its texts need (see SetColsGrow).
   double ColWidth(int c) const;
+  // The width set, before any growing.
+  double ColWidthAsSet(int c) const;
   void SetColWidth(int c, double chars);
   bool ColHidden(int c) const;
   void SetColHidden(int c, bool hidden);
@@ -241,6 +248,11 @@ class Sheet {
   // Texts run on into empty cells to their right.
   void SetOverflow(bool on);
   bool Overflow() const;
+  // The widths set are the least the columns take: a column shows as wide as its widest one-line
+  // text needs, and a text that runs on makes the last empty cell it runs into wide enough to
+  // hold it, so that no figure or title shows cut, on screen or on paper.
+  void SetColsGrow(bool on);
+  bool ColsGrow() const;
   void SetFrozen(int rows, int cols);
   int FrozenRows() const;
   int FrozenCols() const;

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/sheet.h"
@@ -179,6 +181,21 @@ struct Sheet::Data {
   bool autoRowHeadings = true;
   bool gridLines = true;
   bool overflow = false;
+  bool colsGrow = false;
+  // A sheet whose columns grow keeps what its texts need: per column the widest text that stays
+  // in its cell, and each text that runs on with its alignment and width. Cells written since are
+  // measured when a width is next read (a layout change measures everything again); the widths
+  // shown are then put together from these.
+  struct RunOnNeed {
+    HAlign align;
+    double need;
+  };
+  mutable std::vector<double> ownNeeds;
+  mutable std::map<std::pair<int, int>, RunOnNeed> runOnNeeds;  // by column, then row
+  mutable std::vector<Block> changedCells;
+  mutable bool needsValid = false;
+  mutable std::vector<double> grownWidths;
+  mutable bool grownValid = false;
   int frozenRows = 0;
   int frozenCols = 0;
   int activeCol = 1;
@@ -220,6 +237,10 @@ struct Sheet::Data {
   std::string FormatValue(const CellValue& v, const CellFormat& format) const;
   // Drops texts no cell names any more, once the pool has doubled since the last look.
   void CollectTexts();
+
+  // The widths every column needs so that no one-line text of it shows cut (sheet.cpp).
+  void MeasureCell(int c, int r, const TextMeasure& measure, double unit) const;
+  void GrowWidths(const TextMeasure& measure, double unit) const;
 
   // ---- styles (sheet_style.cpp)
   const sheet_detail::RowInfo* FindRow(int r) const {

@@ -296,6 +296,23 @@ void SheetPages::DrawGrid(Canvas& canvas, const PrintedPage& page) const {
   if (hx > 0)
     for (int i = 0; i < nr; ++i) heading(0, row(i), 0, ys[i], hx, ys[i + 1]);
 
+  // Borders before the texts, so that a text running on over one shows whole.
+  for (int i = 0; i < nr; ++i) {
+    for (int j = 0; j < nc; ++j) {
+      CellStyle st = sheet_.Style(col(j), row(i));
+      Rgb colour = settings_.color ? st.borderColor : kRgbBlack;
+      auto side = [&](BorderLine line, double x1, double y1, double x2, double y2) {
+        if (line == BorderLine::None) return;
+        canvas.SetPen(colour, PenFor(line));
+        canvas.Line(x1, y1, x2, y2);
+      };
+      side(st.borderLeft, xs[j], ys[i], xs[j], ys[i + 1]);
+      side(st.borderTop, xs[j], ys[i], xs[j + 1], ys[i]);
+      side(st.borderRight, xs[j + 1], ys[i], xs[j + 1], ys[i + 1]);
+      side(st.borderBottom, xs[j], ys[i + 1], xs[j + 1], ys[i + 1]);
+    }
+  }
+
   for (int i = 0; i < nr; ++i) {
     for (int j = 0; j < nc; ++j) {
       int c = col(j);
@@ -315,30 +332,55 @@ void SheetPages::DrawGrid(Canvas& canvas, const PrintedPage& page) const {
       }
       DrawCellText(canvas, c, r, xs[j], ys[i], xs[j + 1] - xs[j], ys[i + 1] - ys[i], clipLeft, clipRight, st);
     }
-  }
-  canvas.SetClip(0, 0, body.width / s, body.height / s);
-
-  for (int i = 0; i < nr; ++i) {
-    for (int j = 0; j < nc; ++j) {
-      CellStyle st = sheet_.Style(col(j), row(i));
-      Rgb colour = settings_.color ? st.borderColor : kRgbBlack;
-      auto side = [&](BorderLine line, double x1, double y1, double x2, double y2) {
-        if (line == BorderLine::None) return;
-        canvas.SetPen(colour, PenFor(line));
-        canvas.Line(x1, y1, x2, y2);
-      };
-      side(st.borderLeft, xs[j], ys[i], xs[j], ys[i + 1]);
-      side(st.borderTop, xs[j], ys[i], xs[j + 1], ys[i]);
-      side(st.borderRight, xs[j + 1], ys[i], xs[j + 1], ys[i + 1]);
-      side(st.borderBottom, xs[j], ys[i + 1], xs[j + 1], ys[i + 1]);
+    // A text of a column on an earlier (or later) page that runs on into this page's empty
+    // cells goes on here, as the grid shows it when scrolled.
+    if (sheet_.Overflow() && nc > 0) {
+      const int r = row(i);
+      int k = 0;
+      while (k < nc && sheet_.IsEmpty(col(k), r)) ++k;
+      double offset = 0;
+      for (int q = page.columnBegin - 1; k > 0 && q >= 0; --q) {
+        const auto& from = in.columns[static_cast<size_t>(q)];
+        offset += from.width;
+        if (sheet_.IsEmpty(from.column, r)) continue;
+        CellStyle st = sheet_.Style(from.column, r);
+        if (!settings_.color) st.foreColor = kRgbBlack;
+        if (RunsOnToward(from.column, r, st, true)) {
+          DrawCellText(canvas, from.column, r, xs[0] - offset, ys[i], from.width, ys[i + 1] - ys[i], xs[0], xs[k], st);
+        }
+        break;
+      }
+      int e = nc;
+      while (e > 0 && sheet_.IsEmpty(col(e - 1), r)) --e;
+      offset = 0;
+      for (size_t q = static_cast<size_t>(page.columnEnd); e < nc && q < in.columns.size(); ++q) {
+        const auto& from = in.columns[q];
+        if (!sheet_.IsEmpty(from.column, r)) {
+          CellStyle st = sheet_.Style(from.column, r);
+          if (!settings_.color) st.foreColor = kRgbBlack;
+          if (RunsOnToward(from.column, r, st, false)) {
+            DrawCellText(canvas, from.column, r, right + offset, ys[i], from.width, ys[i + 1] - ys[i], xs[e], right, st);
+          }
+          break;
+        }
+        offset += from.width;
+      }
     }
   }
+  canvas.SetClip(0, 0, body.width / s, body.height / s);
 
   if (settings_.border) {
     canvas.SetPen(kRgbBlack);
     canvas.SetFill(FillStyle::Transparent);
     canvas.Box(0, 0, right, bottom);
   }
+}
+
+bool SheetPages::RunsOnToward(int c, int r, const CellStyle& style, bool right) const {
+  if (style.multiLine || sheet_.Value(c, r).type == ValueType::Number) return false;
+  if (style.format.kind == CellKind::CheckBox || style.format.kind == CellKind::Picture) return false;
+  const HAlign align = style.hAlign == HAlign::General ? HAlign::Left : style.hAlign;
+  return right ? align != HAlign::Right : align != HAlign::Left;
 }
 
 void SheetPages::DrawCellText(Canvas& canvas, int c, int r, double x, double y, double w, double h,
@@ -394,8 +436,9 @@ void SheetPages::DrawCellText(Canvas& canvas, int c, int r, double x, double y, 
   // A left-aligned text runs on to the right, a right-aligned one to the left, a centred one both
   // ways; numbers stay in their cell.
   const bool runsOn = sheet_.Value(c, r).type != ValueType::Number;
-  double left = runsOn && align != HAlign::Left ? clipLeft : x;
-  double right = runsOn && align != HAlign::Right ? clipRight : x + w;
+  // A cell drawn from beside the page stays within the room it runs into on the page.
+  double left = std::max(runsOn && align != HAlign::Left ? clipLeft : x, clipLeft);
+  double right = std::min(runsOn && align != HAlign::Right ? clipRight : x + w, clipRight);
   canvas.SetClip(left, y, right, y + h);
   for (const std::string& line : lines) {
     double tw = canvas.TextWidth(line);

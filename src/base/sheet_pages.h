@@ -66,6 +66,8 @@ class SheetPages {
   void DrawGrid(Canvas& canvas, const PrintedPage& page) const;
   void DrawCellText(Canvas& canvas, int c, int r, double x, double y, double w, double h, double clipLeft,
                     double clipRight, const CellStyle& style) const;
+  // Whether the cell's text runs on to the right (or to the left) of it.
+  bool RunsOnToward(int c, int r, const CellStyle& style, bool right) const;
 
   const Sheet& sheet_;
   PrintSettings settings_;

@@ -43,6 +43,7 @@ void LayOutReportSheet(Sheet& sheet, const ReportSheetSpec& spec) {
   sheet.SetColCount(std::max(spec.cols, 0));
   sheet.SetFrozen(std::max(spec.frozenRows, 0), 0);
   sheet.SetOverflow(spec.overflow);
+  sheet.SetColsGrow(true);  // a report's widths are the least its columns take
   FontSpec font;
   font.name = kReportFontName;
   font.size = spec.fontSize;
@@ -103,7 +104,7 @@ void FitColumnsToTexts(Sheet& sheet, int c1, int c2, int r1, int r2, TrailingBla
       if (blanks == TrailingBlanks::Ignore) text.erase(text.find_last_not_of(' ') + 1);
       if (!text.empty()) need = std::max(need, measure.TextWidth(text, style.font) / unit + kPadChars);
     }
-    if (need > sheet.ColWidth(c)) sheet.SetColWidth(c, need);
+    if (need > sheet.ColWidthAsSet(c)) sheet.SetColWidth(c, need);
   }
 }
 

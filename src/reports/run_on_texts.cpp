@@ -22,9 +22,9 @@ void FitRunOnTexts(Sheet& sheet, int r1, int r2) {
       int end = c;  // the last column the text may run on into
       while (end < cols && sheet.IsEmpty(end + 1, r)) ++end;
       double room = 0;
-      for (int k = c; k <= end; ++k) room += sheet.ColWidth(k);
+      for (int k = c; k <= end; ++k) room += sheet.ColWidthAsSet(k);
       const double need = measure.TextWidth(text, style.font) / unit + kPadChars;
-      if (need > room) sheet.SetColWidth(end, sheet.ColWidth(end) + need - room);
+      if (need > room) sheet.SetColWidth(end, sheet.ColWidthAsSet(end) + need - room);
     }
   }
 }

@@ -15,6 +15,8 @@ namespace tavri {
 namespace {
 
 constexpr int kWhatIfCols = 6;
+// A footnote is a few words; the column grows for a longer one.
+constexpr double kFootnoteChars = 24;
 
 }  // namespace
 
@@ -35,6 +37,8 @@ void SetUpWhatIfGrid(const Session& s, Sheet& g) {
   g.SetColWidth(3, 10);
   g.SetFormat(Block::Cols(4, 5), CellFormat::Number(2));
   g.SetFormat(Block::Cols(6, 6), CellFormat::Text());
+  g.SetColWidth(6, kFootnoteChars);
+  g.SetColsGrow(true);
 }
 
 void ActivateWhatIf(const Session& s, WhatIfState& state, Sheet& spWhatIf) {

@@ -13,6 +13,9 @@ constexpr double kTwipsPerInch = 1440.0;
 // Shaped texts kept per font before the store starts again; a column rarely has more distinct
 // texts than this, and the store must not grow without end.
 constexpr size_t kShapedLimit = 1 << 16;
+// Design widths are read from the font set this many times larger and without hinting, where the
+// rounding to whole pixels no longer counts.
+constexpr double kPrintScale = 16;
 
 // Characters that numbers are written with: no kerning pair of the program's fonts joins two
 // of them, so a number's width is the sum of its characters' advances.
@@ -32,15 +35,21 @@ QtTextMeasure::QtTextMeasure(const QPaintDevice* device) : device_(device), dpi_
   if (dpi_ <= 0) dpi_ = 96;
 }
 
-QtTextMeasure::FontCache& QtTextMeasure::Cache(const FontSpec& font) const {
-  if (!cache_ || cachedFont_ != font) {
-    const QFont q = ToQFont(font);
-    cache_ = std::make_unique<FontCache>();
-    cache_->metrics = device_ ? std::make_unique<QFontMetricsF>(q, device_) : std::make_unique<QFontMetricsF>(q);
-    cache_->advance.fill(-1);
-    cachedFont_ = font;
+QtTextMeasure::FontCache& QtTextMeasure::Cache(const FontSpec& font, bool print) const {
+  std::unique_ptr<FontCache>& cache = print ? printCache_ : cache_;
+  std::optional<FontSpec>& cached = print ? cachedPrintFont_ : cachedFont_;
+  if (!cache || cached != font) {
+    QFont q = ToQFont(font);
+    if (print) {
+      q.setHintingPreference(QFont::PreferNoHinting);
+      q.setPointSizeF(q.pointSizeF() * kPrintScale);
+    }
+    cache = std::make_unique<FontCache>();
+    cache->metrics = device_ ? std::make_unique<QFontMetricsF>(q, device_) : std::make_unique<QFontMetricsF>(q);
+    cache->advance.fill(-1);
+    cached = font;
   }
-  return *cache_;
+  return *cache;
 }
 
 double QtTextMeasure::Shaped(FontCache& cache, std::string_view line) const {
@@ -54,20 +63,29 @@ double QtTextMeasure::Shaped(FontCache& cache, std::string_view line) const {
   return width;
 }
 
-double QtTextMeasure::TextWidth(std::string_view line, const FontSpec& font) const {
-  FontCache& cache = Cache(font);
+double QtTextMeasure::Pixels(FontCache& cache, std::string_view line) const {
   double sum = 0;
   for (unsigned char ch : line) {
-    if (!SumsItsAdvances(ch)) return Shaped(cache, line) * kTwipsPerInch / dpi_;
+    if (!SumsItsAdvances(ch)) return Shaped(cache, line);
     double& advance = cache.advance[ch];
     if (advance < 0) advance = cache.metrics->horizontalAdvance(QChar(ch));
     sum += advance;
   }
-  return sum * kTwipsPerInch / dpi_;
+  return sum;
+}
+
+double QtTextMeasure::TextWidth(std::string_view line, const FontSpec& font) const {
+  return Pixels(Cache(font, false), line) * kTwipsPerInch / dpi_;
+}
+
+double QtTextMeasure::PrintWidth(std::string_view line, const FontSpec& font) const {
+  // Two pixels more, for the rounding of column widths to whole twips and pixels, which adds up
+  // over the columns a text runs on across.
+  return (Pixels(Cache(font, true), line) / kPrintScale + 2) * kTwipsPerInch / dpi_;
 }
 
 double QtTextMeasure::LineHeight(const FontSpec& font) const {
-  return Cache(font).metrics->lineSpacing() * kTwipsPerInch / dpi_;
+  return Cache(font, false).metrics->lineSpacing() * kTwipsPerInch / dpi_;
 }
 
 double QtTextMeasure::CellMargin(bool heading) const {

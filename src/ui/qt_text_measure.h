@@ -24,6 +24,7 @@ class QtTextMeasure : public TextMeasure {
   explicit QtTextMeasure(const QPaintDevice* device = nullptr);
 
   double TextWidth(std::string_view line, const FontSpec& font) const override;
+  double PrintWidth(std::string_view line, const FontSpec& font) const override;
   double LineHeight(const FontSpec& font) const override;
   double CellMargin(bool heading) const override;
   // The pixels a view puts beside the text of a cell and of a heading, both sides together.
@@ -38,8 +39,11 @@ class QtTextMeasure : public TextMeasure {
     // Whole texts Qt has shaped, for those the table cannot sum.
     std::unordered_map<std::string, double> shaped;
   };
-  FontCache& Cache(const FontSpec& font) const;
+  // The screen's metrics, or the design widths for paper (print).
+  FontCache& Cache(const FontSpec& font, bool print) const;
   double Shaped(FontCache& cache, std::string_view line) const;
+  // The line's width in the cache's pixels.
+  double Pixels(FontCache& cache, std::string_view line) const;
 
   const QPaintDevice* device_;
   double dpi_;
@@ -48,6 +52,8 @@ class QtTextMeasure : public TextMeasure {
   // Fitting a column measures every cell of it, nearly always in one font.
   mutable std::optional<FontSpec> cachedFont_;
   mutable std::unique_ptr<FontCache> cache_;
+  mutable std::optional<FontSpec> cachedPrintFont_;
+  mutable std::unique_ptr<FontCache> printCache_;
 };
 
 }  // namespace tavri

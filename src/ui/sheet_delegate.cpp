@@ -12,6 +12,8 @@
 #include <QRegularExpressionValidator>
 #include <QStyleOptionButton>
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "ui/sheet_view.h"
 
@@ -179,29 +181,40 @@ void SheetDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
   p->fillRect(cell, ToQColor(look.style.backColor));
   if (option.state & QStyle::State_Selected) p->fillRect(cell, QColor(kSelectionTint.r, kSelectionTint.g, kSelectionTint.b, kSelectionAlpha));
 
-  // How far right of this cell a text runs on, to leave out the grid line it crosses.
+  // How far right of this cell a text runs on, to leave out the grid line it crosses. The texts
+  // are drawn last, over the grid lines, borders and the active cell's frame, so a text that runs
+  // on shows whole.
   int textRight = cell.right();
+  int textLeft = cell.left();
   bool crossedFromRight = false;
+  std::vector<std::function<void()>> texts;
   if (look.style.format.kind == CellKind::CheckBox) {
     DrawCheckBox(p, table, look, cell);
   } else if (look.style.format.kind == CellKind::Picture) {
     if (const SheetPicture* picture = sheet.Picture(c, r)) DrawPicture(p, *picture, cell);
   } else if (!look.text.empty()) {
-    p->setFont(ToQFont(look.style.font));
+    const QFont font = ToQFont(look.style.font);
     if (look.style.multiLine) {
-      p->setPen(ToQColor(look.style.foreColor));
       int flags = static_cast<int>(VFlag(look.style.vAlign)) | Qt::TextWordWrap;
       switch (Effective(look)) {
         case HAlign::Right: flags |= Qt::AlignRight; break;
         case HAlign::Center: flags |= Qt::AlignHCenter; break;
         default: flags |= Qt::AlignLeft; break;
       }
-      p->drawText(cell.adjusted(kCellTextPad, 1, -kCellTextPad - 1, -1), flags, Lines(look.text));
+      texts.push_back([p, look, font, flags, cell] {
+        p->setFont(font);
+        p->setPen(ToQColor(look.style.foreColor));
+        p->drawText(cell.adjusted(kCellTextPad, 1, -kCellTextPad - 1, -1), flags, Lines(look.text));
+      });
     } else {
       const QString text = OneLine(look.text);
-      const TextSpan span = PlaceText(text, p->fontMetrics(), cell, Effective(look));
-      DrawOneLine(p, look, text, span, cell);
+      const TextSpan span = PlaceText(text, QFontMetrics(font, p->device()), cell, Effective(look));
+      texts.push_back([p, look, font, text, span, cell] {
+        p->setFont(font);
+        DrawOneLine(p, look, text, span, cell);
+      });
       if (sheet.Overflow() && RunsRight(look)) textRight = span.x + span.width;
+      if (sheet.Overflow() && RunsLeft(look)) textLeft = std::min(textLeft, span.x);
     }
   } else if (sheet.Overflow()) {
     // An empty cell shows the parts of texts that run on from the nearest filled cells on either
@@ -210,11 +223,16 @@ void SheetDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
       const CellLook& from = table->Look(cc, r);
       if (!(fromLeft ? RunsRight(from) : RunsLeft(from))) return;
       const QRect fromCell = table->visualRect(index.siblingAtColumn(cc - 1));
-      p->setFont(ToQFont(from.style.font));
+      const QFont font = ToQFont(from.style.font);
       const QString text = OneLine(from.text);
-      const TextSpan span = PlaceText(text, p->fontMetrics(), fromCell, Effective(from));
+      const TextSpan span = PlaceText(text, QFontMetrics(font, p->device()), fromCell, Effective(from));
       if (fromLeft ? span.x + span.width <= cell.left() : span.x > cell.right()) return;
-      DrawOneLine(p, from, text, span, QRect(fromCell.left(), cell.top(), fromCell.width(), cell.height()));
+      const QRect box(fromCell.left(), cell.top(), fromCell.width(), cell.height());
+      texts.push_back([p, from, font, text, span, box] {
+        p->setFont(font);
+        DrawOneLine(p, from, text, span, box);
+      });
+      textLeft = std::min(textLeft, span.x);
       if (fromLeft) {
         textRight = std::max(textRight, span.x + span.width);
       } else {
@@ -253,8 +271,14 @@ void SheetDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
     pen.setJoinStyle(Qt::MiterJoin);
     p->setPen(pen);
     p->setBrush(Qt::NoBrush);
-    p->drawRect(QRectF(cell).adjusted(1, 1, -1, -1));
+    // The frame leaves open a side that a text runs on through, so the text reads whole.
+    const QRectF frame = QRectF(cell).adjusted(1, 1, -1, -1);
+    p->drawLine(frame.topLeft(), frame.topRight());
+    p->drawLine(frame.bottomLeft(), frame.bottomRight());
+    if (textLeft >= cell.left()) p->drawLine(frame.topLeft(), frame.bottomLeft());
+    if (!crossedFromRight && textRight <= cell.right()) p->drawLine(frame.topRight(), frame.bottomRight());
   }
+  for (const auto& draw : texts) draw();
   p->restore();
 }
 

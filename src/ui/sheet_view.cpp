@@ -371,7 +371,8 @@ void SheetView::ScheduleSync() {
 void SheetView::SyncNow() {
   syncPending_ = false;
   if (sheetGone_) return;
-  if (layoutPending_) ApplyLayout();
+  // Where columns grow to their texts, new texts may widen them.
+  if (layoutPending_ || (contentPending_ && sheet_.ColsGrow())) ApplyLayout();
   if (contentPending_) {
     contentPending_ = false;
     ForEachTable([](SheetTable* t) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace tavri {
 namespace {
@@ -569,6 +570,56 @@ TEST(SheetPictures, FitPictureStretchesKeepingProportionsAndCentres) {
     EXPECT_DOUBLE_EQ(got.x2, c.want.x2);
     EXPECT_DOUBLE_EQ(got.y2, c.want.y2);
   }
+}
+
+}  // namespace
+}  // namespace tavri
+
+namespace tavri {
+namespace {
+
+// With growing columns (the core's measure: a character is one unit, no margin), a figure widens
+// its own column; a text that runs on widens the last empty cell it runs into (the one before a
+// filled neighbour, or the sheet's last); the widths set stay as they were.
+TEST(SheetGrowingColumns, NoTextShowsCut) {
+  Sheet sheet(5, 4);
+  for (int c = 1; c <= 5; ++c) sheet.SetColWidth(c, 4);
+  sheet.SetColsGrow(true);
+  sheet.SetOverflow(true);
+  sheet.SetFormat(Block::Cell(2, 1), CellFormat::Number(6));
+  sheet.SetNumber(2, 1, -89.788391);                // "-89.788391": 10 characters
+  sheet.SetText(1, 2, "A TITLE OF 25 CHARACTERS!");  // runs on over columns 2 to 5: room enough
+  sheet.SetText(1, 3, "LEFT OF A FILLED ONE");       // 20, stopped by column 3
+  sheet.SetText(3, 3, "x");
+  sheet.SetText(5, 4, "RIGHT ALIGNED");  // 13, runs left over the empty row
+  sheet.SetHAlign(Block::Cell(5, 4), HAlign::Right);
+  const auto widths = [&sheet] {
+    std::vector<double> w;
+    for (int c = 1; c <= 5; ++c) w.push_back(sheet.ColWidth(c));
+    return w;
+  };
+  // Column 2: 10 for the figure, then 6 more so that row 3's text has 4 + 16 = 20.
+  EXPECT_EQ(widths(), (std::vector<double>{4, 16, 4, 4, 4}));
+  for (int c = 1; c <= 5; ++c) EXPECT_DOUBLE_EQ(sheet.ColWidthAsSet(c), 4) << c;
+  EXPECT_EQ(sheet.ColWidthTwips(2), std::lround(16 * sheet.CharUnitTwips()));
+
+  // Where texts do not run on, each widens its own column; a hidden column stays as set.
+  sheet.SetOverflow(false);
+  EXPECT_EQ(widths(), (std::vector<double>{25, 10, 4, 4, 13}));
+  sheet.SetColHidden(1, true);
+  EXPECT_DOUBLE_EQ(sheet.ColWidth(1), 4);
+  // A run-on text reaching the sheet's last column widens that one.
+  sheet.SetColHidden(1, false);
+  sheet.SetOverflow(true);
+  sheet.SetText(4, 1, "TEN CHARS!");
+  sheet.SetText(5, 4, "");
+  EXPECT_DOUBLE_EQ(sheet.ColWidth(5), 6);  // 4 + 6 = 10
+  // Cleared, the sheet shows its widths as set again; off, nothing grows.
+  sheet.ClearAll();
+  EXPECT_EQ(widths(), (std::vector<double>{4, 4, 4, 4, 4}));
+  sheet.SetColsGrow(false);
+  sheet.SetNumber(2, 2, 123456789);
+  EXPECT_DOUBLE_EQ(sheet.ColWidth(2), 4);
 }
 
 }  // namespace

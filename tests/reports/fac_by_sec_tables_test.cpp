@@ -48,7 +48,11 @@ TEST_F(FacBySecTables, OneSectorAndOneFacilityFrame) {
     EXPECT_EQ(R().FrozenRows(), t.frozenRows) << t.code;
     EXPECT_EQ(R().FrozenCols(), 1) << t.code;
     const double widths[] = {7, 2, 9, 2, 9};
-    for (int c = 1; c <= R().ColCount(); ++c) EXPECT_DOUBLE_EQ(R().ColWidth(c), widths[c - 1]) << t.code << c;
+    // The layout's widths; the title reaching the sheet's last column widens that one.
+    for (int c = 1; c <= R().ColCount(); ++c) {
+      EXPECT_DOUBLE_EQ(R().ColWidthAsSet(c), widths[c - 1]) << t.code << c;
+      EXPECT_GE(R().ColWidth(c), widths[c - 1]) << t.code << c;
+    }
     const int titleCol = t.totalsColumn ? 4 : 1;  // the distance table has no fourth column here
     EXPECT_EQ(R().DisplayText(titleCol, 1), t.title);
     EXPECT_TRUE(R().Style(titleCol, 1).font.bold);

@@ -99,7 +99,9 @@ std::string DumpSheet(const Sheet& sheet) {
   out << "grid lines " << (sheet.GridLines() ? "on" : "off") << ", overflow " << (sheet.Overflow() ? "on" : "off")
       << ", print " << OrientationName(sheet.Print().orientation) << "\n";
   out << "font " << FontText(sheetFont) << (sheetFont.bold ? " bold" : "") << "\n";
-  out << "widths " << Runs(cols, [&](int c) { return Num(sheet.ColWidth(c)); }) << "\n";
+  // The widths the layout set: what the texts widen them to depends on the measure (see the
+  // report widths tests).
+  out << "widths " << Runs(cols, [&](int c) { return Num(sheet.ColWidthAsSet(c)); }) << "\n";
   std::string hidden;
   for (int c = 1; c <= cols; ++c)
     if (sheet.ColHidden(c)) hidden += " " + std::to_string(c);

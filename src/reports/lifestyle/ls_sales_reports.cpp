@@ -80,8 +80,8 @@ void FitFacilityPairHeadings(Sheet& sheet, int facilities) {
     name.erase(name.find_last_not_of(' ') + 1);
     if (name.empty()) continue;
     const double need = measure.TextWidth(name, sheet.Style(c, 4).font) / unit + 0.5;
-    const double have = sheet.ColWidth(c) + sheet.ColWidth(c + 1);
-    if (need > have) sheet.SetColWidth(c, sheet.ColWidth(c) + need - have);
+    const double have = sheet.ColWidthAsSet(c) + sheet.ColWidthAsSet(c + 1);
+    if (need > have) sheet.SetColWidth(c, sheet.ColWidthAsSet(c) + need - have);
   }
 }
 
