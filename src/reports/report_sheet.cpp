@@ -52,6 +52,9 @@ void LayOutReportSheet(Sheet& sheet, const ReportSheetSpec& spec) {
   for (int c = 1; c <= spec.cols && c <= static_cast<int>(spec.widths.size()); ++c) {
     sheet.SetColWidth(c, spec.widths[static_cast<size_t>(c - 1)]);
   }
+  // A new report opens at its top left, wherever the last one was left.
+  if (sheet.RowCount() > 0 && sheet.ColCount() > 0) sheet.SetActiveCell(1, 1);
+  sheet.ScrollIntoView(1, 1);
 }
 
 void BeginReportSheet(Sheet& sheet, ReportWindow& window, const ReportSheetSpec& spec) {

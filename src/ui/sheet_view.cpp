@@ -887,8 +887,12 @@ void SheetView::PlaceFrozenPanes() {
 
 void SheetView::scrollTo(const QModelIndex& index, ScrollHint) {
   if (!index.isValid()) return;
-  // Frozen rows and columns are always in view; the others must come out from under them.
+  // Frozen rows and columns are always in view; the others must come out from under them. A cell
+  // of the frozen rows or columns brings the body back to its start, as Ctrl+Home and PageUp into
+  // them expect (a click leaves the body where it is).
   const int row = index.row();
+  if (row < FrozenRows() && !mousePressing_) verticalScrollBar()->setValue(0);
+  if (index.column() < FrozenCols() && !mousePressing_) horizontalScrollBar()->setValue(0);
   if (row >= FrozenRows() && !isRowHidden(row)) {
     QScrollBar* bar = verticalScrollBar();
     const int pos = verticalHeader()->sectionPosition(row);

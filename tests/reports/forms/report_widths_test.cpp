@@ -1,6 +1,6 @@
 // Every report, on the sample market and on a market of negative coordinates and wide figures:
 // no text of the Report grid is wider than the room the grid gives it on screen, nor than the
-// room the printed page gives it.
+// room the printed page gives it; and a new report opens at its top left.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -388,6 +388,50 @@ TEST_F(ReportWidths, NoTextOfAnyReportShowsCutOnTheSampleMarket) {
 TEST_F(ReportWidths, NoTextShowsCutWithNegativeCoordinatesAndWideFigures) {
   Load(true);
   CheckEveryReport();
+}
+
+TEST_F(ReportWidths, ANewReportOpensAtItsTopLeft) {
+  Load(false);
+  SheetView view(grids.spReport);
+  view.resize(600, 300);
+  view.show();
+  ReportContext ctx = LenientContext();
+  MnuRptCompInfoMK(ctx);
+  QApplication::processEvents();
+  view.SyncNow();
+  // Scrolled to the end and right, as a user reading the last rows leaves it.
+  grids.spReport.UserMoveTo(grids.spReport.ColCount(), grids.spReport.RowCount());
+  QApplication::processEvents();
+  ASSERT_GT(view.verticalScrollBar()->value(), 0);
+  ASSERT_GT(view.horizontalScrollBar()->value(), 0);
+
+  ReportContext next = LenientContext();
+  MnuRptCompInfoName(next);
+  QApplication::processEvents();
+  view.SyncNow();
+  EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+  EXPECT_EQ(view.horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(grids.spReport.ActiveRow(), 1);
+  EXPECT_EQ(grids.spReport.ActiveCol(), 1);
+
+  // Ctrl+Home from the body's end, and PageUp from its middle into the frozen rows, bring the
+  // body back to its first row.
+  grids.spReport.UserMoveTo(3, grids.spReport.RowCount());
+  QApplication::processEvents();
+  ASSERT_GT(view.verticalScrollBar()->value(), 0);
+  view.setFocus();
+  QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+  QApplication::sendEvent(&view, &home);
+  QApplication::processEvents();
+  EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+  EXPECT_EQ(view.horizontalScrollBar()->value(), 0);
+
+  grids.spReport.UserMoveTo(1, grids.spReport.FrozenRows() + 3);
+  QApplication::processEvents();
+  QKeyEvent pageUp(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+  QApplication::sendEvent(&view, &pageUp);
+  QApplication::processEvents();
+  EXPECT_EQ(view.verticalScrollBar()->value(), 0);
 }
 
 }  // namespace
