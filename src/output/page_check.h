@@ -23,11 +23,30 @@ struct PageCount {
 // fits warns when its pages times 1.3 pass the limit.
 PageCount CountReportPages(int maxFIPages, const std::function<int(int)>& nextPageTop);
 
-enum class PageCheckOutcome { Go, Exceeded, Cancelled };
+// Stopped: the user stopped at the wide lines.
+enum class PageCheckOutcome { Go, Exceeded, Cancelled, Stopped };
+
+// The lines of the document wider than the printable width of its page, and the set-up that
+// would hold them all: landscape in the present font, or else the largest font size (in half
+// points, not below kLeastFitPoints) that holds them in landscape; none when nothing would.
+inline constexpr float kLeastFitPoints = 6;
+struct PageWidthCheck {
+  int wideLines = 0;
+  int lines = 0;
+  bool landscape = false;  // the set-up proposed turns the page
+  float fontSize = 0;      // the font size proposed; 0 keeps the present one
+  bool holds = false;      // a set-up was found
+};
+PageWidthCheck CheckPageWidth(Sheet& spFormat);
+// The message that tells of the wide lines and the set-up that would hold them.
+std::string PageWidthText(const PageWidthCheck& check);
+inline constexpr std::string_view kPageWidthTitle = "Lines wider than the page";
 
 // The check on the document's printed pages (FormatReportPages: its print settings, header and
-// footer codes, row heights and paper) with its messages: the refusal, the OK/Cancel warning, then the advice on page breaks. The caller
-// hides its windows on Exceeded and Cancelled.
+// footer codes, row heights and paper) with its messages: lines wider than the page first (Yes
+// takes the set-up proposed, No prints as it stands, Cancel stops), then the refusal, the
+// OK/Cancel warning, then the advice on page breaks. The caller hides its windows on every outcome
+// but Go.
 PageCheckOutcome RunPageCheck(Ui& ui, Sheet& spFormat, int maxFIPages);
 
 std::string PageLimitText(int maxFIPages);

@@ -113,5 +113,71 @@ TEST_F(PageCheckOnGrid, RefusesAReportOfTheLimitOrMore) {
   }
 }
 
+// Lines wider than the printable width: the check counts them and proposes the set-up that holds
+// them; Yes takes it, No prints as it stands, Cancel stops. The core measure gives a 10-point
+// character 100 twips: Letter portrait holds 108 of them, landscape 144.
+TEST_F(PageCheckOnGrid, TellsOfLinesWiderThanThePage) {
+  struct Case {
+    int chars;             // of the wide lines
+    Answer answer;
+    bool landscape;        // proposed
+    float fontSize;        // proposed; 0 keeps the font
+    PageCheckOutcome outcome;
+  };
+  const std::vector<Case> cases = {
+      {120, Answer::Yes, true, 0, PageCheckOutcome::Go},
+      {120, Answer::No, true, 0, PageCheckOutcome::Go},
+      {120, Answer::Cancel, true, 0, PageCheckOutcome::Stopped},
+      {150, Answer::Yes, true, 9.5f, PageCheckOutcome::Go},
+  };
+  for (const Case& c : cases) {
+    FormatReportDoc wide;
+    Sheet& g = wide.Load();
+    std::vector<std::string> lines(40, std::string(100, 'x'));
+    for (int i = 0; i < 40; i += 4) lines[static_cast<size_t>(i)] = std::string(static_cast<size_t>(c.chars), 'w');
+    SetReportRows(g, lines);
+    g.SetFontSize(Block::Cols(1, 1), 10);
+    const float size = 10;
+
+    const PageWidthCheck check = CheckPageWidth(g);
+    EXPECT_EQ(check.wideLines, 10);
+    EXPECT_EQ(check.lines, 40);
+    EXPECT_EQ(check.landscape, c.landscape);
+    EXPECT_EQ(check.fontSize, c.fontSize);
+    EXPECT_TRUE(check.holds);
+
+    ScriptedUi answers;
+    answers.Answer(c.answer).Answer(Answer::OK);
+    EXPECT_EQ(RunPageCheck(answers, g, 200), c.outcome) << c.chars;
+    ASSERT_GE(answers.boxes.size(), 1u);
+    EXPECT_EQ(answers.boxes[0].title, "Lines wider than the page");
+    EXPECT_EQ(answers.boxes[0].buttons, MsgButtons::YesNoCancel);
+    const std::string setUp = c.fontSize > 0 ? "Landscape with a font size of 9.5" : "Landscape";
+    EXPECT_EQ(answers.boxes[0].text,
+              "10 of 40 lines are wider than the printable width of the page and would be cut at its right edge.\r\r" +
+                  setUp + " would hold them.\r\rPress Yes to print that way, No to print as it stands, Cancel to stop.");
+    const bool taken = c.answer == Answer::Yes;
+    EXPECT_EQ(g.Print().orientation == PrintOrientation::Landscape, taken) << c.chars;
+    EXPECT_EQ(g.Style(1, 5).font.size, taken && c.fontSize > 0 ? c.fontSize : size) << c.chars;
+    // Taken, the set-up holds every line: the check finds none wider any more.
+    if (taken) {
+      EXPECT_EQ(CheckPageWidth(g).wideLines, 0);
+    }
+  }
+
+  // Too wide for any readable font: printing as it stands stays possible.
+  FormatReportDoc huge;
+  Sheet& g = huge.Load();
+  SetReportRows(g, {std::string(300, 'w'), "short"});
+  const PageWidthCheck check = CheckPageWidth(g);
+  EXPECT_FALSE(check.holds);
+  ScriptedUi ok;
+  ok.Answer(Answer::OK).Answer(Answer::OK);
+  EXPECT_EQ(RunPageCheck(ok, g, 200), PageCheckOutcome::Go);
+  EXPECT_EQ(ok.boxes[0].buttons, MsgButtons::OKCancel);
+  EXPECT_NE(ok.boxes[0].text.find("No page set-up holds them"), std::string::npos);
+  EXPECT_EQ(g.Print().orientation, PrintOrientation::Portrait);
+}
+
 }  // namespace
 }  // namespace tavri

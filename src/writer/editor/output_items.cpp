@@ -33,7 +33,8 @@ void LeaveForMainWindow(FICommandContext& c, bool toPageLimit) {
 bool PassPageCheck(FICommandContext& c, Sheet& spFormat) {
   switch (RunPageCheck(c.ui, spFormat, c.s.model.Header.MaxFIPages)) {
     case PageCheckOutcome::Go: return true;
-    case PageCheckOutcome::Exceeded: LeaveForMainWindow(c, false); return false;
+    case PageCheckOutcome::Exceeded:
+    case PageCheckOutcome::Stopped: LeaveForMainWindow(c, false); return false;
     case PageCheckOutcome::Cancelled: LeaveForMainWindow(c, true); return false;
   }
   return false;
