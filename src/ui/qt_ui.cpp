@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -35,6 +37,16 @@ bool CanOwnDialogs(const QWidget* w) {
   const Qt::WindowType type = w->windowType();
   return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
          !w->testAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+// What a title bar takes beside its text: the window's icon and its three buttons, with margins.
+constexpr int kTitleBarExtraPx = 140;
+
+// The width a dialog needs for its whole title to show: prompts put the allowed range or the
+// current value there.
+int TitleWidth(const QWidget& dialog) {
+  const QFont font = QApplication::font("QWorkspaceTitleBar");
+  return QFontMetrics(font).horizontalAdvance(dialog.windowTitle()) * 11 / 10 + kTitleBarExtraPx;
 }
 }  // namespace
 
@@ -62,6 +74,27 @@ QWidget* QtUi::DialogOwner() {
   if (!CanOwnDialogs(owner)) owner = parent_;
   lastOwner_ = owner;
   return owner;
+}
+
+void WidenToTitle(QDialog& dialog) {
+  const int need = TitleWidth(dialog);
+  if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+    // A message box sizes itself to its text and ignores a minimum width; a spacer row holds it open.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+      grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                    grid->columnCount());
+    }
+    return;
+  }
+  // An input dialog lays itself out when first sized, and its layout then holds the dialog to
+  // what the layout needs: the width goes into the layout.
+  (void)dialog.sizeHint();
+  if (auto* box = qobject_cast<QBoxLayout*>(dialog.layout())) {
+    const QMargins m = box->contentsMargins();
+    box->addSpacerItem(new QSpacerItem(need - m.left() - m.right(), 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    return;
+  }
+  dialog.setMinimumWidth(std::max(dialog.minimumWidth(), need));
 }
 
 QString ToQt(const std::string& s) {
@@ -120,6 +153,7 @@ Answer QtUi::MsgBox(const std::string& text, MsgStyle style, const std::string& 
   box.setStandardButtons(mask);
   size_t def = static_cast<size_t>(std::max(1, style.defaultButton)) - 1;
   if (def < buttons.size()) box.setDefaultButton(buttons[def].first);
+  WidenToTitle(box);
   QApplication::setOverrideCursor(Qt::ArrowCursor);
   int r = box.exec();
   QApplication::restoreOverrideCursor();
@@ -133,12 +167,13 @@ Answer QtUi::MsgBox(const std::string& text, MsgStyle style, const std::string& 
 
 std::optional<std::string> QtUi::InputBox(const std::string& prompt, const std::string& title,
                                           const std::string& defaultText, InputPlacement placement) {
+  QInputDialog dialog(DialogOwner());
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setWindowTitle(title.empty() ? QString(kProgramName) : ToQt(title));
+  dialog.setLabelText(ToQt(prompt));
+  dialog.setTextValue(ToQt(defaultText));
+  WidenToTitle(dialog);
   if (placement == InputPlacement::HalfWindowDown) {
-    QInputDialog dialog(DialogOwner());
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setWindowTitle(title.empty() ? QString(kProgramName) : ToQt(title));
-    dialog.setLabelText(ToQt(prompt));
-    dialog.setTextValue(ToQt(defaultText));
     dialog.adjustSize();
     // Measured now: the window may have been resized since the last prompt.
     QWidget* main = parent_ ? parent_->window() : nullptr;
@@ -146,14 +181,9 @@ std::optional<std::string> QtUi::InputBox(const std::string& prompt, const std::
     const QRect area = screen ? screen->geometry() : QRect();
     const int top = area.top() + (main ? main->frameGeometry().height() / 2 : 0);
     dialog.move(area.left() + (area.width() - dialog.width()) / 2, top);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return FromQt(dialog.textValue());
   }
-  bool ok = false;
-  QString r = QInputDialog::getText(DialogOwner(), title.empty() ? QString(kProgramName) : ToQt(title), ToQt(prompt),
-                                    QLineEdit::Normal, ToQt(defaultText), &ok);
-  if (!ok) return std::nullopt;
-  return FromQt(r);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return FromQt(dialog.textValue());
 }
 
 std::optional<std::string> QtUi::FileDialog(const FileDialogRequest& rq) {
@@ -204,7 +234,13 @@ std::optional<FileChoice> QtUi::FileDialogChoice(const FileDialogRequest& rq) {
 }
 
 std::optional<std::string> QtUi::FolderDialog(const std::string& title, const std::string& start) {
-  QString r = QFileDialog::getExistingDirectory(DialogOwner(), ToQt(title), ToQt(start));
+  // The titles say "click on save": the button says so too.
+  QFileDialog dialog(DialogOwner(), ToQt(title), ToQt(start));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Save"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString r = dialog.selectedFiles().front();
   if (r.isEmpty()) return std::nullopt;
   return FromQt(r);
 }

@@ -6,6 +6,7 @@
 
 #include "base/ui.h"
 
+class QDialog;
 class QObject;
 class QProgressDialog;
 class QWidget;
@@ -17,6 +18,8 @@ QString ToQt(const std::string& s);
 std::string FromQt(const QString& s);
 // "Model (*.bal)|*.bal|All (*.*)|*.*" -> "Model (*.bal);;All (*.*)"
 QString QtFilter(const std::string& systemFilter, int filterIndex, QString* selected);
+// Makes a message or input box at least as wide as its title bar needs to show the title whole.
+void WidenToTitle(QDialog& dialog);
 
 // The program's window that asks for a dialog now: an open dialog of the program, else the active
 // window; null when no window of the program can own one (none active, or a menu, tip or splash).

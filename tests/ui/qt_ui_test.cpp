@@ -203,6 +203,49 @@ TEST(QtUiProgress, AModalBarWhoseCancelTheWorkSeesAndWhichEndsWithIt) {
   ui.SetProgress(-1);
 }
 
+// The title carries what the user must know (the allowed range, the current value): the boxes
+// are at least as wide as their whole title.
+TEST(QtUiBoxes, AreAtLeastAsWideAsTheirTitle) {
+  QtUi ui;
+  const std::string title = "Facility zoom factor, a number from .1 to 20";
+  const int titleWidth = QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromStdString(title));
+  int shown = 0;
+  WhenShown<QMessageBox>([&](QMessageBox& box) {
+    ++shown;
+    EXPECT_GT(box.width(), titleWidth);
+    box.accept();
+  });
+  ui.MsgBox("Zoom?", MsgStyle(MsgButtons::OK), title);
+  WhenShown<QInputDialog>([&](QInputDialog& box) {
+    ++shown;
+    EXPECT_GT(box.width(), titleWidth);
+    EXPECT_EQ(box.windowTitle().toStdString(), title);
+    box.reject();
+  });
+  EXPECT_FALSE(ui.InputBox("Zoom?", title, "5").has_value());
+  WhenShown<QInputDialog>([&](QInputDialog& box) {
+    ++shown;
+    EXPECT_GT(box.width(), titleWidth);
+    box.reject();
+  });
+  EXPECT_FALSE(ui.InputBox("Zoom?", title, "5", InputPlacement::HalfWindowDown).has_value());
+  EXPECT_EQ(shown, 3);
+}
+
+// The folder chooser's title says "click on save": its button says Save.
+TEST(QtUiFolderDialog, TheButtonReadsAsTheTitleSays) {
+  QtUi ui;
+  bool seen = false;
+  WhenFileDialogShows([&](QFileDialog& d) {
+    seen = true;
+    EXPECT_EQ(d.labelText(QFileDialog::Accept), "Save");
+    EXPECT_EQ(d.fileMode(), QFileDialog::Directory);
+    d.reject();
+  });
+  EXPECT_FALSE(ui.FolderDialog("Choose the directory you want and click on save", QDir::tempPath().toStdString()));
+  EXPECT_TRUE(seen);
+}
+
 }  // namespace
 }  // namespace tavri
 
