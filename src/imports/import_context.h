@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "model/save_as_file_name.h"  // DefaultDataFolder, where the import and export dialogs start
+
 namespace tavri {
 
 struct Session;
@@ -34,8 +36,5 @@ bool ImportCommitLastEdit(ImportContext& c);
 // description.
 std::string ImportErrorText(const std::string& label, int number, const std::string& source,
                             const std::string& description);
-
-// The default data folder of the system settings, trimmed; empty when blank.
-std::string DefaultDataFolder(const Session& s);
 
 }  // namespace tavri

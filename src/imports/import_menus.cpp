@@ -45,8 +45,5 @@ std::string ImportErrorText(const std::string& label, int number, const std::str
          description;
 }
 
-std::string DefaultDataFolder(const Session& s) {
-  return Trim(CutAtNul(s.sys.SysSettings.DefaultFilePath.str()));
-}
 
 }  // namespace tavri

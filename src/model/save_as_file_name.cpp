@@ -2,6 +2,7 @@
 
 #include "base/codec.h"
 #include "base/file_helpers.h"
+#include "base/paths.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
 #include "session/session.h"
@@ -23,12 +24,19 @@ std::string SaveAsFilter(int16_t kind, const std::string& modelKind) {
   }
 }
 
+std::string DefaultDataFolder(const Session& s) {
+  const std::string set = Trim(CutAtNul(s.sys.SysSettings.DefaultFilePath.str()));
+  if (!set.empty()) return set;
+  const std::string model = Trim(s.run.ModelPath);
+  return model.empty() ? std::string() : FolderOf(model);
+}
+
 std::string GetSaveAsFileName(const Session& s, Ui& ui, int16_t kind, const std::string& fileName) {
   FileDialogRequest rq;
   rq.kind = FileDialogKind::Save;
   rq.filter = SaveAsFilter(kind, s.run.ModelKind);
   rq.filterIndex = kind == kSaveAsModel ? 2 : 1;
-  rq.initialFolder = Trim(s.sys.SysSettings.DefaultFilePath.str());
+  rq.initialFolder = DefaultDataFolder(s);
   if (kind == kSaveAsModel && !Trim(s.run.ModelPath).empty()) rq.initialFolder = Trim(s.run.ModelPath);
   rq.fileName = fileName;
   const std::optional<std::string> chosen = ui.FileDialog(rq);

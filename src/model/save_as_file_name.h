@@ -18,6 +18,10 @@ inline constexpr int16_t kSaveAsDBase = 3;
 inline constexpr int16_t kSaveAsText = 4;
 inline constexpr int16_t kSaveAsBalance = 5;
 
+// Where file dialogs start: the system settings' Default File Path, or when that is blank the
+// folder of the model in memory (empty when neither is known).
+std::string DefaultDataFolder(const Session& s);
+
 // The dialog's filter for a kind; empty for a kind it does not know.
 std::string SaveAsFilter(int16_t kind, const std::string& modelKind);
 

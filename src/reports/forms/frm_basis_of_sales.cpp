@@ -57,10 +57,10 @@ FrmBasisOfSales::FrmBasisOfSales(Session& s, Ui& ui, bool allowClosedStudy, QWid
   g->addWidget(txtRelate_, 2, 1, 1, 2);
   ok_ = new QPushButton("OK", this);
   ok_->setObjectName("CmdOK");
-  ok_->setAutoDefault(false);
+  // Enter presses the button that has the focus, else this one.
+  ok_->setDefault(true);
   auto* cancel = new QPushButton("Cancel", this);
   cancel->setObjectName("cmdCancel");
-  cancel->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(ok_);
@@ -86,7 +86,7 @@ bool FrmBasisOfSales::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      // Enter walks the boxes down to OK; it never presses it.
+      // Enter in a box walks the boxes down to OK; on OK it presses it.
       if (watched == txtFacil_) txtReplace_->setFocus(Qt::TabFocusReason);
       else if (watched == txtReplace_) txtRelate_->setFocus(Qt::TabFocusReason);
       else if (watched == txtRelate_) ok_->setFocus(Qt::TabFocusReason);

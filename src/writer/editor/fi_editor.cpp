@@ -7,6 +7,7 @@
 #include "base/paths.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
+#include "model/save_as_file_name.h"
 #include "session/session.h"
 #include "writer/editor/fi_file.h"
 #include "writer/text/report_text.h"
@@ -44,7 +45,7 @@ void SetUpFIGrid(FIEditor& ed) {
   g.SetFormat(Block::Cols(1, 1), CellFormat::Text(ed.RowChars()));
 }
 
-std::string WriterFolder(const Session& s) { return Trim(CutAtNul(s.sys.SysSettings.DefaultFilePath.str())); }
+std::string WriterFolder(const Session& s) { return DefaultDataFolder(s); }
 
 std::string FIFileError(const std::string& path, const RuntimeError& e) { return ErrorMessage(" FI file " + path, e); }
 

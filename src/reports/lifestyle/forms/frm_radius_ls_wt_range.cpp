@@ -54,10 +54,10 @@ FrmRadiusLSWtRange::FrmRadiusLSWtRange(Session& s, Ui& ui, QWidget* parent) : QD
   layout->addWidget(txtHi_, 4, 1);
   auto* produce = new QPushButton(Qs(kRadiusRangeProduceCaption), this);
   produce->setObjectName("cmdProduceReport");
-  produce->setAutoDefault(false);
+  // Enter presses the button that has the focus, else this one.
+  produce->setDefault(true);
   auto* cancel = new QPushButton("Cancel", this);
   cancel->setObjectName("cmdCancel");
-  cancel->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(produce);
