@@ -91,7 +91,8 @@ TEST_F(FrmDPTest, EveryControlWithItsCaption) {
   for (auto [name, caption] : captions) {
     QPushButton* b = FindChild<QPushButton>(Dp(), name);
     ASSERT_NE(b, nullptr) << name;
-    EXPECT_EQ(b->text().toStdString(), caption) << name;
+    // A caption too long for its button at the least size stands on two lines.
+    EXPECT_EQ(b->text().replace('\n', ' ').toStdString(), caption) << name;
   }
   for (int i = 0; i < 16; ++i) EXPECT_NE(FindChild<QRadioButton>(Dp(), QString("OptFac_%1").arg(i).toStdString().c_str()), nullptr);
   for (int i = 0; i < 34; ++i) EXPECT_NE(FindChild<QRadioButton>(Dp(), QString("OptSec_%1").arg(i).toStdString().c_str()), nullptr);

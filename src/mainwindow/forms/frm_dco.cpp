@@ -117,9 +117,9 @@ void FrmDCO::MakeControls(QWidget* central) {
     auto* button = new QPushButton(b.caption, central);
     button->setObjectName(b.name);
     place(button, b.left, 315, b.width, 420);
-    FitCaption(button, button->text(), button->width() - 6);
     buttons_[b.name] = button;
   }
+  FitCaptionRows(ButtonList(buttons_), 6);
   Button("cmdZoom")->setAutoFillBackground(true);
   for (int i = 0; i < 14; ++i) {
     auto* l = new QLabel(central);

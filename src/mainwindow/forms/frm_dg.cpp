@@ -173,7 +173,7 @@ void FrmDG::MakeControls(QWidget* central) {
   for (const auto& [mode, name] : kGroupModeButtons) Button(std::string(name))->setAutoFillBackground(true);
   Button("cmdMap")->hide();
   Button("cmdSetCurve")->hide();
-  for (auto& [name, b] : buttons_) FitCaption(b, b->text(), b->width() - 8);
+  FitCaptionRows(ButtonList(buttons_), 8);
 
   auto on = [this](const char* name, std::function<void()> f, bool whileDrawing = false) {
     connect(Button(name), &QPushButton::clicked, this, [this, f = std::move(f), whileDrawing] { Run(f, whileDrawing); });

@@ -227,10 +227,10 @@ void FrmDMS::MakeControls(QWidget* central) {
     button->setObjectName(b.name);
     button->setFont(Sized(base, b.points, b.bold));
     place(button, b.left, b.top, b.width, b.height);
-    FitCaption(button, button->text(), button->width() - 6);
     buttons_[b.name] = button;
   }
   for (const char* hidden : {"cmdCreateDistrict", "cmdShowClosedFacils", "cmdLSon", "cmdLSoff"}) Button(hidden)->hide();
+  FitCaptionRows(ButtonList(buttons_), 6);
   Button("cmdZoom")->setAutoFillBackground(true);
   Button("cmdMoveMap")->setAutoFillBackground(true);
   auto* frmSecColor = new QGroupBox(" Sectors", central);

@@ -141,6 +141,7 @@ void FrmDO::ShowOverDisplay() {
   overrides_->LoadIfUnloaded();
   ShowMaximisedActivated();
   ApplyLayout(OverridesLayout(ClientWidthTwips(), ClientHeightTwips()));
+  FitCaptionRows(ButtonList(buttons_), 8);
   Run([this] {
     overrides_->Open();
     overrides_->InitPicFull();

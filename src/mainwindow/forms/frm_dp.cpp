@@ -100,7 +100,8 @@ constexpr ButtonSpec kButtons[] = {
 };
 
 
-// The option buttons of a frame in one font, the largest in which every caption fits.
+// The option buttons of a frame in one font, the largest in which every caption fits (not below
+// the least caption size).
 template <class Options>
 void FitOptions(const Options& options) {
   double size = 100;
@@ -108,7 +109,7 @@ void FitOptions(const Options& options) {
     if (!o->isVisibleTo(o->parentWidget())) continue;
     auto* b = static_cast<QAbstractButton*>(o);
     QFont f = b->parentWidget()->font();
-    while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(b->text()) > b->width() - 22)
+    while (f.pointSizeF() - 0.5 >= kLeastCaptionPoints && QFontMetrics(f).horizontalAdvance(b->text()) > b->width() - 22)
       f.setPointSizeF(f.pointSizeF() - 0.5);
     size = std::min(size, f.pointSizeF());
   }
@@ -340,26 +341,54 @@ void FrmDP::LayOutFrames() {
   auto place = [this](QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(TwipsRect(this, left, top, width, height));
   };
-  // Four columns, each as wide as its captions need.
-  constexpr int kFacColumnLeft[] = {40, 800, 1600, 2480};
-  constexpr int kFacColumnWidth[] = {760, 800, 880, 800};
-  for (int i = 0; i < kOptFacCount; ++i)
-    place(optFac_[static_cast<size_t>(i)], kFacColumnLeft[i / 4], 240 + (i % 4) * 250, kFacColumnWidth[i / 4], 250);
+  // The options stand in columns that share the frame's width by what their captions need, so
+  // that no caption is shrunk while the frame has room.
+  auto columns = [this, &place](const auto& options, int perColumn, QGroupBox* frame, int rowHeight) {
+    constexpr int kLeft = 40;
+    constexpr int kIndicatorPx = 22;  // the round indicator and the gap beside it
+    const int count = static_cast<int>(options.size());
+    const int cols = (count + perColumn - 1) / perColumn;
+    const int inner = std::max(TwipsFromPx(this, frame->width()) - 2 * kLeft, cols * 300);
+    const QFontMetrics fm(frame->font());
+    std::vector<double> need(static_cast<size_t>(cols), 0);
+    for (int i = 0; i < count; ++i) {
+      QRadioButton* o = options[static_cast<size_t>(i)];
+      if (!o->isVisibleTo(frame)) continue;
+      double& n = need[static_cast<size_t>(i / perColumn)];
+      n = std::max<double>(n, TwipsFromPx(this, fm.horizontalAdvance(o->text()) + kIndicatorPx));
+    }
+    double total = 0;
+    for (double n : need) total += n;
+    std::vector<int> lefts(static_cast<size_t>(cols));
+    std::vector<int> widths(static_cast<size_t>(cols));
+    int left = kLeft;
+    for (int c = 0; c < cols; ++c) {
+      const double n = need[static_cast<size_t>(c)];
+      const double w = total <= 0 ? static_cast<double>(inner) / cols
+                       : total <= inner ? n + (inner - total) / cols
+                                        : n * inner / total;
+      lefts[static_cast<size_t>(c)] = left;
+      widths[static_cast<size_t>(c)] = static_cast<int>(w);
+      left += static_cast<int>(w);
+    }
+    for (int i = 0; i < count; ++i) {
+      const size_t c = static_cast<size_t>(i / perColumn);
+      place(options[static_cast<size_t>(i)], lefts[c], 240 + (i % perColumn) * rowHeight, widths[c], rowHeight);
+    }
+  };
+  columns(optFac_, 4, frame1_, 250);
   place(Button("cmdShowClosedFacils"), 80, 1280, 1030, 275);
   place(Button("cmdChgFac"), 1130, 1280, 1030, 275);
   place(Button("cmdNewFac"), 2180, 1280, 1030, 275);
   place(Button("cmdReNum"), 80, 1600, 1030, 275);
-  constexpr int kSecColumnLeft[] = {40, 1260, 2420};
-  constexpr int kSecColumnWidth[] = {1220, 1160, 860};
-  for (int i = 0; i < kOptSecCount; ++i)
-    place(optSec_[static_cast<size_t>(i)], kSecColumnLeft[i / 12], 240 + (i % 12) * 245, kSecColumnWidth[i / 12], 245);
+  columns(optSec_, 12, frame2_, 245);
   place(checkVarIcon_, 80, 3230, 1900, 255);
   place(Button("cmdChgSec"), 2000, 3230, 1220, 275);
   place(Button("cmdLife"), 80, 3580, 1560, 275);
   place(Button("cmdLifeOff"), 1660, 3580, 1560, 275);
   FitOptions(optSec_);
   FitOptions(optFac_);
-  for (auto& [name, b] : buttons_) FitCaption(b, b->text(), b->width() - 8);
+  FitCaptionRows(ButtonList(buttons_), 8);
 }
 
 void FrmDP::Gather() {
@@ -393,10 +422,7 @@ void FrmDP::Sync() {
       captions = true;
     }
   }
-  if (captions) {
-    FitOptions(optSec_);
-    FitOptions(optFac_);
-  }
+  if (captions) LayOutFrames();
   optSec_[22]->setEnabled(c.OptSec22Enabled);
   if (checkVarIcon_->isChecked() != path_->VarIconSize) {
     QSignalBlocker quiet(checkVarIcon_);
@@ -475,7 +501,7 @@ void FrmDP::ShowPathDisplay(int mainWidthTwips, int mainHeightTwips) {
   path_->Open();
   const int pathHeight = TwipsFromPx(this, centralWidget()->height());
   ApplyLayout(PathLayout(mainWidthTwips, mainHeightTwips, pathHeight), true);
-  for (auto& [name, b] : buttons_) FitCaption(b, b->text(), b->width() - 8);
+  LayOutFrames();
   Sync();
   ApplyFocus();
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

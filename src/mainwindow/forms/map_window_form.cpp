@@ -1,5 +1,6 @@
 #include "mainwindow/forms/map_window_form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFont>
@@ -7,6 +8,8 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <algorithm>
+#include <map>
 
 #include "base/trapped_error.h"
 #include "base/ui.h"
@@ -21,10 +24,122 @@
 
 namespace tavri {
 
-void FitCaption(QWidget* w, const QString& text, int room) {
+namespace {
+
+QString ShownCaption(const QWidget* w) {
+  if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+  if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+  return {};
+}
+
+// The caption on one line: a caption this fitting broke into two is fitted afresh each time, since
+// the control may have changed its size since.
+QString CaptionOf(const QWidget* w) {
+  const QString shown = ShownCaption(w);
+  if (w->property("wrapped").toString() == shown && shown.contains('\n')) return w->property("unwrapped").toString();
+  return shown;
+}
+
+void SetCaption(QWidget* w, const QString& text) {
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
+  if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+}
+
+// The widest line of a caption that may stand on two lines.
+int CaptionWidth(const QFontMetrics& fm, const QString& text) {
+  int widest = 0;
+  for (const QString& line : text.split('\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+  return widest;
+}
+
+// The size a control was made with, kept at its first fitting so that a later one (a longer
+// caption, a wider window) may grow it back.
+QFont DesignFont(QWidget* w) {
   QFont f = w->font();
-  while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(text) > room) f.setPointSizeF(f.pointSizeF() - 0.5);
+  const QVariant kept = w->property("designPoints");
+  if (!kept.isValid()) {
+    w->setProperty("designPoints", f.pointSizeF());
+  } else if (kept.toDouble() > 0) {
+    f.setPointSizeF(kept.toDouble());
+  }
+  return f;
+}
+
+// The largest size, by half points from the control's own down to the least, at which the text
+// fits the room.
+double FittingPoints(const QFont& font, const QString& text, int room) {
+  QFont f = font;
+  if (f.pointSizeF() <= 0) return f.pointSizeF();
+  while (f.pointSizeF() - 0.5 >= kLeastCaptionPoints && CaptionWidth(QFontMetrics(f), text) > room)
+    f.setPointSizeF(f.pointSizeF() - 0.5);
+  return f.pointSizeF();
+}
+
+// A caption too wide at the least size: two lines at its middle blank where the control holds
+// them, else the control as wide as the text needs, up to the next control right of it.
+void MakeRoom(QWidget* w, const QString& text, int pad) {
+  const QFontMetrics fm(w->font());
+  if (CaptionWidth(fm, text) <= w->width() - pad) return;
+  const QString words = text.simplified();
+  const qsizetype middle = words.size() / 2;
+  qsizetype blank = -1;
+  for (qsizetype d = 0; d <= middle && blank < 0; ++d) {
+    if (middle - d >= 0 && words[middle - d] == ' ') blank = middle - d;
+    else if (middle + d < words.size() && words[middle + d] == ' ') blank = middle + d;
+  }
+  if (blank > 0 && 2 * fm.lineSpacing() + 2 <= w->height()) {
+    const QString first = words.left(blank);
+    const QString second = words.mid(blank + 1);
+    if (std::max(fm.horizontalAdvance(first), fm.horizontalAdvance(second)) <= w->width() - pad) {
+      w->setProperty("unwrapped", text);
+      w->setProperty("wrapped", first + '\n' + second);
+      SetCaption(w, first + '\n' + second);
+      return;
+    }
+  }
+  int limit = w->parentWidget() ? w->parentWidget()->width() : w->x() + w->width();
+  if (QWidget* parent = w->parentWidget()) {
+    for (QObject* o : parent->children()) {
+      auto* other = qobject_cast<QWidget*>(o);
+      if (!other || other == w || other->isWindow() || !other->isVisibleTo(parent)) continue;
+      const bool sameRow = other->y() < w->y() + w->height() && w->y() < other->y() + other->height();
+      if (sameRow && other->x() >= w->x() + w->width()) limit = std::min(limit, other->x() - 2);
+    }
+  }
+  const int need = CaptionWidth(fm, words) + pad;
+  w->resize(std::min(need, std::max(limit - w->x(), w->width())), w->height());
+}
+
+}  // namespace
+
+void FitCaption(QWidget* w, const QString& given, int room) {
+  const QString text = given == ShownCaption(w) ? CaptionOf(w) : given;
+  SetCaption(w, text);
+  QFont f = DesignFont(w);
+  const double points = FittingPoints(f, text, room);
+  if (points > 0) f.setPointSizeF(points);
   w->setFont(f);
+  MakeRoom(w, text, w->width() - room);
+}
+
+void FitCaptionRows(const std::vector<QWidget*>& controls, int pad) {
+  std::map<std::pair<QWidget*, int>, double> rowPoints;
+  for (QWidget* w : controls) {
+    if (!w || w->font().pointSizeF() <= 0 || !w->isVisibleTo(w->parentWidget())) continue;
+    const double points = FittingPoints(DesignFont(w), CaptionOf(w), w->width() - pad);
+    auto [at, added] = rowPoints.try_emplace({w->parentWidget(), w->y()}, points);
+    if (!added) at->second = std::min(at->second, points);
+  }
+  for (QWidget* w : controls) {
+    const auto at = rowPoints.find({w ? w->parentWidget() : nullptr, w ? w->y() : 0});
+    if (at == rowPoints.end()) continue;
+    QFont f = DesignFont(w);
+    f.setPointSizeF(at->second);
+    w->setFont(f);
+    const QString caption = CaptionOf(w);
+    SetCaption(w, caption);
+    MakeRoom(w, caption, pad);
+  }
 }
 
 QFont Sized(QFont f, double points, bool bold) {

@@ -28,9 +28,23 @@ class MapPictureWidget;
 class MapWindowHost;
 class MapActivationFilter;
 
-// A caption kept whole in a narrow control: the control's font shrinks by half points (to 5 at the
-// least) until the text fits in room pixels.
+// Below this size a caption's letters are no longer read: fitting stops there.
+inline constexpr double kLeastCaptionPoints = 7;
+// A caption kept whole in a narrow control: the control's font shrinks by half points (to
+// kLeastCaptionPoints at the least) until the text fits in room pixels (the control's width less
+// its pad); one that still does not fit breaks into lines at a blank where the control is tall
+// enough, else the control widens into the free room beside it.
 void FitCaption(QWidget* w, const QString& text, int room);
+// Controls standing in one row (one parent, one top edge) take one font size: the smallest that
+// any of them needs, fitted as FitCaption fits one. pad: the control's width less its room.
+void FitCaptionRows(const std::vector<QWidget*>& controls, int pad);
+// A window's buttons by name, as a list for FitCaptionRows.
+template <class Map>
+std::vector<QWidget*> ButtonList(const Map& buttons) {
+  std::vector<QWidget*> list;
+  for (const auto& entry : buttons) list.push_back(entry.second);
+  return list;
+}
 // f at points (kept when points is 0 or less), bold or not.
 QFont Sized(QFont f, double points, bool bold);
 

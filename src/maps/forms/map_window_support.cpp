@@ -73,6 +73,30 @@ void SetModeFace(QPushButton* button, bool armed, const QColor& normal) {
   button->setPalette(p);
 }
 
+namespace {
+
+// The smallest size a grid label's font is brought down to.
+constexpr double kLeastLabelPoints = 6;
+
+// A label left of the picture has the picture's left margin as its room: a latitude longer than
+// that is shown in a smaller font, never cut. A label under the picture is as wide as its text.
+void FitGridLabel(QLabel* label, int index, const QFont& windowFont) {
+  if (!label) return;
+  const QString text = label->text();
+  if (index >= 5) {
+    const int need = QFontMetrics(windowFont).horizontalAdvance(text) + 2;
+    if (label->width() < need) label->resize(need, label->height());
+    return;
+  }
+  QFont font = windowFont;
+  if (font.pointSizeF() <= 0) return;  // a font set in pixels stays as it is
+  while (font.pointSizeF() - 0.5 >= kLeastLabelPoints && QFontMetrics(font).horizontalAdvance(text) + 2 > label->width())
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+  if (label->font() != font) label->setFont(font);
+}
+
+}  // namespace
+
 void PlaceGridLabels(QWidget& window, MapPictureWidget& picture, const std::array<QLabel*, 10>& labels) {
   const QRect g = picture.geometry();
   const MapView v = picture.View();
@@ -83,8 +107,11 @@ void PlaceGridLabels(QWidget& window, MapPictureWidget& picture, const std::arra
         fm.horizontalAdvance(QString::fromStdString(GridXCaption(v.Left, static_cast<float>(v.ScaleWidth()), i)));
   const auto places =
       tavri::PlaceGridLabels(g.top(), g.left(), g.width(), g.height(), fm.horizontalAdvance(QStringLiteral("8")), widths);
-  for (size_t i = 0; i < 10; ++i)
-    if (labels[i]) labels[i]->setGeometry(places[i].Left, places[i].Top, places[i].Width, fm.height() + 2);
+  for (size_t i = 0; i < 10; ++i) {
+    if (!labels[i]) continue;
+    labels[i]->setGeometry(places[i].Left, places[i].Top, places[i].Width, fm.height() + 2);
+    FitGridLabel(labels[i], static_cast<int>(i), window.font());
+  }
 }
 
 MapWindowHost::MapWindowHost(QWidget& window, MapPictureWidget& picture, const std::array<QLabel*, 10>& labels, Ui& ui,
@@ -117,8 +144,10 @@ void MapWindowHost::SetKeyPreview(bool on) {
 }
 
 void MapWindowHost::SetGridCaption(int index, const std::string& text) {
-  if (index >= 0 && index < 10 && labels_[static_cast<size_t>(index)])
+  if (index >= 0 && index < 10 && labels_[static_cast<size_t>(index)]) {
     labels_[static_cast<size_t>(index)]->setText(QString::fromStdString(text));
+    FitGridLabel(labels_[static_cast<size_t>(index)], index, window_.font());
+  }
 }
 
 void MapWindowHost::Refresh() { picture_.update(); }
