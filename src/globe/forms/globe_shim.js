@@ -319,7 +319,17 @@
       return;
     }
     viewer.camera.percentageChanged = 0.01;
-    viewer.container.style.position = 'relative';
+    // The page sizes the globe's box from the main window it was written for; the globe fills
+    // its own window instead, whatever size that has (the overlays place themselves in it).
+    var fill = viewer.container.style;
+    fill.position = 'fixed';
+    fill.left = '0';
+    fill.top = '0';
+    fill.width = '100%';
+    fill.height = '100%';
+    document.body.style.margin = '0';
+    document.body.style.overflow = 'hidden';
+    viewer.resize();
     window.tavriGlobeViewer = viewer;
     try {
       initCB(makeGe(viewer));
