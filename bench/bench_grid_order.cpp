@@ -1,7 +1,9 @@
 // The Edit Grid sorts and the computed facility columns on the largest facility grid: 32,767
 // facilities under a letter scheme (174 columns). Goals: Sort Ascend by a number column with its
 // recording (Tactics, so the grid is recoloured too) under 0.3 s; FillFacCalcCols with its width
-// fitting under 0.2 s.
+// fitting under 0.2 s. The market generator's sister pairs: picked from the nearest pairs
+// (the generator's way) beside listing every same-chain pair (its old way, quadratic) on 8,000
+// facilities, and the generator's way alone on 32,767.
 #include <benchmark/benchmark.h>
 
 #include "base/sheet.h"
@@ -11,6 +13,7 @@
 #include "grids/grid_sorts.h"
 #include "grids/main_grids.h"
 #include "marketgen/grid_market.h"
+#include "marketgen/market_generator.h"
 #include "session/session.h"
 
 namespace {
@@ -78,5 +81,18 @@ void BM_FillFacCalcColsTacticsSorted(benchmark::State& state) {
   for (auto _ : state) FillFacCalcCols(m.s, m.grids.spfacil1, "Srt");
 }
 BENCHMARK(BM_FillFacCalcColsTacticsSorted)->Unit(benchmark::kMillisecond);
+
+// 500 pairs over 20 chains; /1 is the listing of every pair.
+void BM_PickSisterPairs(benchmark::State& state) {
+  const int facilities = static_cast<int>(state.range(0));
+  Session s;
+  GenerateMarket(MarketSpec{.seed = 3, .facilities = facilities, .sectors = 10, .chains = 20}, s);
+  for (auto _ : state) {
+    const auto pairs = state.range(1) != 0 ? PickSisterPairsByListing(s.model, facilities, 500)
+                                           : PickSisterPairs(s.model, facilities, 500);
+    benchmark::DoNotOptimize(pairs.data());
+  }
+}
+BENCHMARK(BM_PickSisterPairs)->Args({8000, 0})->Args({8000, 1})->Args({kFacilities, 0})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <cmath>
+#include <map>
 #include <random>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -214,35 +216,13 @@ void MakeBarriers(Model& m, const MarketSpec& spec, const Extent& ext, Draw& dra
 
 // Pairs of the same chain, nearest first, each facility in one pair at most.
 void MakeSisterPairs(Model& m, const MarketSpec& spec, Draw& draw) {
-  struct Near {
-    double d2;
-    int b, c;
-  };
-  std::vector<Near> near;
-  for (int b = 1; b <= spec.facilities; ++b) {
-    for (int c = b + 1; c <= spec.facilities; ++c) {
-      auto fb = static_cast<size_t>(b), fc = static_cast<size_t>(c);
-      if (!(m.FacilityTexts[fb].Chain == m.FacilityTexts[fc].Chain)) continue;
-      double dx = double{m.Facilities[fb].X} - m.Facilities[fc].X;
-      double dy = double{m.Facilities[fb].Y} - m.Facilities[fc].Y;
-      near.push_back(Near{dx * dx + dy * dy, b, c});
-    }
-  }
-  std::sort(near.begin(), near.end(), [](const Near& x, const Near& y) {
-    if (x.d2 != y.d2) return x.d2 < y.d2;
-    return x.b != y.b ? x.b < y.b : x.c < y.c;
-  });
-  std::vector<bool> taken(static_cast<size_t>(spec.facilities) + 1);
   int16_t count = 0;
-  for (const Near& n : near) {
-    if (count >= spec.sisterPairs) break;
-    if (taken[static_cast<size_t>(n.b)] || taken[static_cast<size_t>(n.c)]) continue;
-    taken[static_cast<size_t>(n.b)] = taken[static_cast<size_t>(n.c)] = true;
+  for (const auto& [b, c] : PickSisterPairs(m, spec.facilities, spec.sisterPairs)) {
     ++count;
     SisterPair& p = m.SisterPairs[static_cast<size_t>(count)];
     p.PairKey = int32_t{count} * 100;
-    p.Facility1Key = m.Facilities[static_cast<size_t>(n.b)].MapKey;
-    p.Facility2Key = m.Facilities[static_cast<size_t>(n.c)].MapKey;
+    p.Facility1Key = m.Facilities[static_cast<size_t>(b)].MapKey;
+    p.Facility2Key = m.Facilities[static_cast<size_t>(c)].MapKey;
     p.Strength1 = static_cast<float>(draw.Range(1, 2));
     p.Strength2 = static_cast<float>(draw.Range(1, 2));
   }
@@ -323,6 +303,103 @@ void GenerateMarket(const MarketSpec& spec, Session& s) {
   s.calc.MarketCalculated = false;
   s.calc.CurPopCalculated = true;
   s.run.ModelKind = "Balance";
+}
+
+namespace {
+
+struct NearPair {
+  double d2;
+  int b, c;  // b < c
+};
+
+bool Nearer(const NearPair& x, const NearPair& y) {
+  if (x.d2 != y.d2) return x.d2 < y.d2;
+  return x.b != y.b ? x.b < y.b : x.c < y.c;
+}
+
+double Distance2(const Model& m, int b, int c) {
+  const FacilityRec& fb = m.Facilities[static_cast<size_t>(b)];
+  const FacilityRec& fc = m.Facilities[static_cast<size_t>(c)];
+  const double dx = double{fb.X} - fc.X;
+  const double dy = double{fb.Y} - fc.Y;
+  return dx * dx + dy * dy;
+}
+
+// Takes pairs nearest first while both facilities are free; true when `pairs` were taken.
+bool TakeNearest(std::vector<NearPair>& near, int facilities, int pairs, std::vector<std::pair<int, int>>& out) {
+  std::sort(near.begin(), near.end(), Nearer);
+  std::vector<bool> taken(static_cast<size_t>(facilities) + 1);
+  out.clear();
+  for (const NearPair& n : near) {
+    if (static_cast<int>(out.size()) >= pairs) break;
+    if (taken[static_cast<size_t>(n.b)] || taken[static_cast<size_t>(n.c)]) continue;
+    taken[static_cast<size_t>(n.b)] = taken[static_cast<size_t>(n.c)] = true;
+    out.emplace_back(n.b, n.c);
+  }
+  return static_cast<int>(out.size()) >= pairs;
+}
+
+}  // namespace
+
+std::vector<std::pair<int, int>> PickSisterPairsByListing(const Model& m, int facilities, int pairs) {
+  std::vector<NearPair> near;
+  for (int b = 1; b <= facilities; ++b)
+    for (int c = b + 1; c <= facilities; ++c)
+      if (m.FacilityTexts[static_cast<size_t>(b)].Chain == m.FacilityTexts[static_cast<size_t>(c)].Chain)
+        near.push_back(NearPair{Distance2(m, b, c), b, c});
+  std::vector<std::pair<int, int>> out;
+  TakeNearest(near, facilities, pairs, out);
+  return out;
+}
+
+// The nearest pairs are the first of the sorted list, so only the pairs closer than a radius are
+// listed (from a grid of cells that wide, each chain apart); when the picks run out before
+// `pairs`, the radius doubles. The picks are those of the whole list, whose prefix this is.
+std::vector<std::pair<int, int>> PickSisterPairs(const Model& m, int facilities, int pairs) {
+  std::vector<std::pair<int, int>> out;
+  if (pairs <= 0 || facilities < 2) return out;
+  std::map<std::array<uint8_t, 16>, std::vector<int>> chains;
+  double minX = m.Facilities[1].X, maxX = minX, minY = m.Facilities[1].Y, maxY = minY;
+  for (int f = 1; f <= facilities; ++f) {
+    const FacilityRec& r = m.Facilities[static_cast<size_t>(f)];
+    chains[m.FacilityTexts[static_cast<size_t>(f)].Chain.bytes()].push_back(f);
+    minX = std::min<double>(minX, r.X);
+    maxX = std::max<double>(maxX, r.X);
+    minY = std::min<double>(minY, r.Y);
+    maxY = std::max<double>(maxY, r.Y);
+  }
+  const double width = maxX - minX, height = maxY - minY;
+  const double diagonal2 = width * width + height * height;
+  double cell = std::sqrt(width * height / facilities);
+  if (!(cell > 0)) cell = std::max(width, height) / facilities;
+  if (!(cell > 0)) cell = 1;
+  std::vector<NearPair> near;
+  std::unordered_map<uint64_t, std::vector<int>> grid;
+  for (;;) {
+    const double radius2 = cell * cell;
+    const bool everyPair = radius2 >= diagonal2;
+    near.clear();
+    for (const auto& [chain, members] : chains) {
+      grid.clear();
+      for (int c : members) {
+        const FacilityRec& r = m.Facilities[static_cast<size_t>(c)];
+        const auto cx = static_cast<int64_t>(std::floor((r.X - minX) / cell));
+        const auto cy = static_cast<int64_t>(std::floor((r.Y - minY) / cell));
+        for (int64_t dx = -1; dx <= 1; ++dx)
+          for (int64_t dy = -1; dy <= 1; ++dy) {
+            const auto it = grid.find(static_cast<uint64_t>(cx + dx) << 32 ^ static_cast<uint32_t>(cy + dy));
+            if (it == grid.end()) continue;
+            for (int b : it->second) {
+              const double d2 = Distance2(m, b, c);
+              if (everyPair || d2 <= radius2) near.push_back(NearPair{d2, std::min(b, c), std::max(b, c)});
+            }
+          }
+        grid[static_cast<uint64_t>(cx) << 32 ^ static_cast<uint32_t>(cy)].push_back(c);
+      }
+    }
+    if (TakeNearest(near, facilities, pairs, out) || everyPair) return out;
+    cell *= 2;
+  }
 }
 
 uint64_t MarketChecksum(const Session& s) {

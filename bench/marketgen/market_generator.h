@@ -5,10 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace tavri {
 
 struct Session;
+struct Model;
 
 struct MarketSpec {
   uint64_t seed = 1;
@@ -35,5 +38,12 @@ void GenerateMarket(const MarketSpec& spec, Session& s);
 // FNV-1a over the encoded header and every record in use, with the closed flags, sizes and
 // member marks: two markets with equal checksums are the same market.
 uint64_t MarketChecksum(const Session& s);
+
+// The sister pairs of facilities 1..facilities: same chain, nearest first (equal distances by
+// position), each facility in one pair at most, at most `pairs` of them; each pair's facilities
+// in ascending order. PickSisterPairsByListing lists and sorts every same-chain pair, quadratic
+// in the facilities: the reference the tests and benchmarks hold the other to.
+std::vector<std::pair<int, int>> PickSisterPairs(const Model& m, int facilities, int pairs);
+std::vector<std::pair<int, int>> PickSisterPairsByListing(const Model& m, int facilities, int pairs);
 
 }  // namespace tavri

@@ -103,5 +103,37 @@ TEST(MarketGenerator, FillsWhatTheEngineReads) {
   }
 }
 
+// The pairs picked from the nearest pairs alone are those of the whole sorted list: few pairs
+// and more than can be made, one chain and many, planar and lat/long, a market where every
+// facility stands on one spot (all distances tie), and none asked.
+TEST(MarketGenerator, SisterPairsAreTheNearestOfTheWholeList) {
+  struct Case {
+    int facilities, pairs, chains;
+    bool latLong, oneSpot;
+  };
+  const Case cases[] = {{30, 5, 4, false, false},     {400, 50, 1, false, false}, {400, 1000, 3, true, false},
+                        {1500, 200, 40, false, false}, {60, 100, 2, false, true},  {2, 1, 1, false, false},
+                        {300, 0, 4, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.facilities << " facilities, " << c.pairs << " pairs, " << c.chains << " chains");
+    Session s;
+    MarketSpec spec;
+    spec.seed = 11;
+    spec.latLong = c.latLong;
+    spec.facilities = c.facilities;
+    spec.sectors = 10;
+    spec.chains = c.chains;
+    GenerateMarket(spec, s);
+    if (c.oneSpot)
+      for (int f = 1; f <= c.facilities; ++f) {
+        s.model.Facilities[static_cast<size_t>(f)].X = 3;
+        s.model.Facilities[static_cast<size_t>(f)].Y = -4;
+      }
+    const auto picked = PickSisterPairs(s.model, c.facilities, c.pairs);
+    EXPECT_EQ(picked, PickSisterPairsByListing(s.model, c.facilities, c.pairs));
+    if (c.pairs == 0) EXPECT_TRUE(picked.empty());
+  }
+}
+
 }  // namespace
 }  // namespace tavri
