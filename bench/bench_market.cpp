@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "base/large_pages.h"
@@ -161,11 +162,13 @@ double OneWorkerSeconds(tavri::Session& s) {
   return seconds[1];
 }
 
-// Arguments: workers (0: all), cold (1: the four matrices freshly allocated before each call, as
+// Arguments: workers (0: all the process may use; -1: the machine's hardware threads whatever the
+// affinity or quota, the count "all" meant before), cold (1: the four matrices freshly allocated before each call, as
 // after an open, so the call pays for the first touch of their pages).
 void BM_CalcMarket(benchmark::State& state) {
   tavri::Session& s = Market();
-  tavri::WorkerPool pool(static_cast<unsigned>(state.range(0)));
+  const long workers = state.range(0);
+  tavri::WorkerPool pool(workers < 0 ? std::max(1u, std::thread::hardware_concurrency()) : static_cast<unsigned>(workers));
   tavri::UseForcedVectorPath(pool);
   const bool cold = state.range(1) != 0;
   tavri::NullProgress progress;
@@ -215,7 +218,7 @@ void BM_CalcMarket(benchmark::State& state) {
   if (largest >= pairs || bytes >= pairs) state.SkipWithError("an allocation grows with facilities x sectors");
 }
 BENCHMARK(BM_CalcMarket)
-    ->ArgsProduct({{1, 2, 4, 0}, {0}})
+    ->ArgsProduct({{1, 2, 4, 0, -1}, {0}})
     ->Args({1, 1})
     ->Args({0, 1})
     ->ArgNames({"workers", "cold"})

@@ -11,6 +11,9 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -44,6 +47,8 @@ class WorkerPool {
   // exception a task throws is rethrown here after the other tasks have ended.
   void Run(size_t count, const std::function<void(size_t)>& task);
 
+  // The cores this process may use: the CPUs its affinity mask allows, fewer when a CPU quota of
+  // its cgroup gives it less time; at least 1. Threads beyond these only wait for each other.
   static unsigned MachineCores();
 
  private:
@@ -67,5 +72,11 @@ class WorkerPool {
   unsigned busy_ = 0;        // workers still inside the current run
   std::exception_ptr error_;
 };
+
+// The whole cores a CPU quota allows (the quota over its period, rounded up) along the process's
+// cgroup path, the smallest where several levels set one; nothing when none does. procCgroup is
+// the text of /proc/self/cgroup, root the folder the cgroup file systems are mounted under
+// (/sys/fs/cgroup, version 2 there or under "unified", version 1 under "cpu").
+std::optional<unsigned> CgroupQuotaCores(std::string_view procCgroup, const std::string& root);
 
 }  // namespace tavri
