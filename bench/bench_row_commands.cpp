@@ -132,4 +132,22 @@ void BM_ChangeFont(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangeFont)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The fitting after a font change alone: /0 every cell measured once (FitColsAndRows, as the
+// command fits), /1 the columns fitted one by one and then the rows, each cell formatted twice (the
+// command's earlier way).
+void BM_FitColsAndRows(benchmark::State& state) {
+  BigFacilityGrid m;
+  Sheet& g = m.grids.spfacil1;
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      g.FitColsAndRows();
+    } else {
+      for (int c = 0; c <= g.ColCount(); ++c) g.FitColWidth(c);
+      for (int r = 1; r <= g.RowCount(); ++r) g.SetRowHeight(r, g.MaxTextRowHeight(r));
+    }
+  }
+  state.counters["cells"] = static_cast<double>(g.ColCount() + 1) * (g.RowCount() + 1);
+}
+BENCHMARK(BM_FitColsAndRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 }  // namespace

@@ -1,7 +1,9 @@
 // Filling the program's largest grids through the write calls the loaders use: a facility grid of
 // 32,767 rows x 174 columns and a report of 20,000 rows x 2,003 columns. Goals: at least
 // 5 million cells a second (items_per_second) and at most 64 bytes of resident memory per filled
-// cell (bytes_per_cell, the growth of the resident set over the first fill).
+// cell (bytes_per_cell, the growth of the resident set over the first fill). The report /0 lets
+// each column grow cell by cell as the rows are written (as every report did before), /1 sizes its
+// columns once first (SizeColumns), as a report that knows its rows does.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -116,6 +118,7 @@ void BM_FillReport(benchmark::State& state) {
       sheet.SetColHeadersVisible(false);
       sheet.SetRowHeadersVisible(false);
       sheet.SetFrozen(2, 1);
+      if (state.range(0) != 0) sheet.SizeColumns(1, kReportCols, kReportRows);
       sheet.SetFormat(Block::Cols(2, kReportCols), CellFormat::Number(2, true));
       sheet.SetText(1, 1, "Sales by sector and facility");
       sheet.SetBold(Block::Rows(1, 2), true);
@@ -134,6 +137,6 @@ void BM_FillReport(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * cells);
   state.counters["bytes_per_cell"] = worstBytesPerCell;
 }
-BENCHMARK(BM_FillReport)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FillReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

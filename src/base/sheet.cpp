@@ -461,6 +461,42 @@ int Sheet::MaxTextRowHeight(int r) const {
   return static_cast<int>(std::ceil(tallest));
 }
 
+void Sheet::FitColsAndRows() {
+  const TextMeasure& measure = Measure();
+  const auto cols = static_cast<size_t>(d_->cols), rows = static_cast<size_t>(d_->rows);
+  std::vector<double> widest(cols + 1, 0.0);
+  std::vector<double> tallest(rows + 1, measure.LineHeight(SheetFont()));
+  for (int c = 0; c <= d_->cols; ++c) {
+    uint32_t lastIds[3] = {UINT32_MAX, 0, 0};
+    FontSpec font;
+    double lineHeight = 0;
+    for (int r = 0; r <= d_->rows; ++r) {
+      const std::string text = d_->Display(c, r);
+      if (text.empty()) continue;
+      uint32_t ids[3];
+      d_->LayerIds(c, r, ids);
+      if (!std::equal(ids, ids + 3, lastIds)) {
+        font = d_->FontOf(d_->Resolve(c, r));
+        lineHeight = measure.LineHeight(font);
+        std::copy(ids, ids + 3, lastIds);
+      }
+      double cell = 0;
+      int lines = 0;
+      ForEachLine(text, [&](std::string_view line) {
+        cell = std::max(cell, measure.TextWidth(line, font));
+        ++lines;
+      });
+      double& w = widest[static_cast<size_t>(c)];
+      w = std::max(w, cell + measure.CellMargin(r == 0 || c == 0));
+      double& h = tallest[static_cast<size_t>(r)];
+      h = std::max(h, lines * lineHeight);
+    }
+  }
+  const double unit = CharUnitTwips();
+  for (int c = 0; c <= d_->cols; ++c) SetColWidth(c, widest[static_cast<size_t>(c)] / unit);
+  for (int r = 1; r <= d_->rows; ++r) SetRowHeight(r, static_cast<int>(std::ceil(tallest[static_cast<size_t>(r)])));
+}
+
 int Sheet::ColWidthTwips(int c) const { return static_cast<int>(std::lround(ColWidth(c) * CharUnitTwips())); }
 
 double Sheet::CharUnitTwips() const {

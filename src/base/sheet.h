@@ -153,6 +153,9 @@ class Sheet {
   // Stored as given (Currency cells to four decimals, CheckBox cells as 1 or 0).
   void SetNumber(int c, int r, double value);
   void ClearCell(int c, int r);
+  // Room for the cells of rows 0..rows in columns c1..c2 at once, for a report that knows how far
+  // it fills them: its writes then never grow a column cell by cell. Nothing a reader sees changes.
+  void SizeColumns(int c1, int c2, int rows);
   CellValue Value(int c, int r) const;
   // What the cell shows, by its kind; headings show their texts, or the column's letters and the
   // row's number when empty.
@@ -236,6 +239,9 @@ class Sheet {
   void FitColWidth(int c, double extra = 0, bool withHeading = true);
   // The height the tallest text of the row needs, in twips.
   int MaxTextRowHeight(int r) const;
+  // FitColWidth(c) for every column, heading column included, and every row below the headings
+  // its MaxTextRowHeight, with each cell's text formatted and measured once.
+  void FitColsAndRows();
   int ColWidthTwips(int c) const;
   double CharUnitTwips() const;
   // Not owned; null returns to FixedPitchMeasure.

@@ -255,6 +255,14 @@ void Sheet::ClearCell(int c, int r) {
   NotifyCells(Block::Cell(c, r));
 }
 
+void Sheet::SizeColumns(int c1, int c2, int rows) {
+  const auto size = static_cast<size_t>(std::clamp(rows, 0, d_->rows)) + 1;
+  for (int c = std::max(c1, 0); c <= std::min(c2, d_->cols); ++c) {
+    std::vector<Cell>& column = d_->cells[static_cast<size_t>(c)];
+    if (column.size() < size) column.resize(size);
+  }
+}
+
 CellValue Sheet::Value(int c, int r) const { return d_->ValueAt(c, r, 0); }
 
 std::string Sheet::DisplayText(int c, int r) const { return d_->Display(c, r); }

@@ -39,14 +39,13 @@ void EGChangeFont(const FocusedGrid& grid, Ui& ui) {
   }
   const auto points = static_cast<float>(WholePoints(*answer));
 
-  BusyCursor busy(ui);  // fitting a full facility grid reads every cell twice
+  BusyCursor busy(ui);  // fitting a full facility grid reads every cell
   const int headingHeight = g.RowHeight(0);
   font.size = points;
   g.SetSheetFont(font);
   g.SetFontSize(Block::All(), points);
   g.SetRowHeight(0, headingHeight);
-  for (int c = 0; c <= g.ColCount(); ++c) g.FitColWidth(c);
-  for (int r = 1; r <= g.RowCount(); ++r) g.SetRowHeight(r, g.MaxTextRowHeight(r));
+  g.FitColsAndRows();
 }
 
 }  // namespace tavri

@@ -63,7 +63,10 @@ void WriteFrame(const Session& s, Sheet& sheet, const Chosen& chosen, std::strin
   sheet.SetOverflow(true);  // the title runs on over the narrow columns
   // The values' format as column bands (rows -1 to -1), which cost nothing per cell, over the
   // facility and totals columns only; the heading rows above them stay text.
-  for (int c = 3; c <= spec.cols; c += 2) FormatDataBlock(sheet, c, c, -1, -1, values);
+  for (int c = 3; c <= spec.cols; c += 2) {
+    FormatDataBlock(sheet, c, c, -1, -1, values);
+    sheet.SizeColumns(c, c, S + 8);
+  }
   FormatDataBlock(sheet, 2, spec.cols, 1, 6, DataFormat::Text(HAlign::Right));
 
   const Model& m = s.model;

@@ -444,6 +444,38 @@ TEST(SheetMeasures, RowHeightsInTwips) {
   EXPECT_EQ(sheet.ColWidthTwips(1), static_cast<int>(std::lround(Sheet::kDefaultColWidth * 82.5)));
 }
 
+// Fitting every column and row in one pass gives what fitting each alone gives: fonts of their
+// own by cell, row and column, several lines, headings with the view's margins, numbers, empty
+// columns and rows, and a text too wide for the widest column.
+TEST(SheetMeasures, FittingAllAtOnceEqualsFittingEachAlone) {
+  MarginMeasure measure;
+  Sheet once(5, 6), each(5, 6);
+  for (Sheet* sheet : {&once, &each}) {
+    sheet->SetTextMeasure(&measure);
+    sheet->SetText(1, 0, "heading");
+    sheet->SetText(0, 2, "row two");
+    sheet->SetText(1, 1, "abc");
+    sheet->SetNumber(2, 1, -1234.5);
+    sheet->SetFormat(Block::Cell(2, 1), CellFormat::Number(2, true));
+    sheet->SetText(2, 3, "one\nthree\nfive!");
+    sheet->SetFontSize(Block::Cell(1, 1), 20);
+    sheet->SetBold(Block::Rows(3, 3), true);
+    sheet->SetFontSize(Block::Cols(4, 4), 14);
+    sheet->SetText(4, 4, "x");
+    sheet->SetText(4, 5, "two\nlines");
+    sheet->SetText(1, 6, std::string(400, 'w'));
+    sheet->SetRowHeight(0, 400);
+  }
+  once.FitColsAndRows();
+  for (int c = 0; c <= 5; ++c) each.FitColWidth(c);
+  for (int r = 1; r <= 6; ++r) each.SetRowHeight(r, each.MaxTextRowHeight(r));
+  for (int c = 0; c <= 5; ++c) EXPECT_EQ(once.ColWidth(c), each.ColWidth(c)) << "column " << c;
+  for (int r = 0; r <= 6; ++r) EXPECT_EQ(once.RowHeight(r), each.RowHeight(r)) << "row " << r;
+  EXPECT_EQ(once.RowHeight(0), 400);
+  once.SetTextMeasure(nullptr);
+  each.SetTextMeasure(nullptr);
+}
+
 TEST(SheetMeasures, AnotherMeasureChangesTheCharacterUnit) {
   class Wide : public TextMeasure {
    public:
