@@ -1,7 +1,9 @@
 // The chain graphs' figures on a market of 10,000 facilities, each in a chain of its own, with
 // all chains chosen: the choice, the aggregate, its sort and the chart model of each chain chart.
 // Beside them a pie of 2,000 slices drawn into a 1,600 x 1,200 PNG (with Qt) and into a metafile,
-// and the lifestyle pies G12, G11 and G13 on 20,000 sectors under lifestyle scheme 1.
+// and the lifestyle pies G12, G11 and G13 on 20,000 sectors under lifestyle scheme 1. The graph
+// window's repaint of that pie at 1,600 x 1,200: /0 from the picture the chart area keeps, /1 the
+// chart drawn again, as every paint did before.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,9 +19,10 @@
 #include "session/vocabulary.h"
 
 #ifdef TAVRI_BENCH_QT
+#include <QApplication>
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <cstdlib>
 
 #include "graphs/forms/chart_widget.h"
@@ -150,14 +153,18 @@ void BM_PieMetafile(benchmark::State& state) {
 BENCHMARK(BM_PieMetafile)->Unit(benchmark::kMillisecond);
 
 #ifdef TAVRI_BENCH_QT
-void BM_PiePng(benchmark::State& state) {
-  static std::unique_ptr<QGuiApplication> app = [] {
+void App() {
+  static std::unique_ptr<QApplication> app = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
     static char name[] = "bench_graphs";
     static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
+    return std::make_unique<QApplication>(argc, argv);
   }();
+}
+
+void BM_PiePng(benchmark::State& state) {
+  App();
   const ChartArea g = BigPie();
   for (auto _ : state) {
     QImage image = ChartImage(g, 1600, 1200);
@@ -168,6 +175,28 @@ void BM_PiePng(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PiePng)->Unit(benchmark::kMillisecond);
+
+void BM_PieRepaint(benchmark::State& state) {
+  App();
+  const ChartArea g = BigPie();
+  ChartWidget widget(g, nullptr);
+  widget.resize(1600, 1200);
+  QImage screen(widget.size(), QImage::Format_RGB32);
+  widget.render(&screen);  // the first paint draws the chart
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      widget.render(&screen);
+    } else {
+      QPainter painter(&screen);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setRenderHint(QPainter::TextAntialiasing);
+      QtChartPainter p(&painter, &widget);
+      DrawChart(g, p, widget.width(), widget.height());
+    }
+    benchmark::DoNotOptimize(screen.bits());
+  }
+}
+BENCHMARK(BM_PieRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

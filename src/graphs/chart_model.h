@@ -83,6 +83,8 @@ struct ChartArea {
   // The clear command: every point's data goes, the settings stay.
   void Clear();
   void Draw() { ++draws; }
+
+  friend bool operator==(const ChartArea&, const ChartArea&) = default;
 };
 
 // Points of a text element: |size| x 8 / 100 (200 gives 16 pt, -95 gives 7.6 pt), never below 4.

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QTest>
 
 #include "graphs/chain_graphs.h"
@@ -122,6 +124,38 @@ TEST(FrmGraph, ASliceClickPullsItOutAndTheEntryBoxSubmitsOnEnterAndTab) {
   QTest::keyClick(box, Qt::Key_Return);
   QTest::keyClick(box, Qt::Key_Tab);
   EXPECT_EQ(fx.entries, (std::vector<std::string>{"101", "101"}));
+}
+
+// The chart on screen is the one drawn straight onto the widget, as it was painted before the
+// widget kept its picture; it follows a change of the chart and of the size.
+TEST(FrmGraph, TheKeptChartShowsWhatADirectPaintShows) {
+  FormFixture fx;
+  GraphContext c = fx.Ctx();
+  GraphFVPie(c);
+  auto* pie = fx.window->findChild<ChartWidget*>("Graph1");
+  ASSERT_TRUE(pie->isVisible());
+  const ChartArea& g = fx.window->state.Graph(1);
+  auto direct = [&] {
+    QPixmap pixmap(pie->size());
+    pixmap.fill(Qt::black);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QtChartPainter p(&painter, pie);
+    DrawChart(g, p, pie->width(), pie->height());
+    painter.end();
+    return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  auto shown = [&] { return pie->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  const QImage first = shown();
+  EXPECT_EQ(first, direct());
+  EXPECT_EQ(shown(), first);  // painted again from the kept picture
+  fx.window->state.Graph(1).SetExploded(2, true);
+  const QImage exploded = shown();
+  EXPECT_NE(exploded, first);
+  EXPECT_EQ(exploded, direct());
+  pie->resize(pie->width() - 37, pie->height() - 11);
+  EXPECT_EQ(shown(), direct());
 }
 
 }  // namespace

@@ -96,11 +96,24 @@ ChartWidget::ChartWidget(const ChartArea& chart, QWidget* parent) : QWidget(pare
 }
 
 void ChartWidget::paintEvent(QPaintEvent*) {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  if (drawn_.size() != pixels || drawn_.devicePixelRatio() != ratio || !(drawnChart_ == chart_)) {
+    // Drawn as on the widget: its resolution for the texts, its metrics for the layout.
+    drawn_ = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    drawn_.setDevicePixelRatio(ratio);
+    drawn_.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    drawn_.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    drawn_.fill(Qt::white);
+    QPainter painter(&drawn_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QtChartPainter p(&painter, this);
+    DrawChart(chart_, p, width(), height());
+    drawnChart_ = chart_;
+  }
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  QtChartPainter p(&painter, this);
-  DrawChart(chart_, p, width(), height());
+  painter.drawImage(QPointF(0, 0), drawn_);
 }
 
 void ChartWidget::mousePressEvent(QMouseEvent* event) {

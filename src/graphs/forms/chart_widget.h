@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QWidget>
 #include <functional>
 
@@ -40,6 +41,8 @@ QFont ChartFont(double points, bool bold);
 // The chart drawn on a white picture of that many pixels.
 QImage ChartImage(const ChartArea& chart, int width, int height);
 
+// Keeps the chart it drew as a picture and paints from it until the chart or the size changes:
+// a pie of thousands of slices is not drawn again for every expose.
 class ChartWidget : public QWidget {
  public:
   ChartWidget(const ChartArea& chart, QWidget* parent);
@@ -52,6 +55,8 @@ class ChartWidget : public QWidget {
 
  private:
   const ChartArea& chart_;
+  ChartArea drawnChart_;
+  QImage drawn_;
 };
 
 }  // namespace tavri
