@@ -30,7 +30,6 @@ namespace {
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kMagenta{255, 0, 255};
 constexpr Rgb kLegColour{255, 190, 0};
-constexpr Rgb kZoomLegColour{0, 128, 0};
 constexpr int kEnter = 13;
 
 size_t Index(DPMode m) { return static_cast<size_t>(m); }
@@ -827,17 +826,9 @@ void PathWindow::ZoomRelease(double x, double y) {
   SetArmed(DPMode::Zoom, false);
   if (Armed(DPMode::ReNum)) RenumClickSkip = true;
   if (!FinishZoomRelease(s_.model, maps_, ui_, pic_, pressX, pressY, x, y)) return;
-  // The legs of the path on show survive this one redraw.
-  const std::vector<PathLeg> legs = pathLegs;
+  // Like every redraw, the zoom's wipes the path on show.
   DisplayModel();
-  pathLegs = legs;
-  PathLegCount = static_cast<int>(legs.size());
   LabelsAgain();
-  pic_.SetDrawWidth(2);
-  pic_.SetDrawMode(DrawMode::Xor);
-  for (const PathLeg& l : pathLegs) pic_.Line(l.X1, l.Y1, l.X2, l.Y2, kZoomLegColour);
-  pic_.SetDrawMode(DrawMode::Copy);
-  pic_.SetDrawWidth(1);
   RenumMarksAgain();
 }
 

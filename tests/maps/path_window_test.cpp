@@ -417,7 +417,9 @@ TEST_F(PathWindowTest, DraggedRectangleBecomesASquareOfItsLongerSide) {
   EXPECT_EQ(pic.FillStyleNow(), FillStyle::Solid);
 }
 
-TEST_F(PathWindowTest, AZoomKeepsThePathsLegsInXorGreenAndSkipsTheRenumberingClick) {
+// A zoom's redraw wipes the path on show like any other: no leg is drawn again, in XOR or
+// otherwise, and none is counted.
+TEST_F(PathWindowTest, AZoomWipesThePathAndSkipsTheRenumberingClick) {
   Enter("1.25", "1.5");
   ASSERT_EQ(w.PathLegCount, 1);
   Tails tails;
@@ -428,18 +430,15 @@ TEST_F(PathWindowTest, AZoomKeepsThePathsLegsInXorGreenAndSkipsTheRenumberingCli
   canvas.calls.clear();
   w.Press(-1, -1, true);
   w.Release(11, 1, true);
-  const auto green = Lines(Rgb{0, 128, 0});
-  ASSERT_EQ(green.size(), 1u);
-  EXPECT_EQ(green[0].mode, DrawMode::Xor);
-  EXPECT_EQ(green[0].penWidth, 2);
-  EXPECT_EQ(w.PathLegCount, 1);
+  EXPECT_TRUE(Lines(Rgb{0, 128, 0}).empty());
+  EXPECT_TRUE(Lines(Rgb{255, 190, 0}).empty());
+  for (const auto& call : canvas.Calls(CanvasOp::Line)) EXPECT_NE(call.mode, DrawMode::Xor);
+  EXPECT_EQ(w.PathLegCount, 0);
+  EXPECT_TRUE(w.pathLegs.empty());
   EXPECT_TRUE(w.RenumClickSkip);
   EXPECT_EQ(tails.calls, std::vector<std::string>{"marks"});
   w.Click(0, 0);
   EXPECT_FALSE(w.RenumClickSkip);
-  // Any other redraw drops the legs.
-  w.cmdRedrawClick();
-  EXPECT_EQ(w.PathLegCount, 0);
 }
 
 TEST_F(PathWindowTest, PanFollowsThePointerOnlyBelowFiftySectorsAndEndsAtTheSameView) {
