@@ -1,7 +1,8 @@
 // The Path window's route and zoom on a generated market of 1,000 facilities, 20,000 sectors and
 // 50 barriers with crosspoints, on a 1,000 x 1,000 picture: showpath and a zoom release whole
 // (the full redraw included), and the window's own steps alone (the redraw skipped: route, legs,
-// labels, the zoom's arithmetic and the legs drawn again).
+// labels, the zoom's arithmetic). On the picture, showpath /0 puts the model's kept drawing back
+// as the map window's picture does, /1 redraws it, as every route did before.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -100,8 +101,9 @@ void Choose(Window& x) {
   x.w.PathSec = best;
 }
 
-void ShowPath(benchmark::State& state, Canvas& canvas, bool redraw) {
+void ShowPath(benchmark::State& state, Canvas& canvas, bool redraw, PixelStore* store = nullptr) {
   Window x(canvas);
+  x.pic.SetPixelStore(store);
   x.host.skipRedraw = !redraw;
   for (auto _ : state) {
     Choose(x);
@@ -154,6 +156,25 @@ struct Picture {
   QtCanvas canvas;
 };
 
+// The map window's store: a copy of the image, put back whole.
+class ImageStore : public PixelStore {
+ public:
+  explicit ImageStore(Picture& p) : p_(p) {}
+  void Take() override { kept_ = p_.image.copy(); }
+  bool Put() override {
+    if (kept_.isNull()) return false;
+    p_.painter.save();
+    p_.painter.setCompositionMode(QPainter::CompositionMode_Source);
+    p_.painter.drawImage(0, 0, kept_);
+    p_.painter.restore();
+    return true;
+  }
+
+ private:
+  Picture& p_;
+  QImage kept_;
+};
+
 void App() {
   static std::unique_ptr<QGuiApplication> app = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -167,9 +188,10 @@ void App() {
 void BM_ShowPath(benchmark::State& state) {
   App();
   Picture p;
-  ShowPath(state, p.canvas, true);
+  ImageStore store(p);
+  ShowPath(state, p.canvas, true, state.range(0) == 0 ? &store : nullptr);
 }
-BENCHMARK(BM_ShowPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowPath)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ZoomRelease(benchmark::State& state) {
   App();

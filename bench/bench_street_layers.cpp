@@ -1,8 +1,11 @@
 // Street layers: the binary reader over 2 million records and the DXF reader over 200,000
 // vertices (both on a canvas that draws nothing, with yields that do nothing), the redraw of 2
-// million kept vertices on a 1,000 x 1,000 map picture, and appending 10 million vertices.
+// million kept vertices on a 1,000 x 1,000 map picture (/0 one polyline per run, as the program
+// draws them; /1 one line call per segment, the way they were drawn before, for comparison), and
+// appending 10 million vertices.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -141,6 +144,16 @@ void BM_Append10MVertices(benchmark::State& state) {
 }
 BENCHMARK(BM_Append10MVertices)->Unit(benchmark::kMillisecond);
 
+// The redraw as it was: one line call per segment.
+void DrawSavedLines(const StreetLayer& L, Rgb colour, MapPicture& pic) {
+  const int64_t n = std::min<int64_t>(L.Count, static_cast<int64_t>(L.X.size()) - 1);
+  for (int64_t i = 2; i <= n; ++i) {
+    const float x1 = L.X[static_cast<size_t>(i - 1)], y1 = L.Y[static_cast<size_t>(i - 1)];
+    const float x2 = L.X[static_cast<size_t>(i)], y2 = L.Y[static_cast<size_t>(i)];
+    if (x1 != 0 && y1 != 0 && x2 != 0 && y2 != 0) pic.Line(x1, y1, x2, y2, colour);
+  }
+}
+
 void RedrawSaved(benchmark::State& state, Canvas& canvas) {
   StreetMarket& m = Market();
   SilentUi ui;
@@ -154,14 +167,18 @@ void RedrawSaved(benchmark::State& state, Canvas& canvas) {
     for (const StreetVertex& v : l) AddRoadVertex(maps, 1, v.x, v.y, ui);
     AddRoadVertex(maps, 1, 0, 0, ui);
   }
-  for (auto _ : state) host.readers.DrawSavedMap(m.s, maps, 1, Rgb{144, 144, 144}, pic, host);
+  const bool perSegment = state.range(0) != 0;
+  for (auto _ : state) {
+    if (perSegment) DrawSavedLines(maps.Layers[1], Rgb{144, 144, 144}, pic);
+    else host.readers.DrawSavedMap(m.s, maps, 1, Rgb{144, 144, 144}, pic, host);
+  }
 }
 
 void BM_DrawSavedMap2MNullCanvas(benchmark::State& state) {
   NullCanvas canvas;
   RedrawSaved(state, canvas);
 }
-BENCHMARK(BM_DrawSavedMap2MNullCanvas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSavedMap2MNullCanvas)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 #ifdef TAVRI_BENCH_QT
 void BM_DrawSavedMap2MPicture(benchmark::State& state) {
@@ -177,7 +194,7 @@ void BM_DrawSavedMap2MPicture(benchmark::State& state) {
   QtCanvas canvas(painter, QRectF(0, 0, 1000, 1000));
   RedrawSaved(state, canvas);
 }
-BENCHMARK(BM_DrawSavedMap2MPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSavedMap2MPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -18,6 +18,7 @@ class NullCanvas : public Canvas {
   void SetFont(const FontSpec&) override {}
   void SetTextColour(Rgb) override {}
   void Line(double, double, double, double) override {}
+  void Polyline(const float*, const float*, size_t) override {}
   void Box(double, double, double, double) override {}
   void FillBox(double, double, double, double, Rgb) override {}
   void Circle(double, double, double) override {}

@@ -7,6 +7,7 @@
 // widths (device pixels, as a picture box's draw width) and font sizes (points on the device).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "base/sheet_types.h"  // Rgb, FontSpec and SheetPicture
@@ -38,6 +39,11 @@ class Canvas {
   virtual void SetTextColour(Rgb colour) = 0;
 
   virtual void Line(double x1, double y1, double x2, double y2) = 0;
+  // The lines from each vertex (xs[i], ys[i]) to the next, as Line draws them one by one; a device
+  // may draw them in one stroke where that gives the same pixels.
+  virtual void Polyline(const float* xs, const float* ys, size_t count) {
+    for (size_t i = 1; i < count; ++i) Line(xs[i - 1], ys[i - 1], xs[i], ys[i]);
+  }
   // Outlined with the pen, filled by the fill style.
   virtual void Box(double x1, double y1, double x2, double y2) = 0;
   // A solid rectangle in the colour, without outline; the pen and fill stay as they were.

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "calc/geometry.h"
 #include "maps/chain_table.h"
+#include "maps/drawing_key.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
 #include "session/session.h"
@@ -387,9 +389,101 @@ void DrawPlainSectors(const Model& m, double h, bool keys, MapPicture& pic) {
   for (size_t i = 1; i <= n; ++i) DrawSector(m.Sectors[i], h, th, keys, kGreen, pic);
 }
 
+namespace {
+
+// Everything the redraw below reads: the model's drawn records, the map state, the street
+// layers' kept vertices, the run's layer styles and the picture's scale and font. Nothing when a
+// street layer would be read from its files: such a drawing is not kept.
+std::optional<uint64_t> DrawingKeyOf(const Session& s, const MapState& maps, MapWindow target, const MapPicture& pic) {
+  DrawingKey k;
+  k.Add(static_cast<int>(target));
+  AddPicture(k, pic);
+  const MapView& v = maps.View;
+  for (float f : {v.Top, v.Bottom, v.Right, v.Left, maps.MapWidth, maps.StreetCutoff}) k.Add(f);
+  const MapFlags& f = maps.Flags;
+  for (bool b : {f.GridOn, f.WithMap, f.BarriersOn, f.SisBarsOn, f.FacMKOn, f.SecMKOn, f.ShowClosedFacils, f.LifestyleMode,
+                 f.SectorSelectionMode, f.ThematicMode, f.LifestyleProfile, f.ShowSisterBarKeys})
+    k.Add(b);
+  const ChainTable& chains = maps.Chains;
+  k.Add(chains.FacChainIndx.size());
+  for (size_t i = 1; i <= chains.FacChainIndx.size(); ++i) k.Add(chains.FacChainIndx[i]);
+  k.Add(chains.ChainColor.size());
+  for (size_t i = 1; i <= chains.ChainColor.size(); ++i) k.Add(chains.ChainColor[i]);
+  for (Rgb c : maps.LifestylePalette) k.Add(c);
+  for (Rgb c : maps.Thematic.ClassColours) k.Add(c);
+  for (const std::string& t : maps.Thematic.Limits) k.Add(t);
+  k.Add(maps.Thematic.FieldCaption);
+  k.Add(s.run.ThematicLegendOn);
+  if (f.WithMap && !AddStreets(k, s, maps)) return std::nullopt;
+
+  const Model& m = s.model;
+  k.Add(m.Header.DistanceFactor);
+  const size_t facilities = FacilitiesInUse(m);
+  k.Add(facilities);
+  for (size_t i = 1; i <= facilities; ++i) {
+    const FacilityRec& r = m.Facilities[i];
+    for (float c : {r.X, r.Y}) k.Add(c);
+    k.Add(r.MapKey);
+    k.Add(i <= m.ClosedFlag.size() && m.ClosedFlag[i]);
+  }
+  const size_t sectors = SectorsInUse(m);
+  k.Add(sectors);
+  const auto& segments = m.Lifestyle.SectorSegmentIndex;
+  for (size_t i = 1; i <= sectors; ++i) {
+    const SectorRec& r = m.Sectors[i];
+    for (float c : {r.X, r.Y}) k.Add(c);
+    k.Add(r.MapKey);
+    k.Add(ShowFlag(m, i));
+    k.Add(i <= segments.size() ? segments[i].first : int16_t{0});
+  }
+  const LifestyleState& ls = m.Lifestyle;
+  k.Add(ls.LifestyleDims.first);
+  k.Add(ls.SegmentFirstChars.size());
+  for (size_t i = 1; i <= ls.SegmentFirstChars.size(); ++i) k.Add(ls.SegmentFirstChars[i]);
+  k.Add(BarriersInUse(m));
+  for (size_t i = 1; i <= BarriersInUse(m); ++i) AddBarrier(k, m.Barriers[i]);
+  k.Add(SisterPairsInUse(m));
+  for (size_t i = 1; i <= SisterPairsInUse(m); ++i) {
+    AddBarrier(k, m.SisterBarriers[i]);
+    const SisterPair& p = m.SisterPairs[i];
+    k.Add(p.Facility1Key);
+    k.Add(p.Facility2Key);
+    k.Add(p.Strength1);
+    k.Add(p.Strength2);
+  }
+  return k.Value();
+}
+
+// The captions the background leaves, as DrawBackground sets them.
+void BackgroundCaptions(const MapState& maps, MapHost& host) {
+  const MapView& v = maps.View;
+  if (!maps.Flags.GridOn) {
+    for (int i = 0; i < 10; ++i) host.SetGridCaption(i, "");
+    return;
+  }
+  const float h = v.Bottom - v.Top;
+  const float w = v.Right - v.Left;
+  for (int l = 1; l <= 5; ++l) {
+    const float y = v.Top + static_cast<float>(l) * h / 6;
+    host.SetGridCaption(l - 1, GeneralNumber(y));
+    const float x = v.Left + static_cast<float>(l) * w / 6;
+    host.SetGridCaption(l + 4, GeneralNumber(x));
+  }
+}
+
+}  // namespace
+
 void DisplayModel(Session& s, MapState& maps, MapWindow target, MapPicture& pic, MapHost& host) {
   host.RedrawStarted();
   host.Yield();
+  // The same drawing again is the kept one: its pixels and drawing state are put back.
+  const std::optional<uint64_t> key = pic.CanKeep() ? DrawingKeyOf(s, maps, target, pic) : std::nullopt;
+  if (key && pic.PutKept(*key)) {
+    BackgroundCaptions(maps, host);
+    host.SetPointer(MapPointer::Default);
+    return;
+  }
+  pic.DropKept();
   pic.Cls();
   host.Refresh();
   host.SetPointer(MapPointer::Hourglass);
@@ -422,6 +516,9 @@ void DisplayModel(Session& s, MapState& maps, MapWindow target, MapPicture& pic,
   host.LayerStarted(MapLayer::Facilities);
   DrawFacilities(s, maps, target, pic);
   host.SetPointer(MapPointer::Default);
+  // Kept only when nothing it was drawn from changed while it yielded (a stopped street layer
+  // empties its store, for one).
+  if (key && DrawingKeyOf(s, maps, target, pic) == key) pic.Keep(*key);
 }
 
 }  // namespace tavri

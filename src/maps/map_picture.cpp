@@ -50,6 +50,37 @@ void MapPicture::Cls() {
   CurrentY = top_;
 }
 
+void MapPicture::Keep(uint64_t key) {
+  if (!store_) return;
+  store_->Take();
+  kept_ = DrawState{key, left_, top_, right_, bottom_, CurrentX, CurrentY, drawWidth_, drawStyle_, mode_, fore_, fill_,
+                    fillStyle_, font_};
+}
+
+bool MapPicture::PutKept(uint64_t key) {
+  if (!HasKept(key) || !store_->Put()) return false;
+  Restore();
+  return true;
+}
+
+void MapPicture::Restore() {
+  const DrawState& k = *kept_;
+  left_ = k.left;
+  top_ = k.top;
+  right_ = k.right;
+  bottom_ = k.bottom;
+  CurrentX = k.currentX;
+  CurrentY = k.currentY;
+  drawWidth_ = k.drawWidth;
+  drawStyle_ = k.drawStyle;
+  mode_ = k.mode;
+  fore_ = k.fore;
+  fill_ = k.fill;
+  fillStyle_ = k.fillStyle;
+  font_ = k.font;
+  Reapply();
+}
+
 void MapPicture::SetDrawMode(DrawMode mode) {
   mode_ = mode;
   canvas_.SetDrawMode(mode);
@@ -72,6 +103,19 @@ void MapPicture::Line(double x1, double y1, double x2, double y2, Rgb colour) {
   if (Finite({x1, y1, x2, y2})) canvas_.Line(x1, y1, x2, y2);
   CurrentX = x2;
   CurrentY = y2;
+}
+
+void MapPicture::Polyline(const float* xs, const float* ys, size_t count, Rgb colour) {
+  if (count == 0) return;
+  ApplyPen(colour);
+  size_t start = 0;
+  for (size_t i = 0; i <= count; ++i) {
+    if (i < count && std::isfinite(xs[i]) && std::isfinite(ys[i])) continue;
+    if (i - start >= 2) canvas_.Polyline(xs + start, ys + start, i - start);
+    start = i + 1;
+  }
+  CurrentX = xs[count - 1];
+  CurrentY = ys[count - 1];
 }
 
 void MapPicture::Box(double x1, double y1, double x2, double y2, Rgb colour) {

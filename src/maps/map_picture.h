@@ -8,6 +8,8 @@
 // the scale, so a map scaled upward reports negative heights.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/canvas.h"
@@ -17,6 +19,16 @@ namespace tavri {
 
 // The font of every map picture.
 FontSpec MapFont();
+
+// A copy of the pixels under a picture that the device can take and put back (a map window's
+// image). A picture without one draws everything every time.
+class PixelStore {
+ public:
+  virtual ~PixelStore() = default;
+  virtual void Take() = 0;
+  // False when nothing was taken or the picture's size changed since.
+  virtual bool Put() = 0;
+};
 
 class MapPicture {
  public:
@@ -36,6 +48,19 @@ class MapPicture {
 
   // Clears to white; the pen goes to the upper-left corner.
   void Cls();
+
+  // A drawing kept under a key that names all it was drawn from: Keep takes the pixels and the
+  // drawing state now, PutKept puts both back when asked with the same key (false otherwise, or
+  // when the picture has no store or changed size).
+  void SetPixelStore(PixelStore* store) {
+    store_ = store;
+    kept_.reset();
+  }
+  bool CanKeep() const { return store_ != nullptr; }
+  void Keep(uint64_t key);
+  bool PutKept(uint64_t key);
+  bool HasKept(uint64_t key) const { return store_ && kept_ && kept_->key == key; }
+  void DropKept() { kept_.reset(); }
 
   void SetDrawWidth(int pixels) { drawWidth_ = pixels < 1 ? 1 : pixels; }
   int DrawWidth() const { return drawWidth_; }
@@ -57,6 +82,9 @@ class MapPicture {
 
   // A line in the colour; the pen ends at (x2, y2).
   void Line(double x1, double y1, double x2, double y2, Rgb colour);
+  // The lines joining the vertices in order, each as Line draws it; a vertex that is no number
+  // breaks the run. The pen ends at the last vertex.
+  void Polyline(const float* xs, const float* ys, size_t count, Rgb colour);
   // A box outlined in the colour and painted inside by the fill style and colour.
   void Box(double x1, double y1, double x2, double y2, Rgb colour);
   // A box painted wholly in the colour.
@@ -70,10 +98,24 @@ class MapPicture {
   double TextWidth(const std::string& text);
 
  private:
+  void Restore();
   void ApplyPen(Rgb colour);
   PenStyle EffectiveStyle() const;
 
+  struct DrawState {
+    uint64_t key;
+    double left, top, right, bottom, currentX, currentY;
+    int drawWidth;
+    PenStyle drawStyle;
+    DrawMode mode;
+    Rgb fore, fill;
+    FillStyle fillStyle;
+    FontSpec font;
+  };
+
   Canvas& canvas_;
+  PixelStore* store_ = nullptr;
+  std::optional<DrawState> kept_;
   double left_ = 0;
   double top_ = 0;
   double right_ = 1;

@@ -277,22 +277,33 @@ void FileStreetReaders::DrawSavedMap(Session&, MapState& maps, int layer, Rgb co
   };
   int64_t n = bound();
   if (n < 2) return;
-  float x1 = L->X[1];
-  float y1 = L->Y[1];
+  // A vertex with a coordinate of 0 breaks the line; each run between breaks is one polyline,
+  // cut where the drawing yields.
+  auto joined = [&](int64_t i) { return L->X[static_cast<size_t>(i)] != 0 && L->Y[static_cast<size_t>(i)] != 0; };
+  auto draw = [&](int64_t first, int64_t last) {
+    if (last > first)
+      pic.Polyline(&L->X[static_cast<size_t>(first)], &L->Y[static_cast<size_t>(first)], static_cast<size_t>(last - first + 1),
+                   colour);
+  };
+  int64_t run = 1;  // the first vertex of the run in hand
   int countdown = 1000;
   for (int64_t i = 2; i <= n; ++i) {
-    const float x2 = L->X[static_cast<size_t>(i)];
-    const float y2 = L->Y[static_cast<size_t>(i)];
-    if (x1 != 0 && y1 != 0 && x2 != 0 && y2 != 0) pic.Line(x1, y1, x2, y2, colour);
-    x1 = x2;
-    y1 = y2;
+    if (!joined(i)) {
+      draw(run, i - 1);
+      run = i + 1;
+    } else if (!joined(run)) {
+      run = i;
+    }
     if (--countdown == 0) {
       countdown = 1000;
+      draw(run, i);
       host.Yield();
       if (maps.StopDrawing) return;
       n = bound();
+      run = i;
     }
   }
+  draw(run, n);
 }
 
 void FileStreetReaders::DrawRoadMap(Session& s, MapState& maps, const std::string& path, int16_t& err, Rgb colour,

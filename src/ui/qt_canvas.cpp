@@ -100,6 +100,7 @@ void QtCanvas::SetDrawMode(DrawMode mode) {
 void QtCanvas::SetFont(const FontSpec& font) {
   font_ = ToQFont(font);
   textFontReady_ = false;
+  lineHeight_ = -1;
 }
 
 const QFont& QtCanvas::TextFont() {
@@ -117,13 +118,11 @@ const QFont& QtCanvas::TextFont() {
 
 void QtCanvas::SetTextColour(Rgb colour) { textColour_ = ToQColor(colour); }
 
-void QtCanvas::Line(double x1, double y1, double x2, double y2) {
+bool QtCanvas::CutToDevice(QPointF& a, QPointF& b) const {
   // A zoomed map hands lines whose ends lie far outside the device; the raster engine turns
   // them into whole pixels, which overflow. Cut the line to the device (with a margin for the
   // pen) in double first; a line that misses it draws nothing.
-  QPointF a = Map(x1, y1);
-  QPointF b = Map(x2, y2);
-  if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y())) return;
+  if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y())) return false;
   const double margin = 4 + std::max(1.0, penWidth_) * penPixel_;
   const QRectF device = painter_.device() ? QRectF(0, 0, painter_.device()->width(), painter_.device()->height())
                                           : area_;
@@ -136,22 +135,29 @@ void QtCanvas::Line(double x1, double y1, double x2, double y2) {
   const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
   for (int i = 0; i < 4; ++i) {
     if (p[i] == 0) {
-      if (q[i] < 0) return;
+      if (q[i] < 0) return false;
       continue;
     }
     const double t = q[i] / p[i];
     if (p[i] < 0) {
-      if (t > t1) return;
+      if (t > t1) return false;
       t0 = std::max(t0, t);
     } else {
-      if (t < t0) return;
+      if (t < t0) return false;
       t1 = std::min(t1, t);
     }
   }
-  if (!std::isfinite(t0) || !std::isfinite(t1)) return;
+  if (!std::isfinite(t0) || !std::isfinite(t1)) return false;
   const QPointF from(a.x() + t0 * dx, a.y() + t0 * dy);
-  const QPointF to(a.x() + t1 * dx, a.y() + t1 * dy);
-  painter_.drawLine(from, to);
+  b = QPointF(a.x() + t1 * dx, a.y() + t1 * dy);
+  a = from;
+  return true;
+}
+
+void QtCanvas::Line(double x1, double y1, double x2, double y2) {
+  QPointF a = Map(x1, y1);
+  QPointF b = Map(x2, y2);
+  if (CutToDevice(a, b)) painter_.drawLine(a, b);
 }
 
 void QtCanvas::Box(double x1, double y1, double x2, double y2) { painter_.drawRect(MapRect(x1, y1, x2, y2)); }
@@ -223,8 +229,9 @@ double QtCanvas::TextWidth(const std::string& text) {
 }
 
 double QtCanvas::TextHeight() {
-  QFontMetricsF fm(font_, painter_.device());
-  return fm.height() * std::fabs(height_ / area_.height());
+  // Asked once per text printed on a map (the pen moves down a line): measured once per font.
+  if (!(lineHeight_ >= 0)) lineHeight_ = QFontMetricsF(font_, painter_.device()).height();
+  return lineHeight_ * std::fabs(height_ / area_.height());
 }
 
 void QtCanvas::SetClip(double x1, double y1, double x2, double y2) {

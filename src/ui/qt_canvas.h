@@ -51,6 +51,9 @@ class QtCanvas : public Canvas {
   bool OffDevice(const QRectF& r) const;
   bool OffDevice(QPointF p, size_t chars) const;
   void ApplyPen();
+  // The line from a to b (device points) cut to the device with a margin for the pen; false when
+  // it misses the device.
+  bool CutToDevice(QPointF& a, QPointF& b) const;
   // The font text is drawn in (without smoothing unless the painter smooths text) and its ascent,
   // worked out once per font: a map prints tens of thousands of labels.
   const QFont& TextFont();
@@ -71,6 +74,8 @@ class QtCanvas : public Canvas {
   QPen pen_;
   QFont textFont_;
   double textAscent_ = 0;
+  double lineHeight_ = -1;
+  std::vector<QLineF> lines_;  // a polyline's lines, kept to save allocating them per run  // the font's line height in device pixels, once measured
   bool textFontReady_ = false;
   bool textFontSmooth_ = false;
   // Laid-out texts by their bytes, for the font in use: a map repeats its value labels many times.

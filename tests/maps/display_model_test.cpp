@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "map_test_model.h"
 #include "base/number_format.h"
@@ -444,6 +446,105 @@ TEST_F(StreetPhaseTest, SwitchingToTheMainWindowAbandonsTheRedrawAtEachCheckPoin
     EXPECT_FALSE(maps.StopDrawing) << activeAt;
     EXPECT_EQ(host.keyPreview, (std::vector<bool>{true, false})) << activeAt;
     EXPECT_EQ(host.pointers.back(), MapPointer::Default) << activeAt;
+  }
+}
+
+// ---- The kept drawing
+
+// The redraw puts the kept drawing back when nothing it is drawn from changed, whatever was
+// drawn over it since (a route, labels), with the captions and the drawing state a redraw leaves;
+// after any change of the model, the view, the options or the picture it draws again, and shows
+// exactly what a picture without a store shows.
+TEST_F(DisplayModelTest, AKeptDrawingIsPutBackOnlyWhenNothingItIsDrawnFromChanged) {
+  BarrierRec& bar = AddBarrier(s, 150, 0, 0, 40, 20);
+  bar.SideX = 10;
+  bar.SideY = 30;
+  bar.Weight1 = 1.5f;
+  bar.CrossCount = 1;
+  bar.CrossX[1] = 20;
+  bar.CrossY[1] = 10;
+  s.model.Header.SisterPairCount = 1;
+  s.model.SisterBarriers[1] = BarrierRec{300, 10, 10, 30, 30};
+  s.model.SisterPairs[1].Strength1 = 2;
+  maps.Flags.WithMap = true;
+  s.model.Header.DistanceFactor = 1;
+  StreetLayer& streets = maps.Layers[2];
+  streets.Use = true;
+  streets.Present[0] = streets.Cached[0] = true;
+  streets.File[0] = "roads.b";
+  streets.X = {0, 5, 6, 7};
+  streets.Y = {0, 5, 6, 8};
+  streets.Count = 3;
+  LogStore store(canvas);
+  pic.SetPixelStore(&store);
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  Model& m = s.model;
+  const Change changes[] = {
+      {"nothing", [] {}},
+      {"a sector moved", [&] { m.Sectors[2].X += 1; }},
+      {"a sector's key", [&] { m.Sectors[1].MapKey = 7700; }},
+      {"a facility moved", [&] { m.Facilities[3].Y -= 2; }},
+      {"a facility's key", [&] { m.Facilities[1].MapKey = 9900; }},
+      {"a facility closed", [&] { m.ClosedFlag[2] = true; }},
+      {"closed ones shown", [&] { maps.Flags.ShowClosedFacils = true; }},
+      {"a facility fewer", [&] { m.Header.FacilityCount = 2; }},
+      {"a barrier's weight", [&] { m.Barriers[1].Weight1 = 2.5f; }},
+      {"a crosspoint moved", [&] { m.Barriers[1].CrossY[1] = 12; }},
+      {"barriers off", [&] { maps.Flags.BarriersOn = false; }},
+      {"a sister pair's strength", [&] { m.SisterPairs[1].Strength2 = 1.25f; }},
+      {"sister bars off", [&] { maps.Flags.SisBarsOn = false; }},
+      {"sector keys off", [&] { maps.Flags.SecMKOn = false; }},
+      {"facility keys off", [&] { maps.Flags.FacMKOn = false; }},
+      {"distance lines", [&] { maps.Flags.GridOn = false; }},
+      {"the map width", [&] { maps.MapWidth += 3; }},
+      {"the distance unit", [&] { m.Header.DistanceFactor = 1.609f; }},
+      {"a chain's colour", [&] { maps.Chains.ChainColor[1] = Rgb{1, 2, 3}; }},
+      {"sector selection", [&] { maps.Flags.SectorSelectionMode = true; }},
+      {"a sector chosen", [&] { m.SectorShowFlags[1] = -1; }},
+      {"thematic mode", [&] { maps.Flags.SectorSelectionMode = false, maps.Flags.ThematicMode = true; }},
+      {"a class colour", [&] { maps.Thematic.ClassColours[0] = Rgb{9, 9, 9}; }},
+      {"a limit", [&] { maps.Thematic.Limits[2] = "12.5"; }},
+      {"the legend off", [&] { s.run.ThematicLegendOn = false; }},
+      {"lifestyle colours", [&] { maps.Flags.ThematicMode = false, maps.Flags.LifestyleMode = true; }},
+      {"a palette colour", [&] { maps.LifestylePalette[0] = Rgb{4, 5, 6}; }},
+      {"a street vertex", [&] { streets.X[2] = 6.5f; }},
+      {"a street layer's colour", [&] { s.run.LayerTable[1].Colour = Rgb{7, 7, 7}; }},
+      {"a street layer not kept", [&] { streets.Cached[0] = false; }},
+      {"the view", [&] { pic.Scale(maps.View.Left + 1, maps.View.Top, maps.View.Right + 1, maps.View.Bottom); }},
+      {"the font", [&] { pic.SetFont(FontSpec{.name = "Liberation Sans", .size = 10}); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    DisplayModel(s, maps, MapWindow::Path, pic, host);
+    const std::string drawn = Shown(canvas.calls, true);
+    // Drawn over, as a route and labels are, and the redraw's own captions and pen disturbed.
+    pic.Line(0, 0, 50, 50, Rgb{255, 190, 0});
+    pic.SetDrawWidth(2);
+    pic.SetForeColor(Rgb{1, 1, 1});
+    host.captions.assign(10, "disturbed");
+    const int puts = store.puts;
+    c.apply();
+    DisplayModel(s, maps, MapWindow::Path, pic, host);
+    const bool same = std::string(c.what) == "nothing";
+    EXPECT_EQ(store.puts, puts + (same ? 1 : 0));
+    RecordingCanvas fresh{1000, 1000, 1};
+    MapPicture plain{fresh};
+    plain.SetFont(pic.Font());
+    plain.Scale(pic.ScaleLeft(), pic.ScaleTop(), pic.ScaleLeft() + pic.ScaleWidth(), pic.ScaleTop() + pic.ScaleHeight());
+    FakeMapHost plainHost;
+    DisplayModel(s, maps, MapWindow::Path, plain, plainHost);
+    EXPECT_EQ(Shown(canvas.calls, true), Shown(fresh.calls, true));
+    if (same) EXPECT_EQ(Shown(canvas.calls, true), drawn);
+    EXPECT_EQ(host.captions, plainHost.captions);
+    EXPECT_EQ(pic.DrawWidth(), plain.DrawWidth());
+    EXPECT_EQ(pic.ForeColor(), plain.ForeColor());
+    EXPECT_EQ(pic.FillColor(), plain.FillColor());
+    EXPECT_EQ(pic.CurrentX, plain.CurrentX);
+    EXPECT_EQ(pic.CurrentY, plain.CurrentY);
   }
 }
 

@@ -7,7 +7,9 @@
 #include <QTest>
 
 #include "maps/display_model.h"
+#include "maps/map_state.h"
 #include "model/model_records.h"
+#include "session/session.h"
 
 namespace tavri {
 namespace {
@@ -165,6 +167,76 @@ TEST_F(MapPictureWidgetTest, PointerArrowHourglassOrPixmap) {
   EXPECT_EQ(widget.cursor().shape(), Qt::BitmapCursor);
   widget.SetPointer(MapPictureWidget::Pointer::Arrow);
   EXPECT_EQ(widget.cursor().shape(), Qt::ArrowCursor);
+}
+
+// The model's redraw on a picture that keeps it: after a route and labels drawn over it, the
+// redraw puts the picture back pixel for pixel, and a route drawn then shows as on a picture
+// redrawn whole; a new size or a new view draws whole again.
+TEST_F(MapPictureWidgetTest, AKeptRedrawShowsWhatAWholeRedrawShows) {
+  Session s;
+  MapState maps;
+  s.model.Header.FacilityCount = 2;
+  s.model.Header.SectorCount = 3;
+  s.model.Facilities.resize(2);
+  s.model.FacilityTexts.resize(2);
+  s.model.ClosedFlag.resize(2);
+  s.model.SisterMember.resize(2);
+  s.model.Sectors.resize(3);
+  const float points[][2] = {{20, 30}, {70, 60}, {40, 80}, {55, 15}, {90, 90}};
+  for (size_t f = 1; f <= 2; ++f) {
+    s.model.Facilities[f].X = points[f - 1][0];
+    s.model.Facilities[f].Y = points[f - 1][1];
+    s.model.Facilities[f].MapKey = static_cast<int32_t>(100 * f);
+  }
+  for (size_t k = 1; k <= 3; ++k) {
+    s.model.Sectors[k].X = points[k + 1][0];
+    s.model.Sectors[k].Y = points[k + 1][1];
+    s.model.Sectors[k].MapKey = static_cast<int32_t>(1000 + 100 * k);
+  }
+  maps.View = MapView{100, 0, 100, 0};
+  maps.MapWidth = 10;
+  MapPictureWidget whole;
+  whole.resize(400, 400);
+  whole.show();
+  whole.Picture().Scale(0, 100, 100, 0);
+  whole.Picture().SetPixelStore(nullptr);
+  NoStreetReaders streets;
+  class Host : public MapHost {
+   public:
+    explicit Host(StreetReaders& r) : r_(r) {}
+    void Yield() override {}
+    bool MainWindowActive() override { return false; }
+    void SetPointer(MapPointer) override {}
+    void SetKeyPreview(bool) override {}
+    void SetGridCaption(int, const std::string&) override {}
+    StreetReaders& Streets() override { return r_; }
+
+   private:
+    StreetReaders& r_;
+  } host(streets);
+  auto route = [](MapPicture& p, float x) {
+    p.SetDrawWidth(2);
+    p.Line(20, 30, x, 80, Rgb{255, 0, 255});
+    p.CurrentX = 30;
+    p.CurrentY = 50;
+    p.Print("12.5");
+    p.SetDrawWidth(1);
+  };
+  for (float x : {40.0f, 55.0f, 90.0f}) {
+    for (MapPictureWidget* w : {&widget, &whole}) {
+      DisplayModel(s, maps, MapWindow::Path, w->Picture(), host);
+      route(w->Picture(), x);
+    }
+    EXPECT_EQ(widget.Image(), whole.Image()) << x;
+  }
+  maps.Flags.SecMKOn = false;
+  for (MapPictureWidget* w : {&widget, &whole}) DisplayModel(s, maps, MapWindow::Path, w->Picture(), host);
+  EXPECT_EQ(widget.Image(), whole.Image());
+  widget.resize(300, 380);
+  whole.resize(300, 380);
+  QApplication::processEvents();
+  for (MapPictureWidget* w : {&widget, &whole}) DisplayModel(s, maps, MapWindow::Path, w->Picture(), host);
+  EXPECT_EQ(widget.Image(), whole.Image());
 }
 
 }  // namespace

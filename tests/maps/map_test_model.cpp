@@ -1,6 +1,8 @@
 #include "map_test_model.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 
 #include "session/session.h"
 
@@ -38,6 +40,52 @@ BarrierRec& AddBarrier(Session& s, int32_t key, float x1, float y1, float x2, fl
   b.X2 = x2;
   b.Y2 = y2;
   return b;
+}
+
+namespace {
+
+size_t LastClearing(const std::vector<CanvasCall>& calls) {
+  size_t from = 0;
+  for (size_t i = 0; i < calls.size(); ++i)
+    if (calls[i].op == CanvasOp::FillBox && calls[i].colour == kRgbWhite) from = i;
+  return from;
+}
+
+}  // namespace
+
+void LogStore::Take() {
+  kept_ = canvas_.calls;
+  taken_ = true;
+}
+
+bool LogStore::Put() {
+  if (!taken_) return false;
+  canvas_.calls = kept_;
+  ++puts;
+  return true;
+}
+
+std::string Shown(const std::vector<CanvasCall>& calls, bool drawingOnly) {
+  std::string out;
+  auto colour = [](Rgb k) { return " " + std::to_string(k.r) + "," + std::to_string(k.g) + "," + std::to_string(k.b); };
+  // The clearing itself fills the whole picture whatever scale it was given in.
+  for (size_t i = LastClearing(calls) + 1; i < calls.size(); ++i) {
+    const CanvasCall& c = calls[i];
+    const bool pen = c.op == CanvasOp::Line || c.op == CanvasOp::Box || c.op == CanvasOp::Circle;
+    const bool filled = c.op == CanvasOp::Box || c.op == CanvasOp::Circle;
+    const bool text = c.op == CanvasOp::Text;
+    if (drawingOnly && !pen && !text && c.op != CanvasOp::FillBox) continue;
+    out += std::to_string(static_cast<int>(c.op)) + " " + c.text;
+    for (double a : c.args) out += " " + std::to_string(a);
+    // Only the state that decides the call's pixels.
+    out += colour(c.colour) + " mode " + std::to_string(static_cast<int>(c.mode));
+    if (pen) out += " pen " + std::to_string(c.penWidth) + " " + std::to_string(static_cast<int>(c.penStyle));
+    if (filled) out += c.fillStyle == FillStyle::Solid ? " filled" + colour(c.fillColour) : " hollow";
+    if (text) out += " font " + c.font.name + std::to_string(c.font.size) + (c.font.bold ? " bold" : "");
+    out += " scale " + std::to_string(c.scaleLeft) + " " + std::to_string(c.scaleTop) + " " + std::to_string(c.scaleWidth) + " " +
+           std::to_string(c.scaleHeight) + "\n";
+  }
+  return out;
 }
 
 }  // namespace tavri

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "maps/display_model.h"
+#include "maps/map_picture.h"
+#include "support/recording_canvas.h"
 #include "maps/full_view.h"
 #include "maps/map_state.h"
 #include "support/model_builder.h"
@@ -78,5 +80,23 @@ class FakeMapHost : public FullViewHost {
   std::vector<MapLayer> layers;
   FakeStreets streets;
 };
+
+// A picture's store over a recording: Take keeps the calls so far, Put brings them back.
+class LogStore : public PixelStore {
+ public:
+  explicit LogStore(RecordingCanvas& canvas) : canvas_(canvas) {}
+  void Take() override;
+  bool Put() override;
+  int puts = 0;
+
+ private:
+  RecordingCanvas& canvas_;
+  std::vector<CanvasCall> kept_;
+  bool taken_ = false;
+};
+
+// What the picture shows: every call from its last clearing on with the state it drew in (with
+// `drawingOnly`, the calls that put pixels down, whatever set the state between them).
+std::string Shown(const std::vector<CanvasCall>& calls, bool drawingOnly);
 
 }  // namespace tavri

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <random>
+#include <vector>
+
 namespace tavri {
 namespace {
 
@@ -121,6 +124,48 @@ TEST(QtCanvas, ShapesAndTextThatCannotReachTheDeviceAreLeftOutAndThoseAtItsEdgeA
   EXPECT_GT(drawn(50, 110.5, false), 0);
   EXPECT_EQ(drawn(-20, 50, false), 0);
   EXPECT_EQ(drawn(50, 130, false), 0);
+}
+
+// A polyline gives the very pixels of its lines drawn one at a time, for every pen: random walks
+// (steps of a few pixels as streets have, and long ones), vertices far off the device, an
+// upward scale, pens of width 1 and 3, dotted, and not-XOR.
+TEST(QtCanvas, APolylineDrawsWhatItsLinesDraw) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> step(-6, 6), far(-3000, 3000);
+  struct Pen {
+    double width;
+    PenStyle style;
+    DrawMode mode;
+  };
+  const Pen pens[] = {{1, PenStyle::Solid, DrawMode::Copy},
+                      {3, PenStyle::Solid, DrawMode::Copy},
+                      {1, PenStyle::DashDot, DrawMode::Copy},
+                      {1, PenStyle::Solid, DrawMode::NotXor}};
+  for (const Pen& pen : pens) {
+    for (int walk = 0; walk < 40; ++walk) {
+      std::vector<float> xs{50.5F}, ys{-40.25F};
+      for (int i = 0; i < 200; ++i) {
+        const bool jump = walk % 4 == 0 && i % 23 == 0;
+        xs.push_back(jump ? far(random) : xs.back() + step(random));
+        ys.push_back(jump ? far(random) : ys.back() + step(random));
+      }
+      QImage one(160, 120, QImage::Format_RGB32), each(160, 120, QImage::Format_RGB32);
+      for (QImage* image : {&one, &each}) {
+        image->fill(QColor(230, 240, 250));
+        QPainter painter(image);
+        QtCanvas canvas(painter, QRectF(0, 0, 160, 120));
+        canvas.SetScale(0, 0, 160, -120);
+        canvas.SetDrawMode(pen.mode);
+        canvas.SetPen(Rgb{200, 30, 0}, pen.width, pen.style);
+        if (image == &one) {
+          canvas.Polyline(xs.data(), ys.data(), xs.size());
+        } else {
+          for (size_t i = 1; i < xs.size(); ++i) canvas.Line(xs[i - 1], ys[i - 1], xs[i], ys[i]);
+        }
+      }
+      ASSERT_EQ(one, each) << "walk " << walk << ", pen width " << pen.width;
+    }
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ class MapPictureWidget::ImageCanvas : public Canvas {
   void SetFont(const FontSpec& font) override { C().SetFont(font); }
   void SetTextColour(Rgb c) override { C().SetTextColour(c); }
   void Line(double x1, double y1, double x2, double y2) override { C().Line(x1, y1, x2, y2); }
+  void Polyline(const float* xs, const float* ys, size_t count) override { C().Polyline(xs, ys, count); }
   void Box(double x1, double y1, double x2, double y2) override { C().Box(x1, y1, x2, y2); }
   void FillBox(double x1, double y1, double x2, double y2, Rgb c) override { C().FillBox(x1, y1, x2, y2, c); }
   void Circle(double cx, double cy, double r) override { C().Circle(cx, cy, r); }
@@ -30,16 +31,35 @@ class MapPictureWidget::ImageCanvas : public Canvas {
   MapPictureWidget& w_;
 };
 
+// The model's drawing the picture keeps, for a redraw of the same model, view and options.
+class MapPictureWidget::KeptImage : public PixelStore {
+ public:
+  explicit KeptImage(MapPictureWidget& w) : w_(w) {}
+  void Take() override { image_ = w_.image_.copy(); }
+  bool Put() override {
+    if (image_.isNull() || image_.size() != w_.image_.size()) return false;
+    w_.PutImage(image_);
+    return true;
+  }
+
+ private:
+  MapPictureWidget& w_;
+  QImage image_;
+};
+
 MapPictureWidget::MapPictureWidget(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   forward_ = std::make_unique<ImageCanvas>(*this);
   NewImage(QSize(1, 1));
   picture_ = std::make_unique<MapPicture>(*forward_);
+  kept_ = std::make_unique<KeptImage>(*this);
+  picture_->SetPixelStore(kept_.get());
 }
 
 MapPictureWidget::~MapPictureWidget() {
   picture_.reset();
+  kept_.reset();
   forward_.reset();
   canvas_.reset();
   if (painter_) painter_->end();

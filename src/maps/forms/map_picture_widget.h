@@ -72,10 +72,12 @@ class MapPictureWidget : public QWidget {
   // pull the picture from under the drawing, so it draws through a canvas that forwards to the
   // present image's.
   class ImageCanvas;
+  class KeptImage;
   QImage image_;
   std::unique_ptr<QPainter> painter_;
   std::unique_ptr<QtCanvas> canvas_;
   std::unique_ptr<ImageCanvas> forward_;
+  std::unique_ptr<KeptImage> kept_;
   std::unique_ptr<MapPicture> picture_;
   MapTool* tool_ = nullptr;
   bool pressed_ = false;
