@@ -44,15 +44,9 @@ size_t SisterPairsInUse(const Model& m) {
   return Fit(m.Header.SisterPairCount, std::min(m.SisterPairs.size(), m.SisterBarriers.size()));
 }
 
-ModelBounds GetModelBounds(const Model& m) {
+ModelBounds GetPlacesBounds(const Model& m) {
   ModelBounds b;
   for (size_t f = 1; f <= FacilitiesInUse(m); ++f) Widen(b, m.Facilities[f].X, m.Facilities[f].Y);
-  for (size_t i = 1; i <= SisterPairsInUse(m); ++i) {
-    // Bars not yet placed sit at (0, 0) and must not pull the extent there.
-    const BarrierRec& bar = m.SisterBarriers[i];
-    if (bar.X1 != 0 && bar.Y1 != 0) Widen(b, bar.X1, bar.Y1);
-    if (bar.X2 != 0 && bar.Y2 != 0) Widen(b, bar.X2, bar.Y2);
-  }
   for (size_t i = 1; i <= BarriersInUse(m); ++i) {
     const BarrierRec& bar = m.Barriers[i];
     Widen(b, bar.X1, bar.Y1);
@@ -60,6 +54,17 @@ ModelBounds GetModelBounds(const Model& m) {
     for (int16_t k = 1; k <= CrosspointsInUse(bar.CrossCount); ++k) Widen(b, bar.CrossX[k], bar.CrossY[k]);
   }
   for (size_t s = 1; s <= SectorsInUse(m); ++s) Widen(b, m.Sectors[s].X, m.Sectors[s].Y);
+  return b;
+}
+
+ModelBounds GetModelBounds(const Model& m) {
+  ModelBounds b = GetPlacesBounds(m);
+  for (size_t i = 1; i <= SisterPairsInUse(m); ++i) {
+    // Bars not yet placed sit at (0, 0) and must not pull the extent there.
+    const BarrierRec& bar = m.SisterBarriers[i];
+    if (bar.X1 != 0 && bar.Y1 != 0) Widen(b, bar.X1, bar.Y1);
+    if (bar.X2 != 0 && bar.Y2 != 0) Widen(b, bar.X2, bar.Y2);
+  }
   return b;
 }
 

@@ -25,6 +25,9 @@ inline constexpr const char* kLatitudeNotice = " latitudes must be less than 90 
 // The extent over every facility, every placed sister bar (both ends with X and Y nonzero), every
 // barrier's ends and crosspoints, and every sector; side points take no part.
 ModelBounds GetModelBounds(const Model& m);
+// The same without the sister bars: the extent the bars are placed by, so that placing them again
+// cannot move them.
+ModelBounds GetPlacesBounds(const Model& m);
 // DataBounds made the model's extent again, for a table that measures from its corner.
 void RefreshDataBounds(const Model& m, CalcState& c);
 

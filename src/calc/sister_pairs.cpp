@@ -58,7 +58,9 @@ std::string ChainName(const FacilityText& t) {
 Notices BuildSisBarriers(Model& m, CalcState& c) {
   Notices notices;
   c.DataBounds = GetModelBounds(m);
-  const ModelBounds b = c.DataBounds;
+  // Measured without the bars themselves: the bars a save stored would otherwise widen the
+  // extent, change the scale in a latitude/longitude model and move the bars on each reopening.
+  const ModelBounds b = GetPlacesBounds(m);
   float width = CalcBarrierDist(m, b, b.MinX, b.MinY, b.MaxX, b.MinY, 0, c.PathPoints, notices);
   float height = CalcBarrierDist(m, b, b.MinX, b.MaxY, b.MinX, b.MinY, 0, c.PathPoints, notices);
   float unitX = width != 0 ? 0 : CalcBarrierDist(m, b, b.MinX, b.MinY, b.MinX + 1.0, b.MinY, 0, c.PathPoints, notices);

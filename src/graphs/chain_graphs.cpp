@@ -434,7 +434,7 @@ void FacilEntry(GraphContext& c, const std::string& text) {
     if (found == 0) return InvalidEntry(c, w, text);
     const FacilityRec& r = s.model.Facilities[static_cast<size_t>(found)];
     p = {s.model.FacilitySize[static_cast<size_t>(found)], r.Image, r.Curve, r.Radius};
-    legend = MapKeyText(r.MapKey) + " " + r.Name.str();
+    legend = MapKeyText(r.MapKey) + " " + CutAtNul(r.Name.str());
   } else {
     const VocabularyWords& words = s.run.Vocabulary;
     const std::string prompt =

@@ -276,7 +276,7 @@ void AssignChainColors(Session& s) {
   if (facilities < 1) return;
   std::vector<int> count(max + 1);
   for (int f = 1; f <= facilities; ++f) {
-    const std::string name = Trim(s.model.FacilityTexts[static_cast<size_t>(f)].Chain.str());
+    const std::string name = Trim(s.model.FacilityTexts[static_cast<size_t>(f)].Chain.trimmed());
     int j = 1;
     while (j <= chart.LegendChainCount && chart.LegendChainNames[static_cast<size_t>(j)] != name) ++j;
     if (j > chart.LegendChainCount) {

@@ -102,7 +102,7 @@ void MenuFSaveAs(GraphWindowContext& c, PictureKind kind) {
   request.filter = format.filter;
   request.filterIndex = 1;
   request.fileName.clear();
-  request.initialFolder = Trim(c.s.sys.SysSettings.DefaultFilePath.str());
+  request.initialFolder = Trim(CutAtNul(c.s.sys.SysSettings.DefaultFilePath.str()));
   request.overwritePrompt = false;
   const std::string name = Trim(c.ui.FileDialog(request).value_or(""));
   if (name.empty()) {

@@ -32,7 +32,7 @@ ThemeFacilLoad LoadThemeFacil(const Model& m, const ThemeFacilState& st) {
   out.items.emplace_back(kThemeChooseFacility);
   for (int f = 1; f <= count; ++f) {
     const FacilityRec& r = m.Facilities[static_cast<size_t>(f)];
-    out.items.push_back(FormatPicture(static_cast<double>(r.MapKey) / 100, "#.##") + "  " + r.Name.str());
+    out.items.push_back(FormatPicture(static_cast<double>(r.MapKey) / 100, "#.##") + "  " + CutAtNul(r.Name.str()));
   }
   if (st.ThemeFacIndex >= 1 && st.ThemeFacIndex <= count) out.selected = st.ThemeFacIndex;
   if (st.ThemeRadius > 0) out.radius = GeneralNumber(st.ThemeRadius);

@@ -198,15 +198,14 @@ void WriteFacRow(Session& s, Sheet& g, int row, size_t f) {
   }
 }
 
-// Sorts rows 1 to the row count by key and renumbers the index column; returns the index each
-// row held before the renumbering (0 for a row without one the arrays can hold).
+// Sorts rows 1 to the row count by key; returns the index each row holds (0 for a row without
+// one the arrays can hold). The index column is renumbered only once the records are written in
+// this order: a refused store leaves every row naming its record.
 std::vector<size_t> SortByKey(const Session& s, Sheet& g) {
   const int rows = g.RowCount();
   if (rows >= 2) g.SortRows(1, rows, SortKey{kFacKeyCol, true});
   const size_t n = std::min(FacilityRows(s.model), static_cast<size_t>(std::max(rows, 0)));
-  std::vector<size_t> sources = ReadRowSources(g, kFacIndexCol, n, s.model.Facilities.size());
-  for (size_t i = 1; i <= n; ++i) g.SetNumber(kFacIndexCol, static_cast<int>(i), static_cast<double>(i));
-  return sources;
+  return ReadRowSources(g, kFacIndexCol, n, s.model.Facilities.size());
 }
 
 // The facility of every row, read from the grid into fresh records.
@@ -570,7 +569,8 @@ void ColorFacGrid(const Session& s, Sheet& g) {
 }
 
 void ResetFacSort(Session& s, Sheet& g) {
-  SortByKey(s, g);
+  const size_t n = std::min(FacilityRows(s.model), static_cast<size_t>(std::max(g.RowCount(), 0)));
+  ReturnToEntryOrder(g, kFacKeyCol, kFacIndexCol, n);
   s.run.FacColumnSorted = false;
   ColorFacGrid(s, g);
 }
@@ -594,6 +594,7 @@ void StoreFacGrid(Session& s, Sheet& g, Sheet& spSister, GridTabs& tabs, Ui& ui)
       return;
     }
     WriteFacRows(s, g, n, sources);
+    NumberIndexColumn(g, kFacIndexCol, static_cast<size_t>(n));
   }
 
   const bool invalidPair = MarkSisterPairs(s, n, tabs, ui);

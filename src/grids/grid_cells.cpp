@@ -69,4 +69,30 @@ std::vector<size_t> ReadRowSources(const Sheet& g, int indexCol, size_t n, size_
   return sources;
 }
 
+bool IndexColumnTrusted(const Sheet& g, int indexCol, int n) {
+  if (n < 0 || g.RowCount() != n) return false;
+  const std::vector<size_t> sources = ReadRowSources(g, indexCol, static_cast<size_t>(n), static_cast<size_t>(n));
+  std::vector<bool> seen(static_cast<size_t>(n) + 1, false);
+  for (int r = 1; r <= n; ++r) {
+    const size_t i = sources[static_cast<size_t>(r)];
+    if (i == 0 || seen[i]) return false;
+    seen[i] = true;
+  }
+  return true;
+}
+
+void NumberIndexColumn(Sheet& g, int indexCol, size_t n) {
+  for (size_t i = 1; i <= n; ++i) g.SetNumber(indexCol, static_cast<int>(i), static_cast<double>(i));
+}
+
+void ReturnToEntryOrder(Sheet& g, int keyCol, int indexCol, size_t n) {
+  const int rows = g.RowCount();
+  if (IndexColumnTrusted(g, indexCol, static_cast<int>(n))) {
+    if (rows >= 2) g.SortRows(1, rows, SortKey{indexCol, true});
+    return;
+  }
+  if (rows >= 2) g.SortRows(1, rows, SortKey{keyCol, true});
+  NumberIndexColumn(g, indexCol, n);
+}
+
 }  // namespace tavri::grid_cells

@@ -58,5 +58,18 @@ bool IsRowOrder(const Vec1<int16_t>& order, size_t n);
 // program or a person added.
 std::vector<size_t> ReadRowSources(const Sheet& g, int indexCol, size_t n, size_t records);
 
+// The grid has n rows and its index column names the records 1 to n, each once.
+bool IndexColumnTrusted(const Sheet& g, int indexCol, int n);
+
+// Rows 1 to n of the index column numbered 1 to n: each row names the record of its position, as
+// once the records stand in the rows' order.
+void NumberIndexColumn(Sheet& g, int indexCol, size_t n);
+
+// The rows back in the records' order (row i shows record i). While the index column names every
+// record that is a sort by it, which keeps each row with its record however the records are
+// ordered; otherwise the rows no longer match the records one for one, so they go into key order
+// and are numbered anew.
+void ReturnToEntryOrder(Sheet& g, int keyCol, int indexCol, size_t n);
+
 }  // namespace grid_cells
 }  // namespace tavri

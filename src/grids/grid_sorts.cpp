@@ -9,6 +9,7 @@
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/fac_calc_cols.h"
+#include "grids/grid_cells.h"
 #include "grids/facility_grid.h"
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
@@ -29,18 +30,9 @@ bool IsTactics(const Session& s) { return s.run.ModelKind == "Tactics"; }
 int FacilityCount(const Session& s) { return std::max<int>(s.model.Header.FacilityCount, 0); }
 int SectorCount(const Session& s) { return std::max<int>(s.model.Header.SectorCount, 0); }
 
-// Rows 1 to n of the index column name the records 1 to n, each once.
+// Rows 1 to n of the index column name the records 1 to n, each once, and the order can hold them.
 bool IndexColumnTrusted(const Sheet& g, int col, int n, size_t orderSize) {
-  if (g.RowCount() != n || static_cast<size_t>(n) > orderSize) return false;
-  std::vector<bool> seen(static_cast<size_t>(n) + 1, false);
-  for (int r = 1; r <= n; ++r) {
-    const std::optional<double> v = g.Number(col, r);
-    if (!v || *v != std::floor(*v) || *v < 1 || *v > n) return false;
-    const size_t i = static_cast<size_t>(*v);
-    if (seen[i]) return false;
-    seen[i] = true;
-  }
-  return true;
+  return static_cast<size_t>(std::max(n, 0)) <= orderSize && grid_cells::IndexColumnTrusted(g, col, n);
 }
 
 void ResetFacIfUntrusted(Session& s, Sheet& g) {

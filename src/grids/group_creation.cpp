@@ -27,6 +27,12 @@ std::string TooLong(bool sectors, bool afterRun) {
 
 }  // namespace
 
+std::string DistrictOverflowMessage(bool sectors, bool atRangeEnd) {
+  if (sectors) return TooLong(true, atRangeEnd) + (atRangeEnd ? "- create district aborted" : "");
+  if (atRangeEnd) return TooLong(false, true);
+  return " Error - facility group cannot be written in the  500 character maximum. Fac group is not saved.";
+}
+
 bool RangeReadsBack(const std::vector<int32_t>& keys, size_t n, size_t first, size_t last,
                     std::vector<int32_t>& prefixMax) {
   if (prefixMax.size() != n) {
@@ -57,6 +63,7 @@ GroupText BuildGroupText(const std::vector<bool>& marked, const std::vector<int3
   auto append = [&](const std::string& piece) {
     if (!text.empty() && text.size() + piece.size() > kGroupTextMax) {
       out.overflowed = true;
+      out.atRangeEnd = piece[0] == '-';
       if (rule == GroupOverflow::Discard) {
         out.error = TooLong(sectors, piece[0] == '-');
         text.clear();

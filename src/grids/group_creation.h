@@ -32,9 +32,14 @@ struct GroupText {
   std::string text;
   std::string error;        // Discard's message when it overflowed
   bool overflowed = false;
+  bool atRangeEnd = false;  // the piece that did not fit was a range's "-" and last key
 };
 GroupText BuildGroupText(const std::vector<bool>& marked, const std::vector<int32_t>& keys, bool sectors,
                          GroupOverflow rule = GroupOverflow::Discard, bool keysOnly = false);
+
+// Create District's message for an overflowed text: Create Group's, except that the sector text's
+// range end adds "- create district aborted" and the facility text's key names the "Fac group".
+std::string DistrictOverflowMessage(bool sectors, bool atRangeEnd);
 
 // Whether the designation parser, reading the key range keys[first]-keys[last], takes exactly the
 // records first..last. `prefixMax` is the caller's cache of the largest key up to each record

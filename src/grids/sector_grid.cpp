@@ -124,9 +124,7 @@ std::vector<size_t> SortByKey(const Session& s, Sheet& g) {
   if (rows >= 2) g.SortRows(1, rows, SortKey{kSecKeyCol, true});
   const size_t n = std::min(SectorRows(s.model), static_cast<size_t>(std::max(rows, 0)));
   PaintKeyCells(g, static_cast<int>(n), kRgbWhite);
-  std::vector<size_t> sources = ReadRowSources(g, kSecIndexCol, n, s.model.Sectors.size());
-  for (size_t i = 1; i <= n; ++i) g.SetNumber(kSecIndexCol, static_cast<int>(i), static_cast<double>(i));
-  return sources;
+  return ReadRowSources(g, kSecIndexCol, n, s.model.Sectors.size());
 }
 
 // A percentage held in tenths (or a size in hundredths): the cell as a float times the factor,
@@ -334,7 +332,9 @@ void InitSecRow(const Session& s, Sheet& g, int row) {
 }
 
 void ResetSecSort(Session& s, Sheet& g) {
-  SortByKey(s, g);
+  const size_t n = std::min(SectorRows(s.model), static_cast<size_t>(std::max(g.RowCount(), 0)));
+  ReturnToEntryOrder(g, kSecKeyCol, kSecIndexCol, n);
+  PaintKeyCells(g, static_cast<int>(n), kRgbWhite);
   s.run.SecColumnSorted = false;
 }
 
@@ -415,6 +415,7 @@ void StoreSecGrid(Session& s, Sheet& g, GridTabs& tabs, Ui& ui) {
     if (!balance && m.Sectors[i].BasePce == 0) DeflateSecPCE(m, r);
     ChkSecLifestyle(m.Lifestyle, r, m.Sectors[i].LifestyleCode, m.Sectors[i].MapKey, lifestyleErrors, ui);
   }
+  NumberIndexColumn(g, kSecIndexCol, static_cast<size_t>(n));
 
   if (bringBackSorted) {
     LoadSecGrid(s, g, "Srt");

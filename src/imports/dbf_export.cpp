@@ -133,7 +133,8 @@ void FacilityDbfRow(const Session& s, int r, std::vector<DbfValue>& v) {
   const FacilityText& t = m.FacilityTexts[static_cast<size_t>(r)];
   size_t i = 0;
   auto num = [&](double x) { v[i++].number = x; };
-  auto text = [&](const std::string& x) { v[i++].text = x; };
+  // A field never set holds NULs, which a dBase reader would take for text.
+  auto text = [&](const std::string& x) { v[i++].text = CutAtNul(x); };
   num(Scaled(f.MapKey, 100));
   text(f.Name.str());
   num(f.ObservedVolume);
@@ -207,12 +208,12 @@ void SectorDbfRow(const Session& s, int r, std::vector<DbfValue>& v) {
   num(sec.PopLimit);
   num(sec.Area);
   num(sec.NatProp);
-  v[i++].text = sec.Comment.str();
+  v[i++].text = CutAtNul(sec.Comment.str());
   num(sec.X);
   num(sec.Y);
   num(sec.County);
   num(sec.State);
-  v[i++].text = sec.LifestyleCode.str();
+  v[i++].text = CutAtNul(sec.LifestyleCode.str());
 }
 
 void MnuFExFaDbase(ImportContext& c) {

@@ -115,7 +115,7 @@ void OpenModelFile(ModelCommandContext& c) {
   rq.kind = FileDialogKind::Open;
   rq.filter = kOpenModelFilter;
   rq.filterIndex = 1;
-  rq.initialFolder = Trim(s.sys.SysSettings.DefaultFilePath.str());
+  rq.initialFolder = Trim(CutAtNul(s.sys.SysSettings.DefaultFilePath.str()));
   rq.mustExist = false;
   const std::optional<std::string> chosen = c.ui.FileDialog(rq);
   c.port.ProcessPendingEvents();

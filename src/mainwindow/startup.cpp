@@ -124,7 +124,7 @@ bool Startup(Session& s, Ui& ui, SettingsStore& store, MainWindowPort& port, Mai
   port.ProcessPendingEvents();
 
   FixedText<66>& dataFolder = s.sys.SysSettings.DefaultFilePath;
-  std::string folder = Trim(dataFolder.str());
+  std::string folder = Trim(CutAtNul(dataFolder.str()));
   if (!folder.empty() && folder.back() != '/') dataFolder.set(folder + "/");
 
   ApplyToWindow(ApplySysSettings(s, grids), grids, port);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/codec.h"
 #include "base/file_helpers.h"
 #include "base/notice.h"
 #include "base/number_format.h"
@@ -64,7 +65,7 @@ std::array<ExtraSecOption, 10> SetDPXtraSecOpts(const Model& m) {
   std::array<ExtraSecOption, 10> out{};
   const int n = std::clamp<int>(m.Header.ExtraColumnCount, 0, 10);
   for (int k = 1; k <= n; ++k) {
-    std::string name = m.ExtraSecColNames[static_cast<size_t>(k)].str();
+    std::string name = CutAtNul(m.ExtraSecColNames[static_cast<size_t>(k)].str());
     name.resize(kExtraColumnNameWidth, ' ');
     out[static_cast<size_t>(k - 1)] = {true, name.substr(0, 8)};
   }

@@ -31,6 +31,15 @@ std::string DefaultDataFolder(const Session& s) {
   return model.empty() ? std::string() : FolderOf(model);
 }
 
+std::string WorkbookFileName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  if (!hasExtension) return path + ".xlsx";
+  if (EqualsIgnoreCaseAscii(std::string_view(path).substr(dot), ".xls")) return path.substr(0, dot) + ".xlsx";
+  return path;
+}
+
 std::string GetSaveAsFileName(const Session& s, Ui& ui, int16_t kind, const std::string& fileName) {
   FileDialogRequest rq;
   rq.kind = FileDialogKind::Save;
@@ -43,6 +52,7 @@ std::string GetSaveAsFileName(const Session& s, Ui& ui, int16_t kind, const std:
   if (!chosen) return {};
   std::string name = Trim(*chosen);
   if (name.empty()) return {};
+  if (kind == kSaveAsExcel) name = WorkbookFileName(name);
   int16_t err = 0;
   CheckForFile(name, err, ui);
   if (err == 0) {

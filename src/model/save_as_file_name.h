@@ -25,10 +25,15 @@ std::string DefaultDataFolder(const Session& s);
 // The dialog's filter for a kind; empty for a kind it does not know.
 std::string SaveAsFilter(int16_t kind, const std::string& modelKind);
 
+// The name a workbook is written under: a name ending in ".xls" (any case) or without an
+// extension ends in ".xlsx", so the name says what the file holds; any other name stays.
+std::string WorkbookFileName(const std::string& path);
+
 // Shows the save dialog with the proposed name, starting in the default data folder (for kind 0
-// the model's path when it has one). Returns the chosen path, trimmed, or "" when the dialog was
-// cancelled, replacing an existing file was refused, or the file could not be tested (its
-// message shown). Kind 0 copies no base values: Save As does that before it asks.
+// the model's path when it has one). Returns the chosen path, trimmed (a workbook's by
+// WorkbookFileName), or "" when the dialog was cancelled, replacing an existing file was refused,
+// or the file could not be tested (its message shown). Kind 0 copies no base values: Save As does
+// that before it asks.
 std::string GetSaveAsFileName(const Session& s, Ui& ui, int16_t kind, const std::string& fileName);
 
 }  // namespace tavri

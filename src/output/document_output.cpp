@@ -26,11 +26,17 @@ bool StartWord(Ui& ui, DocumentOutput& documents, const std::string& path) {
     ui.MsgBox(ErrorMessage(std::string(kStartWordLabel), RuntimeError(kErrOutOfMemory)), MsgButtons::OK, "Error");
     return false;
   }
-  if (!documents.OpenDocument(ReportParagraphs(lines))) {
+  return ShowHandOff(ui, documents.OpenDocument(ReportParagraphs(lines)));
+}
+
+bool ShowHandOff(Ui& ui, const DocumentHandOff& handOff) {
+  if (handOff.opened) return true;
+  if (!handOff.written) {
     ui.MsgBox(std::string(kWordMissing), MsgButtons::OK, "Error");
-    return false;
+  } else {
+    ui.MsgBox(std::string(kDocumentKept) + handOff.path, MsgButtons::OK, "MS Word");
   }
-  return true;
+  return false;
 }
 
 }  // namespace tavri

@@ -81,7 +81,7 @@ void WriteFrame(const Session& s, Sheet& sheet, const Chosen& chosen, std::strin
     const FacilityRec& rec = m.Facilities[chosen.facilities[static_cast<size_t>(k - 1)]];
     const int c = FacilityCol(k);
     WriteHeading(sheet, c, 3, MapKeyText(rec.MapKey));
-    std::string name = rec.Name.str().substr(0, 8);
+    std::string name = CutAtNul(rec.Name.str()).substr(0, 8);
     name.erase(name.find_last_not_of(' ') + 1);
     WriteHeading(sheet, c, 4, name);
     WriteHeading(sheet, c, 5, label);

@@ -80,7 +80,7 @@ void RptListFacSales(Session& s, Sheet& sheet, ReportWindow& window) {
                         static_cast<double>(rec.DrawPct) / 100.0 * static_cast<double>(rec.ObservedVolume);
     const int row = f + 6;
     sheet.SetText(1, row, MapKeyText(rec.MapKey));
-    sheet.SetText(3, row, rec.Name.str());
+    sheet.SetText(3, row, CutAtNul(rec.Name.str()));
     sheet.SetNumber(4, row, rec.ObservedVolume);
     sheet.SetNumber(5, row, size > 1.0f ? rec.ObservedVolume / size : 0.0f);
     sheet.SetNumber(6, row, diff);

@@ -104,7 +104,7 @@ void LayOut(Sheet& sheet, const Session& s, int n) {
 void WriteFacilityRow(Sheet& sheet, const Model& m, const IpaRow& row, int r) {
   const FacilityRec& rec = m.Facilities[row.facility];
   sheet.SetText(6, r, MapKeyText(rec.MapKey));
-  sheet.SetText(7, r, rec.Name.str());
+  sheet.SetText(7, r, CutAtNul(rec.Name.str()));
   const std::pair<int, float> values[] = {
       {3, rec.Image},        {4, static_cast<float>(row.imageRank)},
       {8, m.FacilitySize[row.facility]},

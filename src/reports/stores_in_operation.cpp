@@ -96,7 +96,7 @@ void RptStoresInOper(Session& s, Sheet& sheet, ReportWindow& window) {
     const FacilityRec& rec = m.Facilities[i];
     const float size = m.FacilitySize[i];
     sheet.SetText(1, row, MapKeyText(rec.MapKey));
-    sheet.SetText(3, row, rec.Name.str());
+    sheet.SetText(3, row, CutAtNul(rec.Name.str()));
     sheet.SetNumber(4, row, rec.ObservedVolume);
     sheet.SetNumber(5, row, size > 1.0f ? rec.ObservedVolume / size : 0.0f);
     sheet.SetNumber(6, row, size);
@@ -112,7 +112,7 @@ void RptStoresInOper(Session& s, Sheet& sheet, ReportWindow& window) {
     imageSum += rec.Image;
     ++row;
     if (addresses) {
-      sheet.SetText(3, row, m.CrossStreet[i].str());
+      sheet.SetText(3, row, CutAtNul(m.CrossStreet[i].str()));
       ++row;
     }
   }

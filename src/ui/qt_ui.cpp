@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStringList>
@@ -282,6 +283,14 @@ std::optional<PrintChoice> QtUi::PrinterDialog(const PrintDialogRequest& rq) {
   dialog.setOptions(opts);
   if (rq.lastPage > 0) dialog.setMinMax(1, rq.lastPage);
   if (rq.selection == SelectionChoice::Chosen) dialog.setPrintRange(QAbstractPrintDialog::Selection);
+  // Qt keeps the print range behind "Options >>": a preselected Selection would print a part of
+  // the grid unseen, so the dialog opens with its options shown.
+  for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+    if (b->text().contains(">>")) {
+      b->click();
+      break;
+    }
+  }
   QApplication::setOverrideCursor(Qt::ArrowCursor);
   int r = dialog.exec();
   QApplication::restoreOverrideCursor();

@@ -75,6 +75,32 @@ TEST(BuildGroupText, EachOverflowHasItsOwnMessage) {
   EXPECT_EQ(BuildGroupText(fewer, EightCharKeys(fewer.size()), false).text.size(), 494u);
 }
 
+// Create District words the same overflows its own way.
+TEST(BuildGroupText, DistrictOverflowMessages) {
+  std::vector<bool> singles(113, false);
+  for (size_t i = 1; i <= 111; i += 2) singles[i] = true;
+  std::vector<bool> pairs(85, false);
+  for (size_t i = 1; i + 1 <= 84; i += 3) pairs[i] = pairs[i + 1] = true;
+  struct Case {
+    const std::vector<bool>* marked;
+    bool sectors;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {&singles, false, " Error - facility group cannot be written in the  500 character maximum. Fac group is not saved."},
+      {&pairs, false, " Error - facility group cannot be written in the 500character maximum. Group is not saved."},
+      {&singles, true, " Error - sector group cannot be written in the 500character maximum. Group is not saved."},
+      {&pairs, true,
+       " Error - sector group cannot be written in the 500character maximum. Group is not saved.- create district "
+       "aborted"},
+  };
+  for (const Case& c : cases) {
+    const GroupText t = BuildGroupText(*c.marked, EightCharKeys(c.marked->size()), c.sectors);
+    ASSERT_TRUE(t.overflowed);
+    EXPECT_EQ(DistrictOverflowMessage(c.sectors, t.atRangeEnd), c.message);
+  }
+}
+
 TEST(BuildGroupText, KeepFittedKeepsThePiecesBeforeTheOverflow) {
   std::vector<bool> singles(113, false);
   for (size_t i = 1; i <= 111; i += 2) singles[i] = true;

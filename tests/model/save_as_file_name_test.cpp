@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "session/session.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
@@ -44,6 +47,31 @@ TEST(GetSaveAsFileName, TrimsAndAsksBeforeReplacing) {
 
   ui.File(std::nullopt);
   EXPECT_EQ(GetSaveAsFileName(s, ui, kSaveAsTab, ""), "");
+}
+
+// A workbook is named for what it is, and the question about replacing asks of that name.
+TEST(GetSaveAsFileName, AWorkbookIsNamedXlsx) {
+  const std::pair<const char*, const char*> names[] = {
+      {"/out/report.xls", "/out/report.xlsx"}, {"/out/report.XLS", "/out/report.xlsx"},
+      {"/out/report", "/out/report.xlsx"},     {"/out/report.xlsx", "/out/report.xlsx"},
+      {"/out.d/report", "/out.d/report.xlsx"}, {"/out/.hidden", "/out/.hidden.xlsx"},
+      {"/out/report.csv", "/out/report.csv"},
+  };
+  for (const auto& [typed, written] : names) EXPECT_EQ(WorkbookFileName(typed), written) << typed;
+
+  TempDir dir;
+  Session s;
+  ScriptedUi ui;
+  ui.File(dir.File("r.xls"));
+  EXPECT_EQ(GetSaveAsFileName(s, ui, kSaveAsExcel, ""), dir.File("r.xlsx"));
+  EXPECT_TRUE(ui.boxes.empty());
+  dir.Write("r.xlsx", "x");
+  ui.File(dir.File("r.xls")).Answer(Answer::No);
+  EXPECT_EQ(GetSaveAsFileName(s, ui, kSaveAsExcel, ""), "");
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"File already exists.  Replace?"});
+  // Other kinds keep the name as typed.
+  ui.File(dir.File("r.xls"));
+  EXPECT_EQ(GetSaveAsFileName(s, ui, kSaveAsTab, ""), dir.File("r.xls"));
 }
 
 TEST(GetSaveAsFileName, AModelStartsAtItsOwnPath) {

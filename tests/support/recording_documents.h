@@ -1,5 +1,5 @@
-// A word processor for tests: the documents it was given, recorded; it opens them or fails as
-// told.
+// A word processor for tests: the documents it was given, recorded; it writes and opens them, or
+// fails at either, as told.
 #pragma once
 
 #include <vector>
@@ -9,14 +9,18 @@
 namespace tavri {
 
 struct RecordingDocuments : DocumentOutput {
-  bool NewDocument() override {
+  DocumentHandOff NewDocument() override {
     ++emptyDocuments;
-    return opens;
+    return HandOff();
   }
-  bool OpenDocument(const std::vector<DocParagraph>& paragraphs) override {
+  DocumentHandOff OpenDocument(const std::vector<DocParagraph>& paragraphs) override {
     documents.push_back(paragraphs);
-    return opens;
+    return HandOff();
   }
+  DocumentHandOff HandOff() const { return writes ? DocumentHandOff{true, opens, kPath} : DocumentHandOff{}; }
+
+  static constexpr const char* kPath = "/tmp/TavriPro-test.odt";
+  bool writes = true;
   bool opens = true;
   int emptyDocuments = 0;
   std::vector<std::vector<DocParagraph>> documents;

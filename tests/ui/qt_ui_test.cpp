@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <functional>
@@ -44,6 +45,11 @@ TEST(QtUiPrinterDialog, OffersTheSelectionAsAskedAndCancelGivesNothing) {
     seen = true;
     EXPECT_TRUE(d.testOption(QAbstractPrintDialog::PrintSelection));
     EXPECT_EQ(d.printRange(), QAbstractPrintDialog::Selection);
+    // The range choices are in view, the preselected Selection among them.
+    bool selectionShown = false;
+    for (QRadioButton* r : d.findChildren<QRadioButton*>())
+      if (r->isChecked() && r->text().contains("Selection")) selectionShown = r->isVisible();
+    EXPECT_TRUE(selectionShown);
     // Hidden as asked, unless no printer is installed: a file is then the only way to print.
     EXPECT_EQ(d.testOption(QAbstractPrintDialog::PrintToFile), QPrinterInfo::availablePrinters().isEmpty());
     d.reject();

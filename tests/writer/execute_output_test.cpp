@@ -29,7 +29,7 @@ struct ExecuteOutput : ::testing::Test {
   FICommandContext Ctx(FIEditor& e) { return FICommandContext{s, ui, pool, e, [this] { ++pendingEvents; }}; }
 
   // A run as the real ones behave: the check first, then rows written into the open report, the
-  // file closed by the run itself before its completion message.
+  // file closed by the run itself and the pending events let run before its completion message.
   FIRun StandIn(Ending ending) {
     return [this, ending](FICommandContext& c) {
       ++runs;
@@ -46,6 +46,7 @@ struct ExecuteOutput : ::testing::Test {
       out.EndLine();
       if (ending == Ending::Throws) throw RuntimeError(kErrSubscript);
       CloseReportOut(c.ed.writer);
+      if (c.processPendingEvents) c.processPendingEvents();
       c.ui.MsgBox("FI file complete");
     };
   }

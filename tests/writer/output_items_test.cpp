@@ -71,7 +71,8 @@ struct OutputItems : ::testing::Test {
     };
     return c;
   }
-  // A Balance run as the real one writes a bold run: comment rows keep their "$".
+  // A Balance run as the real one writes a bold run: comment rows keep their "$"; the run closes
+  // the report and lets the pending events run before its completion message.
   FIRun StandIn(std::vector<std::string> lines) {
     return [this, lines](FICommandContext& c) {
       ++runs;
@@ -79,6 +80,7 @@ struct OutputItems : ::testing::Test {
       ReportText& out = *ReportOut(c.ed.writer);
       for (const std::string& line : lines) out.Line(line);
       CloseReportOut(c.ed.writer);
+      if (c.processPendingEvents) c.processPendingEvents();
       c.ui.MsgBox("FI file complete");
     };
   }
@@ -349,6 +351,11 @@ TEST_F(OutputItems, WordItems) {
   EXPECT_EQ(s.reports.ReportOutFile, dir.File("missing.txt"));
 
   word.opens = false;
+  ui.Answer(Answer::OK);
+  WordDocument(c);
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{std::string(kDocumentKept) + RecordingDocuments::kPath});
+  EXPECT_EQ(ui.boxes.back().title, "MS Word");
+  word.writes = false;
   ui.Answer(Answer::OK);
   WordDocument(c);
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{std::string(kWordMissing)});

@@ -361,7 +361,7 @@ void MktShrDisplay::DrawFacMktShr(int facility, int hiSec, int hiFac) {
   const bool profile = Profile.on;
   auto keyText = [&](size_t i) {
     std::string k = MapKeyText(m.Sectors[i].MapKey);
-    if (profile) k += " - " + m.Sectors[i].LifestyleCode.str();
+    if (profile) k += " - " + CutAtNul(m.Sectors[i].LifestyleCode.str());
     return k;
   };
   auto matchSurvey = [&](size_t i) -> SurveyMatch {
@@ -914,8 +914,8 @@ void MktShrDisplay::cmdCreateDistrictClick(MainGrids& grids, MainWindowPort& por
     marked[i] = i < ShownSectors.size() && ShownSectors[i] != 0;
   }
   const GroupText secText = BuildGroupText(marked, keys, true);
-  if (!secText.error.empty()) {
-    ui_.MsgBox(secText.error);
+  if (secText.overflowed) {
+    ui_.MsgBox(DistrictOverflowMessage(true, secText.atRangeEnd));
     return;
   }
   auto firstBlank = [](auto& defs) -> size_t {
@@ -956,8 +956,8 @@ void MktShrDisplay::cmdCreateDistrictClick(MainGrids& grids, MainWindowPort& por
     included[f] = (fc == chain || fc == "SITE") && sales[f] / potential >= 0.0025;
   }
   const GroupText facText = BuildGroupText(included, facKeys, false);
-  if (!facText.error.empty()) {
-    ui_.MsgBox(facText.error);
+  if (facText.overflowed) {
+    ui_.MsgBox(DistrictOverflowMessage(false, facText.atRangeEnd));
     return;
   }
   const size_t h = firstBlank(m.FacilityGroupDefs);

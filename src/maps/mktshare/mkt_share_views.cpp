@@ -260,8 +260,8 @@ std::array<std::string, 11> FacilityPanel(const Session& s, int facility) {
   const bool two = s.sys.SysHeader.VocabularySet == 2;
   std::array<std::string, 11> out;
   out[0] = "Facility " + MapKeyText(r.MapKey);
-  out[1] = r.Name.str();
-  out[2] = f <= m.CrossStreet.size() ? m.CrossStreet[f].str() : std::string();
+  out[1] = CutAtNul(r.Name.str());
+  out[2] = f <= m.CrossStreet.size() ? CutAtNul(m.CrossStreet[f].str()) : std::string();
   out[3] = "Size       " + GeneralNumber(f <= m.FacilitySize.size() ? m.FacilitySize[f] : 0.0f);
   out[4] = "TA Vol     " + FormatPicture(f <= s.calc.FacilityVolume.size() ? s.calc.FacilityVolume[f] : 0.0f,
                                          "#,###,###,##0");
@@ -270,7 +270,7 @@ std::array<std::string, 11> FacilityPanel(const Session& s, int facility) {
   out[7] = (two ? std::string("Norm       ") : s.run.Vocabulary.CurveWord + "       ") + FormatPicture(r.Curve, "###0.0");
   out[8] = "Radius     " + FormatPicture(r.Radius, "###0.0");
   out[9] = std::string(two ? "Flavor Rank    " : "Image Rank    ") + FormatPicture(static_cast<double>(r.ImageRank), "###0");
-  out[10] = std::string(two ? "FPA Rank        " : "IPA Rank        ") + r.IpaRankText.str();
+  out[10] = std::string(two ? "FPA Rank        " : "IPA Rank        ") + CutAtNul(r.IpaRankText.str());
   return out;
 }
 

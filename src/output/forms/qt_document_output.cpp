@@ -17,11 +17,13 @@ namespace tavri {
 QtDocumentOutput::QtDocumentOutput(QObject* parent, std::function<bool(const QString&)> opener)
     : QObject(parent), opener_(std::move(opener)) {}
 
-bool QtDocumentOutput::NewDocument() { return WriteAndOpen({}); }
+DocumentHandOff QtDocumentOutput::NewDocument() { return WriteAndOpen({}); }
 
-bool QtDocumentOutput::OpenDocument(const std::vector<DocParagraph>& paragraphs) { return WriteAndOpen(paragraphs); }
+DocumentHandOff QtDocumentOutput::OpenDocument(const std::vector<DocParagraph>& paragraphs) {
+  return WriteAndOpen(paragraphs);
+}
 
-bool QtDocumentOutput::WriteAndOpen(const std::vector<DocParagraph>& paragraphs) {
+DocumentHandOff QtDocumentOutput::WriteAndOpen(const std::vector<DocParagraph>& paragraphs) {
   QTextDocument doc;
   QTextCursor cursor(&doc);
   for (size_t i = 0; i < paragraphs.size(); ++i) {
@@ -47,7 +49,7 @@ bool QtDocumentOutput::WriteAndOpen(const std::vector<DocParagraph>& paragraphs)
   // that shows it; the document goes in through a temporary file beside it.
   QTemporaryFile name(QDir::tempPath() + "/TavriPro-XXXXXX.odt");
   name.setAutoRemove(false);
-  if (!name.open()) return false;
+  if (!name.open()) return {};
   const QString path = name.fileName();
   name.close();
   // The writer closes its device when it ends, which a QSaveFile may not see: the document goes
@@ -59,13 +61,12 @@ bool QtDocumentOutput::WriteAndOpen(const std::vector<DocParagraph>& paragraphs)
   if (!writer.write(&doc) || !file.open(QIODevice::WriteOnly) || file.write(bytes.data()) != bytes.data().size() ||
       !file.commit()) {
     QFile::remove(path);
-    return false;
+    return {};
   }
   lastFile_ = path;
+  // A document no application shows stays for the user to open some other way.
   const bool opened = opener_ ? opener_(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-  // A document no application shows is of no use to anyone.
-  if (!opened) QFile::remove(path);
-  return opened;
+  return {true, opened, path.toStdString()};
 }
 
 }  // namespace tavri

@@ -15,13 +15,13 @@ class QtDocumentOutput : public QObject, public DocumentOutput {
   // opener: shows a written file; empty: the desktop's application for it.
   explicit QtDocumentOutput(QObject* parent, std::function<bool(const QString&)> opener = {});
 
-  bool NewDocument() override;
-  bool OpenDocument(const std::vector<DocParagraph>& paragraphs) override;
+  DocumentHandOff NewDocument() override;
+  DocumentHandOff OpenDocument(const std::vector<DocParagraph>& paragraphs) override;
   // The file the last document was written to.
   const QString& LastFile() const { return lastFile_; }
 
  private:
-  bool WriteAndOpen(const std::vector<DocParagraph>& paragraphs);
+  DocumentHandOff WriteAndOpen(const std::vector<DocParagraph>& paragraphs);
 
   std::function<bool(const QString&)> opener_;
   QString lastFile_;

@@ -102,7 +102,7 @@ void LayOut(const Session& s, Sheet& sheet, int n) {
   title.bold = true;
   title.hAlign = HAlign::Center;
   sheet.SetText(7, 1, "Competitor Information & Evaluation");
-  sheet.SetText(7, 2, Trim(h.Location.str()) + " - " + FullMonth(s.run, h.FieldMonth + 1) + " " +
+  sheet.SetText(7, 2, Trim(h.Location.trimmed()) + " - " + FullMonth(s.run, h.FieldMonth + 1) + " " +
                           std::to_string(h.FieldYear));
   sheet.ApplyStyle(Block::Range(7, 1, 7, 2), title);
 
@@ -177,8 +177,8 @@ void WriteCompInfo(const Session& s, Sheet& sheet) {
     const int first = 3 * i + 4;
     const int second = first + 1;
     sheet.SetText(1, first, MapKeyText(rec.MapKey));
-    sheet.SetText(2, first, rec.Name.str());
-    sheet.SetText(2, second, m.CrossStreet[f].str());
+    sheet.SetText(2, first, CutAtNul(rec.Name.str()));
+    sheet.SetText(2, second, CutAtNul(m.CrossStreet[f].str()));
     sheet.SetNumber(3, first, rec.TotalArea);
     sheet.SetNumber(4, first, rec.SalesArea);
     sheet.SetNumber(5, first, rec.ObservedVolume);
@@ -189,9 +189,9 @@ void WriteCompInfo(const Session& s, Sheet& sheet) {
     sheet.SetNumber(10, first, rec.InteriorCondition);
     const std::array<float, 5> ratings = {rec.Rating1, rec.Rating2, rec.Rating3, rec.Rating4, rec.Rating5};
     for (int k = 0; k < 5; ++k) sheet.SetNumber(11 + k, first, ratings[static_cast<size_t>(k)]);
-    sheet.SetText(16, first, rec.AdjacentRetail1.str());
-    sheet.SetText(16, second, rec.AdjacentRetail2.str());
-    sheet.SetText(17, first, rec.Hours.str());
+    sheet.SetText(16, first, CutAtNul(rec.AdjacentRetail1.str()));
+    sheet.SetText(16, second, CutAtNul(rec.AdjacentRetail2.str()));
+    sheet.SetText(17, first, CutAtNul(rec.Hours.str()));
     volumeSum += rec.ObservedVolume;
     totalAreaSum += static_cast<float>(rec.TotalArea);
     salesAreaSum += static_cast<float>(rec.SalesArea);

@@ -98,7 +98,7 @@ Notices RptGrowthMulti(const Session& s, int forecast, Sheet& sheet, WorkerPool&
     const float size = facilitySize == 0 ? 1.0f : facilitySize;
     const int row = kFirstRow + static_cast<int>(k);
     WriteMapKey(sheet, 1, row, rec.MapKey);
-    sheet.SetText(3, row, rec.Name.str());
+    sheet.SetText(3, row, CutAtNul(rec.Name.str()));
     std::array<double, kYears> sales{};
     for (int y = 0; y < kYears; ++y) {
       const double v = volume[static_cast<size_t>(y)][k];

@@ -116,7 +116,7 @@ Notices RptStoreConcentration(const Session& s, Sheet& sheet, WorkerPool& pool) 
     const FacilityRec& rec = m.Facilities[static_cast<size_t>(list[static_cast<size_t>(k)])];
     const int row = kFirstRow + k;
     sheet.SetText(1, row, MapKeyText(rec.MapKey));
-    sheet.SetText(2, row, rec.Name.str());
+    sheet.SetText(2, row, CutAtNul(rec.Name.str()));
     sheet.SetText(3, row, FormatPicture(averages[static_cast<size_t>(k)], "#.00") + unit);
     sum += averages[static_cast<size_t>(k)];
   }

@@ -80,7 +80,7 @@ bool RptFacSalesMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) 
     const FacilityRec& rec = m.Facilities[f];
     const int c = 2 * (k + 1);
     WriteHeading(sheet, c, 3, MapKeyText(rec.MapKey));
-    WriteHeading(sheet, c, 4, "         " + rec.Name.str(), HAlign::Left);
+    WriteHeading(sheet, c, 4, "         " + CutAtNul(rec.Name.str()), HAlign::Left);
     WriteHeading(sheet, c, 5, "--Sales--");
     WriteHeading(sheet, c + 1, 5, "--M.S.--");
     closed[static_cast<size_t>(k)] = m.ClosedFlag[f] != 0;

@@ -65,7 +65,7 @@ void LayOut(Sheet& sheet, ReportWindow& window, int rows, int cols, const std::v
   sheet.SetHAlign(Block::All(), HAlign::Right);
 }
 
-std::string NameAsStored(const FacilityRec& rec) { return rec.Name.str(); }
+std::string NameAsStored(const FacilityRec& rec) { return CutAtNul(rec.Name.str()); }
 
 }  // namespace
 

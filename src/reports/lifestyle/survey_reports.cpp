@@ -101,17 +101,26 @@ std::optional<float> CorrelationSums::Coefficient(int n) const {
   return static_cast<float>((sm - m * s / n) / std::sqrt(arg));
 }
 
-StackedRows::StackedRows(Sheet& sheet, int64_t estimate)
-    : sheet_(sheet), estimate_(static_cast<int>(std::clamp<int64_t>(estimate, 0, kSheetMaxRows))) {}
+StackedRows::StackedRows(Sheet& sheet, int64_t estimate, int limit)
+    : sheet_(sheet),
+      limit_(std::clamp(limit, 0, kSheetMaxRows)),
+      estimate_(static_cast<int>(std::clamp<int64_t>(estimate, 0, limit_))) {}
 
 StackedRows::~StackedRows() {
   if (rows_ >= 0) sheet_.SetRowCount(rows_);
 }
 
-void StackedRows::Set(int rows) {
+bool StackedRows::Set(int rows) {
+  if (rows > limit_) return false;
   rows_ = rows;
   const int keep = std::max(rows, estimate_);
   if (sheet_.RowCount() < keep) sheet_.SetRowCount(keep);
+  return true;
+}
+
+std::string StackedRows::CutOffMessage() const {
+  return "The report is longer than the " + FormatPicture(static_cast<double>(limit_), "#,##0") + " rows the grid can hold. It stops after row " +
+         FormatPicture(static_cast<double>(std::max(rows_, 0)), "#,##0") + ".";
 }
 
 int64_t SurveyByLSRowsAtMost(const Session& s, const SurveyRec& survey) {
@@ -160,7 +169,10 @@ bool RptSurveyByLS(Session& s, Sheet& sheet, StackedRows& rows, Ui& ui, const Se
   const int P = static_cast<int>(std::count(present.begin(), present.end(), true));
 
   const int R = startRow;
-  rows.Set(R + P + F + 13);
+  if (!rows.Set(R + P + F + 13)) {
+    ui.MsgBox(rows.CutOffMessage());
+    return false;
+  }
   const int formatEnd = rows.Get();
   const FacilityRec& fac = m.Facilities[static_cast<size_t>(facility)];
   HeadingRowsAsText(sheet, 7, R + 1, R + 7);

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/sheet_types.h"
+
 namespace tavri {
 
 struct ReportContext;
@@ -79,18 +81,24 @@ struct CorrelationSums {
 
 // The row count of a run of stacked tables. Each table sets the count for itself, and the sheet
 // ends the run with the count the last one set; meanwhile it keeps the run's estimated height, so
-// that its columns grow in a few steps instead of once per table.
+// that its columns grow in a few steps instead of once per table. `limit` is the most rows the
+// sheet holds: a table that would reach past it is refused, and the run stops there with
+// ReportCutOffMessage.
 class StackedRows {
  public:
-  StackedRows(Sheet& sheet, int64_t estimate);
+  StackedRows(Sheet& sheet, int64_t estimate, int limit = kSheetMaxRows);
   ~StackedRows();
   StackedRows(const StackedRows&) = delete;
   StackedRows& operator=(const StackedRows&) = delete;
-  void Set(int rows);
+  // False, the count left as it was, when the sheet cannot hold that many rows.
+  bool Set(int rows);
   int Get() const { return rows_; }
+  // The message of a run stopped by a refused Set: how many rows were written.
+  std::string CutOffMessage() const;
 
  private:
   Sheet& sheet_;
+  int limit_;
   int estimate_;
   int rows_ = -1;  // none set yet
 };

@@ -583,7 +583,7 @@ void RunMultiLoc(ReportContext& ctx, SearchMethod method) {
       if (ref == 0) return;
       const FacilityRec& rec = m.Facilities[static_cast<size_t>(ref)];
       sheet.SetText(at, r, FmtMapKey(rec.MapKey));
-      sheet.SetText(at + 1, r, rec.Name.str());
+      sheet.SetText(at + 1, r, CutAtNul(rec.Name.str()));
     };
     if (plan.curveGroup) {
       refCells(6, pt.curveRef);

@@ -115,7 +115,7 @@ void RptDistrictStoresInOper(const Session& s, Sheet& sheet, ReportWindow& windo
     const FacilityRec& r = m.Facilities[f];
     const float size = m.FacilitySize[f];
     WriteMapKey(sheet, 1, row, r.MapKey);
-    sheet.SetText(3, row, r.Name.str());
+    sheet.SetText(3, row, CutAtNul(r.Name.str()));
     sheet.SetNumber(4, row, volume);
     sheet.SetNumber(5, row, size > 1 ? static_cast<float>(volume) / size : 0.0f);
     sheet.SetNumber(6, row, size);
@@ -131,7 +131,7 @@ void RptDistrictStoresInOper(const Session& s, Sheet& sheet, ReportWindow& windo
     imageSum += r.Image;
     ++listed;
     ++row;
-    if (addresses) sheet.SetText(3, row++, m.CrossStreet[f].str());
+    if (addresses) sheet.SetText(3, row++, CutAtNul(m.CrossStreet[f].str()));
   }
   // The rows of the facilities left out go.
   const int rows = 10 + perFacility * listed;

@@ -224,7 +224,7 @@ void RptDistrictSummary(ReportContext& ctx, int16_t facility, int16_t secGrp, in
   const std::vector<int16_t> group = ListOf(s.selection.FacilityList, s.reports.NbhdFacilityCount);
   const FacilityRec& rec = m.Facilities[static_cast<size_t>(facility)];
   WriteHeading(sheet, 2, 1, "District Summary", HAlign::Center);
-  WriteHeading(sheet, 2, 2, rec.Name.str() + " " + FormatPicture(static_cast<double>(rec.MapKey) / 100, "####.##"),
+  WriteHeading(sheet, 2, 2, CutAtNul(rec.Name.str()) + " " + FormatPicture(static_cast<double>(rec.MapKey) / 100, "####.##"),
                HAlign::Center);
   const int year = s.run.MarketDate.Year;
   WriteHeading(sheet, 3, 4, std::to_string(year));

@@ -135,7 +135,7 @@ void RptNbhdVolMS(ReportContext& ctx) {
     ++n;
     const int row = n + 6;
     WriteMapKey(sheet, 1, row, r.MapKey);
-    sheet.SetText(3, row, r.Name.str());
+    sheet.SetText(3, row, CutAtNul(r.Name.str()));
     sheet.SetNumber(4, row, share);
     sheet.SetNumber(5, row, nbhdVolume);
     if (volume > 0) sheet.SetNumber(6, row, nbhdVolume / volume * 100);

@@ -42,8 +42,8 @@ void WriteHeadings(const Session& s, Sheet& sheet, bool tactics, int cols) {
   const std::string year = std::to_string(y);
   const std::string year3 = std::to_string(h.FieldYear + h.ThirdPopYears);
 
-  WriteCell(sheet, 6, 1, "Trade Area Data by Sector - " + h.Location.str(), true, HAlign::Center);
-  WriteCell(sheet, 6, 2, FullMonth(s.run, month1) + " " + year + " - " + h.ProjectNumber.str(), true,
+  WriteCell(sheet, 6, 1, "Trade Area Data by Sector - " + CutAtNul(h.Location.str()), true, HAlign::Center);
+  WriteCell(sheet, 6, 2, FullMonth(s.run, month1) + " " + year + " - " + CutAtNul(h.ProjectNumber.str()), true,
             HAlign::Center);
 
   WriteHeading(sheet, 4, 4, "Est.", HAlign::Center);

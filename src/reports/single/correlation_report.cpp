@@ -57,7 +57,10 @@ bool RptCorrelation(Session& s, Sheet& sheet, StackedRows& rows, ReportWindow& w
     BeginReportSheet(sheet, window, spec);
   }
   const int rowCount = SurveyRowsInUse(rec);
-  rows.Set(R + rowCount + 11);
+  if (!rows.Set(R + rowCount + 11)) {
+    ui.MsgBox(rows.CutOffMessage());
+    return false;
+  }
 
   HeadingRowsAsText(sheet, kColumns, R + 1, R + 7);
   WriteCell(sheet, 4, R + 1, kCorrelationTitle, true, HAlign::Center);
@@ -79,7 +82,10 @@ bool RptCorrelation(Session& s, Sheet& sheet, StackedRows& rows, ReportWindow& w
 
   const std::vector<SurveyedSector> surveyed = SurveyedSectors(index, rec);
   // Only sectors of the model that share a key can report more sectors than the survey has rows.
-  if (R + static_cast<int>(surveyed.size()) + 10 > rows.Get()) rows.Set(R + static_cast<int>(surveyed.size()) + 10);
+  if (R + static_cast<int>(surveyed.size()) + 10 > rows.Get() && !rows.Set(R + static_cast<int>(surveyed.size()) + 10)) {
+    ui.MsgBox(rows.CutOffMessage());
+    return false;
+  }
   CorrelationSums sales, shares;
   float shareDiffs = 0, salesDiffs = 0;
   int n = 0;

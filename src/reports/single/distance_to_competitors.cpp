@@ -119,7 +119,7 @@ Notices RptDistComp(const Session& s, Sheet& sheet, ReportWindow& window, int fa
       sheet.SetText(8, row, m.FacilityTexts[static_cast<size_t>(i)].LocationType.trimmed());
     }
     sheet.SetText(9, row, rec.AdjacentRetail1.trimmed());
-    sheet.SetText(10, row, Trim(rec.Comment.str().substr(0, 22)));
+    sheet.SetText(10, row, Trim(FacilityComment(rec).trimmed()));
     sheet.SetText(3, row + 1, rec.CrossStreetHead.trimmed());
     sheet.SetText(9, row + 1, rec.AdjacentRetail2.trimmed());
     row += 2;

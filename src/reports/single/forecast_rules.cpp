@@ -4,6 +4,7 @@
 
 #include "base/numeric_text.h"
 #include "base/ui.h"
+#include "grids/grid_cells.h"
 #include "model/model.h"
 
 namespace tavri {
@@ -12,7 +13,7 @@ std::string ForecastPrompt(const Model& m) {
   std::string prompt = "For which forecast?";
   const int count = std::clamp<int>(m.ForecastCount, 0, static_cast<int>(kMaxForecasts));
   for (int i = 1; i <= count; ++i) {
-    prompt += "\r" + std::to_string(i) + " - " + m.Forecasts[static_cast<size_t>(i)].Name.str();
+    prompt += "\r" + std::to_string(i) + " - " + grid_cells::CellTextOf(m.Forecasts[static_cast<size_t>(i)].Name);
   }
   return prompt;
 }

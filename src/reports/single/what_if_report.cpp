@@ -139,7 +139,7 @@ void RptWhatIf(const Session& s, Sheet& sheet, ReportWindow& window, int facilit
   BeginReportSheet(sheet, window, spec);
 
   WriteCell(sheet, 1, 1, FacilityLine(rec.MapKey), true, HAlign::Left);
-  WriteCell(sheet, 4, 1, rec.Name.str(), true, HAlign::Left);
+  WriteCell(sheet, 4, 1, CutAtNul(rec.Name.str()), true, HAlign::Left);
   WriteCell(sheet, 7, 1, MarketDateText(s.run), true, HAlign::Left);
   WriteCell(sheet, 1, 3, "Tactic", true, HAlign::Center);
   const std::string headings[] = {"Volume",

@@ -106,7 +106,7 @@ void TableRow(const Session& s, const FacilityOverrideMarks& marks, const Projec
   const Projection& p = row.p;
   const float size = m.FacilitySize[i];
   sheet.SetText(1, r, MapKeyText(rec.MapKey));
-  sheet.SetText(3, r, rec.Name.str());
+  sheet.SetText(3, r, CutAtNul(rec.Name.str()));
   if (p.open) {
     if (p.shown) {
       sheet.SetNumber(4, r, p.projected);
@@ -184,7 +184,7 @@ void BuildProjMkt(const Session& s, bool totals, Sheet& sheet) {
   int r = kFirstRow;
   for (const ProjectedRow& row : list.rows) {
     TableRow(s, marks, row, r++, sheet);
-    if (addresses) sheet.SetText(3, r++, m.CrossStreet[static_cast<size_t>(row.facility)].str());
+    if (addresses) sheet.SetText(3, r++, CutAtNul(m.CrossStreet[static_cast<size_t>(row.facility)].str()));
   }
 
   const int q = r;
@@ -249,9 +249,9 @@ void BuildProjMktMatrix(const Session& s, bool totals, Sheet& sheet) {
     const FacilityRec& rec = m.Facilities[i];
     const Projection& p = row.p;
     sheet.SetText(1, r, MapKeyText(rec.MapKey));
-    sheet.SetText(3, r, rec.Name.str());
+    sheet.SetText(3, r, CutAtNul(rec.Name.str()));
     sheet.SetNumber(4, r, rec.ObservedVolume);
-    sheet.SetText(3, r + 1, m.CrossStreet[i].str());
+    sheet.SetText(3, r + 1, CutAtNul(m.CrossStreet[i].str()));
     sheet.SetNumber(4, r + 1, p.currentPerSize);
     if (!p.open) {
       sheet.SetBackColor(Block::Range(1, r, kMatrixCols, r), kClosedBack);

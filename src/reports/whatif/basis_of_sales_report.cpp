@@ -141,7 +141,7 @@ void WriteRelatedTable(const Session& s, Sheet& sheet, const BasisOfSalesTables&
     const FacilityRec& rec = s.model.Facilities[static_cast<size_t>(f)];
     const double base = change[0];
     sheet.SetText(1, r, "   " + MapKeyText(rec.MapKey));
-    sheet.SetText(2, r, rec.Name.str());
+    sheet.SetText(2, r, CutAtNul(rec.Name.str()));
     const double y1 = static_cast<double>(change[1]) + static_cast<double>(change[2]);
     sheet.SetNumber(3, r, y1);
     if (base > 0) {
@@ -199,7 +199,7 @@ void RptBasisOfSales(const Session& s, Sheet& sheet, const BasisOfSalesTables& t
 
   const FacilityRec& rec = m.Facilities[static_cast<size_t>(study)];
   WriteCell(sheet, 4, 1, "BASIS OF SALES", true, HAlign::Center);
-  WriteCell(sheet, 2, 3, rec.Name.str(), false, HAlign::Left);
+  WriteCell(sheet, 2, 3, CutAtNul(rec.Name.str()), false, HAlign::Left);
   WriteTransferTitles(sheet, 3, "-------------Sales Transfer----------");
   WriteCell(sheet, 2, 4, "Map Key   " + MapKeyText(rec.MapKey), false, HAlign::Left);
   WriteYearHeadings(sheet, s, 4, n);

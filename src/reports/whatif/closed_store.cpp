@@ -23,6 +23,13 @@ namespace tavri {
 
 namespace {
 
+// The cross street as the facility record keeps it: its first 22 characters.
+std::string CrossStreetHead(const FixedText<kCrossStreetWidth>& crossStreet) {
+  decltype(FacilityRec::CrossStreetHead) head;
+  std::copy_n(crossStreet.bytes().begin(), head.size(), head.bytes().begin());
+  return CutAtNul(head.str());
+}
+
 std::vector<int16_t> SelectedFacilities(const Session& s) {
   std::vector<int16_t> list;
   for (int k = 1; k <= s.selection.Count; ++k) list.push_back(s.selection.FacilityList[static_cast<size_t>(k)]);
@@ -95,14 +102,14 @@ void RptClosedStore(const Session& s, Sheet& sheet, std::span<const int16_t> clo
   for (int j = 1; j <= cc; ++j) {
     const FacilityRec& rec = m.Facilities[static_cast<size_t>(close[static_cast<size_t>(j - 1)])];
     WriteCell(sheet, j + 3, 3, FmtMapKey(rec.MapKey), false, HAlign::Center);
-    WriteCell(sheet, j + 3, 4, rec.Name.str(), false, HAlign::Center);
+    WriteCell(sheet, j + 3, 4, CutAtNul(rec.Name.str()), false, HAlign::Center);
   }
   WriteCell(sheet, cc + 4, 3, "Cross Street", false, HAlign::Center);
   for (int k = 1; k <= mm; ++k) {
     const size_t f = static_cast<size_t>(listed[static_cast<size_t>(k - 1)]);
     WriteCell(sheet, 1, k + 4, FmtMapKey(m.Facilities[f].MapKey), false, HAlign::Right);
-    WriteCell(sheet, 3, k + 4, m.Facilities[f].Name.str(), false, HAlign::Left);
-    WriteCell(sheet, cc + 4, k + 4, m.CrossStreet[f].str(), false, HAlign::Left);
+    WriteCell(sheet, 3, k + 4, CutAtNul(m.Facilities[f].Name.str()), false, HAlign::Left);
+    WriteCell(sheet, cc + 4, k + 4, CrossStreetHead(m.CrossStreet[f]), false, HAlign::Left);
   }
   for (int j = 1; j <= cc; ++j) {
     for (int k = 1; k <= mm; ++k) {

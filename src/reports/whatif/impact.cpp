@@ -149,7 +149,7 @@ void RptImpact(const Session& s, Sheet& sheet, const ImpactTactic& t, const Impa
     const size_t k = static_cast<size_t>(i - 1);
     const int r = i + 5;
     sheet.SetText(1, r, MapKeyText(rec.MapKey));
-    sheet.SetText(2, r, rec.Name.str());
+    sheet.SetText(2, r, CutAtNul(rec.Name.str()));
     sheet.SetNumber(3, r, static_cast<double>(rec.ObservedVolume) * rec.DrawPct * 0.01);
     sheet.SetNumber(4, r, v.base[k]);
     sheet.SetNumber(5, r, v.step1[k]);

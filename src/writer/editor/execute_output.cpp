@@ -36,9 +36,13 @@ std::optional<std::string> AskOutputFile(FICommandContext& c, std::string_view f
 bool RunIntoReport(FICommandContext& c, const FIRun& run, const std::string& path, ReportOutMode mode) {
   BusyCursor busy(c.ui);
   std::optional<RuntimeError> failure;
+  // A run that got past its last row closed the report and let the pending events run itself;
+  // they run once per command.
+  bool runClosedIt = false;
   try {
     OpenReportOut(c.ed.writer, path, mode);
     run(c);
+    runClosedIt = ReportOut(c.ed.writer) == nullptr;
     CloseReportOut(c.ed.writer);
   } catch (const RuntimeError& e) {
     failure = e;
@@ -51,7 +55,7 @@ bool RunIntoReport(FICommandContext& c, const FIRun& run, const std::string& pat
     AbandonReportOut(c.ed.writer);
     ShowReportError(c.ui, path, *failure);
   }
-  if (c.processPendingEvents) c.processPendingEvents();
+  if (!runClosedIt && c.processPendingEvents) c.processPendingEvents();
   return !failure;
 }
 

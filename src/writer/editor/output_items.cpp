@@ -173,7 +173,7 @@ void PrintFI(FICommandContext& c) {
 }
 
 void WordDocument(FICommandContext& c) {
-  if (!c.documents || !c.documents->NewDocument()) c.ui.MsgBox(std::string(kWordMissing), MsgButtons::OK, "Error");
+  ShowHandOff(c.ui, c.documents ? c.documents->NewDocument() : DocumentHandOff{});
 }
 
 void WordTextFile(FICommandContext& c) {
@@ -181,7 +181,7 @@ void WordTextFile(FICommandContext& c) {
   if (!chosen) return;
   if (!ReportFileThere(c, chosen->path)) return;
   if (!c.documents) {
-    c.ui.MsgBox(std::string(kWordMissing), MsgButtons::OK, "Error");
+    ShowHandOff(c.ui, {});
     return;
   }
   StartWord(c.ui, *c.documents, chosen->path);

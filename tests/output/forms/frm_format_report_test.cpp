@@ -80,7 +80,7 @@ TEST(QtDocumentOutputForm, WritesAnOpenDocumentAndHandsItOn) {
     opened << path;
     return true;
   });
-  ASSERT_TRUE(out.OpenDocument(ReportParagraphs({"Market Totals", "", "  1,234"})));
+  ASSERT_TRUE(out.OpenDocument(ReportParagraphs({"Market Totals", "", "  1,234"})).opened);
   ASSERT_EQ(opened.size(), 1);
   EXPECT_TRUE(opened[0].endsWith(".odt"));
   QFile file(opened[0]);
@@ -89,14 +89,18 @@ TEST(QtDocumentOutputForm, WritesAnOpenDocumentAndHandsItOn) {
   EXPECT_EQ(file.read(2), QByteArray("PK"));
   file.close();
   QFile::remove(opened[0]);
-  ASSERT_TRUE(out.NewDocument());
+  ASSERT_TRUE(out.NewDocument().opened);
   ASSERT_EQ(opened.size(), 2);
   EXPECT_TRUE(QFile::exists(opened[1]));
   QFile::remove(opened[1]);
 
   QtDocumentOutput refused(nullptr, [](const QString&) { return false; });
-  EXPECT_FALSE(refused.NewDocument());
-  EXPECT_FALSE(QFile::exists(refused.LastFile()));
+  const DocumentHandOff kept = refused.NewDocument();
+  EXPECT_TRUE(kept.written);
+  EXPECT_FALSE(kept.opened);
+  EXPECT_EQ(kept.path, refused.LastFile().toStdString());
+  EXPECT_TRUE(QFile::exists(refused.LastFile()));
+  QFile::remove(refused.LastFile());
 }
 
 }  // namespace

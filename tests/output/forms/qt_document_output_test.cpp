@@ -106,7 +106,9 @@ TEST(QtDocumentOutputForm, ReportLinesAreParagraphsOfEightPointCourierNewInTheOd
   QFile::remove(opened[1]);
 }
 
-TEST(QtDocumentOutputForm, NothingToOpenItGivesTheWordMissingMessage) {
+// Without an application for it the document stays where it was written, and the message says
+// where that is.
+TEST(QtDocumentOutputForm, NothingToOpenItKeepsTheDocumentAndSaysWhere) {
   TempDir dir;
   dir.Write("r.txt", "line\r\n");
   QtDocumentOutput none(nullptr, [](const QString&) { return false; });
@@ -114,9 +116,11 @@ TEST(QtDocumentOutputForm, NothingToOpenItGivesTheWordMissingMessage) {
   ui.Answer(Answer::OK);
   EXPECT_FALSE(StartWord(ui, none, dir.File("r.txt")));
   ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text, std::string(kWordMissing));
-  EXPECT_EQ(ui.boxes[0].title, "Error");
-  EXPECT_FALSE(QFile::exists(none.LastFile()));
+  EXPECT_EQ(ui.boxes[0].text, std::string(kDocumentKept) + none.LastFile().toStdString());
+  EXPECT_EQ(ui.boxes[0].title, "MS Word");
+  ASSERT_TRUE(QFile::exists(none.LastFile()));
+  EXPECT_EQ(Paragraphs(PackageFile(none.LastFile(), "content.xml")).front().text, "line");
+  QFile::remove(none.LastFile());
 }
 
 }  // namespace

@@ -193,6 +193,27 @@ TEST_F(SurveyReports, CoefficientsOfHandSetFigures) {
   EXPECT_EQ(Cells(9, 5, 7), (Row{"200", "", ""}));
 }
 
+// A run of tables that would pass the rows the grid holds stops before the table that does not
+// fit and says how many rows it wrote; the grid keeps them.
+TEST_F(SurveyReports, TablesPastTheGridsRowsStopWithTheRowsWritten) {
+  Calculate();
+  AddSurvey(300, {{100, 200, 1}, {200, 400, 1}, {300, 600, 1}});
+  const SectorKeyIndex index(s.model);
+  ui.AnswerAllWith(Answer::OK);
+  {
+    StackedRows rows(R(), 0, 20);
+    int start = 0;
+    ASSERT_TRUE(RptCorrelation(s, R(), rows, window, ui, index, 1, s.model.Header.SurveyCount, start));
+    EXPECT_EQ(start, 15);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_FALSE(RptCorrelation(s, R(), rows, window, ui, index, 1, s.model.Header.SurveyCount, start));
+    EXPECT_EQ(ui.TakeTexts(),
+              Strings{"The report is longer than the 20 rows the grid can hold. It stops after row 14."});
+  }
+  EXPECT_EQ(R().RowCount(), 14);
+  EXPECT_EQ(Cells(8, 3, 3), (Row{"2.00"}));
+}
+
 TEST_F(SurveyReports, MilesAreThePullsMiles) {
   Calculate();
   // Map units of a planar kilometre model: scale 2, factor 0.625.

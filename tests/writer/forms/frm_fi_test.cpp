@@ -9,16 +9,23 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
 
 #include "base/worker_pool.h"
 #include "output/forms/frm_format_report.h"
+#include "reports/forms/frm_chn.h"
 #include "reports/report_context.h"
 #include "session/session.h"
 #include "support/form_driver.h"
 #include "support/pdf_text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "support/writer_market.h"
 #include "ui/sheet_printer.h"
 #include "ui/sheet_view.h"
 #include "writer/editor/fi_editor.h"
@@ -186,6 +193,81 @@ TEST_F(FrmFITest, TheBalanceQuestionsChooseChainsThroughTheMainWindowsDialog) {
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(FIRows(fi.bal.spFI), (std::vector<std::string>{"$ first", "B9 Beta,Gamma Grocers"}));
   EXPECT_NE(w.Grid()->Editor(), nullptr);  // the new row is open for typing
+  Get<QAction>(&w, "mnuExit")->trigger();
+}
+
+// The B6 questions end to end with the chain dialog itself: every answer path, cancels included,
+// each dialog closed by "Use the above chains" (the step after which a crash was once seen).
+TEST_F(FrmFITest, EveryPathOfTheB6QuestionsThroughTheChainDialog) {
+  BuildWriterMarket(s, {.facilities = 5, .sectors = 4});
+  FrmChn chn(s);
+  // What the dialog's user does before pressing "Use the above chains": the chains to move, or
+  // nothing to keep "*"; an empty list moves nothing highlighted.
+  std::vector<std::optional<std::vector<int>>> picks;
+  int shown = 0;
+  FIWindowHost host = Host();
+  host.chooseChains = [&] {
+    QTimer::singleShot(0, [&] {
+      ++shown;
+      const std::optional<std::vector<int>> pick = picks.empty() ? std::nullopt : picks.front();
+      if (!picks.empty()) picks.erase(picks.begin());
+      auto* in = FindChild<QListWidget>(&chn, "lstChainIn");
+      if (pick) {
+        for (int row : *pick) in->item(row)->setSelected(true);
+        FindChild<QPushButton>(&chn, "cmdMove")->click();
+      }
+      FindChild<QPushButton>(&chn, "cmdExit")->click();
+    });
+    chn.exec();
+    return chn.ChosenChains();
+  };
+  FrmFIBal w(fi.bal, host);
+  fi.bal.shown = true;
+  w.Refresh();
+  w.show();
+  SetFIRows(fi.bal.spFI, {"$ first"});
+  ui.AnswerAllWith(Answer::Retry);
+  struct Path {
+    const char* what;
+    std::function<void()> answers;
+    const char* button;
+    std::vector<std::string> rows;
+  };
+  const std::vector<Path> paths{
+      {"sort code cancelled", [&] { ui.Input(std::nullopt); }, "cmdAddRpt_5", {"$ first"}},
+      {"sort code empty", [&] { ui.Input(""); }, "cmdAddRpt_5", {"$ first"}},
+      {"all chains", [&] { ui.Input("3"); picks.push_back(std::nullopt); }, "cmdAddRpt_5", {"$ first", "B6 3 *"}},
+      {"a wrong code, then two chains",
+       [&] {
+         ui.Input("12").Input("x").Input("2");
+         picks.push_back(std::vector<int>{0, 2});
+       },
+       "cmdAddRpt_5",
+       {"$ first", "B6 3 *", "B6 2 Alpha,Beta"}},
+      {"no chain moved", [&] { ui.Input("1"); picks.push_back(std::vector<int>{}); }, "cmdAddRpt_5",
+       {"$ first", "B6 3 *", "B6 2 Alpha,Beta"}},
+      {"inserted before the first row",
+       [&] {
+         fi.bal.spFI.SetActiveCell(1, 1);
+         ui.Input("0");
+         picks.push_back(std::vector<int>{1});
+       },
+       "cmdInsertRpt_5",
+       {"B6 0 alpha", "$ first", "B6 3 *", "B6 2 Alpha,Beta"}},
+  };
+  int dialogs = 0;
+  for (const Path& p : paths) {
+    SCOPED_TRACE(p.what);
+    p.answers();
+    const bool asks = !picks.empty();
+    Get<QPushButton>(&w, p.button)->click();
+    QApplication::processEvents();
+    if (asks) ++dialogs;
+    EXPECT_EQ(shown, dialogs);
+    EXPECT_TRUE(chn.isHidden());
+    EXPECT_EQ(FIRows(fi.bal.spFI), p.rows);
+  }
+  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{"12 is not a valid sort column", "x is not a valid sort column"}));
   Get<QAction>(&w, "mnuExit")->trigger();
 }
 
