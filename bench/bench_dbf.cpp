@@ -4,14 +4,15 @@
 // sectors under 1 s; the MapLink imports of 30,000 sectors and of 10,000 facilities under 0.3 s
 // each; a 30,000-line trade-area report in model order and in reverse order under 0.5 s each;
 // the tab export of 30,000 sectors under 0.3 s. Add of 200 new facilities to a model of 500
-// facilities over 5,000 sectors grows the maxima once, beside the growth one record at a time it
-// replaced (which took over a minute), in the same run.
+// facilities over 5,000 sectors, and of 32,000 new sectors to 700, grow the maxima once, beside
+// the growth one record at a time they replaced, in the same run.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -142,51 +143,93 @@ void BM_AddSectorsToMatchingRows(benchmark::State& state) {
 }
 BENCHMARK(BM_AddSectorsToMatchingRows)->Unit(benchmark::kMillisecond);
 
-// 200 new facilities (key, name, longitude, latitude) added to 500 facilities over 5,000 sectors,
-// their matrices sized, after the question. Arg 0: Add as it is, the maxima grown once. Arg 1:
-// the growth Add did before, one facility at a time (each step copies every facility array and
-// sizes the four matrices afresh), then the same Add, which then needs no growth.
-void BM_AddNewFacilities(benchmark::State& state) {
-  constexpr int kNew = 200;
+// New records added to a model whose maxima equal its counts, after the question. Arg 0: Add as it
+// is, the maxima grown once. Arg 1: the growth Add did before, one record at a time (each step
+// copies every array of the kind and sizes the four matrices afresh), then the same Add, which
+// then needs no growth. Each new record is a key and the fields `more` gives for record r; the
+// table's fields after the key go to `columns` in order.
+struct NewRecords {
+  bool facility;
+  int facilities;
+  int sectors;
+  int added;
+  std::vector<std::string> fields;
+  std::vector<int> columns;  // the key's first
+  std::function<std::vector<std::string>(int)> more;
+};
+
+void AddNewRecords(benchmark::State& state, const NewRecords& spec) {
   Market m(20);
   Session built;
-  GenerateGridMarket(500, 5000, built);
-  built.model.Header.MaxFacilities = built.model.Header.FacilityCount;
-  ResizeFacilityArrays(built, built.model.Header.MaxFacilities);
-  DbfTable table;
-  table.fields = {"KEY", "NAME", "LON", "LAT"};
-  table.records = kNew;
-  for (int r = 1; r <= kNew; ++r) {
-    for (const std::string& v : {std::to_string(100000 + r) + ".5", "New store " + std::to_string(r),
-                                 std::string("-93.25"), std::string("45.5")})
-      table.values.push_back(v);
+  GenerateGridMarket(spec.facilities, spec.sectors, built);
+  ModelHeader& h = built.model.Header;
+  if (spec.facility) {
+    h.MaxFacilities = h.FacilityCount;
+    ResizeFacilityArrays(built, h.MaxFacilities);
+  } else {
+    h.MaxSectors = h.SectorCount;
+    ResizeSectorArrays(built, h.MaxSectors);
   }
+  DbfTable table;
+  table.fields = spec.fields;
+  table.records = spec.added;
+  for (int r = 1; r <= spec.added; ++r) {
+    table.values.push_back(std::to_string(100000 + r) + ".5");
+    for (std::string& v : spec.more(r)) table.values.push_back(std::move(v));
+  }
+  Sheet& grid = spec.facility ? m.grids.spfacil1 : m.grids.spsector1;
+  int16_t& count = spec.facility ? m.s.model.Header.FacilityCount : m.s.model.Header.SectorCount;
   for (auto _ : state) {
     state.PauseTiming();
     m.s = built;
-    SetUpFacilitySheet(m.s, m.grids);
-    LoadFacGrid(m.s, m.grids.spfacil1, "Reg");
-    DbImport db;
-    db.ImportKind = "facility";
-    db.ImportColumnLimit = static_cast<int16_t>(m.grids.spfacil1.ColCount());
-    FillImportLists(m.s, m.grids.spfacil1, db, table);
-    for (auto [field, column] : {std::pair{1, kFacKeyCol}, {2, kFacNameCol}, {3, kFacLongitudeCol}, {4, kFacLatitudeCol}}) {
-      SpDbaseClick(db, 1, field);
-      SpModelClick(db, 1, column);
+    if (spec.facility) {
+      SetUpFacilitySheet(m.s, m.grids);
+      LoadFacGrid(m.s, grid, "Reg");
+    } else {
+      SetUpSecGrid(m.s, grid);
+      LoadSecGrid(m.s, grid, "Reg");
     }
-    const int before = m.s.model.Header.FacilityCount;
+    DbImport db;
+    db.ImportKind = spec.facility ? "facility" : "sector";
+    db.ImportColumnLimit = static_cast<int16_t>(grid.ColCount() + (spec.facility ? 0 : 2));
+    FillImportLists(m.s, grid, db, table);
+    for (size_t f = 0; f < spec.columns.size(); ++f) {
+      SpDbaseClick(db, 1, static_cast<int>(f) + 1);
+      SpModelClick(db, 1, spec.columns[f]);
+    }
+    const int before = count;
     state.ResumeTiming();
     ImportContext c = m.Ctx();
     if (state.range(0) == 1) {
-      for (int k = 0; k < kNew; ++k) RedimFacilDB(c, 1);
+      for (int k = 0; k < spec.added; ++k) {
+        if (spec.facility) RedimFacilDB(c, 1);
+        else RedimSectorDB(c, 1);
+      }
     }
-    if (!CmdUpdate(c, db) || m.s.model.Header.FacilityCount != before + kNew)
+    if (!CmdUpdate(c, db) || count != before + spec.added)
       state.SkipWithError(("the Add stopped: " + m.ui.last).c_str());
   }
   state.counters["facilities"] = m.s.model.Header.FacilityCount;
   state.counters["sectors"] = m.s.model.Header.SectorCount;
 }
+
+// 200 new facilities (key, name, longitude, latitude) added to 500 facilities over 5,000 sectors,
+// their matrices sized.
+void BM_AddNewFacilities(benchmark::State& state) {
+  AddNewRecords(state, {true, 500, 5000, 200, {"KEY", "NAME", "LON", "LAT"},
+                        {kFacKeyCol, kFacNameCol, kFacLongitudeCol, kFacLatitudeCol}, [](int r) {
+                          return std::vector<std::string>{"New store " + std::to_string(r), "-93.25", "45.5"};
+                        }});
+}
 BENCHMARK(BM_AddNewFacilities)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 32,000 new sectors (key, longitude, latitude) added to 20 facilities over 700 sectors: the sector
+// maximum reaches 32,700 of the 32,767 it can hold.
+void BM_AddNewSectors(benchmark::State& state) {
+  AddNewRecords(state, {false, 20, 700, 32000, {"KEY", "LON", "LAT"}, {kSecKeyCol, kSecLongitudeCol, kSecLatitudeCol},
+                        [](int) { return std::vector<std::string>{"-93.25", "45.5"}; }});
+}
+BENCHMARK(BM_AddNewSectors)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ExportSectors(benchmark::State& state) {
   Market m(30000);

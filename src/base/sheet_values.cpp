@@ -82,10 +82,12 @@ Sheet::Data::Cell& Sheet::Data::Touch(int c, int r) {
   const size_t need = static_cast<size_t>(r) + 1;
   if (need > column.size()) {
     if (need > column.capacity()) {
-      // Doubling, but never beyond the sheet's rows: a column filled to the end is allocated once
-      // more at most, and a filled sheet wastes no capacity.
+      // Doubling, but never beyond the sheet's rows while the cell lies above its last row: a
+      // column filled to the end is allocated once more at most, and a filled sheet wastes no
+      // capacity. A sheet grown a row at a time, each row written as it is added, keeps doubling
+      // at its last row; held to the rows, every new row would copy the whole column.
       size_t capacity = std::max<size_t>({need, column.capacity() * 2, 16});
-      capacity = std::min(capacity, std::max(need, static_cast<size_t>(rows) + 1));
+      if (r < rows) capacity = std::min(capacity, static_cast<size_t>(rows) + 1);
       column.reserve(capacity);
     }
     column.resize(need);
