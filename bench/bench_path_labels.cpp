@@ -1,10 +1,13 @@
 // The Path window's sector value labels on a generated market of 1,000 facilities and 20,000
 // sectors, on a 1,000 x 1,000 picture: ShowSecInfo with bars (labels, maximum and bars) and its
 // eraser, each alone; and the facility labels with their eraser. Without Qt the picture draws
-// nothing, which times the labels' own work.
+// nothing, which times the labels' own work. The option clicks as a person makes them: labels on,
+// off, and from one option to another, on a map window's picture that keeps them as layers (/0)
+// beside a picture that draws them every time with the text cache of 20,000 it had before (/1).
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
 #include "base/canvas.h"
 #include "marketgen/market_generator.h"
@@ -19,11 +22,13 @@
 #include "session/session.h"
 
 #ifdef TAVRI_BENCH_QT
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
 
+#include "maps/display_model.h"
+#include "maps/forms/map_picture_widget.h"
 #include "ui/qt_canvas.h"
 #endif
 
@@ -62,7 +67,9 @@ Session& Market() {
 }
 
 struct Window {
-  explicit Window(Canvas& canvas) : pic(canvas) {
+  explicit Window(Canvas& canvas) : own(std::in_place, canvas), pic(*own) { Fit(); }
+  explicit Window(MapPicture& picture) : pic(picture) { Fit(); }
+  void Fit() {
     Notices notices;
     SetFullView(s.model, s.maps, notices);
     const MapView& v = s.maps.View;
@@ -71,7 +78,8 @@ struct Window {
   }
   Session& s = Market();
   QuietReportUi ui;
-  MapPicture pic;
+  std::optional<MapPicture> own;
+  MapPicture& pic;
   BenchHost host;
   PathWindow w{s, s.maps, ui, pic, host};
   PathLabels labels{s, s.maps, w, pic};
@@ -125,12 +133,12 @@ struct Picture {
 };
 
 void App() {
-  static std::unique_ptr<QGuiApplication> app = [] {
+  static std::unique_ptr<QApplication> app = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
     static char name[] = "bench_path_labels";
     static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
+    return std::make_unique<QApplication>(argc, argv);
   }();
 }
 
@@ -154,6 +162,54 @@ void BM_FacilityLabelsShownAndErased(benchmark::State& state) {
   FacilityLabels(state, p.canvas);
 }
 BENCHMARK(BM_FacilityLabelsShownAndErased)->Unit(benchmark::kMillisecond);
+
+// A map window's picture (/0) or the picture as it was, drawing everything (/1); the model drawn.
+struct MapWindowPicture {
+  explicit MapWindowPicture(bool old) {
+    if (old) {
+      plain.emplace();
+      plain->canvas.SetLaidOutLimit(20000);
+      window.emplace(plain->canvas);
+    } else {
+      widget.emplace();
+      widget->setAttribute(Qt::WA_DontShowOnScreen);
+      widget->resize(1000, 1000);
+      widget->show();
+      QApplication::processEvents();
+      if (widget->Image().size() != QSize(1000, 1000)) std::abort();
+      window.emplace(widget->Picture());
+    }
+    Window& x = *window;
+    x.w.SetRedrawTails(&x.labels);
+    DisplayModel(x.s, x.s.maps, MapWindow::Path, x.pic, x.host);
+  }
+  std::optional<Picture> plain;
+  std::optional<MapPictureWidget> widget;
+  std::optional<Window> window;
+};
+
+// The click timed after `before` (not timed); both run every round.
+void Clicks(benchmark::State& state, int before, int click) {
+  App();
+  MapWindowPicture p(state.range(0) == 1);
+  Window& x = *p.window;
+  for (auto _ : state) {
+    state.PauseTiming();
+    x.labels.OptSecClick(before);
+    state.ResumeTiming();
+    x.labels.OptSecClick(click);
+  }
+}
+
+void BM_SecLabelsOn(benchmark::State& state) { Clicks(state, 0, kSectorOption); }
+BENCHMARK(BM_SecLabelsOn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_SecLabelsOff(benchmark::State& state) { Clicks(state, kSectorOption, 0); }
+BENCHMARK(BM_SecLabelsOff)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// "Potential $" to "Future Growth" (values below 0 in red).
+void BM_SecLabelsChanged(benchmark::State& state) { Clicks(state, kSectorOption, 22); }
+BENCHMARK(BM_SecLabelsChanged)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -28,12 +28,15 @@ void DrawingKey::Floats(const float* p, size_t n) {
   if (n % 2 == 1) Add(p[n - 1]);
 }
 
-void AddPicture(DrawingKey& k, const MapPicture& pic) {
-  for (double v : {pic.ScaleLeft(), pic.ScaleTop(), pic.ScaleWidth(), pic.ScaleHeight()}) k.Add(v);
-  const FontSpec& font = pic.Font();
+void AddFont(DrawingKey& k, const FontSpec& font) {
   k.Add(font.name);
   k.Add(font.size);
   for (bool b : {font.bold, font.italic, font.underline, font.strikeout}) k.Add(b);
+}
+
+void AddPicture(DrawingKey& k, const MapPicture& pic) {
+  for (double v : {pic.ScaleLeft(), pic.ScaleTop(), pic.ScaleWidth(), pic.ScaleHeight()}) k.Add(v);
+  AddFont(k, pic.Font());
 }
 
 bool AddStreets(DrawingKey& k, const Session& s, const MapState& maps) {

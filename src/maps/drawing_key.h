@@ -40,6 +40,7 @@ class DrawingKey {
   uint64_t h_ = 0xcbf29ce484222325ULL;
 };
 
+void AddFont(DrawingKey& k, const FontSpec& font);
 // The picture's scale and font.
 void AddPicture(DrawingKey& k, const MapPicture& pic);
 // The street layers in use with their styles and kept vertices; false when one would be read

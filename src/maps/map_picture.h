@@ -8,6 +8,7 @@
 // the scale, so a map scaled upward reports negative heights.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,7 +29,19 @@ class PixelStore {
   virtual void Take() = 0;
   // False when nothing was taken or the picture's size changed since.
   virtual bool Put() = 0;
+
+  // Layers: a pass of drawing made on a clear sheet of the picture's size, laid over the picture
+  // when it ends and kept in the slot given (0 .. kLayerSlots - 1; the picture chooses). A store without them draws straight
+  // on the picture (BeginLayer false) and keeps nothing.
+  virtual bool BeginLayer() { return false; }
+  virtual void EndLayer(int slot) { (void)slot; }
+  // False when the slot holds nothing or the picture's size changed since.
+  virtual bool PutLayer(int slot) { return (void)slot, false; }
+  // Every pixel the layer covers becomes white.
+  virtual bool WipeLayer(int slot) { return (void)slot, false; }
 };
+
+inline constexpr int kLayerSlots = 4;
 
 class MapPicture {
  public:
@@ -38,10 +51,10 @@ class MapPicture {
 
   // The user scale: (left, top) is the upper-left corner, (right, bottom) the lower-right one.
   void Scale(double left, double top, double right, double bottom);
-  double ScaleLeft() const { return left_; }
-  double ScaleTop() const { return top_; }
-  double ScaleWidth() const { return right_ - left_; }
-  double ScaleHeight() const { return bottom_ - top_; }
+  double ScaleLeft() const { return st_.left; }
+  double ScaleTop() const { return st_.top; }
+  double ScaleWidth() const { return st_.right - st_.left; }
+  double ScaleHeight() const { return st_.bottom - st_.top; }
 
   // Sends the scale, font and draw mode to the canvas again, after the device behind it changed.
   void Reapply();
@@ -55,6 +68,7 @@ class MapPicture {
   void SetPixelStore(PixelStore* store) {
     store_ = store;
     kept_.reset();
+    layers_ = {};
   }
   bool CanKeep() const { return store_ != nullptr; }
   void Keep(uint64_t key);
@@ -62,20 +76,35 @@ class MapPicture {
   bool HasKept(uint64_t key) const { return store_ && kept_ && kept_->key == key; }
   void DropKept() { kept_.reset(); }
 
-  void SetDrawWidth(int pixels) { drawWidth_ = pixels < 1 ? 1 : pixels; }
-  int DrawWidth() const { return drawWidth_; }
-  void SetDrawStyle(PenStyle style) { drawStyle_ = style; }
-  PenStyle DrawStyle() const { return drawStyle_; }
+  // A pass of drawing kept as a layer under a key of all it was drawn from; the picture's
+  // drawing state when the pass starts counts in the key too. A pass is kept only in copy mode,
+  // where each pixel it draws replaces the one under it, so that laying the layer over the
+  // picture shows what drawing the pass again shows. The picture keeps the last few layers.
+  //   if (!pic.PutLayer(key)) { pic.BeginLayer(key); ...draw...; pic.EndLayer(); }
+  // PutLayer lays the layer kept with that key over the picture and leaves the drawing state as
+  // the pass left it; WipeLayer whitens every pixel of it (what drawing the pass again in white
+  // does, and the pen goes where the pass left it); both false when nothing is kept with the key.
+  bool PutLayer(uint64_t key);
+  bool WipeLayer(uint64_t key);
+  // Begin sends the drawing to a clear layer (false, and the drawing goes straight on the
+  // picture, without a store that has layers or outside copy mode); End lays it over the picture.
+  bool BeginLayer(uint64_t key);
+  void EndLayer();
+
+  void SetDrawWidth(int pixels) { st_.drawWidth = pixels < 1 ? 1 : pixels; }
+  int DrawWidth() const { return st_.drawWidth; }
+  void SetDrawStyle(PenStyle style) { st_.drawStyle = style; }
+  PenStyle DrawStyle() const { return st_.drawStyle; }
   void SetDrawMode(DrawMode mode);
-  DrawMode Mode() const { return mode_; }
-  void SetForeColor(Rgb c) { fore_ = c; }
-  Rgb ForeColor() const { return fore_; }
-  void SetFillColor(Rgb c) { fill_ = c; }
-  Rgb FillColor() const { return fill_; }
-  void SetFillStyle(FillStyle s) { fillStyle_ = s; }
-  FillStyle FillStyleNow() const { return fillStyle_; }
+  DrawMode Mode() const { return st_.mode; }
+  void SetForeColor(Rgb c) { st_.fore = c; }
+  Rgb ForeColor() const { return st_.fore; }
+  void SetFillColor(Rgb c) { st_.fill = c; }
+  Rgb FillColor() const { return st_.fill; }
+  void SetFillStyle(FillStyle s) { st_.fillStyle = s; }
+  FillStyle FillStyleNow() const { return st_.fillStyle; }
   void SetFont(const FontSpec& font);
-  const FontSpec& Font() const { return font_; }
+  const FontSpec& Font() const { return st_.font; }
 
   double CurrentX = 0;
   double CurrentY = 0;
@@ -98,35 +127,44 @@ class MapPicture {
   double TextWidth(const std::string& text);
 
  private:
-  void Restore();
   void ApplyPen(Rgb colour);
   PenStyle EffectiveStyle() const;
 
+  // Everything a drawing leaves set but the pen position.
   struct DrawState {
-    uint64_t key;
-    double left, top, right, bottom, currentX, currentY;
-    int drawWidth;
-    PenStyle drawStyle;
-    DrawMode mode;
+    double left = 0, top = 0, right = 1, bottom = 1;
+    int drawWidth = 1;
+    PenStyle drawStyle = PenStyle::Solid;
+    DrawMode mode = DrawMode::Copy;
     Rgb fore, fill;
-    FillStyle fillStyle;
+    FillStyle fillStyle = FillStyle::Transparent;
     FontSpec font;
   };
+  // A drawing kept with the state and pen position it left.
+  struct Kept {
+    uint64_t key = 0;
+    DrawState state;
+    double currentX = 0, currentY = 0;
+  };
+  Kept KeepNow(uint64_t key) const { return {key, st_, CurrentX, CurrentY}; }
+  void Restore(const Kept& k);
+  // The key with the state a pass starts from.
+  uint64_t LayerKey(uint64_t key) const;
 
   Canvas& canvas_;
   PixelStore* store_ = nullptr;
-  std::optional<DrawState> kept_;
-  double left_ = 0;
-  double top_ = 0;
-  double right_ = 1;
-  double bottom_ = 1;
-  int drawWidth_ = 1;
-  PenStyle drawStyle_ = PenStyle::Solid;
-  DrawMode mode_ = DrawMode::Copy;
-  Rgb fore_;
-  Rgb fill_;
-  FillStyle fillStyle_ = FillStyle::Transparent;
-  FontSpec font_;
+  std::optional<Kept> kept_;
+  struct Layer {
+    std::optional<Kept> kept;
+    uint64_t used = 0;  // when it was last drawn or put back
+  };
+  // The slot of the layer kept with the key, now counted as used; -1 for none.
+  int FindLayer(uint64_t key);
+  std::array<Layer, kLayerSlots> layers_;
+  uint64_t uses_ = 0;
+  int layerSlot_ = -1;  // the layer being drawn
+  uint64_t layerKey_ = 0;
+  DrawState st_;
 };
 
 }  // namespace tavri

@@ -7,6 +7,7 @@
 #include "calc/geometry.h"
 #include "maps/chain_table.h"
 #include "maps/display_model.h"
+#include "maps/drawing_key.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
 #include "maps/sector_fields.h"
@@ -177,6 +178,32 @@ void PathLabels::EraseFacInfo() {
   if (w_.FacLabelOption >= 1 && w_.FacLabelOption < kOptFacCount) FacLabels(w_.FacLabelOption, true);
 }
 
+namespace {
+
+// Everything the sector labels of an option are drawn from besides the picture's state.
+uint64_t SecLabelsKey(const Model& m, int option, const std::vector<float>& values, bool varIcons, float maxSecInfo,
+                      float d, double h) {
+  DrawingKey k;
+  k.Add(option);
+  k.Add(varIcons);
+  k.Add(maxSecInfo);
+  k.Add(d);
+  k.Add(h);
+  k.Add(values.size());
+  for (size_t i = 1; i < values.size(); ++i) {
+    const SectorRec& sec = m.Sectors[i];
+    k.Add(sec.X);
+    k.Add(sec.Y);
+    if (option == kLifestyleOption)
+      k.Add(sec.LifestyleCode.str());
+    else
+      k.Add(values[i]);
+  }
+  return k.Value();
+}
+
+}  // namespace
+
 void PathLabels::SecLabels(int option, bool erasing) {
   const Model& m = s_.model;
   const Rgb colour = erasing ? kWhite : kGreen;
@@ -193,6 +220,23 @@ void PathLabels::SecLabels(int option, bool erasing) {
   const bool bars = w_.maxSecInfo > 0 && w_.VarIconSize;
   const float d = w_.dpsize;
   const double h = pic_.TextHeight("123");
+  // The printing is kept as a layer: printed again over the same picture state it is laid over,
+  // and its eraser whitens the pixels it covers where the eraser draws the same figures in white
+  // (the texts, and the bars or nothing; not the discs, which it does not erase).
+  const uint64_t key = SecLabelsKey(m, option, values, w_.VarIconSize, w_.maxSecInfo, d, h);
+  if (erasing) {
+    if (!lifestyle && (bars || !w_.VarIconSize)) {
+      pic_.SetFillColor(kGreen);
+      pic_.SetForeColor(kGreen);
+      const bool wiped = pic_.WipeLayer(key);
+      pic_.SetFillColor(kWhite);
+      pic_.SetForeColor(kWhite);
+      if (wiped) return;
+    }
+  } else if (pic_.PutLayer(key)) {
+    return;
+  }
+  if (!erasing) pic_.BeginLayer(key);
   const size_t n = values.size() - 1;
   for (size_t i = 1; i <= n; ++i) {
     const SectorRec& sec = m.Sectors[i];
@@ -216,6 +260,28 @@ void PathLabels::SecLabels(int option, bool erasing) {
       pic_.Circle(sec.X, sec.Y, d, kGreen);
     }
   }
+  if (!erasing) pic_.EndLayer();
+}
+
+void PathLabels::PlainSectorDiscs() { PlainDiscs(maps_.Flags.SecMKOn); }
+
+void PathLabels::PlainDiscs(bool keys) {
+  const Model& m = s_.model;
+  const double d = SymbolSize(pic_);
+  DrawingKey k;
+  k.Add(d);
+  k.Add(pic_.TextHeight("123"));
+  k.Add(keys);
+  k.Add(SectorsInUse(m));
+  for (size_t i = 1; i <= SectorsInUse(m); ++i) {
+    k.Add(m.Sectors[i].X);
+    k.Add(m.Sectors[i].Y);
+    k.Add(m.Sectors[i].MapKey);
+  }
+  if (pic_.PutLayer(k.Value())) return;
+  pic_.BeginLayer(k.Value());
+  DrawPlainSectors(m, d, keys, pic_);
+  pic_.EndLayer();
 }
 
 void PathLabels::ShowSecInfo(int option) { SecLabels(option, false); }
@@ -236,8 +302,6 @@ void PathLabels::OptFacClick(int index) {
   if (index > 0) ShowFacInfo(index);
 }
 
-void PathLabels::PlainSectorDiscs() { DrawPlainSectors(s_.model, SymbolSize(pic_), maps_.Flags.SecMKOn, pic_); }
-
 void PathLabels::OptSecClick(int index) {
   if (w_.SecLabelOption > 0) EraseSecInfo();
   w_.SecLabelOption = static_cast<int16_t>(index);
@@ -246,7 +310,7 @@ void PathLabels::OptSecClick(int index) {
     ShowSecInfo(index);
   } else if (w_.VarIconSize) {
     // The white boxes of the eraser took the sector symbols with them; their keys stand clear.
-    DrawPlainSectors(s_.model, SymbolSize(pic_), false, pic_);
+    PlainDiscs(false);
   }
 }
 

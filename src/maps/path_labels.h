@@ -102,6 +102,8 @@ class PathLabels : public PathRedrawTails {
  private:
   void FacLabels(int option, bool erasing);
   void SecLabels(int option, bool erasing);
+  // The discs, kept as a layer: labels off draws the same discs over and over.
+  void PlainDiscs(bool keys);
 
   Session& s_;
   MapState& maps_;

@@ -212,7 +212,7 @@ void QtCanvas::Text(double x, double y, const std::string& text) {
   if (painter_.font() != font) painter_.setFont(font);
   painter_.setPen(textColour_);
   const QPointF p = Map(x, y);
-  if (laidOut_.size() > 20000) laidOut_.clear();
+  if (laidOut_.size() >= laidOutLimit_) laidOut_.clear();
   auto [it, added] = laidOut_.try_emplace(text);
   if (added) {
     it->second.setText(QString::fromStdString(text));

@@ -43,6 +43,11 @@ class QtCanvas : public Canvas {
   void ClearClip() override;
   void NewPage() override;
 
+  // How many laid-out texts the canvas keeps before it starts again (about half a kilobyte each):
+  // enough for the keys and values of the largest map, printed again at every redraw.
+  static constexpr size_t kLaidOutTexts = 65536;
+  void SetLaidOutLimit(size_t texts) { laidOutLimit_ = texts; }
+
  private:
   QPointF Map(double x, double y) const;
   QRectF MapRect(double x1, double y1, double x2, double y2) const;
@@ -75,11 +80,12 @@ class QtCanvas : public Canvas {
   QFont textFont_;
   double textAscent_ = 0;
   double lineHeight_ = -1;
-  std::vector<QLineF> lines_;  // a polyline's lines, kept to save allocating them per run  // the font's line height in device pixels, once measured
+  std::vector<QLineF> lines_;  // a polyline's lines, kept to save allocating them per run
   bool textFontReady_ = false;
   bool textFontSmooth_ = false;
   // Laid-out texts by their bytes, for the font in use: a map repeats its value labels many times.
   std::unordered_map<std::string, QStaticText> laidOut_;
+  size_t laidOutLimit_ = kLaidOutTexts;
 };
 
 }  // namespace tavri

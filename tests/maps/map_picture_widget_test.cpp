@@ -6,7 +6,12 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include "maps/chain_table.h"
 #include "maps/display_model.h"
+#include "maps/path_labels.h"
+#include "maps/path_window.h"
+#include "map_test_model.h"
+#include "support/scripted_ui.h"
 #include "maps/map_state.h"
 #include "model/model_records.h"
 #include "session/session.h"
@@ -237,6 +242,76 @@ TEST_F(MapPictureWidgetTest, AKeptRedrawShowsWhatAWholeRedrawShows) {
   QApplication::processEvents();
   for (MapPictureWidget* w : {&widget, &whole}) DisplayModel(s, maps, MapWindow::Path, w->Picture(), host);
   EXPECT_EQ(widget.Image(), whole.Image());
+}
+
+// The Path window's sector labels on a picture that keeps them as layers and on one that draws
+// every time: each step of turning them on and off, changing the option and the icon switch
+// leaves the same pixels, eraser holes included. The sectors stand close, so that labels, bars
+// and discs overlap, and option 22 prints some of its values in red.
+TEST(MapPictureLayers, PathLabelsOnAndOffLeaveWhatDrawingThemLeaves) {
+  Session s;
+  std::vector<MapPoint> sectors;
+  for (int k = 0; k < 48; ++k) sectors.push_back({static_cast<float>(8 + (k % 8) * 12), static_cast<float>(10 + (k / 8) * 15)});
+  BuildMapModel(s, {{5, 5}, {50, 50}, {95, 90}}, sectors);
+  for (size_t k = 1; k <= sectors.size(); ++k) {
+    SectorRec& r = s.model.Sectors[k];
+    r.BasePop = static_cast<int16_t>(100 + 37 * k);
+    r.CurrentPop = static_cast<int16_t>(120 + 29 * k);
+    r.ThirdPop = static_cast<int16_t>(k % 3 == 0 ? 50 : 400 + 11 * k);
+    r.Pce = 2.5f + static_cast<float>(k % 5);
+    r.LifestyleCode.set(k % 2 ? "A1" : "C3");
+  }
+  struct Window {
+    explicit Window(Session& s, bool layers) : s(s) {
+      widget.resize(300, 300);
+      widget.show();
+      if (!layers) widget.Picture().SetPixelStore(nullptr);
+      maps.View = MapView{100, 0, 100, 0};
+      maps.MapWidth = 100;
+      maps.Chains = BuildChainTable(s.model, kPathChainPalette);
+      widget.Picture().Scale(0, 100, 100, 0);
+      w.SetRedrawTails(&labels);
+      w.VarIconSize = true;
+      DisplayModel(s, maps, MapWindow::Path, widget.Picture(), host);
+    }
+    Session& s;
+    MapPictureWidget widget;
+    MapState maps;
+    ScriptedUi ui;
+    FakeMapHost host;
+    PathWindow w{s, maps, ui, widget.Picture(), host};
+    PathLabels labels{s, maps, w, widget.Picture()};
+  };
+  Window kept(s, true);
+  Window drawn(s, false);
+  ASSERT_EQ(kept.widget.Image(), drawn.widget.Image());
+  const std::vector<std::pair<const char*, std::function<void(Window&)>>> steps = {
+      {"on 2", [](Window& x) { x.labels.OptSecClick(2); }},
+      {"off", [](Window& x) { x.labels.OptSecClick(0); }},
+      {"on 2 again", [](Window& x) { x.labels.OptSecClick(2); }},
+      {"22, red below 0", [](Window& x) { x.labels.OptSecClick(22); }},
+      {"back to 2", [](Window& x) { x.labels.OptSecClick(2); }},
+      {"22 again", [](Window& x) { x.labels.OptSecClick(22); }},
+      {"off again", [](Window& x) { x.labels.OptSecClick(0); }},
+      {"lifestyle", [](Window& x) { x.labels.OptSecClick(23); }},
+      {"2 after lifestyle", [](Window& x) { x.labels.OptSecClick(2); }},
+      {"icons off", [](Window& x) { x.labels.CheckVarIconClick(); }},
+      {"22 without icons", [](Window& x) { x.labels.OptSecClick(22); }},
+      {"off without icons", [](Window& x) { x.labels.OptSecClick(0); }},
+      {"icons on", [](Window& x) { x.labels.CheckVarIconClick(); }},
+      {"2 with icons", [](Window& x) { x.labels.OptSecClick(2); }},
+      {"redraw", [](Window& x) { x.w.cmdRedrawClick(); }},
+      {"off after the redraw", [](Window& x) { x.labels.OptSecClick(0); }},
+      {"2 after the redraw", [](Window& x) { x.labels.OptSecClick(2); }},
+  };
+  for (const auto& [name, step] : steps) {
+    step(kept);
+    step(drawn);
+    EXPECT_EQ(kept.widget.Image(), drawn.widget.Image()) << name;
+    EXPECT_EQ(kept.widget.Picture().CurrentX, drawn.widget.Picture().CurrentX) << name;
+    EXPECT_EQ(kept.widget.Picture().CurrentY, drawn.widget.Picture().CurrentY) << name;
+    EXPECT_EQ(kept.widget.Picture().ForeColor(), drawn.widget.Picture().ForeColor()) << name;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QResizeEvent>
 
+#include <array>
+
 namespace tavri {
 
 class MapPictureWidget::ImageCanvas : public Canvas {
@@ -27,11 +29,13 @@ class MapPictureWidget::ImageCanvas : public Canvas {
   void ClearClip() override { C().ClearClip(); }
 
  private:
-  QtCanvas& C() { return *w_.canvas_; }
+  QtCanvas& C() { return w_.layerCanvas_ ? *w_.layerCanvas_ : *w_.canvas_; }
   MapPictureWidget& w_;
 };
 
-// The model's drawing the picture keeps, for a redraw of the same model, view and options.
+// The model's drawing the picture keeps, for a redraw of the same model, view and options, and
+// the layers: each drawn on a clear image whose drawn pixels are all opaque (nothing is smoothed),
+// so that laying it over the picture puts down just the pixels the pass drew.
 class MapPictureWidget::KeptImage : public PixelStore {
  public:
   explicit KeptImage(MapPictureWidget& w) : w_(w) {}
@@ -42,9 +46,66 @@ class MapPictureWidget::KeptImage : public PixelStore {
     return true;
   }
 
+  bool BeginLayer() override {
+    // One sheet for every pass, made again for a new size: its canvas keeps the texts it laid
+    // out, as the picture's own does.
+    if (sheet_.size() != w_.image_.size()) {
+      sheetCanvas_.reset();
+      sheetPainter_.reset();
+      sheet_ = QImage(w_.image_.size(), QImage::Format_ARGB32_Premultiplied);
+      sheetPainter_ = std::make_unique<QPainter>(&sheet_);
+      sheetCanvas_ = std::make_unique<QtCanvas>(*sheetPainter_, QRectF(0, 0, sheet_.width(), sheet_.height()));
+    }
+    // Smoothed as the picture is (that is, not at all).
+    sheetPainter_->setRenderHints(~QPainter::RenderHints(), false);
+    sheetPainter_->setRenderHints(w_.painter_->renderHints(), true);
+    sheetPainter_->save();
+    sheetPainter_->setCompositionMode(QPainter::CompositionMode_Source);
+    sheetPainter_->fillRect(sheet_.rect(), Qt::transparent);
+    sheetPainter_->restore();
+    w_.layerCanvas_ = sheetCanvas_.get();
+    return true;
+  }
+  void EndLayer(int slot) override {
+    w_.layerCanvas_ = nullptr;
+    // A resize while the pass drew leaves a sheet of the old size: it is not laid over.
+    if (sheet_.size() != w_.image_.size()) return;
+    w_.LayImage(sheet_);
+    if (slot >= 0 && slot < kLayerSlots) kept_[static_cast<size_t>(slot)] = sheet_.copy();
+  }
+  bool PutLayer(int slot) override {
+    const QImage* layer = Kept(slot);
+    if (!layer) return false;
+    w_.LayImage(*layer);
+    return true;
+  }
+  bool WipeLayer(int slot) override {
+    const QImage* layer = Kept(slot);
+    if (!layer) return false;
+    QImage& image = w_.image_;
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* from = reinterpret_cast<const QRgb*>(layer->constScanLine(y));
+      auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(from[x]) != 0) to[x] = 0xffffffffu;
+    }
+    w_.update();
+    return true;
+  }
+
  private:
+  const QImage* Kept(int slot) const {
+    if (slot < 0 || slot >= kLayerSlots) return nullptr;
+    const QImage& layer = kept_[static_cast<size_t>(slot)];
+    return layer.isNull() || layer.size() != w_.image_.size() ? nullptr : &layer;
+  }
+
   MapPictureWidget& w_;
   QImage image_;
+  QImage sheet_;
+  std::unique_ptr<QPainter> sheetPainter_;
+  std::unique_ptr<QtCanvas> sheetCanvas_;
+  std::array<QImage, kLayerSlots> kept_;
 };
 
 MapPictureWidget::MapPictureWidget(QWidget* parent) : QWidget(parent) {
@@ -59,6 +120,7 @@ MapPictureWidget::MapPictureWidget(QWidget* parent) : QWidget(parent) {
 
 MapPictureWidget::~MapPictureWidget() {
   picture_.reset();
+  layerCanvas_ = nullptr;
   kept_.reset();
   forward_.reset();
   canvas_.reset();
@@ -95,6 +157,16 @@ void MapPictureWidget::PutImage(const QImage& image) {
   painter_->setClipping(false);
   painter_->setCompositionMode(QPainter::CompositionMode_Source);
   painter_->drawImage(0, 0, image);
+  painter_->restore();
+  update();
+}
+
+void MapPictureWidget::LayImage(const QImage& layer) {
+  painter_->save();
+  painter_->resetTransform();
+  painter_->setClipping(false);
+  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_->drawImage(0, 0, layer);
   painter_->restore();
   update();
 }

@@ -50,6 +50,8 @@ class MapPictureWidget : public QWidget {
 
   // Puts a picture taken earlier (a copy of Image()) back in place of the drawing.
   void PutImage(const QImage& image);
+  // Lays an image with clear pixels over the drawing: its opaque pixels replace the picture's.
+  void LayImage(const QImage& layer);
 
   void SetTool(MapTool* tool) { tool_ = tool; }
   MapTool* Tool() const { return tool_; }
@@ -78,6 +80,7 @@ class MapPictureWidget : public QWidget {
   std::unique_ptr<QtCanvas> canvas_;
   std::unique_ptr<ImageCanvas> forward_;
   std::unique_ptr<KeptImage> kept_;
+  QtCanvas* layerCanvas_ = nullptr;  // while a layer is drawn, the canvas it draws on
   std::unique_ptr<MapPicture> picture_;
   MapTool* tool_ = nullptr;
   bool pressed_ = false;
