@@ -1,7 +1,9 @@
 // The market share display on a generated market of 1,000 facilities x 20,000 sectors with a
 // 500-row survey for the facility shown: the facility view's computation (goal under 20 ms), its
 // whole drawing on a 1,000-pixel picture (under 300 ms), the sector view (under 100 ms) and
-// Create District over 5,000 marked sectors (under 50 ms).
+// Create District over 5,000 marked sectors (under 50 ms). A sector click, each on another sector,
+// on the window's pictures that keep the sector view's underlay and the overview's dots as layers
+// (/0) beside pictures that draw everything with the text cache of 20,000 of before (/1).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -22,11 +24,13 @@
 #include "session/vocabulary.h"
 
 #ifdef TAVRI_BENCH_QT
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
+#include <optional>
 
+#include "maps/forms/map_picture_widget.h"
 #include "ui/qt_canvas.h"
 #endif
 
@@ -75,7 +79,9 @@ Session& Market() {
 }
 
 struct Window {
-  explicit Window(Canvas& canvas) : pic(canvas), pic2(canvas) {
+  explicit Window(Canvas& canvas) : own(std::in_place, canvas), own2(std::in_place, canvas), pic(*own), pic2(*own2) { Open(); }
+  Window(MapPicture& main, MapPicture& overview) : pic(main), pic2(overview) { Open(); }
+  void Open() {
     d.Activate();
     d.WholeModelView();
     const int32_t key = s.model.Surveys[1].FacilityKey;
@@ -88,8 +94,10 @@ struct Window {
   Session& s = Market();
   MapState maps;
   QuietReportUi ui{std::string("chain 1")};
-  MapPicture pic;
-  MapPicture pic2;
+  std::optional<MapPicture> own;
+  std::optional<MapPicture> own2;
+  MapPicture& pic;
+  MapPicture& pic2;
   BenchHost host;
   MktShrDisplay d{s, maps, ui, pic, pic2, host};
   int facility = 1;
@@ -150,12 +158,12 @@ struct Picture {
 };
 
 void App() {
-  static std::unique_ptr<QGuiApplication> app = [] {
+  static std::unique_ptr<QApplication> app = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
     static char name[] = "bench_market_share";
     static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
+    return std::make_unique<QApplication>(argc, argv);
   }();
 }
 
@@ -175,6 +183,38 @@ void BM_SectorViewDrawn(benchmark::State& state) {
   for (auto _ : state) w.d.DrawSecMktShr(100, 0, 0);
 }
 BENCHMARK(BM_SectorViewDrawn)->Unit(benchmark::kMillisecond);
+
+MapPictureWidget& Shown(std::optional<MapPictureWidget>& w, int size) {
+  w.emplace();
+  w->setAttribute(Qt::WA_DontShowOnScreen);
+  w->resize(size, size);
+  w->show();
+  QApplication::processEvents();
+  if (w->Image().size() != QSize(size, size)) std::abort();
+  return *w;
+}
+
+void BM_SectorClick(benchmark::State& state) {
+  App();
+  std::optional<Picture> old;
+  std::optional<MapPictureWidget> main;
+  std::optional<MapPictureWidget> overview;
+  std::optional<Window> w;
+  if (state.range(0) == 1) {
+    old.emplace();
+    old->canvas.SetLaidOutLimit(20000);
+    w.emplace(old->canvas);
+  } else {
+    w.emplace(Shown(main, 1000).Picture(), Shown(overview, 500).Picture());
+  }
+  w->d.DisplayCutoff = 0;
+  int sector = 100;
+  for (auto _ : state) {
+    w->d.DrawSecMktShr(sector, 0, 0);
+    sector = sector < 150 ? sector + 1 : 100;
+  }
+}
+BENCHMARK(BM_SectorClick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -129,13 +129,15 @@ bool MapPicture::BeginLayer(uint64_t key) {
   return true;
 }
 
-void MapPicture::EndLayer() {
+void MapPicture::EndLayer(bool keep) {
   if (layerSlot_ < 0) return;
-  store_->EndLayer(layerSlot_);
+  store_->EndLayer(keep ? layerSlot_ : -1);
   Reapply();
-  Layer& layer = layers_[static_cast<size_t>(layerSlot_)];
-  layer.kept = KeepNow(layerKey_);
-  layer.used = ++uses_;
+  if (keep) {
+    Layer& layer = layers_[static_cast<size_t>(layerSlot_)];
+    layer.kept = KeepNow(layerKey_);
+    layer.used = ++uses_;
+  }
   layerSlot_ = -1;
 }
 

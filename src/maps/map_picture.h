@@ -87,9 +87,10 @@ class MapPicture {
   bool PutLayer(uint64_t key);
   bool WipeLayer(uint64_t key);
   // Begin sends the drawing to a clear layer (false, and the drawing goes straight on the
-  // picture, without a store that has layers or outside copy mode); End lays it over the picture.
+  // picture, without a store that has layers or outside copy mode); End lays it over the picture
+  // and keeps it unless told not to (a pass that something stopped part way).
   bool BeginLayer(uint64_t key);
-  void EndLayer();
+  void EndLayer(bool keep = true);
 
   void SetDrawWidth(int pixels) { st_.drawWidth = pixels < 1 ? 1 : pixels; }
   int DrawWidth() const { return st_.drawWidth; }

@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <functional>
+#include <optional>
 
 #include "maps/chain_table.h"
+#include "maps/mktshare/mkt_share_display.h"
+#include "session/vocabulary.h"
 #include "maps/display_model.h"
 #include "maps/path_labels.h"
 #include "maps/path_window.h"
@@ -311,6 +315,91 @@ TEST(MapPictureLayers, PathLabelsOnAndOffLeaveWhatDrawingThemLeaves) {
     EXPECT_EQ(kept.widget.Picture().CurrentX, drawn.widget.Picture().CurrentX) << name;
     EXPECT_EQ(kept.widget.Picture().CurrentY, drawn.widget.Picture().CurrentY) << name;
     EXPECT_EQ(kept.widget.Picture().ForeColor(), drawn.widget.Picture().ForeColor()) << name;
+  }
+}
+
+// The market share display's sector views on pictures that keep the underlay and the overview's
+// dots as layers and on pictures that draw everything: each sector shown, a facility view between,
+// a highlighted group, the sister bars switched on and the barrier's keys leave the same pixels
+// on both pictures. The sectors stand close, so that keys, dots and rings overlap.
+TEST(MapPictureLayers, SectorViewsShowWhatDrawingThemWholeShows) {
+  Session s;
+  std::vector<MapPoint> sectors;
+  for (int k = 0; k < 40; ++k) sectors.push_back({static_cast<float>(-5 + (k % 8) * 2.5), static_cast<float>(3 + (k / 8) * 2.2)});
+  BuildMapModel(s, {{-4, 2}, {6, 12}, {14, 4}, {2, 9}}, sectors);
+  Model& m = s.model;
+  for (size_t f = 1; f <= 4; ++f) m.Facilities[f].MapKey = static_cast<int32_t>(10000 + 100 * f);
+  for (size_t k = 1; k <= sectors.size(); ++k) {
+    m.Sectors[k].MapKey = static_cast<int32_t>(20000 + 100 * k);
+    m.Sectors[k].CurrentPop = 100;
+    m.Sectors[k].Pce = 10;
+  }
+  AddBarrier(s, 7, -6, 6, 16, 7);
+  m.Header.SurveyCount = 0;
+  const size_t F = m.Facilities.size();
+  const size_t S = m.Sectors.size();
+  for (Matrix1<float>* x : {&s.calc.ShareMatrix, &s.calc.SalesMatrix, &s.calc.DistanceMatrix}) x->resizeClear(F, S);
+  for (size_t f = 1; f <= F; ++f)
+    for (size_t k = 1; k <= S; ++k) {
+      s.calc.ShareMatrix(f, k) = static_cast<float>((f * 7 + k * 3) % 40);
+      s.calc.SalesMatrix(f, k) = static_cast<float>(100 * f + k);
+      s.calc.DistanceMatrix(f, k) = static_cast<float>((f + k) % 9);
+    }
+  s.calc.FacilityVolume.resizeClear(F);
+  m.SectorScratch.resizeClear(S);
+  m.FacilityScratch.resizeClear(F);
+  s.run.Vocabulary = MakeVocabularyWords(1);
+  struct Display {
+    Display(Session& s, bool layers) {
+      for (MapPictureWidget* w : {&main, &overview}) {
+        w->resize(w == &main ? 320 : 160, w == &main ? 320 : 160);
+        w->show();
+        if (!layers) w->Picture().SetPixelStore(nullptr);
+      }
+      d.emplace(s, maps, ui, main.Picture(), overview.Picture(), host);
+      d->Activate();
+      d->OpenViews();
+    }
+    MapPictureWidget main;
+    MapPictureWidget overview;
+    MapState maps;
+    ScriptedUi ui;
+    FakeMapHost host;
+    std::optional<MktShrDisplay> d;
+  };
+  Display kept(s, true);
+  Display drawn(s, false);
+  const std::vector<std::pair<const char*, std::function<void(Display&)>>> steps = {
+      {"sector 1", [](Display& x) { x.d->DrawSecMktShr(1, 0, 0); }},
+      {"sector 5", [](Display& x) { x.d->DrawSecMktShr(5, 0, 0); }},
+      {"sector 1 again", [](Display& x) { x.d->DrawSecMktShr(1, 0, 0); }},
+      {"facility 2", [](Display& x) { x.d->DrawFacMktShr(2, 0, 0); }},
+      {"sector 17 after it", [](Display& x) { x.d->DrawSecMktShr(17, 0, 0); }},
+      {"a group shown", [](Display& x) {
+         x.d->hiSecGrp = 3;
+         x.d->HiSecMembers = {2, 9, 17};
+         x.d->hiFacGrp = 1;
+         x.d->HiFacMembers = {3};
+         x.d->DrawSecMktShr(9, 3, 1);
+       }},
+      {"sister bars on", [](Display& x) {
+         x.maps.Flags.SisBarsOn = true;
+         x.d->DrawSecMktShr(9, 3, 1);
+       }},
+      {"the group gone", [](Display& x) {
+         x.d->hiSecGrp = 0;
+         x.d->hiFacGrp = 0;
+         x.d->DrawSecMktShr(40, 0, 0);
+       }},
+      {"sector 5 last", [](Display& x) { x.d->DrawSecMktShr(5, 0, 0); }},
+  };
+  for (const auto& [name, step] : steps) {
+    step(kept);
+    step(drawn);
+    EXPECT_EQ(kept.main.Image(), drawn.main.Image()) << name;
+    EXPECT_EQ(kept.overview.Image(), drawn.overview.Image()) << name;
+    EXPECT_EQ(kept.main.Picture().ForeColor(), drawn.main.Picture().ForeColor()) << name;
+    EXPECT_EQ(kept.main.Picture().FillColor(), drawn.main.Picture().FillColor()) << name;
   }
 }
 

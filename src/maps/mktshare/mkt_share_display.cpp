@@ -12,6 +12,7 @@
 #include "grids/group_creation.h"
 #include "grids/main_grids.h"
 #include "maps/display_model.h"
+#include "maps/drawing_key.h"
 #include "maps/full_view.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
@@ -59,6 +60,38 @@ void Square(MapPicture& pic, double x, double y, double h, Rgb colour) {
 bool InView(const Model& m, int facility) { return facility >= 1 && static_cast<size_t>(facility) <= FacilitiesInUse(m); }
 
 bool Closed(const Model& m, size_t f) { return f <= m.ClosedFlag.size() && m.ClosedFlag[f]; }
+
+void AddSectorPoints(DrawingKey& k, const Model& m) {
+  const size_t n = SectorsInUse(m);
+  k.Add(n);
+  for (size_t i = 1; i <= n; ++i) {
+    const SectorRec& r = m.Sectors[i];
+    k.Add(r.X);
+    k.Add(r.Y);
+    k.Add(r.MapKey);
+  }
+}
+
+// Everything the sector view's underlay is drawn from: the view, the street layers (nothing
+// when one would be read from its files), the barriers and bars, and every sector's place and key.
+std::optional<uint64_t> UnderlayKey(const Session& s, const MapState& maps, double h, double th) {
+  DrawingKey k;
+  k.Add(std::string("sector view underlay"));
+  k.Add(h);
+  k.Add(th);
+  const MapView& v = maps.View;
+  for (float f : {v.Top, v.Bottom, v.Right, v.Left, maps.MapWidth}) k.Add(f);
+  const MapFlags& f = maps.Flags;
+  for (bool b : {f.WithMap, f.SisBarsOn, f.ShowSisterBarKeys}) k.Add(b);
+  if (f.WithMap && !AddStreets(k, s, maps)) return std::nullopt;
+  const Model& m = s.model;
+  k.Add(BarriersInUse(m));
+  for (size_t i = 1; i <= BarriersInUse(m); ++i) AddBarrier(k, m.Barriers[i]);
+  k.Add(SisterPairsInUse(m));
+  for (size_t i = 1; i <= SisterPairsInUse(m); ++i) AddBarrier(k, m.SisterBarriers[i]);
+  AddSectorPoints(k, m);
+  return k.Value();
+}
 
 int LifestyleWeight(const Model& m, size_t sector, size_t facility) {
   const auto& idx = m.Lifestyle.SectorSegmentIndex;
@@ -285,6 +318,25 @@ void MktShrDisplay::OverviewDots() {
   const Model& m = s_.model;
   pic2_.SetDrawMode(DrawMode::Copy);
   const double t2 = std::fabs(0.2 * pic2_.TextHeight("8"));
+  // Drawn again after every view over the outline just moved: kept as a layer, laid over again.
+  DrawingKey k;
+  k.Add(std::string("overview dots"));
+  k.Add(t2);
+  AddSectorPoints(k, m);
+  k.Add(hiSecGrp);
+  if (hiSecGrp > 0)
+    for (int16_t sec : HiSecMembers) k.Add(sec);
+  k.Add(hiFacGrp);
+  if (hiFacGrp > 0)
+    for (int16_t f : HiFacMembers) {
+      k.Add(f);
+      if (InView(m, f)) {
+        k.Add(m.Facilities[static_cast<size_t>(f)].X);
+        k.Add(m.Facilities[static_cast<size_t>(f)].Y);
+      }
+    }
+  if (pic2_.PutLayer(k.Value())) return;
+  pic2_.BeginLayer(k.Value());
   for (size_t i = 1; i <= SectorsInUse(m); ++i) Dot(pic2_, m.Sectors[i].X, m.Sectors[i].Y, 0.8 * t2, kGreen, kGreen);
   if (hiSecGrp > 0)
     for (int16_t sec : HiSecMembers)
@@ -293,6 +345,27 @@ void MktShrDisplay::OverviewDots() {
   if (hiFacGrp > 0)
     for (int16_t f : HiFacMembers)
       if (InView(m, f)) Square(pic2_, m.Facilities[static_cast<size_t>(f)].X, m.Facilities[static_cast<size_t>(f)].Y, t2, kCyan);
+  pic2_.EndLayer();
+}
+
+void MktShrDisplay::SectorUnderlay(double h, double th) {
+  const Model& m = s_.model;
+  // The pass sets both colours before it uses them; set here, they keep the layer's key from
+  // hanging on what the last view left.
+  pic_.SetForeColor(kBelowGrey);
+  pic_.SetFillColor(kBelowGrey);
+  const std::optional<uint64_t> key = UnderlayKey(s_, maps_, h, th);
+  if (key && pic_.PutLayer(*key)) return;
+  if (key) pic_.BeginLayer(*key);
+  StreetPhase();
+  DrawBarriersAndBars(h, true);
+  for (size_t i = 1; i <= SectorsInUse(m); ++i) {
+    const SectorRec& r = m.Sectors[i];
+    Dot(pic_, r.X, r.Y, h, kBelowGrey, kBelowGrey);
+    PrintAt(pic_, r.X + 1.1 * h, r.Y + th / 2, MapKeyText(r.MapKey), kBelowGrey);
+  }
+  // A street layer stopped part way is not kept.
+  pic_.EndLayer(key && UnderlayKey(s_, maps_, h, th) == key);
 }
 
 // ---- The facility view
@@ -516,13 +589,7 @@ void MktShrDisplay::DrawSecMktShr(int sector, int hiSec, int hiFac) {
   pic_.SetFillStyle(FillStyle::Transparent);
   if (std::isfinite(spacing))
     for (int k = 1; k <= ringCount; ++k) pic_.Circle(sec.X, sec.Y, k * spacing, kRingGrey);
-  StreetPhase();
-  DrawBarriersAndBars(h, true);
-  for (size_t i = 1; i <= SectorsInUse(m); ++i) {
-    const SectorRec& r = m.Sectors[i];
-    Dot(pic_, r.X, r.Y, h, kBelowGrey, kBelowGrey);
-    PrintAt(pic_, r.X + 1.1 * h, r.Y + th / 2, MapKeyText(r.MapKey), kBelowGrey);
-  }
+  SectorUnderlay(h, th);
   for (size_t f = 1; f <= facilities; ++f) {
     if (Closed(m, f) && !maps_.Flags.ShowClosedFacils) continue;
     const FacilityRec& r = m.Facilities[f];

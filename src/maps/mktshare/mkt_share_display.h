@@ -5,7 +5,9 @@
 // Design note: as with the Path window, the commands write the texts and choices of the
 // window's controls into DMSControls and the form copies them into its widgets afterwards; the
 // two pictures are MapPictures the form owns. A view draws from blank every time; only the
-// overview keeps its drawing, and the views move the outline of the main view on it in XOR.
+// overview keeps its drawing, and the views move the outline of the main view on it in XOR. What
+// every view draws alike (the sector view's underlay, the overview's dots) the pictures keep as
+// layers and lay over again.
 #pragma once
 
 #include <array>
@@ -239,6 +241,9 @@ class MktShrDisplay {
   void StreetPhase();
   void DrawBarriersAndBars(double t, bool keysAlways);
   void OverviewDots();
+  // The sector view under its rings' sector and facilities: streets, barriers and bars, and every
+  // sector in grey with its key; the same for every sector shown in one view, so kept as a layer.
+  void SectorUnderlay(double h, double th);
   bool FitView(ModelBounds box, bool sectorView);
   void ClearMap();
   void ApplyView();
