@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 
 #include "form1_fixture.h"
+#include "reports/what_if.h"
 #include "sample/sample_market.h"
+#include "session/model_replaced.h"
 #include "writer/editor/fi_editor.h"
 #include "writer/editor/fi_file.h"
 
@@ -53,6 +60,51 @@ TEST_F(Form1ReportWriter, RetrieveLoadsTheChosenFile) {
   EXPECT_EQ(Label("frmFIBal"), program.File("a.FI"));
   EXPECT_TRUE(FindChild<QAction>(bal, "mnuSave")->isEnabled());
   bal->hide();
+}
+
+// B6 through the main window's own chain dialog, kept between showings and unloaded by another
+// model: each "Use the above chains" gives its row, a cancel before the dialog none, and the
+// showing after the unload loads the dialog again.
+TEST_F(Form1ReportWriter, B6RowsThroughTheMainWindowsChainDialogBeforeAndAfterAnotherModel) {
+  s.run.ModelKind = "Balance";
+  Trigger("mnuRWNewFI");
+  QWidget* bal = form->Window("frmFIBal");
+  ASSERT_TRUE(bal->isVisible());
+  const std::vector<std::string> chains = DistinctChains(s);
+  ASSERT_FALSE(chains.empty());
+  int shown = 0;
+  // The dialog's user: the first chain moved across, or nothing moved ("*" stays), then the button.
+  auto answerDialog = [&](bool moveFirst) {
+    QTimer::singleShot(0, [&, moveFirst] {
+      auto* chn = form->findChild<QDialog*>("FrmChn");
+      if (!chn) return;
+      ++shown;
+      EXPECT_TRUE(chn->isVisible());
+      if (moveFirst) {
+        FindChild<QListWidget>(chn, "lstChainIn")->item(0)->setSelected(true);
+        FindChild<QPushButton>(chn, "cmdMove")->click();
+      }
+      FindChild<QPushButton>(chn, "cmdExit")->click();
+    });
+  };
+  auto addB6 = [&] {
+    FindChild<QPushButton>(bal, "cmdAddRpt_5")->click();
+    QApplication::processEvents();
+  };
+  ui.Input("3");
+  answerDialog(true);
+  addB6();
+  ui.Input(std::nullopt);
+  addB6();
+  s.modelReplaced.Run(ModelReplacedStep::ChainDialog, s, *form);
+  EXPECT_EQ(form->findChild<QDialog*>("FrmChn"), nullptr);
+  ui.Input("0");
+  answerDialog(false);
+  addB6();
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(FIRows(form->FI().bal.spFI), (std::vector<std::string>{"B6 3 " + chains[0], "B6 0 *"}));
+  EXPECT_TRUE(ui.AllAnswersUsed());
+  FindChild<QAction>(bal, "mnuExit")->trigger();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -197,9 +198,11 @@ TEST_F(FrmFITest, TheBalanceQuestionsChooseChainsThroughTheMainWindowsDialog) {
 }
 
 // The B6 questions end to end with the chain dialog itself: every answer path, cancels included,
-// each dialog closed by "Use the above chains" (the step after which a crash was once seen).
+// each dialog closed by "Use the above chains" (the step after which a crash was once seen). The
+// dialog has no other way out: Escape and a close are tried first at every showing. The last paths
+// give the six facilities chain names whose list fills a row to its 90 characters, then one more.
 TEST_F(FrmFITest, EveryPathOfTheB6QuestionsThroughTheChainDialog) {
-  BuildWriterMarket(s, {.facilities = 5, .sectors = 4});
+  BuildWriterMarket(s, {.facilities = 6, .sectors = 4});
   FrmChn chn(s);
   // What the dialog's user does before pressing "Use the above chains": the chains to move, or
   // nothing to keep "*"; an empty list moves nothing highlighted.
@@ -211,6 +214,10 @@ TEST_F(FrmFITest, EveryPathOfTheB6QuestionsThroughTheChainDialog) {
       ++shown;
       const std::optional<std::vector<int>> pick = picks.empty() ? std::nullopt : picks.front();
       if (!picks.empty()) picks.erase(picks.begin());
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(&chn, &escape);
+      chn.close();
+      EXPECT_TRUE(chn.isVisible());
       auto* in = FindChild<QListWidget>(&chn, "lstChainIn");
       if (pick) {
         for (int row : *pick) in->item(row)->setSelected(true);
@@ -220,6 +227,17 @@ TEST_F(FrmFITest, EveryPathOfTheB6QuestionsThroughTheChainDialog) {
     });
     chn.exec();
     return chn.ChosenChains();
+  };
+  // Six chains "AAA..", "BBB..", ..: five of 13 letters and the last of `last`, so that "B6 5 "
+  // and the list of all six take 75 + last characters.
+  auto chainName = [](int i, int last) { return std::string(i < 5 ? 13u : static_cast<size_t>(last), char('A' + i)); };
+  auto setChains = [&](int last) {
+    for (int f = 1; f <= 6; ++f) s.model.FacilityTexts[static_cast<size_t>(f)].Chain.set(chainName(f - 1, last));
+  };
+  auto chainList = [&](int last) {
+    std::string list;
+    for (int i = 0; i < 6; ++i) list += (i ? "," : "") + chainName(i, last);
+    return list;
   };
   FrmFIBal w(fi.bal, host);
   fi.bal.shown = true;
@@ -254,6 +272,31 @@ TEST_F(FrmFITest, EveryPathOfTheB6QuestionsThroughTheChainDialog) {
        },
        "cmdInsertRpt_5",
        {"B6 0 alpha", "$ first", "B6 3 *", "B6 2 Alpha,Beta"}},
+      {"a wrong code, then Cancel at its message", [&] { ui.Input("x").Answer(Answer::Cancel); }, "cmdAddRpt_5",
+       {"B6 0 alpha", "$ first", "B6 3 *", "B6 2 Alpha,Beta"}},
+      {"codes past either end, then the last",
+       [&] {
+         ui.Input("-1").Input("10").Input("9");
+         picks.push_back(std::nullopt);
+       },
+       "cmdAddRpt_5",
+       {"B6 0 alpha", "$ first", "B6 3 *", "B6 2 Alpha,Beta", "B6 9 *"}},
+      {"every chain, a row of exactly 90 characters",
+       [&] {
+         setChains(15);
+         ui.Input("5");
+         picks.push_back(std::vector<int>{0, 1, 2, 3, 4, 5});
+       },
+       "cmdAddRpt_5",
+       {"B6 0 alpha", "$ first", "B6 3 *", "B6 2 Alpha,Beta", "B6 9 *", "B6 5 " + chainList(15)}},
+      {"every chain, one character too many",
+       [&] {
+         setChains(16);
+         ui.Input("5");
+         picks.push_back(std::vector<int>{0, 1, 2, 3, 4, 5});
+       },
+       "cmdAddRpt_5",
+       {"B6 0 alpha", "$ first", "B6 3 *", "B6 2 Alpha,Beta", "B6 9 *", "B6 5 " + chainList(15)}},
   };
   int dialogs = 0;
   for (const Path& p : paths) {
@@ -267,7 +310,12 @@ TEST_F(FrmFITest, EveryPathOfTheB6QuestionsThroughTheChainDialog) {
     EXPECT_TRUE(chn.isHidden());
     EXPECT_EQ(FIRows(fi.bal.spFI), p.rows);
   }
-  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{"12 is not a valid sort column", "x is not a valid sort column"}));
+  EXPECT_EQ(ui.TakeTexts(),
+            (std::vector<std::string>{"12 is not a valid sort column", "x is not a valid sort column",
+                                      "x is not a valid sort column", "-1 is not a valid sort column",
+                                      "10 is not a valid sort column",
+                                      "The resulting record is longer than the current 90 character maximum."}));
+  EXPECT_TRUE(ui.AllAnswersUsed());
   Get<QAction>(&w, "mnuExit")->trigger();
 }
 
