@@ -18,6 +18,9 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "globe/forms/frm_ge.h"
 #include "globe/forms/globe_web.h"
@@ -38,28 +41,25 @@ void Wait(int ms) {
   loop.exec();
 }
 
+// The answer of one of the page's asynchronous calls, waited for up to a minute (a sanitized
+// build's engine is slow); empty when none came. The page answers every call still pending when
+// it is destroyed, long after a wait that gave up: the answer goes to a share of its own, never
+// to this frame.
+QVariant Await(const std::function<void(std::function<void(const QVariant&)>)>& ask, int ms = 60000) {
+  auto answer = std::make_shared<std::optional<QVariant>>();
+  ask([answer](const QVariant& v) { *answer = v; });
+  QElapsedTimer clock;
+  clock.start();
+  while (!*answer && clock.elapsed() < ms) Wait(20);
+  return answer->value_or(QVariant());
+}
+
 QString Evaluate(QWebEnginePage* page, const QString& script) {
-  QEventLoop loop;
-  QString text;
-  page->runJavaScript(script, [&](const QVariant& v) {
-    text = v.toString();
-    loop.quit();
-  });
-  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-  loop.exec();
-  return text;
+  return Await([&](auto done) { page->runJavaScript(script, done); }).toString();
 }
 
 QJsonObject Record(QWebEnginePage* page) {
-  QEventLoop loop;
-  QString text;
-  page->runJavaScript("JSON.stringify(window.tavriGlobe || null)", [&](const QVariant& v) {
-    text = v.toString();
-    loop.quit();
-  });
-  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-  loop.exec();
-  return QJsonDocument::fromJson(text.toUtf8()).object();
+  return QJsonDocument::fromJson(Evaluate(page, "JSON.stringify(window.tavriGlobe || null)").toUtf8()).object();
 }
 
 // The shim's record once the page is ready or has failed; empty when neither came in time.
@@ -76,15 +76,8 @@ QJsonObject WaitForGlobe(FrmGE& w, int ms = 90000) {
 }
 
 QString PageText(FrmGE& w) {
-  QEventLoop loop;
-  QString text;
-  w.Web()->page()->toPlainText([&](const QString& t) {
-    text = t;
-    loop.quit();
-  });
-  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-  loop.exec();
-  return text;
+  return Await([&](auto done) { w.Web()->page()->toPlainText([done](const QString& text) { done(text); }); })
+      .toString();
 }
 
 std::string WriteFixturePage(const TempDir& dir) {
