@@ -408,25 +408,39 @@ void ForEachLine(std::string_view text, F f) {
 
 }  // namespace
 
+// The font of cell after cell down a column. The three layer ids decide a cell's font; cells
+// mostly share them, so the font is looked up again only when they change.
+class Sheet::Data::FontCursor {
+ public:
+  explicit FontCursor(const Data& d) : d_(d) {}
+  // True when the cell's font differs from the last cell's.
+  bool MoveTo(int c, int r) {
+    uint32_t ids[3];
+    d_.LayerIds(c, r, ids);
+    if (std::equal(ids, ids + 3, lastIds_)) return false;
+    font_ = d_.FontOf(d_.Resolve(c, r));
+    std::copy(ids, ids + 3, lastIds_);
+    return true;
+  }
+  const FontSpec& Font() const { return font_; }
+
+ private:
+  const Data& d_;
+  uint32_t lastIds_[3] = {UINT32_MAX, 0, 0};
+  FontSpec font_;
+};
+
 double Sheet::MaxTextColWidth(int c, bool withHeading) const {
   if (c < 0 || c > d_->cols) return 0;
   const TextMeasure& measure = Measure();
   double widest = 0;
-  // The three layer ids decide a cell's font; cells mostly share them, so the font is looked up
-  // again only when they change.
-  uint32_t lastIds[3] = {UINT32_MAX, 0, 0};
-  FontSpec font;
+  Data::FontCursor font(*d_);
   for (int r = withHeading ? 0 : 1; r <= d_->rows; ++r) {
     const std::string text = d_->Display(c, r);
     if (text.empty()) continue;
-    uint32_t ids[3];
-    d_->LayerIds(c, r, ids);
-    if (!std::equal(ids, ids + 3, lastIds)) {
-      font = d_->FontOf(d_->Resolve(c, r));
-      std::copy(ids, ids + 3, lastIds);
-    }
+    font.MoveTo(c, r);
     double cell = 0;
-    ForEachLine(text, [&](std::string_view line) { cell = std::max(cell, measure.TextWidth(line, font)); });
+    ForEachLine(text, [&](std::string_view line) { cell = std::max(cell, measure.TextWidth(line, font.Font())); });
     widest = std::max(widest, cell + measure.CellMargin(r == 0 || c == 0));
   }
   return widest / CharUnitTwips();
@@ -467,23 +481,16 @@ void Sheet::FitColsAndRows() {
   std::vector<double> widest(cols + 1, 0.0);
   std::vector<double> tallest(rows + 1, measure.LineHeight(SheetFont()));
   for (int c = 0; c <= d_->cols; ++c) {
-    uint32_t lastIds[3] = {UINT32_MAX, 0, 0};
-    FontSpec font;
+    Data::FontCursor font(*d_);
     double lineHeight = 0;
     for (int r = 0; r <= d_->rows; ++r) {
       const std::string text = d_->Display(c, r);
       if (text.empty()) continue;
-      uint32_t ids[3];
-      d_->LayerIds(c, r, ids);
-      if (!std::equal(ids, ids + 3, lastIds)) {
-        font = d_->FontOf(d_->Resolve(c, r));
-        lineHeight = measure.LineHeight(font);
-        std::copy(ids, ids + 3, lastIds);
-      }
+      if (font.MoveTo(c, r)) lineHeight = measure.LineHeight(font.Font());
       double cell = 0;
       int lines = 0;
       ForEachLine(text, [&](std::string_view line) {
-        cell = std::max(cell, measure.TextWidth(line, font));
+        cell = std::max(cell, measure.TextWidth(line, font.Font()));
         ++lines;
       });
       double& w = widest[static_cast<size_t>(c)];

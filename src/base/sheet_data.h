@@ -255,6 +255,8 @@ struct Sheet::Data {
   const SheetPicture* PictureAt(int c, int r) const;
   bool LockedAt(int c, int r) const;
   FontSpec FontOf(const Attrs& resolved) const;
+  // The fonts of the cells a measure walks through (sheet.cpp).
+  class FontCursor;
   uint32_t FontNameId(const std::string& name);
   Attrs ToAttrs(const StylePatch& patch, bool* formulaOk);
   void Apply(const Block& block, const Attrs& patch);

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "base/sheet_tabfile.h"
+#include "support/sheet_dump.h"
 
 namespace tavri {
 namespace {
@@ -267,6 +271,74 @@ TEST(SheetGeometry, UsedRangeCountsValuesAndComputedColumns) {
   sheet.SetText(1, 0, "heading");  // headings are not data
   sheet.ClearCell(2, 4);
   EXPECT_EQ(sheet.LastUsedRow(), 2);
+}
+
+// What SheetsAlike does not compare: the used range and the clipboard and tab-file texts.
+std::string UsedAndTexts(const Sheet& sheet) {
+  return "used " + std::to_string(sheet.LastUsedCol()) + " x " + std::to_string(sheet.LastUsedRow()) + "\n" +
+         sheet.CopyText(Block::All()) + "\n" + TabFileText(sheet);
+}
+
+// Columns sized once and then written give the sheet that cell-by-cell growth gives, at every
+// step of a report's life: filled, styled, sorted, rows inserted and deleted, cut short and grown
+// again (no value comes back), cleared, copied. The sizes reach every edge: exactly the rows
+// written, fewer (the rest grow as before), more than the sheet has, none or a negative count,
+// the heading column, columns past the last, an empty range, and columns already longer.
+TEST(SheetValues, ColumnsSizedOnceGiveTheSheetThatGrowingGives) {
+  struct Sizing {
+    int c1, c2, rows;
+  };
+  const Sizing sizings[] = {{1, 6, 8}, {1, 6, 3},   {2, 4, 500}, {1, 6, 0},  {1, 6, -5},
+                            {0, 0, 8}, {-3, 99, 8}, {5, 2, 8},   {1, 6, 12}, {4, 4, kSheetMaxRows}};
+  const std::vector<std::function<void(Sheet&)>> steps = {
+      [](Sheet& sheet) {
+        sheet.SetText(1, 0, "heading");
+        sheet.SetText(0, 2, "row two");
+        for (int r = 1; r <= 8; ++r) {
+          sheet.SetText(1, r, r % 3 == 0 ? "" : "name " + std::to_string(9 - r));
+          sheet.SetNumber(3, r, -1234.5 * r);
+          if (r % 2 == 0) sheet.SetText(4, r, std::string(static_cast<size_t>(r) * 3, 'w'));
+        }
+        sheet.SetBackColor(Block::Cell(5, 6), {1, 2, 3});  // a style alone, in a sized cell
+        sheet.SetBold(Block::Rows(2, 2), true);
+        sheet.SetLocked(Block::Cell(4, 8), true);
+      },
+      [](Sheet& sheet) { sheet.SortRows(1, 8, SortKey{1, true}); },
+      [](Sheet& sheet) {
+        sheet.InsertRows(3, 2);
+        sheet.DeleteRows(7, 1);
+        sheet.SetNumber(3, 3, 0.5);
+      },
+      [](Sheet& sheet) {
+        sheet.SetRowCount(4);
+        sheet.SetRowCount(10);
+        sheet.SetText(2, 9, "after");
+      },
+      [](Sheet& sheet) { sheet.ClearValues(Block::Range(1, 1, 6, 2)); },
+      [](Sheet& sheet) {
+        Sheet copy(1, 1);
+        copy.CopyFrom(sheet);
+        sheet.CopyFrom(copy);
+        sheet.SetText(6, 10, "after the copy");
+      },
+  };
+  for (const Sizing& sizing : sizings) {
+    SCOPED_TRACE(::testing::Message() << "SizeColumns(" << sizing.c1 << ", " << sizing.c2 << ", " << sizing.rows << ")");
+    Sheet grown(6, 12), sized(6, 12);
+    for (Sheet* sheet : {&grown, &sized}) {
+      sheet->SetColsGrow(true);
+      sheet->SetFormat(Block::Cols(3, 3), CellFormat::Number(2, true));
+      sheet->SetFormula(Block::Cols(6, 6), "C#*2");
+      sheet->SetText(2, 7, "written before the sizing");
+    }
+    sized.SizeColumns(sizing.c1, sizing.c2, sizing.rows);
+    for (size_t k = 0; k < steps.size(); ++k) {
+      steps[k](grown);
+      steps[k](sized);
+      EXPECT_TRUE(SheetsAlike(sized, grown)) << "step " << k;
+      EXPECT_EQ(UsedAndTexts(sized), UsedAndTexts(grown)) << "step " << k;
+    }
+  }
 }
 
 // ---- Styles

@@ -1,5 +1,6 @@
 #include "support/sheet_dump.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -136,6 +137,60 @@ std::string DumpSheet(const Sheet& sheet) {
     }
   }
   return out.str();
+}
+
+namespace {
+
+// Every digit: widths and values compared must be the same to the last bit.
+std::string Exact(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
+std::string CellText(const Sheet& sheet, int c, int r) {
+  const CellValue v = sheet.Value(c, r);
+  const CellStyle st = sheet.Style(c, r);
+  std::ostringstream out;
+  out << (v.type == ValueType::Empty ? "empty" : v.type == ValueType::Number ? "number " + Exact(v.number)
+                                                                              : "text \"" + std::string(v.text) + "\"")
+      << " shows \"" << sheet.DisplayText(c, r) << "\" " << KindName(st.format.kind) << " dec " << st.format.decimals
+      << " bounds " << Exact(st.format.min) << ".." << Exact(st.format.max) << " length " << st.format.maxLength
+      << (st.locked ? " locked" : "") << (st.formula.empty() ? "" : " formula " + st.formula) << " "
+      << AlignName(st.hAlign) << " font " << FontText(st.font) << (st.font.bold ? " bold" : "") << " fore "
+      << RgbText(st.foreColor) << " back " << RgbText(st.backColor) << " borders " << LineName(st.borderLeft) << "/"
+      << LineName(st.borderTop) << "/" << LineName(st.borderRight) << "/" << LineName(st.borderBottom) << " "
+      << RgbText(st.borderColor) << (st.multiLine ? " multiline" : "");
+  return out.str();
+}
+
+}  // namespace
+
+::testing::AssertionResult SheetsAlike(const Sheet& got, const Sheet& want) {
+  auto differ = [](const std::string& what, const std::string& a, const std::string& b) {
+    return ::testing::AssertionFailure() << what << ":\n  got:  " << a << "\n  want: " << b;
+  };
+  if (got.ColCount() != want.ColCount() || got.RowCount() != want.RowCount()) {
+    return differ("size", std::to_string(got.RowCount()) + " x " + std::to_string(got.ColCount()),
+                  std::to_string(want.RowCount()) + " x " + std::to_string(want.ColCount()));
+  }
+  if (!(got.SheetFont() == want.SheetFont())) return differ("sheet font", FontText(got.SheetFont()), FontText(want.SheetFont()));
+  for (int c = 0; c <= got.ColCount(); ++c) {
+    auto column = [&](const Sheet& s) {
+      return "width " + Exact(s.ColWidthAsSet(c)) + " shows " + Exact(s.ColWidth(c)) + (s.ColHidden(c) ? " hidden" : "");
+    };
+    if (column(got) != column(want)) return differ("column " + std::to_string(c), column(got), column(want));
+  }
+  for (int r = 0; r <= got.RowCount(); ++r) {
+    auto row = [&](const Sheet& s) { return "height " + std::to_string(s.RowHeight(r)) + (s.RowHidden(r) ? " hidden" : ""); };
+    if (row(got) != row(want)) return differ("row " + std::to_string(r), row(got), row(want));
+    for (int c = 0; c <= got.ColCount(); ++c) {
+      const std::string a = CellText(got, c, r);
+      const std::string b = CellText(want, c, r);
+      if (a != b) return differ("column " + std::to_string(c) + ", row " + std::to_string(r), a, b);
+    }
+  }
+  return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult MatchesGolden(const std::string& text, const std::string& relativePath) {

@@ -16,6 +16,12 @@ class Sheet;
 // differs from the sheet's.
 std::string DumpSheet(const Sheet& sheet);
 
+// Every cell of the two sheets, headings included, alike: its stored value, display text and
+// whole style (font, colours, borders, alignment, kind, lock, formula); then the counts, the sheet's
+// font, each column's width (as set and as shown) and hidden flag, and each row's height and hidden
+// flag. A failure names the first cell or property that differs.
+::testing::AssertionResult SheetsAlike(const Sheet& got, const Sheet& want);
+
 // The text against the golden file tests/<relativePath>, naming the first line that differs.
 // With TAVRI_UPDATE_GOLDEN=1 in the environment the file is written instead (and the check passes).
 ::testing::AssertionResult MatchesGolden(const std::string& text, const std::string& relativePath);
