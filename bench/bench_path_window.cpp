@@ -3,18 +3,26 @@
 // (the full redraw included), and the window's own steps alone (the redraw skipped: route, legs,
 // labels, the zoom's arithmetic). On the picture, showpath /0 puts the model's kept drawing back
 // as the map window's picture does, /1 redraws it, as every route did before.
+// New Facil on 10,000 facilities with the main window's facility grid.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "base/canvas.h"
+#include "base/sheet.h"
+#include "grids/facility_grid.h"
+#include "grids/input_grids.h"
+#include "grids/main_grids.h"
+#include "marketgen/grid_market.h"
 #include "marketgen/market_generator.h"
 #include "maps/chain_table.h"
 #include "maps/display_model.h"
 #include "maps/full_view.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
+#include "maps/path_edits.h"
 #include "maps/path_window.h"
+#include "model/redim_model.h"
 #include "null_canvas.h"
 #include "report_ports.h"
 #include "session/session.h"
@@ -147,6 +155,56 @@ void BM_ZoomReleaseOwnSteps(benchmark::State& state) {
   ZoomRelease(state, canvas, false);
 }
 BENCHMARK(BM_ZoomReleaseOwnSteps)->Unit(benchmark::kMillisecond);
+
+// Path window > New Facil on 10,000 facilities with the main window's facility grid (174
+// columns, widths and colours): /0 the new facility's row loaded alone, /1 the model's step with
+// the whole grid loaded again, as every new facility did before.
+void BM_NewFacility(benchmark::State& state) {
+  Session s;
+  GenerateGridMarket(10000, 20, s);
+  const int16_t had = s.model.Header.FacilityCount;
+  ResizeFacilityArrays(s, static_cast<int16_t>(had + 1));
+  s.maps.Chains = BuildChainTable(s.model, kPathChainPalette);
+  MainGrids grids;
+  SetUpFacilitySheet(s, grids);
+  Sheet& g = grids.spfacil1;
+  LoadFacGrid(s, g, "Reg");
+
+  NullCanvas canvas(0.001, 0.002);
+  MapPicture pic(canvas);
+  Notices notices;
+  SetFullView(s.model, s.maps, notices);
+  const MapView& v = s.maps.View;
+  pic.Scale(v.Left, v.Top, v.Right, v.Bottom);
+  QuietReportUi ui;
+  BenchHost host;
+  host.skipRedraw = true;
+  PathWindow w{s, s.maps, ui, pic, host};
+  PathEdits e{w, s, s.maps, ui, pic};
+  w.SetEditTools(&e);
+  const bool whole = state.range(0) == 1;
+  e.SetLinks({whole ? nullptr : &grids, nullptr, nullptr, {}});
+  const double x = (static_cast<double>(v.Left) + v.Right) / 2;
+  const double y = (static_cast<double>(v.Top) + v.Bottom) / 2;
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.model.Header.FacilityCount = had;
+    g.SetRowCount(had);
+    w.SetArmed(DPMode::NewFac, true);
+    state.ResumeTiming();
+    w.Press(x, y, true);
+    w.Release(x, y, true);
+    w.Click(x, y);
+    if (whole) {
+      GridEventsOff off(s.run);
+      LoadFacGrid(s, g, "Reg");
+    }
+  }
+  if (g.RowCount() != had + 1) state.SkipWithError("the new facility has no row");
+  state.counters["rows"] = g.RowCount();
+  state.counters["columns"] = g.ColCount();
+}
+BENCHMARK(BM_NewFacility)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 #ifdef TAVRI_BENCH_QT
 struct Picture {

@@ -11,6 +11,7 @@
 #include "base/numeric_text.h"
 #include "base/sheet.h"
 #include "base/ui.h"
+#include "grids/fac_calc_cols.h"
 #include "grids/grid_cells.h"
 #include "grids/input_grids.h"
 #include "session/session.h"
@@ -410,6 +411,23 @@ bool MarkSisterPairs(Session& s, int n, GridTabs& tabs, Ui& ui) {
   return invalid;
 }
 
+// A closed row grey, a highlighted facility's name yellow.
+void ColorFacRow(Sheet& g, int r) {
+  StylePatch closed;
+  closed.backColor = kClosedBack;
+  closed.foreColor = kClosedText;
+  if (g.DisplayText(kFacClosedCol, r) != "0") g.ApplyStyle(Block::Rows(r, r), closed);
+  if (g.DisplayText(kFacHiLiteCol, r) != "0") g.SetBackColor(Block::Cell(kFacNameCol, r), kHighlight);
+}
+
+// Whether rows 1 to the row count show facilities 1 to the row count.
+bool ShowsEntryOrder(const Sheet& g) {
+  for (int r = 1; r <= g.RowCount(); ++r) {
+    if (g.Number(kFacIndexCol, r) != std::optional<double>(r)) return false;
+  }
+  return true;
+}
+
 void CheckLifestyleWeights(const Session& s, int n, Ui& ui) {
   const Model& m = s.model;
   const SegmentPair dims = WeightDims(m);
@@ -511,6 +529,48 @@ void LoadFacGrid(Session& s, Sheet& g, std::string_view order) {
   ColorFacGrid(s, g);
 }
 
+void LoadNewFacRow(Session& s, Sheet& g) {
+  const Model& m = s.model;
+  const size_t n = FacilityRows(m);
+  const int had = g.RowCount();
+  const int cols = g.ColCount();
+  const SegmentPair dims = WeightDims(m);
+  const bool weightsShort = dims.first > 0 && dims.second > 0 && m.LifestyleWeights.facilities() < n;
+  if (had < 1 || n != static_cast<size_t>(had) + 1 || cols < kFacFixedCols || weightsShort ||
+      (s.run.FacColumnSorted && s.grid.FacGroupRows > 0) || !ShowsEntryOrder(g)) {
+    LoadFacGrid(s, g, "Reg");
+    return;
+  }
+  // The columns a load writes; a reload empties the others: the calculated columns and the
+  // weight columns of no weight in use.
+  std::vector<bool> loaded(static_cast<size_t>(cols) + 1, true);
+  for (int c : {kFacCalcVolCol, kFacCalcPerAreaCol, kFacTaDifCol, kFacMktShrCol, kFacPctFacVolCol}) {
+    loaded[static_cast<size_t>(c)] = false;
+  }
+  for (int c = kFacFixedCols + 1; c <= cols; ++c) loaded[static_cast<size_t>(c)] = false;
+  for (int a = 1; a <= dims.first; ++a) {
+    for (int b = 1; b <= dims.second; ++b) {
+      const int c = FacilityWeightColumn(m.Lifestyle, a, b);
+      if (c >= 1 && c <= cols) loaded[static_cast<size_t>(c)] = true;
+    }
+  }
+
+  g.SetRowCount(had + 1);
+  const int row = had + 1;
+  WriteFacRow(s, g, row, n);
+  for (int c = 1; c <= cols; ++c) {
+    if (loaded[static_cast<size_t>(c)]) {
+      // The other rows' texts are as wide as they were: only the new one may need more.
+      g.SetColWidth(c, std::max(g.ColWidthAsSet(c), g.TextColWidth(c, row)));
+    } else {
+      g.ClearValues(Block::Range(c, 1, c, had));
+      g.SetColWidth(c, g.TextColWidth(c, 0));  // the heading alone is left
+    }
+  }
+  s.grid.FacGroupRows = 0;
+  ColorFacRow(g, row);
+}
+
 void InitFacRow(const Session& s, Sheet& g, int row) {
   const int rows = g.RowCount();
   const int cols = g.ColCount();
@@ -559,13 +619,7 @@ void ColorFacGrid(const Session& s, Sheet& g) {
   for (int c : kLightBandCols) g.SetBackColor(Block::Cols(c, c), kLightBand);
   g.SetBackColor(Block::Cols(kFacIpaCol, kFacIpaCol), kIpaGrey);
 
-  StylePatch closed;
-  closed.backColor = kClosedBack;
-  closed.foreColor = kClosedText;
-  for (int r = 1; r <= rows; ++r) {
-    if (g.DisplayText(kFacClosedCol, r) != "0") g.ApplyStyle(Block::Rows(r, r), closed);
-    if (g.DisplayText(kFacHiLiteCol, r) != "0") g.SetBackColor(Block::Cell(kFacNameCol, r), kHighlight);
-  }
+  for (int r = 1; r <= rows; ++r) ColorFacRow(g, r);
 }
 
 void ResetFacSort(Session& s, Sheet& g) {

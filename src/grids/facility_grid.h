@@ -57,6 +57,11 @@ void SetFacRatingHeadings(Sheet& spfacil1, int16_t ratingsKind);
 // becomes 1, an interior condition above the ratings scale becomes the scale, a lifestyle weight
 // of 0 becomes 100. Then widths and colours.
 void LoadFacGrid(Session& s, Sheet& spfacil1, std::string_view order);
+// The facility just added, the last of the count, into a new last row: what LoadFacGrid(s,
+// spfacil1, "Reg") gives a grid loaded from the other facilities, without writing their rows
+// again. The calculated columns empty, as a reload leaves them. A grid that does not show the
+// other facilities in entry order, one a row, is loaded whole.
+void LoadNewFacRow(Session& s, Sheet& spfacil1);
 // Defaults into a row the caller has inserted or appended.
 void InitFacRow(const Session& s, Sheet& spfacil1, int row);
 // White cells, the computed-column bands, the group-sort key cells, grey closed rows, yellow names

@@ -288,7 +288,7 @@ void PathEdits::NewFacClick(double x, double y) {
   s_.calc.PullCalculated = false;
   if (links_.grids) {
     GridEventsOff off(s_.run);
-    LoadFacGrid(s_, links_.grids->spfacil1, "Reg");
+    LoadNewFacRow(s_, links_.grids->spfacil1);
   }
   s_.run.FacColumnSorted = false;
   w_.FacGridRow.reset();

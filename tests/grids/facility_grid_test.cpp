@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <string>
 
 #include "base/sheet.h"
+#include "grids/fac_calc_cols.h"
 #include "grids/grid_test_support.h"
 #include "session/vocabulary.h"
 #include "support/model_builder.h"
+#include "support/sheet_dump.h"
 
 namespace tavri {
 namespace {
@@ -658,6 +662,183 @@ TEST_F(FacilityGrid, TypedValuesOutsideAColumnsKindAreRefused) {
   }
   EXPECT_EQ(g.Number(9, 1), 55);
   EXPECT_FALSE(g.SetActiveCell(4, 1) && g.BeginEdit());  // the formula column
+}
+
+// ---- One new row
+
+// Proportional widths and margins of their own for headings and cells, so that a width taken
+// from the wrong cell or with the wrong margin shows.
+class ProportionalMeasure : public TextMeasure {
+ public:
+  double TextWidth(std::string_view line, const FontSpec& font) const override {
+    double w = 0;
+    for (char ch : line) w += ch == '-' ? 40 : ch == '.' || ch == ' ' ? 30 : std::isdigit(static_cast<unsigned char>(ch)) ? 55 : 70;
+    return w * font.size / 8.25;
+  }
+  double LineHeight(const FontSpec& font) const override { return 20 * font.size; }
+  double CellMargin(bool heading) const override { return heading ? 90 : 45; }
+};
+
+// The cells the grid reports changed.
+class ChangedCells : public SheetObserver {
+ public:
+  std::string EditorText() override { return {}; }
+  void CellsChanged(const Block& b) override { blocks.push_back(b); }
+  bool Touched(int c, int r) const {
+    return std::any_of(blocks.begin(), blocks.end(), [&](const Block& b) {
+      return (b.c1 < 0 || (c >= b.c1 && c <= b.c2)) && (b.r1 < 0 || (r >= b.r1 && r <= b.r2));
+    });
+  }
+  std::vector<Block> blocks;
+};
+
+// A market with its facility grid loaded, measured as a window measures it.
+struct LoadedMarket {
+  explicit LoadedMarket(const SmallModelSpec& spec) {
+    BuildSmallModel(s, spec);
+    SetUpRecordGrids(s, grids);
+    grids.spfacil1.SetTextMeasure(&measure);
+  }
+  ~LoadedMarket() { grids.spfacil1.SetTextMeasure(nullptr); }
+  // The model side of a new facility, as New Facil leaves it: the count one more and the record
+  // emptied, then given what the case gives it.
+  void AddFacility(const std::function<void(Session&, size_t)>& fill) {
+    const size_t n = static_cast<size_t>(s.model.Header.FacilityCount) + 1;
+    s.model.Header.FacilityCount = static_cast<int16_t>(n);
+    ClearFacRec(s.model, static_cast<int>(n));
+    FacilityRec& f = s.model.Facilities[n];
+    f.MapKey = static_cast<int32_t>(n) * 100 + 100;
+    f.X = 2.5f;
+    f.Y = 1.25f;
+    f.Name.set("New Store");
+    f.DrawPct = 95;
+    f.Curve = 65;
+    s.model.FacilitySize[n] = 1;
+    s.model.ClosedFlag[n] = false;
+    s.model.FacilityTexts[n].Chain.set("New Store");
+    if (fill) fill(s, n);
+  }
+  Session s;
+  MainGrids grids;
+  ProportionalMeasure measure;
+};
+
+// A new facility's row alone gives the grid a whole reload gives, cell by cell with every style,
+// lock and width, and the model the same repairs; the other rows are not written again. Where
+// the grid does not show the facilities in entry order it is loaded whole, as before.
+TEST(LoadNewFacRow, GivesTheGridAWholeReloadGives) {
+  struct Case {
+    const char* name;
+    SmallModelSpec spec;
+    std::function<void(Session&, Sheet&)> before;  // after the first load, before the new facility
+    std::function<void(Session&, size_t)> fill;    // the new facility's own values
+    bool oneRow;                                   // only the new row is written
+  };
+  auto clearTexts = [](Session& s, size_t f) {
+    // Text fields never set: the arrays' own blank records.
+    FacilityRec& r = s.model.Facilities[f];
+    const FacilityRec blank;
+    r.Name = blank.Name;
+    r.Hours = blank.Hours;
+    r.AdjacentRetail1 = blank.AdjacentRetail1;
+    r.AdjacentRetail2 = blank.AdjacentRetail2;
+    r.Comment = blank.Comment;
+    r.CrossStreetHead = blank.CrossStreetHead;
+    r.IpaRankText = blank.IpaRankText;
+    s.model.FacilityTexts[f] = FacilityText{};
+    s.model.CrossStreet[f] = FixedText<kCrossStreetWidth>{};
+  };
+  const Case cases[] = {
+      {"a plain new facility", {}, nullptr, nullptr, true},
+      {"the count reaching its maximum", SmallModelSpec{.facilities = 4, .spareRows = 1}, nullptr, nullptr, true},
+      {"negative coordinates wider than the column, out-of-range values repaired",
+       {},
+       nullptr,
+       [](Session& s, size_t f) {
+         s.model.Facilities[f].X = -123456.789f;
+         s.model.Facilities[f].Y = -45.5f;
+         s.model.Facilities[f].DrawPct = 0;
+         s.model.Facilities[f].StoreClass = 0;
+         s.model.Facilities[f].InteriorCondition = 9;
+         s.model.LifestyleWeights(1, 1, f) = 0;
+       },
+       true},
+      {"text fields never set, in the new facility and an old one",
+       {},
+       [&](Session& s, Sheet& g) {
+         clearTexts(s, 1);
+         LoadFacGrid(s, g, "Reg");
+       },
+       clearTexts,
+       true},
+      {"a closed, highlighted new facility in a Tactics model",
+       SmallModelSpec{.modelKind = "Tactics"},
+       nullptr,
+       [](Session& s, size_t f) {
+         s.model.ClosedFlag[f] = true;
+         s.model.Facilities[f].HiLite = 1;
+         s.model.Facilities[f].ObservedVolume = 0;
+       },
+       true},
+      {"the calculated columns filled, which a reload empties",
+       {},
+       [](Session& s, Sheet& g) { RefreshFacCalcColsAfterRun(s, g, "Reg"); FillFacCalcCols(s, g, "Reg"); },
+       nullptr,
+       true},
+      {"a weight column of no weight in use holding a figure",
+       {},
+       [](Session& s, Sheet& g) {
+         s.model.Lifestyle.LifestyleDims = {2, 3};
+         LoadFacGrid(s, g, "Reg");
+         g.SetNumber(kFacFixedCols + 100, 2, 250);
+       },
+       nullptr,
+       true},
+      {"a facility name as wide as its column allows", {}, nullptr,
+       [](Session& s, size_t f) { s.model.Facilities[f].Name.set("WWWWWWWWWWWWWWWW"); }, true},
+      {"rows sorted by another column", {},
+       [](Session&, Sheet& g) { g.SortRows(1, g.RowCount(), SortKey{kFacNameCol, false}); }, nullptr, false},
+      {"the sorted view with its group rows shaded",
+       {},
+       [](Session& s, Sheet& g) {
+         s.run.FacColumnSorted = true;
+         s.grid.FacGroupRows = 2;
+         ColorFacGrid(s, g);
+       },
+       nullptr,
+       false},
+      {"a grid of fewer rows than facilities", {}, [](Session&, Sheet& g) { g.SetRowCount(g.RowCount() - 1); }, nullptr,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadedMarket one(c.spec), whole(c.spec);
+    for (LoadedMarket* m : {&one, &whole}) {
+      LoadFacGrid(m->s, m->grids.spfacil1, "Reg");
+      if (c.before) c.before(m->s, m->grids.spfacil1);
+      m->AddFacility(c.fill);
+    }
+    if (c.spec.spareRows == 1) {
+      ASSERT_EQ(one.s.model.Header.FacilityCount, one.s.model.Header.MaxFacilities);
+    }
+    const int had = one.grids.spfacil1.RowCount();
+    ChangedCells changed;
+    one.grids.spfacil1.SetObserver(&changed);
+    LoadNewFacRow(one.s, one.grids.spfacil1);
+    one.grids.spfacil1.SetObserver(nullptr);
+    LoadFacGrid(whole.s, whole.grids.spfacil1, "Reg");
+
+    EXPECT_TRUE(SheetsAlike(one.grids.spfacil1, whole.grids.spfacil1));
+    EXPECT_TRUE(one.s.model.Facilities == whole.s.model.Facilities);
+    const LifestyleWeightArray& w1 = one.s.model.LifestyleWeights;
+    const LifestyleWeightArray& w2 = whole.s.model.LifestyleWeights;
+    ASSERT_EQ(w1.size(), w2.size());
+    if (w1.size() > 0) {
+      EXPECT_TRUE(std::equal(w1.facility(1), w1.facility(1) + w1.size(), w2.facility(1)));
+    }
+    EXPECT_EQ(one.s.grid.FacGroupRows, whole.s.grid.FacGroupRows);
+    EXPECT_EQ(changed.Touched(kFacNameCol, 1) || changed.Touched(kFacKeyCol, had), !c.oneRow);
+  }
 }
 
 TEST(ClearFacRec, EmptiesTheRecordsButNotTheFlagsWeightsOrVolume) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 
 #include "base/number_format.h"
 #include "base/sheet.h"
@@ -20,6 +21,7 @@
 #include "session/session.h"
 #include "support/recording_canvas.h"
 #include "support/scripted_ui.h"
+#include "support/sheet_dump.h"
 
 namespace tavri {
 namespace {
@@ -590,6 +592,7 @@ TEST_F(PathEditsTest, NewFacilityTakesTheLargestKeyPlus100AndJoinsTheNewStoreCha
   s.model.Facilities[2].MapKey = 300;
   s.model.Facilities[3].MapKey = 500;
   s.model.Header.MaxFacilities = 5;
+  LoadFacGrid(s, grids.spfacil1, "Reg");  // the grid shows the keys as the model has them
   ui.Answer(Answer::Cancel);
   e.cmdNewFacClick();
   EXPECT_EQ(ui.boxes.back().text, kNewFacQuestion);
@@ -601,6 +604,17 @@ TEST_F(PathEditsTest, NewFacilityTakesTheLargestKeyPlus100AndJoinsTheNewStoreCha
   s.run.FacColumnSorted = true;
   canvas.calls.clear();
   ui.Answer(Answer::OK);
+  // The grid as it stood, to be loaded again whole as New Facil did before.
+  const auto copy = [this] {
+    auto sheet = std::make_unique<Sheet>();
+    sheet->CopyFrom(grids.spfacil1);
+    return sheet;
+  };
+  const auto Reloaded = [this](Sheet& sheet) -> const Sheet& {
+    LoadFacGrid(s, sheet, "Reg");
+    return sheet;
+  };
+  auto before = copy();
   Click(6, 1);
   EXPECT_EQ(ui.boxes.back().text, "The new facility is 13");
   ASSERT_EQ(FacilitiesInUse(s.model), 4u);
@@ -616,6 +630,8 @@ TEST_F(PathEditsTest, NewFacilityTakesTheLargestKeyPlus100AndJoinsTheNewStoreCha
   EXPECT_EQ(s.model.LifestyleWeights(1, 1, 4), 100);
   EXPECT_FALSE(w.Armed(DPMode::NewFac));
   EXPECT_EQ(grids.spfacil1.RowCount(), 4);
+  // The new row alone gives the grid that the whole grid loaded again gives.
+  EXPECT_TRUE(SheetsAlike(grids.spfacil1, Reloaded(*before)));
   EXPECT_TRUE(s.grid.FacRowsChanged);
   EXPECT_FALSE(s.run.FacColumnSorted);
   const int16_t chain = maps.Chains.FacChainIndx[4];
@@ -629,10 +645,13 @@ TEST_F(PathEditsTest, NewFacilityTakesTheLargestKeyPlus100AndJoinsTheNewStoreCha
   ui.Answer(Answer::OK).Answer(Answer::OK);
   e.cmdNewFacClick();
   canvas.calls.clear();
+  before = copy();
   Click(7, 1);
   EXPECT_EQ(maps.Chains.FacChainIndx[5], chain);
   EXPECT_EQ(maps.Chains.ChainFacCount[static_cast<size_t>(chain)], 2);
   EXPECT_FLOAT_EQ(s.model.Facilities[5].ObservedVolume, 0);
+  EXPECT_EQ(s.model.Header.FacilityCount, s.model.Header.MaxFacilities);
+  EXPECT_TRUE(SheetsAlike(grids.spfacil1, Reloaded(*before)));
   EXPECT_TRUE(canvas.calls.empty());  // thematic: no square
   ui.Answer(Answer::OK).Answer(Answer::OK);
   e.cmdNewFacClick();
