@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -111,6 +112,46 @@ void BM_FacilitySalesBySector(benchmark::State& state) {
   RunTable(state, *s, [&](MainGrids& grids) { RptFacSalesBySec(*s, grids.spReport, window, ui); });
 }
 BENCHMARK(BM_FacilitySalesBySector)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The share table's cells alone, 1,000 facility columns by 20,000 sector rows written in the
+// tables' own order (16 facilities at a time, sector by sector) into a fresh sheet of the tables'
+// shape: /0 each value column sized once first (SizeColumns, as the facility-by-sector tables
+// do), /1 each column grown a cell per write, as the tables did before.
+void BM_FacilityTableFill(benchmark::State& state) {
+  auto s = SectorMarket(false);
+  const int F = s->reports.NbhdFacilityCount, S = s->reports.NbhdSectorCount;
+  const int cols = 2 * (F + 1) + 1;
+  const Matrix1<float>& share = s->calc.ShareMatrix;
+  const bool sized = state.range(0) == 0;
+  double worstBytesPerCell = 0;
+  const double cells = static_cast<double>(F) * S;
+  for (auto _ : state) {
+    {
+      const long before = ResidentBytes();
+      Sheet sheet(cols, S + 9);
+      for (int c = 3; c <= cols; c += 2) {
+        sheet.SetFormat(Block::Cols(c, c), CellFormat::Number(2, false));
+        if (sized) sheet.SizeColumns(c, c, S + 8);
+      }
+      constexpr int kBlock = 16;
+      for (int k0 = 0; k0 < F; k0 += kBlock) {
+        const int k1 = std::min(F, k0 + kBlock);
+        for (int i = 0; i < S; ++i) {
+          for (int k = k0; k < k1; ++k) {
+            sheet.SetNumber(2 * k + 3, i + 7, share(static_cast<size_t>(k) + 1, static_cast<size_t>(i) + 1));
+          }
+        }
+      }
+      benchmark::DoNotOptimize(sheet.DisplayText(3, 7));
+      worstBytesPerCell = std::max(worstBytesPerCell, static_cast<double>(ResidentBytes() - before) / cells);
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(cells));
+  state.counters["bytes_per_cell"] = worstBytesPerCell;
+}
+BENCHMARK(BM_FacilityTableFill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_FacilityDistanceToSectorsLatLong(benchmark::State& state) {
   auto s = SectorMarket(true);

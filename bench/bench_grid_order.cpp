@@ -3,7 +3,7 @@
 // recording (Tactics, so the grid is recoloured too) under 0.3 s; FillFacCalcCols with its width
 // fitting under 0.2 s. The market generator's sister pairs: picked from the nearest pairs
 // (the generator's way) beside listing every same-chain pair (its old way, quadratic) on 8,000
-// facilities, and the generator's way alone on 32,767.
+// and on 32,767 facilities.
 #include <benchmark/benchmark.h>
 
 #include "base/sheet.h"
@@ -94,5 +94,7 @@ void BM_PickSisterPairs(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PickSisterPairs)->Args({8000, 0})->Args({8000, 1})->Args({kFacilities, 0})->Unit(benchmark::kMillisecond);
+// The listing at the largest size: some 27 million pairs listed and sorted, once.
+BENCHMARK(BM_PickSisterPairs)->Args({kFacilities, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -113,6 +113,10 @@ void ShowPath(benchmark::State& state, Canvas& canvas, bool redraw, PixelStore* 
   Window x(canvas);
   x.pic.SetPixelStore(store);
   x.host.skipRedraw = !redraw;
+  // The pair is chosen and the model drawn (and kept) once before the clock starts: under load a
+  // first run slower than the minimum time would otherwise be the only one measured.
+  Choose(x);
+  x.w.showpath();
   for (auto _ : state) {
     Choose(x);
     x.w.showpath();
