@@ -208,6 +208,14 @@ TEST(GlobeWindow, NavigatingAgainShowsThePageWrittenLast) {
 }  // namespace
 }  // namespace tavri
 
+#if defined(__SANITIZE_ADDRESS__)
+// The engine frees one of its own objects, when a page goes, through a type of another size, a
+// report AddressSanitizer cannot suppress by library: the check is off in this program alone,
+// whose code of ours is the window; the globe's page writer and request rules keep it in
+// tavri_globe_tests.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+#endif
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Without a display the engine has no OpenGL to draw WebGL with; the page then fails with its
