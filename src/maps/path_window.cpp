@@ -76,7 +76,7 @@ std::string GridLabelFor(const Model& m) {
   return m.Header.DistanceUnit == kDistanceKilometres ? "KM Grid  " : "Mile Grid";
 }
 
-std::vector<std::pair<std::string, TwipRect>> PathLayout(int mainWidth, int mainHeight, int pathHeight) {
+std::vector<std::pair<std::string, TwipRect>> PathLayout(int mainWidth, int mainHeight, int pathWidth, int pathHeight) {
   std::vector<std::pair<std::string, TwipRect>> out;
   auto put = [&](const char* name, int left, int top, int width, int height) {
     out.emplace_back(name, TwipRect{left, top, width, height});
@@ -87,7 +87,12 @@ std::vector<std::pair<std::string, TwipRect>> PathLayout(int mainWidth, int main
   constexpr int kZoomWidth = 915;
   // The square picture, as high as the main window allows unless the room beside it for three
   // columns of buttons limits it; then it sits at the bottom.
-  const int W = mainWidth - (3 * kZoomWidth + 800 + 350);
+  int W = mainWidth - (3 * kZoomWidth + 800 + 350);
+  // The room for three columns leaves out the fourth (Del X pt over Redraw) and the information
+  // line under the Exit button: on a window about as wide as the main window's height allows,
+  // those were cut at its right edge. The panel is as wide as that line (4500), the widest row.
+  constexpr int kPanel = 150 + 4500 + 60;
+  if (pathWidth > 0) W = std::min(W, pathWidth - (800 + kPanel));
   int side = mainHeight - 900;
   int top = 200;
   if (side > W) {

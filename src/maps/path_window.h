@@ -124,9 +124,10 @@ struct TwipRect {
 };
 
 // Control objectName -> place, in the order the opening lays them out. mainWidth and mainHeight
-// are the main window's size, pathHeight the Path window's; design sizes fill what the table
-// leaves.
-std::vector<std::pair<std::string, TwipRect>> PathLayout(int mainWidth, int mainHeight, int pathHeight);
+// are the main window's size, pathWidth and pathHeight the Path window's; design sizes fill what
+// the table leaves. The picture is also kept narrow enough that the buttons' four columns beside
+// it stay inside the Path window (pathWidth 0: not known, no such limit).
+std::vector<std::pair<std::string, TwipRect>> PathLayout(int mainWidth, int mainHeight, int pathWidth, int pathHeight);
 
 // ---- The window's state
 

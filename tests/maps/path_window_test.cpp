@@ -150,7 +150,7 @@ TEST(PathLayoutTest, PictureLimitedByHeightOrByTheRoomForThreeButtonColumns) {
     return TwipRect{};
   };
   // Tall enough: the height decides, the picture at the top.
-  const auto wide = PathLayout(24000, 12000, 15000);
+  const auto wide = PathLayout(24000, 12000, 24000, 15000);
   EXPECT_EQ(find(wide, "Picture1"), (TwipRect{800, 200, 11100, 11100}));
   EXPECT_EQ(find(wide, "lblfacil").Left, 800 + 11100 + 150);
   EXPECT_EQ(find(wide, "txtFacil"), (TwipRect{12050 + 1000, 20, 750, 350}));
@@ -158,9 +158,20 @@ TEST(PathLayoutTest, PictureLimitedByHeightOrByTheRoomForThreeButtonColumns) {
   EXPECT_EQ(find(wide, "cmdFacMK").Top, 15000 - 3 * 275);
   EXPECT_EQ(find(wide, "cmdZoom").Top, 15000 - 3 * 275 - 300);
   // A narrow main window: W limits it and the picture sits 700 twips above the window's bottom.
-  const auto narrow = PathLayout(9000, 12000, 15000);
+  const auto narrow = PathLayout(9000, 12000, 0, 15000);
   const int W = 9000 - (3 * 915 + 800 + 350);
   EXPECT_EQ(find(narrow, "Picture1"), (TwipRect{800, 15000 - (W + 700), W, W}));
+  // A Path window about as wide as the main window's height: the picture leaves room for the
+  // fourth column of buttons, and no control ends past the window's right edge.
+  for (const int pathWidth : {19200, 18000, 16500}) {
+    const auto square = PathLayout(19200, 15900, pathWidth, 15000);
+    int rightmost = 0;
+    for (const auto& [name, r] : square) rightmost = std::max(rightmost, r.Left + r.Width);
+    EXPECT_LE(find(square, "cmdDelXpt").Left + find(square, "cmdDelXpt").Width, pathWidth) << pathWidth;
+    EXPECT_LE(find(square, "cmdRedraw").Left + find(square, "cmdRedraw").Width, pathWidth) << pathWidth;
+    EXPECT_LE(rightmost, pathWidth) << pathWidth;
+    EXPECT_GE(find(square, "Picture1").Width, pathWidth - 6000) << pathWidth;
+  }
 }
 
 TEST_F(PathWindowTest, SalesPerUnitOfSizeByModelKind) {

@@ -499,8 +499,9 @@ void FrmDP::ShowPathDisplay(int mainWidthTwips, int mainHeightTwips) {
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   Gather();
   path_->Open();
+  const int pathWidth = TwipsFromPx(this, centralWidget()->width());
   const int pathHeight = TwipsFromPx(this, centralWidget()->height());
-  ApplyLayout(PathLayout(mainWidthTwips, mainHeightTwips, pathHeight), true);
+  ApplyLayout(PathLayout(mainWidthTwips, mainHeightTwips, pathWidth, pathHeight), true);
   LayOutFrames();
   Sync();
   ApplyFocus();
