@@ -91,9 +91,10 @@ class SheetEventsTest : public ::testing::Test {
   }
 
   using Log = std::vector<std::string>;
-  Sheet sheet{5, 5};
+  // The listeners before the sheet: they outlive it, which tells the view it goes.
   Recorder events;
   FakeView view;
+  Sheet sheet{5, 5};
 };
 
 TEST_F(SheetEventsTest, TypingRaisesCellChangedOnceAndProgramWritesNone) {
@@ -321,7 +322,7 @@ TEST(SheetCopyTest, ACopyTakesTheOtherSheetAndKeepsItsOwnListeners) {
   from.SetColWidth(2, 17);
   from.SetActiveCell(3, 4);
   from.Print().marginTop = 99;
-  Sheet to(1, 1);
+  // The listeners before the sheet they listen to: they outlive it.
   FakeView view;
   std::vector<std::string> events;
   struct Recorder : SheetEvents {
@@ -329,6 +330,7 @@ TEST(SheetCopyTest, ACopyTakesTheOtherSheetAndKeepsItsOwnListeners) {
     void CellChanged(int c, int r) override { log->push_back("changed " + std::to_string(c) + " " + std::to_string(r)); }
   } recorder;
   recorder.log = &events;
+  Sheet to(1, 1);
   to.SetObserver(&view);
   to.SetEvents(&recorder);
   to.FocusIn();

@@ -29,8 +29,8 @@ struct FacilityGrid : ::testing::Test {
   explicit FacilityGrid(SmallModelSpec spec = {}) {
     BuildSmallModel(s, spec);
     SetUpRecordGrids(s, grids);
-    g.SetObserver(&focus);
-    grids.spSister.SetObserver(&sisterFocus);
+    focus.Watch(g);
+    sisterFocus.Watch(grids.spSister);
   }
 
   void Load(std::string_view order = "Reg") { LoadFacGrid(s, g, order); }

@@ -38,12 +38,27 @@ class ActiveCellUi : public ScriptedUi {
   const Sheet& watched_;
 };
 
-// Counts the grid's requests for the focus.
+// Counts the grid's requests for the focus. It lets go of the grid it watches when either goes
+// first, so that neither calls into the other after its end, whatever a fixture's order of members.
 class FocusProbe : public SheetObserver {
  public:
+  FocusProbe() = default;
+  FocusProbe(const FocusProbe&) = delete;
+  FocusProbe& operator=(const FocusProbe&) = delete;
+  ~FocusProbe() override {
+    if (sheet_) sheet_->SetObserver(nullptr);
+  }
+  void Watch(Sheet& sheet) {
+    sheet_ = &sheet;
+    sheet.SetObserver(this);
+  }
   std::string EditorText() override { return {}; }
   void FocusRequested() override { ++requests; }
+  void SheetGone() override { sheet_ = nullptr; }
   int requests = 0;
+
+ private:
+  Sheet* sheet_ = nullptr;
 };
 
 }  // namespace tavri

@@ -21,7 +21,7 @@ struct SectorGrid : ::testing::Test {
   SectorGrid() {
     BuildSmallModel(s);
     SetUpRecordGrids(s, grids);
-    g.SetObserver(&focus);
+    focus.Watch(g);
   }
 
   void Rebuild(const SmallModelSpec& spec) {

@@ -23,7 +23,7 @@ struct SiteCommands : ::testing::Test {
     s.model.Header.MaxSites = 3;
     s.model.SiteEvals = Vec1<SiteEval>(3);
     SetUpSiteGrid(grids.spSite);
-    grids.spSite.SetObserver(&focus);
+    focus.Watch(grids.spSite);
     s.run.GridEventsOn = true;
     AddSite("North", "2001", "level lot");
     AddSite("South", "99", "corner");

@@ -32,7 +32,7 @@ struct SurveyCommands : ::testing::Test {
     s.model.Header.MaxSurveys = 3;
     s.model.Surveys = Vec1<SurveyRec>(3);
     SetUpCorrGrid(grids.spcorr);
-    grids.spcorr.SetObserver(&focus);
+    focus.Watch(grids.spcorr);
     s.run.GridEventsOn = true;
   }
 
