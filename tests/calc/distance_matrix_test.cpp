@@ -59,7 +59,7 @@ TEST(CalcDistances, RefusesWithoutFacilitiesOrSectorsAndChangesNothing) {
 }
 
 TEST(CalcDistances, FillsEveryFacilityAndSectorAndSetsTheFlags) {
-  TinyMarket t;
+  TinyMarket t(false, 20, /*fitCounts=*/false);  // a row past each count to see it untouched
   t.AddFacility(0, 0);
   t.AddFacility(3, 4, "", true);  // closed facilities are measured too
   t.AddFacility(6, 8);

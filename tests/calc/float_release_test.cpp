@@ -281,7 +281,7 @@ TEST(TargetFloatOk, AKeyWithDecimalsAndTheBoundsOfRAndD) {
 // F1 of the hand market with a curve that halves its pull from 2 to 4 miles, and a fifth sector
 // 1.5 miles away.
 Session WorkedRuleMarket() {
-  Session s = MakeHandMarket();
+  Session s = MakeHandMarket(1);
   s.model.Facilities[1].Curve = static_cast<float>(12.5 * std::log(1.0 + std::sqrt(2.2)));
   SectorRec& r = s.model.Sectors[5];
   r = s.model.Sectors[1];

@@ -14,7 +14,7 @@ namespace {
 
 // Four facilities with one attribute each deciding: observed volume only.
 Session Four(std::array<float, 4> images, std::array<float, 4> observed) {
-  Session s = MakeHandMarket();
+  Session s = MakeHandMarket(1);
   Model& m = s.model;
   m.Header.FacilityCount = 4;
   for (size_t k = 1; k <= 5; ++k) m.Header.IpaWeights[k] = 0;

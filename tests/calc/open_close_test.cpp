@@ -142,7 +142,7 @@ TEST(RptCloseFacil, ClosingAndReopeningEqualsAFullRecalculationOnAGeneratedMarke
 }
 
 TEST(RptCloseFacil, TheOnlyFacilityWithPullLeavesTheSectorWithoutSalesOrShares) {
-  Session s = MakeHandMarket();
+  Session s = MakeHandMarket(1);
   // A sector only F1 reaches: 60 miles west, with a wide radius, inside a 62-mile cut-off.
   s.model.Header.MaxPullDistance = 62;
   SectorRec& r = s.model.Sectors[5];
@@ -165,7 +165,7 @@ TEST(RptCloseFacil, TheOnlyFacilityWithPullLeavesTheSectorWithoutSalesOrShares) 
 }
 
 TEST(RptOpenFacil, SectorsWhereTheThresholdsDifferFollowTheReshareRule) {
-  Session s = MakeHandMarket();
+  Session s = MakeHandMarket(3);
   Model& m = s.model;
   // Far west: a total pull near 1e-7 (shared by the market pass, not by the re-share) and near
   // 1e-10 (only sales shared by the market pass); then a sector with a demand below 1.

@@ -18,7 +18,8 @@ namespace {
 
 struct CloseOpen : ::testing::Test {
   CloseOpen() {
-    BuildSmallModel(s, {.facilities = 3, .sectors = 3, .sisterPairs = 1, .modelKind = "Tactics"});
+    // Room for the open copy a closing adds.
+    BuildSmallModel(s, {.facilities = 3, .sectors = 3, .sisterPairs = 1, .spareRows = 2, .modelKind = "Tactics"});
     Model& m = s.model;
     ModelHeader& h = m.Header;
     auto overrides = [&](Vec1<OverrideRec>& rows, int16_t& count, int16_t& max, int16_t size) {

@@ -486,7 +486,7 @@ TEST_F(FacilityGrid, CellsThatAreNotZeroPass) {
 }
 
 TEST_F(FacilityGrid, RowsTakeTheirKeyPlaceAndUnshownFieldsFollowTheirFacility) {
-  BuildSmallModel(s, {.sisterPairs = 0});
+  BuildSmallModel(s, {.sisterPairs = 0, .spareRows = 1});  // room for the facility added below
   Load();
   AppendRow();
   InitFacRow(s, g, 4);

@@ -101,6 +101,7 @@ TEST_F(RowCommands, EachCommandNeedsAGridThatIsNotAGroupGrid) {
 }
 
 TEST_F(RowCommands, AppendAddsARowMarksTheGridAndMakesColumnOneOfTheCurrentRowActive) {
+  Build({.facilities = 3, .sectors = 4, .spareRows = 1});
   Sheet& g = Focus(grids.spsector1);
   g.SetActiveCell(5, 2);
   Append(kTabSectors);

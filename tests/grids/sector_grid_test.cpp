@@ -437,6 +437,7 @@ TEST_F(SectorGrid, TheSortedViewComesBackUnlessRowsOrKeysChanged) {
 }
 
 TEST_F(SectorGrid, UnshownFieldsFollowTheirSectorWhenRowsMove) {
+  BuildSmallModel(s, {.spareRows = 1});  // room for the sector added below
   s.run.ModelKind = "Tactics";
   for (int k = 1; k <= 3; ++k) Rec(k).BasePce = 20.0f + static_cast<float>(k);
   const Model before = s.model;

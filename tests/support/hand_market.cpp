@@ -35,14 +35,14 @@ constexpr HandSector kSectors[] = {
 
 }  // namespace
 
-void BuildHandMarket(Session& s) {
+void BuildHandMarket(Session& s, std::optional<int> spareRows) {
   s = Session{};
   ModelHeader& h = s.model.Header;
   h.Tag.set("QXM VMZ LB : TAVRI 2007** ");
   h.FormatVersion = ProgramVersion;
   h.Release = ProgramRelease;
-  h.MaxFacilities = static_cast<int16_t>(std::size(kFacilities) + static_cast<size_t>(DefaultSpareRows(5)));
-  h.MaxSectors = static_cast<int16_t>(std::size(kSectors) + static_cast<size_t>(DefaultSpareRows(4)));
+  h.MaxFacilities = static_cast<int16_t>(std::ssize(kFacilities) + spareRows.value_or(DefaultSpareRows(5)));
+  h.MaxSectors = static_cast<int16_t>(std::ssize(kSectors) + spareRows.value_or(DefaultSpareRows(4)));
   h.Coordinates = kCoordinatesPlanar;
   h.DistanceUnit = kDistanceMiles;
   h.AreaUnit = kAreaSquareFeet;
@@ -112,9 +112,9 @@ void BuildHandMarket(Session& s) {
   s.calc.CurPopCalculated = true;
 }
 
-Session MakeHandMarket() {
+Session MakeHandMarket(std::optional<int> spareRows) {
   Session s;
-  BuildHandMarket(s);
+  BuildHandMarket(s, spareRows);
   return s;
 }
 

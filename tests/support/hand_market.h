@@ -15,15 +15,17 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "session/session.h"
 
 namespace tavri {
 
 // Fills s with the market; maxima of 8 facilities and 8 sectors leave room to add more (none in a
-// full-arrays run).
-void BuildHandMarket(Session& s);
-Session MakeHandMarket();
+// full-arrays run). A test that adds facilities or sectors asks for the room it needs: spareRows
+// above both counts in every run.
+void BuildHandMarket(Session& s, std::optional<int> spareRows = {});
+Session MakeHandMarket(std::optional<int> spareRows = {});
 
 // The results, to 6 significant digits: [facility][sector], facilities and sectors from 0.
 inline constexpr std::array<std::array<double, 4>, 3> kHandPull = {{
