@@ -8,11 +8,13 @@
 
 namespace tavri {
 
-void BuildMapModel(Session& s, const std::vector<MapPoint>& facilities, const std::vector<MapPoint>& sectors) {
+void BuildMapModel(Session& s, const std::vector<MapPoint>& facilities, const std::vector<MapPoint>& sectors,
+                   std::optional<int> spareRows) {
   SmallModelSpec spec;
   spec.facilities = static_cast<int>(facilities.size());
   spec.sectors = static_cast<int>(sectors.size());
   spec.sisterPairs = 0;
+  spec.spareRows = spareRows;
   BuildSmallModel(s, spec);
   for (size_t f = 1; f <= facilities.size(); ++f) {
     s.model.Facilities[f].X = facilities[f - 1].x;

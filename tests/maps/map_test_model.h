@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@ struct MapPoint {
   float y;
 };
 
-// Facilities and sectors at the points, no barriers and no sister pairs, every facility open.
-void BuildMapModel(Session& s, const std::vector<MapPoint>& facilities, const std::vector<MapPoint>& sectors);
+// Facilities and sectors at the points, no barriers and no sister pairs, every facility open; the
+// maxima as the small model's (spareRows above the counts, none in a full-arrays run by default).
+void BuildMapModel(Session& s, const std::vector<MapPoint>& facilities, const std::vector<MapPoint>& sectors,
+                   std::optional<int> spareRows = {});
 // Appends a barrier from (x1, y1) to (x2, y2) with its key x 100.
 BarrierRec& AddBarrier(Session& s, int32_t key, float x1, float y1, float x2, float y2);
 

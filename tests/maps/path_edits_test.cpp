@@ -75,8 +75,9 @@ class Dialogs : public PathEditDialogs {
 
 struct PathEditsTest : ::testing::Test {
   PathEditsTest() { Build({{0, 0}, {3, 4}, {8, 8}}, {{10, 0}, {5, 5}, {2, 2}}); }
-  void Build(const std::vector<MapPoint>& facilities, const std::vector<MapPoint>& sectors) {
-    BuildMapModel(s, facilities, sectors);
+  void Build(const std::vector<MapPoint>& facilities, const std::vector<MapPoint>& sectors,
+             std::optional<int> spareRows = {}) {
+    BuildMapModel(s, facilities, sectors, spareRows);
     s.model.Header.MaxBarriers = 6;
     s.model.Barriers.resize(6);
     Notices notices;
@@ -587,11 +588,11 @@ TEST_F(PathEditsTest, MovesWriteTheShownRowWithoutAnEditAndUndoTheLastOnly) {
 }
 
 TEST_F(PathEditsTest, NewFacilityTakesTheLargestKeyPlus100AndJoinsTheNewStoreChain) {
+  Build({{0, 0}, {3, 4}, {8, 8}}, {{10, 0}, {5, 5}, {2, 2}}, 2);  // room for two new facilities
   // Read out of key order: the last facility's key is not the largest.
   s.model.Facilities[1].MapKey = 1200;
   s.model.Facilities[2].MapKey = 300;
   s.model.Facilities[3].MapKey = 500;
-  s.model.Header.MaxFacilities = 5;
   LoadFacGrid(s, grids.spfacil1, "Reg");  // the grid shows the keys as the model has them
   ui.Answer(Answer::Cancel);
   e.cmdNewFacClick();

@@ -73,7 +73,11 @@ class RecordingPrinter : public ReportPrinter {
 };
 
 struct ReportFixture {
-  ReportFixture() { BuildHandMarket(s); NameFacilities(); }
+  // spareRows: room above the hand market's counts for a test that adds facilities or sectors.
+  explicit ReportFixture(std::optional<int> spareRows = {}) {
+    BuildHandMarket(s, spareRows);
+    NameFacilities();
+  }
 
   void NameFacilities() {
     const char* names[] = {"Alpha Foods", "Beta Market", "Gamma Grocer"};

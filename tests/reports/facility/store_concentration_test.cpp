@@ -20,9 +20,9 @@ struct Point {
   float y;
 };
 
-// The hand market's model with the facilities moved to these points (up to its maximum of 8).
+// The hand market's model with the facilities moved to these points, its maximum the last one.
 Model WithFacilitiesAt(const std::vector<Point>& points, float mapScale = 1) {
-  Model m = MakeHandMarket().model;
+  Model m = MakeHandMarket(std::max(static_cast<int>(points.size()) - 3, 0)).model;
   m.Header.FacilityCount = static_cast<int16_t>(points.size());
   m.Header.MapScale = mapScale;
   for (size_t i = 0; i < points.size(); ++i) {

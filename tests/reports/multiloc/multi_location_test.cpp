@@ -32,6 +32,9 @@ namespace {
 
 using FieldChange = std::function<void(MultiLocFields&)>;
 
+// Room above the hand market's three facilities for the sites a run transfers.
+constexpr int kSiteRoom = 3;
+
 // The dialog as a person fills it: shown, the fields typed, OK; a refused OK is then cancelled.
 void AnswerDialog(ReportFixture& fx, FieldChange change) {
   fx.multiLocDialog = [&fx, change] {
@@ -85,7 +88,7 @@ class MultiLoc : public ::testing::Test {
     MnuRptMultiLoc(ctx);
   }
   const Sheet& Report() const { return fx.grids.spReport; }
-  ReportFixture fx;
+  ReportFixture fx{kSiteRoom};
 };
 
 TEST_F(MultiLoc, GridGeometry) {
@@ -146,7 +149,7 @@ TEST_F(MultiLoc, RefusalsAddNoFacility) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ReportFixture local;
+    ReportFixture local{kSiteRoom};
     SquareMarket(local.s);
     local.ui.AnswerAllWith(Answer::OK);
     c.setUp(local.s);

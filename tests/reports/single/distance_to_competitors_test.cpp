@@ -11,7 +11,7 @@ namespace {
 // The hand market and a fourth facility, open, without an observed volume, north-east of F1.
 class DistanceToCompetitors : public ::testing::Test, public ReportFixture {
  protected:
-  DistanceToCompetitors() {
+  DistanceToCompetitors() : ReportFixture(1) {
     ModelHeader& h = s.model.Header;
     h.FacilityCount = 4;
     FacilityRec& f = s.model.Facilities[4];

@@ -15,7 +15,7 @@ namespace {
 // Beta open (20,000, 75, 2,000, 50) and Alpha closed (5,000, 50, 1,500, 100). A low draw of 60
 // marks Alpha through its closed store. The potential is set to 40,000 for round shares.
 struct ChainMarket : ReportFixture {
-  ChainMarket() {
+  ChainMarket() : ReportFixture(2) {  // room for the five-facility cases
     s.sys.SysSettings.LowDraw = 60;
     s.sys.SysHeader.VocabularySet = 1;
     s.calc.MarketTotals.Potential = 40'000;

@@ -364,7 +364,7 @@ TEST(TradeAreaCircleTest, AgreesWithTheDistanceOnAGeneratedLatitudeLongitudeMark
 }
 
 TEST(ImageRanksTest, HighestFirstEqualImagesInRecordOrder) {
-  Session s = MakeHandMarket();
+  Session s = MakeHandMarket(2);
   const float images[] = {50, 80, 50, 90, 80};
   s.model.Header.FacilityCount = 5;
   for (size_t f = 1; f <= 5; ++f) s.model.Facilities[f].Image = images[f - 1];
