@@ -12,6 +12,7 @@
 #include "grids/fac_calc_cols.h"
 #include "grids/grid_test_support.h"
 #include "session/vocabulary.h"
+#include "support/full_arrays.h"
 #include "support/model_builder.h"
 #include "support/sheet_dump.h"
 
@@ -694,7 +695,9 @@ class ChangedCells : public SheetObserver {
 
 // A market with its facility grid loaded, measured as a window measures it.
 struct LoadedMarket {
-  explicit LoadedMarket(const SmallModelSpec& spec) {
+  // Room for the new facility at least, unless the case asks for its own.
+  explicit LoadedMarket(SmallModelSpec spec) {
+    if (!spec.spareRows) spec.spareRows = std::max(DefaultSpareRows(4), 1);
     BuildSmallModel(s, spec);
     SetUpRecordGrids(s, grids);
     grids.spfacil1.SetTextMeasure(&measure);
