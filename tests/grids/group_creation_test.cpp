@@ -46,13 +46,23 @@ TEST(BuildGroupText, RunsOfConsecutiveRecords) {
   }
 }
 
-TEST(BuildGroupText, EachOverflowHasItsOwnMessage) {
-  // 56 single records of 8 characters and commas: 503 characters after the last ",".
+// 56 single records of 8 characters and commas: 503 characters after the last ",".
+std::vector<bool> OverflowingSingles() {
   std::vector<bool> singles(113, false);
   for (size_t i = 1; i <= 111; i += 2) singles[i] = true;
-  // 28 runs of two: 494 characters after the last ",", 503 after its "-".
+  return singles;
+}
+
+// 28 runs of two: 494 characters after the last ",", 503 after its "-".
+std::vector<bool> OverflowingPairs() {
   std::vector<bool> pairs(85, false);
   for (size_t i = 1; i + 1 <= 84; i += 3) pairs[i] = pairs[i + 1] = true;
+  return pairs;
+}
+
+TEST(BuildGroupText, EachOverflowHasItsOwnMessage) {
+  const std::vector<bool> singles = OverflowingSingles();
+  const std::vector<bool> pairs = OverflowingPairs();
   struct Case {
     const std::vector<bool>* marked;
     bool sectors;
@@ -77,10 +87,8 @@ TEST(BuildGroupText, EachOverflowHasItsOwnMessage) {
 
 // Create District words the same overflows its own way.
 TEST(BuildGroupText, DistrictOverflowMessages) {
-  std::vector<bool> singles(113, false);
-  for (size_t i = 1; i <= 111; i += 2) singles[i] = true;
-  std::vector<bool> pairs(85, false);
-  for (size_t i = 1; i + 1 <= 84; i += 3) pairs[i] = pairs[i + 1] = true;
+  const std::vector<bool> singles = OverflowingSingles();
+  const std::vector<bool> pairs = OverflowingPairs();
   struct Case {
     const std::vector<bool>* marked;
     bool sectors;
@@ -102,8 +110,7 @@ TEST(BuildGroupText, DistrictOverflowMessages) {
 }
 
 TEST(BuildGroupText, KeepFittedKeepsThePiecesBeforeTheOverflow) {
-  std::vector<bool> singles(113, false);
-  for (size_t i = 1; i <= 111; i += 2) singles[i] = true;
+  std::vector<bool> singles = OverflowingSingles();
   const GroupText t = BuildGroupText(singles, EightCharKeys(singles.size()), false, GroupOverflow::KeepFitted);
   EXPECT_TRUE(t.overflowed);
   EXPECT_EQ(t.error, "");
