@@ -576,44 +576,23 @@ void ReadGroupDefs(Cursor& in, Array1<FixedText<kGroupDefWidth>, kGroupDefCount>
   }
 }
 
-}  // namespace
-
-bool ReadVeskFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std::string& path,
-                 SisterPairStep sisterPairs) {
-  Model& m = t.model;
-  ModelHeader& h = m.Header;
-  CalcState& calc = t.calc;
-  calc.DistancesCalculated = false;
-
-  switch (h.Tag.bytes()[9]) {
+// The model's kind from the letter in the file's tag; false, after saying so, for any other letter.
+bool ReadModelKind(Session& t, Ui& ui) {
+  switch (t.model.Header.Tag.bytes()[9]) {
     case 'T':
       t.run.ModelKind = "Tactics";
-      break;
+      return true;
     case 'B':
       t.run.ModelKind = "Balance";
-      break;
+      return true;
     default:
       ui.MsgBox(kNoModeLetter);
       return false;
   }
-  const bool balance = t.run.ModelKind == "Balance";
+}
 
-  h.FacilityCount = vesk::UnbiasCount(h.FacilityCount, vesk::kFacilityCountBias);
-  h.SectorCount = vesk::UnbiasCount(h.SectorCount, vesk::kSectorCountBias);
-  CheckStoredCounts(h);
-  const int16_t storedSites = h.SiteCount;
-  const int16_t storedSisterPairs = h.SisterPairCount;
-  const bool before72 = OlderThan(h, 7, 2);
-  const bool before82 = OlderThan(h, 8, 2);
-  const bool before93 = OlderThan(h, 9, 3);
-  const bool hasWeights = h.FormatVersion >= 8;
-  if (h.LifestyleScheme < 0 || h.LifestyleScheme > 3 || before82) h.LifestyleScheme = 0;
-  if (h.ExtraColumnCount < 0 || h.ExtraColumnCount > 10) h.ExtraColumnCount = 0;
-
-  const int64_t distancesPos = static_cast<int64_t>(h.DistancesPos) - vesk::kDistancesPosOffset;
-  if (distancesPos < std::numeric_limits<int32_t>::min()) Overflow();
-
-  // Everything the counts ask for must be in the file before a single array is sized.
+// How many records of each section the header says the file holds.
+SectionCounts CountSections(const ModelHeader& h, int64_t distancesPos) {
   SectionCounts c;
   c.facilities = static_cast<uint64_t>(h.FacilityCount);
   c.sectors = static_cast<uint64_t>(h.SectorCount);
@@ -623,14 +602,19 @@ bool ReadVeskFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std:
   c.radiusOverrides = static_cast<uint64_t>(h.RadiusOverrideCount);
   c.curveOverrides = static_cast<uint64_t>(h.CurveOverrideCount);
   c.imageOverrides = static_cast<uint64_t>(h.ImageOverrideCount);
-  c.sisterPairs = static_cast<uint64_t>(storedSisterPairs);
+  c.sisterPairs = static_cast<uint64_t>(h.SisterPairCount);
   c.surveys = static_cast<uint64_t>(h.SurveyCount);
   c.facilityGroups = static_cast<uint64_t>(h.FacilityGroupCount);
   c.sectorGroups = static_cast<uint64_t>(h.SectorGroupCount);
-  c.sites = static_cast<uint64_t>(storedSites);
-  c.weights = hasWeights;
+  c.sites = static_cast<uint64_t>(h.SiteCount);
+  c.weights = h.FormatVersion >= 8;
   c.segments = Segments(h.LifestyleScheme);
-  c.extras = !before82;
+  c.extras = !OlderThan(h, 8, 2);
+  return c;
+}
+
+// Where each section starts, once everything the counts ask for is known to be in the file.
+Layout CheckedLayout(const ModelHeader& h, const SectionCounts& c, std::span<const uint8_t> bytes) {
   const Layout l = LayoutOf(c);
   if (l.end > bytes.size()) {
     throw RuntimeError(kErrPastEnd, ErrorDescription(kErrPastEnd) + ": the counts in its header need " +
@@ -638,27 +622,19 @@ bool ReadVeskFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std:
   }
   if (l.end > static_cast<uint64_t>(kMaxPosition)) Overflow();
   CheckStoredPositions(h, c, l);
+  return l;
+}
 
-  RepairHeaderBeforeRedim(t, path, ui);
-  SetLifestyleDims(m.Lifestyle, h.LifestyleScheme, h.LifestyleDim1, h.LifestyleDim2);
-  RedimModel(t);
-  if (before82) {
-    h.ExtraColumnCount = 0;
-    for (auto& name : m.ExtraSecColNames) name.set("");
-  }
-  LoadLifestyleNames(m.Lifestyle, t.sys.SysFolder);
-  RepairHeaderAfterRedim(t);
-  if (before72) {
-    h.RatingsScale = 5;
-    t.sys.SysHeader.RatingsScale = 5;
-  }
-
-  const size_t nSectors = c.sectors;
-  const size_t nFacilities = c.facilities;
-
-  // Sectors.
+// The sectors and their demographics, sorted by map key when the file has them out of order, with
+// the fields older files lack set and each sector's lifestyle segment looked up. Returns the file
+// position of the sector that went to each index, empty when they were in order.
+std::vector<size_t> ReadSectors(Session& t, Ui& ui, std::span<const uint8_t> bytes, const Layout& l, size_t nSectors,
+                                bool before72) {
+  Model& m = t.model;
+  const ModelHeader& h = m.Header;
+  const bool balance = t.run.ModelKind == "Balance";
   Cursor in(bytes, l.sectors);
-  bool sectorsUnsorted = false;
+  bool unsorted = false;
   int32_t previousKey = 0;
   for (size_t i = 1; i <= nSectors; ++i) {
     SectorRec& sec = m.Sectors[i];
@@ -666,14 +642,14 @@ bool ReadVeskFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std:
     in.Record(m.SectorDemos[i]);
     if (balance) sec.CurrentPop = sec.BasePop;
     if (sec.HiLite != 1) sec.HiLite = 0;
-    if (sec.MapKey < previousKey) sectorsUnsorted = true;
+    if (sec.MapKey < previousKey) unsorted = true;
     previousKey = sec.MapKey;
   }
-  std::vector<size_t> sectorOrder;
-  if (sectorsUnsorted && nSectors > 1) {
-    sectorOrder = SectorOrderByKey(m.Sectors, nSectors);
-    Permute(m.Sectors, sectorOrder);
-    Permute(m.SectorDemos, sectorOrder);
+  std::vector<size_t> order;
+  if (unsorted && nSectors > 1) {
+    order = SectorOrderByKey(m.Sectors, nSectors);
+    Permute(m.Sectors, order);
+    Permute(m.SectorDemos, order);
   }
   if (before72) {
     for (size_t i = 1; i <= nSectors; ++i) {
@@ -693,11 +669,20 @@ bool ReadVeskFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std:
       m.Lifestyle.SectorSegmentIndex[i] = m.Lifestyle.DefaultSegmentIndex;
     }
   }
+  return order;
+}
 
-  // Facilities.
-  in = Cursor(bytes, l.facilities);
-  bool facilitiesUnsorted = false;
-  previousKey = 0;
+// The facilities with their texts: blank chains take the name, the closed sign moves from the
+// areas to the closed flag, and the size, cross street and base draw follow from the record. A
+// warning when they are out of map-key order.
+void ReadFacilities(Session& t, Ui& ui, std::span<const uint8_t> bytes, const Layout& l, size_t nFacilities,
+                    bool before93) {
+  Model& m = t.model;
+  const ModelHeader& h = m.Header;
+  const bool balance = t.run.ModelKind == "Balance";
+  Cursor in(bytes, l.facilities);
+  bool unsorted = false;
+  int32_t previousKey = 0;
   for (size_t f = 1; f <= nFacilities; ++f) {
     FacilityText& text = m.FacilityTexts[f];
     FacilityRec& rec = m.Facilities[f];
@@ -706,7 +691,7 @@ bool ReadVeskFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std:
     // The name is cleaned first so that a blank chain takes the name as it will be shown.
     BlankFromFirstNul(rec.Name);
     if (IsBlankText(text.Chain)) text.Chain.bytes() = rec.Name.bytes();
-    if (rec.MapKey < previousKey) facilitiesUnsorted = true;
+    if (rec.MapKey < previousKey) unsorted = true;
     previousKey = rec.MapKey;
     // A closed facility carries the sign on both areas; either one negative is enough, since an
     // area of 0 cannot carry it.
@@ -719,20 +704,20 @@ bool ReadVeskFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std:
     if (!balance && rec.BaseDraw < 1) rec.BaseDraw = rec.DrawPct;
     if (before93) rec.Reserved264 = {};
   }
-  if (facilitiesUnsorted && nFacilities > 1) ui.MsgBox(kUnsortedFacilities);
+  if (unsorted && nFacilities > 1) ui.MsgBox(kUnsortedFacilities);
+}
 
-  // Distances: kept in the matrix, but they are measured again before they are next used.
-  h.DistancesPos = static_cast<int32_t>(distancesPos);
-  t.sys.SysSettings.DistancesStored = c.distances ? -1 : 0;
-  if (c.distances) ReadDistances(bytes.data() + l.distances, nFacilities, nSectors, calc.DistanceMatrix);
-
-  in = Cursor(bytes, l.barriers);
+// The barriers, the stored volumes and the three override lists.
+void ReadBarriersVolumesOverrides(Session& t, std::span<const uint8_t> bytes, const Layout& l, const SectionCounts& c) {
+  Model& m = t.model;
+  CalcState& calc = t.calc;
+  Cursor in(bytes, l.barriers);
   for (size_t i = 1; i <= c.barriers; ++i) in.Record(m.Barriers[i]);
 
   calc.MarketCalculated = c.volumes;
   if (c.volumes) {
     in = Cursor(bytes, l.volumes);
-    for (size_t f = 1; f <= nFacilities; ++f) calc.FacilityVolume[f] = in.F32();
+    for (size_t f = 1; f <= c.facilities; ++f) calc.FacilityVolume[f] = in.F32();
   }
 
   in = Cursor(bytes, l.radius);
@@ -741,29 +726,32 @@ bool ReadVeskFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std:
   for (size_t i = 1; i <= c.curveOverrides; ++i) in.Record(m.CurveOverrides[i]);
   in = Cursor(bytes, l.image);
   for (size_t i = 1; i <= c.imageOverrides; ++i) in.Record(m.ImageOverrides[i]);
+}
 
-  // Sister pairs: a key of 0 ends the list, and no more than the maximum are kept; their bars
-  // follow all the stored pairs.
-  {
-    const size_t stored = c.sisterPairs;
-    const size_t max = static_cast<size_t>(std::max<int16_t>(h.MaxSisterPairs, 0));
-    size_t listed = 0;
-    in = Cursor(bytes, l.sisters);
-    for (size_t i = 1; i <= stored; ++i) {
-      SisterPair pair;
-      in.Record(pair);
-      if (pair.PairKey == 0) break;
-      if (i <= max) m.SisterPairs[i] = pair;
-      listed = i;
-    }
-    const size_t kept = std::min(listed, max);
-    h.SisterPairCount = static_cast<int16_t>(kept);
-    in = Cursor(bytes, l.sisters + SisterPair::kSize * stored);
-    for (size_t i = 1; i <= kept; ++i) in.Record(m.SisterBarriers[i]);
+// Sister pairs: a key of 0 ends the list, and no more than the maximum are kept; their bars follow
+// all the stored pairs.
+void ReadSisterPairs(Model& m, std::span<const uint8_t> bytes, const Layout& l, size_t stored) {
+  ModelHeader& h = m.Header;
+  const size_t max = static_cast<size_t>(std::max<int16_t>(h.MaxSisterPairs, 0));
+  size_t listed = 0;
+  Cursor in(bytes, l.sisters);
+  for (size_t i = 1; i <= stored; ++i) {
+    SisterPair pair;
+    in.Record(pair);
+    if (pair.PairKey == 0) break;
+    if (i <= max) m.SisterPairs[i] = pair;
+    listed = i;
   }
-  sisterPairs(t, ui);
+  const size_t kept = std::min(listed, max);
+  h.SisterPairCount = static_cast<int16_t>(kept);
+  in = Cursor(bytes, l.sisters + SisterPair::kSize * stored);
+  for (size_t i = 1; i <= kept; ++i) in.Record(m.SisterBarriers[i]);
+}
 
-  in = Cursor(bytes, l.surveys);
+// The surveys, the group definitions, the site evaluations and the model's history.
+void ReadSurveysGroupsSitesHistory(Model& m, std::span<const uint8_t> bytes, const Layout& l, const SectionCounts& c) {
+  const ModelHeader& h = m.Header;
+  Cursor in(bytes, l.surveys);
   for (size_t i = 1; i <= c.surveys; ++i) in.Record(m.Surveys[i]);
 
   in = Cursor(bytes, l.facilityGroups);
@@ -775,28 +763,91 @@ bool ReadVeskFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std:
   for (size_t i = 1; i <= static_cast<size_t>(h.SiteCount); ++i) in.Record(m.SiteEvals[i]);
   in = Cursor(bytes, l.history);
   for (auto& line : m.ModelHistory) in.Text(line);
+}
 
-  if (hasWeights) {
-    in = Cursor(bytes, l.weights);
-    for (size_t f = 1; f <= nFacilities; ++f) {
+// Each facility's lifestyle weights; files without them give every facility the neutral weight
+// and the header the dimensions of the scheme in use.
+void ReadLifestyleWeights(Model& m, std::span<const uint8_t> bytes, const Layout& l, const SectionCounts& c) {
+  ModelHeader& h = m.Header;
+  if (c.weights) {
+    Cursor in(bytes, l.weights);
+    for (size_t f = 1; f <= c.facilities; ++f) {
       int16_t* w = m.LifestyleWeights.facility(f);
       for (size_t k = 0; k < c.segments; ++k) w[k] = in.I16();
     }
   } else {
     h.LifestyleDim1 = m.Lifestyle.LifestyleDims.first;
     h.LifestyleDim2 = m.Lifestyle.LifestyleDims.second;
-    for (size_t f = 1; f <= nFacilities; ++f) {
+    for (size_t f = 1; f <= c.facilities; ++f) {
       int16_t* w = m.LifestyleWeights.facility(f);
       std::fill(w, w + c.segments, int16_t{100});
     }
   }
+}
 
-  if (c.extras) {
-    in = Cursor(bytes, l.extras);
-    for (size_t i = 1; i <= nSectors; ++i) in.Record(m.ExtraSecCols[i]);
-    if (!sectorOrder.empty()) Permute(m.ExtraSecCols, sectorOrder);
-    for (auto& name : m.ExtraSecColNames) in.Text(name);
+// The extra sector columns, in the sectors' order, and their names.
+void ReadExtraSectorColumns(Model& m, std::span<const uint8_t> bytes, const Layout& l, size_t nSectors,
+                            const std::vector<size_t>& sectorOrder) {
+  Cursor in(bytes, l.extras);
+  for (size_t i = 1; i <= nSectors; ++i) in.Record(m.ExtraSecCols[i]);
+  if (!sectorOrder.empty()) Permute(m.ExtraSecCols, sectorOrder);
+  for (auto& name : m.ExtraSecColNames) in.Text(name);
+}
+
+}  // namespace
+
+bool ReadVeskFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std::string& path,
+                 SisterPairStep sisterPairs) {
+  Model& m = t.model;
+  ModelHeader& h = m.Header;
+  CalcState& calc = t.calc;
+  calc.DistancesCalculated = false;
+  if (!ReadModelKind(t, ui)) return false;
+
+  h.FacilityCount = vesk::UnbiasCount(h.FacilityCount, vesk::kFacilityCountBias);
+  h.SectorCount = vesk::UnbiasCount(h.SectorCount, vesk::kSectorCountBias);
+  CheckStoredCounts(h);
+  const bool before72 = OlderThan(h, 7, 2);
+  const bool before82 = OlderThan(h, 8, 2);
+  const bool before93 = OlderThan(h, 9, 3);
+  if (h.LifestyleScheme < 0 || h.LifestyleScheme > 3 || before82) h.LifestyleScheme = 0;
+  if (h.ExtraColumnCount < 0 || h.ExtraColumnCount > 10) h.ExtraColumnCount = 0;
+
+  const int64_t distancesPos = static_cast<int64_t>(h.DistancesPos) - vesk::kDistancesPosOffset;
+  if (distancesPos < std::numeric_limits<int32_t>::min()) Overflow();
+
+  // Everything the counts ask for must be in the file before a single array is sized.
+  const SectionCounts c = CountSections(h, distancesPos);
+  const Layout l = CheckedLayout(h, c, bytes);
+
+  RepairHeaderBeforeRedim(t, path, ui);
+  SetLifestyleDims(m.Lifestyle, h.LifestyleScheme, h.LifestyleDim1, h.LifestyleDim2);
+  RedimModel(t);
+  if (before82) {
+    h.ExtraColumnCount = 0;
+    for (auto& name : m.ExtraSecColNames) name.set("");
   }
+  LoadLifestyleNames(m.Lifestyle, t.sys.SysFolder);
+  RepairHeaderAfterRedim(t);
+  if (before72) {
+    h.RatingsScale = 5;
+    t.sys.SysHeader.RatingsScale = 5;
+  }
+
+  const std::vector<size_t> sectorOrder = ReadSectors(t, ui, bytes, l, c.sectors, before72);
+  ReadFacilities(t, ui, bytes, l, c.facilities, before93);
+
+  // Distances: kept in the matrix, but they are measured again before they are next used.
+  h.DistancesPos = static_cast<int32_t>(distancesPos);
+  t.sys.SysSettings.DistancesStored = c.distances ? -1 : 0;
+  if (c.distances) ReadDistances(bytes.data() + l.distances, c.facilities, c.sectors, calc.DistanceMatrix);
+
+  ReadBarriersVolumesOverrides(t, bytes, l, c);
+  ReadSisterPairs(m, bytes, l, c.sisterPairs);
+  sisterPairs(t, ui);
+  ReadSurveysGroupsSitesHistory(m, bytes, l, c);
+  ReadLifestyleWeights(m, bytes, l, c);
+  if (c.extras) ReadExtraSectorColumns(m, bytes, l, c.sectors, sectorOrder);
   return true;
 }
 
