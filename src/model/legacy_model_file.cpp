@@ -442,17 +442,11 @@ bool ReadNewerGroups(std::span<const uint8_t> bytes, int32_t position, int16_t c
   return true;
 }
 
-}  // namespace
-
-bool ReadPositionLayoutFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std::string& path,
-                            SisterPairStep sisterPairs) {
+// The header made fit to size the model by: the mode from the tag (Balance, after a message, when
+// it has none), the rules of the file's variant, the counts checked, the model sized to them.
+OlderVariant PrepareOlderHeader(Session& t, Ui& ui, const std::string& path, const VocabularyWords& words) {
   Model& m = t.model;
   ModelHeader& h = m.Header;
-  CalcState& calc = t.calc;
-  const VocabularyWords words = MakeVocabularyWords(t.sys.SysHeader.VocabularySet);
-  const SectionPositions at = PositionsOf(h);
-  calc.PullCalculated = false;
-
   h.MaxFIPages = 200;
   h.LifestyleScheme = 0;
   SetLifestyleDims(m.Lifestyle, h);
@@ -486,13 +480,15 @@ bool ReadPositionLayoutFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, 
   RepairHeaderBeforeRedim(t, path, ui);
   RedimModel(t);
   RepairHeaderAfterRedim(t);
+  return v;
+}
 
+// The stored volumes and distances, each when the file has them.
+void ReadVolumesAndDistances(Session& t, std::span<const uint8_t> bytes, const SectionPositions& at) {
+  const ModelHeader& h = t.model.Header;
+  CalcState& calc = t.calc;
   const size_t nFacilities = static_cast<size_t>(h.FacilityCount);
   const size_t nSectors = static_cast<size_t>(h.SectorCount);
-  // A size word that is wrong for the facility sections is reported and the read goes on, so the
-  // user sees every message of the file; it fails all the same.
-  bool failed = false;
-
   calc.MarketCalculated = at.volumes >= 1;
   if (calc.MarketCalculated) {
     SectionReader in(bytes, at.volumes);
@@ -509,6 +505,174 @@ bool ReadPositionLayoutFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, 
     SectionReader in(bytes, at.distances);
     ReadDistances(in, nFacilities, nSectors, calc.DistanceMatrix);
   }
+}
+
+// The barriers and the three override lists, each behind its size word; false after the message
+// for a wrong one.
+bool ReadBarriersAndOverrides(Model& m, Ui& ui, std::span<const uint8_t> bytes, const SectionPositions& at,
+                              const VocabularyWords& words) {
+  const ModelHeader& h = m.Header;
+  auto readRecords = [&](auto& array, int16_t count, int32_t position, int32_t expected, const std::string& opening) {
+    if (count < 1) return true;
+    SectionReader in(bytes, position);
+    if (!SizeWordIs(ui, in.SizeWord32(), expected, opening)) return false;
+    for (size_t i = 1; i <= static_cast<size_t>(count); ++i) in.Record(array[i]);
+    return true;
+  };
+  return readRecords(m.Barriers, h.BarrierCount, at.barriers, BarrierRec::kSize, "barrier structure size is ") &&
+         readRecords(m.CurveOverrides, h.CurveOverrideCount, at.curveOverrides, OverrideRec::kSize,
+                     words.CurveWord + " override structure size is ") &&
+         readRecords(m.ImageOverrides, h.ImageOverrideCount, at.imageOverrides, OverrideRec::kSize,
+                     words.ImageWordLower + " override structure size is ") &&
+         readRecords(m.RadiusOverrides, h.RadiusOverrideCount, at.radiusOverrides, OverrideRec::kSize,
+                     "radius override structure size is ");
+}
+
+// Sister pairs: a key of 0 ends the list, and the bars of the pairs kept start where that record
+// stood (after the last pair when none had key 0). False after the message for a wrong size word.
+bool ReadOlderSisterPairs(Model& m, Ui& ui, std::span<const uint8_t> bytes, const SectionPositions& at) {
+  ModelHeader& h = m.Header;
+  if (h.SisterPairCount < 1) return true;
+  SectionReader in(bytes, at.sisterPairs);
+  if (!SizeWordIs(ui, in.SizeWord32(), SisterPair::kSize, "sister pairs structure size is ")) return false;
+  const size_t stored = static_cast<size_t>(h.SisterPairCount);
+  size_t kept = stored;
+  for (size_t i = 1; i <= stored; ++i) {
+    const uint64_t start = in.offset();
+    SisterPair pair;
+    in.Record(pair);
+    if (pair.PairKey == 0) {
+      kept = i - 1;
+      in.Seek(start);
+      break;
+    }
+    m.SisterPairs[i] = pair;
+  }
+  h.SisterPairCount = static_cast<int16_t>(kept);
+  for (size_t i = 1; i <= kept; ++i) in.Record(m.SisterBarriers[i]);
+  return true;
+}
+
+// The surveys in their short or full form, as the size word says; false after the message for a
+// size word of neither.
+bool ReadOlderSurveys(Model& m, Ui& ui, std::span<const uint8_t> bytes, const SectionPositions& at) {
+  const ModelHeader& h = m.Header;
+  if (h.SurveyCount < 1) return true;
+  SectionReader in(bytes, at.surveys);
+  const int32_t size = in.SizeWord32();
+  if (size != static_cast<int32_t>(kShortSurveySize) &&
+      !SizeWordIs(ui, size, SurveyRec::kSize, "customer survey structure size is ")) {
+    return false;
+  }
+  ReadSurveys(in, m.Surveys, static_cast<size_t>(h.SurveyCount), size == static_cast<int32_t>(kShortSurveySize));
+  return true;
+}
+
+// The group definitions in the older or the newer form. False after the message for a wrong size
+// word that stops the read; a wrong one on the older form's facility block only marks it failed.
+bool ReadGroupDefinitions(Model& m, Ui& ui, std::span<const uint8_t> bytes, const SectionPositions& at,
+                          const OlderVariant& v, bool& failed) {
+  const ModelHeader& h = m.Header;
+  if (!v.olderGroupForm) {
+    return ReadNewerGroups(bytes, at.facilityGroups, h.FacilityGroupCount, m.FacilityGroupDefs,
+                           "facility group structure size is ", ui) &&
+           ReadNewerGroups(bytes, at.sectorGroups, h.SectorGroupCount, m.SectorGroupDefs,
+                           "Sector group structure size is ", ui);
+  }
+  OlderGroupBlock facility, sector, general;
+  if (!ReadOlderGroupBlock(bytes, at.facilityGroups, facility, "facility group structure size is ", ui)) {
+    failed = true;
+  }
+  if (!ReadOlderGroupBlock(bytes, at.sectorGroups, sector, "sector group structure size is ", ui) ||
+      !ReadOlderGroupBlock(bytes, at.generalGroups, general, "general group structure size is ", ui)) {
+    return false;
+  }
+  PlaceOlderGroups(m, facility, sector, general);
+  return true;
+}
+
+// The five texts are read past and not kept; with the history they are read from every file, and
+// what an older file lacks of them is blank.
+void ReadHistory(Model& m, std::span<const uint8_t> bytes, const SectionPositions& at) {
+  {
+    SectionReader in(bytes, at.oldTexts);
+    std::array<uint8_t, kOldTextCount * kOldTextWidth> unused{};
+    in.BytesOrBlanks(unused.data(), unused.size());
+  }
+  SectionReader in(bytes, at.history);
+  for (auto& line : m.ModelHistory) in.BytesOrBlanks(line.bytes().data(), kHistoryWidth);
+}
+
+enum class DemographicsRead { Read, FileEnds, Refused };
+
+// The sectors' demographics, the sectors then sorted by map key when the file had them out of
+// order. The oldest files end before this section.
+DemographicsRead ReadDemographics(Session& t, Ui& ui, std::span<const uint8_t> bytes, const SectionPositions& at,
+                                  bool sectorsUnsorted) {
+  Model& m = t.model;
+  const size_t nSectors = static_cast<size_t>(m.Header.SectorCount);
+  if (nSectors < 1 || at.sectorDemos < 1) return DemographicsRead::Read;
+  SectionReader in(bytes, at.sectorDemos);
+  if (!in.Has(4)) return DemographicsRead::FileEnds;
+  if (!SizeWordIs(ui, in.SizeWord32(), SectorDemo::kSize, "trade area structure size is ")) {
+    return DemographicsRead::Refused;
+  }
+  for (size_t i = 1; i <= nSectors; ++i) in.Record(m.SectorDemos[i]);
+  if (sectorsUnsorted && nSectors > 1) SortSectors(m, t.calc.DistanceMatrix, nSectors);
+  return DemographicsRead::Read;
+}
+
+// The facilities' texts, a blank chain taking the name; files without them, or with a size word
+// of another size, take the chains from the names.
+void ReadFacilityTexts(Model& m, std::span<const uint8_t> bytes, const SectionPositions& at, const OlderVariant& v) {
+  const size_t nFacilities = static_cast<size_t>(m.Header.FacilityCount);
+  if (!v.hasFacilityTexts) {
+    ChainsFromNames(m, nFacilities);
+    return;
+  }
+  if (nFacilities < 1) return;
+  SectionReader in(bytes, at.facilityTexts);
+  if (in.SizeWord32() != static_cast<int32_t>(FacilityText::kSize)) {
+    ChainsFromNames(m, nFacilities);
+    return;
+  }
+  for (size_t f = 1; f <= nFacilities; ++f) {
+    FacilityText& text = m.FacilityTexts[f];
+    in.Record(text);
+    if (IsBlankText(text.Chain)) text.Chain.bytes() = m.Facilities[f].Name.bytes();
+  }
+}
+
+// The site evaluations of the variants that have them; false after the message for a wrong size
+// word.
+bool ReadOlderSites(Model& m, Ui& ui, std::span<const uint8_t> bytes, const SectionPositions& at,
+                    const OlderVariant& v) {
+  const ModelHeader& h = m.Header;
+  if (!v.hasSites || h.SiteCount < 1) return true;
+  SectionReader in(bytes, at.sites);
+  if (!SizeWordIs(ui, in.SizeWord32(), SiteEval::kSize, "site structure size is ")) return false;
+  for (size_t i = 1; i <= static_cast<size_t>(h.SiteCount); ++i) in.Record(m.SiteEvals[i]);
+  return true;
+}
+
+}  // namespace
+
+bool ReadPositionLayoutFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std::string& path,
+                            SisterPairStep sisterPairs) {
+  Model& m = t.model;
+  ModelHeader& h = m.Header;
+  const VocabularyWords words = MakeVocabularyWords(t.sys.SysHeader.VocabularySet);
+  const SectionPositions at = PositionsOf(h);
+  t.calc.PullCalculated = false;
+  const OlderVariant v = PrepareOlderHeader(t, ui, path, words);
+  const bool balance = t.run.ModelKind == "Balance";
+
+  const size_t nFacilities = static_cast<size_t>(h.FacilityCount);
+  const size_t nSectors = static_cast<size_t>(h.SectorCount);
+  // A size word that is wrong for the facility sections is reported and the read goes on, so the
+  // user sees every message of the file; it fails all the same.
+  bool failed = false;
+  ReadVolumesAndDistances(t, bytes, at);
 
   if (nFacilities >= 1) {
     SectionReader in(bytes, at.facilities);
@@ -523,119 +687,25 @@ bool ReadPositionLayoutFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, 
     sectorsUnsorted = ReadSectors(t, in, nSectors, v, balance);
   }
 
-  auto readRecords = [&](auto& array, int16_t count, int32_t position, int32_t expected, const std::string& opening) {
-    if (count < 1) return true;
-    SectionReader in(bytes, position);
-    if (!SizeWordIs(ui, in.SizeWord32(), expected, opening)) return false;
-    for (size_t i = 1; i <= static_cast<size_t>(count); ++i) in.Record(array[i]);
-    return true;
-  };
-  if (!readRecords(m.Barriers, h.BarrierCount, at.barriers, BarrierRec::kSize, "barrier structure size is ") ||
-      !readRecords(m.CurveOverrides, h.CurveOverrideCount, at.curveOverrides, OverrideRec::kSize,
-                   words.CurveWord + " override structure size is ") ||
-      !readRecords(m.ImageOverrides, h.ImageOverrideCount, at.imageOverrides, OverrideRec::kSize,
-                   words.ImageWordLower + " override structure size is ") ||
-      !readRecords(m.RadiusOverrides, h.RadiusOverrideCount, at.radiusOverrides, OverrideRec::kSize,
-                   "radius override structure size is ")) {
-    return false;
-  }
-
-  // Sister pairs: a key of 0 ends the list, and the bars of the pairs kept start where that
-  // record stood (after the last pair when none had key 0).
-  if (h.SisterPairCount >= 1) {
-    SectionReader in(bytes, at.sisterPairs);
-    if (!SizeWordIs(ui, in.SizeWord32(), SisterPair::kSize, "sister pairs structure size is ")) return false;
-    const size_t stored = static_cast<size_t>(h.SisterPairCount);
-    size_t kept = stored;
-    for (size_t i = 1; i <= stored; ++i) {
-      const uint64_t start = in.offset();
-      SisterPair pair;
-      in.Record(pair);
-      if (pair.PairKey == 0) {
-        kept = i - 1;
-        in.Seek(start);
-        break;
-      }
-      m.SisterPairs[i] = pair;
-    }
-    h.SisterPairCount = static_cast<int16_t>(kept);
-    for (size_t i = 1; i <= kept; ++i) in.Record(m.SisterBarriers[i]);
-  }
+  if (!ReadBarriersAndOverrides(m, ui, bytes, at, words) || !ReadOlderSisterPairs(m, ui, bytes, at)) return false;
   sisterPairs(t, ui);
+  if (!ReadOlderSurveys(m, ui, bytes, at) || !ReadGroupDefinitions(m, ui, bytes, at, v, failed)) return false;
+  ReadHistory(m, bytes, at);
 
-  if (h.SurveyCount >= 1) {
-    SectionReader in(bytes, at.surveys);
-    const int32_t size = in.SizeWord32();
-    if (size != static_cast<int32_t>(kShortSurveySize) &&
-        !SizeWordIs(ui, size, SurveyRec::kSize, "customer survey structure size is ")) {
+  switch (ReadDemographics(t, ui, bytes, at, sectorsUnsorted)) {
+    case DemographicsRead::Refused:
       return false;
-    }
-    ReadSurveys(in, m.Surveys, static_cast<size_t>(h.SurveyCount), size == static_cast<int32_t>(kShortSurveySize));
-  }
-
-  if (v.olderGroupForm) {
-    OlderGroupBlock facility, sector, general;
-    if (!ReadOlderGroupBlock(bytes, at.facilityGroups, facility, "facility group structure size is ", ui)) {
-      failed = true;
-    }
-    if (!ReadOlderGroupBlock(bytes, at.sectorGroups, sector, "sector group structure size is ", ui) ||
-        !ReadOlderGroupBlock(bytes, at.generalGroups, general, "general group structure size is ", ui)) {
-      return false;
-    }
-    PlaceOlderGroups(m, facility, sector, general);
-  } else if (!ReadNewerGroups(bytes, at.facilityGroups, h.FacilityGroupCount, m.FacilityGroupDefs,
-                              "facility group structure size is ", ui) ||
-             !ReadNewerGroups(bytes, at.sectorGroups, h.SectorGroupCount, m.SectorGroupDefs,
-                              "Sector group structure size is ", ui)) {
-    return false;
-  }
-
-  // The five texts are read past and not kept; with the history they are read from every file,
-  // and what an older file lacks of them is blank.
-  {
-    SectionReader in(bytes, at.oldTexts);
-    std::array<uint8_t, kOldTextCount * kOldTextWidth> unused{};
-    in.BytesOrBlanks(unused.data(), unused.size());
-  }
-  {
-    SectionReader in(bytes, at.history);
-    for (auto& line : m.ModelHistory) in.BytesOrBlanks(line.bytes().data(), kHistoryWidth);
-  }
-
-  if (nSectors >= 1 && at.sectorDemos >= 1) {
-    SectionReader in(bytes, at.sectorDemos);
-    if (!in.Has(4)) {
-      // The file ends before the demographics: the oldest files stop here.
+    case DemographicsRead::FileEnds:
+      // The oldest files stop before the demographics.
       ChainsFromNames(m, nFacilities);
       h.SiteCount = 0;
       ui.Yield();
       return !failed;
-    }
-    if (!SizeWordIs(ui, in.SizeWord32(), SectorDemo::kSize, "trade area structure size is ")) return false;
-    for (size_t i = 1; i <= nSectors; ++i) in.Record(m.SectorDemos[i]);
-    if (sectorsUnsorted && nSectors > 1) SortSectors(m, calc.DistanceMatrix, nSectors);
+    case DemographicsRead::Read:
+      break;
   }
-
-  if (!v.hasFacilityTexts) {
-    ChainsFromNames(m, nFacilities);
-  } else if (nFacilities >= 1) {
-    SectionReader in(bytes, at.facilityTexts);
-    if (in.SizeWord32() == static_cast<int32_t>(FacilityText::kSize)) {
-      for (size_t f = 1; f <= nFacilities; ++f) {
-        FacilityText& text = m.FacilityTexts[f];
-        in.Record(text);
-        if (IsBlankText(text.Chain)) text.Chain.bytes() = m.Facilities[f].Name.bytes();
-      }
-    } else {
-      ChainsFromNames(m, nFacilities);
-    }
-  }
-
-  if (v.hasSites && h.SiteCount >= 1) {
-    SectionReader in(bytes, at.sites);
-    if (!SizeWordIs(ui, in.SizeWord32(), SiteEval::kSize, "site structure size is ")) return false;
-    for (size_t i = 1; i <= static_cast<size_t>(h.SiteCount); ++i) in.Record(m.SiteEvals[i]);
-  }
+  ReadFacilityTexts(m, bytes, at, v);
+  if (!ReadOlderSites(m, ui, bytes, at, v)) return false;
 
   ui.Yield();
   return !failed;
