@@ -190,6 +190,7 @@ class RouteMeter {
   struct Data;
   struct Walker;
   struct TakeRest;
+  struct Tile;  // the steps of MeasureTile (route_tile.cpp)
   // The routes of facility k from the sectors of a tile that go on from a first crossing of a
   // barrier without crosspoints, measured together while they can (route_lanes.cpp).
   void GoOn(size_t k, double facX, double facY, const double* secX, const double* secY, size_t sectors,
