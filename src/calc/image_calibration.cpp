@@ -166,6 +166,157 @@ Notice Fail(CalcState& c, Progress& progress, const RunFlags& run, int number) {
   return Notice(ErrorMessage(" calc " + run.Vocabulary.ImageWordLower + " error", e), NoticeAction::None, "Error");
 }
 
+// Ends the refit as failed, with the error's notice.
+RefitResult& Failed(RefitResult& out, CalcState& c, Progress& progress, const RunFlags& run, int number) {
+  out.end = RefitEnd::Failed;
+  out.notices.push_back(Fail(c, progress, run, number));
+  return out;
+}
+
+// Any image outside the model's limits starts every facility again at 100.
+void ResetImagesOutOfLimits(Model& m, size_t facilities) {
+  const ModelHeader& h = m.Header;
+  for (size_t f = 1; f <= facilities; ++f) {
+    const float image = m.Facilities[f].Image;
+    if (image < h.LowImage || image > h.HighImage) {
+      for (size_t g = 1; g <= facilities; ++g) m.Facilities[g].Image = 100.0f;
+      return;
+    }
+  }
+}
+
+// False, with the notice, when a sector of almost no pull sells nothing above the floor at any
+// facility: its demand could never be fitted.
+bool EverySectorSells(const Model& m, const CalcState& c, const RunFlags& run, const RefitSettings& settings,
+                      size_t facilities, size_t sectors, RefitResult& out) {
+  for (size_t s = 1; s <= sectors; ++s) {
+    if (!(c.TotalPull[s] < 5.0f)) continue;
+    bool sold = false;
+    for (size_t f = 1; f <= facilities && !sold; ++f) sold = c.SalesMatrix(f, s) > settings.salesFloor;
+    if (!sold) {
+      out.end = RefitEnd::DemandStop;
+      out.notices.emplace_back(NoDemandMessage(m.Sectors[s].MapKey, run.Vocabulary) + settings.demandMessageTail);
+      return false;
+    }
+  }
+  return true;
+}
+
+// What the passes of one refit work with: per facility (from 1) the volume it should reach, the
+// ratio of the last pass and 1 when open; per facility (from 0) the ratio less one and, with one
+// worker, the volume summed while the pulls are scaled; the override pairs.
+struct RefitTables {
+  std::vector<float> target, ratio, open;
+  std::vector<float> less, sums;
+  OverridePairs pairs;
+  bool oneWorker = false;
+};
+
+RefitTables MakeRefitTables(const Model& m, const RefitSettings& settings, size_t facilities, size_t sectors,
+                            const WorkerPool& pool) {
+  RefitTables t;
+  t.target.resize(facilities + 1);
+  t.ratio.resize(facilities + 1);
+  t.open.resize(facilities + 1);
+  for (size_t f = 1; f <= facilities; ++f) {
+    const FacilityRec& r = m.Facilities[f];
+    t.target[f] = settings.drawFirst ? r.DrawPct / 100.0f * r.ObservedVolume : r.DrawPct * r.ObservedVolume / 100.0f;
+    t.open[f] = m.ClosedFlag[f] ? 0.0f : 1.0f;
+  }
+  t.pairs = MatchOverrides(m, facilities, sectors);
+  t.less.resize(facilities);
+  t.oneWorker = pool.Workers() <= 1;
+  t.sums.resize(t.oneWorker ? facilities : 0);
+  return t;
+}
+
+// Each image times its facility's ratio of target to volume (0 without a volume); returns the
+// images' sum.
+float ScaleImages(Model& m, const CalcState& c, RefitTables& t, size_t facilities) {
+  float sum = 0.0f;
+  for (size_t f = 1; f <= facilities; ++f) {
+    const float volume = c.FacilityVolume[f];
+    t.ratio[f] = volume > 1e-6f ? t.target[f] / volume : 0.0f;
+    m.Facilities[f].Image = t.ratio[f] * m.Facilities[f].Image;
+    sum += m.Facilities[f].Image;
+  }
+  for (size_t f = 1; f <= facilities; ++f) t.less[f - 1] = t.ratio[f] - 1.0f;
+  return sum;
+}
+
+// The pulls scaled in step with the images, the overridden pairs that follow the mean image by
+// the images' growth. One worker walks the sectors in order and sums the volumes as it goes.
+void ScalePulls(CalcState& c, WorkerPool& pool, RefitTables& t, size_t facilities, size_t sectors, float growth) {
+  const OverridePairs& pairs = t.pairs;
+  const float* const open = t.open.data() + 1;
+  // The overridden pairs that follow the mean image, after their sector's scaling walk.
+  auto followMean = [&](size_t s, float* pull) {
+    if (pairs.followMean[s - 1].empty()) return;
+    float total = c.TotalPull.unchecked(s);
+    for (int32_t f : pairs.followMean[s - 1]) {
+      if (t.open[static_cast<size_t>(f)] != 0.0f) total = total + (growth - 1.0f) * pull[f - 1];
+      pull[f - 1] = growth * pull[f - 1];
+    }
+    c.TotalPull.unchecked(s) = total;
+  };
+  if (t.oneWorker) {
+    // One worker walks the sectors in order, so each facility's volume can take its sectors'
+    // sales while their columns are still in cache, in the order the volume sums add them.
+    std::fill(t.sums.begin(), t.sums.end(), 0.0f);
+    ScaleColumns(c, pool.Path(), pairs, open, t.ratio.data() + 1, t.less.data(), facilities, 1, sectors + 1,
+                 [&](size_t s, float* pull) {
+                   followMean(s, pull);
+                   OnPath<AddVolumesOf>(pool.Path(), static_cast<const float*>(pull), c.TotalPull.unchecked(s),
+                                        c.SectorDemand.unchecked(s), facilities, t.sums.data());
+                 });
+  } else {
+    SectorChunks(pool, sectors, [&](size_t from, size_t to) {
+      ScaleColumns(c, pool.Path(), pairs, open, t.ratio.data() + 1, t.less.data(), facilities, from, to, followMean);
+    });
+  }
+}
+
+// Counts facility f when its image has left the limits.
+void CountOutOfLimits(const Model& m, size_t f, RefitResult& out) {
+  const float image = m.Facilities[f].Image;
+  if (image < out.lower || image > out.upper) {
+    ++out.outCount;
+    out.lastOut = static_cast<int16_t>(f);
+  }
+}
+
+// The facilities' volumes from the scaled pulls, the images out of limits counted, and the sum of
+// the volumes' distances from their targets.
+float MeasureFit(const Model& m, CalcState& c, WorkerPool& pool, const RefitTables& t, size_t facilities,
+                 size_t sectors, RefitResult& out) {
+  if (t.oneWorker) {
+    std::copy(t.sums.begin(), t.sums.end(), c.FacilityVolume.raw());
+  } else {
+    SumVolumes(c, facilities, sectors, pool);
+  }
+  float diff = 0.0f;
+  for (size_t f = 1; f <= facilities; ++f) {
+    CountOutOfLimits(m, f, out);
+    diff += std::fabs(c.FacilityVolume[f] - t.target[f]);
+  }
+  return diff;
+}
+
+// The images scaled to average 100, the pulls and their totals with them.
+void NormaliseImages(Model& m, CalcState& c, WorkerPool& pool, size_t facilities, size_t sectors, float sum,
+                     RefitResult& out) {
+  out.factor = 1.0f;
+  if (sum > 1.0f) out.factor = static_cast<float>(facilities) / sum * 100.0f;
+  const float factor = out.factor;
+  for (size_t f = 1; f <= facilities; ++f) m.Facilities[f].Image = m.Facilities[f].Image * factor;
+  const size_t stride = c.PullMatrix.rows();
+  BySectors(pool, sectors, [&](size_t s) {
+    float* pull = c.PullMatrix.raw() + (s - 1) * stride;
+    for (size_t k = 0; k < facilities; ++k) pull[k] = pull[k] * factor;
+    c.TotalPull.unchecked(s) = c.TotalPull.unchecked(s) * factor;
+  });
+}
+
 }  // namespace
 
 RefitResult RefitImages(Model& m, CalcState& c, const RunFlags& run, Progress& progress, WorkerPool& pool,
@@ -175,40 +326,13 @@ RefitResult RefitImages(Model& m, CalcState& c, const RunFlags& run, Progress& p
   const size_t facilities = static_cast<size_t>(std::max<int16_t>(0, h.FacilityCount));
   const size_t sectors = static_cast<size_t>(std::max<int16_t>(0, h.SectorCount));
 
-  for (size_t f = 1; f <= facilities; ++f) {
-    const float image = m.Facilities[f].Image;
-    if (image < h.LowImage || image > h.HighImage) {
-      for (size_t g = 1; g <= facilities; ++g) m.Facilities[g].Image = 100.0f;
-      break;
-    }
-  }
+  ResetImagesOutOfLimits(m, facilities);
   c.PullCalculated = false;
   MarketRun market = CalcMarket(m, c, run, progress, pool);
   out.notices = std::move(market.notices);
+  if (!EverySectorSells(m, c, run, settings, facilities, sectors, out)) return out;
 
-  for (size_t s = 1; s <= sectors; ++s) {
-    if (!(c.TotalPull[s] < 5.0f)) continue;
-    bool sold = false;
-    for (size_t f = 1; f <= facilities && !sold; ++f) sold = c.SalesMatrix(f, s) > settings.salesFloor;
-    if (!sold) {
-      out.end = RefitEnd::DemandStop;
-      out.notices.emplace_back(NoDemandMessage(m.Sectors[s].MapKey, run.Vocabulary) + settings.demandMessageTail);
-      return out;
-    }
-  }
-
-  std::vector<float> target(facilities + 1), ratio(facilities + 1);
-  std::vector<float> open(facilities + 1);
-  for (size_t f = 1; f <= facilities; ++f) {
-    const FacilityRec& r = m.Facilities[f];
-    target[f] = settings.drawFirst ? r.DrawPct / 100.0f * r.ObservedVolume : r.DrawPct * r.ObservedVolume / 100.0f;
-    open[f] = m.ClosedFlag[f] ? 0.0f : 1.0f;
-  }
-  const OverridePairs pairs = MatchOverrides(m, facilities, sectors);
-  std::vector<float> less(facilities);
-  const bool oneWorker = pool.Workers() <= 1;
-  std::vector<float> sums(oneWorker ? facilities : 0);
-
+  RefitTables t = MakeRefitTables(m, settings, facilities, sectors, pool);
   const std::string label = "Calculating " + run.Vocabulary.ImageWord;
   const std::string ofPasses = " : " + std::to_string(settings.maxPasses);
   out.lower = h.LowImage;
@@ -219,87 +343,28 @@ RefitResult RefitImages(Model& m, CalcState& c, const RunFlags& run, Progress& p
   float sum = 0.0f;
   progress.SetStatus(label);
   progress.Yield();
-  const size_t stride = c.PullMatrix.rows();
 
   for (;;) {
     progress.SetStatus(label + "\n" + std::to_string(out.pass) + ofPasses);
     progress.Yield();
-    sum = 0.0f;
-    for (size_t f = 1; f <= facilities; ++f) {
-      const float volume = c.FacilityVolume[f];
-      ratio[f] = volume > 1e-6f ? target[f] / volume : 0.0f;
-      m.Facilities[f].Image = ratio[f] * m.Facilities[f].Image;
-      sum += m.Facilities[f].Image;
-    }
-    if (!std::isfinite(sum)) {
-      out.end = RefitEnd::Failed;
-      out.notices.push_back(Fail(c, progress, run, kErrOverflow));
-      return out;
-    }
+    sum = ScaleImages(m, c, t, facilities);
+    if (!std::isfinite(sum)) return Failed(out, c, progress, run, kErrOverflow);
     const float growth = sum / prevSum;
-    for (size_t f = 1; f <= facilities; ++f) less[f - 1] = ratio[f] - 1.0f;
-    // The overridden pairs that follow the mean image, after their sector's scaling walk.
-    auto followMean = [&](size_t s, float* pull) {
-      if (pairs.followMean[s - 1].empty()) return;
-      float total = c.TotalPull.unchecked(s);
-      for (int32_t f : pairs.followMean[s - 1]) {
-        if (open[static_cast<size_t>(f)] != 0.0f) total = total + (growth - 1.0f) * pull[f - 1];
-        pull[f - 1] = growth * pull[f - 1];
-      }
-      c.TotalPull.unchecked(s) = total;
-    };
-    if (oneWorker) {
-      // One worker walks the sectors in order, so each facility's volume can take its sectors'
-      // sales while their columns are still in cache, in the order the volume sums add them.
-      std::fill(sums.begin(), sums.end(), 0.0f);
-      ScaleColumns(c, pool.Path(), pairs, open.data() + 1, ratio.data() + 1, less.data(), facilities, 1, sectors + 1,
-                   [&](size_t s, float* pull) {
-                     followMean(s, pull);
-                     OnPath<AddVolumesOf>(pool.Path(), static_cast<const float*>(pull), c.TotalPull.unchecked(s),
-                                          c.SectorDemand.unchecked(s), facilities, sums.data());
-                   });
-    } else {
-      SectorChunks(pool, sectors, [&](size_t from, size_t to) {
-        ScaleColumns(c, pool.Path(), pairs, open.data() + 1, ratio.data() + 1, less.data(), facilities, from, to,
-                     followMean);
-      });
-    }
+    ScalePulls(c, pool, t, facilities, sectors, growth);
     out.upper = out.upper * growth;
     out.lower = out.lower * growth;
     prevSum = sum;
 
     bool zeroPull = false;
     for (size_t s = 1; s <= sectors && !zeroPull; ++s) zeroPull = c.TotalPull.unchecked(s) == 0.0f;
-    auto countOut = [&](size_t f) {
-      const float image = m.Facilities[f].Image;
-      if (image < out.lower || image > out.upper) {
-        ++out.outCount;
-        out.lastOut = static_cast<int16_t>(f);
-      }
-    };
     if (zeroPull) {
       // The first volume sum divides by the empty total; only facility 1 was looked at by then.
-      if (facilities >= 1) countOut(1);
+      if (facilities >= 1) CountOutOfLimits(m, 1, out);
       out.diff = 0.0f;
-      out.end = RefitEnd::Failed;
-      out.notices.push_back(Fail(c, progress, run, kErrDivisionByZero));
-      return out;
+      return Failed(out, c, progress, run, kErrDivisionByZero);
     }
-    if (oneWorker) {
-      std::copy(sums.begin(), sums.end(), c.FacilityVolume.raw());
-    } else {
-      SumVolumes(c, facilities, sectors, pool);
-    }
-    out.diff = 0.0f;
-    for (size_t f = 1; f <= facilities; ++f) {
-      countOut(f);
-      out.diff += std::fabs(c.FacilityVolume[f] - target[f]);
-    }
-    if (!std::isfinite(out.diff)) {
-      out.end = RefitEnd::Failed;
-      out.notices.push_back(Fail(c, progress, run, kErrOverflow));
-      return out;
-    }
+    out.diff = MeasureFit(m, c, pool, t, facilities, sectors, out);
+    if (!std::isfinite(out.diff)) return Failed(out, c, progress, run, kErrOverflow);
     if (out.diff > prevDiff || out.diff < out.tolerance) {
       out.stop = out.diff > prevDiff ? RefitStop::Worsened : RefitStop::Fitted;
       break;
@@ -317,16 +382,7 @@ RefitResult RefitImages(Model& m, CalcState& c, const RunFlags& run, Progress& p
   }
   progress.SetStatus("");
   progress.Yield();
-
-  out.factor = 1.0f;
-  if (sum > 1.0f) out.factor = static_cast<float>(facilities) / sum * 100.0f;
-  const float factor = out.factor;
-  for (size_t f = 1; f <= facilities; ++f) m.Facilities[f].Image = m.Facilities[f].Image * factor;
-  BySectors(pool, sectors, [&](size_t s) {
-    float* pull = c.PullMatrix.raw() + (s - 1) * stride;
-    for (size_t k = 0; k < facilities; ++k) pull[k] = pull[k] * factor;
-    c.TotalPull.unchecked(s) = c.TotalPull.unchecked(s) * factor;
-  });
+  NormaliseImages(m, c, pool, facilities, sectors, sum, out);
   return out;
 }
 
