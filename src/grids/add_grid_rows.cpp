@@ -12,6 +12,7 @@
 #include "grids/forecast_grid.h"
 #include "grids/sector_grid.h"
 #include "model/model.h"
+#include "model/row_arrays.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -255,32 +256,8 @@ void RedimFacil(Session& s, bool& rdErr, Ui& ui) {
   }
 
   // Everything is allocated before anything is replaced, so a failed allocation changes nothing.
-  const auto n = static_cast<size_t>(max);
-  const SegmentPair dims = m.Lifestyle.LifestyleDims;
-  Vec1<FacilityRec> facilities(n);
-  Vec1<FacilityText> texts(n);
-  Vec1<int16_t> order(n);
-  Vec1<float> size(n);
-  Vec1<FixedText<kCrossStreetWidth>> cross(n);
-  Vec1<bool> sister(n);
-  Vec1<float> volume(n);
-  Vec1<bool> closed(n);
-  Vec1<float> scratch(n);
-  Vec1<int16_t> list(n);
-  LifestyleWeightArray weights(static_cast<size_t>(std::max<int16_t>(dims.first, 0)),
-                               static_cast<size_t>(std::max<int16_t>(dims.second, 0)), n);
-
-  m.Facilities = std::move(facilities);
-  m.FacilityTexts = std::move(texts);
-  m.FacilityOrder = std::move(order);
-  m.FacilitySize = std::move(size);
-  m.CrossStreet = std::move(cross);
-  m.SisterMember = std::move(sister);
-  s.calc.FacilityVolume = std::move(volume);
-  m.ClosedFlag = std::move(closed);
-  m.FacilityScratch = std::move(scratch);
-  s.selection.FacilityList = std::move(list);
-  m.LifestyleWeights = std::move(weights);
+  HeldFacilityArrays fresh = NewFacilityArrays(static_cast<size_t>(max), m.Lifestyle.LifestyleDims);
+  TakeFacilityArrays(s, fresh);
   h.MaxFacilities = max;
   h.FacilityCount = count;
 }
@@ -300,28 +277,8 @@ void RedimSector(Session& s, bool& rdErr, Ui& ui) {
     return;
   }
 
-  const auto n = static_cast<size_t>(max);
-  Vec1<SectorRec> sectors(n);
-  Vec1<ExtraSecCols> extra(n);
-  Vec1<int16_t> order(n);
-  Vec1<float> scratch(n);
-  Vec1<float> demand(n);
-  Vec1<float> totalPull(n);
-  Vec1<SectorDemo> demos(n);
-  Vec1<int16_t> list(n);
-  Vec1<int16_t> show(n);
-  Vec1<SegmentPair> segments(n);
-
-  m.Sectors = std::move(sectors);
-  m.ExtraSecCols = std::move(extra);
-  m.SectorOrder = std::move(order);
-  m.SectorScratch = std::move(scratch);
-  s.calc.SectorDemand = std::move(demand);
-  s.calc.TotalPull = std::move(totalPull);
-  m.SectorDemos = std::move(demos);
-  s.selection.SectorList = std::move(list);
-  m.SectorShowFlags = std::move(show);
-  m.Lifestyle.SectorSegmentIndex = std::move(segments);
+  HeldSectorArrays fresh = NewSectorArrays(static_cast<size_t>(max));
+  TakeSectorArrays(s, fresh);
   h.MaxSectors = max;
   h.SectorCount = count;
 }

@@ -662,14 +662,10 @@ void RedimFacilDB(ImportContext& c, int16_t inc) {
   const int max = s.model.Header.MaxFacilities + inc;
   if (max > std::numeric_limits<int16_t>::max()) throw RuntimeError(kErrOverflow);
   ResizeFacilityArrays(s, static_cast<int16_t>(max));
+  // What was worked out for the old facility list goes with it.
   CalcState& calc = s.calc;
-  const size_t sectors = calc.DistanceMatrix.cols();
-  const auto n = static_cast<size_t>(max);
-  s.model.FacilityScratch = Vec1<float>(n);
-  calc.DistanceMatrix = Matrix1<float>(n, sectors);
-  calc.PullMatrix = Matrix1<float>(n, sectors);
-  calc.SalesMatrix = Matrix1<float>(n, sectors);
-  calc.ShareMatrix = Matrix1<float>(n, sectors);
+  s.model.FacilityScratch.fill(0);
+  for (Matrix1<float>* x : {&calc.DistanceMatrix, &calc.PullMatrix, &calc.SalesMatrix, &calc.ShareMatrix}) x->fill(0);
   calc.DistancesCalculated = calc.MarketCalculated = false;
   c.port.SetText(kMainWindow, "txtMaxFac", std::to_string(max));
 }

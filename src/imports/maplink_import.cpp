@@ -24,6 +24,7 @@
 #include "imports/import_menus.h"
 #include "imports/maplink_read.h"
 #include "model/repair_header.h"
+#include "model/row_arrays.h"
 #include "session/main_window_port.h"
 #include "session/session.h"
 
@@ -71,17 +72,7 @@ void TakeFacilities(ImportContext& c, Session& st, int count) {
   Session& s = c.s;
   Model& m = s.model;
   Model& from = st.model;
-  m.Facilities = std::move(from.Facilities);
-  m.FacilityTexts = std::move(from.FacilityTexts);
-  m.FacilityOrder = std::move(from.FacilityOrder);
-  m.FacilitySize = std::move(from.FacilitySize);
-  m.CrossStreet = std::move(from.CrossStreet);
-  m.SisterMember = std::move(from.SisterMember);
-  m.ClosedFlag = std::move(from.ClosedFlag);
-  m.FacilityScratch = std::move(from.FacilityScratch);
-  m.LifestyleWeights = std::move(from.LifestyleWeights);
-  s.calc.FacilityVolume = std::move(st.calc.FacilityVolume);
-  s.selection.FacilityList = std::move(st.selection.FacilityList);
+  TakeFacilityArrays(s, st);
   ShowMaximum(c, "txtMaxFac", m.Header.MaxFacilities, from.Header.MaxFacilities);
   m.Header.MaxFacilities = from.Header.MaxFacilities;
   m.Header.FacilityCount = static_cast<int16_t>(count);
@@ -93,16 +84,7 @@ void TakeSectors(ImportContext& c, Session& st, int count) {
   Session& s = c.s;
   Model& m = s.model;
   Model& from = st.model;
-  m.Sectors = std::move(from.Sectors);
-  m.ExtraSecCols = std::move(from.ExtraSecCols);
-  m.SectorOrder = std::move(from.SectorOrder);
-  m.SectorScratch = std::move(from.SectorScratch);
-  m.SectorDemos = std::move(from.SectorDemos);
-  m.SectorShowFlags = std::move(from.SectorShowFlags);
-  m.Lifestyle.SectorSegmentIndex = std::move(from.Lifestyle.SectorSegmentIndex);
-  s.calc.SectorDemand = std::move(st.calc.SectorDemand);
-  s.calc.TotalPull = std::move(st.calc.TotalPull);
-  s.selection.SectorList = std::move(st.selection.SectorList);
+  TakeSectorArrays(s, st);
   ShowMaximum(c, "txtMaxSec", m.Header.MaxSectors, from.Header.MaxSectors);
   m.Header.MaxSectors = from.Header.MaxSectors;
   m.Header.SectorCount = static_cast<int16_t>(count);

@@ -8,6 +8,7 @@
 
 #include "base/large_pages.h"
 #include "base/runtime_error.h"
+#include "model/row_arrays.h"
 
 namespace tavri {
 
@@ -28,17 +29,6 @@ struct Extents {
   uint64_t sites = 0;
 };
 
-// Every array sized per facility or per sector, wherever it lives, so that the memory estimate
-// and the allocations below cannot drift apart unnoticed.
-constexpr uint64_t kBytesPerFacility =
-    sizeof(FacilityRec) + sizeof(FacilityText) + sizeof(int16_t) /* FacilityOrder */ +
-    sizeof(float) /* FacilitySize */ + sizeof(FixedText<kCrossStreetWidth>) + sizeof(bool) /* SisterMember */ +
-    sizeof(bool) /* ClosedFlag */ + sizeof(float) /* FacilityScratch */ + sizeof(float) /* FacilityVolume */ +
-    sizeof(int16_t) /* selection */;
-constexpr uint64_t kBytesPerSector =
-    sizeof(SectorRec) + sizeof(SectorDemo) + sizeof(ExtraSecCols) + sizeof(int16_t) /* SectorOrder */ +
-    sizeof(float) /* SectorScratch */ + sizeof(int16_t) /* SectorShowFlags */ + sizeof(float) /* SectorDemand */ +
-    sizeof(float) /* TotalPull */ + sizeof(int16_t) /* selection */ + sizeof(SegmentPair);
 constexpr uint64_t kMatrices = 4;
 
 // Each factor is at most 32,767, so no product here comes near overflowing.
@@ -123,34 +113,6 @@ void CheckMemory(const Session& s, const Extents& e) {
   if (Bytes(e) > MemoryLimit(s.env)) throw RuntimeError(kErrOutOfMemory);
 }
 
-// Fresh arrays, built in the order of RedimModel's steps before any is swapped in.
-struct FreshFacilityArrays {
-  Vec1<FacilityRec> Facilities;
-  Vec1<int16_t> FacilityOrder;
-  Vec1<FacilityText> FacilityTexts;
-  Vec1<float> FacilitySize;
-  Vec1<FixedText<kCrossStreetWidth>> CrossStreet;
-  Vec1<bool> SisterMember;
-  Vec1<float> FacilityVolume;
-  Vec1<bool> ClosedFlag;
-  Vec1<float> FacilityScratch;
-  Vec1<int16_t> FacilityList;
-  LifestyleWeightArray LifestyleWeights;
-};
-
-struct FreshSectorArrays {
-  Vec1<SectorRec> Sectors;
-  Vec1<ExtraSecCols> ExtraSecColumns;
-  Vec1<int16_t> SectorOrder;
-  Vec1<float> SectorScratch;
-  Vec1<float> SectorDemand;
-  Vec1<float> TotalPull;
-  Vec1<SectorDemo> SectorDemos;
-  Vec1<int16_t> SectorList;
-  Vec1<int16_t> SectorShowFlags;
-  Vec1<SegmentPair> SectorSegmentIndex;
-};
-
 struct FreshMatrices {
   Matrix1<float> DistanceMatrix;
   Matrix1<float> PullMatrix;
@@ -158,49 +120,11 @@ struct FreshMatrices {
   Matrix1<float> ShareMatrix;
 };
 
-void Commit(Session& s, FreshFacilityArrays& f) noexcept {
-  Model& m = s.model;
-  m.Facilities = std::move(f.Facilities);
-  m.FacilityOrder = std::move(f.FacilityOrder);
-  m.FacilityTexts = std::move(f.FacilityTexts);
-  m.FacilitySize = std::move(f.FacilitySize);
-  m.CrossStreet = std::move(f.CrossStreet);
-  m.SisterMember = std::move(f.SisterMember);
-  s.calc.FacilityVolume = std::move(f.FacilityVolume);
-  m.ClosedFlag = std::move(f.ClosedFlag);
-  m.FacilityScratch = std::move(f.FacilityScratch);
-  s.selection.FacilityList = std::move(f.FacilityList);
-  m.LifestyleWeights = std::move(f.LifestyleWeights);
-}
-
-void Commit(Session& s, FreshSectorArrays& f) noexcept {
-  Model& m = s.model;
-  m.Sectors = std::move(f.Sectors);
-  m.ExtraSecCols = std::move(f.ExtraSecColumns);
-  m.SectorOrder = std::move(f.SectorOrder);
-  m.SectorScratch = std::move(f.SectorScratch);
-  s.calc.SectorDemand = std::move(f.SectorDemand);
-  s.calc.TotalPull = std::move(f.TotalPull);
-  m.SectorDemos = std::move(f.SectorDemos);
-  s.selection.SectorList = std::move(f.SectorList);
-  m.SectorShowFlags = std::move(f.SectorShowFlags);
-  m.Lifestyle.SectorSegmentIndex = std::move(f.SectorSegmentIndex);
-}
-
 void Commit(CalcState& c, FreshMatrices& f) noexcept {
   c.DistanceMatrix = std::move(f.DistanceMatrix);
   c.PullMatrix = std::move(f.PullMatrix);
   c.SalesMatrix = std::move(f.SalesMatrix);
   c.ShareMatrix = std::move(f.ShareMatrix);
-}
-
-// A copy of v with n elements: those of v that fit, then zeros. v itself is left whole, so a
-// failure part way through a group of these loses nothing.
-template <class T>
-Vec1<T> KeptCopy(const Vec1<T>& v, size_t n) {
-  Vec1<T> out(n);
-  std::copy_n(v.begin(), std::min(n, v.size()), out.begin());
-  return out;
 }
 
 Matrix1<float> KeptCopy(const Matrix1<float>& a, size_t f, size_t s) {
@@ -247,24 +171,9 @@ void RedimModel(Session& s) {
   const auto nf = static_cast<size_t>(mx.facilities);
   const auto ns = static_cast<size_t>(mx.sectors);
 
-  // 1. The per-facility arrays and the lifestyle weights.
-  FreshFacilityArrays fac{Vec1<FacilityRec>(nf),
-                          Vec1<int16_t>(nf),
-                          Vec1<FacilityText>(nf),
-                          Vec1<float>(nf),
-                          Vec1<FixedText<kCrossStreetWidth>>(nf),
-                          Vec1<bool>(nf),
-                          Vec1<float>(nf),
-                          Vec1<bool>(nf),
-                          Vec1<float>(nf),
-                          Vec1<int16_t>(nf),
-                          LifestyleWeightArray(static_cast<size_t>(mx.dims.first),
-                                               static_cast<size_t>(mx.dims.second), nf)};
-  // 3. The per-sector arrays.
-  FreshSectorArrays sec{Vec1<SectorRec>(ns), Vec1<ExtraSecCols>(ns), Vec1<int16_t>(ns), Vec1<float>(ns),
-                        Vec1<float>(ns),     Vec1<float>(ns),        Vec1<SectorDemo>(ns), Vec1<int16_t>(ns),
-                        Vec1<int16_t>(ns),   Vec1<SegmentPair>(ns)};
-  // 5. The four matrices, one block each.
+  HeldFacilityArrays fac = NewFacilityArrays(nf, mx.dims);
+  HeldSectorArrays sec = NewSectorArrays(ns);
+  // The four matrices, one block each.
   FreshMatrices mat{Matrix1<float>(nf, ns), Matrix1<float>(nf, ns), Matrix1<float>(nf, ns),
                     Matrix1<float>(nf, ns)};
   // Large pages, and those pages brought in meanwhile, so that the first calculation runs about
@@ -275,7 +184,7 @@ void RedimModel(Session& s) {
     blocks.push_back({x->raw(), x->size() * sizeof(float)});
   }
   PrefaultInBackground(std::move(blocks));
-  // 6.-10. The rest, each only when its maximum is above 0.
+  // The rest, each only when its maximum is above 0.
   auto sized = [](auto& v, int16_t max) {
     if (max > 0) v.resizeClear(static_cast<size_t>(max));
   };
@@ -295,10 +204,10 @@ void RedimModel(Session& s) {
   sized(siteEvals, mx.sites);
 
   // Everything is allocated: from here on nothing can fail.
-  Commit(s, fac);
-  s.run.FacColumnSorted = false;  // 2.
-  Commit(s, sec);
-  s.run.SecColumnSorted = false;  // 4.
+  TakeFacilityArrays(s, fac);
+  s.run.FacColumnSorted = false;
+  TakeSectorArrays(s, sec);
+  s.run.SecColumnSorted = false;
   Commit(s.calc, mat);
   if (mx.barriers > 0) {
     m.Barriers = std::move(barriers);
@@ -324,15 +233,10 @@ void ResizeFacilityArrays(Session& s, int16_t maxFacilities) {
   CheckMemory(s, e);
 
   const auto n = static_cast<size_t>(maxFacilities);
-  FreshFacilityArrays fac{KeptCopy(m.Facilities, n),      KeptCopy(m.FacilityOrder, n),
-                          KeptCopy(m.FacilityTexts, n),   KeptCopy(m.FacilitySize, n),
-                          KeptCopy(m.CrossStreet, n),     KeptCopy(m.SisterMember, n),
-                          KeptCopy(c.FacilityVolume, n),  KeptCopy(m.ClosedFlag, n),
-                          KeptCopy(m.FacilityScratch, n), KeptCopy(s.selection.FacilityList, n),
-                          m.LifestyleWeights.WithFacilities(n)};
+  HeldFacilityArrays fac = KeptFacilityArrays(s, n);
   FreshMatrices mat = KeptMatrices(c, n, c.DistanceMatrix.cols());
 
-  Commit(s, fac);
+  TakeFacilityArrays(s, fac);
   Commit(s.calc, mat);
   m.Header.MaxFacilities = maxFacilities;
 }
@@ -346,14 +250,10 @@ void ResizeSectorArrays(Session& s, int16_t maxSectors) {
   CheckMemory(s, e);
 
   const auto n = static_cast<size_t>(maxSectors);
-  FreshSectorArrays sec{KeptCopy(m.Sectors, n),         KeptCopy(m.ExtraSecCols, n),
-                        KeptCopy(m.SectorOrder, n),     KeptCopy(m.SectorScratch, n),
-                        KeptCopy(c.SectorDemand, n),    KeptCopy(c.TotalPull, n),
-                        KeptCopy(m.SectorDemos, n),     KeptCopy(s.selection.SectorList, n),
-                        KeptCopy(m.SectorShowFlags, n), KeptCopy(m.Lifestyle.SectorSegmentIndex, n)};
+  HeldSectorArrays sec = KeptSectorArrays(s, n);
   FreshMatrices mat = KeptMatrices(c, c.DistanceMatrix.rows(), n);
 
-  Commit(s, sec);
+  TakeSectorArrays(s, sec);
   Commit(s.calc, mat);
   m.Header.MaxSectors = maxSectors;
 }

@@ -12,6 +12,7 @@
 #include "grids/override_grid.h"
 #include "session/vocabulary.h"
 #include "support/model_builder.h"
+#include "support/row_array_rows.h"
 #include "support/scripted_ui.h"
 
 namespace tavri {
@@ -257,8 +258,7 @@ TEST_F(AddRows, RedimFallsBackOnTheSystemMaximum) {
   EXPECT_FALSE(rdErr);
   EXPECT_EQ(s.model.Header.MaxFacilities, 7);
   EXPECT_EQ(s.model.Header.FacilityCount, 0);
-  EXPECT_EQ(s.model.FacilityTexts.size(), 7u);
-  EXPECT_EQ(s.selection.FacilityList.size(), 7u);
+  EXPECT_TRUE(AllRows(FacilityArrayRows(s), 7));
 
   s.model.Header.MaxSectors = 0;
   s.sys.SysHeader.MaxSectors = 9;
@@ -266,8 +266,7 @@ TEST_F(AddRows, RedimFallsBackOnTheSystemMaximum) {
   EXPECT_FALSE(rdErr);
   EXPECT_EQ(s.model.Header.MaxSectors, 9);
   EXPECT_EQ(s.model.Header.SectorCount, 0);
-  EXPECT_EQ(s.calc.TotalPull.size(), 9u);
-  EXPECT_EQ(s.model.Lifestyle.SectorSegmentIndex.size(), 9u);
+  EXPECT_TRUE(AllRows(SectorArrayRows(s), 9));
 }
 
 TEST_F(AddRows, RedimWithoutAnyMaximumFails) {

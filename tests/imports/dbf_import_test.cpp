@@ -8,6 +8,7 @@
 #include "grids/sector_grid.h"
 #include "import_fixture.h"
 #include "model/redim_model.h"
+#include "support/row_array_rows.h"
 
 namespace tavri {
 namespace {
@@ -477,6 +478,7 @@ TEST(DbfImportTest, GrowingTheMaximaKeepsValuesAndEmptiesTheFacilityMatrices) {
   EXPECT_EQ(f.window.Text("txtMaxSec"), "8");
   EXPECT_EQ(f.s.model.Header.SectorCount, 3);
   EXPECT_EQ(f.s.model.Sectors[3], third);
+  EXPECT_TRUE(AllRows(SectorArrayRows(f.s), 8));
   EXPECT_EQ(calc.DistanceMatrix(1, 2), 5);
   EXPECT_TRUE(calc.DistancesCalculated);
 
@@ -485,6 +487,7 @@ TEST(DbfImportTest, GrowingTheMaximaKeepsValuesAndEmptiesTheFacilityMatrices) {
   EXPECT_EQ(f.s.model.Header.MaxFacilities, 12);
   EXPECT_EQ(f.window.Text("txtMaxFac"), "12");
   EXPECT_EQ(f.s.model.Facilities[2], second);
+  EXPECT_TRUE(AllRows(FacilityArrayRows(f.s), 12));
   EXPECT_EQ(calc.DistanceMatrix.rows(), 12u);
   EXPECT_EQ(calc.DistanceMatrix(1, 2), 0);
   EXPECT_FALSE(calc.DistancesCalculated);

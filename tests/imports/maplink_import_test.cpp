@@ -10,6 +10,7 @@
 #include "import_fixture.h"
 #include "maplink_files.h"
 #include "support/model_builder.h"
+#include "support/row_array_rows.h"
 #include "support/session_snapshot.h"
 #include "support/sheet_dump.h"
 
@@ -209,7 +210,7 @@ TEST(MapLinkFacilityImportTest, AModelWithoutMaximumTakesTheSystemFilesOnSuccess
   EXPECT_EQ(f.s.model.Header.MaxFacilities, 0);
   f.Run(&MnuFImpFacMapLink, f.File("fac.txt", "1\tA\t1\t2\r\n"));
   EXPECT_EQ(f.s.model.Header.MaxFacilities, 9);
-  EXPECT_EQ(f.s.model.Facilities.size(), 9u);
+  EXPECT_TRUE(AllRows(FacilityArrayRows(f.s), 9));
   EXPECT_EQ(f.window.texts["txtMaxFac"], "9");
 }
 
@@ -245,6 +246,7 @@ TEST(MapLinkSectorImportTest, SevenFieldsAndTheBalanceModeSetUp) {
   EXPECT_EQ(m.Lifestyle.SectorSegmentIndex[2].second, m.Lifestyle.DefaultSegmentIndex.second);
   EXPECT_EQ(m.Sectors[2].MapKey, 267);
   EXPECT_EQ(m.ExtraSecCols[1], ExtraSecCols{});
+  EXPECT_TRUE(AllRows(SectorArrayRows(f.s), static_cast<size_t>(m.Header.MaxSectors)));
   EXPECT_EQ(f.s.run.ModelKind, "Balance");
   EXPECT_EQ(m.Header.SecondPopYears, 1);
   EXPECT_EQ(m.Header.ThirdPopYears, 3);
