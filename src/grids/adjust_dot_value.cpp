@@ -7,13 +7,10 @@
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/input_grids.h"
+#include "grids/survey_grid.h"
 #include "session/session.h"
 
 namespace tavri {
-
-namespace {
-constexpr int kCorrAvgPurchaseCol = 3;
-}  // namespace
 
 void AdjustDotValue(Session& s, Sheet& spcorr, Ui& ui, int32_t ic, float& draw) {
   Model& m = s.model;

@@ -39,7 +39,7 @@ void SetUpBarGrid(const Session& s, Sheet& spbarr) {
   for (int c = 1; c <= kBarCols; ++c) spbarr.SetText(c, 0, kBarHeadings[static_cast<size_t>(c)]);
 
   spbarr.SetFormat(Block::Cols(kBarKeyCol, kBarKeyCol), CellFormat::Number(2, false, 0, 99999.99));
-  spbarr.SetFormat(Block::Cols(8, 9), CellFormat::Number(2, false, 0, 10));
+  spbarr.SetFormat(Block::Cols(kBarWeight1Col, kBarWeight2Col), CellFormat::Number(2, false, 0, 10));
   spbarr.SetFormat(Block::Cols(kBarCrossCountCol, kBarCrossCountCol), CellFormat::Number(0, false, 0, 10));
   spbarr.SetFormat(Block::Cols(kBarCommentCol, kBarCommentCol), CellFormat::Text(32));
   // The end points and the side point in 2 to 7, the crosspoints in 11 to 30: each a longitude
@@ -49,7 +49,7 @@ void SetUpBarGrid(const Session& s, Sheet& spbarr) {
     spbarr.SetFormat(Block::Cols(longitude, longitude), LongitudeFormat(decimals));
     spbarr.SetFormat(Block::Cols(longitude + 1, longitude + 1), LatitudeFormat(decimals));
   };
-  for (int c = 2; c <= 6; c += 2) pair(c);
+  for (int c = kBarX1Col; c <= kBarSideXCol; c += 2) pair(c);
   for (int k = 1; k <= 10; ++k) pair(BarCrossXCol(k));
 }
 
@@ -83,7 +83,9 @@ void LoadBarGrid(Model& m, Sheet& spbarr, Ui& ui) {
       grid_load::RequireCell(spbarr, kBarCols, r);
       spbarr.SetText(kBarKeyCol, r, MapKeyText(b.BarrierKey));
       const std::array<float, 8> points{b.X1, b.Y1, b.X2, b.Y2, b.SideX, b.SideY, b.Weight1, b.Weight2};
-      for (int c = 2; c <= 9; ++c) spbarr.SetNumber(c, r, points[static_cast<size_t>(c - 2)]);
+      for (int c = kBarX1Col; c <= kBarWeight2Col; ++c) {
+        spbarr.SetNumber(c, r, points[static_cast<size_t>(c - kBarX1Col)]);
+      }
       spbarr.SetNumber(kBarCrossCountCol, r, b.CrossCount);
       for (int k = 1; k <= 10; ++k) {
         spbarr.SetNumber(BarCrossXCol(k), r, b.CrossX[static_cast<size_t>(k)]);

@@ -16,6 +16,14 @@ class Ui;
 
 inline constexpr int kBarCols = 31;
 inline constexpr int kBarKeyCol = 1;
+inline constexpr int kBarX1Col = 2;  // the two ends, the side point and the weights in 2 to 9
+inline constexpr int kBarY1Col = 3;
+inline constexpr int kBarX2Col = 4;
+inline constexpr int kBarY2Col = 5;
+inline constexpr int kBarSideXCol = 6;
+inline constexpr int kBarSideYCol = 7;
+inline constexpr int kBarWeight1Col = 8;
+inline constexpr int kBarWeight2Col = 9;
 inline constexpr int kBarCrossCountCol = 10;
 inline constexpr int kBarCommentCol = 31;
 // Crosspoint k's X is in column 9 + 2k, its Y in column 10 + 2k.

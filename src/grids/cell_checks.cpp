@@ -14,21 +14,13 @@
 #include "grids/sector_grid.h"
 #include "model/lifestyle.h"
 #include "session/session.h"
+#include "grids/override_grid.h"
+#include "grids/sister_grid.h"
+#include "grids/survey_grid.h"
 
 namespace tavri {
 
 namespace {
-
-constexpr int kFacRadiusCol = 14;
-constexpr int kSecBasePopCol = 4;
-constexpr int kSecSecondPopCol = 6;
-constexpr int kSecThirdPopCol = 7;
-constexpr int kSecDemandCol = 9;
-constexpr int kSecFloatCol = 10;
-constexpr int kSecFloatAmountCol = 12;
-constexpr int kSecAvailDemandCol = 13;
-constexpr int kSecRadiusCol = 14;
-constexpr int kOverrideValueCol = 3;
 
 bool IsTactics(const Session& s) { return s.run.ModelKind == "Tactics"; }
 
@@ -162,7 +154,7 @@ int FindSectorByKey(const Session& s, int32_t key) {
 void FacilityCellChanged(Session& s, Sheet& g, Sheet& spcorr, Ui& ui, int c, int r) {
   RunFlags& run = s.run;
   CalcState& calc = s.calc;
-  const bool computed = (c >= 4 && c <= kFacSizeCol) || c == 15 || c == 16;
+  const bool computed = IsComputedFacColumn(c);
   if (computed || (c == kFacImageCol && !IsTactics(s)) || !run.GridEventsOn) return;
   run.GridChanged = true;
   run.CellErrorPending = false;
@@ -199,9 +191,7 @@ void FacilityCellChanged(Session& s, Sheet& g, Sheet& spcorr, Ui& ui, int c, int
 void SectorCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
   RunFlags& run = s.run;
   CalcState& calc = s.calc;
-  if (c == kSecCurPopCol || c == kSecDemandCol || c == kSecFloatAmountCol || c == kSecAvailDemandCol ||
-      !run.GridEventsOn)
-    return;
+  if (IsComputedSecColumn(c) || !run.GridEventsOn) return;
   run.CellErrorPending = false;
   run.GridChanged = true;
   g.SetCurrentCell(c, r);
@@ -291,12 +281,12 @@ void OverrideCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
     run.CellErrorPending = false;
   }
   g.SetCurrentCell(c, r);
-  if (c == kOverrideValueCol) {
+  if (c == kOvrValueCol) {
     s.calc.PullCalculated = false;
     return;
   }
-  if (c != 1 && c != 2) return;
-  const bool facility = c == 1;
+  if (c != kOvrFacilityCol && c != kOvrSectorCol) return;
+  const bool facility = c == kOvrFacilityCol;
   const std::string t = g.DisplayText(c, r);
   std::string message;
   if (IsNumber(t)) {
@@ -322,7 +312,7 @@ void SurveyCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
   run.CellErrorPending = false;
   run.GridChanged = true;
   g.SetCurrentCell(c, r);
-  if (c == 1) CheckNumberKey(s, g, ui, c, r, true);
+  if (c == kCorrSectorCol) CheckNumberKey(s, g, ui, c, r, true);
 }
 
 void SisterCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
@@ -333,7 +323,7 @@ void SisterCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
   run.CellErrorPending = false;
   run.GridChanged = true;
   g.SetCurrentCell(c, r);
-  if (c == 2 || c == 3) CheckNumberKey(s, g, ui, c, r, false);
+  if (c == kSisFacility1Col || c == kSisFacility2Col) CheckNumberKey(s, g, ui, c, r, false);
 }
 
 void NotIncChanged(Session& s) {

@@ -75,12 +75,14 @@ bool WriteCalcCols(const Session& s, Sheet& spfacil1, std::string_view order, Fi
 
 void FillFacCalcCols(const Session& s, Sheet& spfacil1, std::string_view order) {
   if (!WriteCalcCols(s, spfacil1, order, Fill::MainWindow)) return;
-  for (int c = 4; c <= 16; ++c) spfacil1.FitColWidth(c);
+  for (int c = kFacObsPerAreaCol; c <= kFacPctFacVolCol; ++c) spfacil1.FitColWidth(c);
 }
 
 void RefreshFacCalcColsAfterRun(const Session& s, Sheet& spfacil1, std::string_view order) {
   WriteCalcCols(s, spfacil1, order, Fill::AfterRun);
-  for (int c = 4; c <= 16; ++c) spfacil1.SetColWidth(c, spfacil1.MaxTextColWidth(c) + 0.7);
+  for (int c = kFacObsPerAreaCol; c <= kFacPctFacVolCol; ++c) {
+    spfacil1.SetColWidth(c, spfacil1.MaxTextColWidth(c) + 0.7);
+  }
 }
 
 }  // namespace tavri

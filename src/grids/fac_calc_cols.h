@@ -5,16 +5,12 @@
 
 #include <string_view>
 
+#include "grids/fac_columns.h"
+
 namespace tavri {
 
 struct Session;
 class Sheet;
-
-inline constexpr int kFacCalcVolCol = 5;
-inline constexpr int kFacCalcPerAreaCol = 6;
-inline constexpr int kFacTaDifCol = 7;
-inline constexpr int kFacMktShrCol = 15;
-inline constexpr int kFacPctFacVolCol = 16;
 
 // Columns 5, 6, 7, 15 and 16 of rows 1 to the facility count; "Reg" takes row r as facility r,
 // any other order FacilityOrder(r). A zero draw, size, potential or observed total leaves that

@@ -31,62 +31,27 @@ constexpr Rgb kClosedText{150, 150, 150};
 constexpr Rgb kHighlight{255, 255, 0};
 constexpr Rgb kGroupKey{210, 255, 255};
 
-constexpr std::array<int, 7> kComputedBandCols{4, 6, 8, 10, 11, 15, 16};
-constexpr std::array<int, 2> kLightBandCols{5, 7};
-// Locked at the set-up: the formula and calculated columns, the size and the IPA columns.
-constexpr std::array<int, 9> kLockedCols{4, 5, 6, 7, 8, 11, 12, 15, 16};
-
-constexpr int kFirstRatingCol = 24;
-constexpr int kLastRatingCol = 31;
-
 int16_t EffectiveRatingsScale(const ModelHeader& h) { return h.RatingsScale == 10 ? 10 : 5; }
 
-// Headings of columns 1 to 54 that no setting chooses; the others are filled in by SetUpFacGrid.
-constexpr std::array<std::string_view, kFacFixedCols + 1> kFixedHeadings{
-    "",         "key",          "name",       "obs vol",    "",           "calc vol",   "",
-    "ta dif",   "",             "",           "",           "",           "",           "",
-    "radius",   "mktshr",       "%facvol",    "longitude",  "latitude",   "sales_area", "total_area",
-    "cross street", "parking",  "checkouts",  "operation",  "ext cond",   "int cond",   "",
-    "",         "",             "",           "",           "hours",      "adjacent retail 1",
-    "adjacent retail 2", "comment", "address", "quadrant",  "city",       "state",      "zipcode",
-    "phone",    "center name",  "supplier",   "chain",      "facil type", "loc type",   "facil age",
-    "remodel yr", "QXC_ID",     "1-Std 2-Mkt 3-Spcl", "closed", "Sort",   "IPA DIff",   "hi-lite",
-};
-
-CellFormat FacColumnFormat(int c, int16_t ratingsScale, int16_t coordDecimals) {
-  switch (c) {
-    case 1: return CellFormat::Number(2, false, 0, 99999.99);
-    case 2: return CellFormat::Text(16);
-    case 3: case 5: case 7: return CellFormat::Number(0, true, 0, 999999999);
-    case 4: case 6: return CellFormat::Number(2, false, 0, 999.99);
-    case 8: case 11: case 12: case 19: case 20: return CellFormat::Number(0, true, 0, 999999);
-    case 9: return CellFormat::Number(0, false, 1, 99);
-    case 10: return CellFormat::Number(2, false, 0, 1000);
-    case 13: return CellFormat::Number(2, false, 1, 99.99);
-    case 14: return CellFormat::Number(2, false, 0, 99.99);
-    case 15: case 16: return CellFormat::Number(2, false, 0, 100);
-    case 17: return LongitudeFormat(coordDecimals);
-    case 18: return LatitudeFormat(coordDecimals);
-    case 21: case 32: case 33: case 34: return CellFormat::Text(32);
-    case 22: return CellFormat::Number(0, true, 0, 10000);
-    case 23: case 47: return CellFormat::Number(0, false, 0, 100);
-    case 35: return CellFormat::Text(22);
-    case 36: return CellFormat::Text(30);
-    case 37: case 39: return CellFormat::Text(2);
-    case 38: case 42: return CellFormat::Text(25);
-    case 40: case 49: return CellFormat::Text(10);
-    case 41: return CellFormat::Text(12);
-    case 43: return CellFormat::Text(20);
-    case 44: return CellFormat::Text(16);
-    case 45: case 46: return CellFormat::Text(5);
-    case 48: return CellFormat::Number(0, false, 0, 2100);
-    case 50: return CellFormat::Number(0, false, 1, 3);
-    case 51: case 54: return CellFormat::Number(0, false, 0, 1);
-    case 52: case 53: return CellFormat::Number(0);
-    default: break;
+CellFormat FacColumnFormat(const FacColumn& col, int16_t ratingsScale, int16_t coordDecimals) {
+  switch (col.format.rule) {
+    case ColumnFormat::Rule::Longitude: return LongitudeFormat(coordDecimals);
+    case ColumnFormat::Rule::Latitude: return LatitudeFormat(coordDecimals);
+    case ColumnFormat::Rule::Rating: return CellFormat::Number(0, false, 0, ratingsScale);
+    default: return col.format.Cell();
   }
-  // The operation, condition and rating columns.
-  return CellFormat::Number(0, false, 0, ratingsScale);
+}
+
+void PaintBand(Sheet& g, ColumnBand band, Rgb colour) {
+  for (const FacColumn& col : kFacColumns) {
+    if (col.band == band) g.SetBackColor(Block::Cols(col.col, col.col), colour);
+  }
+}
+
+// The computed bands, then the light ones.
+void PaintBands(Sheet& g) {
+  PaintBand(g, ColumnBand::Computed, kComputedBand);
+  PaintBand(g, ColumnBand::Light, kLightBand);
 }
 
 // Rows the facility routines may use: the facility count, held to the arrays that every row reads.
@@ -128,65 +93,31 @@ void WriteFacRow(Session& s, Sheet& g, int row, size_t f) {
   FacilityRec& rec = m.Facilities[f];
   const FacilityText& t = m.FacilityTexts[f];
 
-  num(1, rec.MapKey / 100.0);
-  txt(2, CellTextOf(rec.Name));
-  num(3, rec.ObservedVolume);
+  // The repairs first: the cells show the values the model is left with.
   if (!(rec.DrawPct >= 1)) rec.DrawPct = 1;
-  num(8, m.FacilitySize[f]);
-  num(9, rec.DrawPct);
-  num(10, rec.Image);
-  if (rec.ObservedVolume < 0.1f && kFacImageCol <= cols) g.SetLocked(Block::Cell(kFacImageCol, row), false);
-  if (const std::optional<int32_t> ipa = IpaWhole(rec.IpaRankText)) {
-    num(11, rec.ImageRank);
-    num(12, *ipa);
-    num(53, static_cast<double>(*ipa) - rec.ImageRank);
-  } else {
-    num(11, 0);
-    num(12, 0);
-    num(53, 0);
-  }
-  num(13, rec.Curve);
-  num(14, rec.Radius);
-  num(17, rec.X);
-  num(18, rec.Y);
-  num(19, rec.SalesArea);
-  num(20, rec.TotalArea);
-  txt(21, Trim(CellTextOf(m.CrossStreet[f])));
-  num(22, rec.Parking);
-  num(23, rec.Checkouts);
-  num(24, rec.Operation);
   const int16_t scale = EffectiveRatingsScale(m.Header);
   if (rec.InteriorCondition > scale) rec.InteriorCondition = scale;
-  num(25, rec.ExteriorCondition);
-  num(26, rec.InteriorCondition);
-  num(27, rec.Rating1);
-  num(28, rec.Rating2);
-  num(29, rec.Rating3);
-  num(30, rec.Rating4);
-  num(31, rec.Rating5);
-  txt(32, CellTextOf(rec.Hours));
-  txt(33, CellTextOf(rec.AdjacentRetail1));
-  txt(34, CellTextOf(rec.AdjacentRetail2));
-  txt(35, CellTextOf(FacilityComment(rec)));
-  txt(36, CellTextOf(t.Address));
-  txt(37, CellTextOf(t.Quadrant));
-  txt(38, CellTextOf(t.City));
-  txt(39, CellTextOf(t.State));
-  txt(40, CellTextOf(t.Zip));
-  txt(41, CellTextOf(t.Phone));
-  txt(42, CellTextOf(t.CenterName));
-  txt(43, CellTextOf(t.Supplier));
-  txt(44, CellTextOf(t.Chain));
-  txt(45, CellTextOf(t.FacilityType));
-  txt(46, CellTextOf(t.LocationType));
-  num(47, t.Age);
-  num(48, t.RemodelYear);
-  txt(49, CellTextOf(t.QxcId));
   if (rec.StoreClass == 0) rec.StoreClass = 1;
-  num(50, rec.StoreClass);
-  num(51, m.ClosedFlag[f] ? -1 : 0);
-  num(52, static_cast<double>(f));
-  num(54, rec.HiLite);
+
+  for (const FacColumn& col : kFacColumns) {
+    if (col.field.write && col.col <= cols) col.field.write(g, col.col, row, col.scale, rec, t);
+  }
+  num(kFacKeyCol, rec.MapKey / 100.0);
+  num(kFacSizeCol, m.FacilitySize[f]);
+  if (rec.ObservedVolume < 0.1f && kFacImageCol <= cols) g.SetLocked(Block::Cell(kFacImageCol, row), false);
+  if (const std::optional<int32_t> ipa = IpaWhole(rec.IpaRankText)) {
+    num(kFacRankCol, rec.ImageRank);
+    num(kFacIpaCol, *ipa);
+    num(kFacIpaDiffCol, static_cast<double>(*ipa) - rec.ImageRank);
+  } else {
+    num(kFacRankCol, 0);
+    num(kFacIpaCol, 0);
+    num(kFacIpaDiffCol, 0);
+  }
+  txt(kFacCrossStreetCol, Trim(CellTextOf(m.CrossStreet[f])));
+  txt(kFacCommentCol, CellTextOf(FacilityComment(rec)));
+  num(kFacClosedCol, m.ClosedFlag[f] ? -1 : 0);
+  num(kFacIndexCol, static_cast<double>(f));
 
   const SegmentPair dims = WeightDims(m);
   if (f > m.LifestyleWeights.facilities()) return;
@@ -222,55 +153,19 @@ struct FacRowData {
 void ReadFacRow(const Sheet& g, int r, FacRowData& d) {
   FacilityRec& rec = d.rec;
   FacilityText& t = d.text;
-  rec.MapKey = MapKey(g, 1, r);
-  ToField(g, 2, r, rec.Name);
-  rec.ObservedVolume = Float(g, 3, r);
-  d.size = Float(g, 8, r);
-  rec.DrawPct = Float(g, 9, r);
-  rec.Image = Float(g, 10, r);
-  rec.ImageRank = Whole16(g, 11, r);
-  std::string ipa = Text(g, 12, r);
+  for (const FacColumn& col : kFacColumns) {
+    if (col.field.read) col.field.read(g, col.col, r, col.scale, rec, t);
+  }
+  rec.MapKey = MapKey(g, kFacKeyCol, r);
+  d.size = Float(g, kFacSizeCol, r);
+  rec.ImageRank = Whole16(g, kFacRankCol, r);
+  std::string ipa = Text(g, kFacIpaCol, r);
   ipa.erase(std::remove(ipa.begin(), ipa.end(), ','), ipa.end());
   rec.IpaRankText.set(ipa);
-  rec.Curve = Float(g, 13, r);
-  rec.Radius = Float(g, 14, r);
-  rec.X = Float(g, 17, r);
-  rec.Y = Float(g, 18, r);
-  rec.SalesArea = Whole32(g, 19, r);
-  rec.TotalArea = Whole32(g, 20, r);
-  d.cross.set(Text(g, 21, r));
+  d.cross.set(Text(g, kFacCrossStreetCol, r));
   SplitCrossStreet(d.cross, rec);
-  rec.Parking = Whole16(g, 22, r);
-  rec.Checkouts = Whole16(g, 23, r);
-  rec.Operation = Float(g, 24, r);
-  rec.ExteriorCondition = Float(g, 25, r);
-  rec.InteriorCondition = Whole16(g, 26, r);
-  rec.Rating1 = Float(g, 27, r);
-  rec.Rating2 = Float(g, 28, r);
-  rec.Rating3 = Float(g, 29, r);
-  rec.Rating4 = Float(g, 30, r);
-  rec.Rating5 = Float(g, 31, r);
-  ToField(g, 32, r, rec.Hours);
-  ToField(g, 33, r, rec.AdjacentRetail1);
-  ToField(g, 34, r, rec.AdjacentRetail2);
-  SetFacilityComment(rec, Text(g, 35, r));
-  ToField(g, 36, r, t.Address);
-  ToField(g, 37, r, t.Quadrant);
-  ToField(g, 38, r, t.City);
-  ToField(g, 39, r, t.State);
-  ToField(g, 40, r, t.Zip);
-  ToField(g, 41, r, t.Phone);
-  ToField(g, 42, r, t.CenterName);
-  ToField(g, 43, r, t.Supplier);
-  ToField(g, 44, r, t.Chain);
-  ToField(g, 45, r, t.FacilityType);
-  ToField(g, 46, r, t.LocationType);
-  t.Age = Whole16(g, 47, r);
-  t.RemodelYear = Whole16(g, 48, r);
-  ToField(g, 49, r, t.QxcId);
-  rec.StoreClass = Whole16(g, 50, r);
-  d.closed = Number(g, 51, r) != 0;
-  rec.HiLite = Whole16(g, 54, r);
+  SetFacilityComment(rec, Text(g, kFacCommentCol, r));
+  d.closed = Number(g, kFacClosedCol, r) != 0;
 }
 
 // Step 4 of the store: the first failing cell, with its message, or nothing when every row passes.
@@ -450,9 +345,9 @@ void CheckLifestyleWeights(const Session& s, int n, Ui& ui) {
 
 void SetFacAreaHeadings(Sheet& g, int16_t areaUnit) {
   const bool feet = areaUnit == kAreaSquareFeet;
-  g.SetText(4, 0, feet ? "$/sqft" : "$/sqmt");
-  g.SetText(6, 0, feet ? "$/sqft" : "$/sqmt");
-  g.SetText(8, 0, feet ? " sqft" : " sqmt");
+  g.SetText(kFacObsPerAreaCol, 0, feet ? "$/sqft" : "$/sqmt");
+  g.SetText(kFacCalcPerAreaCol, 0, feet ? "$/sqft" : "$/sqmt");
+  g.SetText(kFacSizeCol, 0, feet ? " sqft" : " sqmt");
 }
 
 void SetFacRatingHeadings(Sheet& g, int16_t ratingsKind) {
@@ -466,9 +361,9 @@ void SetFacRatingHeadings(Sheet& g, int16_t ratingsKind) {
   constexpr Kind kLiquor{{"beer", "wine", "liquor", "other merch", ""}, false, true};
   constexpr Kind kOther{{"visibility", "accessibility", "facility", "", ""}, true, true};
   const Kind& k = ratingsKind == 1 ? kGrocery : ratingsKind == 3 ? kNaturalFood : ratingsKind == 4 ? kLiquor : kOther;
-  for (int i = 0; i < 5; ++i) g.SetText(27 + i, 0, k.headings[static_cast<size_t>(i)]);
-  g.SetColHidden(30, k.hide30);
-  g.SetColHidden(31, k.hide31);
+  for (int i = 0; i < 5; ++i) g.SetText(kFacRating1Col + i, 0, k.headings[static_cast<size_t>(i)]);
+  g.SetColHidden(kFacRating4Col, k.hide30);
+  g.SetColHidden(kFacRating5Col, k.hide31);
 }
 
 void SetUpFacGrid(const Session& s, Sheet& g) {
@@ -478,36 +373,38 @@ void SetUpFacGrid(const Session& s, Sheet& g) {
   g.SetSheetFont(InputGridFont());
 
   g.SetColWidth(0, 5);
-  for (int c = 1; c <= kFacFixedCols; ++c) {
-    if (!kFixedHeadings[static_cast<size_t>(c)].empty()) g.SetText(c, 0, kFixedHeadings[static_cast<size_t>(c)]);
+  for (const FacColumn& col : kFacColumns) {
+    if (!col.heading.empty()) g.SetText(col.col, 0, col.heading);
   }
   SetFacAreaHeadings(g, h.AreaUnit);
-  g.SetText(9, 0, w.DrawWordLower);
-  g.SetText(10, 0, w.ImageWordLower);
-  g.SetText(13, 0, w.CurveWordLower);
+  g.SetText(kFacDrawCol, 0, w.DrawWordLower);
+  g.SetText(kFacImageCol, 0, w.ImageWordLower);
+  g.SetText(kFacCurveCol, 0, w.CurveWordLower);
   const bool second = h.VocabularySet == 2;
-  g.SetText(11, 0, second ? "f-rank" : "i-rank");
-  g.SetText(12, 0, second ? "FPA" : "IPA");
+  g.SetText(kFacRankCol, 0, second ? "f-rank" : "i-rank");
+  g.SetText(kFacIpaCol, 0, second ? "FPA" : "IPA");
   SetFacRatingHeadings(g, h.RatingsKind);
 
   g.SetColHidden(kFacIpaDiffCol, true);
   g.SetColHidden(kFacHiLiteCol, true);
 
   const int16_t scale = EffectiveRatingsScale(h);
-  for (int c = 1; c <= kFacFixedCols; ++c) {
-    g.SetFormat(Block::Cols(c, c), FacColumnFormat(c, scale, s.run.CoordDecimals));
+  for (const FacColumn& col : kFacColumns) {
+    g.SetFormat(Block::Cols(col.col, col.col), FacColumnFormat(col, scale, s.run.CoordDecimals));
   }
-  g.SetBackColor(Block::Cols(49, 49), {240, 240, 240});
+  g.SetBackColor(Block::Cols(kFacQxcCol, kFacQxcCol), {240, 240, 240});
 
-  g.SetFormula(Block::Cols(4, 4), "IF(H#,C#/H#,0)");
+  // Observed volume (C) over size (H).
+  g.SetFormula(Block::Cols(kFacObsPerAreaCol, kFacObsPerAreaCol), "IF(H#,C#/H#,0)");
   g.SetColHidden(kFacClosedCol, true);
   g.SetColHidden(kFacIndexCol, true);
 
-  for (int c : kComputedBandCols) g.SetBackColor(Block::Cols(c, c), kComputedBand);
-  for (int c : kLightBandCols) g.SetBackColor(Block::Cols(c, c), kLightBand);
+  PaintBands(g);
   // The set-up's shade of the IPA column differs from the one every load paints over it.
   g.SetBackColor(Block::Cols(kFacIpaCol, kFacIpaCol), {22, 222, 222});
-  for (int c : kLockedCols) g.SetLocked(Block::Cols(c, c), true);
+  for (const FacColumn& col : kFacColumns) {
+    if (col.locked) g.SetLocked(Block::Cols(col.col, col.col), true);
+  }
   if (s.run.ModelKind == "Balance") g.SetLocked(Block::Cols(kFacImageCol, kFacImageCol), true);
 }
 
@@ -588,12 +485,12 @@ void InitFacRow(const Session& s, Sheet& g, int row) {
   } else {
     g.SetText(kFacKeyCol, row, "0");
   }
-  g.SetText(2, row, " ");
-  g.SetText(3, row, "0");
-  g.SetText(5, row, "0");
-  for (int c = 8; c <= 31; ++c) g.SetText(c, row, "0");
-  for (int c = 32; c <= 46; ++c) g.SetText(c, row, " ");
-  for (int c : {47, 48, kFacHiLiteCol}) g.SetText(c, row, "0");
+  g.SetText(kFacNameCol, row, " ");
+  g.SetText(kFacObsVolCol, row, "0");
+  g.SetText(kFacCalcVolCol, row, "0");
+  for (int c = kFacSizeCol; c <= kFacRating5Col; ++c) g.SetText(c, row, "0");
+  for (int c = kFacHoursCol; c <= kFacLocTypeCol; ++c) g.SetText(c, row, " ");
+  for (int c : {kFacAgeCol, kFacRemodelCol, kFacHiLiteCol}) g.SetText(c, row, "0");
   for (int c = kFacFixedCols + 1; c <= cols; ++c) g.SetNumber(c, row, 100);
   g.SetNumber(kFacStoreClassCol, row, s.model.Header.DefaultStoreClass);
   if (tactics) {
@@ -614,9 +511,8 @@ void ColorFacGrid(const Session& s, Sheet& g) {
   if (s.run.FacColumnSorted && s.grid.FacGroupRows > 0 && rows >= 1) {
     g.SetBackColor(Block::Range(kFacKeyCol, 1, kFacKeyCol, std::min<int>(s.grid.FacGroupRows, rows)), kGroupKey);
   }
-  g.SetBackColor(Block::Cols(49, 49), kQxcGrey);
-  for (int c : kComputedBandCols) g.SetBackColor(Block::Cols(c, c), kComputedBand);
-  for (int c : kLightBandCols) g.SetBackColor(Block::Cols(c, c), kLightBand);
+  g.SetBackColor(Block::Cols(kFacQxcCol, kFacQxcCol), kQxcGrey);
+  PaintBands(g);
   g.SetBackColor(Block::Cols(kFacIpaCol, kFacIpaCol), kIpaGrey);
 
   for (int r = 1; r <= rows; ++r) ColorFacRow(g, r);

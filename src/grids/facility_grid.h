@@ -2,7 +2,7 @@
 // order, new rows, colours, the return to key order, and the store that checks the whole grid and
 // writes it back into the facility arrays in map-key order.
 //
-// Design note: row i shows facility i ("Reg") or FacilityOrder(i) ("Srt"); the hidden column 52
+// Design note: row i shows facility i ("Reg") or FacilityOrder(i) ("Srt"); the hidden index column
 // carries each row's facility index through every sort of the rows, and the store reads it before
 // renumbering, so what no column shows (base draw, reserved bytes, the calculated volume) stays
 // with its facility when rows move, are inserted or deleted.
@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <string_view>
+
+#include "grids/fac_columns.h"
 
 namespace tavri {
 
@@ -19,28 +21,6 @@ class Sheet;
 class Ui;
 class GridTabs;
 
-// Fixed columns; the lifestyle weight columns follow from 55 (Model's LifestyleState says how many).
-inline constexpr int kFacKeyCol = 1;
-inline constexpr int kFacNameCol = 2;
-inline constexpr int kFacObsVolCol = 3;
-inline constexpr int kFacSizeCol = 8;
-inline constexpr int kFacDrawCol = 9;
-inline constexpr int kFacImageCol = 10;
-inline constexpr int kFacRankCol = 11;
-inline constexpr int kFacIpaCol = 12;
-inline constexpr int kFacCurveCol = 13;
-inline constexpr int kFacLongitudeCol = 17;
-inline constexpr int kFacLatitudeCol = 18;
-inline constexpr int kFacSalesAreaCol = 19;
-inline constexpr int kFacTotalAreaCol = 20;
-inline constexpr int kFacCrossStreetCol = 21;
-inline constexpr int kFacCommentCol = 35;
-inline constexpr int kFacStoreClassCol = 50;
-inline constexpr int kFacClosedCol = 51;
-inline constexpr int kFacIndexCol = 52;
-inline constexpr int kFacIpaDiffCol = 53;
-inline constexpr int kFacHiLiteCol = 54;
-inline constexpr int kFacFixedCols = 54;
 
 // Headings, kinds, limits, the column 4 formula, hidden and locked columns and start colours,
 // from the settings, vocabulary and ratings scale in force. Columns 55 onward keep what the

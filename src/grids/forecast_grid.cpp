@@ -17,9 +17,9 @@ namespace {
 
 std::string Heading(int c) {
   if (c == kFcstNameCol) return "Label";
-  if (c == 2) return "Rpt Fmt";
-  if (c == 3) return "Years";
-  if (c <= FcstQuarterCol(4)) return "Qtr " + std::to_string(c - 3);
+  if (c == kFcstFormatCol) return "Rpt Fmt";
+  if (c == kFcstYearsCol) return "Years";
+  if (c <= FcstQuarterCol(4)) return "Qtr " + std::to_string(c - kFcstYearsCol);
   if (c == kFcstMethodCol) return "Calc Meth";
   if (c == kFcstTrendCol) return "Show Pop Trend";
   const int j = (c - 6) / 2;
@@ -28,8 +28,8 @@ std::string Heading(int c) {
 
 void WriteStrategy(Sheet& g, int row, const ForecastStrategy& f) {
   g.SetText(kFcstNameCol, row, grid_cells::CellTextOf(f.Name));
-  g.SetNumber(2, row, f.ReportFormat);
-  g.SetNumber(3, row, f.Years);
+  g.SetNumber(kFcstFormatCol, row, f.ReportFormat);
+  g.SetNumber(kFcstYearsCol, row, f.Years);
   for (int q = 1; q <= 4; ++q) g.SetNumber(FcstQuarterCol(q), row, f.QuarterFactors[static_cast<size_t>(q)]);
   for (int j = 1; j <= 10; ++j) {
     g.SetNumber(FcstAvgCol(j), row, f.AvgFactors[static_cast<size_t>(j)]);
@@ -46,8 +46,8 @@ void SetUpForecastGrid(Sheet& spForecast) {
   spForecast.SetSheetFont(InputGridFont());
   for (int c = 1; c <= kFcstCols; ++c) spForecast.SetText(c, 0, Heading(c));
   spForecast.SetFormat(Block::Cols(kFcstNameCol, kFcstNameCol), CellFormat::Text(18));
-  spForecast.SetFormat(Block::Cols(2, 2), CellFormat::Number(0, false, 0, 1));
-  spForecast.SetFormat(Block::Cols(3, 3), CellFormat::Number(0, false, 0, 10));
+  spForecast.SetFormat(Block::Cols(kFcstFormatCol, kFcstFormatCol), CellFormat::Number(0, false, 0, 1));
+  spForecast.SetFormat(Block::Cols(kFcstYearsCol, kFcstYearsCol), CellFormat::Number(0, false, 0, 10));
   spForecast.SetFormat(Block::Cols(FcstQuarterCol(1), FcstEndCol(10)), CellFormat::Number(4, false, 0, 2));
   spForecast.SetFormat(Block::Cols(kFcstMethodCol, kFcstMethodCol), CellFormat::Number(0, false, 0, 2));
   spForecast.SetFormat(Block::Cols(kFcstTrendCol, kFcstTrendCol), CellFormat::Number(0, false, 0, 1));
@@ -78,8 +78,8 @@ void ReadForecastFile(Session& s, Sheet& spForecast, Ui& ui) {
 void InitForecastRow(Sheet& spForecast, int row) {
   if (row < 1 || row > spForecast.RowCount() || spForecast.ColCount() < kFcstCols) return;
   spForecast.SetText(kFcstNameCol, row, "User" + std::to_string(row - 3 < 1 ? 1 : row - 3));
-  for (int c = 2; c <= kFcstCols; ++c) spForecast.SetText(c, row, "0");
-  spForecast.SetText(3, row, "3");
+  for (int c = kFcstFormatCol; c <= kFcstCols; ++c) spForecast.SetText(c, row, "0");
+  spForecast.SetText(kFcstYearsCol, row, "3");
   for (int j = 1; j <= 3; ++j) {
     spForecast.SetText(FcstAvgCol(j), row, "1");
     spForecast.SetText(FcstEndCol(j), row, "1");

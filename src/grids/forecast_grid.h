@@ -13,6 +13,8 @@ class Ui;
 inline constexpr int kFcstCols = 29;
 inline constexpr int kFcstRows = 20;
 inline constexpr int kFcstNameCol = 1;
+inline constexpr int kFcstFormatCol = 2;
+inline constexpr int kFcstYearsCol = 3;
 inline constexpr int kFcstMethodCol = 28;
 inline constexpr int kFcstTrendCol = 29;
 constexpr int FcstQuarterCol(int q) { return 3 + q; }

@@ -7,12 +7,11 @@
 #include "grids/facility_grid.h"
 #include "grids/sector_grid.h"
 #include "session/session.h"
+#include "grids/sec_columns.h"
 
 namespace tavri {
 
 namespace {
-
-constexpr int kSecBasePopCol = 4;
 
 void CopyCellValue(Sheet& g, int from, int to, int r) {
   const CellValue v = g.Value(from, r);
@@ -44,13 +43,13 @@ void PastedFacilityColumn(Session& s, Sheet& g, int c) {
     const int16_t basis = s.model.Header.SizeBasis;
     if ((basis == 1 && c == kFacSalesAreaCol) || (basis == 0 && c == kFacTotalAreaCol)) {
       calc.PullCalculated = false;
-      // The whole column, not only the pasted rows: column 8 is the size the pull reads.
+      // The whole column, not only the pasted rows: the size column is what the pull reads.
       for (int r = 1; r <= g.RowCount(); ++r) CopyCellValue(g, c, kFacSizeCol, r);
       g.FitColWidth(kFacSizeCol);
       g.FitColWidth(c);
     }
   }
-  if (c == kFacSizeCol || c == kFacImageCol || c == kFacCurveCol || c == 14 || c > kFacFixedCols) {
+  if (c == kFacSizeCol || c == kFacImageCol || c == kFacCurveCol || c == kFacRadiusCol || c > kFacFixedCols) {
     calc.PullCalculated = false;
   }
   if (c == kFacDrawCol) calc.MarketCalculated = false;
@@ -64,9 +63,9 @@ void PastedSectorColumn(Session& s, Sheet& g, int c, int r1, int r2) {
     calc.DistancesCalculated = false;
   }
   if (c == kSecLongitudeCol || c == kSecLatitudeCol) calc.DistancesCalculated = false;
-  if (c == kSecCurPopCol || c == kSecPceCol || c == 10) calc.MarketCalculated = false;
-  if (c == 14 || c == kSecLifestyleCol) calc.PullCalculated = false;
-  const bool laterPops = c == 6 || c == 7;
+  if (c == kSecCurPopCol || c == kSecPceCol || c == kSecFloatCol) calc.MarketCalculated = false;
+  if (c == kSecRadiusCol || c == kSecLifestyleCol) calc.PullCalculated = false;
+  const bool laterPops = c == kSecSecondPopCol || c == kSecThirdPopCol;
   if (c == kSecBasePopCol || (IsTactics(s) && laterPops)) {
     calc.MarketCalculated = false;
     calc.CurPopCalculated = false;

@@ -17,13 +17,13 @@
 #include "model/designation_prompt.h"
 #include "model/designations.h"
 #include "session/session.h"
+#include "grids/sec_columns.h"
 
 namespace tavri {
 
 namespace {
 
 constexpr Rgb kHiLiteYellow{255, 255, 0};
-constexpr int kSecNameCol = 2;
 
 bool IsTactics(const Session& s) { return s.run.ModelKind == "Tactics"; }
 
@@ -81,7 +81,7 @@ void RecordSecSort(Session& s, Sheet& g) {
   }
   for (int r = 1; r <= n; ++r) {
     s.model.SectorOrder[static_cast<size_t>(r)] = static_cast<int16_t>(g.Number(kSecIndexCol, r).value_or(0));
-    if (g.DisplayText(kSecHiLiteCol, r) != "0") g.SetBackColor(Block::Cell(kSecNameCol, r), kHiLiteYellow);
+    if (g.DisplayText(kSecHiLiteCol, r) != "0") g.SetBackColor(Block::Cell(kSecTractCol, r), kHiLiteYellow);
   }
 }
 

@@ -21,6 +21,10 @@
 #include "grids/input_grids.h"
 #include "model/designations.h"
 #include "session/session.h"
+#include "grids/override_grid.h"
+#include "grids/sister_grid.h"
+#include "grids/history_grid.h"
+#include "grids/group_grids.h"
 
 namespace tavri {
 
@@ -156,15 +160,15 @@ bool ExpandGroups(Session& s, Sheet& grid, std::string_view gridName, const Expa
       return false;
     }
     const std::string other = Text(grid, e.copyCol, r);
-    const std::optional<double> value = grid.Number(3, r);
+    const std::optional<double> value = grid.Number(kOvrValueCol, r);
     for (size_t i = 1; i < members; ++i) {
       const int row = running + static_cast<int>(i);
       grid.SetText(e.keyCol, row, FormatPicture(static_cast<double>(keys[i]) / 100.0, e.picture));
       grid.SetText(e.copyCol, row, other);
       if (value) {
-        grid.SetNumber(3, row, *value);
+        grid.SetNumber(kOvrValueCol, row, *value);
       } else {
-        grid.SetText(3, row, Text(grid, 3, r));
+        grid.SetText(kOvrValueCol, row, Text(grid, kOvrValueCol, r));
       }
     }
     running += static_cast<int>(members - 1);
@@ -180,8 +184,8 @@ void SortOverrideRows(Sheet& grid, int rows) {
   const int secCol = cols + 2;
   grid.SetColCount(cols + 2);
   for (int r = 1; r <= rows; ++r) {
-    if (std::optional<float> f = KeyValueOf(Text(grid, 1, r))) grid.SetNumber(facCol, r, *f);
-    if (std::optional<float> k = KeyValueOf(Text(grid, 2, r))) grid.SetNumber(secCol, r, *k);
+    if (std::optional<float> f = KeyValueOf(Text(grid, kOvrFacilityCol, r))) grid.SetNumber(facCol, r, *f);
+    if (std::optional<float> k = KeyValueOf(Text(grid, kOvrSectorCol, r))) grid.SetNumber(secCol, r, *k);
   }
   grid.SortRows(1, rows, SortKey{facCol, true}, SortKey{secCol, true});
   grid.SetColCount(cols);
@@ -196,7 +200,7 @@ void StoreOvrGrid(Session& s, Sheet& grid, int16_t tab, int16_t count, GridTabs&
   if (count > 0) {
     // 1. Required cells.
     for (int r = 1; r <= count; ++r) {
-      for (int c = 1; c <= 3; ++c) {
+      for (int c = 1; c <= kOvrValueCol; ++c) {
         if (!grid.DisplayText(c, r).empty()) continue;
         s.run.AbortFlag = true;
         tabs.ShowTab(tab);
@@ -209,9 +213,11 @@ void StoreOvrGrid(Session& s, Sheet& grid, int16_t tab, int16_t count, GridTabs&
     // 2 and 3. Group references: facility groups first, then sector groups over every row, so a
     // row naming both becomes the cross product.
     int running = count;
-    const Expansion facilities{1, 2, "FG", "###,##0.##", "Not a valid facility id or facility group name", true};
+    const Expansion facilities{kOvrFacilityCol, kOvrSectorCol, "FG", "###,##0.##",
+                               "Not a valid facility id or facility group name", true};
     if (!ExpandGroups(s, grid, kind->grid, facilities, count, running, ui)) return;
-    const Expansion sectors{2, 1, "SG", "#####0.##", "Not a valid sector id or sector group name", false};
+    const Expansion sectors{kOvrSectorCol, kOvrFacilityCol, "SG", "#####0.##",
+                            "Not a valid sector id or sector group name", false};
     if (!ExpandGroups(s, grid, kind->grid, sectors, running, running, ui)) return;
     const int rows = running;
 
@@ -220,13 +226,13 @@ void StoreOvrGrid(Session& s, Sheet& grid, int16_t tab, int16_t count, GridTabs&
 
     // 5. Duplicates.
     for (int r = 2; r <= rows; ++r) {
-      if (KeyValueOf(Text(grid, 1, r)) != KeyValueOf(Text(grid, 1, r - 1))) continue;
-      if (KeyValueOf(Text(grid, 2, r)) != KeyValueOf(Text(grid, 2, r - 1))) continue;
+      if (KeyValueOf(Text(grid, kOvrFacilityCol, r)) != KeyValueOf(Text(grid, kOvrFacilityCol, r - 1))) continue;
+      if (KeyValueOf(Text(grid, kOvrSectorCol, r)) != KeyValueOf(Text(grid, kOvrSectorCol, r - 1))) continue;
       tabs.ShowTab(tab);
-      grid.SetActiveCell(2, r);
+      grid.SetActiveCell(kOvrSectorCol, r);
       ui.MsgBox("duplicate facility sector pair - please change");
       s.run.AbortFlag = true;
-      grid.ScrollIntoView(2, r);
+      grid.ScrollIntoView(kOvrSectorCol, r);
       grid.GiveFocus();
       return;
     }
@@ -237,9 +243,9 @@ void StoreOvrGrid(Session& s, Sheet& grid, int16_t tab, int16_t count, GridTabs&
     for (size_t i = 1; i <= n; ++i) {
       const int r = static_cast<int>(i);
       OverrideRec& rec = records[i];
-      rec.FacilityKey = KeyOf(Text(grid, 1, r)).value_or(0);
-      rec.SectorKey = KeyOf(Text(grid, 2, r)).value_or(0);
-      rec.Value = Float(grid, 3, r);
+      rec.FacilityKey = KeyOf(Text(grid, kOvrFacilityCol, r)).value_or(0);
+      rec.SectorKey = KeyOf(Text(grid, kOvrSectorCol, r)).value_or(0);
+      rec.Value = Float(grid, kOvrValueCol, r);
     }
   }
 
@@ -253,7 +259,7 @@ void StoreOvrGrid(Session& s, Sheet& grid, int16_t tab, int16_t count, GridTabs&
 namespace {
 
 constexpr int kBarTab = kTabBarriers;
-constexpr int kBarLastChecked = 30;
+constexpr int kBarLastChecked = BarCrossXCol(10) + 1;  // the last crosspoint's latitude
 
 // The common end of a refused barrier grid; the caller has put the user at the cell.
 void RefuseBarriers(Session& s, Sheet& grid) {
@@ -280,7 +286,7 @@ bool CheckBarrierRow(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui, int r) {
   const std::string number = grid.DisplayText(kBarKeyCol, r);
   for (int c = 1; c <= kBarLastChecked; ++c) {
     if (grid.DisplayText(c, r).empty()) {
-      if (c <= 5) {
+      if (c <= kBarY2Col) {
         tabs.ShowTab(kBarTab);
         grid.SetActiveCell(c, r);
         s.grid.StoreRefused = true;
@@ -289,24 +295,24 @@ bool CheckBarrierRow(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui, int r) {
         return false;
       }
       grid.SetText(c, r, "0");
-    } else if (c >= 2 && c <= 5 && IsExactlyZero(grid, c, r)) {
+    } else if (c >= kBarX1Col && c <= kBarY2Col && IsExactlyZero(grid, c, r)) {
       ui.MsgBox("Warning - Barrier " + number + " has a zero latitude or longitude. This may affect" +
                 " your Display options.");
     }
   }
 
   int given = 0;
-  for (int c = 6; c <= 9; ++c) {
+  for (int c = kBarSideXCol; c <= kBarWeight2Col; ++c) {
     const std::optional<double> v = grid.Number(c, r);
     if (v && std::fabs(*v) > 0.0000009) ++given;
   }
   if (given >= 1 && given <= 3) {
     tabs.ShowTab(kBarTab);
-    grid.SetActiveCell(6, r);
+    grid.SetActiveCell(kBarSideXCol, r);
     ui.MsgBox("Barrier " + number + " has some but not all of the necessary data for a weighted barrier." +
               "  You must have side long, side lat, wt1 and wt2." + "  Weight info will be set to zero.");
-    for (int c = 6; c <= 9; ++c) grid.SetText(c, r, "0");
-    grid.ScrollIntoView(1, r);
+    for (int c = kBarSideXCol; c <= kBarWeight2Col; ++c) grid.SetText(c, r, "0");
+    grid.ScrollIntoView(kBarKeyCol, r);
     RefuseBarriers(s, grid);
     return false;
   }
@@ -317,7 +323,7 @@ bool CheckBarrierRow(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui, int r) {
 bool CheckCrosspoints(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui, int r) {
   const int16_t k = Whole16(grid, kBarCrossCountCol, r);
   if (k == 0) {
-    for (int c : {8, 9}) {
+    for (int c : {kBarWeight1Col, kBarWeight2Col}) {
       if (grid_cells::Number(grid, c, r) >= 0.01) continue;
       FailBarAt(s, grid, tabs, ui, c, r, "Each barrier must have crosspts or 2 weights greater than or equal to .01");
       return false;
@@ -359,14 +365,14 @@ bool CheckCrosspoints(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui, int r) {
 BarrierRec ReadBarrierRow(const Sheet& grid, int r) {
   BarrierRec b;
   b.BarrierKey = MapKey(grid, kBarKeyCol, r);
-  b.X1 = Float(grid, 2, r);
-  b.Y1 = Float(grid, 3, r);
-  b.X2 = Float(grid, 4, r);
-  b.Y2 = Float(grid, 5, r);
-  b.SideX = Float(grid, 6, r);
-  b.SideY = Float(grid, 7, r);
-  b.Weight1 = Float(grid, 8, r);
-  b.Weight2 = Float(grid, 9, r);
+  b.X1 = Float(grid, kBarX1Col, r);
+  b.Y1 = Float(grid, kBarY1Col, r);
+  b.X2 = Float(grid, kBarX2Col, r);
+  b.Y2 = Float(grid, kBarY2Col, r);
+  b.SideX = Float(grid, kBarSideXCol, r);
+  b.SideY = Float(grid, kBarSideYCol, r);
+  b.Weight1 = Float(grid, kBarWeight1Col, r);
+  b.Weight2 = Float(grid, kBarWeight2Col, r);
   b.CrossCount = Whole16(grid, kBarCrossCountCol, r);
   for (size_t i = 1; i <= 10; ++i) {
     b.CrossX[i] = Float(grid, BarCrossXCol(static_cast<int>(i)), r);
@@ -414,8 +420,8 @@ void StoreBarGrid(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui) {
 // ---- Sister-pair grid
 
 void StoreSisGrid(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui) {
-  const int c = s.model.Header.SisterPairCount;
-  if (c <= 0) return;
+  const int count = s.model.Header.SisterPairCount;
+  if (count <= 0) return;
 
   auto fail = [&](int r, const char* message) {
     s.grid.StoreRefused = true;
@@ -427,42 +433,42 @@ void StoreSisGrid(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui) {
   };
 
   // 1. Ids.
-  if (c >= 2) grid.SortRows(1, std::min(c, grid.RowCount()), SortKey{1, true});
-  for (int r = 1; r <= c; ++r) {
-    if (!grid.Number(1, r)) {
+  if (count >= 2) grid.SortRows(1, std::min(count, grid.RowCount()), SortKey{kSisPairCol, true});
+  for (int r = 1; r <= count; ++r) {
+    if (!grid.Number(kSisPairCol, r)) {
       fail(r, "non numeric sister pair id - please change");
       return;
     }
-    if (r >= 2 && Float(grid, 1, r) == Float(grid, 1, r - 1)) {
+    if (r >= 2 && Float(grid, kSisPairCol, r) == Float(grid, kSisPairCol, r - 1)) {
       fail(r, "duplicate sister pair id - please change");
       return;
     }
   }
 
   // 2. Facilities and strengths. A facility that is no number is as good as none.
-  for (int r = 1; r <= c; ++r) {
-    const std::optional<double> f1 = grid.Number(2, r);
-    const std::optional<double> f2 = grid.Number(3, r);
-    if (!f1 || !f2 || *f1 == 0 || *f2 == 0 || Float(grid, 2, r) == Float(grid, 3, r)) {
+  for (int r = 1; r <= count; ++r) {
+    const std::optional<double> f1 = grid.Number(kSisFacility1Col, r);
+    const std::optional<double> f2 = grid.Number(kSisFacility2Col, r);
+    if (!f1 || !f2 || *f1 == 0 || *f2 == 0 || Float(grid, kSisFacility1Col, r) == Float(grid, kSisFacility2Col, r)) {
       fail(r, "Two DIFFERENT facilities are needed for a sister pair");
       return;
     }
-    if (!grid.Number(4, r) || !grid.Number(5, r)) {
+    if (!grid.Number(kSisStrength1Col, r) || !grid.Number(kSisStrength2Col, r)) {
       fail(r, "The strengths are needed for a sister pair");
       return;
     }
   }
 
   // 3. Write.
-  const size_t n = RowsWithin(c, s.model.SisterPairs.size());
+  const size_t n = RowsWithin(count, s.model.SisterPairs.size());
   for (size_t i = 1; i <= n; ++i) {
     const int r = static_cast<int>(i);
     SisterPair& pair = s.model.SisterPairs[i];
-    pair.PairKey = MapKey(grid, 1, r);
-    pair.Facility1Key = MapKey(grid, 2, r);
-    pair.Facility2Key = MapKey(grid, 3, r);
-    pair.Strength1 = Float(grid, 4, r);
-    pair.Strength2 = Float(grid, 5, r);
+    pair.PairKey = MapKey(grid, kSisPairCol, r);
+    pair.Facility1Key = MapKey(grid, kSisFacility1Col, r);
+    pair.Facility2Key = MapKey(grid, kSisFacility2Col, r);
+    pair.Strength1 = Float(grid, kSisStrength1Col, r);
+    pair.Strength2 = Float(grid, kSisStrength2Col, r);
   }
 
   // 4. The bars between the pairs; a pair naming no facility is reported, not refused.
@@ -486,7 +492,7 @@ void StoreGroupGrid(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui, bool facili
   // The count names the last non-blank group, 0 when all are blank.
   int16_t lastGood = 0;
   for (size_t g = 1; g <= kGroupDefCount; ++g) {
-    const std::string text = Text(grid, 1, static_cast<int>(g));
+    const std::string text = Text(grid, kGroupTextCol, static_cast<int>(g));
     defs[g].set(text);
     if (Trim(text).empty()) continue;
     const auto group = static_cast<int16_t>(g);
@@ -514,7 +520,9 @@ void StoreSecGrpGrid(Session& s, Sheet& spsecgrp, GridTabs& tabs, Ui& ui) {
 }
 
 void StoreHistGrid(Session& s, const Sheet& spHistory) {
-  for (size_t i = 1; i <= kHistoryLines; ++i) s.model.ModelHistory[i].set(Text(spHistory, 1, static_cast<int>(i)));
+  for (size_t i = 1; i <= kHistoryLines; ++i) {
+    s.model.ModelHistory[i].set(Text(spHistory, kHistoryTextCol, static_cast<int>(i)));
+  }
   s.run.GridChanged = false;
 }
 
@@ -524,8 +532,8 @@ void StoreFcstGrid(Session& s, const Sheet& spForecast) {
     const int r = static_cast<int>(i);
     ForecastStrategy& f = s.model.Forecasts[i];
     f.Name.set(Text(spForecast, kFcstNameCol, r));
-    f.ReportFormat = Whole16(spForecast, 2, r);
-    f.Years = Whole16(spForecast, 3, r);
+    f.ReportFormat = Whole16(spForecast, kFcstFormatCol, r);
+    f.Years = Whole16(spForecast, kFcstYearsCol, r);
     for (size_t q = 1; q <= 4; ++q) f.QuarterFactors[q] = Float(spForecast, FcstQuarterCol(static_cast<int>(q)), r);
     for (size_t j = 1; j <= 10; ++j) {
       f.AvgFactors[j] = Float(spForecast, FcstAvgCol(static_cast<int>(j)), r);

@@ -8,15 +8,12 @@
 #include <vector>
 
 #include "base/arrays.h"
+#include "grids/sec_columns.h"
 
 namespace tavri {
 
 struct Session;
 class Sheet;
-
-inline constexpr int kSecSecondPopCol = 6;
-inline constexpr int kSecFloatCol = 10;
-inline constexpr int kSecRadiusCol = 14;
 
 // The grid row of each record 1..n: the record's own index, or, while the grid is sorted, the row
 // whose order entry names it. An order that does not name each record once is not trusted (the

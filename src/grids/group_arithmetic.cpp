@@ -12,14 +12,16 @@
 #include "grids/grid_sorts.h"
 #include "grids/sector_grid.h"
 #include "session/session.h"
+#include "grids/fac_columns.h"
+#include "grids/sec_columns.h"
 
 namespace tavri {
 
 namespace {
 
-constexpr int kSecBasePopCol = 4;
-constexpr int kSecFloatCol = 10;
-constexpr int kRadiusCol = 14;
+// Both grids keep the radius in the same column.
+static_assert(kFacRadiusCol == kSecRadiusCol);
+constexpr int kRadiusCol = kFacRadiusCol;
 
 struct ArithmeticKind {
   bool multiply;
@@ -95,7 +97,7 @@ void SectorColumnWritten(Session& s, Sheet& g, int c) {
     if (IsTactics(s)) calc.CurPopCalculated = false;
   }
   if (IsTactics(s)) {
-    if (c == 6 || c == 7) {
+    if (c == kSecSecondPopCol || c == kSecThirdPopCol) {
       calc.MarketCalculated = false;
       calc.CurPopCalculated = false;
     }

@@ -10,6 +10,7 @@
 #include "grids/cell_checks.h"
 #include "grids/main_grids.h"
 #include "session/session.h"
+#include "grids/group_grids.h"
 
 namespace tavri {
 
@@ -154,7 +155,7 @@ void EGCreateGroup(Session& s, MainGrids& grids, const FocusedGrid& grid, Ui& ui
   }
   defs[chosen].set(built.text);
   Sheet& groupGrid = sectors ? grids.spsecgrp : grids.spfacgrp;
-  groupGrid.SetText(1, static_cast<int>(chosen), built.text);
+  groupGrid.SetText(kGroupTextCol, static_cast<int>(chosen), built.text);
   ui.MsgBox((sectors ? "Sector group " : "Facility group ") + std::to_string(chosen) + " = " + built.text);
 }
 

@@ -19,14 +19,14 @@ constexpr int kGroupTextLength = static_cast<int>(kGroupDefWidth);
 void SetUpGroupGrid(Sheet& grid, std::string_view heading, std::string_view label) {
   grid.SetSheetFont(FontSpec{.name = "MS Sans Serif", .size = 8.25f, .bold = true});
   grid.SetColCount(1);
-  grid.SetText(1, 0, heading);
+  grid.SetText(kGroupTextCol, 0, heading);
   grid.SetRowCount(kGroupGridRows);
   for (int n = 1; n <= kGroupGridRows; ++n) grid.SetText(0, n, std::string(label) + std::to_string(n));
   grid.SetHAlign(Block::Range(0, 0, grid.ColCount(), 0), HAlign::Left);  // headings style cell by cell
   grid.SetColWidth(0, 6);
   // The sheet holds widths to its own maximum; the cells still take the full 500 characters.
-  grid.SetColWidth(1, kGroupTextLength);
-  grid.SetFormat(Block::Cols(1, 1), CellFormat::Text(kGroupTextLength));
+  grid.SetColWidth(kGroupTextCol, kGroupTextLength);
+  grid.SetFormat(Block::Cols(kGroupTextCol, kGroupTextCol), CellFormat::Text(kGroupTextLength));
 }
 
 template <class Defs>
@@ -40,7 +40,7 @@ void LoadKind(int16_t groupCount, const Defs& defs, Sheet& grid) {
   for (int n = 1; n <= kGroupGridRows; ++n) {
     if (n > grid.RowCount()) throw RuntimeError(kErrSubscript);
     // A definition never set holds NULs; what precedes the first one is all it says.
-    grid.SetText(1, n, Trim(CutAtNul(defs[static_cast<size_t>(n)].str())));
+    grid.SetText(kGroupTextCol, n, Trim(CutAtNul(defs[static_cast<size_t>(n)].str())));
   }
 }
 

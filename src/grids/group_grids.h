@@ -12,6 +12,8 @@ struct Model;
 
 inline constexpr std::string_view kSecGroupHeading = "  Group Description   (ex. 1,2,6-9,20,22-45)  ";
 inline constexpr std::string_view kFacGroupHeading = "  Group Description   (ex. 2,6-9,My Chain Name,20,22-45)  ";
+// A group grid has one column, the group's definition.
+inline constexpr int kGroupTextCol = 1;
 
 // Sector group grid first, then the facility group grid: heading, 75 labelled rows, text cells
 // of at most 500 characters. Run once, before any model is open.

@@ -9,6 +9,7 @@
 #include "grids/grid_cells.h"
 #include "grids/input_grids.h"
 #include "session/session.h"
+#include "grids/sister_grid.h"
 
 namespace tavri {
 
@@ -31,14 +32,14 @@ void ForEachSelectedRow(const Sheet& g, Each each) {
   }
 }
 
-// A sister-grid row names the key shown in column 1 of facility row r. The keys are compared as
+// A sister-grid row names the key shown in the key column of facility row r. The keys are compared as
 // map keys: the two grids show them with different decimals ("12.5", "12.50").
 bool InSisterPair(const Session& s, const Sheet& spfacil1, const Sheet& spSister, int r) {
   if (spfacil1.IsEmpty(kFacKeyCol, r)) return false;
   const int32_t key = grid_cells::MapKey(spfacil1, kFacKeyCol, r);
   const int pairs = std::min<int>(s.model.Header.SisterPairCount, spSister.RowCount());
   for (int k = 1; k <= pairs; ++k) {
-    for (int col : {2, 3}) {
+    for (int col : {kSisFacility1Col, kSisFacility2Col}) {
       if (!spSister.IsEmpty(col, k) && grid_cells::MapKey(spSister, col, k) == key) return true;
     }
   }

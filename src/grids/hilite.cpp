@@ -10,10 +10,16 @@
 #include "grids/grid_cells.h"
 #include "grids/sector_grid.h"
 #include "session/session.h"
+#include "grids/sec_columns.h"
+#include "grids/fac_columns.h"
 
 namespace tavri {
 
 namespace {
+
+// The cell a highlight paints: the facility's name, the sector's census tract.
+constexpr int kMarkedCol = kFacNameCol;
+static_assert(kSecTractCol == kMarkedCol);
 
 constexpr Rgb kHiLiteYellow{255, 255, 0};
 
@@ -29,7 +35,7 @@ std::unordered_map<int32_t, Rec*> FirstByKey(Vec1<Rec>& records, int16_t count) 
 
 // The stored form of the key a row shows: the value as a single, in hundredths.
 std::optional<int32_t> RowKey(const Sheet& g, int r) {
-  const std::optional<double> v = g.Number(1, r);
+  const std::optional<double> v = g.Number(kFirstCol, r);
   if (!v) return std::nullopt;
   return grid_cells::Whole32Of(static_cast<double>(static_cast<float>(*v)) * 100.0);
 }
@@ -53,7 +59,7 @@ void ToggleRows(Sheet& g, std::unordered_map<int32_t, Rec*>& byKey, int flagCol)
       Rec& rec = *found->second;
       const bool mark = rec.HiLite == 0;
       rec.HiLite = mark ? 1 : 0;
-      g.SetBackColor(Block::Cell(2, r), mark ? kHiLiteYellow : kRgbWhite);
+      g.SetBackColor(Block::Cell(kMarkedCol, r), mark ? kHiLiteYellow : kRgbWhite);
       g.SetText(flagCol, r, mark ? "1" : "0");
     }
   }

@@ -21,9 +21,9 @@ void SetUpHistoryGrid(Sheet& spHistory) {
   spHistory.SetRowCount(kHistoryRows);
   // Regular where the other input grids are bold.
   spHistory.SetSheetFont(FontSpec{.name = "MS Sans Serif", .size = 8.25f, .bold = false});
-  spHistory.SetText(1, 0, HistoryHeading());
-  spHistory.SetFormat(Block::Cols(1, 1), CellFormat::Text(kHistoryWidthChars));
-  spHistory.SetColWidth(1, kHistoryWidthChars);
+  spHistory.SetText(kHistoryTextCol, 0, HistoryHeading());
+  spHistory.SetFormat(Block::Cols(kHistoryTextCol, kHistoryTextCol), CellFormat::Text(kHistoryWidthChars));
+  spHistory.SetColWidth(kHistoryTextCol, kHistoryWidthChars);
   spHistory.SetColHidden(0, true);
 }
 
@@ -31,9 +31,9 @@ void LoadHistoryGrid(const Model& m, Sheet& spHistory, Ui& ui) {
   grid_load::Trapped(ui, " Load history grid ", " Error in Sub LoadHistoryGrid ", [&] {
     for (int k = 1; k <= kHistoryRows; ++k) {
       grid_load::RequireCell(spHistory, 1, k);
-      spHistory.SetText(1, k, grid_cells::CellTextOf(m.ModelHistory[static_cast<size_t>(k)]));
+      spHistory.SetText(kHistoryTextCol, k, grid_cells::CellTextOf(m.ModelHistory[static_cast<size_t>(k)]));
     }
-    spHistory.SetColWidth(1, kHistoryWidthChars);
+    spHistory.SetColWidth(kHistoryTextCol, kHistoryWidthChars);
   });
 }
 

@@ -10,6 +10,7 @@ class Sheet;
 class Ui;
 
 inline constexpr int kHistoryCols = 1;
+inline constexpr int kHistoryTextCol = 1;
 inline constexpr int kHistoryRows = 32;
 
 // "Model History", 59 blanks and "*".

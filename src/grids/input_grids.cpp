@@ -5,6 +5,7 @@
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
 #include "session/session.h"
+#include "grids/barrier_grid.h"
 
 namespace tavri {
 
@@ -29,8 +30,8 @@ void SetGridCellTypes(const Session& s, Sheet& spfacil1, Sheet& spsector1, Sheet
   pair(spfacil1, kFacLongitudeCol);
   // Barrier end points and side point in 2 to 7, the ten crosspoints in 11 to 30, each a
   // longitude followed by its latitude.
-  for (int c = 2; c <= 6; c += 2) pair(spbarr, c);
-  for (int c = 11; c <= 29; c += 2) pair(spbarr, c);
+  for (int c = kBarX1Col; c <= kBarSideXCol; c += 2) pair(spbarr, c);
+  for (int k = 1; k <= 10; ++k) pair(spbarr, BarCrossXCol(k));
 }
 
 void SetGridCellTypes(const Session& s, MainGrids& grids) {

@@ -1,5 +1,7 @@
 #include "grids/main_grids.h"
 
+#include "grids/fac_columns.h"
+
 namespace tavri {
 
 MainGrids::MainGrids()
@@ -44,7 +46,7 @@ Sheet* MainGrids::ByName(std::string_view name) {
 }
 
 void SetRatingsMaximum(Sheet& facilityGrid, int16_t scale) {
-  facilityGrid.SetFormat(Block::Cols(kFirstRatingColumn, kLastRatingColumn), CellFormat::Number(0, false, 0, scale));
+  facilityGrid.SetFormat(Block::Cols(kFacOperationCol, kFacRating5Col), CellFormat::Number(0, false, 0, scale));
 }
 
 }  // namespace tavri

@@ -34,8 +34,6 @@ inline constexpr std::array<MainGridPlace, 14> kMainGridPlaces{{
 
 // The facility grid's rating columns (operation, exterior and interior condition, the five
 // ratings): whole numbers from 0 to the ratings scale.
-inline constexpr int kFirstRatingColumn = 24;
-inline constexpr int kLastRatingColumn = 31;
 void SetRatingsMaximum(Sheet& facilityGrid, int16_t scale);
 
 }  // namespace tavri

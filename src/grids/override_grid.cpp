@@ -15,11 +15,11 @@ namespace {
 void SetUpOvrGrid(Sheet& g, const std::string& valueHeading, double min, double max) {
   g.SetColCount(kOvrCols);
   g.SetSheetFont(InputGridFont());
-  g.SetText(1, 0, "facility id");
-  g.SetText(2, 0, "sector id");
-  g.SetText(3, 0, valueHeading);
-  g.SetFormat(Block::Cols(1, 2), CellFormat::Text());
-  g.SetFormat(Block::Cols(3, 3), CellFormat::Number(2, false, min, max));
+  g.SetText(kOvrFacilityCol, 0, "facility id");
+  g.SetText(kOvrSectorCol, 0, "sector id");
+  g.SetText(kOvrValueCol, 0, valueHeading);
+  g.SetFormat(Block::Cols(kOvrFacilityCol, kOvrSectorCol), CellFormat::Text());
+  g.SetFormat(Block::Cols(kOvrValueCol, kOvrValueCol), CellFormat::Number(2, false, min, max));
   for (int c = 1; c <= kOvrCols; ++c) g.FitColWidth(c, 1);
 }
 
@@ -30,9 +30,9 @@ void LoadOne(const Vec1<OverrideRec>& records, int16_t count, Sheet& g) {
   for (int r = 1; r <= rows; ++r) {
     const OverrideRec& o = records[static_cast<size_t>(r)];
     grid_load::RequireCell(g, kOvrCols, r);
-    g.SetText(1, r, MapKeyText(o.FacilityKey));
-    g.SetText(2, r, MapKeyText(o.SectorKey));
-    g.SetNumber(3, r, o.Value);
+    g.SetText(kOvrFacilityCol, r, MapKeyText(o.FacilityKey));
+    g.SetText(kOvrSectorCol, r, MapKeyText(o.SectorKey));
+    g.SetNumber(kOvrValueCol, r, o.Value);
   }
   for (int c = 1; c <= kOvrCols; ++c) g.FitColWidth(c, 1);
 }

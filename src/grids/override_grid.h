@@ -13,6 +13,9 @@ class Sheet;
 class Ui;
 
 inline constexpr int kOvrCols = 3;
+inline constexpr int kOvrFacilityCol = 1;  // a key or a facility group
+inline constexpr int kOvrSectorCol = 2;    // a key or a sector group
+inline constexpr int kOvrValueCol = 3;
 
 // Column 3's heading of the curve and image grids: the vocabulary word and " Override".
 std::string CurveOverrideHeading(const Session& s);

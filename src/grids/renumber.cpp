@@ -17,7 +17,7 @@ namespace {
 // Keys 1 to n down the rows. The index column keeps naming each row's record until the store has
 // read it, so what no column shows stays with its record; the store then numbers it 1 to n.
 void RenumberKeys(Sheet& g, int n) {
-  for (int r = 1; r <= n; ++r) g.SetNumber(1, r, r);
+  for (int r = 1; r <= n; ++r) g.SetNumber(kFirstCol, r, r);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
 #include "session/session.h"
+#include "grids/sister_grid.h"
 
 namespace tavri {
 
@@ -141,7 +142,7 @@ void AddRows(Session& s, MainGrids& grids, int shownTab, Ui& ui, AddKind kind) {
       shownTab == kTabSisterPairs) {
     s.calc.DistancesCalculated = false;
   }
-  g.SetActiveCell(1, g.CurrentRow());
+  g.SetActiveCell(kFirstCol, g.CurrentRow());
 }
 
 }  // namespace
@@ -157,13 +158,13 @@ void EGAppendRow(Session& s, MainGrids& grids, int shownTab, Ui& ui) {
 void EGAddXRows(Session& s, MainGrids& grids, int shownTab, Ui& ui) { AddRows(s, grids, shownTab, ui, AddKind::AddX); }
 
 void checkForSis(const Session& s, Sheet& spfacil1, const Sheet& spSister, int16_t row, bool& err, Ui& ui) {
-  spfacil1.SetCurrentCell(1, row);
+  spfacil1.SetCurrentCell(kFacKeyCol, row);
   const std::optional<double> cell = spfacil1.Number(kFacKeyCol, row);
   if (!cell) return;
   const auto key = static_cast<float>(*cell);
   const int pairs = std::min<int>(s.model.Header.SisterPairCount, spSister.RowCount());
   for (int r = 1; r <= pairs; ++r) {
-    for (int c = 2; c <= 3; ++c) {
+    for (int c = kSisFacility1Col; c <= kSisFacility2Col; ++c) {
       const std::optional<double> member = spSister.Number(c, r);
       if (member && static_cast<float>(*member) == key) {
         err = true;

@@ -26,45 +26,18 @@ namespace {
 constexpr Rgb kComputedBand{255, 210, 210};
 constexpr Rgb kHighlight{255, 255, 0};
 constexpr Rgb kGroupKey{210, 255, 255};
-constexpr std::array<int, 4> kComputedCols{5, 9, 12, 13};
 
 constexpr int64_t kStateUnit = 100'000'000'000;  // ten-thousandths
 constexpr int64_t kCountyUnit = 100'000'000;
 constexpr double kTractLimit = 1000000000;
 
-constexpr std::array<std::string_view, kSecCols + 1> kFixedHeadings{
-    "",          "Key",        "Tract",      "Census",     "Base pop",   "00/00 Cur pop", "00/00 pop",
-    "00/00 pop", "",           "Demand",     "",           "",           "",              "Avail Dmd",
-    "Radius",    "AvgHHSize",  "MedHHInc",   "% White",    "% Black",    "% Asian",       "% Other",
-    "% Hispanic", "% under 18", "% over 65", "% College",  "% Military", "Pop limit",     "",
-    "Nat Prop",  "hiLite",     "comment",    "Longitude",  "Latitude",   "",              "Lifestyle Segment",
-};
-
-std::optional<CellFormat> SecColumnFormat(int c, int16_t coordDecimals) {
-  if (c >= 3 && c <= 7) return CellFormat::Number(0, true, 0, 32767);
-  if (c >= 17 && c <= 25) return CellFormat::Number(1, false, 0, 100);
-  if (c >= kSecFirstExtraCol) return CellFormat::Number(2, true, -99999999999.0, 99999999999.0);
-  switch (c) {
-    case 1: return CellFormat::Number(2, false, 0, 99999.99);
-    case 2: return CellFormat::Currency(2, false, 0, 999999999.99);
-    case 8: return CellFormat::Number(2, true, 0, 9999.99);
-    case 9: case 12: case 13: return CellFormat::Number(0, true, 0, 327670000);
-    case 10: return CellFormat::Number(2, false, 0, 100);
-    case 11: return CellFormat::CheckBox();
-    case 14: return CellFormat::Number(2, false, 0, 99.99);
-    case 15: return CellFormat::Number(2, false, 0, 10);
-    case 16: return CellFormat::Number(0, true, 0, 1000000);
-    case 26: return CellFormat::Number(0, true, 0, 32767);
-    case 27: return CellFormat::Number(2, false, 0, 100);
-    case 28: return CellFormat::Number(3, false, 0, 999.999);
-    case 29: return CellFormat::Number(0, false, 0, 1);
-    case 30: return CellFormat::Text(20);
-    case 31: return LongitudeFormat(coordDecimals);
-    case 32: return LatitudeFormat(coordDecimals);
-    case 34: return CellFormat::Text(2);
-    default: break;
+std::optional<CellFormat> SecColumnFormat(const SecColumn& col, int16_t coordDecimals) {
+  switch (col.format.rule) {
+    case ColumnFormat::Rule::Longitude: return LongitudeFormat(coordDecimals);
+    case ColumnFormat::Rule::Latitude: return LatitudeFormat(coordDecimals);
+    case ColumnFormat::Rule::SheetDefault: return std::nullopt;  // the index column keeps the sheet's own kind
+    default: return col.format.Cell();
   }
-  return std::nullopt;  // the index column keeps the sheet's own kind
 }
 
 size_t SectorRows(const Model& m) {
@@ -79,36 +52,12 @@ void WriteSecRow(const Model& m, Sheet& g, int row, size_t sec) {
   const SectorRec& rec = m.Sectors[sec];
   const SectorDemo& d = m.SectorDemos[sec];
   auto num = [&](int c, double v) { g.SetNumber(c, row, v); };
-  num(1, rec.MapKey / 100.0);
+  num(kSecKeyCol, rec.MapKey / 100.0);
   if (rec.HiLite == 1) g.SetBackColor(Block::Cell(kSecTractCol, row), kHighlight);
-  num(2, static_cast<double>(CensusTractCount(rec.State, rec.County, rec.CensusTract)) / 10000.0);
-  num(3, d.CensusPop);
-  num(4, rec.BasePop);
-  num(5, rec.CurrentPop);
-  num(6, rec.SecondPop);
-  num(7, rec.ThirdPop);
-  num(8, rec.Pce);
-  num(10, rec.FloatPct);
-  num(11, rec.FixedFloat);
-  num(14, rec.Radius);
-  num(15, d.HouseholdSize / 100.0);
-  num(16, d.MedianIncome);
-  num(17, d.WhitePct / 10.0);
-  num(18, d.BlackPct / 10.0);
-  num(19, d.AsianPct / 10.0);
-  num(20, rec.OtherPct / 10.0);
-  num(21, d.HispanicPct / 10.0);
-  num(22, d.Under18Pct / 10.0);
-  num(23, d.Over65Pct / 10.0);
-  num(24, rec.CollegePct / 10.0);
-  num(25, rec.MilitaryPct / 10.0);
-  num(26, rec.PopLimit);
-  num(27, rec.Area);
-  num(28, rec.NatProp);
-  num(29, rec.HiLite);
-  g.SetText(30, row, CellTextOf(rec.Comment));
-  num(31, rec.X);
-  num(32, rec.Y);
+  num(kSecTractCol, static_cast<double>(CensusTractCount(rec.State, rec.County, rec.CensusTract)) / 10000.0);
+  for (const SecColumn& col : kSecColumns) {
+    if (col.field.write) col.field.write(g, col.col, row, col.scale, rec, d);
+  }
   num(kSecIndexCol, static_cast<double>(sec));
   g.SetText(kSecLifestyleCol, row, CellTextOf(rec.LifestyleCode));
   const int extras = ExtraColumns(m.Header);
@@ -127,12 +76,6 @@ std::vector<size_t> SortByKey(const Session& s, Sheet& g) {
   return ReadRowSources(g, kSecIndexCol, n, s.model.Sectors.size());
 }
 
-// A percentage held in tenths (or a size in hundredths): the cell as a float times the factor,
-// taken to the nearest whole number, a half going to the even neighbour.
-int16_t Scaled(const Sheet& g, int c, int r, float factor) {
-  return Whole16Of(static_cast<double>(Float(g, c, r) * factor));
-}
-
 struct SecRowData {
   SectorRec rec;
   SectorDemo demo;
@@ -143,39 +86,15 @@ struct SecRowData {
 void ReadSecRow(const Sheet& g, int r, int extras, SecRowData& d) {
   SectorRec& rec = d.rec;
   SectorDemo& demo = d.demo;
-  rec.MapKey = MapKey(g, 1, r);
+  rec.MapKey = MapKey(g, kSecKeyCol, r);
   const std::optional<double> tract = g.Number(kSecTractCol, r);
   const CensusTractParts parts = SplitCensusTract(tract ? static_cast<int64_t>(RoundHalfEven(*tract * 10000.0)) : 0);
   rec.State = parts.state;
   rec.County = parts.county;
   rec.CensusTract = parts.tract;
-  demo.CensusPop = Whole16(g, 3, r);
-  rec.BasePop = Whole16(g, 4, r);
-  rec.CurrentPop = Whole16(g, 5, r);
-  rec.SecondPop = Whole16(g, 6, r);
-  rec.ThirdPop = Whole16(g, 7, r);
-  rec.Pce = Float(g, 8, r);
-  rec.FloatPct = Float(g, 10, r);
-  rec.FixedFloat = Whole16(g, 11, r);
-  rec.Radius = Float(g, 14, r);
-  demo.HouseholdSize = Scaled(g, 15, r, 100);
-  demo.MedianIncome = Whole32(g, 16, r);
-  demo.WhitePct = Scaled(g, 17, r, 10);
-  demo.BlackPct = Scaled(g, 18, r, 10);
-  demo.AsianPct = Scaled(g, 19, r, 10);
-  rec.OtherPct = Scaled(g, 20, r, 10);
-  demo.HispanicPct = Scaled(g, 21, r, 10);
-  demo.Under18Pct = Scaled(g, 22, r, 10);
-  demo.Over65Pct = Scaled(g, 23, r, 10);
-  rec.CollegePct = Scaled(g, 24, r, 10);
-  rec.MilitaryPct = Scaled(g, 25, r, 10);
-  rec.PopLimit = Whole16(g, 26, r);
-  rec.Area = Float(g, 27, r);
-  rec.NatProp = Float(g, 28, r);
-  rec.HiLite = Whole16(g, 29, r);
-  ToField(g, 30, r, rec.Comment);
-  rec.X = Float(g, 31, r);
-  rec.Y = Float(g, 32, r);
+  for (const SecColumn& col : kSecColumns) {
+    if (col.field.read) col.field.read(g, col.col, r, col.scale, rec, demo);
+  }
   rec.LifestyleCode.set(ToUpperCp1252(Trim(Text(g, kSecLifestyleCol, r))));
   for (int j = 1; j <= extras; ++j) d.extra.Values[static_cast<size_t>(j)] = Float(g, kSecLifestyleCol + j, r);
 }
@@ -260,18 +179,19 @@ void SetUpSecGrid(const Session& s, Sheet& g) {
   if (g.ColCount() < kSecCols) g.SetColCount(kSecCols);
   g.SetSheetFont(InputGridFont());
 
-  g.SetFormula(Block::Cols(9, 9), "E#*H#");
-  g.SetFormula(Block::Cols(12, 12), "(H#*E#)*(J#*.01)");
-  g.SetFormula(Block::Cols(13, 13), "I#-L#");
+  // Current population (E), PCE (H), float % (J), demand (I) and float amount (L).
+  g.SetFormula(Block::Cols(kSecDemandCol, kSecDemandCol), "E#*H#");
+  g.SetFormula(Block::Cols(kSecFloatAmountCol, kSecFloatAmountCol), "(H#*E#)*(J#*.01)");
+  g.SetFormula(Block::Cols(kSecAvailDemandCol, kSecAvailDemandCol), "I#-L#");
 
-  for (int c = 1; c <= kSecCols && c < static_cast<int>(kFixedHeadings.size()); ++c) {
-    if (!kFixedHeadings[static_cast<size_t>(c)].empty()) g.SetText(c, 0, kFixedHeadings[static_cast<size_t>(c)]);
+  for (const SecColumn& col : kSecColumns) {
+    if (!col.heading.empty()) g.SetText(col.col, 0, col.heading);
   }
-  g.SetText(8, 0, s.run.Vocabulary.PceWord);
+  g.SetText(kSecPceCol, 0, s.run.Vocabulary.PceWord);
   const bool first = h.VocabularySet == 1;
-  g.SetText(10, 0, first ? "Float %" : "noise %");
-  g.SetText(11, 0, first ? "fix flt" : "fix ns");
-  g.SetText(12, 0, first ? "Float amt" : "noise amt");
+  g.SetText(kSecFloatCol, 0, first ? "Float %" : "noise %");
+  g.SetText(kSecFixedFloatCol, 0, first ? "fix flt" : "fix ns");
+  g.SetText(kSecFloatAmountCol, 0, first ? "Float amt" : "noise amt");
   SetSecAreaHeading(g, h.DistanceUnit);
 
   for (int j = 1; j <= 10; ++j) {
@@ -280,8 +200,10 @@ void SetUpSecGrid(const Session& s, Sheet& g) {
   const int shown = ExtraColumns(s.sys.SysHeader);
   for (int j = 1; j <= 10; ++j) g.SetColHidden(kSecLifestyleCol + j, j > shown);
 
-  for (int c = 1; c <= kSecCols; ++c) {
-    if (const std::optional<CellFormat> f = SecColumnFormat(c, s.run.CoordDecimals)) g.SetFormat(Block::Cols(c, c), *f);
+  for (const SecColumn& col : kSecColumns) {
+    if (const std::optional<CellFormat> f = SecColumnFormat(col, s.run.CoordDecimals)) {
+      g.SetFormat(Block::Cols(col.col, col.col), *f);
+    }
   }
   g.SetHAlign(Block::Cols(kSecLifestyleCol, kSecLifestyleCol), HAlign::Center);
   g.SetColHidden(kSecHiLiteCol, true);
@@ -304,9 +226,10 @@ void LoadSecGrid(const Session& s, Sheet& g, std::string_view order) {
     WriteSecRow(m, g, i, sec);
   }
   for (int c = 1; c <= g.ColCount(); ++c) g.FitColWidth(c);
-  for (int c : kComputedCols) {
-    g.SetBackColor(Block::Cols(c, c), kComputedBand);
-    g.SetLocked(Block::Cols(c, c), true);
+  for (const SecColumn& col : kSecColumns) {
+    if (!col.computed) continue;
+    g.SetBackColor(Block::Cols(col.col, col.col), kComputedBand);
+    g.SetLocked(Block::Cols(col.col, col.col), true);
   }
   g.SetColWidth(0, 6);
 
@@ -320,11 +243,11 @@ void LoadSecGrid(const Session& s, Sheet& g, std::string_view order) {
 
 void InitSecRow(const Session& s, Sheet& g, int row) {
   if (row < 1 || row > g.RowCount() || g.ColCount() < kSecCols) return;
-  for (int c = 1; c <= 28; ++c) {
+  for (int c = kSecKeyCol; c <= kSecNatPropCol; ++c) {
     // The formula columns compute their own 0 from the zeroed row.
     if (!g.HasFormula(c, row)) g.SetText(c, row, "0");
   }
-  g.SetText(30, row, " ");
+  g.SetText(kSecCommentCol, row, " ");
   g.SetText(kSecLongitudeCol, row, "0");
   g.SetText(kSecLatitudeCol, row, "0");
   for (int c = kSecFirstExtraCol; c <= kSecCols; ++c) g.SetText(c, row, "0");
@@ -350,7 +273,7 @@ void SetPopHeaders(const Session& s, Sheet& g) {
       month + FmtYear2(static_cast<int16_t>(h.FieldYear + h.ThirdPopYears)) + " Pop",
   };
   for (int i = 0; i < 4; ++i) {
-    const int c = 4 + i;
+    const int c = kSecBasePopCol + i;
     g.SetText(c, 0, headings[static_cast<size_t>(i)]);
     const double width = g.TextColWidth(c, 0);
     if (g.ColWidth(c) < width) g.SetColWidth(c, width);

@@ -2,7 +2,7 @@
 // order, new rows, the return to key order, the dated population headings, and the store that
 // checks the whole grid and writes it back into the sector arrays in map-key order.
 //
-// Design note: as in the facility grid, the hidden column 33 carries each row's sector index
+// Design note: as in the facility grid, the hidden index column carries each row's sector index
 // through sorts; the store reads it before renumbering, so what no column shows (the base PCE and
 // float of Tactics, the extra values beyond the model's count, the display flags) stays with its
 // sector. The census tract is one fixed-point number of state, county and tract, formed and split
@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "grids/sec_columns.h"
+
 namespace tavri {
 
 struct Session;
@@ -19,24 +21,10 @@ class Sheet;
 class Ui;
 class GridTabs;
 
-inline constexpr int kSecKeyCol = 1;
-inline constexpr int kSecTractCol = 2;
-inline constexpr int kSecCurPopCol = 5;
-inline constexpr int kSecPceCol = 8;
-inline constexpr int kSecFixedFloatCol = 11;
-inline constexpr int kSecAreaCol = 27;
-inline constexpr int kSecHiLiteCol = 29;
-inline constexpr int kSecLongitudeCol = 31;
-inline constexpr int kSecLatitudeCol = 32;
-inline constexpr int kSecIndexCol = 33;
-inline constexpr int kSecLifestyleCol = 34;
-inline constexpr int kSecFirstExtraCol = 35;
-inline constexpr int kSecCols = 44;
-
 // Formulas, headings, kinds, limits, hidden columns and the heading lock, from the settings and
 // vocabulary in force and the system file's extra columns. Runs once, before any model is open.
 void SetUpSecGrid(const Session& s, Sheet& spsector1);
-// Column 27's heading by the model's distance unit: "sq. km." for kilometres, else "Sq. mi.".
+// The area column's heading by the model's distance unit: "sq. km." for kilometres, else "Sq. mi.".
 // The header display and the distance-unit field run it when the unit may have changed.
 void SetSecAreaHeading(Sheet& spsector1, int16_t distanceUnit);
 
@@ -48,7 +36,8 @@ void LoadSecGrid(const Session& s, Sheet& spsector1, std::string_view order);
 void InitSecRow(const Session& s, Sheet& spsector1, int row);
 // Rows back to ascending keys, white key cells, column 33 renumbered 1 to n, sorted flag cleared.
 void ResetSecSort(Session& s, Sheet& spsector1);
-// The dated headings of the population columns 4 to 7; a column only ever widens to its heading.
+// The dated headings of the population columns (base, current, second and third); a column only
+// ever widens to its heading.
 void SetPopHeaders(const Session& s, Sheet& spsector1);
 
 // Sorts the rows by key, checks keys, coordinates and census tracts of the whole grid and, when

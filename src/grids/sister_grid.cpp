@@ -23,8 +23,8 @@ void SetUpSisGrid(Sheet& spSister) {
   spSister.SetColCount(kSisCols);
   spSister.SetSheetFont(InputGridFont());
   for (int c = 1; c <= kSisCols; ++c) spSister.SetText(c, 0, kSisHeadings[static_cast<size_t>(c)]);
-  spSister.SetFormat(Block::Cols(1, 3), CellFormat::Number(2, false, 0, 99999.99));
-  spSister.SetFormat(Block::Cols(4, 5), CellFormat::Number(2, false, 0, 10));
+  spSister.SetFormat(Block::Cols(kSisPairCol, kSisFacility2Col), CellFormat::Number(2, false, 0, 99999.99));
+  spSister.SetFormat(Block::Cols(kSisStrength1Col, kSisStrength2Col), CellFormat::Number(2, false, 0, 10));
 }
 
 void LoadSisGrid(const Model& m, Sheet& spSister, Ui& ui) {
@@ -36,11 +36,11 @@ void LoadSisGrid(const Model& m, Sheet& spSister, Ui& ui) {
       const SisterPair& p = m.SisterPairs[static_cast<size_t>(r)];
       grid_load::RequireCell(spSister, kSisCols, r);
       // Keys go in as their shortest text; the number cells show them with 2 decimals.
-      spSister.SetText(1, r, MapKeyText(p.PairKey));
-      spSister.SetText(2, r, MapKeyText(p.Facility1Key));
-      spSister.SetText(3, r, MapKeyText(p.Facility2Key));
-      spSister.SetNumber(4, r, p.Strength1);
-      spSister.SetNumber(5, r, p.Strength2);
+      spSister.SetText(kSisPairCol, r, MapKeyText(p.PairKey));
+      spSister.SetText(kSisFacility1Col, r, MapKeyText(p.Facility1Key));
+      spSister.SetText(kSisFacility2Col, r, MapKeyText(p.Facility2Key));
+      spSister.SetNumber(kSisStrength1Col, r, p.Strength1);
+      spSister.SetNumber(kSisStrength2Col, r, p.Strength2);
     }
     for (int c = 1; c <= kSisCols; ++c) spSister.FitColWidth(c, 1);
   });

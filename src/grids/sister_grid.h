@@ -9,6 +9,11 @@ class Sheet;
 class Ui;
 
 inline constexpr int kSisCols = 5;
+inline constexpr int kSisPairCol = 1;
+inline constexpr int kSisFacility1Col = 2;
+inline constexpr int kSisFacility2Col = 3;
+inline constexpr int kSisStrength1Col = 4;
+inline constexpr int kSisStrength2Col = 5;
 
 // Headings and whole-column kinds: keys as numbers with 2 decimals, strengths from 0 to 10.
 // No widths.

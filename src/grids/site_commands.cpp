@@ -91,9 +91,9 @@ bool NewSiteOK(SurveySiteContext& c, NewSiteFields& f) {
   s.run.GridChanged = true;
   if (g.RowCount() < kSiteRows) g.SetRowCount(kSiteRows);
   g.ClearValues(Block::Range(2, kText1Row, 2, kLastTextRow));
-  g.ClearCell(2, kSiteAnalysisRow);
-  g.SetText(2, kNameRow, "Site " + f.txtSite);
-  g.SetText(1, kSiteYearRow, std::string(kYearLabel) + f.txtYear);
+  g.ClearCell(kSiteValueCol, kSiteAnalysisRow);
+  g.SetText(kSiteValueCol, kNameRow, "Site " + f.txtSite);
+  g.SetText(kSiteLabelCol, kSiteYearRow, std::string(kYearLabel) + f.txtYear);
 
   // The rest of the record is written by the first store of the emptied sheet.
   SiteEval& site = s.model.SiteEvals[static_cast<size_t>(n) + 1];
@@ -116,7 +116,7 @@ bool NewSiteOK(SurveySiteContext& c, NewSiteFields& f) {
 
   NewSiteActivate(f);
   c.window.BringToFront();
-  g.SetActiveCell(2, kText1Row);
+  g.SetActiveCell(kSiteValueCol, kText1Row);
   g.GiveFocus();
   return true;
 }

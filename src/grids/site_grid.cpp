@@ -72,17 +72,17 @@ void SetUpSiteGrid(Sheet& spSite) {
   spSite.SetRowCount(kSiteRows);
   spSite.SetSheetFont(FontSpec{.name = "Times New Roman", .size = 12, .bold = true});
   spSite.SetBold(Block::Range(2, kFirstTextRow, 2, kLastTextRow), false);
-  spSite.SetBold(Block::Cell(2, kSiteAnalysisRow), false);
-  spSite.SetColWidth(1, 23);
-  spSite.SetColWidth(2, 60);
+  spSite.SetBold(Block::Cell(kSiteValueCol, kSiteAnalysisRow), false);
+  spSite.SetColWidth(kSiteLabelCol, 23);
+  spSite.SetColWidth(kSiteValueCol, 60);
   // Every row one line of the sheet's font; the analysis row eleven of them.
   for (int r = 1; r <= kSiteRows; ++r) spSite.SetRowHeight(r, 0);
   spSite.SetRowHeight(kSiteAnalysisRow, kAnalysisLines * spSite.RowHeight(0));
 
   spSite.SetFormat(Block::Range(2, kFirstTextRow, 2, kLastTextRow), CellFormat::Text(64));
-  spSite.SetFormat(Block::Cell(2, kSiteAnalysisRow), CellFormat::Text(1000));
-  spSite.SetMultiLine(Block::Cell(2, kSiteAnalysisRow), true);
-  spSite.SetVAlign(Block::Cell(2, kSiteAnalysisRow), VAlign::Top);
+  spSite.SetFormat(Block::Cell(kSiteValueCol, kSiteAnalysisRow), CellFormat::Text(1000));
+  spSite.SetMultiLine(Block::Cell(kSiteValueCol, kSiteAnalysisRow), true);
+  spSite.SetVAlign(Block::Cell(kSiteValueCol, kSiteAnalysisRow), VAlign::Top);
 
   const Block head = Block::Range(1, 1, kSiteCols, kNameRow);
   spSite.SetHAlign(head, HAlign::Center);
@@ -91,20 +91,22 @@ void SetUpSiteGrid(Sheet& spSite) {
   spSite.SetOutline(Block::Range(1, kFirstTextRow, kSiteCols, kLastTextRow), BorderLine::Thin, kRgbBlack);
 
   for (int r = 1; r <= kSiteRows; ++r) {
-    if (!kSiteLabels[static_cast<size_t>(r)].empty()) spSite.SetText(1, r, kSiteLabels[static_cast<size_t>(r)]);
+    const std::string_view label = kSiteLabels[static_cast<size_t>(r)];
+    if (!label.empty()) spSite.SetText(kSiteLabelCol, r, label);
   }
-  spSite.SetText(2, 2, "Site Evaluation" + TrailingBlanks());
+  spSite.SetText(kSiteValueCol, 2, "Site Evaluation" + TrailingBlanks());
 }
 
 void LoadSiteGrid(const Model& m, Sheet& spSite, int16_t site) {
   const SiteEval& e = m.SiteEvals[static_cast<size_t>(site)];
   grid_load::RequireCell(spSite, kSiteCols, kSiteRows);
-  spSite.SetText(2, kText1Row, Trimmed(e.Texts[1]) + TrailingBlanks());
-  spSite.SetText(2, kNameRow, "Site " + grid_cells::CellTextOf(e.SiteName) + TrailingBlanks());
-  spSite.SetText(1, kSiteYearRow, std::string(kSiteLabels[kSiteYearRow]) + grid_cells::CellTextOf(e.TrafficYear));
+  spSite.SetText(kSiteValueCol, kText1Row, Trimmed(e.Texts[1]) + TrailingBlanks());
+  spSite.SetText(kSiteValueCol, kNameRow, "Site " + grid_cells::CellTextOf(e.SiteName) + TrailingBlanks());
+  spSite.SetText(kSiteLabelCol, kSiteYearRow,
+                 std::string(kSiteLabels[kSiteYearRow]) + grid_cells::CellTextOf(e.TrafficYear));
   for (int k = 2; k <= static_cast<int>(kSiteTextCount); ++k)
-    spSite.SetText(2, SiteTextRow(k), Trimmed(e.Texts[static_cast<size_t>(k)]));
-  spSite.SetText(2, kSiteAnalysisRow, Trimmed(e.Analysis));
+    spSite.SetText(kSiteValueCol, SiteTextRow(k), Trimmed(e.Texts[static_cast<size_t>(k)]));
+  spSite.SetText(kSiteValueCol, kSiteAnalysisRow, Trimmed(e.Analysis));
 }
 
 void LoadSite(Session& s, Sheet& spSite, MainWindowPort& port, Ui& ui) {
@@ -128,14 +130,14 @@ void StoreSiteGrid(Session& s, const Sheet& spSite, const SiteTabInput& tab) {
   e.SiteName.set(tab.itemText);
   e.TrafficYear.set(tab.trafficYear);
   for (int k = 1; k <= static_cast<int>(kSiteTextCount); ++k)
-    e.Texts[static_cast<size_t>(k)].set(grid_cells::Text(spSite, 2, SiteTextRow(k)));
-  e.Analysis.set(grid_cells::Text(spSite, 2, kSiteAnalysisRow));
+    e.Texts[static_cast<size_t>(k)].set(grid_cells::Text(spSite, kSiteValueCol, SiteTextRow(k)));
+  e.Analysis.set(grid_cells::Text(spSite, kSiteValueCol, kSiteAnalysisRow));
 }
 
 void ClearSiteGrid(Sheet& spSite, MainWindowPort& port) {
   const int last = std::min(spSite.RowCount(), kSiteRows);
   if (spSite.ColCount() >= 2) {
-    for (int r = kText1Row; r <= last; ++r) spSite.SetText(2, r, " ");
+    for (int r = kText1Row; r <= last; ++r) spSite.SetText(kSiteValueCol, r, " ");
   }
   port.SetText(kMainWindow, kYearBox, "");
   port.SetListEntries(kSiteList, {});

@@ -19,6 +19,8 @@ class Ui;
 class MainWindowPort;
 
 inline constexpr int kSiteCols = 2;
+inline constexpr int kSiteLabelCol = 1;
+inline constexpr int kSiteValueCol = 2;
 inline constexpr int kSiteRows = 23;
 inline constexpr int kSiteAnalysisRow = 23;
 inline constexpr int kSiteYearRow = 15;

@@ -12,6 +12,7 @@
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/adjust_dot_value.h"
+#include "grids/grid_columns.h"
 #include "grids/main_grids.h"
 #include "session/main_window_port.h"
 #include "session/session.h"
@@ -308,7 +309,7 @@ bool NewCorrOK(SurveySiteContext& c, NewCorrFields& f) {
   f.txtFacID.clear();
   f.txtNumSec.clear();
   c.window.BringToFront();
-  g.SetActiveCell(1, 1);
+  g.SetActiveCell(kFirstCol, 1);
   g.GiveFocus();
   return true;
 }

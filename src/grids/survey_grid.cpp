@@ -46,7 +46,7 @@ int SurveyRows(int rowCount) { return std::clamp(rowCount, 0, static_cast<int>(k
 // The shown key read as a single, as the survey's keys have always been, then hundredths rounded
 // half to even.
 int32_t SectorKeyOf(const Sheet& g, int r) {
-  return grid_cells::Whole32Of(static_cast<double>(grid_cells::Float(g, 1, r)) * 100.0);
+  return grid_cells::Whole32Of(static_cast<double>(grid_cells::Float(g, kCorrSectorCol, r)) * 100.0);
 }
 
 }  // namespace
@@ -72,9 +72,9 @@ void ShowSurvey(Session& s, Sheet& spcorr, MainWindowPort& port, int16_t survey)
   for (int r = 1; r <= rows; ++r) {
     const SurveyRow& row = rec.Rows[static_cast<size_t>(r)];
     grid_load::RequireCell(spcorr, kCorrCols, r);
-    spcorr.SetText(1, r, MapKeyText(row.SectorKey));
-    spcorr.SetNumber(2, r, row.Customers);
-    spcorr.SetNumber(3, r, row.AvgPurchase);
+    spcorr.SetText(kCorrSectorCol, r, MapKeyText(row.SectorKey));
+    spcorr.SetNumber(kCorrCustomersCol, r, row.Customers);
+    spcorr.SetNumber(kCorrAvgPurchaseCol, r, row.AvgPurchase);
     spcorr.SetNumber(kCorrTotalCol, r, 0);
     s.survey.TotalPurchases[static_cast<size_t>(r)] = 0;
   }
@@ -97,7 +97,7 @@ void LoadCorr(Session& s, Sheet& spcorr, MainWindowPort& port, Ui& ui) {
     const std::vector<std::string_view> items(keys.begin(), keys.end());
     port.SetListEntries(kFacList, items);
     port.SetListIndex(kFacList, 0);
-    for (int c = 1; c <= 3; ++c) spcorr.FitColWidth(c, 1);
+    for (int c = kCorrSectorCol; c <= kCorrAvgPurchaseCol; ++c) spcorr.FitColWidth(c, 1);
   });
 }
 
@@ -114,8 +114,8 @@ void StoreCorrGrid(Session& s, const Sheet& spcorr, const SurveyTabInput& tab) {
   for (int r = 1; r <= rows; ++r) {
     SurveyRow& row = rec.Rows[static_cast<size_t>(r)];
     row.SectorKey = SectorKeyOf(spcorr, r);
-    row.Customers = grid_cells::Float(spcorr, 2, r);
-    row.AvgPurchase = grid_cells::Float(spcorr, 3, r);
+    row.Customers = grid_cells::Float(spcorr, kCorrCustomersCol, r);
+    row.AvgPurchase = grid_cells::Float(spcorr, kCorrAvgPurchaseCol, r);
     s.survey.TotalPurchases[static_cast<size_t>(r)] = grid_cells::Float(spcorr, kCorrTotalCol, r);
   }
 }

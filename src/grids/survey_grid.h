@@ -16,6 +16,9 @@ class Ui;
 class MainWindowPort;
 
 inline constexpr int kCorrCols = 4;
+inline constexpr int kCorrSectorCol = 1;
+inline constexpr int kCorrCustomersCol = 2;
+inline constexpr int kCorrAvgPurchaseCol = 3;
 inline constexpr int kCorrTotalCol = 4;
 
 // The note above the grid (lblcor(2)) and the hidden label of txtNotInc (lblcor(1)).

@@ -77,15 +77,16 @@ std::string TemplateFilter(const DbImport& db) {
 // Pairs field row f with model row m, as a click or a template does. The model row that field f
 // named before is freed; another field naming m keeps its pairing.
 void Pair(DbImport& db, int f, int m) {
-  if (const std::optional<double> before = db.spDbase.Number(3, f); before && *before >= 1 && *before <= kSheetMaxRows) {
+  const std::optional<double> before = db.spDbase.Number(kPairRowCol, f);
+  if (before && *before >= 1 && *before <= kSheetMaxRows) {
     const int old = static_cast<int>(*before);
-    db.spModel.ClearCell(2, old);
-    db.spModel.ClearCell(3, old);
+    db.spModel.ClearCell(kPairPartnerCol, old);
+    db.spModel.ClearCell(kPairRowCol, old);
   }
-  db.spModel.SetText(2, m, CellText(db.spDbase, 1, f));
-  db.spModel.SetText(3, m, std::to_string(f));
-  db.spDbase.SetText(2, f, CellText(db.spModel, 1, m));
-  db.spDbase.SetText(3, f, std::to_string(m));
+  db.spModel.SetText(kPairPartnerCol, m, CellText(db.spDbase, kPairNameCol, f));
+  db.spModel.SetText(kPairRowCol, m, std::to_string(f));
+  db.spDbase.SetText(kPairPartnerCol, f, CellText(db.spModel, kPairNameCol, m));
+  db.spDbase.SetText(kPairRowCol, f, std::to_string(m));
 }
 
 void ReportRepair(ImportContext& c, DbImport& db, const std::string& text) {
@@ -322,7 +323,7 @@ class Adder {
       if (facility_) ChkRngFac(c_, db_, X, col, f, key);
       else ChkRngSec(c_, db_, X, col, f, key);
       g_.SetText(col, row, X);
-      if (!facility_ && col == 4) g_.SetText(kSecCurPopCol, row, X);
+      if (!facility_ && col == kSecBasePopCol) g_.SetText(kSecCurPopCol, row, X);
       if (facility_ && col == sizeSource) g_.SetText(kFacSizeCol, row, X);
     }
   }
@@ -478,11 +479,11 @@ void FillImportLists(const Session& s, const Sheet& target, DbImport& db, const 
     g->SetFormat(Block::All(), CellFormat::Static());
   }
   Sheet& list = db.spDbase;
-  list.SetColCount(3);
+  list.SetColCount(kPairRowCol);
   list.SetRowCount(fields);
-  list.SetText(1, 0, "dBase head");
-  list.SetText(2, 0, "Model head");
-  list.SetColHidden(3, true);
+  list.SetText(kPairNameCol, 0, "dBase head");
+  list.SetText(kPairPartnerCol, 0, "Model head");
+  list.SetColHidden(kPairRowCol, true);
 
   Sheet& rec = db.spDB;
   rec.SetColCount(fields);
@@ -490,21 +491,21 @@ void FillImportLists(const Session& s, const Sheet& target, DbImport& db, const 
   for (int j = 1; j <= fields; ++j) {
     const std::string& name = table.fields[static_cast<size_t>(j - 1)];
     rec.SetText(j, 0, name);
-    list.SetText(1, j, name);
+    list.SetText(kPairNameCol, j, name);
   }
   for (int r = 1; r <= table.records; ++r)
     for (int j = 1; j <= fields; ++j) rec.SetText(j, r, table.Value(r, j));
 
   Sheet& model = db.spModel;
   const int rows = db.IsFacility() ? db.ImportColumnLimit : target.ColCount();
-  model.SetColCount(3);
+  model.SetColCount(kPairRowCol);
   model.SetRowCount(rows);
-  model.SetText(1, 0, "Model head");
-  model.SetText(2, 0, "dBase head");
-  model.SetColHidden(3, true);
+  model.SetText(kPairNameCol, 0, "Model head");
+  model.SetText(kPairPartnerCol, 0, "dBase head");
+  model.SetColHidden(kPairRowCol, true);
   for (int m = 1; m <= rows; ++m) {
     const std::string heading = CellText(target, m, 0);
-    model.SetText(1, m, heading);
+    model.SetText(kPairNameCol, m, heading);
     model.SetRowHidden(m, Trim(heading).empty());
   }
   if (db.IsFacility()) {
@@ -518,7 +519,7 @@ void SpDbaseClick(DbImport& db, int col, int row) {
   (void)col;
   if (row < 1 || row > db.spDbase.RowCount()) return;
   db.DBcol = static_cast<int16_t>(row);
-  db.DBtext = CellText(db.spDbase, 1, row);
+  db.DBtext = CellText(db.spDbase, kPairNameCol, row);
   db.connectOn = true;
 }
 
@@ -542,7 +543,7 @@ void CmdExit(ImportContext& c, DbImport& db) {
 std::string TemplateText(const DbImport& db) {
   std::string out;
   for (int f = 1; f <= db.ImportFieldCount; ++f) {
-    const std::optional<double> m = db.spDbase.Number(3, f);
+    const std::optional<double> m = db.spDbase.Number(kPairRowCol, f);
     out += (m ? std::to_string(static_cast<long long>(RoundHalfEven(*m))) : std::string("0")) + "\r\n";
   }
   return out;
@@ -614,7 +615,7 @@ bool CmdUpdate(ImportContext& c, DbImport& db) {
   std::vector<int16_t> pairs(static_cast<size_t>(fields) + 1, 0);
   int keyField = 0;
   for (int f = 1; f <= fields; ++f) {
-    const std::string t = Trim(CellText(db.spDbase, 3, f));
+    const std::string t = Trim(CellText(db.spDbase, kPairRowCol, f));
     if (t.empty()) continue;
     const std::optional<double> v = ParseNumber(t);
     if (!v) {

@@ -23,6 +23,12 @@ struct DbfTable;
 inline constexpr std::string_view kFacilityImport = "facility";
 inline constexpr std::string_view kSectorImport = "sector";
 
+// The columns of the two pairing lists spDbase and spModel: a name, the name it is paired with,
+// and (hidden) the row of that partner in the other list.
+inline constexpr int kPairNameCol = 1;
+inline constexpr int kPairPartnerCol = 2;
+inline constexpr int kPairRowCol = 3;
+
 // The import state and frmDB's lists, kept between imports; each table read refills them.
 struct DbImport {
   std::string ImportKind;  // "facility" or "sector"

@@ -189,6 +189,11 @@ void MnuFImpSecMapLink(ImportContext& c) {
   SetPopHeaders(s, c.grids.spsector1);
 }
 
+// The sector columns a trade-area file fills, besides the census tract.
+constexpr int kTradeAreaCols[] = {kSecCensusPopCol, kSecHouseholdSizeCol, kSecIncomeCol,  kSecWhiteCol,
+                                  kSecBlackCol,     kSecAsianCol,         kSecHispanicCol, kSecUnder18Col,
+                                  kSecOver65Col,    kSecCollegeCol,       kSecMilitaryCol};
+
 void LoadTA2SecGrid(const Session& s, Sheet& g, Ui& ui) {
   const Model& m = s.model;
   const int count = s.model.Header.SectorCount;
@@ -203,22 +208,15 @@ void LoadTA2SecGrid(const Session& s, Sheet& g, Ui& ui) {
         sec = static_cast<int>(index.number);
       const SectorRec& rec = m.Sectors[static_cast<size_t>(sec)];
       const SectorDemo& d = m.SectorDemos[static_cast<size_t>(sec)];
-      auto num = [&](int c, double v) { g.SetNumber(c, r, v); };
-      num(kSecTractCol, static_cast<double>(CensusTractCount(rec.State, rec.County, rec.CensusTract)) / 10000.0);
-      num(3, d.CensusPop);
-      num(15, d.HouseholdSize / 100.0);
-      num(16, d.MedianIncome);
-      num(17, d.WhitePct / 10.0);
-      num(18, d.BlackPct / 10.0);
-      num(19, d.AsianPct / 10.0);
-      num(21, d.HispanicPct / 10.0);
-      num(22, d.Under18Pct / 10.0);
-      num(23, d.Over65Pct / 10.0);
-      num(24, rec.CollegePct / 10.0);
-      num(25, rec.MilitaryPct / 10.0);
+      const int64_t tract = CensusTractCount(rec.State, rec.County, rec.CensusTract);
+      g.SetNumber(kSecTractCol, r, static_cast<double>(tract) / 10000.0);
+      for (int c : kTradeAreaCols) {
+        const SecColumn& col = SecColumnAt(c);
+        col.field.write(g, c, r, col.scale, rec, d);
+      }
     }
-    for (int c : {2, 3}) g.FitColWidth(c);
-    for (int c = 15; c <= 25; ++c) g.FitColWidth(c);
+    for (int c : {kSecTractCol, kSecCensusPopCol}) g.FitColWidth(c);
+    for (int c = kSecHouseholdSizeCol; c <= kSecMilitaryCol; ++c) g.FitColWidth(c);
   } catch (const RuntimeError& e) {
     ui.MsgBox(ImportErrorText(" Load trade area data to sector grid  - Error # ", e.number(), e.source(), e.description()),
               MsgButtons::OK, " Error in Sub LoadTA2SecGrid ");

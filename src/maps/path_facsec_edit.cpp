@@ -17,14 +17,13 @@
 #include "maps/map_state.h"
 #include "maps/path_edits.h"
 #include "session/session.h"
+#include "grids/fac_columns.h"
 
 namespace tavri {
 
 namespace {
 
 constexpr Rgb kBlack{0, 0, 0};
-
-constexpr int kFacRadiusCol = 14;
 
 std::string Trimmed(std::string t) {
   t.erase(0, t.find_first_not_of(' '));

@@ -2,6 +2,7 @@
 # Runs the include-layer check on a small tree of cases: each include below either keeps to the
 # layers (ok) or must be reported with its file and line (fault).
 set -u
+source "$(dirname "$0")/expect_reported.sh"
 check="$(dirname "$0")/check_include_layers.sh"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
@@ -40,15 +41,4 @@ for c in "${cases[@]}"; do
   [[ "$want" == fault ]] && expected+="src/$file:2"$'\n'
 done
 
-out=$(bash "$check" "$tree/src")
-status=$?
-got=$(grep -o '^src/[^:]*:[0-9]*' <<<"$out" | sort)
-expected=$(sort <<<"${expected%$'\n'}")
-if [[ $status -eq 0 || "$got" != "$expected" ]]; then
-  echo "expected faults:"
-  echo "$expected"
-  echo "check said (status $status):"
-  echo "$out"
-  exit 1
-fi
-echo "every case reported as expected"
+expect_reported "$check" "$tree" "$expected"
