@@ -116,6 +116,28 @@ std::vector<std::string> WrapLines(Canvas& canvas, const std::string& text, doub
   return out;
 }
 
+// Whether a left-aligned text that runs on (its cell and the empty cells after it end the page's
+// columns at `room` from its left edge) runs past that edge into an empty cell of the next page's
+// columns: it is then printed whole there, not in two pieces.
+bool GoesWholeToNextPage(const Sheet& sheet, const Paginator& paginator, Canvas& canvas, int columnEnd, int c, int r,
+                         const CellStyle& style, double room) {
+  const std::vector<PrintColumn>& columns = paginator.input().columns;
+  if (style.hAlign != HAlign::Left && style.hAlign != HAlign::General) return false;
+  if (columnEnd < 0 || static_cast<size_t>(columnEnd) >= columns.size()) return false;
+  if (!sheet.IsEmpty(columns[static_cast<size_t>(columnEnd)].column, r)) return false;
+  FontSpec font = style.font;
+  font.size = static_cast<float>(font.size * paginator.scale());
+  canvas.SetFont(font);
+  return canvas.TextWidth(sheet.DisplayText(c, r)) > room;
+}
+
+// The end of the printed pages' band of columns that holds column index q.
+int ColumnBandEnd(const Paginator& paginator, int q) {
+  for (const PrintedPage& p : paginator.pages())
+    if (p.columnBegin <= q && q < p.columnEnd) return p.columnEnd;
+  return -1;
+}
+
 }  // namespace
 
 PrintArea SheetPrintArea(const Sheet& sheet) {
@@ -326,6 +348,9 @@ void SheetPages::DrawGrid(Canvas& canvas, const PrintedPage& page) const {
         int k = j + 1;
         while (k < nc && sheet_.IsEmpty(col(k), r)) ++k;
         clipRight = xs[k];
+        if (k == nc && RunsOnToward(c, r, st, true) &&
+            GoesWholeToNextPage(sheet_, paginator_, canvas, page.columnEnd, c, r, st, right - xs[j]))
+          continue;
         k = j;
         while (k > 0 && sheet_.IsEmpty(col(k - 1), r)) --k;
         clipLeft = xs[k];
@@ -345,7 +370,10 @@ void SheetPages::DrawGrid(Canvas& canvas, const PrintedPage& page) const {
         if (sheet_.IsEmpty(from.column, r)) continue;
         CellStyle st = sheet_.Style(from.column, r);
         if (!settings_.color) st.foreColor = kRgbBlack;
-        if (RunsOnToward(from.column, r, st, true)) {
+        if (ColumnBandEnd(paginator_, q) == page.columnBegin && RunsOnToward(from.column, r, st, true) &&
+            GoesWholeToNextPage(sheet_, paginator_, canvas, page.columnBegin, from.column, r, st, offset)) {
+          DrawCellText(canvas, from.column, r, xs[0], ys[i], from.width, ys[i + 1] - ys[i], xs[0], xs[k], st);
+        } else if (RunsOnToward(from.column, r, st, true)) {
           DrawCellText(canvas, from.column, r, xs[0] - offset, ys[i], from.width, ys[i + 1] - ys[i], xs[0], xs[k], st);
         }
         break;

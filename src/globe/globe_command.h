@@ -18,6 +18,8 @@ struct GlobeState {
 inline constexpr const char* kGlobePageProblem = "form1 - sub mnuDisplayGE_click - Problem with ";
 inline constexpr const char* kGlobeLaunchFailed = "Google Earth failed to launch - error number ";
 inline constexpr const char* kGlobePageNotWritten = "The globe page could not be written: ";
+// The globe window's note from its opening until the first imagery shows.
+inline constexpr const char* kGlobeProgressNote = "Loading the globe, please wait...";
 
 // The globe window as the command sees it.
 class GlobeWindow {

@@ -359,6 +359,8 @@ void GraphCurve(GraphContext& c) {
   st.firstCurve = true;
   w.Arrange();
   w.Draw(1);
+  // The window came to the front before its entry row showed: the box takes the focus now.
+  w.FocusEntry();
 }
 
 CurveParamsResult ParseCurveParams(const std::string& text, const VocabularyWords& words) {

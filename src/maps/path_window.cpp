@@ -76,6 +76,20 @@ std::string GridLabelFor(const Model& m) {
   return m.Header.DistanceUnit == kDistanceKilometres ? "KM Grid  " : "Mile Grid";
 }
 
+namespace {
+
+// The panel right of the picture: the rows under the entry boxes, and two stacks built upwards from
+// the window's bottom edge, the value frames over the block of map buttons.
+constexpr int kPanelGap = 150;           // picture to panel
+constexpr int kPanelWide = 4500 + 60;    // the information line, the widest row
+constexpr int kTopRowsBottom = 1890;     // the bottom of "Shw Custmr Spotting  Sec"
+constexpr int kFrameStack = 9010 - 2025; // Hide Barriers down to the sector frame, with its gap
+constexpr int kButtonBlock = 2025;       // Move Map's row down to the window's bottom edge
+constexpr int kFrameWidth = 3300;
+constexpr int kBlockWidth = 4 * 915 + 3 * 100;
+
+}  // namespace
+
 std::vector<std::pair<std::string, TwipRect>> PathLayout(int mainWidth, int mainHeight, int pathWidth, int pathHeight) {
   std::vector<std::pair<std::string, TwipRect>> out;
   auto put = [&](const char* name, int left, int top, int width, int height) {
@@ -85,22 +99,28 @@ std::vector<std::pair<std::string, TwipRect>> PathLayout(int mainWidth, int main
   auto below = [](const TwipRect& r, int gap) { return r.Top + r.Height + gap; };
   auto right = [](const TwipRect& r) { return r.Left + r.Width; };
   constexpr int kZoomWidth = 915;
+  // A window too short for the two stacks one over the other (un-maximised, or on a small screen)
+  // puts the block of map buttons beside the frames, under the top rows, so that no button hides
+  // under another or past the bottom edge.
+  const bool shortWindow = pathHeight > 0 && pathHeight - (kFrameStack + kButtonBlock) < kTopRowsBottom + 50;
+  const int panel = kPanelGap + (shortWindow ? std::max(kFrameWidth + 150 + kBlockWidth + 60, kPanelWide) : kPanelWide);
   // The square picture, as high as the main window allows unless the room beside it for three
   // columns of buttons limits it; then it sits at the bottom.
   int W = mainWidth - (3 * kZoomWidth + 800 + 350);
   // The room for three columns leaves out the fourth (Del X pt over Redraw) and the information
   // line under the Exit button: on a window about as wide as the main window's height allows,
   // those were cut at its right edge. The panel is as wide as that line (4500), the widest row.
-  constexpr int kPanel = 150 + 4500 + 60;
-  if (pathWidth > 0) W = std::min(W, pathWidth - (800 + kPanel));
+  if (pathWidth > 0) W = std::min(W, pathWidth - (800 + panel));
   int side = mainHeight - 900;
+  // Nor higher than the Path window itself.
+  if (pathHeight > 0) side = std::min(side, pathHeight - 400);
   int top = 200;
   if (side > W) {
     side = W;
-    top = pathHeight - (side + 700);
+    top = std::max(pathHeight - (side + 700), 200);
   }
   const TwipRect pic = put("Picture1", 800, top, side, side);
-  const TwipRect lblFacil = put("lblfacil", right(pic) + 150, 20, 800, 350);
+  const TwipRect lblFacil = put("lblfacil", right(pic) + kPanelGap, 20, 800, 350);
   const int L = lblFacil.Left;
   const TwipRect txtFacil = put("txtFacil", right(lblFacil) + 200, lblFacil.Top, 750, 350);
   const TwipRect lblSector = put("lblsector", L, below(lblFacil, 50), 800, 350);
@@ -118,25 +138,30 @@ std::vector<std::pair<std::string, TwipRect>> PathLayout(int mainWidth, int main
   const TwipRect corr = put("cmdCorrSec", L, below(facZoom, 5), 2055, 255);
   const TwipRect prev = put("cmdPrev", right(corr), corr.Top, 615, 255);
   put("cmdNext", right(prev), corr.Top, 615, 255);
-  const TwipRect facMK = put("cmdFacMK", L, pathHeight - 3 * 275, 915, 275);
-  const TwipRect secMK = put("cmdSecMK", L + facMK.Width + 100, facMK.Top, 915, 275);
+  // Each stack is built upwards from its own bottom edge: the window's, or in a short window the
+  // top rows' bottom plus the stack's height.
+  const int blockLeft = shortWindow ? L + kFrameWidth + 150 : L;
+  const int blockBottom = shortWindow ? below(corr, 50) + kButtonBlock : pathHeight;
+  const TwipRect facMK = put("cmdFacMK", blockLeft, blockBottom - 3 * 275, 915, 275);
+  const TwipRect secMK = put("cmdSecMK", blockLeft + facMK.Width + 100, facMK.Top, 915, 275);
   const TwipRect grid = put("cmdGrid", right(secMK) + 100, facMK.Top, 915, 275);
-  const TwipRect zoom = put("cmdZoom", L, grid.Top - (grid.Height + 25), 915, 275);
+  const TwipRect zoom = put("cmdZoom", blockLeft, grid.Top - (grid.Height + 25), 915, 275);
   put("cmdFullView", secMK.Left, zoom.Top, 915, 275);
   put("cmdZoomOut", grid.Left, zoom.Top, 915, 255);
-  const TwipRect addBar = put("cmdAddBar", L, zoom.Top - (grid.Height + 25), 915, 275);
+  const TwipRect addBar = put("cmdAddBar", blockLeft, zoom.Top - (grid.Height + 25), 915, 275);
   put("cmdAddXpt", secMK.Left, addBar.Top, 915, 275);
   const TwipRect delBar = put("cmdDelBar", secMK.Left + grid.Width + 100, addBar.Top, 915, 275);
   const TwipRect delXpt = put("cmdDelXpt", delBar.Left + grid.Width + 100, addBar.Top, 915, 275);
   put("cmdRedraw", delXpt.Left, zoom.Top, 915, 275);
-  const TwipRect addWt = put("cmdAddWt", L, addBar.Top - (275 + 25), 915, 275);
+  const TwipRect addWt = put("cmdAddWt", blockLeft, addBar.Top - (275 + 25), 915, 275);
   put("cmdMoveFac", secMK.Left, addWt.Top, 915, 275);
   put("cmdUnmoveFac", delBar.Left, addWt.Top, 915, 275);
-  const TwipRect moveMap = put("cmdMoveMap", L, addWt.Top - (275 + 25), 915, 275);
+  const TwipRect moveMap = put("cmdMoveMap", blockLeft, addWt.Top - (275 + 25), 915, 275);
   put("cmdMoveSec", secMK.Left, moveMap.Top, 915, 275);
   put("cmdUnmoveSec", delBar.Left, moveMap.Top, 915, 275);
-  const TwipRect frame2 = put("Frame2", L, moveMap.Top - (4005 + 50), 3300, 4005);
-  const TwipRect frame1 = put("Frame1", L, frame2.Top - (1965 + 50), 3300, 1965);
+  const int framesBottom = shortWindow ? below(corr, 50) + kFrameStack : moveMap.Top;
+  const TwipRect frame2 = put("Frame2", L, framesBottom - (4005 + 50), kFrameWidth, 4005);
+  const TwipRect frame1 = put("Frame1", L, frame2.Top - (1965 + 50), kFrameWidth, 1965);
   const TwipRect selSec = put("cmdShowSelSec", L, frame1.Top - (255 + 50), 1815, 255);
   put("cmdShowAllSec", right(selSec) + 10, selSec.Top, 1455, 255);
   const TwipRect them = put("CmdThematicOn", L, selSec.Top - (255 + 50), 1935, 255);
@@ -571,6 +596,7 @@ void PathWindow::showpath() {
   controls.lblInfo[0] = "Facility " + MapKeyText(fac.MapKey);
   controls.lblInfo[1] = "Sector " + MapKeyText(sec.MapKey);
   controls.lblInfo[2] = " distance = " + FormatPicture(distance, "##0.00#");
+  routeInfo_ = controls.lblInfo;
   pic_.SetForeColor(fore);
   SecEntered = FacEntered = false;
   pic_.SetDrawWidth(1);
@@ -579,15 +605,22 @@ void PathWindow::showpath() {
 
 // ---- Redraws
 
-void PathWindow::DisplayModel() {
+void PathWindow::DropRoute() {
+  // The lines that still describe the route go with it; a caption a command wrote since stays.
+  if (!pathLegs.empty())
+    for (size_t i = 0; i < controls.lblInfo.size(); ++i)
+      if (controls.lblInfo[i] == routeInfo_[i]) controls.lblInfo[i].clear();
   PathLegCount = 0;
   pathLegs.clear();
+}
+
+void PathWindow::DisplayModel() {
+  DropRoute();
   tavri::DisplayModel(s_, maps_, MapWindow::Path, pic_, host_);
 }
 
 void PathWindow::InitPicFull() {
-  PathLegCount = 0;
-  pathLegs.clear();
+  DropRoute();
   tavri::InitPicFull(s_, maps_, ui_, MapWindow::Path, pic_, host_);
 }
 

@@ -261,7 +261,7 @@ class PathWindow {
   void Release(double x, double y, bool left);
   void Click(double x, double y);
 
-  // The full redraw with what follows every redraw but the zoom's: PathLegCount 0.
+  // The full redraw; the route on show goes, with the lines that describe it.
   void DisplayModel();
   void InitPicFull();
   void LabelsAgain();
@@ -304,6 +304,7 @@ class PathWindow {
   bool ValidateEntry(bool facility);
   void StepSurvey(int step);
   void ZoomAround(bool facility);
+  void DropRoute();
 
   Session& s_;
   MapState& maps_;
@@ -313,6 +314,7 @@ class PathWindow {
   std::array<bool, kDPModeCount> modes_{};  // Zoom is MapState::ZoomMode
   PathEditTools* edits_ = nullptr;
   PathRedrawTails* tails_ = nullptr;
+  std::array<std::string, 3> routeInfo_;  // the lines showpath wrote for the route on show
 };
 
 // ---- The zoom rectangle's finish, which every map window's zoom uses

@@ -133,8 +133,10 @@ std::string PageBoxText(std::string_view text) {
   return std::string(text);
 }
 
-void PrinterSetup(Ui& ui, OutputState& state, PaperSize& paper) {
+void PrinterSetup(Ui& ui, OutputState& state, PaperSize& paper, PrintOrientation& orientation) {
+  // The dialog opens on the document's orientation, so that OK alone leaves it.
   PrintDialogRequest rq;
+  rq.landscape = orientation == PrintOrientation::Landscape;
   std::optional<PrintChoice> choice = ui.PrinterDialog(rq);
   if (!choice) return;
   state.printer = *choice;
@@ -142,6 +144,8 @@ void PrinterSetup(Ui& ui, OutputState& state, PaperSize& paper) {
   state.printer.range = PrintDialogRange::All;
   state.printerChosen = true;
   if (choice->paperWidth > 0 && choice->paperHeight > 0) paper = {choice->paperWidth, choice->paperHeight};
+  if (choice->landscape != rq.landscape)
+    orientation = choice->landscape ? PrintOrientation::Landscape : PrintOrientation::Portrait;
 }
 
 std::optional<PrintChoice> PrintTarget(Ui& ui, const OutputState& state, PaperSize paper, bool printerInstalled) {

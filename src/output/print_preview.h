@@ -131,9 +131,10 @@ PrintDlgValues PrintDlgOnLoad(const PrintSettings& settings);
 // A page box after a key: a whole page number 1 to 32767 stays, anything else becomes "1".
 std::string PageBoxText(std::string_view text);
 
-// Printer Setup: the printer dialog; its printer (or PDF file) is kept for the run and its paper
-// becomes the document's. Cancel changes nothing.
-void PrinterSetup(Ui& ui, OutputState& state, PaperSize& paper);
+// Printer Setup: the printer dialog, opened on the document's paper and orientation; its printer
+// (or PDF file) is kept for the run, and a paper or orientation the user changed there becomes
+// the document's. Cancel changes nothing.
+void PrinterSetup(Ui& ui, OutputState& state, PaperSize& paper, PrintOrientation& orientation);
 // The printer a print goes to, always on the document's paper: the one Printer Setup chose, else
 // the default printer; with no printer installed and none chosen, the printer dialog is asked for
 // this print only (it then offers a PDF file). Nothing on Cancel.

@@ -1,5 +1,7 @@
 #include "ui/qt_ui.h"
 
+#include "ui/dialog_titles.h"
+
 #include "ui/qt_canvas.h"
 
 #include <algorithm>
@@ -67,14 +69,44 @@ ShownOverAsker::~ShownOverAsker() {
   if (dialog_ && dialog_->parentWidget() != owner_.data()) dialog_->setParent(owner_, dialog_->windowFlags());
 }
 
+namespace {
+// w, or the window that opened it, or the one that opened that, and so on: the first that can own
+// a dialog.
+QWidget* OpenerOf(QWidget* w) {
+  while (w && !CanOwnDialogs(w)) w = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+  return w;
+}
+}  // namespace
+
 QWidget* QtUi::DialogOwner() {
   // Right after one box closes the window system may not yet have handed the activation back, so a
-  // second box of the same command goes where the first went.
+  // second box of the same command goes where the first went; where that was a dialog that has
+  // closed since, to the window that opened the dialog.
   QWidget* owner = AskingWindow();
-  if (!CanOwnDialogs(owner)) owner = lastOwner_;
+  if (!CanOwnDialogs(owner)) owner = OpenerOf(lastOwner_);
   if (!CanOwnDialogs(owner)) owner = parent_;
   lastOwner_ = owner;
   return owner;
+}
+
+int TitleWidthNeeded(const QWidget& window) { return TitleWidth(window); }
+
+DialogTitlesWhole::DialogTitlesWhole(QObject* owner) : QObject(owner) { qApp->installEventFilter(this); }
+
+DialogTitlesWhole::~DialogTitlesWhole() {
+  if (qApp) qApp->removeEventFilter(this);
+}
+
+bool DialogTitlesWhole::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    // Message and input boxes are widened where they are made (their layouts hold them to it).
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (dialog && dialog->isWindow() && !qobject_cast<QMessageBox*>(dialog) && !qobject_cast<QInputDialog*>(dialog)) {
+      const int need = TitleWidth(*dialog);
+      if (dialog->minimumWidth() < need) dialog->setMinimumWidth(std::min(need, dialog->maximumWidth()));
+    }
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void WidenToTitle(QDialog& dialog) {

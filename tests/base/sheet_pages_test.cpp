@@ -384,6 +384,52 @@ TEST(SheetPages, RightAlignedTextsRunOnLeftAndCentredTextsBothWays) {
   EXPECT_DOUBLE_EQ(number.DeviceX(number.args[0]), 310 + 2 * colW);
 }
 
+// A label in the last column of a page that runs on past the page's edge into empty cells goes
+// whole onto the next page, at its left edge; where the next page has no empty cell to take it, it
+// stays on its own page.
+TEST(SheetPages, ATextRunningPastThePageEdgeGoesWholeOntoTheNextPage) {
+  const std::string label = "Trade Area Radius = 2.5";
+  for (const bool nextPageEmpty : {true, false}) {
+    ReportSheet report(1, 4);
+    for (int c = 1; c <= 4; ++c) report.sheet.ClearCell(c, 1);
+    report.sheet.SetColWidth(1, 120);
+    report.sheet.SetColWidth(2, 10);  // the page's last column: the label runs past its edge
+    report.sheet.SetColWidth(3, 40);
+    report.sheet.SetColWidth(4, 40);
+    report.sheet.SetText(2, 1, label);
+    if (!nextPageEmpty) report.sheet.SetText(3, 1, "x");
+    report.sheet.SetOverflow(true);
+    report.sheet.Print().orientation = PrintOrientation::Portrait;  // not shrunk onto one page
+    report.sheet.Print().usedRangeOnly = false;  // the empty columns it runs into print
+    const RecordingCanvas canvas = report.Print();
+    ASSERT_EQ(canvas.pageCount(), 2) << nextPageEmpty;
+    const CanvasCall* first = canvas.FindText(label, 1);
+    const CanvasCall* second = canvas.FindText(label, 2);
+    if (nextPageEmpty) {
+      EXPECT_EQ(first, nullptr);
+      ASSERT_NE(second, nullptr);
+      EXPECT_DOUBLE_EQ(second->DeviceX(second->args[0]), 310);
+    } else {
+      ASSERT_NE(first, nullptr);
+      EXPECT_EQ(second, nullptr);
+    }
+  }
+  // A label that ends before the page's edge stays where it stands.
+  ReportSheet fits(1, 4);
+  for (int c = 1; c <= 4; ++c) fits.sheet.ClearCell(c, 1);
+  fits.sheet.SetColWidth(1, 100);
+  fits.sheet.SetColWidth(2, 30);
+  fits.sheet.SetColWidth(3, 40);
+  fits.sheet.SetText(2, 1, label);
+  fits.sheet.SetOverflow(true);
+  fits.sheet.Print().orientation = PrintOrientation::Portrait;
+  fits.sheet.Print().usedRangeOnly = false;
+  const RecordingCanvas canvas = fits.Print();
+  EXPECT_NE(canvas.FindText(label, 1), nullptr);
+  // Page 2 at most carries on its end, which lies left of the page: nothing of it shows there.
+  if (const CanvasCall* on2 = canvas.FindText(label, 2)) EXPECT_LT(on2->DeviceX(on2->args[0]), 310);
+}
+
 TEST(SheetPages, ATextAsWideAsItsColumnGivesUpItsMarginsAndPrintsWhole) {
   ReportSheet report(1, 2);
   report.sheet.SetText(1, 1, "12345678");

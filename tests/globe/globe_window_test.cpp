@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -24,6 +25,7 @@
 
 #include "globe/forms/frm_ge.h"
 #include "globe/forms/globe_web.h"
+#include "globe/globe_command.h"
 #include "globe/globe_page.h"
 #include "globe_fixture.h"
 #include "maps/map_state.h"
@@ -115,8 +117,14 @@ TEST(GlobeWindow, WithoutCesiumThePageSaysWhyAndTheFailureCallbackRuns) {
   w.resize(800, 600);
   w.Navigate(page);
   w.show();
+  // The progress note stands over the page from the opening until the page has said why.
+  ASSERT_TRUE(w.ProgressNote());
+  EXPECT_TRUE(w.ProgressNote()->isVisible());
+  EXPECT_EQ(w.ProgressNote()->text().toStdString(), kGlobeProgressNote);
   const QJsonObject r = WaitForGlobe(w, 30000);
   ASSERT_EQ(r.value("state").toString(), "failed");
+  for (int i = 0; i < 100 && w.ProgressNote()->isVisible(); ++i) Wait(50);
+  EXPECT_FALSE(w.ProgressNote()->isVisible());
   EXPECT_TRUE(r.value("reason").toString().startsWith("CesiumJS was not found")) << r.value("reason").toString().toStdString();
   EXPECT_TRUE(PageText(w).contains("The globe cannot be shown: CesiumJS was not found"));
   EXPECT_TRUE(w.Refused().isEmpty()) << w.Refused().join(" ").toStdString();
@@ -180,8 +188,12 @@ TEST(GlobeWindow, TheFixturePageStandsOnTheGlobeWithoutAnyRequestOutside) {
   EXPECT_NEAR(at[1].toDouble(), -75.09383, 1e-4);
   EXPECT_NEAR(at[2].toDouble(), 40.03802, 1e-4);
 
-  // Let the imagery and the icons come in, then look: nothing left the machine.
+  // Let the imagery and the icons come in, then look: nothing left the machine. The progress
+  // note went with the first imagery.
   Wait(3000);
+  for (int i = 0; i < 600 && w.ProgressNote()->isVisible(); ++i) Wait(100);
+  EXPECT_FALSE(w.ProgressNote()->isVisible());
+  EXPECT_TRUE(Record(w.Web()->page()).value("imagery").toBool());
   EXPECT_TRUE(w.Refused().isEmpty()) << w.Refused().join("\n").toStdString();
   const QString shot = QStringLiteral(TAVRI_SHOT_DIR) + "/globe_window.png";
   // The screen's own picture of the window: a widget's grab leaves WebGL out.

@@ -14,6 +14,9 @@
 #include <functional>
 #include <QTest>
 #include <QTimer>
+#include <QScreen>
+#include <map>
+#include <vector>
 
 #include "base/paths.h"
 #include "calc/geometry.h"
@@ -137,6 +140,74 @@ TEST_F(FrmDPTest, TypedKeysDrawTheRouteInOrangeWithTheTotal) {
   Dp()->Run([&] { Dp()->Path().FacilLostFocus(); });
   EXPECT_EQ(ui.TakeTexts().back(), "99999 is not a valid facility id");
   EXPECT_TRUE(fac->text().isEmpty());
+}
+
+// Enter in the facility box moves on to the sector box, which validates the facility box; a key
+// that names no facility takes the focus back there, so the next key typed is a facility's again.
+TEST_F(FrmDPTest, AnInvalidFacilityKeyTakesTheFocusBackToItsBox) {
+  Trigger("mnuDisplayPath");
+  ASSERT_TRUE(Dp()->isVisible());
+  auto* fac = FindChild<QLineEdit>(Dp(), "txtFacil");
+  auto* sec = FindChild<QLineEdit>(Dp(), "txtSector");
+  ui.Answer(Answer::OK);
+  Type(fac, "999");
+  QApplication::processEvents();
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"999 is not a valid facility id"});
+  EXPECT_TRUE(fac->text().isEmpty());
+  EXPECT_TRUE(fac->hasFocus());
+  EXPECT_FALSE(sec->hasFocus());
+
+  // A key that names a facility moves on to the sector box.
+  Type(fac, QString::fromStdString(MapKeyText(s.model.Facilities[3].MapKey)));
+  QApplication::processEvents();
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  EXPECT_TRUE(sec->hasFocus());
+  EXPECT_EQ(Dp()->Path().PathFac, 3);
+}
+
+// Every control of the window by name with its place.
+std::map<QString, QRect> Places(QWidget* window) {
+  std::map<QString, QRect> out;
+  for (QWidget* w : window->findChildren<QWidget*>())
+    if (!w->objectName().isEmpty() && !w->isWindow()) out[w->objectName()] = w->geometry();
+  return out;
+}
+
+// Opening the window while it is open lays it out as the first opening did; un-maximised it stands
+// inside the screen; made small, its panel lays itself out again and every button stays in reach,
+// none under another.
+TEST_F(FrmDPTest, TheSameLayoutOnEveryOpeningAndEveryButtonInReachWhenResized) {
+  Trigger("mnuDisplayPath");
+  ASSERT_TRUE(Dp()->isVisible());
+  const std::map<QString, QRect> first = Places(Dp());
+  Trigger("mnuDisplayPath");
+  EXPECT_EQ(Places(Dp()), first);
+
+  Dp()->showNormal();
+  QApplication::processEvents();
+  const QRect free = Dp()->screen()->availableGeometry();
+  EXPECT_TRUE(free.contains(Dp()->geometry())) << Dp()->geometry().width() << "x" << Dp()->geometry().height();
+  EXPECT_LT(Dp()->geometry().width(), free.width());
+
+  for (const QSize size : {QSize(1000, 700), QSize(1280, 1024), QSize(1600, 1000), QSize(900, 640)}) {
+    Dp()->resize(size);
+    QApplication::processEvents();
+    QWidget* client = Dp()->centralWidget();
+    std::vector<QWidget*> controls;
+    for (QWidget* w : client->findChildren<QWidget*>()) {
+      const bool placed = qobject_cast<QPushButton*>(w) || qobject_cast<QGroupBox*>(w) || qobject_cast<QLineEdit*>(w);
+      if (!placed || !w->isVisibleTo(client) || w->parentWidget() != client || w->objectName() == "cmdMap") continue;
+      controls.push_back(w);
+      EXPECT_TRUE(client->rect().contains(w->geometry())) << w->objectName().toStdString() << " at " << size.width();
+      EXPECT_FALSE(w->geometry().intersects(Dp()->Picture1()->geometry())) << w->objectName().toStdString();
+    }
+    for (size_t i = 0; i < controls.size(); ++i)
+      for (size_t j = i + 1; j < controls.size(); ++j)
+        EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+            << controls[i]->objectName().toStdString() << " over " << controls[j]->objectName().toStdString() << " at "
+            << size.width() << "x" << size.height();
+    EXPECT_TRUE(client->rect().contains(Dp()->Picture1()->geometry())) << size.width();
+  }
 }
 
 TEST_F(FrmDPTest, RubberBandTwiceAndBarriersShownThenHiddenRestoreThePicture) {

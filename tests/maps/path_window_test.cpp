@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "base/paths.h"
@@ -446,10 +447,44 @@ TEST_F(PathWindowTest, AZoomWipesThePathAndSkipsTheRenumberingClick) {
   for (const auto& call : canvas.Calls(CanvasOp::Line)) EXPECT_NE(call.mode, DrawMode::Xor);
   EXPECT_EQ(w.PathLegCount, 0);
   EXPECT_TRUE(w.pathLegs.empty());
+  EXPECT_EQ(w.controls.lblInfo, (std::array<std::string, 3>{}));
   EXPECT_TRUE(w.RenumClickSkip);
   EXPECT_EQ(tails.calls, std::vector<std::string>{"marks"});
   w.Click(0, 0);
   EXPECT_FALSE(w.RenumClickSkip);
+}
+
+// Every redraw that wipes the route takes the lines describing it along; a caption that a
+// command writes over them (a survey's) stays.
+TEST_F(PathWindowTest, TheRouteLinesGoWithTheRoute) {
+  struct Row {
+    const char* name;
+    std::function<void()> command;
+    std::array<std::string, 3> after;
+  };
+  s.model.Surveys.resize(1);
+  s.model.Surveys[1].FacilityKey = 250;
+  s.model.Header.SurveyCount = 1;
+  const Row rows[] = {
+      {"zoom drag", [&] { w.cmdZoomClick(); w.Press(-1, -1, true); w.Release(11, 1, true); }, {}},
+      {"pan", [&] { w.cmdMoveMapClick(); w.Press(0, 0, true); w.Release(1, 1, true); w.cmdMoveMapClick(); }, {}},
+      {"Zoom Out", [&] { w.cmdZoomOutClick(); }, {}},
+      {"Full View", [&] { w.cmdFullViewClick(); }, {}},
+      {"Redraw", [&] { w.cmdRedrawClick(); }, {}},
+      {"next", [&] { w.cmdNextClick(); }, {"", "", "Customer survey for facility    2.5 "}},
+  };
+  for (const Row& r : rows) {
+    View(-5, 5, 5, -5, 10);
+    Enter("1.25", "1.5");
+    ASSERT_EQ(w.controls.lblInfo[0], "Facility 1.25") << r.name;
+    r.command();
+    EXPECT_EQ(w.controls.lblInfo, r.after) << r.name;
+    EXPECT_TRUE(w.pathLegs.empty()) << r.name;
+  }
+  // Without a route on show a redraw leaves the lines as they are.
+  w.controls.lblInfo[2] = "kept";
+  w.cmdRedrawClick();
+  EXPECT_EQ(w.controls.lblInfo[2], "kept");
 }
 
 TEST_F(PathWindowTest, PanFollowsThePointerOnlyBelowFiftySectorsAndEndsAtTheSameView) {

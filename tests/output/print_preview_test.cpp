@@ -276,6 +276,36 @@ TEST(PrintSpread, AFailedPrintShowsPrinterError) {
   EXPECT_EQ(f.ui.BusyDepth(), 0);
 }
 
+// Printer Setup opens on the document's orientation; OK without a change keeps it, a change made
+// there is kept.
+TEST(PrintTarget, PrinterSetupKeepsTheOrientationUnlessChanged) {
+  struct Case {
+    PrintOrientation before;
+    bool landscapeChosen;
+    PrintOrientation after;
+  };
+  const Case cases[] = {
+      {PrintOrientation::Landscape, true, PrintOrientation::Landscape},
+      {PrintOrientation::Portrait, false, PrintOrientation::Portrait},
+      {PrintOrientation::Default, false, PrintOrientation::Default},
+      {PrintOrientation::Portrait, true, PrintOrientation::Landscape},
+      {PrintOrientation::Landscape, false, PrintOrientation::Portrait},
+  };
+  for (const Case& c : cases) {
+    ScriptedUi ui;
+    OutputState state;
+    PaperSize paper;
+    PrintOrientation orientation = c.before;
+    PrintChoice chosen;
+    chosen.landscape = c.landscapeChosen;
+    ui.Printer(chosen);
+    PrinterSetup(ui, state, paper, orientation);
+    ASSERT_EQ(ui.printerDialogs.size(), 1u);
+    EXPECT_EQ(ui.printerDialogs[0].landscape, c.before == PrintOrientation::Landscape);
+    EXPECT_EQ(orientation, c.after);
+  }
+}
+
 TEST(PrintTarget, PrinterSetupChoosesPrinterAndPaper) {
   ScriptedUi ui;
   OutputState state;
@@ -286,8 +316,9 @@ TEST(PrintTarget, PrinterSetupChoosesPrinterAndPaper) {
   EXPECT_TRUE(t->printerName.empty());
   EXPECT_EQ(t->paperHeight, 15840);
   // Cancel changes nothing.
+  PrintOrientation orientation = PrintOrientation::Default;
   ui.Printer(std::nullopt);
-  PrinterSetup(ui, state, paper);
+  PrinterSetup(ui, state, paper, orientation);
   EXPECT_FALSE(state.printerChosen);
   PrintChoice a4;
   a4.printerName = "Office";
@@ -295,8 +326,9 @@ TEST(PrintTarget, PrinterSetupChoosesPrinterAndPaper) {
   a4.paperHeight = 16838;
   a4.copies = 3;
   ui.Printer(a4);
-  PrinterSetup(ui, state, paper);
+  PrinterSetup(ui, state, paper, orientation);
   EXPECT_EQ(paper.width, 11906);
+  EXPECT_EQ(orientation, PrintOrientation::Default);
   t = PrintTarget(ui, state, paper, false);  // chosen: no question even without a printer
   ASSERT_TRUE(t);
   EXPECT_EQ(t->printerName, "Office");

@@ -161,6 +161,43 @@ TEST(QtUiDialogOwner, ABoxStandsOnTheWindowThatAskedAndClosingItGoesBackThere) {
   EXPECT_EQ(OwnerOfNextBox(ui), &main);
 }
 
+// A command that asked from its own dialog and goes on after the dialog closed (the summary after
+// the ring groups) asks from the window that opened the dialog, not from the main window.
+TEST(QtUiDialogOwner, AfterTheAskingDialogClosedTheWindowThatOpenedItOwnsTheBox) {
+  QMainWindow main;
+  main.show();
+  QMainWindow groups(&main, Qt::Window);
+  groups.show();
+  QtUi ui(&main);
+  groups.activateWindow();
+  QApplication::processEvents();
+  {
+    QDialog asking(&groups);
+    QWidget* inside = nullptr;
+    QTimer::singleShot(0, [&] {
+      inside = OwnerOfNextBox(ui);
+      asking.accept();
+    });
+    asking.exec();
+    EXPECT_EQ(inside, &asking);
+    // Closed, before the window system hands the activation back.
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(OwnerOfNextBox(ui), &groups);
+  }
+  // A dialog closed but kept, two levels down: the nearest window still shown.
+  QDialog outer(&groups);
+  QDialog inner(&outer);
+  outer.show();
+  inner.show();
+  inner.activateWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(OwnerOfNextBox(ui), &inner);
+  inner.hide();
+  outer.hide();
+  QApplication::setActiveWindow(nullptr);
+  EXPECT_EQ(OwnerOfNextBox(ui), &groups);
+}
+
 TEST(QtUiDialogOwner, AKeptDialogStandsOnTheAskingWindowWhileShownAndGoesBackToItsOwner) {
   QMainWindow main;
   main.show();

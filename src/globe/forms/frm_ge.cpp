@@ -3,8 +3,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -42,6 +46,38 @@ FrmGE::FrmGE(const QString& cesiumFolder, QWidget* parent) : QMainWindow(parent)
   page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
   web_->setPage(page);
   setCentralWidget(web_);
+
+  // The engine shows white, then black, for some seconds before the first imagery: the note says
+  // that the globe is coming.
+  note_ = new QLabel(QString::fromLatin1(kGlobeProgressNote), this);
+  note_->setObjectName("lblProgress");
+  note_->setAlignment(Qt::AlignCenter);
+  note_->setStyleSheet("QLabel { color: white; background: rgba(40, 40, 40, 200); padding: 12px 24px; font-size: 14pt; }");
+  note_->hide();
+  watch_ = new QTimer(this);
+  watch_->setInterval(250);
+  connect(watch_, &QTimer::timeout, this, [this] {
+    web_->page()->runJavaScript(
+        "(function () { var r = window.tavriGlobe; return r ? (r.imagery ? 'imagery' : r.state) : ''; })()",
+        [note = QPointer<QLabel>(note_), watch = QPointer<QTimer>(watch_)](const QVariant& v) {
+          const QString state = v.toString();
+          if (state != "imagery" && state != "failed") return;
+          if (note) note->hide();
+          if (watch) watch->stop();
+        });
+  });
+}
+
+void FrmGE::PlaceNote() {
+  const QSize want = note_->sizeHint();
+  const QRect area = web_->geometry();
+  note_->setGeometry(QRect(area.center() - QPoint(want.width() / 2, want.height() / 2), want));
+  note_->raise();
+}
+
+void FrmGE::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (note_->isVisible()) PlaceNote();
 }
 
 FrmGE::~FrmGE() {
@@ -55,6 +91,9 @@ void FrmGE::Navigate(const std::string& page) {
   const QString path = QDir::cleanPath(QFileInfo(QString::fromStdString(page)).absoluteFilePath());
   filter_->SetPage(path);
   web_->load(QUrl::fromLocalFile(path));
+  note_->show();
+  PlaceNote();
+  watch_->start();
 }
 
 void FrmGE::ShowMaximized() {

@@ -6,6 +6,8 @@
 
 #include "globe/globe_command.h"
 
+class QLabel;
+class QTimer;
 class QWebEngineView;
 class QWebEngineProfile;
 
@@ -23,6 +25,9 @@ class FrmGE : public QMainWindow, public GlobeWindow {
   void ShowMaximized() override;
 
   QWebEngineView* Web() const { return web_; }
+  // The note that stands over the page from the window's opening until the globe's first imagery
+  // is drawn (or the page has said why it cannot show the globe).
+  QLabel* ProgressNote() const { return note_; }
   // Every address the window refused to load.
   QStringList Refused() const;
 
@@ -30,6 +35,11 @@ class FrmGE : public QMainWindow, public GlobeWindow {
   QWebEngineProfile* profile_ = nullptr;
   GlobeRequestFilter* filter_ = nullptr;
   QWebEngineView* web_ = nullptr;
+  QLabel* note_ = nullptr;
+  QTimer* watch_ = nullptr;  // asks the page how far it has come while the note shows
+
+  void PlaceNote();
+  void resizeEvent(QResizeEvent* event) override;
 };
 
 }  // namespace tavri

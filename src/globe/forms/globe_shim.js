@@ -4,7 +4,8 @@
 //
 // Everything the page asks for is also recorded in window.tavriGlobe, so that the program's
 // tests can read what the page did: state is "loading", then "ready" once initCB has run and the
-// first frame is drawn, or "failed" with the reason.
+// first frame is drawn, or "failed" with the reason; imagery turns true once the first tiles of
+// the earth's imagery have come in (the window shows its progress note until then).
 (function () {
   'use strict';
 
@@ -12,6 +13,7 @@
   var record = {
     state: 'loading',
     reason: '',
+    imagery: false,
     loaded: [],
     window: null,
     navigation: null,
@@ -318,6 +320,16 @@
       fail('the globe could not be started (' + (e && e.message ? e.message : e) + ').');
       return;
     }
+    // The tile queue fills as the imagery is asked for and empties when the first view is in.
+    var sawTiles = false;
+    var removeTileListener = viewer.scene.globe.tileLoadProgressEvent.addEventListener(function (queued) {
+      if (queued > 0) {
+        sawTiles = true;
+      } else if (sawTiles) {
+        record.imagery = true;
+        removeTileListener();
+      }
+    });
     viewer.camera.percentageChanged = 0.01;
     // The page sizes the globe's box from the main window it was written for; the globe fills
     // its own window instead, whatever size that has (the overlays place themselves in it).

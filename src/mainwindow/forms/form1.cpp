@@ -43,6 +43,7 @@
 #include "maps/forms/sector_dialog_windows.h"
 #include "session/recent_models.h"
 #include "session/session.h"
+#include "ui/dialog_titles.h"
 #include "ui/qt_ui.h"
 #include "ui/sheet_view.h"
 #include "writer/editor/fi_editor.h"
@@ -105,6 +106,7 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
   fi_ = std::make_unique<FIWindows>(session_.writer);
   setObjectName("Form1");
   Paint(this);
+  new DialogTitlesWhole(this);
 
   QWidget* owned[] = {new FrmDO(session_, session_.maps, ui_, this),  new FrmDCO(session_, session_.maps, ui_, this),   new FrmDG(session_, session_.maps, ui_, *grids_, *pool_, this),
                       new FrmDP(session_, session_.maps, ui_, this),  new FrmDMS(session_, session_.maps, ui_, this),   new FrmFIBal(fi_->bal, FIHost(), this),

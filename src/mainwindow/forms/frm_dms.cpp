@@ -229,8 +229,9 @@ void FrmDMS::MakeControls(QWidget* central) {
     place(button, b.left, b.top, b.width, b.height);
     buttons_[b.name] = button;
   }
-  for (const char* hidden : {"cmdCreateDistrict", "cmdShowClosedFacils", "cmdLSon", "cmdLSoff"}) Button(hidden)->hide();
+  // Fitted while all are shown: the buttons that show later read whole too.
   FitCaptionRows(ButtonList(buttons_), 6);
+  for (const char* hidden : {"cmdCreateDistrict", "cmdShowClosedFacils", "cmdLSon", "cmdLSoff"}) Button(hidden)->hide();
   Button("cmdZoom")->setAutoFillBackground(true);
   Button("cmdMoveMap")->setAutoFillBackground(true);
   auto* frmSecColor = new QGroupBox(" Sectors", central);

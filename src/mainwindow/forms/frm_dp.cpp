@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -457,8 +458,16 @@ void FrmDP::ApplyFocus() {
   // Moving the focus makes the box that had it validate, so it comes after the command.
   std::string focus;
   std::swap(focus, path_->controls.focus);
-  if (focus == "txtFacil") txtFacil_->setFocus(Qt::OtherFocusReason);
-  else if (focus == "txtSector") txtSector_->setFocus(Qt::OtherFocusReason);
+  QLineEdit* box = focus == "txtFacil" ? txtFacil_ : focus == "txtSector" ? txtSector_ : nullptr;
+  if (!box) return;
+  // A box that refused its entry while losing the focus asks for it back inside that focus move,
+  // which would end on the box it was going to: the focus comes back once that move is over.
+  if (losingFocus_) {
+    QPointer<QLineEdit> later(box);
+    QMetaObject::invokeMethod(this, [later] { if (later) later->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+    return;
+  }
+  box->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmDP::Activate() {
@@ -492,20 +501,40 @@ void FrmDP::SetDPXtraSecOpts() {
 }
 
 void FrmDP::ShowPathDisplay(int mainWidthTwips, int mainHeightTwips) {
-  // Without a window manager to maximise it, the window takes the screen's whole free area.
-  if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
-  showMaximized();
-  BringToFront(*this);
+  mainWidth_ = mainWidthTwips;
+  mainHeight_ = mainHeightTwips;
+  ShowMaximisedInScreen();
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   Gather();
   path_->Open();
-  const int pathWidth = TwipsFromPx(this, centralWidget()->width());
-  const int pathHeight = TwipsFromPx(this, centralWidget()->height());
-  ApplyLayout(PathLayout(mainWidthTwips, mainHeightTwips, pathWidth, pathHeight), true);
-  LayOutFrames();
+  LayOutPanel();
   Sync();
   ApplyFocus();
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void FrmDP::LayOutPanel() {
+  if (mainWidth_ <= 0) return;
+  const int pathWidth = TwipsFromPx(this, centralWidget()->width());
+  const int pathHeight = TwipsFromPx(this, centralWidget()->height());
+  ApplyLayout(PathLayout(mainWidth_, mainHeight_, pathWidth, pathHeight), true);
+  LayOutFrames();
+}
+
+void FrmDP::resizeEvent(QResizeEvent* event) {
+  MapWindowForm::resizeEvent(event);
+  // The panel follows the window's size so that every button stays in reach; a picture that had
+  // to change its size is drawn again at the same view.
+  if (!isVisible() || mainWidth_ <= 0 || running_ || maps_.DrawingStreets) return;
+  const QSize before = picture_->size();
+  LayOutPanel();
+  if (picture_->size() != before)
+    Run([this] {
+      host_->PlaceLabels();
+      path_->DisplayModel();
+      path_->LabelsAgain();
+      path_->RenumMarksAgain();
+    });
 }
 
 void FrmDP::InitPicFull() {
@@ -580,12 +609,15 @@ bool FrmDP::eventFilter(QObject* watched, QEvent* event) {
         });
       }
     } else if (ValidatesOnFocusOut(event) && isVisible()) {
+      const bool outer = !losingFocus_;
+      losingFocus_ = true;
       Run([&] {
         if (facil)
           path_->FacilLostFocus();
         else
           path_->SectorLostFocus();
       });
+      if (outer) losingFocus_ = false;
     }
   }
   return QMainWindow::eventFilter(watched, event);

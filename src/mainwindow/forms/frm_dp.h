@@ -90,6 +90,7 @@ class FrmDP : public MapWindowForm {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -102,6 +103,8 @@ class FrmDP : public MapWindowForm {
   void ApplyFocus();
   void MakeControls(QWidget* central);
   void LayOutFrames();
+  // The controls placed for the window's present size round the square picture.
+  void LayOutPanel();
   void ConnectLabelsAndModes();
 
   std::array<QLabel*, 3> lblInfo_{};
@@ -123,6 +126,9 @@ class FrmDP : public MapWindowForm {
   std::unique_ptr<PathEdits> edits_;
   std::unique_ptr<EditDialogs> dialogs_;
   EscStopsDrawing* escKeys_ = nullptr;
+  bool losingFocus_ = false;  // a box is validating as the focus leaves it
+  int mainWidth_ = 0;         // the main window's size at the opening, twips
+  int mainHeight_ = 0;
 };
 
 }  // namespace tavri

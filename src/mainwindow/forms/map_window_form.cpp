@@ -188,12 +188,25 @@ void MapWindowForm::Run(const std::function<void()>& command, bool whileDrawing)
   AfterRun();
 }
 
-void MapWindowForm::ShowMaximisedActivated() {
-  // Without a window manager to maximise it, the window takes the screen's whole free area.
-  if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
-  const int activations = activations_;
+void MapWindowForm::ShowMaximisedInScreen() {
+  // A window already maximised keeps its place, so a second opening lays out what the first did.
+  // Otherwise its normal place, where un-maximising leaves it (and where it stays without a window
+  // manager), lies inside the screen's free area with room for the title bar and the frame.
+  if (!isVisible() || !isMaximized()) {
+    if (QScreen* sc = screen()) {
+      const QRect free = sc->availableGeometry();
+      const int dx = free.width() / 20;
+      const int dy = free.height() / 20;
+      setGeometry(free.adjusted(dx, dy, -dx, -dy));
+    }
+  }
   showMaximized();
   BringToFront(*this);
+}
+
+void MapWindowForm::ShowMaximisedActivated() {
+  const int activations = activations_;
+  ShowMaximisedInScreen();
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   if (activations_ == activations) Activate();
 }

@@ -74,6 +74,8 @@ class MapWindowForm : public QMainWindow {
   // Shown maximised over the screen's free area; the activation runs here when the window system
   // did not run it (the window was in front already, or there is no window manager).
   void ShowMaximisedActivated();
+  // Shown maximised and in front; a normal place inside the screen's free area.
+  void ShowMaximisedInScreen();
   // Each control of the layout placed by its objectName; the picture a square of at least 300.
   void ApplyLayout(const std::vector<std::pair<std::string, TwipRect>>& layout, bool clientControlsOnly = false);
   // Hidden, the main window shown and activated.

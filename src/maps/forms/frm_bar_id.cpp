@@ -8,14 +8,17 @@
 
 #include "maps/path_edits.h"
 #include "session/session.h"
+#include "ui/qt_ui.h"
 
 namespace tavri {
 
 FrmBarID::FrmBarID(Session& session, Ui& ui, QWidget* parent) : QDialog(parent), session_(session), ui_(ui) {
   setObjectName("FrmBarID");
   setWindowTitle(QString::fromLatin1(kPickerCaption));
-  // No control box: the buttons are the only way out.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  // No control box: the buttons are the only way out. Qt asks the window manager for every
+  // function (close included) when no button hint is given; a maximise hint on a dialog of fixed
+  // size asks for none it will show.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
   setModal(true);
   label1_ = new QLabel(QString::fromLatin1(BarrierPickLabel(BarrierPickUse::AddCrosspoint)), this);
   label1_->setObjectName("Label1");
@@ -34,6 +37,8 @@ FrmBarID::FrmBarID(Session& session, Ui& ui, QWidget* parent) : QDialog(parent),
   layout->addWidget(label1_);
   layout->addWidget(cmbBarID_);
   layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  WidenToTitle(*this);
   connect(cmdOK_, &QPushButton::clicked, this, &FrmBarID::OkClick);
   connect(cmdCancel_, &QPushButton::clicked, this, &FrmBarID::reject);
 }

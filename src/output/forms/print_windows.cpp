@@ -73,7 +73,7 @@ void PrintWindows::ShowPreview() {
 }
 
 void PrintWindows::PrinterSetup() {
-  tavri::PrinterSetup(host_.ui, host_.output, host_.paper);
+  tavri::PrinterSetup(host_.ui, host_.output, host_.paper, host_.grid.Print().orientation);
   GridChanged();
 }
 

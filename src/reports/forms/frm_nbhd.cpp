@@ -43,7 +43,8 @@ FrmNbhd::FrmNbhd(Session& s, Ui& ui, QWidget* parent) : QDialog(parent), s_(s), 
   cmbFac_ = MakeCombo(this, "cmbFac", NbhdListItems(s_, false));
   auto* rpt = new QPushButton("Produce Report", this);
   rpt->setObjectName("CmdRpt");
-  rpt->setAutoDefault(false);
+  // Enter after choosing from the lists produces the report.
+  rpt->setDefault(true);
   auto* cancel = new QPushButton("Cancel", this);
   cancel->setObjectName("CmdCancel");
   cancel->setAutoDefault(false);
