@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QList>
 #include <QPushButton>
 #include <QTest>
 #include <string>
@@ -89,7 +90,7 @@ TEST_F(WindowLook, TheBoxThatTakesTheFocusOnOpeningAndAfterARefusalHasIt) {
 
 // The title of every dialog shows whole: each is at least as wide as its title bar needs.
 TEST_F(WindowLook, EveryDialogIsAsWideAsItsTitle) {
-  std::vector<QDialog*> dialogs = form->findChildren<QDialog*>();
+  QList<QDialog*> dialogs = form->findChildren<QDialog*>();
   auto* picker = new FrmBarID(s, ui, form.get());
   auto* change = new FrmChgFacSec(s, ui, form.get());
   dialogs.push_back(picker);
