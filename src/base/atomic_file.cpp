@@ -36,22 +36,6 @@ class FdSink : public ByteSink {
   int fd_;
 };
 
-// The file a save writes: the path itself, or the file its symbolic link names (through further
-// links), so that the save replaces that file and the link stays a link. A dangling link names a
-// file to create.
-std::string FileALinkNames(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    std::vector<char> buf(PATH_MAX + 1);
-    ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size() - 1);
-    if (n < 0) ThrowFileError(errno);
-    std::string link(buf.data(), static_cast<size_t>(n));
-    path = !link.empty() && link.front() == '/' ? link : FolderOf(path) + link;
-  }
-  ThrowFileError(ELOOP);
-}
-
 // Room the temporary name adds to the target's: a leading "." and ".XXXXXX".
 constexpr size_t kTempNameExtra = 8;
 

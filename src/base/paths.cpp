@@ -67,9 +67,35 @@ void SaveFileAtomic(const std::string& path, const std::function<void(ByteSink&)
   file.Commit();
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+int OpenFileToRead(const std::string& path) {
+  // Without O_NONBLOCK the open itself waits on a pipe until a writer comes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) ThrowFileError(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int e = S_ISREG(st.st_mode) ? errno : EISDIR;
+    ::close(fd);
+    ThrowFileError(e);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::string FileALinkNames(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::vector<char> buf(PATH_MAX + 1);
+    const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size() - 1);
+    if (n < 0) ThrowFileError(errno);
+    const std::string link(buf.data(), static_cast<size_t>(n));
+    path = !link.empty() && link.front() == '/' ? link : FolderOf(path) + link;
+  }
+  ThrowFileError(ELOOP);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  int fd = OpenFileToRead(path);
   std::string out;
   char buf[65536];
   for (;;) {

@@ -31,7 +31,17 @@ std::string FileNameOf(const std::string& path); // after the last "/"
 // kErrPermission before anything is written.
 void SaveFileAtomic(const std::string& path, const std::function<void(ByteSink&)>& produce);
 
-// Reads a whole file; a missing or unreadable file raises the matching RuntimeError.
+// Reads a whole file; a missing or unreadable file raises the matching RuntimeError, and so does
+// whatever is not a regular file (OpenFileToRead).
 std::string ReadWholeFile(const std::string& path);
+
+// Opens a file to read and answers its descriptor. What is not a regular file (a folder, a named
+// pipe, a device) is refused as a folder is, with the RuntimeError of EISDIR, before a byte is
+// read: a pipe chosen in place of a file would otherwise hold the reader until something writes.
+int OpenFileToRead(const std::string& path);
+
+// The file a write to path replaces: the path itself, or the file its symbolic link names
+// (through further links), so that the link stays a link. A dangling link names a file to make.
+std::string FileALinkNames(std::string path);
 
 }  // namespace tavri

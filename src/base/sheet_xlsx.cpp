@@ -278,11 +278,13 @@ bool ExportToExcel(const Sheet& sheet, const std::string& workbookPath, const st
     if (workbookPath.find_first_not_of(' ') == std::string::npos) {
       out.reason = "no file name";
     } else {
-      std::string tmp = TempBeside(workbookPath);
+      // Through a link the workbook replaces the file the link names; the link stays.
+      const std::string target = FileALinkNames(workbookPath);
+      std::string tmp = TempBeside(target);
       if (tmp.empty()) {
         out.reason = std::strerror(errno);
       } else if (WriteWorkbook(sheet, tmp, sheetName, out)) {
-        if (::rename(tmp.c_str(), workbookPath.c_str()) == 0) {
+        if (::rename(tmp.c_str(), target.c_str()) == 0) {
           out.written = true;
         } else {
           out.reason = std::strerror(errno);

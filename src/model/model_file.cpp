@@ -905,8 +905,7 @@ struct FileBlock {
 };
 
 FileBlock ReadFileBlock(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowFileError(errno);
+  int fd = OpenFileToRead(path);
   FileBlock block;
   try {
     struct stat st {};

@@ -10,6 +10,9 @@
 
 #include <cstdio>
 
+#include "base/paths.h"
+#include "base/runtime_error.h"
+
 namespace tavri {
 
 namespace {
@@ -29,7 +32,12 @@ QString TempBeside(const QString& target) {
 
 PrintJob::PrintJob(const PrintChoice& target, const QString& docName) {
   if (!target.outputFile.empty()) {
-    finalPath_ = QString::fromStdString(target.outputFile);
+    // Through a link the PDF replaces the file the link names; the link stays.
+    try {
+      finalPath_ = QString::fromStdString(FileALinkNames(target.outputFile));
+    } catch (const RuntimeError&) {
+      return;
+    }
     tmpPath_ = TempBeside(finalPath_);
     if (tmpPath_.isEmpty()) return;
     printer_.setOutputFormat(QPrinter::PdfFormat);

@@ -7,6 +7,7 @@
 #include "base/records.h"
 #include "base/runtime_error.h"
 #include "support/failing_sink.h"
+#include "support/pipe_in_place.h"
 #include "support/temp_dir.h"
 
 namespace tavri {
@@ -149,6 +150,27 @@ TEST(PathsTest, ReadWholeFile) {
     FAIL();
   } catch (const RuntimeError& e) {
     EXPECT_EQ(e.number(), 53);
+  }
+}
+
+// What is not a regular file is refused before a byte is read, a pipe and a device as a folder.
+TEST(PathsTest, ReadingRefusesWhatIsNoRegularFileAtOnce) {
+  TempDir dir;
+  PipeInPlace pipe(dir.File("pipe"));
+  for (const std::string& path : {dir.path(), pipe.path(), std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    int number = 0;
+    std::string description;
+    EXPECT_TRUE(pipe.ReturnsAtOnce([&] {
+      try {
+        ReadWholeFile(path);
+      } catch (const RuntimeError& e) {
+        number = e.number();
+        description = e.description();
+      }
+    }));
+    EXPECT_EQ(number, 75);
+    EXPECT_EQ(description, ErrorDescription(75));
   }
 }
 

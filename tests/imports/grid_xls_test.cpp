@@ -51,6 +51,25 @@ TEST(SaveGridXlsTest, TheFocusedGridBesideTheModel) {
   EXPECT_EQ(f.commits, 1);
 }
 
+// A workbook name that is a symbolic link: the file it names gets the workbook, the link stays.
+TEST(SaveGridXlsTest, ThroughALinkTheFileItNamesIsWritten) {
+  namespace fs = std::filesystem;
+  XlsFixture f;
+  fs::create_directory(f.dir.File("kept"));
+  f.dir.Write("kept/old.xlsx", "the old workbook");
+  const std::string workbook = f.dir.File("marketFA.xlsx");
+  fs::create_symlink("kept/old.xlsx", workbook);
+  f.window.current = 1;
+  f.grids.spfacil1.FocusIn();
+  f.ui.Answer(Answer::OK);
+  f.Save();
+  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{std::string(kReportWritten) + workbook});
+  EXPECT_TRUE(fs::is_symlink(workbook));
+  EXPECT_EQ(f.dir.Read("kept/old.xlsx").substr(0, 2), "PK");
+  // Nothing left beside the link or the file it names.
+  EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.File("kept")), fs::directory_iterator()), 1);
+}
+
 TEST(SaveGridXlsTest, NoGridNoCodeNoModelFileOrAFailedExport) {
   XlsFixture f;
   f.ui.Answer(Answer::OK);

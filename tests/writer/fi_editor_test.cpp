@@ -1,6 +1,7 @@
 #include "writer/editor/fi_editor.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "session/session.h"
 #include "support/scripted_ui.h"
+#include "support/pipe_in_place.h"
 #include "support/temp_dir.h"
 #include "writer/editor/fi_captions.h"
 #include "writer/editor/fi_file.h"
@@ -128,6 +130,23 @@ TEST_F(FIEditorTest, StartNewEmptiesTheWindowWithoutAQuestion) {
   EXPECT_EQ(fi.writer.FIFilePath, "");
   EXPECT_TRUE(bal.shown);
   EXPECT_TRUE(ui.boxes.empty());
+}
+
+// A named pipe chosen in place of the FI file is refused at once, as a folder is.
+TEST_F(FIEditorTest, RetrieveRefusesAPipeAsAFolder) {
+  const std::string folder = dir.File("in.FI");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  PipeInPlace pipe(dir.File("pipe.FI"));
+  Fill(bal, {"B1 "});
+  ui.AnswerAllWith(Answer::OK);
+  EXPECT_FALSE(RetrieveFI(ui, bal, folder));
+  const std::vector<std::string> refused = ui.TakeTexts();
+  ASSERT_EQ(refused.size(), 1u);
+  bool read = true;
+  EXPECT_TRUE(pipe.ReturnsAtOnce([&] { read = RetrieveFI(ui, bal, pipe.path()); }));
+  EXPECT_FALSE(read);
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{ReplaceAll(refused[0], folder, pipe.path())});
+  EXPECT_EQ(RowsOf(bal), Rows{"B1 "});
 }
 
 TEST_F(FIEditorTest, RetrieveFillsTheWindowOrChangesNothing) {

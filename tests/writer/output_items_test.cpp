@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "support/recording_canvas.h"
 #include "support/recording_documents.h"
 #include "support/scripted_ui.h"
+#include "support/pipe_in_place.h"
 #include "support/temp_dir.h"
 #include "writer/editor/fi_command.h"
 #include "writer/editor/fi_editor.h"
@@ -360,6 +363,35 @@ TEST_F(OutputItems, WordItems) {
   WordDocument(c);
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{std::string(kWordMissing)});
   EXPECT_EQ(ui.boxes.back().title, "Error");
+}
+
+// A named pipe in place of the report is refused at once, as a folder is.
+TEST_F(OutputItems, FormatReportAndWordRefuseAPipeAsAFolder) {
+  const std::string folder = dir.File("in.txt");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  PipeInPlace pipe(dir.File("pipe.txt"));
+  FICommandContext c = Ctx(fi.bal);
+  const struct {
+    const char* name;
+    int filter;
+    void (*command)(FICommandContext&);
+  } readers[] = {{"Format Report, text", 1, &FormatReport},
+                 {"Format Report, SS7", 2, &FormatReport},
+                 {"MS Word, text file", 1, &WordTextFile}};
+  ui.AnswerAllWith(Answer::OK);
+  for (const auto& r : readers) {
+    SCOPED_TRACE(r.name);
+    ui.File(folder, r.filter);
+    r.command(c);
+    const std::vector<std::string> refused = ui.TakeTexts();
+    ASSERT_FALSE(refused.empty());
+    ui.File(pipe.path(), r.filter);
+    EXPECT_TRUE(pipe.ReturnsAtOnce([&] { r.command(c); }));
+    std::vector<std::string> shown = ui.TakeTexts();
+    for (std::string& t : shown) t = ReplaceAll(t, pipe.path(), folder);
+    EXPECT_EQ(shown, refused);
+  }
+  EXPECT_FALSE(format.loaded);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "base/paths.h"
 #include "base/records.h"
 #include "base/runtime_error.h"
 #include "writer/writer_state.h"
@@ -18,10 +19,12 @@ constexpr size_t kBufferBytes = 1 << 20;
 
 // The old report's bytes copied into the new file; a missing file has none.
 void CopyOldReport(const std::string& path, ByteSink& sink) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return;
-    ThrowFileError(errno);
+  int fd = -1;
+  try {
+    fd = OpenFileToRead(path);
+  } catch (const RuntimeError& e) {
+    if (e.number() == kErrFileNotFound) return;
+    throw;
   }
   std::vector<char> buf(kBufferBytes);
   for (;;) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "model/lifestyle.h"
+#include "support/pipe_in_place.h"
 #include "support/temp_dir.h"
 
 namespace tavri {
@@ -93,6 +96,21 @@ TEST(WeightsFile, FromAFileAndAMissingFile) {
   EXPECT_EQ(missing.error, 53);
   EXPECT_TRUE(missing.values.empty());
   EXPECT_FALSE(missing.description.empty());
+}
+
+// A named pipe in place of the file is refused at once, with what a folder gets.
+TEST(WeightsFile, APipeIsRefusedAsAFolder) {
+  TempDir dir;
+  const std::string folder = dir.File("in.txt");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const WeightsFileRead refused = ReadLifestyleWeights(folder, Scheme(1));
+  EXPECT_NE(refused.error, 0);
+  PipeInPlace pipe(dir.File("pipe.txt"));
+  WeightsFileRead read;
+  EXPECT_TRUE(pipe.ReturnsAtOnce([&] { read = ReadLifestyleWeights(pipe.path(), Scheme(1)); }));
+  EXPECT_EQ(read.error, refused.error);
+  EXPECT_EQ(read.description, refused.description);
+  EXPECT_TRUE(read.values.empty());
 }
 
 }  // namespace
