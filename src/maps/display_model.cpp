@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "base/number_format.h"
 #include "base/numeric_text.h"
@@ -50,6 +51,64 @@ StreetEnd Abandon(MapState& maps, MapHost& host) {
   return StreetEnd::Abandoned;
 }
 
+}  // namespace
+
+void SetStreetsAside(StreetLayer& L) { L.Cached.fill(false); }
+
+void ReadStreetLayerFiles(Session& s, MapState& maps, int layer, Rgb colour, MapPicture& pic, MapHost& host) {
+  StreetReaders& readers = host.Streets();
+  StreetLayer& L = maps.Layers[static_cast<size_t>(layer)];
+  // Vertices while no file of the layer is kept are those of the files it had before: put aside
+  // while the new ones are read.
+  bool anyKept = false;
+  for (int m = 0; m < kStreetMarketCount; ++m)
+    if (L.Present[static_cast<size_t>(m)] && L.Cached[static_cast<size_t>(m)]) anyKept = true;
+  const int32_t aside = anyKept ? 0 : L.Count;
+  std::vector<float> asideX, asideY;
+  if (aside > 0) {
+    asideX.swap(L.X);
+    asideY.swap(L.Y);
+    L.Count = 0;
+  } else if (L.Count > 0) {
+    readers.DrawSavedMap(s, maps, layer, colour, pic, host);
+  }
+  const auto putBack = [&] {
+    L.X.swap(asideX);
+    L.Y.swap(asideY);
+    L.Count = aside;
+    L.Capacity = std::max(L.Capacity, aside);
+  };
+  int16_t err = 0;
+  bool anyRead = false;
+  for (int m = 0; m < kStreetMarketCount; ++m) {
+    const auto mi = static_cast<size_t>(m);
+    if (!L.Present[mi] || L.Cached[mi]) continue;
+    const std::string name = Trimmed(L.File[mi]);
+    const int32_t before = L.Count;
+    if (layer != 7 && !name.empty() && name.back() == 'b')
+      readers.DrawRoadMap(s, maps, name, err, colour, layer, pic, host);
+    else
+      readers.DrawRoadMap2(s, maps, name, err, colour, layer, pic, host);
+    if (maps.StopDrawing) {
+      L.Count = 0;
+      L.Cached.fill(false);
+      // Stopped before the new files were read whole: the drawing before them waits again.
+      if (aside > 0) putBack();
+      return;
+    }
+    // A file is kept whatever became of it: its message is shown once.
+    L.Cached[mi] = true;
+    if (err == 0 && L.Count > before) anyRead = true;
+  }
+  // What a refused file stored before its refusal goes with it.
+  if (aside > 0 && !anyRead) {
+    putBack();
+    readers.DrawSavedMap(s, maps, layer, colour, pic, host);
+  }
+}
+
+namespace {
+
 StreetEnd DrawStreets(Session& s, MapState& maps, MapPicture& pic, MapHost& host) {
   MapState& ms = maps;
   StreetReaders& readers = host.Streets();
@@ -65,7 +124,6 @@ StreetEnd DrawStreets(Session& s, MapState& maps, MapPicture& pic, MapHost& host
       const StreetLayerStyle& style = s.run.LayerTable[static_cast<size_t>(layer - 1)];
       pic.SetDrawWidth(style.Width);
       pic.SetDrawStyle(layer == 5 ? PenStyle::DashDot : PenStyle::Solid);
-      int16_t err = 0;
       bool fully = true;
       for (int m = 0; m < kStreetMarketCount; ++m)
         if (L.Present[static_cast<size_t>(m)] && !L.Cached[static_cast<size_t>(m)]) fully = false;
@@ -73,22 +131,7 @@ StreetEnd DrawStreets(Session& s, MapState& maps, MapPicture& pic, MapHost& host
         if (layer != 4 || !(ms.MapWidth / factor >= ms.StreetCutoff))
           readers.DrawSavedMap(s, maps, layer, style.Colour, pic, host);
       } else {
-        if (L.Count > 0) readers.DrawSavedMap(s, maps, layer, style.Colour, pic, host);
-        for (int m = 0; m < kStreetMarketCount; ++m) {
-          const auto mi = static_cast<size_t>(m);
-          if (!L.Present[mi] || L.Cached[mi]) continue;
-          const std::string name = Trimmed(L.File[mi]);
-          if (layer != 7 && !name.empty() && name.back() == 'b')
-            readers.DrawRoadMap(s, maps, name, err, style.Colour, layer, pic, host);
-          else
-            readers.DrawRoadMap2(s, maps, name, err, style.Colour, layer, pic, host);
-          if (ms.StopDrawing) {
-            L.Count = 0;
-            L.Cached.fill(false);
-            break;
-          }
-          L.Cached[mi] = true;
-        }
+        ReadStreetLayerFiles(s, maps, layer, style.Colour, pic, host);
       }
     }
     if (ms.StopDrawing) break;

@@ -82,6 +82,17 @@ double SymbolSize(MapPicture& pic);
 // distance lines with the captions emptied. White paints the other one out.
 void DrawBackground(const Session& s, const MapState& maps, MapPicture& pic, MapHost& host, Rgb colour);
 
+// The street layer's files not yet kept in memory read, market after market, each drawn as it is
+// read and kept. A stop request empties the layer, so that the next redraw reads it again. While
+// no file of the layer is kept, its vertices are those of the files it had before they changed:
+// they are set aside, and come back (and are drawn) when no file read gives a drawing of its own
+// (each refused, or holding no polyline).
+void ReadStreetLayerFiles(Session& s, MapState& maps, int layer, Rgb colour, MapPicture& pic, MapHost& host);
+
+// A layer whose files change: read again at the next drawing, its drawing kept until then.
+struct StreetLayer;
+void SetStreetsAside(StreetLayer& layer);
+
 // The redraw of the target window's picture, scaled to the maps' view.
 void DisplayModel(Session& s, MapState& maps, MapWindow target, MapPicture& pic, MapHost& host);
 

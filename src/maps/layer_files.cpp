@@ -5,6 +5,7 @@
 #include "base/codec.h"
 #include "base/numeric_text.h"
 #include "base/ui.h"
+#include "maps/display_model.h"
 #include "maps/map_state.h"
 #include "session/session.h"
 
@@ -82,10 +83,7 @@ bool LayerFilesSave(LayerFileControls& c, Session& s, MapState& maps, Ui& ui) {
       FixedText<66> field;
       field.set(c.txtMapFile[i]);
       // Another file: its streets are read again at the next drawing.
-      if (field.trimmed() != h.LayerFiles[i].trimmed()) {
-        L.Count = 0;
-        L.Cached.fill(false);
-      }
+      if (field.trimmed() != h.LayerFiles[i].trimmed()) SetStreetsAside(L);
       h.LayerFiles[i] = field;
       L.File[0] = field.trimmed();
       L.Use = c.yes[i];

@@ -345,10 +345,8 @@ MapDialogStep MapMarketContinue(MapMarketControls& c, MapMarketContext& x) {
         L.File[m].clear();
         L.Present[m] = false;
       }
-      if (L.File != files[static_cast<size_t>(k)] || L.Present != present[static_cast<size_t>(k)]) {
-        L.Count = 0;
-        L.Cached.fill(false);
-      }
+      if (L.File != files[static_cast<size_t>(k)] || L.Present != present[static_cast<size_t>(k)])
+        SetStreetsAside(L);
     }
   };
   const auto stop = [&] {

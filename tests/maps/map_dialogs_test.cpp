@@ -131,10 +131,11 @@ TEST_F(MapMarketTest, OneMarketRecordsItsFilesBinaryFirst) {
   EXPECT_FALSE(maps.Layers[3].Present[0]);
   EXPECT_EQ(maps.Layers[3].File[0], "");
   EXPECT_TRUE(maps.Layers[7].Present[0]);
-  // The market no longer chosen is forgotten; a layer whose files changed is read again.
+  // The market no longer chosen is forgotten; a layer whose files changed is read again, its
+  // streets kept until then.
   EXPECT_FALSE(maps.Layers[3].Present[2]);
   EXPECT_EQ(maps.Layers[3].File[2], "");
-  EXPECT_EQ(maps.Layers[1].Count, 0);
+  EXPECT_EQ(maps.Layers[1].Count, 10);
   EXPECT_FALSE(maps.Layers[1].Cached[0]);
 
   // The same choice again keeps the streets read meanwhile.
@@ -291,7 +292,7 @@ TEST_F(LayerFilesTest, ActivateShowsTheStoredFilesAndTheirFolder) {
   EXPECT_EQ(c.MapBase, "/maps/a/");
 }
 
-TEST_F(LayerFilesTest, SaveDropsTheStreetsOfChangedFilesAndStopsAtAYesWithoutFile) {
+TEST_F(LayerFilesTest, SaveRereadsTheStreetsOfChangedFilesAndStopsAtAYesWithoutFile) {
   ModelHeader& h = s.model.Header;
   h.LayerFiles[1].set("/m/M001_ltd.qxb");
   h.LayerFiles[2].set("/m/M001_hwy.qxb");
@@ -306,11 +307,12 @@ TEST_F(LayerFilesTest, SaveDropsTheStreetsOfChangedFilesAndStopsAtAYesWithoutFil
   ui.AnswerAllWith(Answer::OK);
   EXPECT_FALSE(LayerFilesSave(c, s, maps, ui));
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"You must have a file for layer 4 before you request layer 4"});
-  // Layers 1-3 stored: 1 unchanged keeps its streets, 2 and 3 changed.
+  // Layers 1-3 stored: 1 unchanged keeps its streets, 2 and 3 changed: read again at the next
+  // drawing, their streets kept until then.
   EXPECT_EQ(maps.Layers[1].Count, 50);
   EXPECT_TRUE(maps.Layers[1].Cached[1]);
-  EXPECT_EQ(maps.Layers[2].Count, 0);
-  EXPECT_FALSE(maps.Layers[2].Cached[1]);
+  EXPECT_EQ(maps.Layers[2].Count, 50);
+  EXPECT_EQ(maps.Layers[2].Cached, (std::array<bool, 4>{}));
   EXPECT_EQ(h.LayerFiles[2].trimmed(), "/m/M001_hwy.qxm");
   EXPECT_EQ(h.LayerFiles[3].trimmed().size(), 66u);
   EXPECT_EQ(maps.Layers[3].File[0], h.LayerFiles[3].trimmed());

@@ -2,17 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
+#include <sstream>
 #include <utility>
 
 #include "map_test_model.h"
+#include "base/number_format.h"
 #include "maps/full_view.h"
+#include "maps/layer_files.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
 #include "maps/street_file_writer.h"
 #include "session/session.h"
 #include "support/recording_canvas.h"
 #include "support/scripted_ui.h"
+#include "support/pipe_in_place.h"
 #include "support/temp_dir.h"
 
 namespace tavri {
@@ -223,7 +229,8 @@ TEST_F(StreetLayersTest, FailuresSayWhatAndKeepWhatWasStored) {
 
   // A DXF X that is no number, on line 10.
   ReadDxf("0\n POLYLINE\n8\n0\n0\nVERTEX\n8\n0\n10\n abc \n20\n5\n30\n0\n0\nSEQEND\n0\nEOF\n");
-  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{" Error reading 1 - record 10 expected longitude number - read abc"}));
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{" Error reading " + dir.File("f.qxm") +
+                                                  " - line 10 expected longitude number - read abc"}));
   EXPECT_TRUE(StoredOf(1).empty());
   EXPECT_EQ(err, -1);
   ui.boxes.clear();
@@ -233,8 +240,8 @@ TEST_F(StreetLayersTest, FailuresSayWhatAndKeepWhatWasStored) {
     maps = MapState{};
     ReadDxf(EncodeDxfStreets({{In(1), In(2)}, {In(3), In(4)}},
                              {.crlf = false, .header = false, .badYAt = 3, .badText = bad}));
-    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{" Error reading 1 - record 44 expected latitude number - read " +
-                                                    std::string(bad)}));
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{" Error reading " + dir.File("f.qxm") +
+                                                    " - line 44 expected latitude number - read " + std::string(bad)}));
     EXPECT_EQ(StoredOf(1), (Stored{P(In(1)), P(In(2)), {0, 0}}));
     ui.boxes.clear();
   }
@@ -368,6 +375,220 @@ TEST_F(StreetLayersTest, DamagedFilesEndWithAMessageOrDrawn) {
   run(std::string(5000, '\0'), false);
   run("VERTEX\n" + std::string(100000, 'a') + "\n", false);
   run(std::string(100000, 'a'), false);
+}
+
+// Drawings as a current DXF library writes them, one group code and one value a line: a handle
+// before the layer, subclass markers (R2000 and later), LWPOLYLINE entities. Each vertex holds X
+// and Y; `lw` writes one LWPOLYLINE, else a POLYLINE of VERTEX entities.
+struct DxfDrawing {
+  bool r2000 = false;
+  bool lw = false;
+  bool closed = false;
+  std::string layer = "STREETS";
+};
+std::string WrittenDxf(const std::vector<StreetPolyline>& lines, const DxfDrawing& d,
+                       const std::function<void(std::vector<std::string>&)>& spoil = nullptr) {
+  std::vector<std::string> out{"  0", "SECTION", "  2", "ENTITIES"};
+  int handle = 0x2A;
+  const auto pair = [&](const std::string& code, const std::string& value) {
+    out.push_back(code);
+    out.push_back(value);
+  };
+  const auto entity = [&](const std::string& name, const char* subclass) {
+    pair("  0", name);
+    std::ostringstream h;
+    h << std::uppercase << std::hex << handle++;
+    pair("  5", h.str());
+    if (d.r2000) {
+      pair("330", "1F");
+      pair("100", "AcDbEntity");
+    }
+    pair("  8", d.layer);
+    if (d.r2000 && subclass) pair("100", subclass);
+  };
+  const auto number = [](float v) { return GeneralNumber(v); };
+  for (const StreetPolyline& pl : lines) {
+    if (d.lw) {
+      entity("LWPOLYLINE", "AcDbPolyline");
+      pair(" 90", std::to_string(pl.size()));
+      pair(" 70", d.closed ? "1" : "0");
+      pair(" 43", "0.0");
+      for (const StreetVertex& v : pl) {
+        pair(" 10", number(v.x));
+        pair(" 20", number(v.y));
+      }
+      continue;
+    }
+    entity("POLYLINE", "AcDb2dPolyline");
+    pair(" 66", "1");
+    pair(" 10", "0.0");
+    pair(" 20", "0.0");
+    pair(" 30", "0.0");
+    pair(" 70", d.closed ? "1" : "0");
+    for (const StreetVertex& v : pl) {
+      entity("VERTEX", "AcDbVertex");
+      if (d.r2000) pair("100", "AcDb2dVertex");
+      pair(" 10", number(v.x));
+      pair(" 20", number(v.y));
+      pair(" 30", "0.0");
+      pair(" 70", "0");
+    }
+    entity("SEQEND", nullptr);
+  }
+  pair("  0", "ENDSEC");
+  pair("  0", "EOF");
+  if (spoil) spoil(out);
+  std::string text;
+  for (const std::string& l : out) text += l + "\r\n";
+  return text;
+}
+
+// The line (from 1) of the n-th line reading `what`.
+size_t LineOf(const std::vector<std::string>& lines, const std::string& what, int n = 1) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == what && --n == 0) return i + 1;
+  return 0;
+}
+
+TEST_F(StreetLayersTest, DrawingsOfACurrentDxfWriterDraw) {
+  const StreetVertex a = In(1), b = In(2, 1), c = In(3, -1), d = In(4);
+  const std::vector<StreetPolyline> lines{{a, b, c}, {d, a}};
+  const struct {
+    const char* name;
+    DxfDrawing drawing;
+    Stored stored;
+    size_t drawn;
+  } cases[] = {
+      {"R12 POLYLINE on a named layer", {}, {P(a), P(b), P(c), {0, 0}, P(d), P(a), {0, 0}}, 3},
+      {"R12 POLYLINE on layer 0", {.layer = "0"}, {P(a), P(b), P(c), {0, 0}, P(d), P(a), {0, 0}}, 3},
+      {"R2000 POLYLINE", {.r2000 = true}, {P(a), P(b), P(c), {0, 0}, P(d), P(a), {0, 0}}, 3},
+      {"LWPOLYLINE", {.r2000 = true, .lw = true}, {P(a), P(b), P(c), {0, 0}, P(d), P(a), {0, 0}}, 3},
+      // Closed: the last vertex joined to the first (a two-vertex line has nothing to close).
+      {"closed LWPOLYLINE", {.r2000 = true, .lw = true, .closed = true},
+       {P(a), P(b), P(c), P(a), {0, 0}, P(d), P(a), {0, 0}}, 4},
+      {"closed R12 POLYLINE", {.closed = true}, {P(a), P(b), P(c), P(a), {0, 0}, P(d), P(a), {0, 0}}, 4},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    maps = MapState{};
+    canvas.calls.clear();
+    ReadDxf(WrittenDxf(lines, k.drawing), 7);
+    EXPECT_EQ(StoredOf(7), k.stored);
+    EXPECT_EQ(Lines(), k.drawn);
+    EXPECT_EQ(err, 0);
+  }
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+// A refused street file names itself, the line and what was expected there; the layer keeps the
+// drawing of the file it had before.
+TEST_F(StreetLayersTest, ARefusedFileSaysWhereAndKeepsTheLayersDrawing) {
+  const std::vector<StreetPolyline> lines{{In(1), In(2), In(3)}};
+  dir.Write("before.dxf", EncodeDxfStreets({{In(-1), In(-2)}, {In(5), In(6)}}));
+  maps.Flags.WithMap = true;
+  StreetLayer& L = maps.Layers[7];
+  L.Use = true;
+  L.Present[0] = true;
+  L.File[0] = dir.File("before.dxf");
+  s.model.Header.LayerFiles[7].set(dir.File("before.dxf"));
+  s.run.LayerTable[6] = {Rgb{1, 2, 3}, 5};
+  const auto layerLines = [&] {
+    size_t n = 0;
+    for (const CanvasCall& call : canvas.Calls(CanvasOp::Line)) n += call.colour == Rgb{1, 2, 3};
+    return n;
+  };
+  Notices notices;
+  SetFullView(s.model, maps, notices);
+  DisplayModel(s, maps, MapWindow::Path, pic, host);
+  const Stored before = StoredOf(7);
+  ASSERT_EQ(before.size(), 6u);
+
+  const auto spoilt = [&](const DxfDrawing& d, const std::function<void(std::vector<std::string>&)>& spoil) {
+    return WrittenDxf(lines, d, spoil);
+  };
+  std::vector<std::string> r12, lw, r2000;
+  WrittenDxf(lines, {}, [&](std::vector<std::string>& l) { r12 = l; });
+  WrittenDxf(lines, {.r2000 = true, .lw = true}, [&](std::vector<std::string>& l) { lw = l; });
+  WrittenDxf(lines, {.r2000 = true}, [&](std::vector<std::string>& l) { r2000 = l; });
+  const struct {
+    const char* name;
+    std::string text;
+    std::string message;  // after " Error reading <file> - "
+  } cases[] = {
+      {"R12, a longitude that is no number",
+       spoilt({}, [](std::vector<std::string>& l) { l[LineOf(l, "VERTEX", 2) + 5] = "x1"; }),
+       "line " + std::to_string(LineOf(r12, "VERTEX", 2) + 6) + " expected longitude number - read x1"},
+      {"R12 on layer 0, a vertex without its latitude",
+       spoilt({.layer = "0"},
+              [](std::vector<std::string>& l) {
+                const size_t at = LineOf(l, "VERTEX", 3) + 6;  // the " 20" line of the third vertex
+                l.erase(l.begin() + static_cast<long>(at), l.begin() + static_cast<long>(at) + 2);
+              }),
+       "line " + std::to_string(LineOf(r12, "VERTEX", 3) + 11) + " expected group code 20 (latitude) - read 0"},
+      {"LWPOLYLINE, a latitude that is no number",
+       spoilt({.r2000 = true, .lw = true}, [](std::vector<std::string>& l) { l[LineOf(l, "LWPOLYLINE") + 23] = "-"; }),
+       "line " + std::to_string(LineOf(lw, "LWPOLYLINE") + 24) + " expected latitude number - read -"},
+      {"R2000, a group code that is no number",
+       spoilt({.r2000 = true}, [](std::vector<std::string>& l) { l[LineOf(l, "AcDbVertex")] = "AcDb2dVertex"; }),
+       "line " + std::to_string(LineOf(r2000, "AcDbVertex") + 1) + " expected a group code - read AcDb2dVertex"},
+      {"no polyline at all", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n1\r\n 20\r\n2\r\n"
+                             " 11\r\n3\r\n 21\r\n4\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n",
+       "no polyline (POLYLINE with VERTEX entities, or LWPOLYLINE) in its 20 lines; nothing to draw"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    dir.Write("new.dxf", k.text);
+    LayerFileControls c;
+    c.txtMapFile[7] = dir.File("new.dxf");
+    c.yes[7] = true;
+    ASSERT_TRUE(LayerFilesSave(c, s, maps, ui));
+    canvas.calls.clear();
+    DisplayModel(s, maps, MapWindow::Path, pic, host);
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{" Error reading " + dir.File("new.dxf") + " - " + k.message});
+    EXPECT_EQ(StoredOf(7), before);
+    // The kept drawing is drawn (after what was drawn before the refusal), and again from memory
+    // without another message.
+    EXPECT_GE(layerLines(), 2u);
+    canvas.calls.clear();
+    DisplayModel(s, maps, MapWindow::Path, pic, host);
+    EXPECT_EQ(layerLines(), 2u);
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
+    // The next file's own drawing takes the layer.
+    c.txtMapFile[7] = dir.File("before.dxf");
+    ASSERT_TRUE(LayerFilesSave(c, s, maps, ui));
+  }
+  // A good file in its place replaces the drawing.
+  dir.Write("good.dxf", WrittenDxf(lines, {.r2000 = true, .lw = true}));
+  LayerFileControls c;
+  c.txtMapFile[7] = dir.File("good.dxf");
+  c.yes[7] = true;
+  ASSERT_TRUE(LayerFilesSave(c, s, maps, ui));
+  DisplayModel(s, maps, MapWindow::Path, pic, host);
+  EXPECT_EQ(StoredOf(7), (Stored{P(In(1)), P(In(2)), P(In(3)), {0, 0}}));
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
+}
+
+// A named pipe in place of a street file is refused at once, as a folder is.
+TEST_F(StreetLayersTest, APipeIsRefusedAsAFolder) {
+  const std::string folder = dir.File("in.qxb");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  PipeInPlace pipe(dir.File("pipe.qxb"));
+  for (bool binary : {true, false}) {
+    SCOPED_TRACE(binary ? "binary" : "dxf");
+    const auto read = [&](const std::string& path) {
+      err = 0;
+      if (binary)
+        host.readers.DrawRoadMap(s, maps, path, err, kRgbBlack, 1, pic, host);
+      else
+        host.readers.DrawRoadMap2(s, maps, path, err, kRgbBlack, 1, pic, host);
+      EXPECT_EQ(err, -1);
+    };
+    read(folder);
+    const std::vector<std::string> refused = ui.TakeTexts();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_TRUE(pipe.ReturnsAtOnce([&] { read(pipe.path()); }));
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{ReplaceAll(refused[0], folder, pipe.path())});
+  }
 }
 
 }  // namespace

@@ -38,8 +38,6 @@ constexpr Rgb kBlack{0, 0, 0};
 // Groups 1 to 74 may be taken by a new district; 75 never is.
 constexpr size_t kLastDistrictGroup = 74;
 
-std::string Trimmed(const std::string& s) { return Trim(s); }
-
 void PrintAt(MapPicture& pic, double x, double y, const std::string& text, Rgb colour) {
   pic.SetForeColor(colour);
   pic.CurrentX = x;
@@ -257,23 +255,7 @@ void MktShrDisplay::StreetPhase() {
     if (cached) {
       readers.DrawSavedMap(s_, maps_, layer, style.Colour, pic_, host_);
     } else {
-      if (L.Count > 0) readers.DrawSavedMap(s_, maps_, layer, style.Colour, pic_, host_);
-      for (int mk = 0; mk < kStreetMarketCount; ++mk) {
-        const auto mi = static_cast<size_t>(mk);
-        if (!L.Present[mi] || L.Cached[mi]) continue;
-        const std::string name = Trimmed(L.File[mi]);
-        int16_t err = 0;
-        if (layer != 7 && !name.empty() && name.back() == 'b')
-          readers.DrawRoadMap(s_, maps_, name, err, style.Colour, layer, pic_, host_);
-        else
-          readers.DrawRoadMap2(s_, maps_, name, err, style.Colour, layer, pic_, host_);
-        if (maps_.StopDrawing) {
-          L.Count = 0;
-          L.Cached.fill(false);
-          break;
-        }
-        L.Cached[mi] = true;
-      }
+      ReadStreetLayerFiles(s_, maps_, layer, style.Colour, pic_, host_);
     }
     if (maps_.StopDrawing) break;
   }
