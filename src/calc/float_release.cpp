@@ -10,6 +10,7 @@
 #include "calc/market_calc.h"
 #include "calc/market_totals.h"
 #include "calc/pull_kernel.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -138,7 +139,7 @@ CalibrationOutcome ReleaseFloat(Session& s, Ui& ui, const std::function<void()>&
 }
 
 bool ReleaseTargetedFloat(Session& s, Ui& ui) {
-  if (s.run.ModelKind != "Tactics") {
+  if (!IsTactics(s.run)) {
     ui.MsgBox(kReleaseTacticsOnly);
     return false;
   }

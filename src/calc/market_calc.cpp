@@ -17,6 +17,7 @@
 #include "calc/population.h"
 #include "calc/pull_kernel.h"
 #include "model/model.h"
+#include "session/model_kind.h"
 #include "session/run_flags.h"
 
 namespace tavri {
@@ -541,7 +542,7 @@ void CalcMktShare(const Model& m, CalcState& c, WorkerPool& pool) { MarketPass<f
 MarketRun CalcMarket(Model& m, CalcState& c, const RunFlags& run, Progress& progress, WorkerPool& pool) {
   MarketRun out;
   if (!c.PullCalculated || !c.DistancesCalculated) out.notices = CalcAllPull(m, c, progress, pool);
-  if (run.ModelKind == "Tactics" && !c.CurPopCalculated) {
+  if (IsTactics(run) && !c.CurPopCalculated) {
     Notices pop = CalcCurPop(m, c, run);
     out.notices.insert(out.notices.end(), pop.begin(), pop.end());
     out.curPopComputed = true;

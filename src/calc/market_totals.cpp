@@ -9,6 +9,7 @@
 #include "base/ui.h"
 #include "calc/calc_state.h"
 #include "calc/geometry.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -53,7 +54,7 @@ TotalsFailure CalcMktTotals(Model& m, CalcState& c, RunFlags& run, Progress& pro
     t.Float += spend * (static_cast<double>(r.FloatPct) / 100.0);
   }
 
-  const bool balance = run.ModelKind == "Balance";
+  const bool balance = IsBalance(run);
   const size_t facilities = FacilitiesInUse(m);
   for (size_t f = 1; f <= facilities; ++f) {
     if (m.ClosedFlag[f]) continue;

@@ -4,6 +4,7 @@
 #include "base/ui.h"
 #include "calc/market_calc.h"
 #include "calc/market_totals.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -19,7 +20,7 @@ PrepareDisplayResult PrepareDisplay(Session& s, Ui& ui, WorkerPool& pool, const 
   }
   const CalcState& c = s.calc;
   if (c.PullCalculated && c.DistancesCalculated && c.MarketCalculated) return out;
-  if (s.run.ModelKind == "Balance" && !RunMktTotals(s, ui)) {
+  if (IsBalance(s.run) && !RunMktTotals(s, ui)) {
     s.run.AbortFlag = true;
     out.gate = DisplayGate::Stop;
     return out;
@@ -38,7 +39,7 @@ CalculateMarketOutcome CalculateMarket(Session& s, Ui& ui, WorkerPool& pool, con
   if (s.run.AbortFlag) return out;
   ui.Yield();
   BusyCursor busy(ui);
-  if (s.run.ModelKind == "Balance" && !RunMktTotals(s, ui)) return out;
+  if (IsBalance(s.run) && !RunMktTotals(s, ui)) return out;
   s.calc.MarketCalculated = false;
   ui.Yield();
   MarketRun run = CalcMarket(s.model, s.calc, s.run, ui, pool);

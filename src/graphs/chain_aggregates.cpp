@@ -8,6 +8,7 @@
 #include "base/codec.h"
 #include "base/ui.h"
 #include "reports/projected_volume.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -184,7 +185,7 @@ void CalcChnVolPer(Session& s, Ui& ui, const ChainChooser& choose, ChainList& li
   if (!Choose(s, ui, choose, list)) return;
   const Model& m = s.model;
   const int facilities = m.Header.FacilityCount;
-  const bool tactics = s.run.ModelKind == "Tactics";
+  const bool tactics = IsTactics(s.run);
   std::vector<float> size(static_cast<size_t>(list.numchains) + 1, 0.0f);
   for (int f = 1; f <= facilities; ++f) {
     if (!IsOpen(m, f)) continue;
@@ -205,7 +206,7 @@ void CalcChnFVsel(Session& s, Ui& ui, const ChainChooser& choose, ChainList& lis
   if (!Choose(s, ui, choose, list)) return;
   const Model& m = s.model;
   const int facilities = m.Header.FacilityCount;
-  const bool tactics = s.run.ModelKind == "Tactics";
+  const bool tactics = IsTactics(s.run);
   float totalObserved = 0;
   float totalProjected = 0;
   for (int f = 1; f <= facilities; ++f) {
@@ -240,7 +241,7 @@ void CalcChnMSsel(Session& s, Ui& ui, const ChainChooser& choose, ChainList& lis
   if (!Choose(s, ui, choose, list)) return;
   const Model& m = s.model;
   const int facilities = m.Header.FacilityCount;
-  const bool tactics = s.run.ModelKind == "Tactics";
+  const bool tactics = IsTactics(s.run);
   for (int f = 1; f <= facilities; ++f) {
     const size_t k = static_cast<size_t>(list.chFacIdx[static_cast<size_t>(f)]);
     const FacilityRec& r = m.Facilities[static_cast<size_t>(f)];

@@ -10,12 +10,11 @@
 #include "calc/ipa.h"
 #include "graphs/graph_window.h"
 #include "reports/image_performance.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
 namespace {
-
-bool Tactics(const Session& s) { return s.run.ModelKind == "Tactics"; }
 
 bool HasFacilitiesAndSectors(const Session& s) {
   return s.model.Header.FacilityCount >= 1 && s.model.Header.SectorCount >= 1;
@@ -174,7 +173,7 @@ void GraphChainMSbar(GraphContext& c) {
   ChartArea& g = st.Graph(1);
   const std::string title = "Market Shares by Chain   " + FieldDateText(s);
   g.title = title;
-  const bool tactics = Tactics(s);
+  const bool tactics = IsTactics(s.run);
   if (!tactics) {
     g.SetNumSeries(1);
     g.thisSeries = 1;
@@ -271,7 +270,7 @@ void GraphFVPie(GraphContext& c) {
   TakeOver(st, g1);
   g1.place = HalfPie(w);
   FillPie(g1, list, sh.chMktShrBal, "Observed Volume by Chain   " + FieldDateText(s));
-  if (Tactics(s)) {
+  if (IsTactics(s.run)) {
     g1.visible = true;
     w.Arrange();
     w.Draw(1);
@@ -315,7 +314,7 @@ void GraphChainMSpie(GraphContext& c) {
   TakeOver(st, g4);
   g4.place = HalfPie(w);
   FillPie(g4, list, sh.chMktShrBal, "Market Shares by Chain   " + FieldDateText(s));
-  if (!Tactics(s)) g4.place.width = w.ClientWidth() - 20;
+  if (!IsTactics(s.run)) g4.place.width = w.ClientWidth() - 20;
   g4.visible = true;
   PlaceHint(w, g4);
   w.Arrange();

@@ -9,12 +9,13 @@
 #include "base/numeric_text.h"
 #include "base/ui.h"
 #include "base/trapped_error.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
 namespace {
 
-bool TacticsPair(const Session& s) { return s.run.ReportCode == "G2" && s.run.ModelKind == "Tactics"; }
+bool TacticsPair(const Session& s) { return s.run.ReportCode == "G2" && IsTactics(s.run); }
 
 constexpr PictureFormat kFormats[] = {
     {PictureKind::Bitmap, "  Bitmap files (*.bmp)|*.bmp", "bmp",

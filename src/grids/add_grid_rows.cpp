@@ -13,6 +13,7 @@
 #include "grids/sector_grid.h"
 #include "model/model.h"
 #include "model/row_arrays.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -139,8 +140,6 @@ void InitRow(const Session& s, RowGrid g, Sheet& grid, int row) {
   }
 }
 
-bool IsTactics(const Session& s) { return s.run.ModelKind == "Tactics"; }
-
 // A new facility row in Tactics mode is a closed store: grey, with its image open for editing.
 void GreyTacticsRow(Sheet& grid, int row) {
   StylePatch grey;
@@ -211,13 +210,13 @@ void AddGridRows(Session& s, int16_t& result, int16_t n, Sheet& grid, std::strin
     for (int r = first; r <= last; ++r) InitRow(s, g, grid, r);
     if (g != RowGrid::Facilities) {
       grid.SetCurrentCell(col, first);
-    } else if (IsTactics(s)) {
+    } else if (IsTactics(s.run)) {
       grid.SetCurrentCell(col, last);
     }
   }
 
   // 4. Tactics facilities.
-  if (g == RowGrid::Facilities && IsTactics(s)) {
+  if (g == RowGrid::Facilities && IsTactics(s.run)) {
     for (int r = first; r <= last; ++r) GreyTacticsRow(grid, r);
   }
 }

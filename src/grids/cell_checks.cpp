@@ -13,6 +13,7 @@
 #include "grids/grid_cells.h"
 #include "grids/sector_grid.h"
 #include "model/lifestyle.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 #include "grids/override_grid.h"
 #include "grids/sister_grid.h"
@@ -21,8 +22,6 @@
 namespace tavri {
 
 namespace {
-
-bool IsTactics(const Session& s) { return s.run.ModelKind == "Tactics"; }
 
 size_t UsedRecords(int16_t count, size_t size) {
   return std::min(static_cast<size_t>(std::max<int16_t>(count, 0)), size);
@@ -155,7 +154,7 @@ void FacilityCellChanged(Session& s, Sheet& g, Sheet& spcorr, Ui& ui, int c, int
   RunFlags& run = s.run;
   CalcState& calc = s.calc;
   const bool computed = IsComputedFacColumn(c);
-  if (computed || (c == kFacImageCol && !IsTactics(s)) || !run.GridEventsOn) return;
+  if (computed || (c == kFacImageCol && !IsTactics(s.run)) || !run.GridEventsOn) return;
   run.GridChanged = true;
   run.CellErrorPending = false;
   g.SetCurrentCell(c, r);
@@ -195,7 +194,7 @@ void SectorCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
   run.CellErrorPending = false;
   run.GridChanged = true;
   g.SetCurrentCell(c, r);
-  const bool tactics = IsTactics(s);
+  const bool tactics = IsTactics(s.run);
   switch (c) {
     case kSecKeyCol:
       calc.DistancesCalculated = false;

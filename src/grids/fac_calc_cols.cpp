@@ -5,6 +5,7 @@
 
 #include "base/sheet.h"
 #include "grids/facility_grid.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -19,7 +20,7 @@ bool WriteCalcCols(const Session& s, Sheet& spfacil1, std::string_view order, Fi
   const int n = std::min<int>({m.Header.FacilityCount, static_cast<int>(m.Facilities.size()),
                                static_cast<int>(m.FacilitySize.size()), spfacil1.RowCount()});
   if (n < 1) return false;
-  const bool tactics = fill == Fill::AfterRun || s.run.ModelKind == "Tactics";
+  const bool tactics = fill == Fill::AfterRun || IsTactics(s.run);
   const bool regular = order == "Reg";
   const double potential = s.calc.MarketTotals.Potential;
   const double observedTotal = s.calc.MarketTotals.ObservedVolume;

@@ -14,6 +14,7 @@
 #include "grids/fac_calc_cols.h"
 #include "grids/grid_cells.h"
 #include "grids/input_grids.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -67,8 +68,6 @@ SegmentPair WeightDims(const Model& m) {
   return {static_cast<int16_t>(std::min<size_t>(std::max<int16_t>(d.first, 0), w.firstCount())),
           static_cast<int16_t>(std::min<size_t>(std::max<int16_t>(d.second, 0), w.secondCount()))};
 }
-
-bool IsTactics(const Session& s) { return s.run.ModelKind == "Tactics"; }
 
 // The IPA text as the whole number column 12 shows, or nothing when it reads as no number a
 // 32-bit count can hold.
@@ -183,7 +182,7 @@ std::optional<Rejection> CheckFacRows(const Session& s, const Sheet& g, int n) {
     }
   }
   const VocabularyWords& w = s.run.Vocabulary;
-  const bool tactics = IsTactics(s);
+  const bool tactics = IsTactics(s.run);
   const int sizeCol = s.model.Header.SizeBasis == 0 ? kFacTotalAreaCol : kFacSalesAreaCol;
   for (int r = 1; r <= n; ++r) {
     if (ShowsZero(g, kFacLatitudeCol, r)) return Rejection{kFacLatitudeCol, r, "zero latitude is not allowed - please change"};
@@ -405,7 +404,7 @@ void SetUpFacGrid(const Session& s, Sheet& g) {
   for (const FacColumn& col : kFacColumns) {
     if (col.locked) g.SetLocked(Block::Cols(col.col, col.col), true);
   }
-  if (s.run.ModelKind == "Balance") g.SetLocked(Block::Cols(kFacImageCol, kFacImageCol), true);
+  if (IsBalance(s.run)) g.SetLocked(Block::Cols(kFacImageCol, kFacImageCol), true);
 }
 
 void LoadFacGrid(Session& s, Sheet& g, std::string_view order) {
@@ -472,7 +471,7 @@ void InitFacRow(const Session& s, Sheet& g, int row) {
   const int rows = g.RowCount();
   const int cols = g.ColCount();
   if (row < 1 || row > rows || cols < kFacFixedCols) return;
-  const bool tactics = IsTactics(s);
+  const bool tactics = IsTactics(s.run);
 
   if (tactics) {
     const int neighbour = row == 1 ? 2 : row - 1;

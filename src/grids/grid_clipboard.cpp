@@ -6,6 +6,7 @@
 #include "base/sheet.h"
 #include "grids/facility_grid.h"
 #include "grids/sector_grid.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 #include "grids/sec_columns.h"
 
@@ -29,8 +30,6 @@ void CopyCellValue(Sheet& g, int from, int to, int r) {
       break;
   }
 }
-
-bool IsTactics(const Session& s) { return s.run.ModelKind == "Tactics"; }
 
 void PastedFacilityColumn(Session& s, Sheet& g, int c) {
   CalcState& calc = s.calc;
@@ -66,12 +65,12 @@ void PastedSectorColumn(Session& s, Sheet& g, int c, int r1, int r2) {
   if (c == kSecCurPopCol || c == kSecPceCol || c == kSecFloatCol) calc.MarketCalculated = false;
   if (c == kSecRadiusCol || c == kSecLifestyleCol) calc.PullCalculated = false;
   const bool laterPops = c == kSecSecondPopCol || c == kSecThirdPopCol;
-  if (c == kSecBasePopCol || (IsTactics(s) && laterPops)) {
+  if (c == kSecBasePopCol || (IsTactics(s.run) && laterPops)) {
     calc.MarketCalculated = false;
     calc.CurPopCalculated = false;
   }
   // In Balance the current population is the base population, as typing it keeps them.
-  if (c == kSecBasePopCol && !IsTactics(s)) {
+  if (c == kSecBasePopCol && !IsTactics(s.run)) {
     for (int r = r1; r <= r2; ++r) CopyCellValue(g, kSecBasePopCol, kSecCurPopCol, r);
   }
 }

@@ -16,6 +16,7 @@
 #include "grids/sector_grid.h"
 #include "model/designation_prompt.h"
 #include "model/designations.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 #include "grids/sec_columns.h"
 
@@ -24,8 +25,6 @@ namespace tavri {
 namespace {
 
 constexpr Rgb kHiLiteYellow{255, 255, 0};
-
-bool IsTactics(const Session& s) { return s.run.ModelKind == "Tactics"; }
 
 int FacilityCount(const Session& s) { return std::max<int>(s.model.Header.FacilityCount, 0); }
 int SectorCount(const Session& s) { return std::max<int>(s.model.Header.SectorCount, 0); }
@@ -69,7 +68,7 @@ void RecordFacSort(Session& s, Sheet& g) {
   Vec1<int16_t>& order = s.model.FacilityOrder;
   const int n = std::min({rows, FacilityCount(s), static_cast<int>(order.size())});
   for (int r = 1; r <= n; ++r) order[static_cast<size_t>(r)] = static_cast<int16_t>(g.Number(kFacIndexCol, r).value_or(0));
-  if (IsTactics(s)) ColorFacGrid(s, g);
+  if (IsTactics(s.run)) ColorFacGrid(s, g);
 }
 
 void RecordSecSort(Session& s, Sheet& g) {

@@ -11,6 +11,7 @@
 #include "grids/facility_grid.h"
 #include "grids/grid_sorts.h"
 #include "grids/sector_grid.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 #include "grids/fac_columns.h"
 #include "grids/sec_columns.h"
@@ -43,8 +44,6 @@ constexpr ArithmeticKind kMultiply{true, "click on a grid before requesting grou
 std::string Whole(int n) { return std::to_string(n); }
 
 std::string Aborted(int r, int c) { return ".  Operation Aborted row-" + Whole(r) + " col-" + Whole(c); }
-
-bool IsTactics(const Session& s) { return s.run.ModelKind == "Tactics"; }
 
 void CopyColumnValues(Sheet& g, int from, int to) {
   for (int r = 1; r <= g.RowCount(); ++r) {
@@ -94,9 +93,9 @@ void SectorColumnWritten(Session& s, Sheet& g, int c) {
   if (c == kSecBasePopCol) {
     // The current population follows the base population, and the market reads it.
     calc.MarketCalculated = false;
-    if (IsTactics(s)) calc.CurPopCalculated = false;
+    if (IsTactics(s.run)) calc.CurPopCalculated = false;
   }
-  if (IsTactics(s)) {
+  if (IsTactics(s.run)) {
     if (c == kSecSecondPopCol || c == kSecThirdPopCol) {
       calc.MarketCalculated = false;
       calc.CurPopCalculated = false;

@@ -17,6 +17,7 @@
 #include "grids/focused_grid.h"
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 #include "grids/sister_grid.h"
 
@@ -42,11 +43,9 @@ constexpr const char* kDeleteGroupGrid = "Delete row is not available to facilit
 constexpr const char* kDeleteConfirm = "Are you sure you wish to delete?";
 constexpr const char* kInBalanceModel = "You may not delete a store that was in the balance model";
 
-bool IsTactics(const Session& s) { return s.run.ModelKind == "Tactics"; }
-
 // A Tactics facility with observed volume was calibrated in the balance model and must stay.
 bool WasInBalanceModel(const Session& s, const Sheet& spfacil1, int row) {
-  if (!IsTactics(s)) return false;
+  if (!IsTactics(s.run)) return false;
   const std::optional<double> volume = spfacil1.Number(kFacObsVolCol, row);
   return volume && *volume > 0;
 }

@@ -15,6 +15,7 @@
 #include "calc/pce.h"
 #include "grids/grid_cells.h"
 #include "grids/input_grids.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -267,8 +268,8 @@ void SetPopHeaders(const Session& s, Sheet& g) {
   const MonthOfYear& market = s.run.MarketDate;
   const std::array<std::string, 4> headings{
       month + FmtYear2(h.FieldYear) + " Pop",
-      s.run.ModelKind == "Balance" ? month + FmtYear2(h.FieldYear) + " Cur Pop"
-                                   : std::to_string(market.Month) + "/" + FmtYear2(market.Year) + " Cur Pop",
+      IsBalance(s.run) ? month + FmtYear2(h.FieldYear) + " Cur Pop"
+                       : std::to_string(market.Month) + "/" + FmtYear2(market.Year) + " Cur Pop",
       month + FmtYear2(static_cast<int16_t>(h.FieldYear + h.SecondPopYears)) + " Pop",
       month + FmtYear2(static_cast<int16_t>(h.FieldYear + h.ThirdPopYears)) + " Pop",
   };
@@ -322,7 +323,7 @@ void StoreSecGrid(Session& s, Sheet& g, GridTabs& tabs, Ui& ui) {
     ReadSecRow(g, r, extras, d);
   }
 
-  const bool balance = run.ModelKind == "Balance";
+  const bool balance = IsBalance(run);
   int16_t lifestyleErrors = 0;
   for (int r = 1; r <= n; ++r) {
     const size_t i = static_cast<size_t>(r);

@@ -25,6 +25,7 @@
 #include "grids/sector_grid.h"
 #include "grids/sister_grid.h"
 #include "reports/nbhd_selection.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -164,7 +165,7 @@ void AdjustCurveCommand(CalcCommandContext& c) {
   Session& s = c.s;
   Ui& ui = c.ui;
   Sheet& fac = c.grids.spfacil1;
-  if (s.run.ModelKind == "Tactics") {
+  if (IsTactics(s.run)) {
     ui.MsgBox(kCurveTacticsOnly);
     return;
   }

@@ -20,6 +20,7 @@
 #include "mainwindow/startup.h"
 #include "mainwindow/sys_settings.h"
 #include "session/main_window_port.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -30,7 +31,6 @@ constexpr size_t kFolderWidth = 66;
 constexpr float kMinRadius = 0.1f;
 constexpr float kMaxRadius = 99.99f;
 
-bool IsTactics(const Session& s) { return s.run.ModelKind == "Tactics"; }
 bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 std::optional<float> Float(const std::string& text) {
@@ -80,7 +80,7 @@ void ShowSectorsAgain(FieldContext& c) {
 }
 
 void RecalcCurrentPopulations(FieldContext& c, bool withInflation) {
-  if (!IsTactics(c.s)) return;
+  if (!IsTactics(c.s.run)) return;
   RunCalcCurPop(c.s.model, c.s.calc, c.s.run, c.ui);
   if (withInflation) ApplyInflation(c.s.model, c.s.calc);
   ShowSectorsAgain(c);
@@ -203,7 +203,7 @@ FieldOutcome CommitInflation(FieldContext& c, const std::string& text) {
   const std::optional<float> v = Float(field);
   if (!v) return RefuseNotNumber(c, "The inflation %", Shown(h.InflationPct));
   h.InflationPct = *v;
-  if (IsTactics(c.s)) {
+  if (IsTactics(c.s.run)) {
     if (ApplyInflation(c.s.model, c.s.calc)) ShowSectorsAgain(c);
     c.s.calc.MarketCalculated = false;
   }
@@ -380,7 +380,7 @@ FieldOutcome CommitFieldMonth(FieldContext& c, int position, int marketMonth, co
     h.FieldMonth = static_cast<int16_t>(position - 1);
     SetPopHeaders(c.s, c.grids.spsector1);
   }
-  if (IsTactics(c.s) && c.s.run.GridEventsOn) {
+  if (IsTactics(c.s.run) && c.s.run.GridEventsOn) {
     FieldOutcome market = MarketMonthStep(c, marketMonth, marketYear);
     out.focus = market.focus;
     out.tab = market.tab;
@@ -510,7 +510,7 @@ FieldOutcome CommitMarketYear(FieldContext& c, const std::string& text) {
   if (!year || !FitsWhole16(MonthsBetween(h, 0, *year)) || !FitsWhole16(MonthsBetween(h, 12, *year)))
     return refuse("Invalid Market Year", "txtMktYear");
   if (*year < h.FieldYear) {
-    if (!IsTactics(c.s)) return out;
+    if (!IsTactics(c.s.run)) return out;
     return refuse("Error - market year precedes field year", "txtMktYear");
   }
   if (*year == h.FieldYear) {
@@ -523,7 +523,7 @@ FieldOutcome CommitMarketYear(FieldContext& c, const std::string& text) {
   }
   run.MarketDate.Year = *year;
   if (run.MarketDate.Month == 0) {
-    if (!IsTactics(c.s)) return out;
+    if (!IsTactics(c.s.run)) return out;
     return refuse("Invalid Market Month", "CmbMktMonth");
   }
   h.MonthsToMarket = static_cast<int16_t>(MonthsBetween(h, run.MarketDate.Month, *year));
@@ -845,7 +845,7 @@ void ShowHeadTxt(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui) {
   whole("txtPrcAdj", h.PriceWeight);
   for (int i = 1; i <= 5; ++i) whole("txtIPAwt_" + std::to_string(i), h.IpaWeights[static_cast<size_t>(i)]);
 
-  if (IsTactics(s)) {
+  if (IsTactics(s.run)) {
     s.run.MarketDate = MarketDateOf(h);
     text("txtMktYear", s.run.MarketDate.Year == 0 ? std::string() : std::to_string(s.run.MarketDate.Year));
     choose("CmbMktMonth", s.run.MarketDate.Month);

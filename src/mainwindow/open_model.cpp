@@ -17,6 +17,7 @@
 #include "mainwindow/startup.h"
 #include "model/model_file.h"
 #include "session/main_window_port.h"
+#include "session/model_kind.h"
 #include "session/recent_models.h"
 #include "session/session.h"
 
@@ -75,7 +76,7 @@ bool LoadModelFile(ModelCommandContext& c, const std::string& path, bool replaci
     ReinitLayers(s, c.port);
     ClearPreviousModel(s, c.grids, c.port, true);
   }
-  if (s.run.ModelKind == "Tactics") SetTacticsMode(c);
+  if (IsTactics(s.run)) SetTacticsMode(c);
   else SetBalanceMode(c);
   SetPopHeaders(s, c.grids.spsector1);
   // The model's lifestyle scheme shows or hides the lifestyle menus and sizes the weight columns.

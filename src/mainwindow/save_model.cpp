@@ -12,6 +12,7 @@
 #include "model/model_file.h"
 #include "model/save_as_file_name.h"
 #include "session/main_window_port.h"
+#include "session/model_kind.h"
 #include "session/recent_models.h"
 #include "session/session.h"
 
@@ -20,8 +21,6 @@ namespace tavri {
 namespace {
 
 constexpr const char* kErrorsFirst = "Errors must be corrected before model is saved.";
-
-bool IsBalance(const Session& s) { return s.run.ModelKind == "Balance"; }
 
 // The header fields a save stamps, to put back when the write fails.
 struct HeaderStamp {
@@ -91,7 +90,7 @@ bool SaveModel(ModelCommandContext& c) {
                   MsgButtons::YesNo, "Save Model") != Answer::Yes)
     return false;
   const HeaderStamp before(s.model.Header);
-  if (IsBalance(s)) {
+  if (IsBalance(s.run)) {
     StampModelHeader(c, kBalanceTag);
     CopyBaseValues(s.model);
   } else {
@@ -119,13 +118,13 @@ bool SaveModelAs(ModelCommandContext& c) {
     return false;
   }
   // Base values are copied before the dialog, so a cancelled dialog keeps the copy.
-  if (IsBalance(s)) CopyBaseValues(s.model);
+  if (IsBalance(s.run)) CopyBaseValues(s.model);
   const std::string proposed = Trim(s.run.ModelPath);
   const std::string path = GetSaveAsFileName(s, c.ui, kSaveAsModel, proposed);
   if (path.empty()) return false;
 
   const HeaderStamp before(s.model.Header);
-  if (IsBalance(s)) {
+  if (IsBalance(s.run)) {
     StampModelHeader(c, kBalanceTag);
   } else {
     StampModelHeader(c, kTacticsTag);

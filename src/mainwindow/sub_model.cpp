@@ -23,6 +23,7 @@
 #include "model/model_file.h"
 #include "model/save_as_file_name.h"
 #include "model/system_file.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -136,7 +137,7 @@ void SelectAllSubModFacilities(Session& s) {
 std::unique_ptr<Session> BuildSubModel(const Session& s, Ui& ui, std::span<const int16_t> sectors,
                                        std::span<const int16_t> facilities, bool keepOverrides, bool keepSurveys) {
   const Model& m = s.model;
-  const bool tactics = s.run.ModelKind == "Tactics";
+  const bool tactics = IsTactics(s.run);
   auto out = std::make_unique<Session>();
   Session& sub = *out;
   sub.env = s.env;
@@ -333,7 +334,7 @@ void CreateSubModel(ModelCommandContext& c, WorkerPool& pool, const ChooseSubMod
   }
 
   SavedValues saved(m);
-  const bool tactics = s.run.ModelKind == "Tactics";
+  const bool tactics = IsTactics(s.run);
   for (size_t f = 1; f <= nFac; ++f) {
     FacilityRec& rec = m.Facilities[f];
     const float volume = static_cast<float>(areaVolume[f]);

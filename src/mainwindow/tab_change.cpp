@@ -13,6 +13,7 @@
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
 #include "session/main_window_port.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -62,7 +63,7 @@ TabChoice MarketTotals(EditCycleContext& cx, WorkerPool& pool, int previousTab) 
       if (s.run.AbortFlag) return out;
     }
   }
-  if (s.run.ModelKind == "Tactics" && !s.calc.MarketCalculated) {
+  if (IsTactics(s.run) && !s.calc.MarketCalculated) {
     BusyCursor busy(cx.ui);
     MarketRun run = CalcMarket(s.model, s.calc, s.run, cx.ui, pool);
     out.populationsChanged = run.curPopComputed;

@@ -520,8 +520,12 @@ void DisplayModel(Session& s, MapState& maps, MapWindow target, MapPicture& pic,
   host.RedrawStarted();
   host.Yield();
   // The same drawing again is the kept one: its pixels and drawing state are put back.
-  const std::optional<uint64_t> key = pic.CanKeep() ? DrawingKeyOf(s, maps, target, pic) : std::nullopt;
-  if (key && pic.PutKept(*key)) {
+  // The key as a plain value: a std::optional kept across the drawing misleads g++'s
+  // -Wmaybe-uninitialized.
+  const std::optional<uint64_t> drawnFrom = pic.CanKeep() ? DrawingKeyOf(s, maps, target, pic) : std::nullopt;
+  const bool keyed = drawnFrom.has_value();
+  const uint64_t key = drawnFrom.value_or(0);
+  if (keyed && pic.PutKept(key)) {
     BackgroundCaptions(maps, host);
     host.SetPointer(MapPointer::Default);
     return;
@@ -561,7 +565,7 @@ void DisplayModel(Session& s, MapState& maps, MapWindow target, MapPicture& pic,
   host.SetPointer(MapPointer::Default);
   // Kept only when nothing it was drawn from changed while it yielded (a stopped street layer
   // empties its store, for one).
-  if (key && DrawingKeyOf(s, maps, target, pic) == key) pic.Keep(*key);
+  if (keyed && DrawingKeyOf(s, maps, target, pic) == key) pic.Keep(key);
 }
 
 }  // namespace tavri

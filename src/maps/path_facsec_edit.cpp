@@ -16,6 +16,7 @@
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
 #include "maps/path_edits.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 #include "grids/fac_columns.h"
 
@@ -274,7 +275,7 @@ void PathEdits::NewFacClick(double x, double y) {
   f.SalesArea = 1;
   f.TotalArea = 1;
   f.Radius = 0;
-  f.ObservedVolume = s_.run.ModelKind == "Balance" ? 1.0F : 0.0F;
+  f.ObservedVolume = IsBalance(s_.run) ? 1.0F : 0.0F;
   f.StoreClass = m.Header.DefaultStoreClass;
   if (n <= m.FacilitySize.size()) m.FacilitySize[n] = 1;
   if (n <= m.ClosedFlag.size()) m.ClosedFlag[n] = false;

@@ -22,6 +22,7 @@
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
 #include "maps/path_modes.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -180,7 +181,7 @@ PathControls::PathControls() {
 Vec1<float> ComputeSalesPerSqFt(const Session& s) {
   const Model& m = s.model;
   Vec1<float> out(static_cast<size_t>(std::max<int>(m.Header.MaxFacilities, 0)));
-  const bool tactics = s.run.ModelKind == "Tactics";
+  const bool tactics = IsTactics(s.run);
   const size_t n = std::min(FacilitiesInUse(m), out.size());
   for (size_t i = 1; i <= n; ++i) {
     const FacilityRec& f = m.Facilities[i];
@@ -450,7 +451,7 @@ void PathWindow::Open() {
   pathLegs.clear();
   GridLabel = GridLabelFor(s_.model);
   controls.cmdGrid = maps_.Flags.GridOn ? GridLabel : "Ruler";
-  controls.moveSecEnabled = s_.run.ModelKind != "Tactics";
+  controls.moveSecEnabled = !IsTactics(s_.run);
   controls.focus = "txtFacil";
 }
 

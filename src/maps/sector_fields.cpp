@@ -8,6 +8,7 @@
 #include "base/number_format.h"
 #include "calc/geometry.h"
 #include "model/model.h"
+#include "session/model_kind.h"
 #include "session/run_flags.h"
 
 namespace tavri {
@@ -25,7 +26,7 @@ double Tenths(int16_t v) { return v / 10.0; }
 FutureGrowthInfo FutureGrowth(const Model& m, const RunFlags& run) {
   const ModelHeader& h = m.Header;
   const int endYear = h.FieldYear + h.ThirdPopYears;
-  const bool balance = run.ModelKind == "Balance";
+  const bool balance = IsBalance(run);
   const int ahead = balance ? h.ThirdPopYears : endYear - run.MarketDate.Year;
   FutureGrowthInfo info;
   info.available = ahead >= 1;

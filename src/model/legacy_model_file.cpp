@@ -19,6 +19,7 @@
 #include "model/model_records.h"
 #include "model/redim_model.h"
 #include "model/repair_header.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 #include "session/vocabulary.h"
 
@@ -464,7 +465,7 @@ OlderVariant PrepareOlderHeader(Session& t, Ui& ui, const std::string& path, con
     h.FormatVersion = 0;
     h.Release = 0;
   }
-  const bool balance = t.run.ModelKind == "Balance";
+  const bool balance = IsBalance(t.run);
   // The current layout reads the mode from column 10 alone: the tag in memory carries the mode
   // taken (or assumed) there, so that a save writes what its reader reads. The file is untouched.
   h.Tag.bytes()[9] = balance ? 'B' : 'T';

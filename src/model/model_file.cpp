@@ -25,6 +25,7 @@
 #include "model/legacy_model_file.h"
 #include "model/redim_model.h"
 #include "model/repair_header.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -418,7 +419,7 @@ void WriteModelFile(const Session& s, const ModelHeader& header, ByteSink& sink)
   const Model& m = s.model;
   SectionCounts c = SaveCounts(s, header.FacilityGroupCount, header.SectorGroupCount);
   CheckWritable(s, c);
-  const bool balance = s.run.ModelKind != "Tactics";
+  const bool balance = !IsTactics(s.run);
 
   ChunkWriter out(sink, LayoutOf(c).end);
   ModelHeader stored = header;
@@ -490,7 +491,7 @@ bool WriteData(Session& s, Ui& ui, const std::string& path) {
     return false;
   }
   s.model.Header = written;
-  if (s.run.ModelKind != "Tactics") {
+  if (!IsTactics(s.run)) {
     for (size_t f = 1; f <= static_cast<size_t>(std::max<int16_t>(written.FacilityCount, 0)); ++f) {
       FacilityRec& rec = s.model.Facilities[f];
       rec.BaseDraw = rec.DrawPct;
@@ -632,7 +633,7 @@ std::vector<size_t> ReadSectors(Session& t, Ui& ui, std::span<const uint8_t> byt
                                 bool before72) {
   Model& m = t.model;
   const ModelHeader& h = m.Header;
-  const bool balance = t.run.ModelKind == "Balance";
+  const bool balance = IsBalance(t.run);
   Cursor in(bytes, l.sectors);
   bool unsorted = false;
   int32_t previousKey = 0;
@@ -679,7 +680,7 @@ void ReadFacilities(Session& t, Ui& ui, std::span<const uint8_t> bytes, const La
                     bool before93) {
   Model& m = t.model;
   const ModelHeader& h = m.Header;
-  const bool balance = t.run.ModelKind == "Balance";
+  const bool balance = IsBalance(t.run);
   Cursor in(bytes, l.facilities);
   bool unsorted = false;
   int32_t previousKey = 0;

@@ -6,6 +6,7 @@
 
 #include "base/codec.h"
 #include "base/file_helpers.h"
+#include "session/model_kind.h"
 
 namespace tavri {
 
@@ -91,7 +92,7 @@ void RepairHeaderBeforeRedim(Session& s, const std::string& path, Ui& ui) {
   run.ModelBasePath = FileNoExt(run.ModelPath);
   run.CoordDecimals = h.Coordinates == kCoordinatesLatLong ? 6 : 2;
 
-  if (run.ModelKind == "Tactics") {
+  if (IsTactics(run)) {
     // A negative count is no market date at all; the field date stands in.
     if (h.MonthsToMarket < 0) h.MonthsToMarket = 0;
     run.MarketDate = MarketDateOf(h);

@@ -6,6 +6,7 @@
 #include "base/number_format.h"
 #include "base/sheet.h"
 #include "base/ui.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -161,7 +162,7 @@ std::string FullMonth(const RunFlags& run, int month1) {
 }
 
 std::string ReportDateText(const RunFlags& run, const ModelHeader& header, std::string_view separator) {
-  if (run.ModelKind == "Tactics") return MarketDateText(run, separator);
+  if (IsTactics(run)) return MarketDateText(run, separator);
   return ShortMonth(run, header.FieldMonth + 1) + std::string(separator) + std::to_string(header.FieldYear);
 }
 
@@ -176,11 +177,11 @@ std::string ReportDateText(const Session& s, std::string_view separator) {
 std::string FieldMonthHeading(const Session& s) { return "---" + ShortMonth(s.run, s.model.Header.FieldMonth + 1); }
 std::string FieldYearHeading(const Session& s) { return std::to_string(s.model.Header.FieldYear) + "---"; }
 std::string ReportMonthHeading(const Session& s, std::string_view dashes) {
-  const int month = s.run.ModelKind == "Tactics" ? s.run.MarketDate.Month : s.model.Header.FieldMonth + 1;
+  const int month = IsTactics(s.run) ? s.run.MarketDate.Month : s.model.Header.FieldMonth + 1;
   return std::string(dashes) + ShortMonth(s.run, month);
 }
 std::string ReportYearHeading(const Session& s, std::string_view dashes) {
-  const int year = s.run.ModelKind == "Tactics" ? s.run.MarketDate.Year : s.model.Header.FieldYear;
+  const int year = IsTactics(s.run) ? s.run.MarketDate.Year : s.model.Header.FieldYear;
   return std::to_string(year) + std::string(dashes);
 }
 std::string PerAreaHeading(const Session& s) {

@@ -131,7 +131,9 @@ TEST(MarketGenerator, SisterPairsAreTheNearestOfTheWholeList) {
       }
     const auto picked = PickSisterPairs(s.model, c.facilities, c.pairs);
     EXPECT_EQ(picked, PickSisterPairsByListing(s.model, c.facilities, c.pairs));
-    if (c.pairs == 0) EXPECT_TRUE(picked.empty());
+    if (c.pairs == 0) {
+      EXPECT_TRUE(picked.empty());
+    }
   }
 }
 

@@ -538,7 +538,9 @@ TEST_F(DisplayModelTest, AKeptDrawingIsPutBackOnlyWhenNothingItIsDrawnFromChange
     FakeMapHost plainHost;
     DisplayModel(s, maps, MapWindow::Path, plain, plainHost);
     EXPECT_EQ(Shown(canvas.calls, true), Shown(fresh.calls, true));
-    if (same) EXPECT_EQ(Shown(canvas.calls, true), drawn);
+    if (same) {
+      EXPECT_EQ(Shown(canvas.calls, true), drawn);
+    }
     EXPECT_EQ(host.captions, plainHost.captions);
     EXPECT_EQ(pic.DrawWidth(), plain.DrawWidth());
     EXPECT_EQ(pic.ForeColor(), plain.ForeColor());

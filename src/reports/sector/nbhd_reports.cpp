@@ -18,13 +18,13 @@
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/summary/hand_overs.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
 
 namespace {
 
-bool Tactics(const Session& s) { return s.run.ModelKind == "Tactics"; }
 std::string AreaWord(const Session& s) { return s.model.Header.AreaUnit == kAreaSquareFeet ? "SqFt" : "SqMt"; }
 
 // The Report tab to the front and the sheet laid out, the ReDo button left as it is.
@@ -43,7 +43,7 @@ void WriteNbhdHeadings(Sheet& sheet, const Session& s) {
   WriteHeading(sheet, 5, 4, "Vol ");
   WriteHeading(sheet, 6, 3, "Nbhd");
   WriteHeading(sheet, 6, 4, w.DrawWord);
-  if (Tactics(s)) WriteHeading(sheet, 7, 3, "Proj  ");
+  if (IsTactics(s.run)) WriteHeading(sheet, 7, 3, "Proj  ");
   WriteHeading(sheet, 7, 4, "Volume");
   WriteHeading(sheet, 8, 3, "Vol/ ");
   WriteHeading(sheet, 8, 4, AreaWord(s));
@@ -103,7 +103,7 @@ void RptNbhdVolMS(ReportContext& ctx) {
   spec.widths = kVolMSWidths;
   spec.overflow = true;  // the title and the footnotes run on into the empty cells beside them
   LayOut(ctx, spec);
-  const bool tactics = Tactics(s);
+  const bool tactics = IsTactics(s.run);
   const VocabularyWords& w = s.run.Vocabulary;
   WriteTitle(sheet, 5, 1, "NEIGHBORHOOD VOLUME AND MARKET SHARE ");
   WriteNbhdHeadings(sheet, s);

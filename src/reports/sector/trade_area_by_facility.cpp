@@ -20,6 +20,7 @@
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/summary/trade_area.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -32,8 +33,6 @@ constexpr float kFontSize = 9;
 
 // Two-digit years of the headings: the year modulo 100 in the picture "00".
 std::string Yy(int year) { return FormatPicture(static_cast<double>(year % 100), "00"); }
-
-bool IsTactics(const Session& s) { return s.run.ModelKind == "Tactics"; }
 
 // Population-weighted shares of columns 12 to 20, in column order.
 enum Share { kCollege, kMilitary, kWhite, kBlack, kAsian, kOther, kHispanic, kUnder18, kOver65, kShares };
@@ -139,7 +138,7 @@ Row MeasureTradeArea(const Session& s, const TradeAreaRequest& request, size_t f
     row.income += static_cast<double>(demo.MedianIncome) * h;
   }
 
-  if (IsTactics(s)) {
+  if (IsTactics(s.run)) {
     const float volume = f <= s.calc.FacilityVolume.size() ? s.calc.FacilityVolume[f] : 0.0f;
     row.volume = static_cast<float>(ProjectedVolume(rec, volume));
   } else {
@@ -159,7 +158,7 @@ Row MeasureTradeArea(const Session& s, const TradeAreaRequest& request, size_t f
 
 void WriteHeadings(Sheet& sheet, const Session& s, int baseCols, int cols) {
   const ModelHeader& h = s.model.Header;
-  const bool tactics = IsTactics(s);
+  const bool tactics = IsTactics(s.run);
   const int census = h.CensusYear;
   const int estimate = tactics ? s.run.MarketDate.Year : h.FieldYear;
   const int third = h.FieldYear + h.ThirdPopYears;
@@ -252,7 +251,7 @@ void WriteRow(Sheet& sheet, const Session& s, const Row& row, int r, float size,
 
 Notices RptTradeAreaDataFacility(const Session& s, Sheet& sheet, ReportWindow& window, const TradeAreaRequest& request) {
   const Model& m = s.model;
-  const bool tactics = IsTactics(s);
+  const bool tactics = IsTactics(s.run);
   const int baseCols = tactics ? 23 : 22;
   Notices notices;
 

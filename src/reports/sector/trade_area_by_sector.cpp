@@ -14,6 +14,7 @@
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -90,7 +91,7 @@ void MnuRptTradeAreaDataSector(ReportContext& ctx) {
 
 void RptTradeAreaDataSector(const Session& s, Sheet& sheet, ReportWindow& window, int count) {
   const Model& m = s.model;
-  const bool tactics = s.run.ModelKind == "Tactics";
+  const bool tactics = IsTactics(s.run);
 
   // The chosen sectors that exist, in the designation's order.
   std::vector<int> chosen;

@@ -16,6 +16,7 @@
 #include "reports/report_sheet.h"
 #include "reports/single/report_arrays.h"
 #include "reports/single/single_facility_commands.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -150,7 +151,7 @@ Notices RptStoreVolBySec(const Session& s, Sheet& sheet, ReportWindow& window, i
   total.Add(other);
   const bool wholeMarket = count == m.Header.SectorCount;
   const double sales = ProjectedVolume(rec, ValueAt(c.FacilityVolume, facility));
-  const std::string salesLabel = run.ModelKind == "Tactics" ? "Sales Forecast" : "Total Sales";
+  const std::string salesLabel = IsTactics(run) ? "Sales Forecast" : "Total Sales";
   const double overall = total.potential != 0 ? total.volume * 100 / total.potential : 0.0;
   auto writeSums = [&](int r, const Sums& sums, std::string_view label, bool shareCell, double floatBase) {
     sheet.SetText(1, r, label);

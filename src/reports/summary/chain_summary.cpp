@@ -11,6 +11,7 @@
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/summary/hand_overs.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -72,7 +73,7 @@ float ChainSums::Add(const Session& s, size_t f, bool tactics) {
 
 ChainSummaryOutcome BuildChainSummary(const Session& s, int16_t mode, Sheet& sheet) {
   const Model& m = s.model;
-  const bool tactics = s.run.ModelKind == "Tactics";
+  const bool tactics = IsTactics(s.run);
   const bool change = mode == 3;
   ChainSummaryOutcome out;
 

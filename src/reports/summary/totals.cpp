@@ -12,6 +12,7 @@
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/summary/trade_area_potential.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -148,8 +149,8 @@ void MnuRptSum(ReportContext& ctx, int index) {
   s.run.ReportCode = "G1";
   ctx.window.SetReDoVisible(false);
   ctx.window.ShowTab(kTabReport);
-  if (s.run.ModelKind == "Balance") RptCurMktSim(s, ctx.grids.spReport);
-  if (s.run.ModelKind == "Tactics") RptTotalsTactics(s, ctx.grids.spReport);
+  if (IsBalance(s.run)) RptCurMktSim(s, ctx.grids.spReport);
+  if (IsTactics(s.run)) RptTotalsTactics(s, ctx.grids.spReport);
 }
 
 }  // namespace tavri

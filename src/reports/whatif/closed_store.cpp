@@ -17,6 +17,7 @@
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -125,7 +126,7 @@ void RptClosedStore(const Session& s, Sheet& sheet, std::span<const int16_t> clo
 void MnuRptClosedStore(ReportContext& ctx) {
   Session& s = ctx.s;
   Ui& ui = ctx.ui;
-  if (s.run.ModelKind == "Balance") {
+  if (IsBalance(s.run)) {
     ui.MsgBox(std::string(kTacticsOnly));
     return;
   }

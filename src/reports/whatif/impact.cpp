@@ -16,6 +16,7 @@
 #include "reports/report_sheet.h"
 #include "reports/whatif/closed_store.h"
 #include "reports/whatif/what_if_common.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -165,7 +166,7 @@ void RptImpact(const Session& s, Sheet& sheet, const ImpactTactic& t, const Impa
 void MnuRptImpact(ReportContext& ctx) {
   Session& s = ctx.s;
   Ui& ui = ctx.ui;
-  if (s.run.ModelKind == "Balance") {
+  if (IsBalance(s.run)) {
     ui.MsgBox(std::string(kTacticsOnly));
     return;
   }

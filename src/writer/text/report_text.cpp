@@ -6,6 +6,7 @@
 #include "base/notice.h"
 #include "calc/market_calc.h"
 #include "reports/report_sheet.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 #include "writer/text/writer_run.h"
 
@@ -88,10 +89,8 @@ std::string NumberItem(int64_t value) {
   return out;
 }
 
-bool IsTactics(const Session& s) { return s.run.ModelKind == "Tactics"; }
-
 std::string PeriodText(const Session& s) {
-  const bool tactics = IsTactics(s);
+  const bool tactics = IsTactics(s.run);
   const int month = tactics ? s.run.MarketDate.Month : s.model.Header.FieldMonth + 1;
   const int year = tactics ? s.run.MarketDate.Year : s.model.Header.FieldYear;
   return ShortMonth(s.run, month) + " " + FormatPicture(static_cast<double>(year), "0000");
