@@ -26,6 +26,7 @@
 #include "graphs/forms/chart_widget.h"
 #include "graphs/graph_window_commands.h"
 #include "graphs/wmf_writer.h"
+#include "ui/menu_action.h"
 #include "ui/print_job.h"
 #include "ui/window_front.h"
 
@@ -134,10 +135,10 @@ void FrmGraph::BuildMenus() {
     }
   }
   auto on = [this](const char* name, auto run) {
-    if (auto* a = findChild<QAction*>(name)) connect(a, &QAction::triggered, this, [this, run] {
-        GraphWindowContext c{s_, ui_, *this};
-        run(c);
-      });
+    ConnectMenuItem(*this, name, [this, run] {
+      GraphWindowContext c{s_, ui_, *this};
+      run(c);
+    });
   };
   on("mnuFPrint", [](GraphWindowContext& c) { MenuFPrint(c); });
   on("mnuFSAMeta", [](GraphWindowContext& c) { MenuFSaveAs(c, PictureKind::Metafile); });
@@ -148,7 +149,7 @@ void FrmGraph::BuildMenus() {
   on("mnuEDecLabFnt", [](GraphWindowContext& c) { MenuELabelSize(c, false); });
   on("mnuERotate", [](GraphWindowContext& c) { MenuERotate(c); });
   on("mnuEGrphStyle", [](GraphWindowContext& c) { MenuEGrphStyle(c); });
-  if (auto* exit = findChild<QAction*>("mnuFExit")) connect(exit, &QAction::triggered, this, [this] { close(); });
+  ConnectMenuItem(*this, "mnuFExit", [this] { close(); });
 }
 
 double FrmGraph::TwipsPerPx() const {

@@ -44,6 +44,7 @@
 #include "session/recent_models.h"
 #include "session/session.h"
 #include "ui/dialog_titles.h"
+#include "ui/menu_action.h"
 #include "ui/qt_ui.h"
 #include "ui/sheet_view.h"
 #include "writer/editor/fi_editor.h"
@@ -183,8 +184,8 @@ void Form1::BuildMenus() {
     action->setVisible(e.visible);
   }
   fileMenu_ = menus.at("mnuFile");
-  connect(findChild<QAction*>("mnuFQuit"), &QAction::triggered, this, [this] { Quit(); });
-  connect(findChild<QAction*>("mnuabout"), &QAction::triggered, this, [this] { About(session_, ui_); });
+  ConnectMenuItem(*this, "mnuFQuit", [this] { Quit(); });
+  ConnectMenuItem(*this, "mnuabout", [this] { About(session_, ui_); });
 }
 
 QWidget* Form1::AddGrid(QWidget* page, const char* name, int left, int top, int width, int height) {

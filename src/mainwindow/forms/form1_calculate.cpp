@@ -13,6 +13,7 @@
 #include "reports/lifestyle/forms/frm_life_style.h"
 #include "reports/report_context.h"
 #include "session/session.h"
+#include "ui/menu_action.h"
 
 namespace tavri {
 
@@ -58,12 +59,10 @@ FrmTargetFloat* Form1::TargetFloatDialog() {
 
 void Form1::ConnectCalculateCommands() {
   auto on = [this](const char* name, void (*command)(CalcCommandContext&)) {
-    if (auto* action = findChild<QAction*>(name)) {
-      connect(action, &QAction::triggered, this, [this, command] {
-        CalcCommandContext c = CalcCtx();
-        command(c);
-      });
-    }
+    ConnectMenuItem(*this, name, [this, command] {
+      CalcCommandContext c = CalcCtx();
+      command(c);
+    });
   };
   on("mnuCalcMkt", CalcMarketCommand);
   on("mnuCalcPCE", CalcPceCommand);
@@ -82,16 +81,14 @@ void Form1::ConnectCalculateCommands() {
   on("mnuLifestyle", LifestyleCommand);
   on("mnuCalcCloseFac", CloseHighlightedFacilCommand);
   on("mnuCalcOpenFac", OpenHighlightedFacilCommand);
-  if (auto* action = findChild<QAction*>("mnuCalcRelTarFlt")) {
-    connect(action, &QAction::triggered, this, [this] {
-      if (!ReleaseTargetedFloat(session_, ui_)) return;
-      FrmTargetFloat* dialog = TargetFloatDialog();
-      dialog->show();
-      dialog->raise();
-      dialog->activateWindow();
-      dialog->Refill();
-    });
-  }
+  ConnectMenuItem(*this, "mnuCalcRelTarFlt", [this] {
+    if (!ReleaseTargetedFloat(session_, ui_)) return;
+    FrmTargetFloat* dialog = TargetFloatDialog();
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    dialog->Refill();
+  });
 }
 
 }  // namespace tavri

@@ -19,16 +19,15 @@
 #include "mainwindow/forms/frm_dp.h"
 #include "mainwindow/forms/twips.h"
 #include "session/session.h"
+#include "ui/menu_action.h"
 
 namespace tavri {
 
 MapState& Form1::Maps() { return session_.maps; }
 
 void Form1::ConnectDisplayCommands() {
-  if (auto* path = findChild<QAction*>("mnuDisplayPath"))
-    connect(path, &QAction::triggered, this, [this] { DisplayPath(); });
-  if (auto* path = findChild<QAction*>("mnuDisplayPathwMap"))
-    connect(path, &QAction::triggered, this, [this] { DisplayPathWithMap(); });
+  ConnectMenuItem(*this, "mnuDisplayPath", [this] { DisplayPath(); });
+  ConnectMenuItem(*this, "mnuDisplayPathwMap", [this] { DisplayPathWithMap(); });
   RegisterStreetLayerResets(session_.modelReplaced, session_.maps);
   ConnectGlobeCommand();
   auto* dp = static_cast<FrmDP*>(Window("FrmDP"));
@@ -84,12 +83,11 @@ void Form1::ConnectGroupAndOverrideDisplays() {
   links.showLayerDialog = [this] { StreetDialogs().ShowLayerDialog(session_.run.MultiMarket); };
   dg->SetMainLinks(std::move(links));
   auto on = [this](const char* name, std::function<void(OpeningPort&)> command) {
-    if (auto* item = findChild<QAction*>(name))
-      connect(item, &QAction::triggered, this, [this, command = std::move(command)] {
-        OpeningPort port(*this, *static_cast<FrmDG*>(Window("FrmDG")), *static_cast<FrmDO*>(Window("FrmDO")),
-                         *static_cast<FrmDCO*>(Window("FrmDCO")), session_);
-        command(port);
-      });
+    ConnectMenuItem(*this, name, [this, command = std::move(command)] {
+      OpeningPort port(*this, *static_cast<FrmDG*>(Window("FrmDG")), *static_cast<FrmDO*>(Window("FrmDO")),
+                       *static_cast<FrmDCO*>(Window("FrmDCO")), session_);
+      command(port);
+    });
   };
   on("mnuDisplayGroups", [this](OpeningPort& p) { DisplayGroups(session_, session_.maps, ui_, p, false); });
   on("mnuDisplayGroupswMap", [this](OpeningPort& p) { DisplayGroups(session_, session_.maps, ui_, p, true); });
@@ -115,30 +113,28 @@ void Form1::ConnectMarketShareDisplay() {
     f.ThematicMode = false;
     f.WithMap = withMap;
   };
-  if (auto* item = findChild<QAction*>("mnuDisplayMktShr"))
-    connect(item, &QAction::triggered, this, [this, dms, setFlags] {
-      if (!PrepareDisplay()) {
-        unsetCursor();
-        return;
-      }
-      setFlags(false);
-      dms->Button("cmdMap")->hide();
-      dms->ShowMktShrDisplay();
-    });
-  if (auto* item = findChild<QAction*>("mnuDisplayMSwMap"))
-    connect(item, &QAction::triggered, this, [this, dms, setFlags] {
-      if (!PrepareDisplay() || !CheckLatLongForMaps(session_, ui_)) {
-        unsetCursor();
-        return;
-      }
-      setFlags(true);
-      dms->Button("cmdMap")->show();
-      if (!ChooseStreetLayers(session_, session_.maps, StreetDialogs())) {
-        unsetCursor();
-        return;
-      }
-      dms->ShowMktShrDisplay();
-    });
+  ConnectMenuItem(*this, "mnuDisplayMktShr", [this, dms, setFlags] {
+    if (!PrepareDisplay()) {
+      unsetCursor();
+      return;
+    }
+    setFlags(false);
+    dms->Button("cmdMap")->hide();
+    dms->ShowMktShrDisplay();
+  });
+  ConnectMenuItem(*this, "mnuDisplayMSwMap", [this, dms, setFlags] {
+    if (!PrepareDisplay() || !CheckLatLongForMaps(session_, ui_)) {
+      unsetCursor();
+      return;
+    }
+    setFlags(true);
+    dms->Button("cmdMap")->show();
+    if (!ChooseStreetLayers(session_, session_.maps, StreetDialogs())) {
+      unsetCursor();
+      return;
+    }
+    dms->ShowMktShrDisplay();
+  });
 }
 
 QtStreetLayerDialogs& Form1::StreetDialogs() {

@@ -15,13 +15,12 @@
 #include "grids/row_commands.h"
 #include "mainwindow/forms/form1.h"
 #include "session/session.h"
+#include "ui/menu_action.h"
 
 namespace tavri {
 
 void Form1::ConnectEditGridCommands() {
-  auto on = [this](const char* name, auto command) {
-    if (auto* action = findChild<QAction*>(name)) connect(action, &QAction::triggered, this, command);
-  };
+  auto on = [this](const char* name, auto command) { ConnectMenuItem(*this, name, command); };
   on("mnuEGCopy", [this] {
     const FocusedGrid grid = FindFocusedGrid(*grids_);
     if (grid) QGuiApplication::clipboard()->setText(QString::fromStdString(EGCopy(*grid.sheet)));

@@ -19,6 +19,7 @@
 #include "model/forecast_file.h"
 #include "session/recent_models.h"
 #include "session/session.h"
+#include "ui/menu_action.h"
 
 namespace tavri {
 
@@ -67,19 +68,17 @@ void Form1::ConnectFileMenu() {
   connect(frmNewModel_, &QDialog::accepted, this, [this] { modelView_->FocusControl("CmbFldMo"); });
 
   auto on = [this](const char* name, void (Form1::*command)()) {
-    if (auto* a = findChild<QAction*>(name)) connect(a, &QAction::triggered, this, [this, command] { (this->*command)(); });
+    ConnectMenuItem(*this, name, [this, command] { (this->*command)(); });
   };
   on("mnuFOpenFile", &Form1::OpenModelFile);
   on("mnuFSavMod", &Form1::SaveModel);
   on("mnuFsaveas", &Form1::SaveModelAs);
   on("mnuFNewModel", &Form1::NewModel);
   // The forecast grid's last edit goes into the strategies before they are written.
-  if (auto* a = findChild<QAction*>("mnuFSavFcst")) {
-    connect(a, &QAction::triggered, this, [this] {
-      CheckLast();
-      if (!session_.run.AbortFlag) SaveForecastInfo(session_, ui_);
-    });
-  }
+  ConnectMenuItem(*this, "mnuFSavFcst", [this] {
+    CheckLast();
+    if (!session_.run.AbortFlag) SaveForecastInfo(session_, ui_);
+  });
   if (auto* mode = findChild<QPushButton*>("cmdMode"))
     connect(mode, &QPushButton::clicked, this, [this] { ModeButtonClick(); });
   // Items 1 and 2 of the recent list are made as the list grows: their clicks are taken from the

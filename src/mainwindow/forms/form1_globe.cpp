@@ -5,11 +5,12 @@
 #include "globe/globe_command.h"
 #include "mainwindow/forms/form1.h"
 #include "session/session.h"
+#include "ui/menu_action.h"
 
 namespace tavri {
 
 void Form1::ConnectGlobeCommand() {
-  if (auto* ge = findChild<QAction*>("mnuDisplayGE")) connect(ge, &QAction::triggered, this, [this] { DisplayGE(); });
+  ConnectMenuItem(*this, "mnuDisplayGE", [this] { DisplayGE(); });
 }
 
 void Form1::DisplayGE() {

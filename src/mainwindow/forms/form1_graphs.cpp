@@ -11,6 +11,7 @@
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "session/session.h"
+#include "ui/menu_action.h"
 
 namespace tavri {
 
@@ -40,22 +41,20 @@ FrmDirtValue* Form1::DirtValueWindow() {
 
 void Form1::ConnectGraphCommands() {
   auto on = [this](const char* name, void (*command)(GraphContext&)) {
-    if (auto* action = findChild<QAction*>(name)) {
-      connect(action, &QAction::triggered, this, [this, command] {
-        ReportContext ctx = ReportCtx();
-        GraphContext c{session_,
-                       ui_,
-                       [this]() -> tavri::GraphWindow& { return *GraphWindow(); },
-                       [this] { return PrepareDisplay(); },
-                       ctx.chooseChains,
-                       [this] { CheckLast(); },
-                       [this] {
-                         ReportContext report = ReportCtx();
-                         return PrepareReport(report);
-                       }};
-        command(c);
-      });
-    }
+    ConnectMenuItem(*this, name, [this, command] {
+      ReportContext ctx = ReportCtx();
+      GraphContext c{session_,
+                     ui_,
+                     [this]() -> tavri::GraphWindow& { return *GraphWindow(); },
+                     [this] { return PrepareDisplay(); },
+                     ctx.chooseChains,
+                     [this] { CheckLast(); },
+                     [this] {
+                       ReportContext report = ReportCtx();
+                       return PrepareReport(report);
+                     }};
+      command(c);
+    });
   };
   on("mnuGraphChainMSpie", GraphChainMSpie);
   on("mnuGraphFVPie", GraphFVPie);
@@ -67,33 +66,29 @@ void Form1::ConnectGraphCommands() {
   on("mnuGraphGrowth", GraphGrowth);
   on("mnuGraphLifestyle_1", GraphLifestylePop);
   on("mnuGraphLifestyle_2", GraphLifestylePot);
-  if (auto* action = findChild<QAction*>("mnuGraphLifestyle_3")) {
-    connect(action, &QAction::triggered, this, [this] {
-      GraphContext c{session_,
-                     ui_,
-                     [this]() -> tavri::GraphWindow& { return *GraphWindow(); },
-                     [this] { return PrepareDisplay(); },
-                     {},
-                     [this] { CheckLast(); }};
-      GraphFacLifestylePop(c, [this] {
-        FrmThemeFacil dialog(session_, ui_, this);
-        return dialog.Choose();
-      });
+  ConnectMenuItem(*this, "mnuGraphLifestyle_3", [this] {
+    GraphContext c{session_,
+                   ui_,
+                   [this]() -> tavri::GraphWindow& { return *GraphWindow(); },
+                   [this] { return PrepareDisplay(); },
+                   {},
+                   [this] { CheckLast(); }};
+    GraphFacLifestylePop(c, [this] {
+      FrmThemeFacil dialog(session_, ui_, this);
+      return dialog.Choose();
     });
-  }
+  });
   auto dirt = [this](const char* name, void (*command)(DirtValueContext&)) {
-    if (auto* action = findChild<QAction*>(name)) {
-      connect(action, &QAction::triggered, this, [this, command] {
-        ReportContext ctx = ReportCtx();
-        DirtValueContext c{session_,
-                           ui_,
-                           Pool(),
-                           [this]() -> tavri::DirtValueWindow& { return *DirtValueWindow(); },
-                           ctx.chooseChains,
-                           [this] { CheckLast(); }};
-        command(c);
-      });
-    }
+    ConnectMenuItem(*this, name, [this, command] {
+      ReportContext ctx = ReportCtx();
+      DirtValueContext c{session_,
+                         ui_,
+                         Pool(),
+                         [this]() -> tavri::DirtValueWindow& { return *DirtValueWindow(); },
+                         ctx.chooseChains,
+                         [this] { CheckLast(); }};
+      command(c);
+    });
   };
   dirt("mnuGraphDirtValue_1", GraphDirtValueChain);
   dirt("mnuGraphDirtValue_2", GraphDirtValueFac);

@@ -13,12 +13,13 @@
 #include "grids/renumber.h"
 #include "mainwindow/forms/form1.h"
 #include "session/session.h"
+#include "ui/menu_action.h"
 
 namespace tavri {
 
 void Form1::ConnectGridOrderCommands() {
   auto on = [this](const char* name, auto command) {
-    if (auto* action = findChild<QAction*>(name)) connect(action, &QAction::triggered, this, command);
+    ConnectMenuItem(*this, name, command);
   };
   auto checkLast = [this] { CheckLast(); };
   on("mnuEGSortA", [this] { SortGrid(session_, FindFocusedGrid(*grids_), "A", ui_); });

@@ -18,6 +18,7 @@
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/model_mode.h"
 #include "session/session.h"
+#include "ui/menu_action.h"
 
 namespace tavri {
 
@@ -78,13 +79,11 @@ FrmImpCor* Form1::ImpCorDialog() {
 
 void Form1::ConnectImportCommands() {
   auto import = [this](const char* name, bool (*command)(ImportContext&, DbImport&)) {
-    if (auto* a = findChild<QAction*>(name)) {
-      connect(a, &QAction::triggered, this, [this, command] {
-        FrmDB* window = DBaseWindow();
-        ImportContext c = ImportCtx();
-        if (command(c, window->Import())) window->ShowImport();
-      });
-    }
+    ConnectMenuItem(*this, name, [this, command] {
+      FrmDB* window = DBaseWindow();
+      ImportContext c = ImportCtx();
+      if (command(c, window->Import())) window->ShowImport();
+    });
   };
   import("mnuFImpFacDB3", &MnuFImpFacDB3);
   import("mnuFImpSecDB3", &MnuFImpSecDB3);
@@ -92,12 +91,10 @@ void Form1::ConnectImportCommands() {
 
   // The commands that run to their end at once: the text imports and the exports.
   auto exportTo = [this](const char* name, void (*command)(ImportContext&)) {
-    if (auto* a = findChild<QAction*>(name)) {
-      connect(a, &QAction::triggered, this, [this, command] {
-        ImportContext c = ImportCtx();
-        command(c);
-      });
-    }
+    ConnectMenuItem(*this, name, [this, command] {
+      ImportContext c = ImportCtx();
+      command(c);
+    });
   };
   exportTo("mnuFExFaDbase", &MnuFExFaDbase);
   exportTo("mnuFExSecDbase", &MnuFExSecDbase);
@@ -109,14 +106,12 @@ void Form1::ConnectImportCommands() {
   exportTo("mnuFExSecTab", &MnuFExSecTab);
   exportTo("mnuFSaveGridXLS", &MnuFSaveGridXLS);
 
-  if (auto* a = findChild<QAction*>("mnuFImpCor")) {
-    connect(a, &QAction::triggered, this, [this] {
-      FrmImpCor* d = ImpCorDialog();
-      d->show();
-      d->raise();
-      d->activateWindow();
-    });
-  }
+  ConnectMenuItem(*this, "mnuFImpCor", [this] {
+    FrmImpCor* d = ImpCorDialog();
+    d->show();
+    d->raise();
+    d->activateWindow();
+  });
 
   // Typing is refused here; a paste from the Edit Grid menu is refused by ImportHoldsGrid.
   auto* guard = new ImportGridGuard(this, [this] { return frmDB_ && frmDB_->isVisible(); });

@@ -14,6 +14,7 @@
 #include "reports/forms/frm_basis_of_sales.h"
 #include "reports/forms/frm_chn.h"
 #include "session/session.h"
+#include "ui/menu_action.h"
 #include "writer/editor/fi_editor.h"
 #include "writer/forms/frm_fi.h"
 #include "writer/tactics_rows/tactics_prompts.h"
@@ -57,10 +58,8 @@ FIWindowHost Form1::FIHost() {
 }
 
 void Form1::ConnectReportWriterCommands() {
-  if (auto* item = findChild<QAction*>("mnuRWNewFI"))
-    connect(item, &QAction::triggered, this, [this] { StartNewFIFile(); });
-  if (auto* item = findChild<QAction*>("mnuRWOldFI"))
-    connect(item, &QAction::triggered, this, [this] { RetrieveFIFile(); });
+  ConnectMenuItem(*this, "mnuRWNewFI", [this] { StartNewFIFile(); });
+  ConnectMenuItem(*this, "mnuRWOldFI", [this] { RetrieveFIFile(); });
 }
 
 void Form1::StartNewFIFile() {

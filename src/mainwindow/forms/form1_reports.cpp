@@ -61,6 +61,7 @@
 #include "reports/whatif/impact.h"
 #include "session/session.h"
 #include "ui/form_picture.h"
+#include "ui/menu_action.h"
 #include "ui/sheet_printer.h"
 
 namespace tavri {
@@ -205,9 +206,6 @@ void Form1::ConnectReportCommands() {
   auto onClick = [this, reportPage](const char* name, auto run) {
     if (auto* b = reportPage->findChild<QPushButton*>(name)) connect(b, &QPushButton::clicked, this, run);
   };
-  auto onMenu = [this](const char* name, auto run) {
-    if (auto* a = findChild<QAction*>(name)) connect(a, &QAction::triggered, this, run);
-  };
   onClick("cmdDelCol", [this] { CmdDelCol(session_, grids_->spReport); });
   onClick("cmdPrint", [this] {
     ReportContext ctx = ReportCtx();
@@ -226,24 +224,13 @@ void Form1::ConnectReportCommands() {
     ReportContext ctx = ReportCtx();
     CmdReDo(ctx);
   });
-  onMenu("mnuRptStores", [this] {
-    ReportContext ctx = ReportCtx();
-    MnuRptStores(ctx);
-  });
-  onMenu("mnuRptListFacSales", [this] {
-    ReportContext ctx = ReportCtx();
-    MnuRptListFacSales(ctx);
-  });
-  onMenu("mnuRptMktShrByDist", [this] {
-    ReportContext ctx = ReportCtx();
-    MnuRptMktShrByDist(ctx);
-  });
-  onMenu("mnuRptMSVolDist", [this] {
-    ReportContext ctx = ReportCtx();
-    MnuRptMSVolDist(ctx);
-  });
   // Report commands that take nothing but their context, by menu item.
-  const std::pair<const char*, void (*)(ReportContext&)> reports[] = {
+  using Command = void (*)(ReportContext&);
+  const std::pair<const char*, Command> reports[] = {
+      {"mnuRptStores", MnuRptStores},
+      {"mnuRptListFacSales", MnuRptListFacSales},
+      {"mnuRptMktShrByDist", MnuRptMktShrByDist},
+      {"mnuRptMSVolDist", MnuRptMSVolDist},
       {"mnuRptImagePerform", MnuRptImagePerform},
       {"mnuRptFacMktShrBySec", MnuRptFacMktShrBySec},
       {"mnuRptFacilVolBySec", MnuRptFacilVolBySec},
@@ -279,62 +266,39 @@ void Form1::ConnectReportCommands() {
       {"mnuRptSectorSummary", MnuRptSectorSummary},
       {"mnuRptSectorParam", MnuRptSectorParam},
       {"mnuRptCorr", MnuRptCorr},
+      {"mnuRptChainSummary", [](ReportContext& c) { MnuRptChainSummary(c); }},
+      {"mnuRptChainSummaryP", [](ReportContext& c) { MnuRptChainSummaryP(c); }},
+      {"mnuRptNeighborhood", [](ReportContext& c) { MnuRptNeighborhood(c); }},
+      {"mnuFprint", MnuFprint},
+      {"mnuPrintNoSort", MenuPrint},
+      {"mnuFPrintAllInput", MnuFPrintAllInput},
   };
   for (const auto& [name, command] : reports) {
-    onMenu(name, [this, command] {
+    ConnectMenuItem(*this, name, [this, command] {
       ReportContext ctx = ReportCtx();
       command(ctx);
     });
   }
-  // The Summary and Marketplace Profile menus are control arrays: one handler takes the index.
-  for (int index : {1, 2}) {
-    onMenu(("mnuRptSum_" + std::to_string(index)).c_str(), [this, index] {
-      ReportContext ctx = ReportCtx();
-      MnuRptSum(ctx, index);
-    });
+  // The menus that are control arrays (name_1 to name_count): one command takes the index.
+  struct ItemArray {
+    const char* name;
+    int count;
+    void (*command)(ReportContext&, int);
+  };
+  const ItemArray arrays[] = {
+      {"mnuRptSum", 2, MnuRptSum},
+      {"mnuRptMarketPro", 4, [](ReportContext& c, int index) { MnuRptMarketPro(c, index); }},
+      {"mnuRptTradeAreaDataFacility", 2, MnuRptTradeAreaDataFacility},
+      {"mnuRptByLifestyle", static_cast<int>(kLifestyleReports.size()), MnuRptByLifestyle},
+  };
+  for (const ItemArray& a : arrays) {
+    for (int index = 1; index <= a.count; ++index) {
+      ConnectMenuItem(*this, std::string(a.name) + "_" + std::to_string(index), [this, command = a.command, index] {
+        ReportContext ctx = ReportCtx();
+        command(ctx, index);
+      });
+    }
   }
-  for (int index : {1, 2, 3, 4}) {
-    onMenu(("mnuRptMarketPro_" + std::to_string(index)).c_str(), [this, index] {
-      ReportContext ctx = ReportCtx();
-      MnuRptMarketPro(ctx, index);
-    });
-  }
-  for (int index : {1, 2}) {
-    onMenu(("mnuRptTradeAreaDataFacility_" + std::to_string(index)).c_str(), [this, index] {
-      ReportContext ctx = ReportCtx();
-      MnuRptTradeAreaDataFacility(ctx, index);
-    });
-  }
-  for (int index = 1; index <= static_cast<int>(kLifestyleReports.size()); ++index) {
-    onMenu(("mnuRptByLifestyle_" + std::to_string(index)).c_str(), [this, index] {
-      ReportContext ctx = ReportCtx();
-      MnuRptByLifestyle(ctx, index);
-    });
-  }
-  onMenu("mnuRptChainSummary", [this] {
-    ReportContext ctx = ReportCtx();
-    MnuRptChainSummary(ctx);
-  });
-  onMenu("mnuRptChainSummaryP", [this] {
-    ReportContext ctx = ReportCtx();
-    MnuRptChainSummaryP(ctx);
-  });
-  onMenu("mnuRptNeighborhood", [this] {
-    ReportContext ctx = ReportCtx();
-    MnuRptNeighborhood(ctx);
-  });
-  onMenu("mnuFprint", [this] {
-    ReportContext ctx = ReportCtx();
-    MnuFprint(ctx);
-  });
-  onMenu("mnuPrintNoSort", [this] {
-    ReportContext ctx = ReportCtx();
-    MenuPrint(ctx);
-  });
-  onMenu("mnuFPrintAllInput", [this] {
-    ReportContext ctx = ReportCtx();
-    MnuFPrintAllInput(ctx);
-  });
 
   // The site tab's Print, under its grid's list.
   QWidget* sitePage = tabdata_->widget(kTabSiteEvaluation);

@@ -12,6 +12,7 @@
 #include "mainwindow/sub_model.h"
 #include "mainwindow/system_file_commands.h"
 #include "session/session.h"
+#include "ui/menu_action.h"
 
 namespace tavri {
 
@@ -41,20 +42,18 @@ class FormFieldValues : public FieldValues {
 
 void Form1::ConnectSystemFileCommands() {
   auto on = [this](const char* name, void (Form1::*command)()) {
-    if (auto* a = findChild<QAction*>(name)) connect(a, &QAction::triggered, this, [this, command] { (this->*command)(); });
+    ConnectMenuItem(*this, name, [this, command] { (this->*command)(); });
   };
   on("mnuFSysSave", &Form1::SaveHeaderInfo);
   on("mnuFReadAltSysFile", &Form1::ReadAltSysFile);
   on("mnuFCreateSub", &Form1::CreateSubModel);
   on("mnuFOpenPrjFile", &Form1::OpenPrjFile);
-  if (auto* a = findChild<QAction*>("mnuFXtraSecCol")) {
-    connect(a, &QAction::triggered, this, [this] {
-      FrmXtraSecCol* d = XtraSecColDialog();
-      d->show();
-      d->raise();
-      d->activateWindow();
-    });
-  }
+  ConnectMenuItem(*this, "mnuFXtraSecCol", [this] {
+    FrmXtraSecCol* d = XtraSecColDialog();
+    d->show();
+    d->raise();
+    d->activateWindow();
+  });
 }
 
 void Form1::SaveHeaderInfo() {

@@ -12,6 +12,7 @@
 
 #include "reports/lifestyle/lifestyle_editor.h"
 #include "session/session.h"
+#include "ui/menu_action.h"
 #include "ui/qt_ui.h"
 #include "ui/sheet_view.h"
 
@@ -65,7 +66,7 @@ FrmLifeStyle::FrmLifeStyle(Session& s, Ui& ui, Sheet& spfacil1, QWidget* parent)
   connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
   auto on = [this](const char* name, auto run) {
-    if (auto* a = findChild<QAction*>(name)) connect(a, &QAction::triggered, this, run);
+    ConnectMenuItem(*this, name, run);
   };
   on("mnuCopy", [this] {
     if (const std::optional<std::string> text = LifestyleCopy(ActiveGrid(), ui_)) {
