@@ -5,7 +5,7 @@
 // each; a 30,000-line trade-area report in model order and in reverse order under 0.5 s each;
 // the tab export of 30,000 sectors under 0.3 s. Add of 200 new facilities to a model of 500
 // facilities over 5,000 sectors, and of 32,000 new sectors to 700, grow the maxima once, beside
-// the growth one record at a time they replaced, in the same run.
+// a growth one record at a time, in the same run.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -144,7 +144,7 @@ void BM_AddSectorsToMatchingRows(benchmark::State& state) {
 BENCHMARK(BM_AddSectorsToMatchingRows)->Unit(benchmark::kMillisecond);
 
 // New records added to a model whose maxima equal its counts, after the question. Arg 0: Add as it
-// is, the maxima grown once. Arg 1: the growth Add did before, one record at a time (each step
+// is, the maxima grown once. Arg 1: the maxima grown one record at a time (each step
 // copies every array of the kind and sizes the four matrices afresh), then the same Add, which
 // then needs no growth. Each new record is a key and the fields `more` gives for record r; the
 // table's fields after the key go to `columns` in order.

@@ -116,7 +116,7 @@ BENCHMARK(BM_FacilitySalesBySector)->Unit(benchmark::kMillisecond)->Iterations(2
 // The share table's cells alone, 1,000 facility columns by 20,000 sector rows written in the
 // tables' own order (16 facilities at a time, sector by sector) into a fresh sheet of the tables'
 // shape: /0 each value column sized once first (SizeColumns, as the facility-by-sector tables
-// do), /1 each column grown a cell per write, as the tables did before.
+// do), /1 each column grown a cell per write.
 void BM_FacilityTableFill(benchmark::State& state) {
   auto s = SectorMarket(false);
   const int F = s->reports.NbhdFacilityCount, S = s->reports.NbhdSectorCount;

@@ -3,7 +3,7 @@
 // Beside them a pie of 2,000 slices drawn into a 1,600 x 1,200 PNG (with Qt) and into a metafile,
 // and the lifestyle pies G12, G11 and G13 on 20,000 sectors under lifestyle scheme 1. The graph
 // window's repaint of that pie at 1,600 x 1,200: /0 from the picture the chart area keeps, /1 the
-// chart drawn again, as every paint did before.
+// chart drawn again on every paint, the cost the kept picture saves.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -2,8 +2,8 @@
 // facilities under a letter scheme (174 columns). Goals: Sort Ascend by a number column with its
 // recording (Tactics, so the grid is recoloured too) under 0.3 s; FillFacCalcCols with its width
 // fitting under 0.2 s. The market generator's sister pairs: picked from the nearest pairs
-// (the generator's way) beside listing every same-chain pair (its old way, quadratic) on 8,000
-// and on 32,767 facilities.
+// (the generator's way) beside listing every same-chain pair (quadratic in a chain's size) on
+// 8,000 and on 32,767 facilities.
 #include <benchmark/benchmark.h>
 
 #include "base/sheet.h"

@@ -163,8 +163,8 @@ double OneWorkerSeconds(tavri::Session& s) {
 }
 
 // Arguments: workers (0: all the process may use; -1: the machine's hardware threads whatever the
-// affinity or quota, the count "all" meant before), cold (1: the four matrices freshly allocated before each call, as
-// after an open, so the call pays for the first touch of their pages).
+// affinity or quota), cold (1: the four matrices freshly allocated before each call, as after an
+// open, so the call pays for the first touch of their pages).
 void BM_CalcMarket(benchmark::State& state) {
   tavri::Session& s = Market();
   const long workers = state.range(0);

@@ -3,7 +3,7 @@
 // whole drawing on a 1,000-pixel picture (under 300 ms), the sector view (under 100 ms) and
 // Create District over 5,000 marked sectors (under 50 ms). A sector click, each on another sector,
 // on the window's pictures that keep the sector view's underlay and the overview's dots as layers
-// (/0) beside pictures that draw everything with the text cache of 20,000 of before (/1).
+// (/0) beside pictures that draw everything every time with a text cache of 20,000 (/1).
 #include <benchmark/benchmark.h>
 
 #include <memory>

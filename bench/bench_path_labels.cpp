@@ -3,7 +3,7 @@
 // eraser, each alone; and the facility labels with their eraser. Without Qt the picture draws
 // nothing, which times the labels' own work. The option clicks as a person makes them: labels on,
 // off, and from one option to another, on a map window's picture that keeps them as layers (/0)
-// beside a picture that draws them every time with the text cache of 20,000 it had before (/1).
+// beside a picture that draws them every time with a text cache of 20,000 (/1).
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -2,7 +2,7 @@
 // 50 barriers with crosspoints, on a 1,000 x 1,000 picture: showpath and a zoom release whole
 // (the full redraw included), and the window's own steps alone (the redraw skipped: route, legs,
 // labels, the zoom's arithmetic). On the picture, showpath /0 puts the model's kept drawing back
-// as the map window's picture does, /1 redraws it, as every route did before.
+// as the map window's picture does, /1 draws the model again under every route.
 // New Facil on 10,000 facilities with the main window's facility grid.
 #include <benchmark/benchmark.h>
 
@@ -162,7 +162,7 @@ BENCHMARK(BM_ZoomReleaseOwnSteps)->Unit(benchmark::kMillisecond);
 
 // Path window > New Facil on 10,000 facilities with the main window's facility grid (174
 // columns, widths and colours): /0 the new facility's row loaded alone, /1 the model's step with
-// the whole grid loaded again, as every new facility did before.
+// the whole grid loaded again for the one new row.
 void BM_NewFacility(benchmark::State& state) {
   Session s;
   GenerateGridMarket(10000, 20, s);

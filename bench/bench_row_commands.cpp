@@ -134,7 +134,7 @@ BENCHMARK(BM_ChangeFont)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The fitting after a font change alone: /0 every cell measured once (FitColsAndRows, as the
 // command fits), /1 the columns fitted one by one and then the rows, each cell formatted twice (the
-// command's earlier way).
+// cost that one pass over the cells saves).
 void BM_FitColsAndRows(benchmark::State& state) {
   BigFacilityGrid m;
   Sheet& g = m.grids.spfacil1;

@@ -2,7 +2,7 @@
 // 32,767 rows x 174 columns and a report of 20,000 rows x 2,003 columns. Goals: at least
 // 5 million cells a second (items_per_second) and at most 64 bytes of resident memory per filled
 // cell (bytes_per_cell, the growth of the resident set over the first fill). The report /0 lets
-// each column grow cell by cell as the rows are written (as every report did before), /1 sizes its
+// each column grow cell by cell as the rows are written, /1 sizes its
 // columns once first (SizeColumns), as a report that knows its rows does.
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // Street layers: the binary reader over 2 million records and the DXF reader over 200,000
 // vertices (both on a canvas that draws nothing, with yields that do nothing), the redraw of 2
 // million kept vertices on a 1,000 x 1,000 map picture (/0 one polyline per run, as the program
-// draws them; /1 one line call per segment, the way they were drawn before, for comparison), and
+// draws them; /1 one line call per segment, the cost that one polyline saves), and
 // appending 10 million vertices.
 #include <benchmark/benchmark.h>
 

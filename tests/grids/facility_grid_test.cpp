@@ -728,7 +728,7 @@ struct LoadedMarket {
 
 // A new facility's row alone gives the grid a whole reload gives, cell by cell with every style,
 // lock and width, and the model the same repairs; the other rows are not written again. Where
-// the grid does not show the facilities in entry order it is loaded whole, as before.
+// the grid does not show the facilities in entry order the whole grid is loaded.
 TEST(LoadNewFacRow, GivesTheGridAWholeReloadGives) {
   struct Case {
     const char* name;

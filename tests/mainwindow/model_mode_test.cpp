@@ -37,7 +37,7 @@ TEST_F(ModelModeTest, BalanceSetUp) {
   EXPECT_EQ(view.tabs, kBalanceTabColour);
   EXPECT_FALSE(s.fileMenu.TacticsButton);
   EXPECT_TRUE(s.fileMenu.ReNumVisible);
-  EXPECT_TRUE(Enabled("mnuFSavMod"));  // the same as before
+  EXPECT_TRUE(Enabled("mnuFSavMod"));  // left as the switch found it
   for (const char* on : {"mnuReport", "mnuFCreateSub", "mnuCalcFloat", "mnuCalcImage", "mnuCalcPop", "mnuCalcPCE",
                          "mnuCalcUpdSecRadius", "mnuCalcAdjFlt", "mnuEGRenumber", "mnuEGDelx", "mnuEGDeleteRow"})
     EXPECT_TRUE(Enabled(on)) << on;
