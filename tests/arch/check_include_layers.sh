@@ -18,10 +18,9 @@ layers=(
   "writer     : base session model calc grids reports output"
   "output     : base session model calc grids reports"
   "graphs     : base session model calc grids reports maps"
-  "exchange   : base session model calc grids reports"
   "globe      : base session model calc grids reports maps"
   "imports    : base session model calc grids reports"
-  "mainwindow : base session model calc sample grids reports maps writer output graphs exchange globe imports"
+  "mainwindow : base session model calc sample grids reports maps writer output graphs globe imports"
   "ui         : base"
   "app        : *"
 )
