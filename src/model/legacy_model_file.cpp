@@ -666,7 +666,7 @@ bool ReadPositionLayoutFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, 
   const SectionPositions at = PositionsOf(h);
   t.calc.PullCalculated = false;
   const OlderVariant v = PrepareOlderHeader(t, ui, path, words);
-  const bool balance = t.run.ModelKind == "Balance";
+  const bool balance = IsBalance(t.run);
 
   const size_t nFacilities = static_cast<size_t>(h.FacilityCount);
   const size_t nSectors = static_cast<size_t>(h.SectorCount);
