@@ -6,6 +6,7 @@
 #include "base/file_helpers.h"
 #include "base/ui.h"
 #include "reports/projected_volume.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 #include "writer/tables/chain_rows.h"
 #include "writer/text/column_blocks.h"
@@ -31,7 +32,7 @@ int FirstOpenFacility(const Model& m) {
 
 void WriteChainMSBySec(WriterRun& run, std::span<const std::string> names) {
   Session& s = run.s;
-  if (!IsTactics(s)) RecalcIfStale(run);
+  if (!IsTactics(s.run)) RecalcIfStale(run);
   const Model& m = s.model;
   const CalcState& c = s.calc;
   const std::string period = PeriodText(s);
@@ -155,7 +156,7 @@ void WriteChainSummary(WriterRun& run, int16_t sortCol, std::span<const std::str
   RecalcIfStale(run);
   const Model& m = s.model;
   const CalcState& c = s.calc;
-  const bool tactics = IsTactics(s);
+  const bool tactics = IsTactics(s.run);
   const float lowDraw = s.sys.SysSettings.LowDraw;
   const double potential = c.MarketTotals.Potential;
 

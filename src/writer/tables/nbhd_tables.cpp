@@ -9,6 +9,7 @@
 #include "model/designations.h"
 #include "reports/projected_volume.h"
 #include "reports/neighbourhood.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 #include "writer/tables/chain_rows.h"
 #include "writer/text/report_text.h"
@@ -40,7 +41,7 @@ int16_t WriteNbhdVolMS(WriterRun& run, int16_t secGrp, int16_t facGrp, char sort
     run.ui.MsgBox(kZeroNbhdPotential);
     return 0;
   }
-  const bool tactics = IsTactics(s);
+  const bool tactics = IsTactics(s.run);
   const VocabularyWords& w = s.run.Vocabulary;
   const bool set2 = s.sys.SysHeader.VocabularySet == 2;
   ReportText& out = run.out;

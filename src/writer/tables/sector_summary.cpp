@@ -4,6 +4,7 @@
 
 #include "base/file_helpers.h"
 #include "reports/sector/sector_reports.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 #include "writer/text/report_text.h"
 #include "writer/text/writer_run.h"
@@ -12,7 +13,7 @@ namespace tavri {
 
 void WriteSectorSummary(WriterRun& run) {
   Session& s = run.s;
-  const bool tactics = IsTactics(s);
+  const bool tactics = IsTactics(s.run);
   const std::string indent(tactics && s.sys.SysHeader.VocabularySet == 2 ? 7 : 0, ' ');
   const VocabularyWords& words = s.run.Vocabulary;
   ReportText& out = run.out;

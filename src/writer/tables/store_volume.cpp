@@ -9,6 +9,7 @@
 #include "calc/barrier_route.h"
 #include "model/designations.h"
 #include "reports/projected_volume.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 #include "writer/tables/chain_rows.h"
 #include "writer/text/report_text.h"
@@ -239,7 +240,7 @@ void WriteStVolBySec(WriterRun& run, int f, const StVolRow& row) {
   } else {
     summary(wholeMarket ? "TA Total " : "Dist Total ", overallShare, taVolume, taPop, taPotential, taFloatPct);
   }
-  sales(IsTactics(s) ? "Sales Forecast" : "Total Sales", total);
+  sales(IsTactics(s.run) ? "Sales Forecast" : "Total Sales", total);
   out.Empty();
 }
 

@@ -73,6 +73,5 @@ std::string NumberItem(int64_t value);
 // The table's month and year, "Jan 2007": Tactics takes the market date, Balance the field date.
 // A market month of 0 shows "---".
 std::string PeriodText(const Session& s);
-bool IsTactics(const Session& s);
 
 }  // namespace tavri
