@@ -8,6 +8,7 @@
 #include "base/ui.h"
 #include "calc/geometry.h"
 #include "model/model.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 #include "writer/text/column_blocks.h"
 #include "writer/text/designation_reading.h"
@@ -293,7 +294,7 @@ int16_t ReadSelection(WriterRun& run, std::string_view secDesig, std::string_vie
 }
 
 void TacticsRecalc(WriterRun& run) {
-  if (IsTactics(run.s)) RecalcIfStale(run);
+  if (IsTactics(run.s.run)) RecalcIfStale(run);
 }
 
 }  // namespace
