@@ -13,6 +13,8 @@ pkgs+=(unzip poppler-utils)
 pkgs+=(libwmf-bin fonts-urw-base35)
 # The fuzz targets: clang with its sanitizer and libFuzzer runtimes, llvm-symbolizer for reports.
 pkgs+=(clang libclang-rt-dev llvm)
+# The style checks of scripts/check-style.sh and the suite's style tests.
+pkgs+=(clang-format-14 clang-tidy-14)
 # With --look, also what scripts/look.sh uses to show the program on a desktop: a window manager,
 # the key and mouse driver and the screenshots. Neither the build nor the tests need them.
 if [ "${1:-}" = "--look" ]; then
