@@ -42,6 +42,7 @@ if [[ "$mode" == --listed ]]; then
   if [[ -n "$tidy_db" ]]; then
     for f in "${files[@]}"; do
       [[ "$f" == *.cpp ]] || continue
+      grep -q "\"file\": \"$root/$f\"" "$tidy_db/compile_commands.json" || continue  # not in this build (core only)
       "$tidy" -p "$tidy_db" --quiet "$f" 2>/dev/null || status=1
     done
   fi
