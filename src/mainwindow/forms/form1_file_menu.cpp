@@ -74,6 +74,8 @@ void Form1::ConnectFileMenu() {
   on("mnuFSavMod", &Form1::SaveModel);
   on("mnuFsaveas", &Form1::SaveModelAs);
   on("mnuFNewModel", &Form1::NewModel);
+  // "Auto Save" stays hidden and disabled, and its command does nothing.
+  ConnectMenuItem(*this, "mnuFAutoSave", [] {});
   // The forecast grid's last edit goes into the strategies before they are written.
   ConnectMenuItem(*this, "mnuFSavFcst", [this] {
     CheckLast();

@@ -106,6 +106,8 @@ void Form1::ConnectImportCommands() {
   exportTo("mnuFExSecTab", &MnuFExSecTab);
   exportTo("mnuFSaveGridXLS", &MnuFSaveGridXLS);
 
+  // "MapLink Tab File" is on the menu but its command does nothing.
+  ConnectMenuItem(*this, "mnuFImpTAtab", [] {});
   ConnectMenuItem(*this, "mnuFImpCor", [this] {
     FrmImpCor* d = ImpCorDialog();
     d->show();
