@@ -313,31 +313,18 @@ void ShowAll(Ui& ui, const Notices& notices) {
   if (!notices.empty()) ShowNotices(ui, notices);
 }
 
-}  // namespace
 
-void MnuRptMultiLoc(ReportContext& ctx) {
-  try {
-    RunMultiLoc(ctx, SearchMethod::Incremental);
-  } catch (const RuntimeError& e) {
-    ctx.ui.MsgBox(ErrorMessage("mnuRptMultiLoc", e));
-  }
-}
-
-void RunMultiLoc(ReportContext& ctx, SearchMethod method) {
+// Readies the run: the preamble, a free slot for the test facility and the dialog. False when the
+// report stops here; failed totals do not stop it.
+bool AskForSearch(ReportContext& ctx) {
   Session& s = ctx.s;
-  Ui& ui = ctx.ui;
-  Model& m = s.model;
-  ModelHeader& h = m.Header;
-  CalcState& c = s.calc;
-  MultiLocState& ml = s.multiLoc;
-  MultiLocParams& p = ml.params;
-  const MultiLocFields& fields = ml.fields;
-
-  // 1-3: the preamble, a free slot, the dialog. Failed totals do not stop this report.
-  if (!PrepareReport(ctx) && s.run.AbortFlag) return;
+  const Model& m = s.model;
+  const ModelHeader& h = m.Header;
+  MultiLocParams& p = s.multiLoc.params;
+  if (!PrepareReport(ctx) && s.run.AbortFlag) return false;
   if (h.FacilityCount >= h.MaxFacilities) {
-    ui.MsgBox(std::string(kNoTestSlot));
-    return;
+    ctx.ui.MsgBox(std::string(kNoTestSlot));
+    return false;
   }
   s.run.ReportCode = "ML1";
   const SegmentPair dims = m.Lifestyle.LifestyleDims;
@@ -346,12 +333,17 @@ void RunMultiLoc(ReportContext& ctx, SearchMethod method) {
   p.TestWeights.assign(static_cast<size_t>(p.WeightsFirst) * static_cast<size_t>(p.WeightsSecond), 0);
   p.ExclusionDistance = -1;
   if (ctx.multiLocDialog) ctx.multiLocDialog();
-  if (p.ExclusionDistance < 0) return;
+  return p.ExclusionDistance >= 0;
+}
 
-  // 4-6: the exclusion list and the reference lists.
-  Plan plan;
+// The exclusion facilities from the selection and the chains the curve and image are taken from.
+// False, after saying so, when a chosen chain has no open facility.
+bool ChooseReferences(ReportContext& ctx, Plan& plan) {
+  Session& s = ctx.s;
+  const MultiLocState& ml = s.multiLoc;
+  const MultiLocParams& p = ml.params;
   plan.ml = &ml;
-  plan.realCount = h.FacilityCount;
+  plan.realCount = s.model.Header.FacilityCount;
   for (int i = 1; i <= s.selection.Count && static_cast<size_t>(i) <= s.selection.FacilityList.size(); ++i) {
     const int f = s.selection.FacilityList[static_cast<size_t>(i)];
     if (f >= 1 && f <= plan.realCount) plan.exclusion.push_back(f);
@@ -359,24 +351,40 @@ void RunMultiLoc(ReportContext& ctx, SearchMethod method) {
   auto references = [&](int choice, std::vector<int>& list) {
     std::string name;
     list = ChainMembers(s, ml, choice, name);
-    if (list.empty()) ui.MsgBox("Facility chain name " + name + " not found", MsgStyle{}, std::string(kChainNotFoundTitle));
+    if (list.empty())
+      ctx.ui.MsgBox("Facility chain name " + name + " not found", MsgStyle{}, std::string(kChainNotFoundTitle));
     return !list.empty();
   };
   plan.curveGroup = p.CurveChainChoice >= 0;
   if (plan.curveGroup) {
-    if (!references(p.CurveChainChoice, plan.curveRefs)) return;
+    if (!references(p.CurveChainChoice, plan.curveRefs)) return false;
     // The shared selection keeps the curve references, as it always has after this report.
     s.selection.Count = static_cast<int16_t>(std::min(plan.curveRefs.size(), s.selection.FacilityList.size()));
     for (int i = 1; i <= s.selection.Count; ++i)
       s.selection.FacilityList[static_cast<size_t>(i)] = static_cast<int16_t>(plan.curveRefs[static_cast<size_t>(i) - 1]);
   }
   plan.imageGroup = p.ImageChainChoice >= 1;
-  if (plan.imageGroup && !references(p.ImageChainChoice, plan.imageRefs)) return;
+  if (plan.imageGroup && !references(p.ImageChainChoice, plan.imageRefs)) return false;
   plan.drawGroup = p.TestDraw == 0.0f;
+  return true;
+}
 
-  // 7-11: the market's extent in miles and the search rectangle.
+// Map units per mile along each axis.
+struct UnitsPerMile {
+  float eastWest = 0;
+  float northSouth = 0;
+};
+
+// The market's extent in miles and the search rectangle inside its border, left to the map as its
+// view and width. Nothing, after saying why, when the market has no extent or the rectangle leaves
+// the latitudes the distances know.
+std::optional<UnitsPerMile> PlaceSearchRectangle(ReportContext& ctx, Plan& plan) {
+  Session& s = ctx.s;
+  const Model& m = s.model;
+  const ModelHeader& h = m.Header;
+  const MultiLocParams& p = s.multiLoc.params;
   const ModelBounds b = GetModelBounds(m);
-  c.DataBounds = b;
+  s.calc.DataBounds = b;
   const bool latLong = h.Coordinates == kCoordinatesLatLong;
   const float spanX = std::fabs(b.MaxX - b.MinX), spanY = std::fabs(b.MaxY - b.MinY);
   float ewExtent = 0, nsExtent = 0;
@@ -391,8 +399,8 @@ void RunMultiLoc(ReportContext& ctx, SearchMethod method) {
     nsExtent = spanY * h.MapScale * h.DistanceFactor;
   }
   if (latitude.empty() && ewExtent == 0.0f && nsExtent == 0.0f) {
-    ui.MsgBox(std::string(kNoLocations));
-    return;
+    ctx.ui.MsgBox(std::string(kNoLocations));
+    return std::nullopt;
   }
   // The search leaves the map its view and width, as the map windows read them.
   MapState& maps = s.maps;
@@ -403,50 +411,60 @@ void RunMultiLoc(ReportContext& ctx, SearchMethod method) {
     return eastWest ? static_cast<float>(CalcDistMiles(b.MinY, b.MinY, b.MinX, b.MinX + 1.0, latitude))
                     : static_cast<float>(CalcDistMiles(b.MinY, b.MinY + 1.0, b.MinX, b.MinX, latitude));
   };
-  const float nsFactor = nsExtent != 0.0f ? spanY / nsExtent : 1.0f / unitMiles(false);
-  const float ewFactor = ewExtent != 0.0f ? spanX / ewExtent : 1.0f / unitMiles(true);
+  UnitsPerMile per;
+  per.northSouth = nsExtent != 0.0f ? spanY / nsExtent : 1.0f / unitMiles(false);
+  per.eastWest = ewExtent != 0.0f ? spanX / ewExtent : 1.0f / unitMiles(true);
   const float border = p.BorderDistance;
-  plan.top = b.MaxY - border * nsFactor;
-  plan.bottom = b.MinY + 0.6f * border * nsFactor;
-  plan.right = b.MaxX - 0.6f * border * ewFactor;
-  plan.left = b.MinX + border * ewFactor;
+  plan.top = b.MaxY - border * per.northSouth;
+  plan.bottom = b.MinY + 0.6f * border * per.northSouth;
+  plan.right = b.MaxX - 0.6f * border * per.eastWest;
+  plan.left = b.MinX + border * per.eastWest;
   if (latLong) {
     // Every point of the rectangle must lie within the latitudes the distances know.
     CalcDistMiles(b.MinY, plan.top, b.MinX, b.MinX, latitude);
     CalcDistMiles(b.MinY, plan.bottom, b.MinX, b.MinX, latitude);
     if (!latitude.empty()) {
-      ui.MsgBox(kLatitudeNotice);
-      return;
+      ctx.ui.MsgBox(kLatitudeNotice);
+      return std::nullopt;
     }
   }
   maps.View.Left = plan.left;
   maps.View.Top = plan.top;
   maps.View.Right = plan.right;
   maps.View.Bottom = plan.bottom;
+  return per;
+}
 
-  // 13: the grid, refused before the test facility is added when it cannot fit the report.
-  const double wanted = RoundHalfEven(static_cast<double>(maps.MapWidth / p.SearchSpacing + 1.0f));
+// The number of points per side and the steps between them; refused, with the least spacing that
+// fits, before the test facility is added when the grid cannot fit the report.
+bool SizeSearchGrid(ReportContext& ctx, Plan& plan, const UnitsPerMile& per) {
+  const Session& s = ctx.s;
+  const ModelHeader& h = s.model.Header;
+  const MultiLocParams& p = s.multiLoc.params;
+  const float mapWidth = s.maps.MapWidth;
+  const double wanted = RoundHalfEven(static_cast<double>(mapWidth / p.SearchSpacing + 1.0f));
   if (!(wanted <= kMaxSearchPoints)) {
-    const double least = std::ceil(static_cast<double>(maps.MapWidth) / (kMaxSearchPoints - 0.5) /
+    const double least = std::ceil(static_cast<double>(mapWidth) / (kMaxSearchPoints - 0.5) /
                                    static_cast<double>(h.DistanceFactor) * 100.0 - 1e-9) / 100.0;
     const std::string count = std::isfinite(wanted) && wanted < 1e15 ? std::to_string(static_cast<long long>(wanted))
                                                                       : GeneralNumber(wanted);
-    ui.MsgBox("The search grid would have " + count + " x " + count +
-              " points; at most 180 x 180 fit in the report.  Use a spacing distance of at least " +
-              GeneralNumber(least) + ".");
-    return;
+    ctx.ui.MsgBox("The search grid would have " + count + " x " + count +
+                  " points; at most 180 x 180 fit in the report.  Use a spacing distance of at least " +
+                  GeneralNumber(least) + ".");
+    return false;
   }
   plan.n = static_cast<int>(wanted);
-  plan.stepEast = p.SearchSpacing * ewFactor;
-  plan.stepSouth = p.SearchSpacing * nsFactor;
+  plan.stepEast = p.SearchSpacing * per.eastWest;
+  plan.stepSouth = p.SearchSpacing * per.northSouth;
+  return true;
+}
 
-  // The real facilities' distances, pulls, total pull and demand made current once.
-  if (!c.DistancesCalculated) ShowAll(ui, CalcDistances(m, c, ui, ctx.pool));
-  CalcAllPullQuiet(m, c, ui, ctx.pool);
-  ShowAll(ui, CalcMarket(m, c, s.run, ui, ctx.pool).notices);
-
-  // 12: the test facility in the slot after the last facility.
-  TestSlot guard(s);
+// The test facility in the slot after the last facility, under a map key nothing else holds, with
+// the dialog's fields and no pull yet.
+void AddTestFacility(Session& s, Plan& plan, TestSlot& guard) {
+  Model& m = s.model;
+  const ModelHeader& h = m.Header;
+  const MultiLocParams& p = s.multiLoc.params;
   const int32_t testKey = FreeKey(m);
   guard.Add();
   plan.slot = h.FacilityCount;
@@ -468,15 +486,21 @@ void RunMultiLoc(ReportContext& ctx, SearchMethod method) {
     std::copy_n(p.TestWeights.begin(), n, m.LifestyleWeights.facility(slot));
   }
   const size_t sectors = SectorsInUse(m);
-  for (size_t i = 1; i <= sectors; ++i) c.PullMatrix(slot, i) = 0.0f;
+  for (size_t i = 1; i <= sectors; ++i) s.calc.PullMatrix(slot, i) = 0.0f;
+}
 
-  // 14: the report's frame.
+// The report's frame: the test facility's fields and the search's distances above, the column
+// headings of the fixed columns and of each reference group, and the cells' formats.
+void BeginSearchSheet(ReportContext& ctx, const Plan& plan) {
+  const Session& s = ctx.s;
+  const ModelHeader& h = s.model.Header;
+  const MultiLocParams& p = s.multiLoc.params;
+  const MultiLocFields& fields = s.multiLoc.fields;
   Sheet& sheet = ctx.grids.spReport;
-  const int cols = Columns(plan);
   const int maxRows = plan.n * plan.n + 7;
   ReportSheetSpec spec;
   spec.rows = maxRows + 1;
-  spec.cols = cols;
+  spec.cols = Columns(plan);
   spec.frozenRows = plan.curveGroup || plan.imageGroup ? 6 : 0;
   spec.overflow = true;  // the centred title runs on over the empty cells beside it
   BeginReportSheet(sheet, ctx.window, spec);
@@ -490,8 +514,7 @@ void RunMultiLoc(ReportContext& ctx, SearchMethod method) {
   // Kilometre models show the distances in miles, as the unit says.
   const bool miles = h.DistanceFactor == 1.0f;
   sheet.SetText(2, 4, "Bor Size = " + (miles ? fields.txtBorExc : GeneralNumber(p.BorderDistance)) + " mi.");
-  const std::string group = Trim(fields.txtGrp);
-  if (!group.empty())
+  if (!Trim(fields.txtGrp).empty())
     sheet.SetText(3, 4, "Excl Dist = " + (miles ? fields.txtExcDist : GeneralNumber(p.ExclusionDistance)) + " mi.");
   const char* fixed[] = {"Map Key", "      Name", "Facility Volume", "Longitude", "Latitude"};
   for (int col = 1; col <= 5; ++col) sheet.SetText(col, 6, fixed[col - 1]);
@@ -508,62 +531,61 @@ void RunMultiLoc(ReportContext& ctx, SearchMethod method) {
   if (plan.imageGroup) refGroup(ImageColumn(plan), words.ImageWord, true);
   if (plan.drawGroup) refGroup(DrawColumn(plan), "Draw", false);
   const int valueDecimals = plan.curveGroup && plan.imageGroup ? 2 : 0;
-  auto formats = [&](int last) {
-    FormatDataBlock(sheet, 1, 1, kFirstDataRow, last, DataFormat::Number(0, false));
-    FormatDataBlock(sheet, 2, 2, kFirstDataRow, last, DataFormat::Text(HAlign::Left));
-    FormatDataBlock(sheet, 3, 3, kFirstDataRow, last, DataFormat::Number(0, true));
-    FormatDataBlock(sheet, 4, 5, kFirstDataRow, last, DataFormat::Number(6, true));
-    auto group = [&](int at, bool pair) {
-      FormatDataBlock(sheet, at, at, kFirstDataRow, last, DataFormat::Text(HAlign::Right));
-      FormatDataBlock(sheet, at + 1, at + 1, kFirstDataRow, last, DataFormat::Text(HAlign::Left));
-      FormatDataBlock(sheet, at + 2, at + (pair ? 3 : 2), kFirstDataRow, last,
-                      DataFormat::Number(pair ? valueDecimals : 0, false));
-    };
-    if (plan.curveGroup) group(6, true);
-    if (plan.imageGroup) group(ImageColumn(plan), true);
-    if (plan.drawGroup) group(DrawColumn(plan), false);
+  const int last = maxRows + 1;
+  FormatDataBlock(sheet, 1, 1, kFirstDataRow, last, DataFormat::Number(0, false));
+  FormatDataBlock(sheet, 2, 2, kFirstDataRow, last, DataFormat::Text(HAlign::Left));
+  FormatDataBlock(sheet, 3, 3, kFirstDataRow, last, DataFormat::Number(0, true));
+  FormatDataBlock(sheet, 4, 5, kFirstDataRow, last, DataFormat::Number(6, true));
+  auto group = [&](int at, bool pair) {
+    FormatDataBlock(sheet, at, at, kFirstDataRow, last, DataFormat::Text(HAlign::Right));
+    FormatDataBlock(sheet, at + 1, at + 1, kFirstDataRow, last, DataFormat::Text(HAlign::Left));
+    FormatDataBlock(sheet, at + 2, at + (pair ? 3 : 2), kFirstDataRow, last,
+                    DataFormat::Number(pair ? valueDecimals : 0, false));
   };
-  formats(maxRows + 1);
+  if (plan.curveGroup) group(6, true);
+  if (plan.imageGroup) group(ImageColumn(plan), true);
+  if (plan.drawGroup) group(DrawColumn(plan), false);
+}
 
-  // 15: the barriers in working units for every route of the run.
-  ShowAll(ui, CalcBarrierMiles(m, c));
-
-  // The grid's points, west to east and north to south; points too close to an exclusion
-  // facility are left out.
+// The grid's points, west to east and north to south; points too close to an exclusion facility
+// are left out.
+std::vector<SitePoint> SearchPoints(const Model& m, const Plan& plan) {
+  const ModelHeader& h = m.Header;
+  const MultiLocParams& p = plan.ml->params;
   std::vector<SitePoint> points;
-  {
-    Notices ignored;
-    const bool exclude = p.ExclusionDistance > 0.0f && !plan.exclusion.empty();
-    float y = plan.top;
-    for (int i = 1; i <= plan.n; ++i) {
-      float x = plan.left;
-      for (int j = 1; j <= plan.n; ++j) {
-        bool skip = false;
-        for (size_t e = 0; exclude && e < plan.exclusion.size() && !skip; ++e) {
-          const FacilityRec& r = m.Facilities[static_cast<size_t>(plan.exclusion[e])];
-          skip = Straight(h, r.X, r.Y, x, y, ignored) * h.DistanceFactor < p.ExclusionDistance;
-        }
-        if (!skip) {
-          SitePoint pt;
-          pt.x = x;
-          pt.y = y;
-          points.push_back(pt);
-        }
-        x = x + plan.stepEast;
-        if (x > plan.right) break;
+  Notices ignored;
+  const bool exclude = p.ExclusionDistance > 0.0f && !plan.exclusion.empty();
+  float y = plan.top;
+  for (int i = 1; i <= plan.n; ++i) {
+    float x = plan.left;
+    for (int j = 1; j <= plan.n; ++j) {
+      bool skip = false;
+      for (size_t e = 0; exclude && e < plan.exclusion.size() && !skip; ++e) {
+        const FacilityRec& r = m.Facilities[static_cast<size_t>(plan.exclusion[e])];
+        skip = Straight(h, r.X, r.Y, x, y, ignored) * h.DistanceFactor < p.ExclusionDistance;
       }
-      y = y - plan.stepSouth;
-      if (y < plan.bottom) break;
+      if (!skip) {
+        SitePoint pt;
+        pt.x = x;
+        pt.y = y;
+        points.push_back(pt);
+      }
+      x = x + plan.stepEast;
+      if (x > plan.right) break;
     }
+    y = y - plan.stepSouth;
+    if (y < plan.bottom) break;
   }
-  if (method == SearchMethod::Literal) {
-    EvaluateLiteral(s, ui, ctx.pool, plan, points);
-  } else {
-    EvaluateIncremental(s, ui, ctx.pool, plan, points);
-  }
+  return points;
+}
 
-  // 16-20: the test facility leaves; the rows best first.
-  guard.Remove();
+// One row per point, best volume first (points without a volume last, in search order), with the
+// reference facilities of each group, then the widths, the exclusion group and the title.
+void WriteSiteRows(ReportContext& ctx, const Plan& plan, std::vector<SitePoint>& points) {
+  const Session& s = ctx.s;
+  const Model& m = s.model;
+  const MultiLocParams& p = s.multiLoc.params;
+  Sheet& sheet = ctx.grids.spReport;
   const int last = kFirstDataRow - 1 + static_cast<int>(points.size());
   sheet.SetRowCount(std::max(last, kFirstDataRow - 1));
   std::stable_sort(points.begin(), points.end(), [](const SitePoint& a, const SitePoint& b2) {
@@ -602,11 +624,20 @@ void RunMultiLoc(ReportContext& ctx, SearchMethod method) {
       sheet.SetNumber(at + 2, r, pt.draw);
     }
   }
-  FitWidthsToTexts(sheet, 1, cols, 0);
+  FitWidthsToTexts(sheet, 1, Columns(plan), 0);
+  const std::string group = Trim(s.multiLoc.fields.txtGrp);
   if (!group.empty()) sheet.SetText(4, 4, "Excl Grp = " + group);
   WriteCell(sheet, 3, 1, kMultiLocTitle, true, HAlign::Center);
+}
 
-  // 21-24: the best sites into the facility table, closed.
+// The best sites added to the facility table as closed test sites when the dialog asks for it, with
+// map keys counted up from the start key by 100.
+void TransferBestSites(ReportContext& ctx, const Plan& plan, const std::vector<SitePoint>& points) {
+  Session& s = ctx.s;
+  Ui& ui = ctx.ui;
+  Model& m = s.model;
+  ModelHeader& h = m.Header;
+  const MultiLocParams& p = s.multiLoc.params;
   if (!p.AutoTransfer) return;
   const int k = std::min<int>(p.TransferMax, static_cast<int>(points.size()));
   if (k <= 0) return;
@@ -666,6 +697,48 @@ void RunMultiLoc(ReportContext& ctx, SearchMethod method) {
   }
   LoadFacGrid(s, facGrid, "Reg");
   if (newKey < lastKey) StoreFacGrid(s, facGrid, ctx.grids.spSister, ctx.window, ui);
+}
+
+}  // namespace
+
+void MnuRptMultiLoc(ReportContext& ctx) {
+  try {
+    RunMultiLoc(ctx, SearchMethod::Incremental);
+  } catch (const RuntimeError& e) {
+    ctx.ui.MsgBox(ErrorMessage("mnuRptMultiLoc", e));
+  }
+}
+
+void RunMultiLoc(ReportContext& ctx, SearchMethod method) {
+  Session& s = ctx.s;
+  Ui& ui = ctx.ui;
+  Model& m = s.model;
+  CalcState& c = s.calc;
+  if (!AskForSearch(ctx)) return;
+  Plan plan;
+  if (!ChooseReferences(ctx, plan)) return;
+  const std::optional<UnitsPerMile> per = PlaceSearchRectangle(ctx, plan);
+  if (!per || !SizeSearchGrid(ctx, plan, *per)) return;
+
+  // The real facilities' distances, pulls, total pull and demand made current once.
+  if (!c.DistancesCalculated) ShowAll(ui, CalcDistances(m, c, ui, ctx.pool));
+  CalcAllPullQuiet(m, c, ui, ctx.pool);
+  ShowAll(ui, CalcMarket(m, c, s.run, ui, ctx.pool).notices);
+
+  TestSlot guard(s);
+  AddTestFacility(s, plan, guard);
+  BeginSearchSheet(ctx, plan);
+  // The barriers in working units for every route of the run.
+  ShowAll(ui, CalcBarrierMiles(m, c));
+  std::vector<SitePoint> points = SearchPoints(m, plan);
+  if (method == SearchMethod::Literal) {
+    EvaluateLiteral(s, ui, ctx.pool, plan, points);
+  } else {
+    EvaluateIncremental(s, ui, ctx.pool, plan, points);
+  }
+  guard.Remove();
+  WriteSiteRows(ctx, plan, points);
+  TransferBestSites(ctx, plan, points);
 }
 
 }  // namespace tavri
