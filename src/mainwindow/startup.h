@@ -1,7 +1,7 @@
 // The main window's start-up: run state, recent models, the system file and its settings, the
 // hidden windows' captions, the model arrays, the setting lists and the grids, in one fixed order.
 //
-// It runs once, when the main window first loads; the window is visible from step 2 on. Errors
+// It runs once, when the main window first loads; the window is shown, maximised, first. Errors
 // before the system file is found end the program with the " load form error" message; so do
 // model arrays too large for the machine. Nothing after that ends it.
 #pragma once

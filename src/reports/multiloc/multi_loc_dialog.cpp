@@ -176,11 +176,13 @@ MultiLocOkResult MultiLocOk(Session& s, MultiLocState& ml, Ui& ui) {
   const ModelHeader& h = s.model.Header;
   const float df = h.DistanceFactor;
 
-  // 1. The test facility's lifestyle weights.
+  // The fields are checked in this order; the first wrong one is refused with its message and keeps
+  // the focus.
+  // The test facility's lifestyle weights.
   if (LifestyleSchemeOn(h.LifestyleScheme)) {
     if (auto stop = CheckWeights(s, ml, ui)) return *stop;
   }
-  // 2. Spacing; its bounds hold in miles.
+  // Spacing; its bounds hold in miles.
   {
     const std::optional<float> v = Single(f.txtSpcDist);
     if (!v) return Stay(ui, "The spacing distance must be a number between .1 and 10", "txtSpcDist");
@@ -188,7 +190,7 @@ MultiLocOkResult MultiLocOk(Session& s, MultiLocState& ml, Ui& ui) {
     if (static_cast<double>(p.SearchSpacing) < 0.1 || p.SearchSpacing > 10.0f)
       return Stay(ui, "The spacing distance must be between .1 and 10", "txtSpcDist");
   }
-  // 3. Draw: empty is 0, the draw of the closest facility.
+  // Draw: empty is 0, the draw of the closest facility.
   {
     const std::string text = Trim(f.txtDraw);
     if (text.empty()) {
@@ -200,7 +202,7 @@ MultiLocOkResult MultiLocOk(Session& s, MultiLocState& ml, Ui& ui) {
       return Stay(ui, "The draw must be a number between 0 and 999,999", "txtDraw");
     }
   }
-  // 4. Image, unless an image chain is chosen.
+  // Image, unless an image chain is chosen.
   if (f.cmbChain2Index <= 0) {
     const std::string low = GeneralNumber(h.LowImage), high = GeneralNumber(h.HighImage);
     const std::optional<float> v = Single(f.txtImage);
@@ -209,7 +211,7 @@ MultiLocOkResult MultiLocOk(Session& s, MultiLocState& ml, Ui& ui) {
     if (p.TestImage < h.LowImage || p.TestImage > h.HighImage)
       return Stay(ui, "The image must be between " + low + " and " + high, "txtImage");
   }
-  // 5. Curve, unless a curve chain entry is selected.
+  // Curve, unless a curve chain entry is selected.
   if (f.cmbChainIndex < 0) {
     const std::optional<float> v = Single(f.txtCurve);
     if (!v) return Stay(ui, "The curve must be a number between 1 and 99.99", "txtCurve");
@@ -217,7 +219,7 @@ MultiLocOkResult MultiLocOk(Session& s, MultiLocState& ml, Ui& ui) {
     if (p.TestCurve < 1.0f || static_cast<double>(p.TestCurve) > 99.99)
       return Stay(ui, "The curve must be between 1 and 99.99", "txtCurve");
   }
-  // 6. Radius.
+  // Radius.
   {
     const std::optional<float> v = Single(f.txtRadius);
     if (!v) return Stay(ui, "The radius must be a number greater than 0 and less than 100", "txtRadius");
@@ -225,14 +227,14 @@ MultiLocOkResult MultiLocOk(Session& s, MultiLocState& ml, Ui& ui) {
     if (p.TestRadius <= 0.0f || p.TestRadius >= 100.0f)
       return Stay(ui, "The radius must be be greater than 0 and less than 100", "txtRadius");
   }
-  // 7. Size.
+  // Size.
   {
     const std::optional<float> v = Single(f.txtSize);
     if (!v) return Stay(ui, "The size must be a number greater than 0 ", "txtSize");
     p.TestSize = *v;
     if (p.TestSize <= 0.0f) return Stay(ui, "The size must be greater than zero ", "txtSize");
   }
-  // 8. Auto transfer. The sites' numbers must stay valid map keys.
+  // Auto transfer. The sites' numbers must stay valid map keys.
   if (f.OptYes) {
     p.AutoTransfer = true;
     const std::optional<double> max = Whole(f.txtMax);
@@ -264,7 +266,7 @@ MultiLocOkResult MultiLocOk(Session& s, MultiLocState& ml, Ui& ui) {
     p.TransferStartKey =
         start && *start >= 0 && *start <= kHighestSiteNumber ? static_cast<int32_t>(*start) * 100 : 100000;
   }
-  // 9, 10. The addends.
+  // The addends.
   {
     const std::string text = Trim(f.txtCurAdd);
     if (text.empty()) {
@@ -285,13 +287,13 @@ MultiLocOkResult MultiLocOk(Session& s, MultiLocState& ml, Ui& ui) {
       return Stay(ui, "Error - Non numeric image addend", "txtImgAdd");
     }
   }
-  // 11. Border, any number.
+  // Border, any number.
   {
     const std::optional<float> v = Single(f.txtBorExc);
     if (!v) return Stay(ui, "Error - Non numeric border exclusion distance", "txtBorExc");
     p.BorderDistance = *v * df;
   }
-  // 12. Exclusion distance and group.
+  // Exclusion distance and group.
   const std::optional<float> v = Single(f.txtExcDist);
   if (!v) return Stay(ui, "Error - Non numeric distance", "txtExcDist");
   if (*v < 0.0f) return Stay(ui, "The exclusion distance must be 0 or more", "txtExcDist");

@@ -39,11 +39,11 @@ enum class BalRunEnd {
   Completed,    // every row run
 };
 
-// Steps 1 to 4 of the run: the check, then every row in order. Shows the check's messages and
+// The whole run: the check, then every row in order. Shows the check's messages and
 // "Correct Errors and rerun the FI file", or the message of the row that stopped the run. bold:
 // comment rows keep their "$".
 BalRunEnd RunBalanceRows(WriterRun& run, Sheet& spFI, bool bold, BalanceTables& tables);
-// Steps 3 and 4 alone: the rows run as if the check had passed; Stopped or Completed.
+// The rows alone, run as if the check had passed; Stopped or Completed.
 BalRunEnd RunFIRows(WriterRun& run, Sheet& spFI, bool bold, BalanceTables& tables);
 
 inline constexpr std::string_view kCorrectErrors = "Correct Errors and rerun the FI file";

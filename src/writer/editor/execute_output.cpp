@@ -31,8 +31,8 @@ std::optional<std::string> AskOutputFile(FICommandContext& c, std::string_view f
   return c.ui.FileDialog(rq);
 }
 
-// Steps 5 to 8 of both commands: open, run under the hourglass, close, pending events. False
-// after a failure.
+// What both commands do once the file is chosen: open the report, run under the hourglass, close
+// the report and let the pending events run. False after a failure.
 bool RunIntoReport(FICommandContext& c, const FIRun& run, const std::string& path, ReportOutMode mode) {
   BusyCursor busy(c.ui);
   std::optional<RuntimeError> failure;

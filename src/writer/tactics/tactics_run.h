@@ -57,8 +57,8 @@ struct TacticsRun {
   TacticsTables& tables;
 };
 
-// Steps 1 to 6 of the run: the check (its messages, then "Correct Errors and rerun the FI file"),
-// then every row in order, then the facility grid's reload.
+// The whole run: the check (its messages, then "Correct Errors and rerun the FI file"), then every
+// row in order, then the facility grid's reload.
 TacRunEnd RunTacticsRows(TacticsRun& t, Sheet& spFI);
 // The rows alone, as if the check had passed.
 TacRunEnd RunTacFIRows(TacticsRun& t, Sheet& spFI);
