@@ -352,49 +352,41 @@ void MktShrDisplay::SectorUnderlay(double h, double th) {
 
 // ---- The facility view
 
-void MktShrDisplay::DrawFacMktShr(int facility, int hiSec, int hiFac) {
-  Model& m = s_.model;
-  if (!InView(m, facility)) return;
-  const auto fi = static_cast<size_t>(facility);
-  controls.createDistrictVisible = true;
-  pic_.Cls();
-  const FacilityValues values = ComputeFacilityValues(s_, facility, ValueMode);
-  controls.lblMileHead = values.heading;
-  const ValueKind kind = KindOf(ValueMode);
-  const size_t n = std::min(SectorsInUse(m), m.SectorScratch.size());
+bool MktShrDisplay::FitFacilityView(size_t fi, size_t n) {
+  const Model& m = s_.model;
   const FacilityRec& fac = m.Facilities[fi];
-  if (!maps_.ZoomMode && !MoveMapMode) {
-    ModelBounds box{fac.X, fac.X, fac.Y, fac.Y};
-    for (size_t i = 1; i <= n; ++i) {
-      if (!(m.SectorScratch[i] >= DisplayCutoff)) continue;
-      const SectorRec& r = m.Sectors[i];
-      box.MinX = std::min(box.MinX, r.X);
-      box.MaxX = std::max(box.MaxX, r.X);
-      box.MinY = std::min(box.MinY, r.Y);
-      box.MaxY = std::max(box.MaxY, r.Y);
-    }
-    if (!FitView(box, false)) {
-      // The sectors marked belong to the last complete view; a district is not made from them
-      // for another facility.
-      controls.createDistrictVisible = false;
-      return;
-    }
-  } else {
+  if (maps_.ZoomMode || MoveMapMode) {
     ApplyView();
+    return true;
   }
-  OutlineOverview();
-  pic_.SetDrawMode(DrawMode::Copy);
-  const double t = std::fabs(0.4 * pic_.TextHeight("8"));
-  const double th = std::fabs(pic_.TextHeight("123"));
-  const bool km = m.Header.DistanceUnit == kDistanceKilometres;
+  ModelBounds box{fac.X, fac.X, fac.Y, fac.Y};
+  for (size_t i = 1; i <= n; ++i) {
+    if (!(m.SectorScratch[i] >= DisplayCutoff)) continue;
+    const SectorRec& r = m.Sectors[i];
+    box.MinX = std::min(box.MinX, r.X);
+    box.MaxX = std::max(box.MaxX, r.X);
+    box.MinY = std::min(box.MinY, r.Y);
+    box.MaxY = std::max(box.MaxY, r.Y);
+  }
+  if (FitView(box, false)) return true;
+  // The sectors marked belong to the last complete view; a district is not made from them for
+  // another facility.
+  controls.createDistrictVisible = false;
+  return false;
+}
+
+void MktShrDisplay::DrawFacilityRings(size_t fi) {
+  const FacilityRec& fac = s_.model.Facilities[fi];
+  const bool km = s_.model.Header.DistanceUnit == kDistanceKilometres;
   const int rings = FacilityRingCount(maps_.MapWidth, km);
-  if (rings > 0) {
-    const double u = std::fabs(static_cast<double>(maps_.View.Right) - maps_.View.Left) / maps_.MapWidth * (km ? 0.625 : 1.0);
-    pic_.SetFillStyle(FillStyle::Transparent);
-    for (int k = 1; k <= rings; ++k) pic_.Circle(fac.X, fac.Y, k * u, kRingGrey);
-  }
-  StreetPhase();
-  DrawBarriersAndBars(t, false);
+  if (rings <= 0) return;
+  const double u = std::fabs(static_cast<double>(maps_.View.Right) - maps_.View.Left) / maps_.MapWidth * (km ? 0.625 : 1.0);
+  pic_.SetFillStyle(FillStyle::Transparent);
+  for (int k = 1; k <= rings; ++k) pic_.Circle(fac.X, fac.Y, k * u, kRingGrey);
+}
+
+void MktShrDisplay::DrawOpenFacilities(size_t fi, double t, int hiFac) {
+  const Model& m = s_.model;
   const std::string chain = Trim(m.FacilityTexts[fi].Chain.str());
   const size_t facilities = FacilitiesInUse(m);
   for (size_t f = 1; f <= facilities; ++f) {
@@ -408,8 +400,13 @@ void MktShrDisplay::DrawFacMktShr(int facility, int hiSec, int hiFac) {
     for (int16_t f : HiFacMembers)
       if (InView(m, f) && !Closed(m, static_cast<size_t>(f)))
         Square(pic_, m.Facilities[static_cast<size_t>(f)].X, m.Facilities[static_cast<size_t>(f)].Y, t, kCyan);
+}
 
-  // The two sector passes, the survey matched sector by sector as they go.
+SurveySums MktShrDisplay::DrawFacilitySectors(int facility, const FacilityValues& values, size_t n, double t,
+                                              double th) {
+  const Model& m = s_.model;
+  const auto fi = static_cast<size_t>(facility);
+  const ValueKind kind = KindOf(ValueMode);
   std::optional<SurveyIndex> survey;
   if (FacHasSurvey) survey.emplace(s_, FacSurveyIndex);
   SurveySums sums;
@@ -461,8 +458,11 @@ void MktShrDisplay::DrawFacMktShr(int facility, int hiSec, int hiFac) {
       PrintAt(pic_, r.X, r.Y - 1.35 * th,
               kind == ValueKind::VOL ? FormatPicture(sm.sales, values.format) : FormatPicture(sm.share, "#0.00"), kRed);
   }
+  return sums;
+}
 
-  // Colouring, or the highlighted sector group.
+void MktShrDisplay::ColourFacilitySectors(size_t fi, size_t n, double t, double th, int hiSec) {
+  const Model& m = s_.model;
   const MapView& view = maps_.View;
   const double h = std::fabs((static_cast<double>(view.Bottom) - view.Top) / 36);
   auto legendRow = [&](int k, Rgb fill, const std::string& text) {
@@ -471,7 +471,7 @@ void MktShrDisplay::DrawFacMktShr(int facility, int hiSec, int hiFac) {
     Dot(pic_, x, y, t, fill, kBlack);
     PrintAt(pic_, x + 1.1 * t, y + th / 2, text, kBlack);
   };
-  if (profile) {
+  if (Profile.on) {
     for (size_t i = 1; i <= n; ++i) {
       const Rgb c = LifestyleWeightColour(Profile, LifestyleWeight(m, i, fi));
       Dot(pic_, m.Sectors[i].X, m.Sectors[i].Y, t, c, c);
@@ -497,17 +497,42 @@ void MktShrDisplay::DrawFacMktShr(int facility, int hiSec, int hiFac) {
     for (int16_t sec : HiSecMembers)
       if (sec >= 1 && static_cast<size_t>(sec) <= n) Dot(pic_, m.Sectors[static_cast<size_t>(sec)].X, m.Sectors[static_cast<size_t>(sec)].Y, t, kRed, kRed);
   }
-  Square(pic_, fac.X, fac.Y, t, kBlue);
-  PrintAt(pic_, fac.X + t + 1.2 * t, fac.Y + t, MapKeyText(fac.MapKey), kBlue);
+}
 
-  // The panel, the correlation and the ring table.
+void MktShrDisplay::FillFacilityPanel(int facility, const FacilityValues& values, const SurveySums& sums) {
   controls.txtFacSec.clear();
   for (int i = 0; i <= 22; ++i) controls.Label1[static_cast<size_t>(i)].clear();
   const auto panel = FacilityPanel(s_, facility);
   std::copy(panel.begin(), panel.end(), controls.Label1.begin());
   if (FacHasSurvey) controls.Label1[11] = CorrelationText(sums);
-  const auto rows = RingRows(values.rings, values.format, m.Header.DistanceFactor == 1);
+  const auto rows = RingRows(values.rings, values.format, s_.model.Header.DistanceFactor == 1);
   std::copy(rows.begin(), rows.end(), controls.Label1.begin() + 12);
+}
+
+void MktShrDisplay::DrawFacMktShr(int facility, int hiSec, int hiFac) {
+  Model& m = s_.model;
+  if (!InView(m, facility)) return;
+  const auto fi = static_cast<size_t>(facility);
+  controls.createDistrictVisible = true;
+  pic_.Cls();
+  const FacilityValues values = ComputeFacilityValues(s_, facility, ValueMode);
+  controls.lblMileHead = values.heading;
+  const size_t n = std::min(SectorsInUse(m), m.SectorScratch.size());
+  const FacilityRec& fac = m.Facilities[fi];
+  if (!FitFacilityView(fi, n)) return;
+  OutlineOverview();
+  pic_.SetDrawMode(DrawMode::Copy);
+  const double t = std::fabs(0.4 * pic_.TextHeight("8"));
+  const double th = std::fabs(pic_.TextHeight("123"));
+  DrawFacilityRings(fi);
+  StreetPhase();
+  DrawBarriersAndBars(t, false);
+  DrawOpenFacilities(fi, t, hiFac);
+  const SurveySums sums = DrawFacilitySectors(facility, values, n, t, th);
+  ColourFacilitySectors(fi, n, t, th, hiSec);
+  Square(pic_, fac.X, fac.Y, t, kBlue);
+  PrintAt(pic_, fac.X + t + 1.2 * t, fac.Y + t, MapKeyText(fac.MapKey), kBlue);
+  FillFacilityPanel(facility, values, sums);
   OverviewDots();
 }
 

@@ -244,6 +244,17 @@ class MktShrDisplay {
   // The sector view under its rings' sector and facilities: streets, barriers and bars, and every
   // sector in grey with its key; the same for every sector shown in one view, so kept as a layer.
   void SectorUnderlay(double h, double th);
+  // The steps of the facility view. The view fitted to the facility and the sectors at or above
+  // the cutoff (false when it cannot be, leaving the last view); its distance rings; the open
+  // facilities, the facility's chain in cyan; the sectors below then at or above the cutoff with
+  // their values and survey figures, summed for the correlation; the lifestyle, thematic or
+  // highlight colouring with its legend; the panel and the ring table.
+  bool FitFacilityView(size_t fi, size_t n);
+  void DrawFacilityRings(size_t fi);
+  void DrawOpenFacilities(size_t fi, double t, int hiFac);
+  SurveySums DrawFacilitySectors(int facility, const FacilityValues& values, size_t n, double t, double th);
+  void ColourFacilitySectors(size_t fi, size_t n, double t, double th, int hiSec);
+  void FillFacilityPanel(int facility, const FacilityValues& values, const SurveySums& sums);
   bool FitView(ModelBounds box, bool sectorView);
   void ClearMap();
   void ApplyView();
