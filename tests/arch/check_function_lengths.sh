@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Fails when a function of src/ is longer than 150 lines: a long function is split into steps
+# named for what they do. The functions below are let through, each for the reason beside it; a
+# table or a switch whose cases are one line each may be, nothing else.
+set -u
+src=$1
+allowed=(
+  # Its report lambdas, all of one shape, belong in the menu table; they move there next, and this
+  # line goes with them.
+  "mainwindow/forms/form1_reports.cpp:Form1::ConnectReportCommands"
+)
+status=0
+while IFS= read -r hit; do
+  [ -n "$hit" ] || continue
+  name=${hit#*: }
+  name=${name% *}
+  file=${hit%%:*}
+  file=${file#"$src"/}
+  ok=0
+  for a in "${allowed[@]}"; do [ "$a" = "$file:$name" ] && ok=1; done
+  if [ $ok -eq 0 ]; then
+    echo "too long: $hit"
+    status=1
+  fi
+done < <(bash "$(dirname "$0")/function_lengths.sh" "$src")
+[ $status -eq 0 ] && echo "no function over 150 lines"
+exit $status
