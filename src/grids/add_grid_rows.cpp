@@ -175,7 +175,7 @@ void AddGridRows(Session& s, int16_t& result, int16_t n, Sheet& grid, std::strin
     }
   }
 
-  // 1. The maximum; a damaged count already above it refuses too.
+  // The maximum; a damaged count already above it refuses too.
   if (g != RowGrid::Report) {
     const int present = g == RowGrid::Survey ? grid.RowCount() : *count;
     if (present + int{n} > MaximumOf(s, g)) {
@@ -185,7 +185,7 @@ void AddGridRows(Session& s, int16_t& result, int16_t n, Sheet& grid, std::strin
     }
   }
 
-  // 2. The count and the flags.
+  // The count and the flags.
   if (count != nullptr) {
     *count = static_cast<int16_t>(*count + n);
   } else if (survey != nullptr) {
@@ -193,7 +193,7 @@ void AddGridRows(Session& s, int16_t& result, int16_t n, Sheet& grid, std::strin
   }
   SetAddFlags(s, g);
 
-  // 3. The rows.
+  // The rows.
   const int col = std::max(grid.CurrentCol(), 1);
   int first = 0;
   int last = 0;
@@ -215,7 +215,7 @@ void AddGridRows(Session& s, int16_t& result, int16_t n, Sheet& grid, std::strin
     }
   }
 
-  // 4. Tactics facilities.
+  // Tactics facilities.
   if (g == RowGrid::Facilities && IsTactics(s.run)) {
     for (int r = first; r <= last; ++r) GreyTacticsRow(grid, r);
   }

@@ -167,7 +167,7 @@ void ReadFacRow(const Sheet& g, int r, FacRowData& d) {
   d.closed = Number(g, kFacClosedCol, r) != 0;
 }
 
-// Step 4 of the store: the first failing cell, with its message, or nothing when every row passes.
+// The facility store's check of the cells: the first failing cell, with its message, or nothing when every row passes.
 struct Rejection {
   int col = 0;
   int row = 0;
@@ -267,7 +267,7 @@ void WriteFacRows(Session& s, const Sheet& g, int n, const std::vector<size_t>& 
   }
 }
 
-// Step 6: membership and the suspended markers of the sister barriers. True when a pair named a
+// The sister pairs' members and the suspended markers of the sister barriers. True when a pair named a
 // facility the model does not have.
 bool MarkSisterPairs(Session& s, int n, GridTabs& tabs, Ui& ui) {
   Model& m = s.model;

@@ -198,7 +198,7 @@ void StoreOvrGrid(Session& s, Sheet& grid, int16_t tab, int16_t count, GridTabs&
   if (!kind) return;
 
   if (count > 0) {
-    // 1. Required cells.
+    // Every row has all its cells.
     for (int r = 1; r <= count; ++r) {
       for (int c = 1; c <= kOvrValueCol; ++c) {
         if (!grid.DisplayText(c, r).empty()) continue;
@@ -210,7 +210,7 @@ void StoreOvrGrid(Session& s, Sheet& grid, int16_t tab, int16_t count, GridTabs&
       }
     }
 
-    // 2 and 3. Group references: facility groups first, then sector groups over every row, so a
+    // Group references: facility groups first, then sector groups over every row, so a
     // row naming both becomes the cross product.
     int running = count;
     const Expansion facilities{kOvrFacilityCol, kOvrSectorCol, "FG", "###,##0.##",
@@ -221,10 +221,10 @@ void StoreOvrGrid(Session& s, Sheet& grid, int16_t tab, int16_t count, GridTabs&
     if (!ExpandGroups(s, grid, kind->grid, sectors, running, running, ui)) return;
     const int rows = running;
 
-    // 4. Sort.
+    // The rows in facility, then sector order.
     SortOverrideRows(grid, rows);
 
-    // 5. Duplicates.
+    // No facility and sector pair twice.
     for (int r = 2; r <= rows; ++r) {
       if (KeyValueOf(Text(grid, kOvrFacilityCol, r)) != KeyValueOf(Text(grid, kOvrFacilityCol, r - 1))) continue;
       if (KeyValueOf(Text(grid, kOvrSectorCol, r)) != KeyValueOf(Text(grid, kOvrSectorCol, r - 1))) continue;
@@ -237,7 +237,7 @@ void StoreOvrGrid(Session& s, Sheet& grid, int16_t tab, int16_t count, GridTabs&
       return;
     }
 
-    // 6. Write.
+    // The rows into the model's override list.
     Vec1<OverrideRec>& records = s.model.*(kind->array);
     const size_t n = RowsWithin(rows, records.size());
     for (size_t i = 1; i <= n; ++i) {
@@ -249,7 +249,7 @@ void StoreOvrGrid(Session& s, Sheet& grid, int16_t tab, int16_t count, GridTabs&
     }
   }
 
-  // 7.
+  // The grid is stored; the pulls must be calculated again.
   s.run.GridChanged = false;
   s.calc.PullCalculated = false;
 }
@@ -281,7 +281,8 @@ bool IsExactlyZero(const Sheet& grid, int c, int r) {
   return v && *v == 0;
 }
 
-// Steps 1 and 2 for one row; false when the store must stop.
+// A row's required cells (the others blank become 0) and its weights, all or none; false when
+// the store must stop.
 bool CheckBarrierRow(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui, int r) {
   const std::string number = grid.DisplayText(kBarKeyCol, r);
   for (int c = 1; c <= kBarLastChecked; ++c) {
@@ -319,7 +320,8 @@ bool CheckBarrierRow(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui, int r) {
   return true;
 }
 
-// Step 5 for one row; false when the store must stop.
+// A row's crosspoints, checked once the rows are sorted and none is duplicated; false when the
+// store must stop.
 bool CheckCrosspoints(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui, int r) {
   const int16_t k = Whole16(grid, kBarCrossCountCol, r);
   if (k == 0) {
@@ -432,7 +434,7 @@ void StoreSisGrid(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui) {
     s.run.AbortFlag = true;
   };
 
-  // 1. Ids.
+  // The ids: sorted, each a number, none twice.
   if (count >= 2) grid.SortRows(1, std::min(count, grid.RowCount()), SortKey{kSisPairCol, true});
   for (int r = 1; r <= count; ++r) {
     if (!grid.Number(kSisPairCol, r)) {
@@ -445,7 +447,7 @@ void StoreSisGrid(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui) {
     }
   }
 
-  // 2. Facilities and strengths. A facility that is no number is as good as none.
+  // Facilities and strengths. A facility that is no number is as good as none.
   for (int r = 1; r <= count; ++r) {
     const std::optional<double> f1 = grid.Number(kSisFacility1Col, r);
     const std::optional<double> f2 = grid.Number(kSisFacility2Col, r);
@@ -459,7 +461,7 @@ void StoreSisGrid(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui) {
     }
   }
 
-  // 3. Write.
+  // The rows into the model's sister pairs.
   const size_t n = RowsWithin(count, s.model.SisterPairs.size());
   for (size_t i = 1; i <= n; ++i) {
     const int r = static_cast<int>(i);
@@ -471,13 +473,13 @@ void StoreSisGrid(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui) {
     pair.Strength2 = Float(grid, kSisStrength2Col, r);
   }
 
-  // 4. The bars between the pairs; a pair naming no facility is reported, not refused.
+  // The bars between the pairs; a pair naming no facility is reported, not refused.
   if (ShowNotices(ui, BuildSisBarriers(s.model, s.calc)).showSisterPairs) {
     tabs.ShowTab(kTabSisterPairs);
     grid.GiveFocus();
   }
 
-  // 5.
+  // The grid is stored; everything calculated must be calculated again.
   s.run.GridChanged = false;
   ClearCalculated(s.calc);
 }
