@@ -380,7 +380,8 @@ void MktShrDisplay::DrawFacilityRings(size_t fi) {
   const bool km = s_.model.Header.DistanceUnit == kDistanceKilometres;
   const int rings = FacilityRingCount(maps_.MapWidth, km);
   if (rings <= 0) return;
-  const double u = std::fabs(static_cast<double>(maps_.View.Right) - maps_.View.Left) / maps_.MapWidth * (km ? 0.625 : 1.0);
+  const double u =
+      std::fabs(static_cast<double>(maps_.View.Right) - maps_.View.Left) / maps_.MapWidth * (km ? 0.625 : 1.0);
   pic_.SetFillStyle(FillStyle::Transparent);
   for (int k = 1; k <= rings; ++k) pic_.Circle(fac.X, fac.Y, k * u, kRingGrey);
 }

@@ -313,7 +313,6 @@ void ShowAll(Ui& ui, const Notices& notices) {
   if (!notices.empty()) ShowNotices(ui, notices);
 }
 
-
 // Readies the run: the preamble, a free slot for the test facility and the dialog. False when the
 // report stops here; failed totals do not stop it.
 bool AskForSearch(ReportContext& ctx) {
@@ -445,7 +444,9 @@ bool SizeSearchGrid(ReportContext& ctx, Plan& plan, const UnitsPerMile& per) {
   const double wanted = RoundHalfEven(static_cast<double>(mapWidth / p.SearchSpacing + 1.0f));
   if (!(wanted <= kMaxSearchPoints)) {
     const double least = std::ceil(static_cast<double>(mapWidth) / (kMaxSearchPoints - 0.5) /
-                                   static_cast<double>(h.DistanceFactor) * 100.0 - 1e-9) / 100.0;
+                                       static_cast<double>(h.DistanceFactor) * 100.0 -
+                                   1e-9) /
+                         100.0;
     const std::string count = std::isfinite(wanted) && wanted < 1e15 ? std::to_string(static_cast<long long>(wanted))
                                                                       : GeneralNumber(wanted);
     ctx.ui.MsgBox("The search grid would have " + count + " x " + count +
