@@ -373,10 +373,32 @@ SaveOutcome SaveReportWithFormatting(FormatEditor& e) {
   } else if (err != kErrFileNotFound) {
     return SaveOutcome::Failed;
   }
-  return WriteDocument(e, path) ? SaveOutcome::Saved : SaveOutcome::Failed;
+  if (!WriteDocument(e, path)) return SaveOutcome::Failed;
+  MarkDocumentSaved(e);
+  return SaveOutcome::Saved;
 }
 
+namespace {
+
+// The document without the page-top marks' colour.
+Ss7Document UnmarkedDocument(const FormatEditor& e) {
+  Ss7Document doc = Ss7FromSheet(e.spFormat);
+  const FormatEditorState& st = e.state;
+  for (size_t i = 0; i < st.pageTopRows.size() && i < st.pageTopColours.size(); ++i) {
+    const int row = st.pageTopRows[i];
+    if (row >= 1 && static_cast<size_t>(row) <= doc.rows.size()) doc.rows[static_cast<size_t>(row) - 1].back = st.pageTopColours[i];
+  }
+  return doc;
+}
+
+}  // namespace
+
+void MarkDocumentSaved(FormatEditor& e) { e.state.lastSaved = UnmarkedDocument(e); }
+
+bool DocumentChanged(const FormatEditor& e) { return !e.state.lastSaved || *e.state.lastSaved != UnmarkedDocument(e); }
+
 bool CloseEditor(FormatEditor& e, const std::string& formattedReportPath) {
+  if (!DocumentChanged(e)) return true;
   const Answer a = e.ui.MsgBox(std::string(kCloseQuestion), MsgButtons::YesNoCancel);
   if (a == Answer::Cancel) return false;
   if (a == Answer::No) return true;

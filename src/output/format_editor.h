@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/sheet.h"
+#include "output/ss7_file.h"
 
 namespace tavri {
 
@@ -37,6 +38,8 @@ struct FormatEditorState {
   // The lines the Copy button took.
   std::vector<std::string> copyTexts;
   bool copied = false;
+  // The document as it was last loaded or saved; closing asks only when it has changed since.
+  std::optional<Ss7Document> lastSaved;
 
   int PageTopCount() const { return static_cast<int>(pageTopRows.size()); }
 };
@@ -96,7 +99,13 @@ enum class SaveOutcome { Saved, Cancelled, Failed };
 // Save Report with Formatting: the marks cleared, the save dialog, the replace question, the
 // whole document written.
 SaveOutcome SaveReportWithFormatting(FormatEditor& e);
-// The closing question; true when the window may close. A save that was cancelled or failed
+// The document as it stands is the one last loaded or saved.
+void MarkDocumentSaved(FormatEditor& e);
+// True when the document differs from the one last loaded or saved, the page-top marks aside
+// (they are never saved); a document never marked so counts as changed.
+bool DocumentChanged(const FormatEditor& e);
+// The closing question, asked only when the document changed since it was loaded or saved; true
+// when the window may close. A save that was cancelled or failed
 // keeps it open, so the formatting asked to be saved is not lost.
 bool CloseEditor(FormatEditor& e, const std::string& formattedReportPath);
 

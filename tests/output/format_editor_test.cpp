@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -464,6 +465,90 @@ TEST(FormatEditor, ClosingAsksAndKeepsTheWindowWhenTheSaveDidNotHappen) {
     }
     EXPECT_TRUE(e.ui.AllAnswersUsed()) << c.name;
   }
+}
+
+}  // namespace
+}  // namespace tavri
+
+namespace tavri {
+namespace {
+
+TEST(FormatEditor, ClosingAsksOnlyAfterAChangeSinceTheLastLoadOrSave) {
+  struct Case {
+    const char* name;
+    std::function<void(Editor&, FormatEditor&)> act;
+    bool asks;
+  } cases[] = {
+      {"as loaded", [](Editor&, FormatEditor&) {}, false},
+      {"page tops marked", [](Editor&, FormatEditor& ctx) { HilghtEachPageTop(ctx); }, false},
+      {"a command that finds no selection", [](Editor& e, FormatEditor& ctx) {
+         e.g.ClearSelection();
+         RunBlockCommand(ctx, BlockCommand::Shade);
+       }, false},
+      {"rows shaded", [](Editor& e, FormatEditor& ctx) {
+         e.Select(2, 3);
+         RunBlockCommand(ctx, BlockCommand::Shade);
+       }, true},
+      {"a page break", [](Editor& e, FormatEditor& ctx) {
+         e.Select(5, 5);
+         InsertPageBreak(ctx);
+       }, true},
+      {"a row inserted", [](Editor& e, FormatEditor& ctx) {
+         e.Select(1, 1);
+         InsertRow(ctx);
+       }, true},
+      {"a line typed", [](Editor& e, FormatEditor&) { e.g.SetText(1, 4, "typed"); }, true},
+      {"the page set up", [](Editor& e, FormatEditor&) { e.g.Print().orientation = PrintOrientation::Landscape; }, true},
+      {"shaded and the shade taken off again", [](Editor& e, FormatEditor& ctx) {
+         e.Select(2, 2);
+         RunBlockCommand(ctx, BlockCommand::Shade);
+         RunBlockCommand(ctx, BlockCommand::RemoveShading);
+       }, false},
+  };
+  for (const Case& c : cases) {
+    Editor e(2 * kRowsPerPage);
+    FormatEditor ctx = e.Ctx();
+    // Never marked as loaded: a question, as for any change.
+    EXPECT_TRUE(DocumentChanged(ctx)) << c.name;
+    MarkDocumentSaved(ctx);
+    c.act(e, ctx);
+    e.ui.TakeTexts();
+    e.ui.Answer(Answer::Cancel);
+    EXPECT_EQ(CloseEditor(ctx, ""), !c.asks) << c.name;
+    EXPECT_EQ(e.ui.TakeTexts(), c.asks ? std::vector<std::string>{std::string(kCloseQuestion)} : std::vector<std::string>{})
+        << c.name;
+  }
+}
+
+TEST(FormatEditor, ASavedReportIsCleanUntilItChangesAgain) {
+  TempDir dir;
+  Editor e(10);
+  FormatEditor ctx = e.Ctx();
+  MarkDocumentSaved(ctx);
+  e.Select(2, 2);
+  RunBlockCommand(ctx, BlockCommand::Border);
+  ASSERT_TRUE(DocumentChanged(ctx));
+
+  // A save that did not happen leaves it changed.
+  e.ui.File(std::nullopt);
+  EXPECT_EQ(SaveReportWithFormatting(ctx), SaveOutcome::Cancelled);
+  EXPECT_TRUE(DocumentChanged(ctx));
+  e.ui.File(dir.File("no/such/folder/r.SS7"));
+  EXPECT_EQ(SaveReportWithFormatting(ctx), SaveOutcome::Failed);
+  EXPECT_TRUE(DocumentChanged(ctx));
+
+  e.ui.File(dir.File("r.SS7"));
+  EXPECT_EQ(SaveReportWithFormatting(ctx), SaveOutcome::Saved);
+  e.ui.TakeTexts();
+  EXPECT_TRUE(CloseEditor(ctx, ""));
+  EXPECT_TRUE(e.ui.TakeTexts().empty());
+
+  // Changed after the save: closing asks again.
+  e.Select(3, 3);
+  RunBlockCommand(ctx, BlockCommand::Center);
+  e.ui.Answer(Answer::No);
+  EXPECT_TRUE(CloseEditor(ctx, ""));
+  EXPECT_EQ(e.ui.TakeTexts(), std::vector<std::string>{std::string(kCloseQuestion)});
 }
 
 }  // namespace

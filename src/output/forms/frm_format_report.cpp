@@ -137,6 +137,11 @@ void FrmFormatReport::Refresh() {
   if (view_) view_->SyncNow();
 }
 
+void FrmFormatReport::DocumentLoaded() {
+  FormatEditor e = Editor();
+  MarkDocumentSaved(e);
+}
+
 void FrmFormatReport::RunBlock(BlockCommand command) {
   FormatEditor e = Editor();
   RunBlockCommand(e, command);
@@ -318,6 +323,7 @@ Sheet& FormatReportWindows::Load() {
 
 void FormatReportWindows::ShowMaximized() {
   if (!window_) return;
+  window_->DocumentLoaded();
   window_->Refresh();
   // Without a window manager a window is not maximised: fill the screen's work area anyway.
   if (QScreen* sc = window_->screen()) window_->setGeometry(sc->availableGeometry());

@@ -51,6 +51,8 @@ class FrmFormatReport : public QMainWindow, private SheetEvents {
   const FormatEditorState& EditorState() const { return state_; }
   // Shows what the grid holds now.
   void Refresh();
+  // The grid holds a report just loaded: closing asks nothing until it changes.
+  void DocumentLoaded();
 
   // The page set-up, preview and print windows; empty until they are provided.
   std::function<void()> showPageSetup;

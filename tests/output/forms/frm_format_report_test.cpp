@@ -59,7 +59,9 @@ TEST(FrmFormatReportForm, ShowsTheReportWithItsBoldRowsAndClosesAfterItsQuestion
   windows.Hide();
   EXPECT_FALSE(w->isVisible());
   windows.ShowMaximized();
-  // Closing asks first; No ends the window and the next use makes it anew, empty.
+  // Once the report changed, closing asks first; No ends the window and the next use makes it
+  // anew, empty.
+  g.SetBold(Block::Cell(1, 2), true);
   ui.Answer(Answer::Cancel);
   EXPECT_FALSE(w->close());
   EXPECT_TRUE(w->isVisible());
@@ -72,6 +74,11 @@ TEST(FrmFormatReportForm, ShowsTheReportWithItsBoldRowsAndClosesAfterItsQuestion
   ASSERT_NE(windows.Window(), nullptr);
   EXPECT_NE(fresh.DisplayText(1, 1), "Market Totals");
   EXPECT_NEAR(fresh.ColWidthTwips(1), 11300, 1);
+  // A report as it was loaded closes without a question.
+  SetReportRows(fresh, {"Plain"});
+  windows.ShowMaximized();
+  EXPECT_TRUE(windows.Window()->close());
+  EXPECT_EQ(ui.boxes.size(), 2u);
 }
 
 TEST(QtDocumentOutputForm, WritesAnOpenDocumentAndHandsItOn) {
