@@ -1,6 +1,7 @@
 #include "calc/curve_calibration.h"
 
 #include "base/codec.h"
+#include "base/file_values.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/ui.h"
@@ -39,13 +40,13 @@ CalibrationOutcome AdjustCurve(Session& s, Ui& ui, WorkerPool& pool, const std::
   if (s.run.AbortFlag || s.run.TotalsFailed) return out;
   if (facility < 1 || facility > m.Header.FacilityCount) return out;
   FacilityRec& fac = m.Facilities[static_cast<size_t>(facility)];
-  const std::string ipaText = Trim(fac.IpaRankText.str());
+  const std::string ipaText = FieldText(fac.IpaRankText);
   if (ipaText.empty() || ipaText == "0") {
     ui.MsgBox(kCurveNeedsImage);
     return out;
   }
   auto ipaRankOf = [](const FacilityRec& r) {
-    const auto v = ParseWhole16(Trim(r.IpaRankText.str()));
+    const auto v = ParseWhole16(FieldText(r.IpaRankText));
     return v.ok() ? v.value : int16_t{0};
   };
   int imageRank = fac.ImageRank;

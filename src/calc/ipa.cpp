@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "base/codec.h"
+#include "base/file_values.h"
 #include "base/ui.h"
 #include "calc/geometry.h"
 #include "session/session.h"
@@ -24,7 +25,7 @@ float OrOne(float v) { return v == 0.0f ? 1.0f : v; }
 size_t FacilityCount(const Model& m) { return std::min(FacilitiesInUse(m), m.FacilitySize.size()); }
 
 bool IsPriceStore(const Model& m, size_t f) {
-  return ToUpperCp1252(Trim(m.FacilityTexts[f].FacilityType.str())) == "PRICE";
+  return ToUpperCp1252(FieldText(m.FacilityTexts[f].FacilityType)) == "PRICE";
 }
 
 // Competition ranks over the rows' combined values, in n log n: after a stable sort each row

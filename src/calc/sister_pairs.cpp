@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/file_values.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/ui.h"
@@ -43,15 +44,6 @@ void ClearCalculated(CalcState& c) {
   c.DistancesCalculated = false;
 }
 
-// A chain name as the search compares it: without the blanks (or the NULs of a field never set)
-// at either end.
-std::string ChainName(const FacilityText& t) {
-  std::string s = t.Chain.str();
-  size_t b = s.find_first_not_of(std::string(" \0", 2));
-  if (b == std::string::npos) return {};
-  size_t e = s.find_last_not_of(std::string(" \0", 2));
-  return s.substr(b, e - b + 1);
-}
 
 }  // namespace
 
@@ -154,7 +146,7 @@ std::vector<SisterCandidate> FindSisterPairs(const Model& m, double maxDistance,
   // themselves; sorting then restores the order of the plain double loop over b < c.
   std::map<std::string, std::vector<int16_t>> chains;
   const size_t facilities = FacilitiesInUse(m);
-  for (size_t f = 1; f <= facilities; ++f) chains[ChainName(m.FacilityTexts[f])].push_back(static_cast<int16_t>(f));
+  for (size_t f = 1; f <= facilities; ++f) chains[FieldText(m.FacilityTexts[f].Chain)].push_back(static_cast<int16_t>(f));
 
   std::vector<SisterCandidate> found;
   for (const auto& [name, members] : chains) {

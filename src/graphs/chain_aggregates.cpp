@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "base/codec.h"
+#include "base/file_values.h"
 #include "base/ui.h"
 #include "reports/projected_volume.h"
 #include "session/model_kind.h"
@@ -21,7 +22,7 @@ size_t Entries(const Model& m) { return static_cast<size_t>(std::max<int>(m.Head
 
 bool IsOpen(const Model& m, int f) { return m.ClosedFlag[static_cast<size_t>(f)] == 0; }
 
-std::string ChainOf(const Model& m, int f) { return m.FacilityTexts[static_cast<size_t>(f)].Chain.trimmed(); }
+std::string ChainOf(const Model& m, int f) { return FieldText(m.FacilityTexts[static_cast<size_t>(f)].Chain); }
 
 // Stable descending order of the entries by key; every array the entries own moves with them,
 // and each facility keeps pointing at its own entry.

@@ -7,6 +7,7 @@
 
 #include "base/codec.h"
 #include "base/file_helpers.h"
+#include "base/file_values.h"
 #include "base/notice.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
@@ -276,7 +277,7 @@ void AssignChainColors(Session& s) {
   if (facilities < 1) return;
   std::vector<int> count(max + 1);
   for (int f = 1; f <= facilities; ++f) {
-    const std::string name = Trim(s.model.FacilityTexts[static_cast<size_t>(f)].Chain.trimmed());
+    const std::string name = FieldText(s.model.FacilityTexts[static_cast<size_t>(f)].Chain);
     int j = 1;
     while (j <= chart.LegendChainCount && chart.LegendChainNames[static_cast<size_t>(j)] != name) ++j;
     if (j > chart.LegendChainCount) {

@@ -1,6 +1,7 @@
 #include "grids/grid_write_back.h"
 
 #include "base/codec.h"
+#include "base/file_values.h"
 #include "base/numeric_text.h"
 #include "base/sheet.h"
 #include "grids/fac_calc_cols.h"
@@ -89,7 +90,7 @@ void WriteIpaColumns(Session& s, Sheet& spfacil1) {
   for (int i = 1; i <= n; ++i) {
     const FacilityRec& r = m.Facilities[static_cast<size_t>(i)];
     image[static_cast<size_t>(i)] = r.ImageRank;
-    const auto v = ParseWhole16(Trim(r.IpaRankText.str()));
+    const auto v = ParseWhole16(FieldText(r.IpaRankText));
     ipa[static_cast<size_t>(i)] = v.ok() ? v.value : 0;
   }
   const GridRows rows = FacilityRows(s);

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "base/codec.h"
+#include "base/file_values.h"
 #include "base/paths.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
@@ -37,9 +38,9 @@ std::string AboutText(const Session& s, const std::string& programPath, const st
   if (s.run.ModelLoaded) {
     const ModelHeader& h = s.model.Header;
     text += "\n\nThe current header is " + h.Tag.str();
-    if (Trim(h.WriterName.str()) != "Unknown") {
+    if (FieldText(h.WriterName) != "Unknown") {
       text += "\n";
-      if (Trim(h.ProgramDate.str()) == "Unknown")
+      if (FieldText(h.ProgramDate) == "Unknown")
         text += "(created by V " + std::to_string(h.FormatVersion) + "R" + std::to_string(h.Release) + " of " +
                 h.WriterName.str() + " on " + h.SaveDate.str() + ")";
       else

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/file_values.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/sheet.h"
@@ -295,7 +296,7 @@ void PathEdits::NewFacClick(double x, double y) {
 
   // The chain: joined by name, or a new one of one facility, black.
   ChainTable& t = maps_.Chains;
-  const std::string chain = Trimmed(m.FacilityTexts[n].Chain.str());
+  const std::string chain = FieldText(m.FacilityTexts[n].Chain);
   m.FacilityTexts[n].Chain.set(chain);
   int16_t c = 0;
   for (int16_t k = 1; k <= t.ChainCount && c == 0; ++k)

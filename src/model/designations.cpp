@@ -301,7 +301,9 @@ class Parse {
     chains_.resize(static_cast<size_t>(n_) + 1);
     for (int i = 1; i <= n_; ++i) {
       const auto& bytes = s_.model.FacilityTexts.unchecked(static_cast<size_t>(i)).Chain.bytes();
-      size_t a = 0, z = bytes.size();
+      // As FieldText reads a field: up to its first NUL, without blanks and tabs around it.
+      size_t a = 0, z = 0;
+      while (z < bytes.size() && bytes[z] != 0) ++z;
       while (a < z && (bytes[a] == ' ' || bytes[a] == '\t')) ++a;
       while (z > a && (bytes[z - 1] == ' ' || bytes[z - 1] == '\t')) --z;
       ChainKey& chain = chains_[static_cast<size_t>(i)];

@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "base/file_values.h"
 #include "calc/geometry.h"
 #include "model/model.h"
 
 namespace tavri {
 
-std::string ChainName(std::string_view text) {
-  // The NULs of a field never set count as blanks.
-  constexpr std::string_view kBlank(" \0", 2);
-  const size_t first = text.find_first_not_of(kBlank);
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(kBlank);
-  return std::string(text.substr(first, last - first + 1));
-}
+std::string ChainName(std::string_view text) { return FieldText(text); }
 
 ChainGroups GroupChains(const Model& m, const std::function<bool(int)>& take) {
   const int n = static_cast<int>(std::min(FacilitiesInUse(m), m.FacilityTexts.size()));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -54,6 +55,39 @@ TEST(AdjustCurve, NeedsImageFirstAndStopsOnEqualRanks) {
   s.model.Facilities[2].ImageRank = 2;
   AdjustCurve(s, ui, pool, {}, 2);
   EXPECT_EQ(ui.boxes.back().text, "The image rank and image performance analysis rank are already the same.");
+}
+
+// The rank field is read as far as its first NUL, as a facility import that never ranked a
+// facility leaves it: the hand market's text fields are never set.
+TEST(AdjustCurve, ARankFieldOfNulsIsNoRank) {
+  const std::string needsImage = "Calculate Image (F1) before adjusting a curve.";
+  const std::string same = "The image rank and image performance analysis rank are already the same.";
+  struct Case {
+    const char* name;
+    std::array<uint8_t, 6> bytes;
+    std::string message;
+  } cases[] = {
+      {"never set", {0, 0, 0, 0, 0, 0}, needsImage},
+      {"a zero before NULs", {'0', 0, 0, 0, 0, 0}, needsImage},
+      {"blanks before NULs", {' ', ' ', 0, 0, 0, 0}, needsImage},
+      {"a rank after a NUL", {0, '2', 0, 0, 0, 0}, needsImage},
+      {"the image rank before NULs", {' ', '2', 0, 0, 0, 0}, same},
+      {"the image rank before blanks", {'2', ' ', ' ', ' ', ' ', ' '}, same},
+  };
+  for (const Case& c : cases) {
+    Session s = MakeHandMarket();
+    ASSERT_TRUE(s.model.Facilities[1].IpaRankText.isNull());
+    s.model.Facilities[1].IpaRankText.bytes() = c.bytes;
+    s.model.Facilities[1].ImageRank = 2;
+    const float curve = s.model.Facilities[1].Curve;
+    WorkerPool pool(1);
+    ScriptedUi ui;
+    ui.AnswerAllWith(Answer::OK);
+    AdjustCurve(s, ui, pool, {}, 1);
+    ASSERT_FALSE(ui.boxes.empty()) << c.name;
+    EXPECT_EQ(ui.boxes.back().text, c.message) << c.name;
+    EXPECT_EQ(s.model.Facilities[1].Curve, curve) << c.name;
+  }
 }
 
 // A sector without demand would stop every refit; the curve goes back and nothing is fitted.

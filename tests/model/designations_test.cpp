@@ -272,6 +272,25 @@ TEST(DesignationsTest, AnyByteOfADefinitionGoesThroughTheGrammar) {
   EXPECT_EQ(m.Facilities(), (std::vector<int>{3, 4}));  // what the scan added before the failure
 }
 
+// A chain field is compared as far as its first NUL: an import that fills the rest with NULs, or
+// never sets the field, names the chain its text says.
+TEST(DesignationsTest, AChainFieldEndsAtItsFirstNul) {
+  Market m;
+  m.AddFacility(100, "");
+  m.s.model.FacilityTexts[1].Chain.clear();
+  m.AddFacility(200, "");
+  auto& padded = m.s.model.FacilityTexts[2].Chain.bytes();
+  padded.fill(0);
+  const std::string name = " Safeway";
+  std::copy(name.begin(), name.end(), padded.begin());
+  padded[12] = 'X';  // after the NUL: no part of the name
+  m.AddFacility(300, "Safeway");
+  m.s.selection.DesignationText = "safeway";
+  EXPECT_FALSE(ParseFacGrp(m.s, m.ui, 0));
+  EXPECT_EQ(m.Facilities(), (std::vector<int>{2, 3}));
+  EXPECT_TRUE(m.ui.Texts().empty());
+}
+
 TEST(DesignationsTest, WhatAFailureLeavesInTheList) {
   Market m = FacilityMarket();
   m.s.selection.Count = 3;

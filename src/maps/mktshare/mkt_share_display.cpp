@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/codec.h"
+#include "base/file_values.h"
 #include "base/notice.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
@@ -388,12 +389,12 @@ void MktShrDisplay::DrawFacilityRings(size_t fi) {
 
 void MktShrDisplay::DrawOpenFacilities(size_t fi, double t, int hiFac) {
   const Model& m = s_.model;
-  const std::string chain = Trim(m.FacilityTexts[fi].Chain.str());
+  const std::string chain = FieldText(m.FacilityTexts[fi].Chain);
   const size_t facilities = FacilitiesInUse(m);
   for (size_t f = 1; f <= facilities; ++f) {
     if (Closed(m, f)) continue;
     const FacilityRec& r = m.Facilities[f];
-    const bool mate = f != fi && Trim(m.FacilityTexts[f].Chain.str()) == chain;
+    const bool mate = f != fi && FieldText(m.FacilityTexts[f].Chain) == chain;
     Square(pic_, r.X, r.Y, t, mate ? kCyan : kRingGrey);
     PrintAt(pic_, r.X + t + 1.2 * t, r.Y + t, MapKeyText(r.MapKey), kRingGrey);
   }
@@ -1027,7 +1028,7 @@ void MktShrDisplay::cmdCreateDistrictClick(MainGrids& grids, MainWindowPort& por
   std::vector<int32_t> facKeys(facilities + 1, 0);
   for (size_t f = 1; f <= facilities; ++f) {
     facKeys[f] = m.Facilities[f].MapKey;
-    const std::string fc = ToUpperCp1252(Trim(m.FacilityTexts[f].Chain.str()));
+    const std::string fc = ToUpperCp1252(FieldText(m.FacilityTexts[f].Chain));
     included[f] = (fc == chain || fc == "SITE") && sales[f] / potential >= 0.0025;
   }
   const GroupText facText = BuildGroupText(included, facKeys, false);

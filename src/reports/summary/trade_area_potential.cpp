@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "base/codec.h"
+#include "base/file_values.h"
 #include "base/number_format.h"
 #include "base/sheet.h"
 #include "calc/geometry.h"
@@ -49,7 +50,7 @@ class Buffer {
 };
 
 bool IsPriceStore(const FacilityText& t) {
-  std::string type = t.FacilityType.str();
+  std::string type = FieldText(t.FacilityType);
   for (char& ch : type) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return type == "price";
 }
