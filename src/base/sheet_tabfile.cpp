@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/codec.h"
+#include "base/file_values.h"
 #include "base/paths.h"
 #include "base/records.h"
 #include "base/runtime_error.h"
@@ -15,44 +16,6 @@ using sheet_detail::OneFieldText;
 using sheet_detail::SplitLines;
 
 namespace {
-
-// Well-formed UTF-8: no stray continuation bytes, no overlong forms, surrogates or values beyond
-// U+10FFFF.
-bool IsUtf8(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80) {
-      ++i;
-      continue;
-    }
-    int extra;
-    uint32_t cp;
-    if (b >= 0xC2 && b <= 0xDF) {
-      extra = 1;
-      cp = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      extra = 2;
-      cp = b & 0x0F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      extra = 3;
-      cp = b & 0x07;
-    } else {
-      return false;
-    }
-    if (i + static_cast<size_t>(extra) >= text.size()) return false;
-    for (int k = 1; k <= extra; ++k) {
-      const unsigned char next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-      if ((next & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))) {
-      return false;
-    }
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return true;
-}
 
 size_t FieldCount(std::string_view line) { return static_cast<size_t>(std::count(line.begin(), line.end(), '\t')) + 1; }
 
@@ -100,13 +63,8 @@ TabFileResult LoadTabFile(Sheet& sheet, const std::string& path) {
 
 TabFileResult LoadTabText(Sheet& sheet, std::string_view bytes) {
   if (bytes.find('\0') != std::string_view::npos) return Failure("The file holds a NUL byte");
-  std::string_view body = bytes;
-  if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
-  std::string decoded;
-  if (!IsUtf8(body)) {
-    decoded = DecodeCp1252(body);
-    body = decoded;
-  }
+  const std::string decoded = DecodeTextFile(bytes);
+  const std::string_view body = decoded;
   const std::vector<std::string_view> lines = SplitLines(body);
   if (lines.size() > static_cast<size_t>(kSheetMaxRows)) {
     return Failure("The file has more than " + std::to_string(kSheetMaxRows) + " lines");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "base/dates.h"
+#include "base/file_values.h"
 #include "base/number_format.h"
 #include "base/paths.h"
 #include "base/records.h"
@@ -155,6 +157,26 @@ class FormatCache {
   std::map<std::string, lxw_format*> cache_;
 };
 
+// A number that is exactly a single and no whole number is one of the model's singles (a double
+// the program computes is never so short): it goes out as the decimal that single stands for,
+// 102.87 rather than 102.870002746582, which is what a spreadsheet user compares and looks up.
+double WorkbookNumber(double v) {
+  if (!std::isfinite(v) || v != std::trunc(v)) {
+    const auto single = static_cast<float>(v);
+    if (std::isfinite(v) && static_cast<double>(single) == v) return SingleAsDecimal(single);
+  }
+  return v;
+}
+
+// Blanks after a text that stands at its cell's left show nothing; in a workbook they only spoil
+// lookups and filters, so the fixed-width fields' padding stays out. Blanks that move a text in a
+// right-aligned or centred cell stay.
+std::string WorkbookText(std::string_view text, HAlign align) {
+  std::string out(text.substr(0, kSheetTextLimit));
+  if (align == HAlign::General || align == HAlign::Left) out.erase(out.find_last_not_of(' ') + 1);
+  return out;
+}
+
 bool HasLook(const CellStyle& st) {
   return st.backColor != kRgbWhite || st.borderLeft != BorderLine::None || st.borderTop != BorderLine::None ||
          st.borderRight != BorderLine::None || st.borderBottom != BorderLine::None;
@@ -224,9 +246,9 @@ bool WriteWorkbook(const Sheet& sheet, const std::string& file, const std::strin
                                     ? std::string("0")
                                     : st.format.IsNumeric() ? ExcelNumberFormat(st.format.decimals, st.format.separator, st.format.dollarSign)
                                                             : std::string();
-        check(worksheet_write_number(ws, wr, wc, v.number, formats.Get(st, numFormat)));
-      } else if (v.type == ValueType::Text) {
-        std::string text(v.text.substr(0, kSheetTextLimit));
+        check(worksheet_write_number(ws, wr, wc, WorkbookNumber(v.number), formats.Get(st, numFormat)));
+      } else if (const std::string text = v.type == ValueType::Text ? WorkbookText(v.text, st.hAlign) : std::string();
+                 !text.empty()) {
         check(worksheet_write_string(ws, wr, wc, text.c_str(), formats.Get(st, {})));
       } else if (HasLook(st)) {
         check(worksheet_write_blank(ws, wr, wc, formats.Get(st, {})));

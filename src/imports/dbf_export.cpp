@@ -5,6 +5,7 @@
 
 #include "base/codec.h"
 #include "base/file_helpers.h"
+#include "base/file_values.h"
 #include "base/number_format.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
@@ -42,9 +43,9 @@ constexpr DbfFieldDef kSectorFields[] = {
     {"CnsState", T::Single, 0},   {"Lifestyl", T::Text, 2},
 };
 
-// A single-precision model value for a Double field, from its own shortest text, so a longitude
-// held as -95.123456 is written -95.1234560000.
-double Shown(float v) { return std::strtod(GeneralNumber(v).c_str(), nullptr); }
+// A single-precision model value for a Double field, from its own shortest decimal, so a
+// longitude held as -95.123456 is written -95.1234560000.
+double Shown(float v) { return SingleAsDecimal(v); }
 float Scaled(int32_t held, float divisor) { return static_cast<float>(held) / divisor; }
 
 // The first n characters of a UTF-8 text.

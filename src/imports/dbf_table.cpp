@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "base/codec.h"
+#include "base/file_values.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/paths.h"
@@ -208,8 +209,8 @@ std::string NumberField(double v, DbfType type) {
     case DbfType::Single: {
       const auto f = static_cast<float>(v);
       if (!std::isfinite(f)) return std::string(20, ' ');
-      // The single's own shortest text, so 123.45 is written 123.450000, not 123.449997.
-      std::snprintf(buf, sizeof buf, "%.6f", std::strtod(GeneralNumber(f).c_str(), nullptr));
+      // The single's own shortest decimal, so 123.45 is written 123.450000, not 123.449997.
+      std::snprintf(buf, sizeof buf, "%.6f", SingleAsDecimal(f));
       return Padded(buf, 20, true);
     }
     case DbfType::Double:

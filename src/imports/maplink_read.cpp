@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/codec.h"
+#include "base/file_values.h"
 #include "base/numeric_text.h"
 #include "base/text_items.h"
 #include "base/ui.h"
@@ -75,7 +76,9 @@ T WholeOf(double value) {
 int ReadFacML(std::string_view bytes, Model& m) {
   const int16_t basis = m.Header.SizeBasis;
   LifestyleWeightArray& weights = m.LifestyleWeights;
-  TextLines lines(bytes);
+  // The names in UTF-8 when the file is, as the program's own tab files are.
+  const std::string text = DecodeTextFile(bytes);
+  TextLines lines(text);
   int i = 0;
   while (!lines.AtEnd()) {
     const std::string_view line = lines.Next();
@@ -90,7 +93,7 @@ int ReadFacML(std::string_view bytes, Model& m) {
       for (size_t a = 1; a <= weights.firstCount(); ++a)
         for (size_t b = 1; b <= weights.secondCount(); ++b) weights(a, b, f) = 100;
     }
-    rec.Name.set(DecodeCp1252(fields.ToTab()));
+    rec.Name.set(fields.ToTab());
     rec.X = Single(fields.ToTab());
     const size_t tab = fields.NextTab();
     float size = 0;

@@ -5,8 +5,8 @@
 // model, so a file that fails part way leaves the model as it was. Run-time failures (a missing
 // field, a text that is no number, a value beyond its type, a line beyond the maximum) raise
 // RuntimeError, which the commands report in their own error form; the failures that have a
-// message of their own show it through the Ui and return false. The files are Windows-1252 and
-// any bytes may come: nothing is allocated beyond the maxima the caller sized.
+// message of their own show it through the Ui and return false. The files are Windows-1252 (a
+// facility list may be UTF-8) and any bytes may come: nothing is allocated beyond the maxima the caller sized.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,7 @@ class TextLines {
 // A facility list into facilities 1, 2, ... of m, whose per-facility arrays are sized and empty:
 // map key, name, X, Y and, when the line carries them, size, observed volume, draw %, curve and
 // radius; the size rounded into the sales or total area by the size basis, closed when negative.
+// The file is read as UTF-8 when it is well-formed UTF-8, else as Windows-1252 (DecodeTextFile).
 // Every lifestyle weight of a facility read becomes 100. Returns the count read; a line beyond
 // m.Facilities raises kErrSubscript, a file without a facility line (empty, or blank at its first
 // line) kErrPastEnd.

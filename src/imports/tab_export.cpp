@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/codec.h"
 #include "base/number_format.h"
 #include "base/paths.h"
 #include "base/records.h"
@@ -36,14 +37,15 @@ class TabLine {
     out += ' ';
   }
   void Whole(int64_t value) { Number(static_cast<double>(value)); }
-  // A fixed-width text as its bytes stand, never-set NULs written as blanks.
+  // A fixed-width text at its full width in characters, never-set NULs written as blanks.
   template <size_t N>
   void Text(const FixedText<N>& field, size_t width = N) {
-    std::string& out = Next();
+    std::string bytes;
     for (size_t i = 0; i < width && i < N; ++i) {
       const auto b = static_cast<char>(field.bytes()[i]);
-      out += b == '\0' ? ' ' : b;
+      bytes += b == '\0' ? ' ' : b;
     }
+    Next() += DecodeCp1252(bytes);
   }
 
  private:

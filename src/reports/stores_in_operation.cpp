@@ -95,7 +95,8 @@ void RptStoresInOper(Session& s, Sheet& sheet, ReportWindow& window) {
     const size_t i = static_cast<size_t>(f);
     const FacilityRec& rec = m.Facilities[i];
     const float size = m.FacilitySize[i];
-    sheet.SetText(1, row, MapKeyText(rec.MapKey));
+    // A number shown as MapKeyText writes it: a workbook takes it as the number it shows.
+    sheet.SetNumber(1, row, rec.MapKey / 100.0);
     sheet.SetText(3, row, CutAtNul(rec.Name.str()));
     sheet.SetNumber(4, row, rec.ObservedVolume);
     sheet.SetNumber(5, row, size > 1.0f ? rec.ObservedVolume / size : 0.0f);

@@ -3,26 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <map>
 #include <filesystem>
 #include <string>
 
 #include "support/temp_dir.h"
+#include "support/workbook_cells.h"
 
 namespace tavri {
 namespace {
 
-// One member of the workbook's zip, read with unzip (scripts/install-deps.sh installs it).
-std::string ZipEntry(const std::string& zip, const std::string& entry) {
-  std::string cmd = "unzip -p '" + zip + "' '" + entry + "' 2>/dev/null";
-  std::string out;
-  if (FILE* p = ::popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
+// One member of the workbook's zip.
+std::string ZipEntry(const std::string& zip, const std::string& entry) { return ZipMember(zip, entry); }
 
 // The start tag that begins with `start`, or "".
 std::string Tag(const std::string& xml, const std::string& start) {
@@ -192,6 +186,89 @@ TEST(SheetXlsx, MoneyCellsGoOutAsNumbersInTheirDollarPicture) {
   const std::string styles = ZipEntry(book, "xl/styles.xml");
   EXPECT_NE(styles.find("formatCode=\"$#,##0\""), std::string::npos) << styles;
   EXPECT_NE(styles.find("formatCode=\"0.00\""), std::string::npos) << styles;
+}
+
+}  // namespace
+}  // namespace tavri
+
+namespace tavri {
+namespace {
+
+// A single goes out as its shortest decimal, so a spreadsheet reads the value the model shows; a
+// double the program computed, and a whole number, go out as they stand.
+TEST(SheetXlsxValues, SinglesAsTheirShortestDecimalOthersAsTheyStand) {
+  const struct {
+    double value;
+    std::string written;
+  } cases[] = {
+      {102.87f, "102.87"},
+      {25.36f, "25.36"},
+      {-89.5917f, "-89.5917"},
+      {0.1f, "0.1"},
+      {-0.3f, "-0.3"},
+      {1.0000001f, "1.0000001"},     // eight digits are the shortest that read back
+      {123456.79f, "123456.79"},
+      {9.999999e-05f, "9.999999E-5"},
+      {1e-45f, "1E-45"},                // the smallest single
+      {16777217.0, "16777217"},         // no single, a whole double
+      {16777216.0f, "16777216"},
+      {3.4028235e38f, "3.402823466385289E+38"},  // whole: as it stands
+      {1234567.891, "1234567.891"},     // a double
+      {0.1, "0.1"},
+      {2.5, "2.5"},
+  };
+  TempDir dir;
+  Sheet sheet(2, static_cast<int>(std::size(cases)));
+  sheet.SetColHeadersVisible(false);
+  sheet.SetFormat(Block::Cols(1, 1), CellFormat::Number(6));
+  for (size_t i = 0; i < std::size(cases); ++i) sheet.SetNumber(1, static_cast<int>(i) + 1, cases[i].value);
+  const std::string book = dir.File("singles.xlsx");
+  ASSERT_TRUE(ExportToExcel(sheet, book, "", ""));
+  const std::map<std::string, WorkbookCell> cells = ReadWorkbookCells(book);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const double value = cases[i].value;
+    const WorkbookCell& cell = cells.at("A" + std::to_string(i + 1));
+    EXPECT_TRUE(cell.number) << value;
+    const double read = std::strtod(cell.text.c_str(), nullptr);
+    // The value a spreadsheet reads is the shortest decimal's, and names the same single.
+    if (static_cast<double>(static_cast<float>(value)) == value) {
+      EXPECT_EQ(static_cast<float>(read), static_cast<float>(value)) << cell.text;
+    }
+    EXPECT_EQ(read, std::strtod(cases[i].written.c_str(), nullptr)) << cell.text << " for " << cases[i].written;
+  }
+  // The sheet keeps what it held.
+  EXPECT_EQ(*sheet.Number(1, 1), static_cast<double>(102.87f));
+}
+
+// Blanks after a text at its cell's left show nothing and stay out of the workbook; those that
+// move a text in a right-aligned or centred cell, and those before a text, stay.
+TEST(SheetXlsxValues, TrailingBlanksOfLeftTextsStayOut) {
+  TempDir dir;
+  Sheet sheet(4, 3);
+  sheet.SetColHeadersVisible(false);
+  sheet.SetText(1, 1, "Harvest 1       ");
+  sheet.SetText(2, 1, "   Indented   ");
+  sheet.SetHAlign(Block::Cell(2, 1), HAlign::Left);
+  sheet.SetText(3, 1, "Sales  ");
+  sheet.SetHAlign(Block::Cell(3, 1), HAlign::Right);
+  sheet.SetText(4, 1, " Mid ");
+  sheet.SetHAlign(Block::Cell(4, 1), HAlign::Center);
+  sheet.SetText(1, 2, "                ");  // a field set to nothing
+  sheet.SetText(2, 2, "x");
+  sheet.SetText(1, 3, "two\nlines  ");
+  sheet.SetMultiLine(Block::Cell(1, 3), true);
+  const std::string book = dir.File("texts.xlsx");
+  ASSERT_TRUE(ExportToExcel(sheet, book, "", ""));
+  const std::map<std::string, WorkbookCell> cells = ReadWorkbookCells(book);
+  const std::pair<const char*, const char*> want[] = {
+      {"A1", "Harvest 1"}, {"B1", "   Indented"}, {"C1", "Sales  "}, {"D1", " Mid "}, {"B2", "x"}, {"A3", "two\nlines"}};
+  for (const auto& [ref, text] : want) {
+    ASSERT_TRUE(cells.count(ref)) << ref;
+    EXPECT_FALSE(cells.at(ref).number) << ref;
+    EXPECT_EQ(cells.at(ref).text, text) << ref;
+  }
+  EXPECT_EQ(cells.count("A2"), 0u);
+  EXPECT_EQ(sheet.DisplayText(1, 1), "Harvest 1       ");
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 
+#include "grids/facility_grid.h"
 #include "import_fixture.h"
 #include "reports/report_tab.h"
+#include "support/workbook_cells.h"
 
 namespace tavri {
 namespace {
@@ -96,6 +98,47 @@ TEST(SaveGridXlsTest, NoGridNoCodeNoModelFileOrAFailedExport) {
   f.Save();
   EXPECT_EQ(f.ui.TakeTexts(), std::vector<std::string>{std::string(kExcelSaveFailed)});
   EXPECT_EQ(f.s.reports.ReportOutFile, f.dir.File("no/such/folder/marketSE.xlsx"));
+}
+
+// The facility grid's workbook: a text field without the blanks that pad it to its width, a
+// single-precision longitude as the decimal the grid was given, a whole number as it stands.
+TEST(SaveGridXlsTest, TheFacilityGridAsASpreadsheetUserComparesIt) {
+  XlsFixture f;
+  f.s.model.Facilities[1].Name.set("Harvest 1");
+  f.s.model.Facilities[1].X = -89.5917f;
+  f.s.model.Facilities[1].Curve = 25.36f;
+  LoadFacGrid(f.s, f.grids.spfacil1, "Reg");
+  f.window.current = 1;
+  Sheet& g = f.grids.spfacil1;
+  g.FocusIn();
+  int row = 0;
+  for (int r = 1; r <= g.LastUsedRow() && row == 0; ++r)
+    if (g.DisplayText(2, r) == "Harvest 1       ") row = r;
+  ASSERT_NE(row, 0);
+  f.ui.Answer(Answer::OK);
+  f.Save();
+  const std::map<std::string, WorkbookCell> cells = ReadWorkbookCells(f.dir.File("marketFA.xlsx"));
+  auto cell = [&](int c) {
+    const std::string ref = std::string(1, static_cast<char>('A' + c - 1)) + std::to_string(row + 1);  // under the heading row
+    EXPECT_TRUE(cells.count(ref)) << ref;
+    return cells.count(ref) ? cells.at(ref) : WorkbookCell{};
+  };
+  EXPECT_EQ(cell(2).text, "Harvest 1");
+  EXPECT_FALSE(cell(2).number);
+  int singles = 0;
+  for (int c = 1; c <= g.LastUsedCol() && c <= 26; ++c) {
+    const CellValue v = g.Value(c, row);
+    for (const auto& [single, written] : {std::pair{-89.5917f, "-89.5917"}, std::pair{25.36f, "25.36"}}) {
+      if (v.type != ValueType::Number || v.number != static_cast<double>(single)) continue;
+      ++singles;
+      EXPECT_TRUE(cell(c).number) << c;
+      EXPECT_EQ(cell(c).text, written) << c;
+    }
+    if (v.type == ValueType::Text) EXPECT_EQ(cell(c).text.find_last_not_of(' ') + 1, cell(c).text.size()) << c;
+  }
+  EXPECT_EQ(singles, 2);
+  // The grid shows what it showed.
+  EXPECT_EQ(g.DisplayText(2, row), "Harvest 1       ");
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include <filesystem>
 
+#include "base/file_values.h"
 #include "base/paths.h"
+#include "base/sheet.h"
+#include "base/sheet_tabfile.h"
+#include "imports/maplink_read.h"
 #include "import_fixture.h"
 #include "support/session_snapshot.h"
 #include "support/text_golden.h"
@@ -154,6 +158,58 @@ TEST(TabExportTest, EmptyModelsCancelAndUnwritableTargets) {
   g.Export(&MnuFExSecTab, g.dir.File("no/such/folder.txt"));
   EXPECT_EQ(g.ui.TakeTexts().at(0).rfind(" Error from sub mnuFExsecTab_Click - Error # ", 0), 0u);
   EXPECT_TRUE(SameState(before, SessionSnapshot::Take(g.s)));
+}
+
+// Every tab file the program writes is UTF-8: the facility and sector exports and a grid's tab
+// file (the Report tab's Write to tab File) alike, so one setting opens them all; the sheet's tab
+// reader gives back the texts each wrote.
+TEST(TabFileEncoding, EveryWriterWritesUtf8AndTheReaderGetsTheTextsBack) {
+  TabFixture f;
+  f.s.model.Facilities[1].Name.set("Caf\u00e9 M\u00fcller");
+  f.s.model.FacilityTexts[1].City.set("S\u00e3o Jos\u00e9");
+  f.s.model.Sectors[1].Comment.set("Gr\u00f6\u00dfe \u20ac");
+  Sheet report(2, 2);
+  report.SetText(1, 1, "Caf\u00e9 M\u00fcller");
+  report.SetText(2, 2, "Gr\u00f6\u00dfe \u20ac");
+  const struct {
+    const char* writer;
+    std::string bytes;
+    int row, col;
+    std::string text;
+  } cases[] = {
+      {"Facility - Tab", FacilityTabText(f.s), 2, 2, "Caf\u00e9 M\u00fcller     "},
+      {"Facility - Tab, a text field", FacilityTabText(f.s), 2, 28, "S\u00e3o Jos\u00e9" + std::string(17, ' ')},
+      {"Sector - Tab", SectorTabText(f.s), 2, 25, "Gr\u00f6\u00dfe \u20ac" + std::string(13, ' ')},
+      {"a grid's tab file", TabFileText(report), 1, 1, "Caf\u00e9 M\u00fcller"},
+      {"a grid's tab file, a later cell", TabFileText(report), 2, 2, "Gr\u00f6\u00dfe \u20ac"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(IsUtf8(c.bytes)) << c.writer;
+    EXPECT_NE(c.bytes.find(c.text), std::string::npos) << c.writer;
+    Sheet read;
+    ASSERT_TRUE(LoadTabText(read, c.bytes)) << c.writer;
+    EXPECT_EQ(read.DisplayText(c.col, c.row), c.text) << c.writer;
+  }
+  // The export writes the same bytes the command saves.
+  const std::string path = f.dir.File("fac.txt");
+  f.ui.Answer(Answer::OK);
+  f.Export(&MnuFExFacTab, path);
+  EXPECT_EQ(ReadWholeFile(path), FacilityTabText(f.s));
+}
+
+// The facility list reader takes a UTF-8 file as the program writes its tab files, and a
+// Windows-1252 one as older files are.
+TEST(TabFileEncoding, TheFacilityListReaderTakesUtf8AndWindows1252) {
+  for (const std::string& bytes : {std::string("1.25\tCaf\xC3\xA9 M\xC3\xBCller\t-93.5\t45.25\r\n"),
+                                   std::string("\xEF\xBB\xBF" "1.25\tCaf\xC3\xA9 M\xC3\xBCller\t-93.5\t45.25\r\n"),
+                                   std::string("1.25\tCaf\xE9 M\xFCller\t-93.5\t45.25\r\n")}) {
+    TabFixture f;
+    Model& m = f.s.model;
+    ASSERT_EQ(ReadFacML(bytes, m), 1) << bytes;
+    EXPECT_EQ(m.Facilities[1].Name.str(), "Caf\u00e9 M\u00fcller     ") << bytes;
+    EXPECT_EQ(m.Facilities[1].MapKey, 125);
+    EXPECT_EQ(m.Facilities[1].X, -93.5f);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "base/file_helpers.h"
@@ -11,6 +12,7 @@
 #include "reports/facility_sales.h"
 #include "reports/stores_in_operation.h"
 #include "support/temp_dir.h"
+#include "support/workbook_cells.h"
 
 namespace tavri {
 namespace {
@@ -131,6 +133,31 @@ TEST_F(ReportTab, WriteToXlsFileSavesTheWorkbookAndItsLog) {
   EXPECT_TRUE(FileExists(book));
   EXPECT_TRUE(FileExists(dir.File("marketF3.log")));
   EXPECT_EQ(s.reports.ReportOutFile, book);
+}
+
+// What the report shows as a number is a number in the workbook: the facility numbers too, among
+// them keys with hundredths and negative keys, each shown as before.
+TEST_F(ReportTab, StoresInOperationsFacilityNumbersAreNumberCells) {
+  s.model.Facilities[1].MapKey = -1250;
+  s.model.Facilities[2].MapKey = 214748364;
+  Stores("*");
+  std::set<std::string> shown;
+  for (int r = 7; r <= 9; ++r) shown.insert(R().DisplayText(1, r));
+  EXPECT_EQ(shown, (std::set<std::string>{"-12.5", "2147483.64", "3"}));
+  const std::string book = dir.File("stores.xlsx");
+  ui.File(book).Answer(Answer::OK);
+  ReportContext ctx = Context();
+  CmdWriteToXLSFile(ctx);
+  const std::map<std::string, WorkbookCell> cells = ReadWorkbookCells(book);
+  for (int r = 7; r <= 9; ++r) {
+    const std::string ref = "A" + std::to_string(r);
+    ASSERT_TRUE(cells.count(ref)) << ref;
+    EXPECT_TRUE(cells.at(ref).number) << ref;
+    EXPECT_EQ(cells.at(ref).text, R().DisplayText(1, r)) << ref;
+  }
+  // The names without the blanks of their field, the title as it stands.
+  EXPECT_EQ(cells.at("C7").text.find_last_not_of(' ') + 1, cells.at("C7").text.size());
+  EXPECT_EQ(cells.at("D1").text, "STORES IN OPERATION");
 }
 
 TEST_F(ReportTab, AnUnsavedModelLogsToLogLogAndAFailedExportSaysSo) {

@@ -1,0 +1,78 @@
+#include "support/workbook_cells.h"
+
+#include <vector>
+
+#include "support/pdf_text.h"
+
+namespace tavri {
+
+namespace {
+
+std::string Unescape(std::string s) {
+  const std::pair<const char*, const char*> entities[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+  for (const auto& [from, to] : entities) {
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + 1)) s.replace(p, std::string(from).size(), to);
+  }
+  return s;
+}
+
+// The texts of every <t> inside [from, to) joined.
+std::string Texts(const std::string& xml, size_t from, size_t to) {
+  std::string out;
+  for (size_t p = xml.find("<t", from); p != std::string::npos && p < to; p = xml.find("<t", p + 1)) {
+    if (xml[p + 2] != '>' && xml[p + 2] != ' ') continue;
+    const size_t start = xml.find('>', p) + 1;
+    const size_t end = xml.find("</t>", start);
+    out += Unescape(xml.substr(start, end - start));
+  }
+  return out;
+}
+
+std::string Attribute(const std::string& tag, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const size_t p = tag.find(key);
+  if (p == std::string::npos) return {};
+  const size_t start = p + key.size();
+  return tag.substr(start, tag.find('"', start) - start);
+}
+
+}  // namespace
+
+std::string ZipMember(const std::string& zip, const std::string& member) {
+  return CommandOutput("unzip -p '" + zip + "' '" + member + "' 2>/dev/null");
+}
+
+std::map<std::string, WorkbookCell> ReadWorkbookCells(const std::string& path) {
+  std::vector<std::string> shared;
+  const std::string strings = ZipMember(path, "xl/sharedStrings.xml");
+  for (size_t p = strings.find("<si>"); p != std::string::npos; p = strings.find("<si>", p + 1))
+    shared.push_back(Texts(strings, p, strings.find("</si>", p)));
+  const std::string xml = ZipMember(path, "xl/worksheets/sheet1.xml");
+  std::map<std::string, WorkbookCell> cells;
+  for (size_t p = xml.find("<c "); p != std::string::npos; p = xml.find("<c ", p + 1)) {
+    const size_t tagEnd = xml.find('>', p);
+    const std::string tag = xml.substr(p, tagEnd - p + 1);
+    if (tag.size() >= 2 && tag[tag.size() - 2] == '/') continue;  // a blank cell with a format
+    const size_t end = xml.find("</c>", p);
+    const std::string type = Attribute(tag, "t");
+    WorkbookCell cell;
+    if (type == "inlineStr" || type == "str") {
+      cell.text = Texts(xml, p, end);
+    } else {
+      const size_t v = xml.find("<v>", p);
+      const std::string value = v < end ? xml.substr(v + 3, xml.find("</v>", v) - v - 3) : std::string();
+      if (type == "s") {
+        const size_t i = std::stoul(value);
+        cell.text = i < shared.size() ? shared[i] : std::string();
+      } else {
+        cell.number = type.empty() || type == "n";
+        cell.text = value;
+      }
+    }
+    cells[Attribute(tag, "r")] = cell;
+  }
+  return cells;
+}
+
+}  // namespace tavri
