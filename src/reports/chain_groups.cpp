@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "base/file_values.h"
 #include "calc/geometry.h"
 #include "model/model.h"
 
 namespace tavri {
 
-std::string ChainName(std::string_view text) { return FieldText(text); }
+std::string ChainName(std::string_view text) {
+  // Up to the first NUL, as FieldText reads a field, but only blanks go: a tab is part of a name.
+  text = text.substr(0, text.find('\0'));
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
 
 ChainGroups GroupChains(const Model& m, const std::function<bool(int)>& take) {
   const int n = static_cast<int>(std::min(FacilitiesInUse(m), m.FacilityTexts.size()));

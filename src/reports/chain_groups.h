@@ -20,8 +20,8 @@ struct ChainGroups {
 
 // Facilities 1..n in index order; those for which take(f) is false (when given) are left out.
 ChainGroups GroupChains(const Model& m, const std::function<bool(int)>& take = {});
-// A chain text as every comparison of chains reads it (FieldText): up to its first NUL, without
-// the blanks around it.
+// A chain text up to its first NUL (a field never set is empty), without the blanks around it;
+// tabs and other bytes are part of the name.
 std::string ChainName(std::string_view text);
 // The chain texts of the grouped facilities written back as their trimmed names.
 void StoreTrimmedChains(Model& m, const ChainGroups& groups);
