@@ -50,8 +50,16 @@ class SheetEvents {
  public:
   virtual ~SheetEvents() = default;
   virtual void BlockSelected(int c1, int r1, int c2, int r2) {}
+  // A person ended the selection without selecting another block: a click on one cell, a move
+  // without Shift.
+  virtual void SelectionEnded() {}
   // A person's edit that the cell accepted and that changed it; never a program write.
   virtual void CellChanged(int c, int r) {}
+  // A person's entry that the cell does not take (see CommitEdit): a number cell's text that is
+  // no number or lies outside its bounds, or nothing in a required cell. `text` is the entry. Raised
+  // with the editor still open when a key or a click within the sheet ended the edit (the handler
+  // may cancel it), after the old value was put back when a focus loss or code ended it.
+  virtual void EntryRefused(int c, int r, std::string_view text) {}
   // Before the active cell moves to (newC, newR), which is (-1, -1) when the sheet loses the
   // focus. Returning true keeps the active cell where it is.
   virtual bool LeaveCell(int c, int r, int newC, int newR) { return false; }
@@ -285,11 +293,13 @@ class Sheet {
 
   // ---- What a person does (the view's calls)
   void FocusIn();
-  // Ends an open edit (an out-of-bounds value keeps the old one), LeaveCell(.., -1, -1), LostFocus.
+  // Ends an open edit (a refused value keeps the old one), LeaveCell(.., -1, -1), LostFocus.
   void FocusOut();
   // Keys and clicks: ends an open edit (a refused value stops the move), LeaveCell, moves.
   bool UserMoveTo(int c, int r);
   void UserSelectBlock(const Block& block, bool addToSelection);
+  // A click on one cell or a move without Shift: no block is selected any more (SelectionEnded).
+  void UserEndSelection();
   void MouseUp(int button, int shift);
   TextTip RequestTextTip(int c, int r);
   // Whether a person may change the cell: a data cell, not locked, no formula, not static text.
@@ -300,7 +310,8 @@ class Sheet {
   // Opens an edit of the active cell; false when it cannot be edited.
   bool BeginEdit();
   bool IsEditing() const;
-  // Enter, Tab or a click elsewhere: a value outside the cell's bounds is refused.
+  // Enter, Tab or a click elsewhere: a value outside the cell's bounds, or an empty entry in a
+  // required cell, is refused (EntryRefused).
   EditOutcome CommitEdit(std::string_view text);
   // Escape: the cell keeps its value.
   void CancelEdit();

@@ -64,12 +64,15 @@ EditOutcome Sheet::Commit(std::string_view text, bool refuseOutOfBounds) {
   // The value the text stands for in this cell: nothing for an empty text.
   std::optional<double> number;
   std::string_view typed = text;
-  if (!text.empty() && format.IsNumeric()) {
-    number = ReadNumberText(text);
+  const bool emptyRefused = text.empty() && format.required && format.kind != CellKind::CheckBox && format.IsNumeric();
+  if ((!text.empty() && format.IsNumeric()) || emptyRefused) {
+    if (!emptyRefused) number = ReadNumberText(text);
     const bool fits = number && (format.kind == CellKind::CheckBox || (*number >= format.min && *number <= format.max));
     if (!fits) {
-      if (refuseOutOfBounds) return EditOutcome::Refused;
-      CancelEdit();  // a focus loss or code keeps the old value
+      if (!refuseOutOfBounds) CancelEdit();  // a focus loss or code keeps the old value
+      // The handler may show a message: the entry is copied, the editor's text may go with it.
+      const std::string entry(text);
+      if (d_->events) d_->events->EntryRefused(c, r, entry);
       return EditOutcome::Refused;
     }
   } else if (!text.empty()) {
@@ -148,6 +151,11 @@ void Sheet::UserSelectBlock(const Block& block, bool addToSelection) {
   if (!addToSelection) d_->selections.clear();
   d_->selections.push_back(b);
   if (d_->events) d_->events->BlockSelected(b.c1, b.r1, b.c2, b.r2);
+}
+
+void Sheet::UserEndSelection() {
+  d_->selections.clear();
+  if (d_->events) d_->events->SelectionEnded();
 }
 
 void Sheet::MouseUp(int button, int shift) {

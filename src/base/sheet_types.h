@@ -87,7 +87,8 @@ inline constexpr float kMaxFontSize = 409.0f;
 //   Picture    shows its picture (Sheet::SetPicture) instead of its text, which it keeps; never
 //              edited by a person
 // A Number or Currency cell with `dollarSign` shows its value in the picture CurrencyPicture
-// gives ("$#,##0.00"): a fixed "$", never the locale's symbol.
+// gives ("$#,##0.00"): a fixed "$", never the locale's symbol. A `required` Number or Currency
+// cell cannot be emptied by a person: an empty entry is refused like a value out of bounds.
 enum class CellKind : uint8_t { Text, StaticText, Number, Currency, CheckBox, Picture };
 
 struct CellFormat {
@@ -98,6 +99,7 @@ struct CellFormat {
   double max = std::numeric_limits<double>::max();
   int maxLength = kSheetTextLimit;
   bool dollarSign = false;
+  bool required = false;
 
   static CellFormat Text(int maxLength = kSheetTextLimit) {
     CellFormat f;

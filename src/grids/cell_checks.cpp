@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/grouped_number.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/sheet.h"
@@ -121,7 +122,26 @@ void CheckNumberKey(Session& s, Sheet& g, Ui& ui, int c, int r, bool sector) {
   RefuseKey(s, g, ui, c, r, shown + (sector ? " is not a valid sector id" : " is not a valid facility id"));
 }
 
+// A bound of a number column as the column shows its numbers, without trailing zeros.
+std::string LimitText(double v, const CellFormat& f) {
+  if (!f.separator) return GeneralNumber(v);
+  std::string t = FormatPicture(v, f.decimals > 0 ? "#,##0." + std::string(static_cast<size_t>(f.decimals), '0') : "#,##0");
+  if (t.find('.') != std::string::npos) {
+    while (!t.empty() && t.back() == '0') t.pop_back();
+    if (!t.empty() && t.back() == '.') t.pop_back();
+  }
+  return t;
+}
+
 }  // namespace
+
+std::string RefusedEntryMessage(const Sheet& g, int c, int r, std::string_view entry) {
+  const CellFormat f = g.Format(c, r);
+  const std::string range = "(" + LimitText(f.min, f) + " to " + LimitText(f.max, f) + ")";
+  const std::string heading(TrimSpaces(g.DisplayText(c, 0)));
+  const bool number = !entry.empty() && ParseGroupedNumber(entry).has_value();
+  return heading + (number ? " is out of range " : " must be a number ") + range;
+}
 
 std::optional<int32_t> TypedKey(const Sheet& g, int c, int r) {
   const CellValue v = g.Value(c, r);

@@ -25,6 +25,10 @@ std::optional<int32_t> TypedKey(const Sheet& g, int c, int r);
 int FindFacilityByKey(const Session& s, int32_t key);
 int FindSectorByKey(const Session& s, int32_t key);
 
+// The message for an entry a number cell refused (nothing where a value is required, a text that
+// is no number, a number outside the column's bounds): the column's heading and its range.
+std::string RefusedEntryMessage(const Sheet& g, int c, int r, std::string_view entry);
+
 // spfacil1. Runs AdjustDotValue on spcorr when a draw change is to rescale a survey.
 void FacilityCellChanged(Session& s, Sheet& spfacil1, Sheet& spcorr, Ui& ui, int c, int r);
 // spsector1.

@@ -63,7 +63,9 @@ class EditCycle::Listener : public SheetEvents {
  public:
   Listener(EditCycle& owner, const GridHandlers& h) : owner_(owner), h_(h) {}
   void BlockSelected(int c1, int r1, int c2, int r2) override { owner_.BlockSelected(h_, c1, r1, c2, r2); }
+  void SelectionEnded() override { owner_.SelectionEnded(h_); }
   void CellChanged(int c, int r) override { owner_.CellChanged(h_, c, r); }
+  void EntryRefused(int c, int r, std::string_view entry) override { owner_.EntryRefused(h_, c, r, entry); }
   bool LeaveCell(int c, int r, int newC, int newR) override { return owner_.LeaveCell(h_, c, r, newC, newR); }
   void MouseUp(int button, int shift) override { owner_.MouseUp(h_, button, shift); }
   TextTip TextTipRequest(int c, int r) override { return owner_.TextTipRequest(h_, c, r); }
@@ -108,6 +110,10 @@ void EditCycle::BlockSelected(const GridHandlers& h, int c1, int r1, int c2, int
   b.BlockRow = static_cast<float>(r1);
   b.BlockCol2 = static_cast<float>(c2);
   b.BlockRow2 = static_cast<float>(r2);
+}
+
+void EditCycle::SelectionEnded(const GridHandlers& h) {
+  if (h.block != OnBlock::Ignore) cx_.s.block.Reset();
 }
 
 void EditCycle::GotFocus(const GridHandlers& h) {
@@ -156,6 +162,13 @@ void EditCycle::CellChanged(const GridHandlers& h, int c, int r) {
       SurveyCellChanged(s, Grid(h), cx_.ui, c, r);
       return;
   }
+}
+
+void EditCycle::EntryRefused(const GridHandlers& h, int c, int r, std::string_view entry) {
+  Sheet& g = Grid(h);
+  const std::string message = RefusedEntryMessage(g, c, r, entry);
+  if (g.IsEditing()) g.CancelEdit();
+  cx_.ui.MsgBox(message);
 }
 
 bool EditCycle::LeaveCell(const GridHandlers& h, int c, int r, int newC, int newR) {

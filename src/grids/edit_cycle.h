@@ -138,8 +138,12 @@ class EditCycle {
 
   // The handlers, by grid, as the sheets raise them.
   void BlockSelected(const GridHandlers& h, int c1, int r1, int c2, int r2);
+  // The block the grid showed selected is gone: the Edit Grid commands no longer act on it.
+  void SelectionEnded(const GridHandlers& h);
   void GotFocus(const GridHandlers& h);
   void CellChanged(const GridHandlers& h, int c, int r);
+  // A number cell refused an entry: the old value stays and the user is told the column's range.
+  void EntryRefused(const GridHandlers& h, int c, int r, std::string_view entry);
   bool LeaveCell(const GridHandlers& h, int c, int r, int newC, int newR);
   void MouseUp(const GridHandlers& h, int button, int shift);
   TextTip TextTipRequest(const GridHandlers& h, int c, int r);

@@ -32,6 +32,9 @@ constexpr Rgb kClosedText{150, 150, 150};
 constexpr Rgb kHighlight{255, 255, 0};
 constexpr Rgb kGroupKey{210, 255, 255};
 
+// A typed image replaces the stored one only when it moves by more than this.
+constexpr double kImageTolerance = 0.009;
+
 int16_t EffectiveRatingsScale(const ModelHeader& h) { return h.RatingsScale == 10 ? 10 : 5; }
 
 CellFormat FacColumnFormat(const FacColumn& col, int16_t ratingsScale, int16_t coordDecimals) {
@@ -152,9 +155,13 @@ struct FacRowData {
 void ReadFacRow(const Sheet& g, int r, FacRowData& d) {
   FacilityRec& rec = d.rec;
   FacilityText& t = d.text;
+  const float storedImage = rec.Image;
   for (const FacColumn& col : kFacColumns) {
     if (col.field.read) col.field.read(g, col.col, r, col.scale, rec, t);
   }
+  // The cell shows two decimals of an image that may hold more: a retyped image within that
+  // rounding keeps the stored one.
+  if (std::fabs(static_cast<double>(rec.Image) - storedImage) <= kImageTolerance) rec.Image = storedImage;
   rec.MapKey = MapKey(g, kFacKeyCol, r);
   d.size = Float(g, kFacSizeCol, r);
   rec.ImageRank = Whole16(g, kFacRankCol, r);
@@ -185,18 +192,18 @@ std::optional<Rejection> CheckFacRows(const Session& s, const Sheet& g, int n) {
   const bool tactics = IsTactics(s.run);
   const int sizeCol = s.model.Header.SizeBasis == 0 ? kFacTotalAreaCol : kFacSalesAreaCol;
   for (int r = 1; r <= n; ++r) {
-    if (ShowsZero(g, kFacLatitudeCol, r)) return Rejection{kFacLatitudeCol, r, "zero latitude is not allowed - please change"};
-    if (ShowsZero(g, kFacLongitudeCol, r)) return Rejection{kFacLongitudeCol, r, "zero longitude is not allowed - please change"};
-    if (ShowsZero(g, kFacDrawCol, r)) {
+    if (CountsAsZero(g, kFacLatitudeCol, r)) return Rejection{kFacLatitudeCol, r, "zero latitude is not allowed - please change"};
+    if (CountsAsZero(g, kFacLongitudeCol, r)) return Rejection{kFacLongitudeCol, r, "zero longitude is not allowed - please change"};
+    if (CountsAsZero(g, kFacDrawCol, r)) {
       return Rejection{kFacDrawCol, r, "Zero " + w.DrawWordLower + " is not allowed - please change"};
     }
-    if (ShowsZero(g, kFacCurveCol, r)) {
+    if (CountsAsZero(g, kFacCurveCol, r)) {
       return Rejection{kFacCurveCol, r, "Zero " + w.CurveWordLower + " is not allowed - please change"};
     }
-    if (tactics && ShowsZero(g, kFacImageCol, r)) {
+    if (tactics && CountsAsZero(g, kFacImageCol, r)) {
       return Rejection{kFacImageCol, r, "zero " + w.ImageWordLower + " is not allowed in tactics - please change"};
     }
-    if (ShowsZero(g, sizeCol, r)) return Rejection{sizeCol, r, "zero size is not allowed - please change"};
+    if (CountsAsZero(g, sizeCol, r)) return Rejection{sizeCol, r, "zero size is not allowed - please change"};
     const double sales = Number(g, kFacSalesAreaCol, r);
     const double total = Number(g, kFacTotalAreaCol, r);
     if (sales > 0 && total > 0 && sales > total) {
@@ -389,7 +396,7 @@ void SetUpFacGrid(const Session& s, Sheet& g) {
 
   const int16_t scale = EffectiveRatingsScale(h);
   for (const FacColumn& col : kFacColumns) {
-    g.SetFormat(Block::Cols(col.col, col.col), FacColumnFormat(col, scale, s.run.CoordDecimals));
+    g.SetFormat(Block::Cols(col.col, col.col), RequiredNumber(FacColumnFormat(col, scale, s.run.CoordDecimals)));
   }
   g.SetBackColor(Block::Cols(kFacQxcCol, kFacQxcCol), {240, 240, 240});
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/grouped_number.h"
 #include "base/numeric_text.h"
 #include "base/sheet.h"
 
@@ -44,9 +45,9 @@ int32_t MapKey(const Sheet& g, int c, int r) { return Whole32Of(Number(g, c, r) 
 
 std::string Text(const Sheet& g, int c, int r) { return g.DisplayText(c, r); }
 
-bool ShowsZero(const Sheet& g, int c, int r) {
-  const std::optional<double> v = ParseNumber(g.DisplayText(c, r));
-  return v && *v == 0;
+bool CountsAsZero(const Sheet& g, int c, int r) {
+  const std::optional<double> v = ParseGroupedNumber(g.DisplayText(c, r));
+  return !v || *v == 0;
 }
 
 bool IsRowOrder(const Vec1<int16_t>& order, size_t n) {

@@ -31,9 +31,9 @@ int32_t Whole32Of(double value);
 int32_t MapKey(const Sheet& g, int c, int r);
 // The text the cell shows.
 std::string Text(const Sheet& g, int c, int r);
-// The shown text reads as a number equal to 0; an empty cell or a text that is no number never
-// counts as zero.
-bool ShowsZero(const Sheet& g, int c, int r);
+// The store would write 0: the shown text reads as a number equal to 0, or it is empty or no
+// number at all (which the number readers take as 0).
+bool CountsAsZero(const Sheet& g, int c, int r);
 
 template <size_t N>
 void ToField(const Sheet& g, int c, int r, FixedText<N>& field) {

@@ -15,9 +15,14 @@ GridEventsOff::~GridEventsOff() { run_.GridEventsOn = was_; }
 
 FontSpec InputGridFont() { return FontSpec{.name = "MS Sans Serif", .size = 8.25f, .bold = true}; }
 
-CellFormat LongitudeFormat(int decimals) { return CellFormat::Number(decimals, false, -360, 360); }
+CellFormat RequiredNumber(CellFormat format) {
+  if (format.IsNumeric() && format.kind != CellKind::CheckBox) format.required = true;
+  return format;
+}
 
-CellFormat LatitudeFormat(int decimals) { return CellFormat::Number(decimals, false, -90, 90); }
+CellFormat LongitudeFormat(int decimals) { return RequiredNumber(CellFormat::Number(decimals, false, -360, 360)); }
+
+CellFormat LatitudeFormat(int decimals) { return RequiredNumber(CellFormat::Number(decimals, false, -90, 90)); }
 
 void SetGridCellTypes(const Session& s, Sheet& spfacil1, Sheet& spsector1, Sheet& spbarr) {
   const int decimals = s.run.CoordDecimals;

@@ -86,6 +86,9 @@ class GridEventsOff {
 // "MS Sans Serif" 8.25 point bold: the font of every input grid but the history and site grids.
 FontSpec InputGridFont();
 
+// A number column that a person cannot empty: every number column of the facility and sector
+// grids (the lifestyle weights excepted, where an empty cell means 100) and every coordinate.
+CellFormat RequiredNumber(CellFormat format);
 // The coordinate columns: longitudes -360 to 360, latitudes -90 to 90, in both coordinate
 // systems; only the decimals follow CoordDecimals.
 CellFormat LongitudeFormat(int decimals);

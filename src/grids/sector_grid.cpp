@@ -114,8 +114,8 @@ std::optional<Failure> CheckKeysAndCoordinates(const Sheet& g, int n) {
     }
   }
   for (int r = 1; r <= n; ++r) {
-    if (ShowsZero(g, kSecLatitudeCol, r)) return Failure{kSecLatitudeCol, r, "zero latitude is not allowed - please change", true};
-    if (ShowsZero(g, kSecLongitudeCol, r)) return Failure{kSecLongitudeCol, r, "zero longitude is not allowed - please change", true};
+    if (CountsAsZero(g, kSecLatitudeCol, r)) return Failure{kSecLatitudeCol, r, "zero latitude is not allowed - please change", true};
+    if (CountsAsZero(g, kSecLongitudeCol, r)) return Failure{kSecLongitudeCol, r, "zero longitude is not allowed - please change", true};
   }
   return std::nullopt;
 }
@@ -203,7 +203,7 @@ void SetUpSecGrid(const Session& s, Sheet& g) {
 
   for (const SecColumn& col : kSecColumns) {
     if (const std::optional<CellFormat> f = SecColumnFormat(col, s.run.CoordDecimals)) {
-      g.SetFormat(Block::Cols(col.col, col.col), *f);
+      g.SetFormat(Block::Cols(col.col, col.col), RequiredNumber(*f));
     }
   }
   g.SetHAlign(Block::Cols(kSecLifestyleCol, kSecLifestyleCol), HAlign::Center);

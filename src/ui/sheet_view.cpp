@@ -490,7 +490,7 @@ void SheetView::CellRelease(SheetTable* table, QMouseEvent* event) {
     if (!single || ctrl) {
       sheet_.UserSelectBlock(block, ctrl && !shift);
     } else {
-      sheet_.ClearSelection();
+      sheet_.UserEndSelection();
     }
     SyncSelection();
     if (single && !ctrl && !shift && ec == pressC_ && er == pressR_ && ec == sheet_.ActiveCol() &&
@@ -559,7 +559,7 @@ void SheetView::keyPressEvent(QKeyEvent* event) {
   } else {
     anchorC_ = c;
     anchorR_ = r;
-    sheet_.ClearSelection();
+    sheet_.UserEndSelection();
   }
   SyncSelection();
 }
@@ -682,9 +682,10 @@ bool SheetView::EditorKey(QWidget* editor, QKeyEvent* event) {
         lines->insertPlainText(QStringLiteral("\n"));
         return true;
       }
-      // A value the cell does not take keeps the editor open.
+      // A value the cell does not take keeps the editor open, unless the sheet's handler has
+      // told the user and put the old value back.
       if (sheet_.CommitEdit(EditorTextOf(editor)) == EditOutcome::Refused) {
-        QApplication::beep();
+        if (sheet_.IsEditing()) QApplication::beep();
         return true;
       }
       CloseEditor();

@@ -87,6 +87,18 @@ TEST_F(EditCycleTest, ABlockIsRecordedAndTheSectorGridTakesRowZeroAsOne) {
   EXPECT_EQ(s.block.BlockCol, 2);
 }
 
+TEST_F(EditCycleTest, EndingTheSelectionForgetsTheBlock) {
+  fac.UserSelectBlock(Block::Range(2, 1, 4, 3), false);
+  ASSERT_FALSE(s.block.Empty());
+  fac.UserEndSelection();
+  EXPECT_TRUE(s.block.Empty());
+  EXPECT_TRUE(fac.Selections().empty());
+  // The history grid keeps no block of its own, so it ends none.
+  grids.spsector1.UserSelectBlock(Block::Range(2, 1, 4, 3), false);
+  grids.spHistory.UserEndSelection();
+  EXPECT_EQ(s.block.BlockRow2, 3);
+}
+
 TEST_F(EditCycleTest, SimpleChangesFollowGridEventsOnButTheHistoryGridAlwaysMarksItself) {
   Sheet& bar = grids.spbarr;
   bar.SetRowCount(2);
@@ -123,6 +135,85 @@ TEST_F(EditCycleTest, ABadSalesAreaHoldsTheCursorOnceAndStopsTheCommand) {
   EXPECT_FALSE(s.run.CellErrorPending);
   EXPECT_TRUE(fac.UserMoveTo(kFacSalesAreaCol, 3));
   EXPECT_FALSE(s.grid.StoreRefused);
+}
+
+// Every number column a person edits in the facility and sector grids: an empty entry, a text that
+// is no number and a number outside the column's bounds are each refused at the cell with the
+// column's heading and range, the old value stays and the cell stays active with its editor closed.
+TEST_F(EditCycleTest, ANumberCellRefusesAnEmptyUnreadableOrOutOfRangeEntryWithItsRange) {
+  struct Case {
+    const char* grid;
+    int col;
+    const char* entry;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"spfacil1", kFacKeyCol, "", "key must be a number (0 to 99999.99)"},
+      {"spfacil1", 3, "", "obs vol must be a number (0 to 999,999,999)"},
+      {"spfacil1", 3, "lots", "obs vol must be a number (0 to 999,999,999)"},
+      {"spfacil1", 3, "99999999999", "obs vol is out of range (0 to 999,999,999)"},
+      {"spfacil1", kFacDrawCol, "", "draw must be a number (1 to 99)"},
+      {"spfacil1", kFacDrawCol, "-5", "draw is out of range (1 to 99)"},
+      {"spfacil1", kFacDrawCol, "100", "draw is out of range (1 to 99)"},
+      {"spfacil1", kFacCurveCol, "", "curve must be a number (1 to 99.99)"},
+      {"spfacil1", kFacCurveCol, "0.5", "curve is out of range (1 to 99.99)"},
+      {"spfacil1", 14, "", "radius must be a number (0 to 99.99)"},
+      {"spfacil1", kFacLongitudeCol, "", "longitude must be a number (-360 to 360)"},
+      {"spfacil1", kFacLatitudeCol, "", "latitude must be a number (-90 to 90)"},
+      {"spfacil1", kFacLatitudeCol, "-90.5", "latitude is out of range (-90 to 90)"},
+      {"spfacil1", kFacSalesAreaCol, "", "sales_area must be a number (0 to 999,999)"},
+      {"spfacil1", kFacTotalAreaCol, "1000000", "total_area is out of range (0 to 999,999)"},
+      {"spfacil1", 22, "", "parking must be a number (0 to 10,000)"},
+      {"spfacil1", 23, "101", "checkouts is out of range (0 to 100)"},
+      {"spfacil1", 24, "", "operation must be a number (0 to 5)"},
+      {"spfacil1", 47, "", "facil age must be a number (0 to 100)"},
+      {"spfacil1", 48, "2101", "remodel yr is out of range (0 to 2100)"},
+      {"spfacil1", 50, "", "1-Std 2-Mkt 3-Spcl must be a number (1 to 3)"},
+      {"spfacil1", 50, "0", "1-Std 2-Mkt 3-Spcl is out of range (1 to 3)"},
+      {"spsector1", kSecKeyCol, "", "Key must be a number (0 to 99999.99)"},
+      {"spsector1", 2, "", "Tract must be a number (0 to 999999999.99)"},
+      {"spsector1", 2, "1000000000", "Tract is out of range (0 to 999999999.99)"},
+      {"spsector1", 3, "32768", "Census is out of range (0 to 32,767)"},
+      {"spsector1", 4, "", "Base pop must be a number (0 to 32,767)"},
+      {"spsector1", kSecPceCol, "", "PCE must be a number (0 to 9,999.99)"},
+      {"spsector1", 10, "", "Float % must be a number (0 to 100)"},
+      {"spsector1", 15, "", "AvgHHSize must be a number (0 to 10)"},
+      {"spsector1", 16, "x", "MedHHInc must be a number (0 to 1,000,000)"},
+      {"spsector1", 21, "100.1", "% Hispanic is out of range (0 to 100)"},
+      {"spsector1", 26, "", "Pop limit must be a number (0 to 32,767)"},
+      {"spsector1", 28, "", "Nat Prop must be a number (0 to 999.999)"},
+      {"spsector1", kSecLongitudeCol, "361", "Longitude is out of range (-360 to 360)"},
+      {"spsector1", kSecLatitudeCol, "", "Latitude must be a number (-90 to 90)"},
+      {"spsector1", kSecFirstExtraCol, "1e12", "Extra 1 is out of range (-99,999,999,999 to 99,999,999,999)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.grid) + " column " + std::to_string(c.col) + " entry '" + c.entry + "'");
+    Sheet& g = *grids.ByName(c.grid);
+    g.FocusIn();
+    s.run.GridChanged = false;
+    const std::string before = g.DisplayText(c.col, 2);
+    ASSERT_TRUE(g.UserMoveTo(c.col, 2));
+    ASSERT_TRUE(g.BeginEdit());
+    ui.Answer(Answer::OK);
+    EXPECT_EQ(g.CommitEdit(c.entry), EditOutcome::Refused);
+    EXPECT_EQ(ui.TakeTexts(), Strings{c.message});
+    EXPECT_FALSE(g.IsEditing());
+    EXPECT_EQ(g.DisplayText(c.col, 2), before);
+    EXPECT_EQ(Active(g), std::make_pair(c.col, 2));
+    EXPECT_FALSE(s.run.GridChanged);
+  }
+}
+
+// Where an empty cell has a meaning of its own (a lifestyle weight is then 100), blank stays blank.
+TEST_F(EditCycleTest, AnEmptyLifestyleWeightIsTakenAndStoredAs100) {
+  const int weight = kFacFixedCols + 1;
+  fac.FocusIn();
+  ASSERT_TRUE(fac.UserMoveTo(weight, 2));
+  ASSERT_TRUE(fac.BeginEdit());
+  EXPECT_EQ(fac.CommitEdit(""), EditOutcome::Accepted);
+  EXPECT_TRUE(fac.IsEmpty(weight, 2));
+  EXPECT_TRUE(s.run.GridChanged);
+  EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(EditCycleTest, LeavingTheFacilityGridOnABadCellSkipsOneStoreAndKeepsTheEdit) {

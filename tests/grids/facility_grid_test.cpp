@@ -86,7 +86,12 @@ TEST_F(FacilityGrid, SetUpGivesHeadingsKindsLocksFormulaAndStartColours) {
       {48, CellFormat::Number(0, false, 0, 2100)},     {50, CellFormat::Number(0, false, 1, 3)},
       {52, CellFormat::Number(0)},                     {174, CellFormat::Number(0, false, 1, 300)},
   };
-  for (const Kind& k : kinds) EXPECT_EQ(g.Format(k.col, 1), k.format) << "column " << k.col;
+  // Every number column but the lifestyle weights refuses to be emptied.
+  for (const Kind& k : kinds) {
+    CellFormat want = k.format;
+    want.required = want.IsNumeric() && k.col <= kFacFixedCols;
+    EXPECT_EQ(g.Format(k.col, 1), want) << "column " << k.col;
+  }
   for (int c : {4, 5, 6, 7, 8, 10, 11, 12, 15, 16}) EXPECT_TRUE(g.IsLocked(c, 1)) << c;
   for (int c : {1, 2, 9, 13, 51, 55}) EXPECT_FALSE(g.IsLocked(c, 1)) << c;
 
@@ -395,6 +400,23 @@ TEST_F(FacilityGrid, StoreRejectsTheFirstBadCellAndWritesNothing) {
        "zero latitude is not allowed - please change"},
       {"longitude", [](Session&, Sheet& g) { g.SetNumber(17, 1, 0); }, 17, 1,
        "zero longitude is not allowed - please change"},
+      // A cell the store would write as 0 counts as zero: empty, or a text that is no number.
+      {"an empty latitude", [](Session&, Sheet& g) { g.ClearCell(18, 3); }, 18, 3,
+       "zero latitude is not allowed - please change"},
+      {"an empty longitude", [](Session&, Sheet& g) { g.ClearCell(17, 1); }, 17, 1,
+       "zero longitude is not allowed - please change"},
+      {"an unreadable draw", [](Session&, Sheet& g) { g.SetText(9, 2, "n/a"); }, 9, 2,
+       "Zero draw is not allowed - please change"},
+      {"an empty curve", [](Session&, Sheet& g) { g.ClearCell(13, 1); }, 13, 1,
+       "Zero curve is not allowed - please change"},
+      {"an empty size", [](Session&, Sheet& g) { g.ClearCell(19, 2); }, 19, 2,
+       "zero size is not allowed - please change"},
+      {"an empty image in tactics",
+       [](Session& x, Sheet& g) {
+         x.run.ModelKind = "Tactics";
+         g.ClearCell(10, 2);
+       },
+       10, 2, "zero image is not allowed in tactics - please change"},
       {"draw", [](Session&, Sheet& g) { g.SetText(9, 2, "0"); }, 9, 2, "Zero draw is not allowed - please change"},
       {"curve", [](Session&, Sheet& g) { g.SetNumber(13, 2, 0); }, 13, 2, "Zero curve is not allowed - please change"},
       {"image in tactics",
@@ -460,10 +482,9 @@ TEST_F(FacilityGrid, TheAreaCheckMovesToTheTotalAreaAfterItsMessage) {
 
 TEST_F(FacilityGrid, CellsThatAreNotZeroPass) {
   const std::function<void(Session&, Sheet&)> passing[] = {
-      [](Session&, Sheet& g) {
-        for (int c : {9, 10, 13, 17, 18, 19}) g.ClearCell(c, 1);
-      },
-      [](Session&, Sheet& g) { g.SetNumber(10, 1, 0); },  // a zero image in Balance mode
+      [](Session&, Sheet& g) { g.SetNumber(10, 1, 0); },  // a zero or empty image in Balance mode
+      [](Session&, Sheet& g) { g.ClearCell(10, 2); },
+      [](Session&, Sheet& g) { g.ClearCell(20, 1); },     // the total area is not the size
       [](Session& x, Sheet& g) {
         x.model.Header.SizeBasis = 0;
         g.SetNumber(19, 1, 0);
@@ -521,15 +542,32 @@ TEST_F(FacilityGrid, RowsTakeTheirKeyPlaceAndUnshownFieldsFollowTheirFacility) {
   EXPECT_FALSE(s.grid.FacRowsChanged);
 }
 
-TEST_F(FacilityGrid, StoreWritesTheImageWheneverItChanged) {
+TEST_F(FacilityGrid, StoreWritesATypedImageOnlyWhenItMovesMoreThanTheTolerance) {
   Rec(1).Image = 1.234567f;
   Load();
   ASSERT_EQ(Shown(10, 1), "1.23");
   Store();
   EXPECT_EQ(Rec(1).Image, 1.234567f);
-  g.SetNumber(10, 1, 1.24);
-  Store();
-  EXPECT_EQ(Rec(1).Image, 1.24f);
+  struct Case {
+    float stored;
+    double typed;
+    float kept;
+  };
+  const Case cases[] = {
+      {1.234567f, 1.24, 1.234567f},  // within the two decimals the cell shows
+      {78.0f, 78.005, 78.0f},
+      {78.0f, 77.995, 78.0f},
+      {1.234567f, 1.25, 1.25f},
+      {78.0f, 78.01, 78.01f},
+      {78.0f, 0, 0.0f},
+  };
+  for (const Case& c : cases) {
+    Rec(1).Image = c.stored;
+    Load();
+    g.SetNumber(10, 1, c.typed);
+    Store();
+    EXPECT_EQ(Rec(1).Image, c.kept) << c.stored << " typed " << c.typed;
+  }
 }
 
 TEST_F(FacilityGrid, StoreSplitsTheCrossStreetIntoTheRecordAndTheCommentTail) {

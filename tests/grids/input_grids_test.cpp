@@ -64,7 +64,7 @@ struct Coordinates : ::testing::Test {
     for (const Column& k : columns) {
       Sheet& g = *k.grid;
       const int last = g.RowCount();
-      EXPECT_EQ(g.Format(k.col, last), CellFormat::Number(decimals, false, -k.limit, k.limit)) << k.col;
+      EXPECT_EQ(g.Format(k.col, last), RequiredNumber(CellFormat::Number(decimals, false, -k.limit, k.limit))) << k.col;
     }
     EXPECT_EQ(grids.spbarr.Format(8, 1), CellFormat::Number(2, false, 0, 10));
   }

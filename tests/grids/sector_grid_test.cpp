@@ -7,6 +7,7 @@
 
 #include "base/sheet.h"
 #include "grids/grid_test_support.h"
+#include "grids/input_grids.h"
 #include "session/vocabulary.h"
 #include "support/model_builder.h"
 
@@ -67,7 +68,8 @@ TEST_F(SectorGrid, SetUpGivesHeadingsKindsFormulasAndHiddenColumns) {
       {31, CellFormat::Number(2, false, -360, 360)},    {34, CellFormat::Text(2)},
       {44, CellFormat::Number(2, true, -99999999999.0, 99999999999.0)},
   };
-  for (const Kind& k : kinds) EXPECT_EQ(g.Format(k.col, 1), k.format) << "column " << k.col;
+  // Every number column refuses to be emptied.
+  for (const Kind& k : kinds) EXPECT_EQ(g.Format(k.col, 1), RequiredNumber(k.format)) << "column " << k.col;
   EXPECT_EQ(g.Style(11, 1).hAlign, HAlign::Center);
   EXPECT_EQ(g.Style(34, 1).hAlign, HAlign::Center);
 
@@ -259,6 +261,10 @@ TEST_F(SectorGrid, StoreRejectsDuplicatesAndZeroCoordinatesBeforeWriting) {
        },
        32, 2, "zero latitude is not allowed - please change", true},
       {"longitude", [](Sheet& g) { g.SetNumber(31, 3, 0); }, 31, 3, "zero longitude is not allowed - please change", true},
+      // A cell the store would write as 0 counts as zero: empty, or a text that is no number.
+      {"an empty latitude", [](Sheet& g) { g.ClearCell(32, 2); }, 32, 2, "zero latitude is not allowed - please change", true},
+      {"an unreadable longitude", [](Sheet& g) { g.SetText(31, 1, "east"); }, 31, 1,
+       "zero longitude is not allowed - please change", true},
   };
   for (const Case& k : cases) {
     BuildSmallModel(s);
@@ -282,16 +288,6 @@ TEST_F(SectorGrid, StoreRejectsDuplicatesAndZeroCoordinatesBeforeWriting) {
     EXPECT_TRUE(s.run.GridChanged) << k.what;
     EXPECT_TRUE(s.model.Sectors == before.Sectors) << k.what;
   }
-
-  // An empty coordinate is no zero.
-  BuildSmallModel(s);
-  Load();
-  g.ClearCell(31, 1);
-  g.ClearCell(32, 2);
-  ui.boxes.clear();
-  Store();
-  EXPECT_TRUE(ui.boxes.empty());
-  EXPECT_FALSE(s.run.AbortFlag);
 }
 
 TEST_F(SectorGrid, ABadCensusTractStopsTheStoreBeforeAnyRowIsWritten) {

@@ -14,6 +14,7 @@
 #include "form1_fixture.h"
 #include "grids/edit_cycle.h"
 #include "grids/facility_grid.h"
+#include "grids/input_grids.h"
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
 #include "mainwindow/forms/form1.h"
@@ -146,6 +147,78 @@ TEST_F(Form1EditCycle, TheFacilityGridLosesTheFocusToAFieldAndEnablesTheModelMen
   EXPECT_TRUE(stored.empty());  // nothing was edited
   for (const char* menu : {"mnuCalc", "mnuLifestyle"}) EXPECT_TRUE(form->findChild<QAction*>(menu)->isEnabled());
   EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "txtProjBillNo");
+}
+
+
+// The grids with the program's own stores; a message box runs the window's events as a modal box
+// does.
+struct Form1RefusedEntry : Form1EditCycle {
+  Form1RefusedEntry() {
+    form->EditCycleController().Context().store = {};
+    ui.whileBoxShown = [] { QApplication::processEvents(); };
+  }
+  void ClickTab(int tab) {
+    QTabBar* bar = form->Tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+};
+
+// An entry refused at the cell when the user clicks away: the user is told, the old value stays.
+TEST_F(Form1RefusedEntry, AnEmptiedCurveIsRefusedWhenTheUserClicksAnotherTab) {
+  SheetView* view = Enter(1, "spfacil1");
+  Sheet& g = view->sheet();
+  const std::string before = g.DisplayText(kFacCurveCol, 1);
+  ASSERT_TRUE(g.SetActiveCell(kFacCurveCol, 1));
+  view->SyncNow();
+  Type("7");
+  Key(Qt::Key_Backspace);
+  ui.Answer(Answer::OK);
+  ClickTab(2);
+  EXPECT_EQ(ui.TakeTexts(), Strings{"curve must be a number (1 to 99.99)"});
+  EXPECT_EQ(g.DisplayText(kFacCurveCol, 1), before);
+  EXPECT_EQ(form->Tabs()->currentIndex(), 2);
+}
+
+// Enter on an out-of-range number says the range and puts the old value back, so the keys work on.
+TEST_F(Form1RefusedEntry, EnterOnAnOutOfRangeDrawSaysTheRangeAndTheKeysWorkOn) {
+  SheetView* view = Enter(1, "spfacil1");
+  Sheet& g = view->sheet();
+  const std::string before = g.DisplayText(kFacDrawCol, 2);
+  ASSERT_TRUE(g.SetActiveCell(kFacDrawCol, 2));
+  view->SyncNow();
+  Type("-5");
+  ui.Answer(Answer::OK);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(ui.TakeTexts(), Strings{"draw is out of range (1 to 99)"});
+  EXPECT_FALSE(g.IsEditing());
+  EXPECT_EQ(g.DisplayText(kFacDrawCol, 2), before);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(g.ActiveRow(), 3);
+}
+
+// A click on one cell ends the block: Sort Ascend then sorts the whole grid, not the rows once
+// selected.
+TEST_F(Form1EditCycle, AClickOnOneCellEndsTheBlockTheSortWouldUse) {
+  SheetView* view = Enter(1, "spfacil1");
+  Sheet& g = view->sheet();
+  {
+    GridEventsOff off(s.run);
+    g.SetText(2, 1, "Cedar");
+    g.SetText(2, 2, "Birch");
+    g.SetText(2, 3, "Alder");
+  }
+  QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(view, 2, 1));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(view, 2, 2));
+  ASSERT_EQ(s.block.BlockRow, 1);
+  ASSERT_EQ(s.block.BlockRow2, 2);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(view, 5, 3));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(view, 2, 1));
+  EXPECT_TRUE(s.block.Empty());
+  Trigger("mnuEGSortA");
+  EXPECT_EQ(g.DisplayText(2, 1).substr(0, 5), "Alder");
+  EXPECT_EQ(g.DisplayText(2, 2).substr(0, 5), "Birch");
+  EXPECT_EQ(g.DisplayText(2, 3).substr(0, 5), "Cedar");
 }
 
 }  // namespace

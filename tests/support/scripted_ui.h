@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -55,6 +56,8 @@ class ScriptedUi : public Ui {
   void CancelAtCheck(int n) { cancelAt_ = n; }
   bool Cancelled() override { return cancelAt_ > 0 && ++cancelChecks_ >= cancelAt_; }
 
+  // Runs while each message box is up, as a modal box runs the window's events (form tests).
+  std::function<void()> whileBoxShown;
   // What was shown.
   std::vector<LoggedBox> boxes;
   std::vector<LoggedPrompt> prompts;
