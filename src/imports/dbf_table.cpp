@@ -3,11 +3,13 @@
 #include <shapefil.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "base/codec.h"
 #include "base/file_values.h"
@@ -158,35 +160,170 @@ std::string TrimBlanks(std::string_view s) {
   return std::string(s.substr(a, e - a));
 }
 
-std::string DateText(const std::string& raw) {
-  const std::string t = TrimBlanks(raw);
-  if (t.size() != 8 || t.find_first_not_of("0123456789") != std::string::npos) return DecodeCp1252(t);
+// A date's text; a field that holds no date keeps its bytes, to be decoded (`raw` true).
+std::string DateText(const std::string& text, bool& raw) {
+  const std::string t = TrimBlanks(text);
+  if (t.size() != 8 || t.find_first_not_of("0123456789") != std::string::npos) {
+    raw = true;
+    return t;
+  }
   const int year = std::stoi(t.substr(0, 4));
   const int month = std::stoi(t.substr(4, 2));
   const int day = std::stoi(t.substr(6, 2));
   return std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year);
 }
 
-std::string ValueText(DBFHandle h, int record, int field, char type) {
+// A value's text; `raw` is set when it is the field's bytes, still to be decoded.
+std::string ValueText(DBFHandle h, int record, int field, char type, bool& raw) {
+  raw = false;
   if (type == 'M') return {};
   if (DBFIsAttributeNULL(h, record, field)) return {};
-  const char* raw = DBFReadStringAttribute(h, record, field);
-  if (!raw) throw DbfError("Record " + std::to_string(record + 1) + " of the table could not be read.");
+  const char* text = DBFReadStringAttribute(h, record, field);
+  if (!text) throw DbfError("Record " + std::to_string(record + 1) + " of the table could not be read.");
   switch (type) {
     case 'N':
     case 'F':
-      return DbfNumberText(raw);
+      return DbfNumberText(text);
     case 'L':
-      switch (raw[0]) {
+      switch (text[0]) {
         case 'T': case 't': case 'Y': case 'y': return "True";
         case 'F': case 'f': case 'N': case 'n': return "False";
         default: return {};
       }
     case 'D':
-      return DateText(raw);
+      return DateText(text, raw);
     default:
-      return DecodeCp1252(raw);
+      raw = true;
+      return text;
   }
+}
+
+// The length of the well-formed UTF-8 sequence at the start of text (1 for ASCII), or 0.
+size_t Utf8SequenceLength(std::string_view text) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  size_t len = 0;
+  uint32_t cp = 0;
+  uint32_t min = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    len = 2, cp = lead & 0x1Fu, min = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    len = 3, cp = lead & 0x0Fu, min = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    len = 4, cp = lead & 0x07u, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() < len) return 0;
+  for (size_t k = 1; k < len; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (byte(k) & 0x3Fu);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+// How many bytes at the start of text are well-formed UTF-8.
+size_t WellFormedUtf8Length(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t len = Utf8SequenceLength(text.substr(i));
+    if (len == 0) break;
+    i += len;
+  }
+  return i;
+}
+
+// Each byte as the character of the same number.
+std::string DecodeLatin1(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      out += c;
+    } else {
+      out += static_cast<char>(0xC0 | (b >> 6));
+      out += static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The lead byte of a UTF-8 sequence that the field's width cut short: the writer counted bytes.
+bool CutSequence(std::string_view tail) {
+  if (tail.empty()) return false;
+  const auto lead = static_cast<unsigned char>(tail[0]);
+  const size_t need = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (need == 0 || tail.size() >= need) return false;
+  for (size_t i = 1; i < tail.size(); ++i)
+    if ((static_cast<unsigned char>(tail[i]) & 0xC0) != 0x80) return false;
+  return true;
+}
+
+bool ReadsAsUtf8(std::string_view text) {
+  const size_t n = WellFormedUtf8Length(text);
+  return n == text.size() || CutSequence(text.substr(n));
+}
+
+// UTF-8 with a sequence cut at the field's end dropped; a stray byte of a table that declared
+// UTF-8 wrongly still shows, as Windows-1252.
+std::string FromUtf8(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    const size_t n = WellFormedUtf8Length(text);
+    out.append(text.substr(0, n));
+    text.remove_prefix(n);
+    if (text.empty() || CutSequence(text)) break;
+    out += DecodeCp1252(text.substr(0, 1));
+    text.remove_prefix(1);
+  }
+  return out;
+}
+
+std::string Decode(std::string_view text, DbfCodePage page) {
+  switch (page) {
+    case DbfCodePage::Utf8: return FromUtf8(text);
+    case DbfCodePage::Latin1: return DecodeLatin1(text);
+    case DbfCodePage::Windows1252:
+    case DbfCodePage::Unknown: break;
+  }
+  return DecodeCp1252(text);
+}
+
+// A table that names no code page: UTF-8 when its texts show it, else Windows-1252. Pure ASCII
+// reads alike in both.
+DbfCodePage GuessCodePage(const DbfTable& t, const std::vector<size_t>& raw) {
+  bool beyondAscii = false;
+  auto look = [&](const std::string& text) {
+    beyondAscii = beyondAscii || std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return ReadsAsUtf8(text);
+  };
+  for (const std::string& name : t.fields)
+    if (!look(name)) return DbfCodePage::Windows1252;
+  for (const size_t i : raw)
+    if (!look(t.values[i])) return DbfCodePage::Windows1252;
+  return beyondAscii ? DbfCodePage::Utf8 : DbfCodePage::Windows1252;
+}
+
+// The .cpg file beside a table: the table's name with .cpg (or .CPG) in place of .dbf.
+DbfCodePage SideFileCodePage(const std::string& path) {
+  std::string base = path;
+  if (base.size() > 4 && EqualsIgnoreCaseAscii(std::string_view(base).substr(base.size() - 4), ".dbf"))
+    base.resize(base.size() - 4);
+  for (const char* ext : {".cpg", ".CPG"}) {
+    const std::string cpg = base + ext;
+    std::error_code ec;
+    // Only a small regular file can name a code page; anything else is no side file.
+    if (!std::filesystem::is_regular_file(cpg, ec) || std::filesystem::file_size(cpg, ec) > 256 || ec) continue;
+    try {
+      return CodePageOfCpg(ReadWholeFile(cpg));
+    } catch (const RuntimeError&) {
+      return DbfCodePage::Unknown;
+    }
+  }
+  return DbfCodePage::Unknown;
 }
 
 std::string Padded(std::string text, size_t width, bool right) {
@@ -253,7 +390,33 @@ std::string DbfNumberText(std::string_view text) {
   return (negative ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
 }
 
-DbfTable DbfReader::ReadBytes(std::string_view bytes) {
+DbfCodePage CodePageOfCpg(std::string_view text) {
+  std::string name;
+  for (const char c : text)
+    if (c != ' ' && c != '-' && c != '_' && c != '\t' && c != '\r' && c != '\n') name += c;
+  name = ToLowerAscii(name);
+  for (const char* utf8 : {"utf8", "65001"})
+    if (name == utf8) return DbfCodePage::Utf8;
+  for (const char* ansi : {"1252", "cp1252", "ansi1252", "windows1252"})
+    if (name == ansi) return DbfCodePage::Windows1252;
+  for (const char* latin1 : {"88591", "iso88591", "latin1", "28591", "cp28591"})
+    if (name == latin1) return DbfCodePage::Latin1;
+  return DbfCodePage::Unknown;
+}
+
+DbfCodePage CodePageOfDriver(unsigned char driver) {
+  switch (driver) {
+    case 0x03:  // Windows ANSI
+    case 0x57:  // ANSI
+    case 0x58:  // Western European ANSI
+    case 0x59:  // Spanish ANSI
+      return DbfCodePage::Windows1252;
+    default:
+      return DbfCodePage::Unknown;
+  }
+}
+
+DbfTable DbfReader::ReadBytes(std::string_view bytes, DbfCodePage declared) {
   CheckHeader(bytes);
   MemFile file;
   file.data = bytes.data();
@@ -271,16 +434,30 @@ DbfTable DbfReader::ReadBytes(std::string_view bytes) {
     char name[XBASE_FLDNAME_LEN_READ + 1] = {};
     int width = 0, decimals = 0;
     DBFGetFieldInfo(dbf.h, f, name, &width, &decimals);
-    t.fields.push_back(TrimBlanks(DecodeCp1252(name)));
+    t.fields.push_back(TrimBlanks(name));
     types[static_cast<size_t>(f)] = DBFGetNativeFieldType(dbf.h, f);
   }
+  // The texts are kept as bytes until every one has been seen: a table that names no code page
+  // is told by all of them together.
+  std::vector<size_t> raw;
   t.values.reserve(static_cast<size_t>(records) * static_cast<size_t>(fields));
   for (int r = 0; r < records; ++r) {
     if (DBFIsRecordDeleted(dbf.h, r)) continue;
-    for (int f = 0; f < fields; ++f) t.values.push_back(ValueText(dbf.h, r, f, types[static_cast<size_t>(f)]));
+    for (int f = 0; f < fields; ++f) {
+      bool isRaw = false;
+      t.values.push_back(ValueText(dbf.h, r, f, types[static_cast<size_t>(f)], isRaw));
+      if (isRaw) raw.push_back(t.values.size() - 1);
+    }
     ++t.records;
   }
   if (t.records == 0) throw DbfError("Every record of the table is marked deleted.");
+
+  DbfCodePage page = declared;
+  if (page == DbfCodePage::Unknown) page = CodePageOfDriver(static_cast<unsigned char>(bytes[29]));
+  if (page == DbfCodePage::Unknown) page = GuessCodePage(t, raw);
+  t.codePage = page;
+  for (std::string& name : t.fields) name = Decode(name, page);
+  for (const size_t i : raw) t.values[i] = Decode(t.values[i], page);
   return t;
 }
 
@@ -291,7 +468,7 @@ DbfTable DbfReader::ReadFile(const std::string& path) {
   } catch (const RuntimeError& e) {
     throw DbfError(e.description() + ".");
   }
-  return ReadBytes(bytes);
+  return ReadBytes(bytes, SideFileCodePage(path));
 }
 
 std::string BuildDbfTable(std::span<const DbfFieldDef> fields, int rows,

@@ -27,8 +27,20 @@ class DbfError : public std::runtime_error {
 inline constexpr int kMaxDbfRecords = 32767;
 inline constexpr int kMaxDbfFields = 32767;
 
+// The code page of a table's texts. A table says which through a .cpg file beside it or the
+// language driver byte of its header; one that says neither is read as UTF-8 when every text is
+// well-formed UTF-8 and one is not plain ASCII (what the GIS tools of today write), else as
+// Windows-1252. A code page the reader does not know counts as none said.
+enum class DbfCodePage { Unknown, Utf8, Windows1252, Latin1 };
+
+// The code page a .cpg file's text names ("UTF-8", "1252", "88591", ...), or Unknown.
+DbfCodePage CodePageOfCpg(std::string_view text);
+// The code page of a header's language driver byte (0x57 Windows ANSI, ...), or Unknown.
+DbfCodePage CodePageOfDriver(unsigned char driver);
+
 // A table as texts: field names in order, and the records not marked deleted, in order.
 struct DbfTable {
+  DbfCodePage codePage = DbfCodePage::Windows1252;  // the one its texts were read in
   std::vector<std::string> fields;
   int records = 0;
   std::vector<std::string> values;  // record-major: record r (from 1), field f (from 1)
@@ -40,12 +52,14 @@ struct DbfTable {
 
 // Each value as text: numbers in their shortest decimal form ("101.00" -> "101", "12.50" ->
 // "12.5"), logical fields "True" or "False", dates M/d/yyyy, memo fields and empty (NULL)
-// values "", character fields decoded from Windows-1252.
+// values "", character fields and field names decoded from the table's code page.
 class DbfReader {
  public:
-  // Raises DbfError for a table that is short, inconsistent or too large.
-  static DbfTable ReadBytes(std::string_view bytes);
-  // The file at its full path; a file that cannot be read raises DbfError with the reason.
+  // Raises DbfError for a table that is short, inconsistent or too large. `declared` is what a
+  // .cpg file beside the table names; it goes before the header's byte.
+  static DbfTable ReadBytes(std::string_view bytes, DbfCodePage declared = DbfCodePage::Unknown);
+  // The file at its full path, with the .cpg file of the same name beside it when there is one;
+  // a file that cannot be read raises DbfError with the reason.
   static DbfTable ReadFile(const std::string& path);
 };
 

@@ -95,12 +95,96 @@ void FillRow(int r, std::vector<DbfValue>& v) {
   v[4].text = r == 1 ? "Caf\u00e9 au lait" : "";
 }
 
+// A name table as a GIS writes it: one text field, whose names are the bytes given.
+std::string NamesDbf(const std::vector<std::string>& names, unsigned char driver = 0, int width = 16) {
+  std::vector<RawDbfRecord> records;
+  for (const std::string& n : names) records.push_back({{"1", n}});
+  std::string bytes = RawDbf({{"KEY", 'N', 4, 0}, {"NAME", 'C', width}}, records);
+  bytes[29] = static_cast<char>(driver);
+  return bytes;
+}
+
+const std::string kUtf8Names = "Caf\xC3\xA9 M\xC3\xBCller";  // Café Müller
+const std::string kAnsiNames = "Caf\xE9 M\xFCller";
+
+TEST(DbfReaderTest, TextsInTheCodePageTheTableNamesOrShows) {
+  const std::string cafe = "Caf\u00e9 M\u00fcller";
+  const std::string mojibake = "Caf\u00c3\u00a9 M\u00c3\u00bcller";
+  const struct Case {
+    const char* what;
+    std::string bytes;
+    DbfCodePage sideFile;
+    DbfCodePage read;
+    std::string name;
+  } cases[] = {
+      {"UTF-8, nothing said", NamesDbf({"Plain", kUtf8Names}), DbfCodePage::Unknown, DbfCodePage::Utf8, cafe},
+      {"Windows-1252, nothing said", NamesDbf({"Plain", kAnsiNames}), DbfCodePage::Unknown, DbfCodePage::Windows1252,
+       cafe},
+      {"ASCII only", NamesDbf({"Plain", "Cafe"}), DbfCodePage::Unknown, DbfCodePage::Windows1252, "Cafe"},
+      // One text that is no UTF-8 makes the whole table Windows-1252.
+      {"mixed, nothing said", NamesDbf({kUtf8Names, kAnsiNames}), DbfCodePage::Unknown, DbfCodePage::Windows1252,
+       cafe},
+      {"the header's byte says ANSI", NamesDbf({"Plain", kUtf8Names}, 0x57), DbfCodePage::Unknown,
+       DbfCodePage::Windows1252, mojibake},
+      {"an unknown header byte", NamesDbf({"Plain", kUtf8Names}, 0x65), DbfCodePage::Unknown, DbfCodePage::Utf8, cafe},
+      {"the side file before the header's byte", NamesDbf({"Plain", kUtf8Names}, 0x57), DbfCodePage::Utf8,
+       DbfCodePage::Utf8, cafe},
+      {"the side file says ANSI", NamesDbf({"Plain", kUtf8Names}), DbfCodePage::Windows1252, DbfCodePage::Windows1252,
+       mojibake},
+      {"Latin-1", NamesDbf({"Plain", "\x80" "uro " + kAnsiNames.substr(0, 4)}), DbfCodePage::Latin1, DbfCodePage::Latin1,
+       "\xC2\x80uro Caf\xC3\xA9"},
+      // A UTF-8 table that says so keeps a stray byte visible.
+      {"a stray byte in UTF-8", NamesDbf({"Plain", kAnsiNames}), DbfCodePage::Utf8, DbfCodePage::Utf8, cafe},
+      // A writer that counted bytes cut the last character of a full field in two.
+      {"a character cut at the field's end", NamesDbf({"Plain", "Caf\xC3\xA9 M\xC3\xBCll\xC3"}, 0, 12), DbfCodePage::Unknown,
+       DbfCodePage::Utf8, "Caf\u00e9 M\u00fcll"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DbfTable t = DbfReader::ReadBytes(c.bytes, c.sideFile);
+    EXPECT_EQ(t.codePage, c.read);
+    ASSERT_EQ(t.records, 2);
+    EXPECT_EQ(t.Value(2, 2), c.name);
+    EXPECT_EQ(t.Value(1, 2), c.what == std::string("mixed, nothing said") ? mojibake : "Plain");
+  }
+}
+
+TEST(DbfReaderTest, ASideFileBesideTheTableNamesItsCodePage) {
+  const struct {
+    std::string text;
+    DbfCodePage page;
+  } names[] = {{"UTF-8\r\n", DbfCodePage::Utf8},       {" utf8 ", DbfCodePage::Utf8},
+               {"65001", DbfCodePage::Utf8},           {"ANSI 1252", DbfCodePage::Windows1252},
+               {"1252", DbfCodePage::Windows1252},     {"Windows-1252", DbfCodePage::Windows1252},
+               {"88591", DbfCodePage::Latin1},         {"ISO-8859-1", DbfCodePage::Latin1},
+               {"cp437", DbfCodePage::Unknown},        {"", DbfCodePage::Unknown}};
+  for (const auto& n : names) EXPECT_EQ(CodePageOfCpg(n.text), n.page) << n.text;
+
+  // The header says ANSI; the side file of the same name, in either case of its extension, wins.
+  TempDir dir;
+  dir.Write("shops.dbf", NamesDbf({"Plain", kUtf8Names}, 0x57));
+  EXPECT_EQ(DbfReader::ReadFile(dir.File("shops.dbf")).codePage, DbfCodePage::Windows1252);
+  dir.Write("shops.cpg", "UTF-8\n");
+  const DbfTable t = DbfReader::ReadFile(dir.File("shops.dbf"));
+  EXPECT_EQ(t.codePage, DbfCodePage::Utf8);
+  EXPECT_EQ(t.Value(2, 2), "Caf\u00e9 M\u00fcller");
+  dir.Write("STORES.DBF", NamesDbf({"Plain", kUtf8Names}, 0x57));
+  dir.Write("STORES.CPG", "UTF-8");
+  EXPECT_EQ(DbfReader::ReadFile(dir.File("STORES.DBF")).codePage, DbfCodePage::Utf8);
+  // A side file naming a code page the reader does not know leaves the header's word.
+  dir.Write("shops.cpg", "cp437");
+  EXPECT_EQ(DbfReader::ReadFile(dir.File("shops.dbf")).codePage, DbfCodePage::Windows1252);
+}
+
 TEST(DbfWriterTest, WritesTheLayoutAndReadsBack) {
   const std::string bytes = BuildDbfTable(kFields, 2, FillRow);
   // A single is written from its own shortest text.
   EXPECT_NE(bytes.find("          123.450000"), std::string::npos);
   EXPECT_EQ(bytes.find("123.449997"), std::string::npos);
   const DbfTable t = DbfReader::ReadBytes(bytes);
+  // The tables written declare their code page, Windows ANSI.
+  EXPECT_EQ(static_cast<unsigned char>(bytes[29]), 0x57);
+  EXPECT_EQ(t.codePage, DbfCodePage::Windows1252);
   EXPECT_EQ(t.fields, (std::vector<std::string>{"Int", "Big", "Single", "Double", "Text"}));
   ASSERT_EQ(t.records, 2);
   EXPECT_EQ(Record(t, 1), (std::vector<std::string>{"-32767", "2", "123.45", "-123.1234567891", "Caf\u00e9"}));
