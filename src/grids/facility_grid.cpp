@@ -135,12 +135,13 @@ void WriteFacRow(Session& s, Sheet& g, int row, size_t f) {
 // Sorts rows 1 to the row count by key; returns the index each row holds (0 for a row without
 // one the arrays can hold). The index column is renumbered only once the records are written in
 // this order: a refused store leaves every row naming its record.
-std::vector<size_t> SortByKey(const Session& s, Sheet& g) {
+// Rows 1..n in key order, and the facility each row was loaded from.
+std::vector<size_t> SortByKey(const Session& s, Sheet& g, int n) {
   const int rows = g.RowCount();
   if (rows >= 2) g.SortRows(1, rows, SortKey{kFacKeyCol, true});
-  const size_t n = std::min(FacilityRows(s.model), static_cast<size_t>(std::max(rows, 0)));
-  return ReadRowSources(g, kFacIndexCol, n, s.model.Facilities.size());
+  return ReadRowSources(g, kFacIndexCol, static_cast<size_t>(n), s.model.Facilities.size());
 }
+
 
 // The facility of every row, read from the grid into fresh records.
 struct FacRowData {
@@ -531,24 +532,25 @@ void ResetFacSort(Session& s, Sheet& g) {
   ColorFacGrid(s, g);
 }
 
-void StoreFacGrid(Session& s, Sheet& g, Sheet& spSister, GridTabs& tabs, Ui& ui) {
+bool StoreFacGrid(Session& s, Sheet& g, Sheet& spSister, GridTabs& tabs, Ui& ui) {
   RunFlags& run = s.run;
   GridFlags& flags = s.grid;
   flags.StoreRefused = false;
-  const int n = static_cast<int>(std::min(FacilityRows(s.model), static_cast<size_t>(g.RowCount())));
+  const int n = StoredGridRows(g.RowCount(), s.model.Header.FacilityCount, FacilityRows(s.model));
   bool bringBackSorted = false;
 
   if (n >= 1) {
     bringBackSorted = run.FacColumnSorted && !flags.FacRowsChanged;
     if (run.FacColumnSorted && flags.FacRowsChanged) flags.FacGroupRows = 0;
-    const std::vector<size_t> sources = SortByKey(s, g);
+    const std::vector<size_t> sources = SortByKey(s, g, n);
     run.FacColumnSorted = false;
     ColorFacGrid(s, g);
 
     if (const std::optional<Rejection> bad = CheckFacRows(s, g, n)) {
       Reject(s, g, tabs, ui, *bad);
-      return;
+      return false;
     }
+    TakeNewGridRows(s, n, true);
     WriteFacRows(s, g, n, sources);
     NumberIndexColumn(g, kFacIndexCol, static_cast<size_t>(n));
   }
@@ -558,7 +560,7 @@ void StoreFacGrid(Session& s, Sheet& g, Sheet& spSister, GridTabs& tabs, Ui& ui)
     spSister.MakeCurrentActive();
     spSister.GiveFocus();
     run.AbortFlag = true;
-    return;
+    return true;
   }
 
   flags.FacRowsChanged = false;
@@ -568,6 +570,7 @@ void StoreFacGrid(Session& s, Sheet& g, Sheet& spSister, GridTabs& tabs, Ui& ui)
     LoadFacGrid(s, g, "Srt");
   }
   CheckLifestyleWeights(s, n, ui);
+  return true;
 }
 
 void ClearFacRec(Model& m, int fac) {

@@ -53,8 +53,10 @@ void ResetFacSort(Session& s, Sheet& spfacil1);
 // Sorts the rows by key, checks the whole grid and, when every row passes, writes row r into
 // facility r; then sister-pair membership and suspended sister barriers, the sorted view brought
 // back when no row was added, removed or re-keyed, and the one lifestyle-weight range message.
-// A rejected grid changes no array and sets AbortFlag and StoreRefused.
-void StoreFacGrid(Session& s, Sheet& spfacil1, Sheet& spSister, GridTabs& tabs, Ui& ui);
+// Rows beyond the facility count (an import's, see StoredGridRows) raise the count, and the
+// maximum where needed, only when the grid passes. A rejected grid changes no array and sets
+// AbortFlag and StoreRefused; false then.
+bool StoreFacGrid(Session& s, Sheet& spfacil1, Sheet& spSister, GridTabs& tabs, Ui& ui);
 
 // Empties the facility's records (numbers 0, texts blanks), its size and cross street.
 void ClearFacRec(Model& m, int fac);

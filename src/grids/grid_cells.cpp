@@ -1,11 +1,14 @@
 #include "grids/grid_cells.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "base/grouped_number.h"
 #include "base/numeric_text.h"
 #include "base/sheet.h"
+#include "model/redim_model.h"
+#include "session/session.h"
 
 namespace tavri::grid_cells {
 
@@ -68,6 +71,23 @@ std::vector<size_t> ReadRowSources(const Sheet& g, int indexCol, size_t n, size_
     if (v && *v >= 1 && *v <= static_cast<double>(records) && *v == std::floor(*v)) sources[r] = static_cast<size_t>(*v);
   }
   return sources;
+}
+
+int StoredGridRows(int gridRows, int16_t count, size_t arrayRows) {
+  if (gridRows > count) return gridRows;
+  return static_cast<int>(std::min(arrayRows, static_cast<size_t>(std::max(gridRows, 0))));
+}
+
+void TakeNewGridRows(Session& s, int n, bool facilities) {
+  ModelHeader& h = s.model.Header;
+  int16_t& count = facilities ? h.FacilityCount : h.SectorCount;
+  if (n <= count) return;
+  if (n > (facilities ? h.MaxFacilities : h.MaxSectors)) {
+    if (facilities) ResizeFacilityArrays(s, static_cast<int16_t>(n));
+    else ResizeSectorArrays(s, static_cast<int16_t>(n));
+  }
+  count = static_cast<int16_t>(n);
+  s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = false;
 }
 
 bool IndexColumnTrusted(const Sheet& g, int indexCol, int n) {

@@ -16,6 +16,7 @@
 namespace tavri {
 
 class Sheet;
+struct Session;
 
 namespace grid_cells {
 
@@ -57,6 +58,14 @@ bool IsRowOrder(const Vec1<int16_t>& order, size_t n);
 // renumbering: [r] is 0 for a row whose index is no whole number from 1 to `records`, a row the
 // program or a person added.
 std::vector<size_t> ReadRowSources(const Sheet& g, int indexCol, size_t n, size_t records);
+
+// The rows a record grid's store takes: the rows the arrays hold, or every row when the grid has
+// more than the model's count, rows an import wrote whose store was refused: they join the model
+// only with a store that the whole grid passes.
+int StoredGridRows(int gridRows, int16_t count, size_t arrayRows);
+// Those n rows join the model, once the grid has passed: the facility (sector) count, and the
+// maximum where they need it; the distances, pulls and market are stale then.
+void TakeNewGridRows(Session& s, int n, bool facilities);
 
 // The grid has n rows and its index column names the records 1 to n, each once.
 bool IndexColumnTrusted(const Sheet& g, int indexCol, int n);

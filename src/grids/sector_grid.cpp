@@ -69,12 +69,11 @@ void PaintKeyCells(Sheet& g, int rows, Rgb colour) {
   if (rows >= 1) g.SetBackColor(Block::Range(kSecKeyCol, 1, kSecKeyCol, rows), colour);
 }
 
-std::vector<size_t> SortByKey(const Session& s, Sheet& g) {
+std::vector<size_t> SortByKey(const Session& s, Sheet& g, int n) {
   const int rows = g.RowCount();
   if (rows >= 2) g.SortRows(1, rows, SortKey{kSecKeyCol, true});
-  const size_t n = std::min(SectorRows(s.model), static_cast<size_t>(std::max(rows, 0)));
-  PaintKeyCells(g, static_cast<int>(n), kRgbWhite);
-  return ReadRowSources(g, kSecIndexCol, n, s.model.Sectors.size());
+  PaintKeyCells(g, n, kRgbWhite);
+  return ReadRowSources(g, kSecIndexCol, static_cast<size_t>(n), s.model.Sectors.size());
 }
 
 struct SecRowData {
@@ -281,19 +280,19 @@ void SetPopHeaders(const Session& s, Sheet& g) {
   }
 }
 
-void StoreSecGrid(Session& s, Sheet& g, GridTabs& tabs, Ui& ui) {
+bool StoreSecGrid(Session& s, Sheet& g, GridTabs& tabs, Ui& ui) {
   RunFlags& run = s.run;
   GridFlags& flags = s.grid;
   Model& m = s.model;
-  const int n = static_cast<int>(std::min(SectorRows(m), static_cast<size_t>(std::max(g.RowCount(), 0))));
+  const int n = StoredGridRows(g.RowCount(), m.Header.SectorCount, SectorRows(m));
   if (n <= 0 || g.ColCount() < kSecCols) {
     run.GridChanged = false;
-    return;
+    return true;
   }
 
   const bool bringBackSorted = run.SecColumnSorted && !flags.SecRowsChanged;
   if (run.SecColumnSorted && flags.SecRowsChanged) flags.SecGroupRows = 0;
-  const std::vector<size_t> sources = SortByKey(s, g);
+  const std::vector<size_t> sources = SortByKey(s, g, n);
   run.SecColumnSorted = false;
 
   if (const std::optional<Failure> bad = CheckKeysAndCoordinates(g, n)) {
@@ -304,9 +303,10 @@ void StoreSecGrid(Session& s, Sheet& g, GridTabs& tabs, Ui& ui) {
     if (!bad->zeroCoordinate) g.ScrollIntoView(bad->col, bad->row);
     g.GiveFocus();
     run.AbortFlag = true;
-    return;
+    return false;
   }
-  if (!TractsPass(s, g, n, tabs, ui)) return;
+  if (!TractsPass(s, g, n, tabs, ui)) return false;
+  TakeNewGridRows(s, n, false);
 
   // Every row's unshown values are taken before any record is overwritten.
   const int extras = ExtraColumns(m.Header);
@@ -346,6 +346,7 @@ void StoreSecGrid(Session& s, Sheet& g, GridTabs& tabs, Ui& ui) {
     run.SecColumnSorted = true;
   }
   run.GridChanged = false;
+  return true;
 }
 
 }  // namespace tavri

@@ -42,8 +42,10 @@ void SetPopHeaders(const Session& s, Sheet& spsector1);
 
 // Sorts the rows by key, checks keys, coordinates and census tracts of the whole grid and, when
 // all pass, writes row r into sector r, validating each lifestyle code; then brings the sorted
-// view back when no row was added or re-keyed. A failure changes no array and sets AbortFlag.
-void StoreSecGrid(Session& s, Sheet& spsector1, GridTabs& tabs, Ui& ui);
+// view back when no row was added or re-keyed. Rows beyond the sector count (an import's, see
+// StoredGridRows) raise the count, and the maximum where needed, only when the grid passes. A
+// failure changes no array and sets AbortFlag; false then.
+bool StoreSecGrid(Session& s, Sheet& spsector1, GridTabs& tabs, Ui& ui);
 
 // State x 10^11 + county x 10^8 + the tract's ten-thousandths: the tract number in ten-thousandths.
 int64_t CensusTractCount(int16_t state, int16_t county, float tract);

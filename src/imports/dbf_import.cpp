@@ -5,7 +5,6 @@
 #include <limits>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "base/codec.h"
@@ -159,11 +158,11 @@ std::string KeyForm(const Sheet& g, int row) {
   return Trim(g.DisplayText(kFacKeyCol, row));
 }
 
-// Ends the progress an Add shows, on every way out.
-struct ProgressEnd {
-  Ui& ui;
-  ~ProgressEnd() { ui.SetProgress(-1); }
-};
+// What the Add says when the grid it wrote is refused by the grid's own store.
+std::string KeptInGridText(bool facility) {
+  return std::string("The dBase information has not been added to the model.  Its rows stay in the ") +
+         (facility ? "facility" : "sector") + " grid: correct them there and they are added when the grid is stored.";
+}
 
 // One Add: the pairings read, the grid written record by record.
 class Adder {
@@ -172,9 +171,10 @@ class Adder {
       : c_(c), db_(db), pairs_(std::move(pairs)), keyField_(keyField), facility_(db.IsFacility()),
         g_(TargetGrid(c, db)) {}
 
+  ~Adder() { EndProgress(); }
+
   bool Run() {
     const int n = db_.ImportRecordCount;
-    ProgressEnd progressEnd{c_.ui};
     if (g_.RowCount() == 0) {
       const int m = Max();
       if (n > m) {
@@ -182,7 +182,7 @@ class Adder {
                                  " but the maximum is " + std::to_string(m) + ".  This program will" +
                                  " increase the maximum unless you press cancel.";
         if (c_.ui.MsgBox(text, MsgButtons::OKCancel) == Answer::Cancel) return false;
-        Grow(static_cast<int16_t>(n - m));
+        asked_ = true;
       }
       for (int r = 1; r <= n; ++r) {
         if (CancelledAt(r, n)) return false;
@@ -207,7 +207,7 @@ class Adder {
           }
           continue;
         }
-        if (Count() + 1 > Max() && !MayGrow(r)) return false;
+        if (!asked_ && g_.RowCount() + 1 > Max() && !MayGrow(r)) return false;
         Append(r);
       }
     }
@@ -216,13 +216,13 @@ class Adder {
   }
 
  private:
-  int16_t& Count() { return facility_ ? c_.s.model.Header.FacilityCount : c_.s.model.Header.SectorCount; }
   int Max() const { return facility_ ? c_.s.model.Header.MaxFacilities : c_.s.model.Header.MaxSectors; }
   std::string Key(int r) const { return CellText(db_.spDB, keyField_, r); }
 
-  void Grow(int16_t inc) {
-    if (facility_) RedimFacilDB(c_, inc);
-    else RedimSectorDB(c_, inc);
+  void EndProgress() {
+    if (progressEnded_) return;
+    progressEnded_ = true;
+    c_.ui.SetProgress(-1);
   }
 
   // Shows how far the records are before record r and stops there when the user cancelled,
@@ -242,6 +242,7 @@ class Adder {
   // the records and the grid agree; the window stays open.
   void KeepWritten(int r) {
     if (r <= 1) return;
+    EndProgress();
     c_.ui.SetBusy(false);
     c_.ui.MsgBox("Please note that " + std::to_string(r - 1) +
                  (facility_ ? " rows of dBase information have been used to update the facility grid"
@@ -250,55 +251,28 @@ class Adder {
     EndFlags();
   }
 
-  // The rows that records r..n will add: a numeric key above 0.009 that no grid row holds, each
-  // key once (a second record of a new key fills the row the first one added). A key is held as
-  // its grid cell will hold it, repaired as Fill repairs it.
-  int NewRows(int r) const {
-    std::unordered_set<std::string> added;
-    const int n = db_.ImportRecordCount;
-    const int keyCol = pairs_[static_cast<size_t>(keyField_)];
-    int count = 0;
-    for (; r <= n; ++r) {
-      const std::string key = Key(r);
-      if (!IsNumber(key)) continue;
-      const NumResult<float> k = ParseFloat32(key);
-      if (!k.ok() || k.value <= 0.009f) continue;
-      const std::string form = KeyForm(key);
-      if (rows_.count(form) != 0 || added.count(form) != 0) continue;
-      ++count;
-      std::string stored = key;
-      RepairValue(g_, db_, stored, keyCol, keyField_, key, facility_);
-      added.insert(KeyForm(stored));
-    }
-    return count;
-  }
-
-  // The growth rule for a grid that had rows: asked once, then grown at once by what the
-  // records still to come will add.
+  // The growth rule for a grid that had rows: asked once. The maximum grows when the grid is
+  // stored, to the rows it then holds, so a refused store leaves it as it was.
   bool MayGrow(int r) {
-    if (!asked_) {
-      const std::string text =
-          facility_ ? std::string("The new facilities in the data base would bring you above the current maximum number "
-                                  "of facilities.") +
-                          "  This program will automatically increase the facility maximum unless you press cancel."
-                    : std::string("The new sectors in the data base would bring you above the current maximum number "
-                                  "of sectors.") +
-                          "  This program will automatically increase the sector maximum unless you press cancel.";
-      if (c_.ui.MsgBox(text, MsgButtons::OKCancel) == Answer::Cancel) {
-        KeepWritten(r);
-        return false;
-      }
-      asked_ = true;
+    const std::string text =
+        facility_ ? std::string("The new facilities in the data base would bring you above the current maximum number "
+                                "of facilities.") +
+                        "  This program will automatically increase the facility maximum unless you press cancel."
+                  : std::string("The new sectors in the data base would bring you above the current maximum number "
+                                "of sectors.") +
+                        "  This program will automatically increase the sector maximum unless you press cancel.";
+    if (c_.ui.MsgBox(text, MsgButtons::OKCancel) == Answer::Cancel) {
+      KeepWritten(r);
+      return false;
     }
-    const int64_t need = static_cast<int64_t>(Count()) + NewRows(r) - Max();
-    Grow(static_cast<int16_t>(std::clamp<int64_t>(need, 1, std::numeric_limits<int16_t>::max())));
+    asked_ = true;
     return true;
   }
 
+  // New rows go into the grid only: the model takes them with the grid's store, all or none.
   void Append(int r) {
-    if (Count() >= std::numeric_limits<int16_t>::max()) throw RuntimeError(kErrOverflow);
-    const int row = Count() + 1;
-    Count() = static_cast<int16_t>(row);
+    if (g_.RowCount() >= std::numeric_limits<int16_t>::max()) throw RuntimeError(kErrOverflow);
+    const int row = g_.RowCount() + 1;
     g_.SetRowCount(row);
     if (facility_) InitFacRow(c_.s, g_, row);
     else InitSecRow(c_.s, g_, row);
@@ -328,16 +302,25 @@ class Adder {
     }
   }
 
+  // The grid into the model. A refused store leaves the model as it was before the Add, its
+  // counts and maxima too, and the rows in the grid to be corrected.
   void Store() {
     Session& s = c_.s;
+    const int maxBefore = Max();
+    bool stored = false;
     if (facility_) {
       for (int col = 1; col <= g_.ColCount(); ++col) g_.SetColWidth(col, g_.MaxTextColWidth(col));
-      StoreFacGrid(s, g_, c_.grids.spSister, c_.tabs, c_.ui);
+      stored = StoreFacGrid(s, g_, c_.grids.spSister, c_.tabs, c_.ui);
       c_.tabs.ShowTab(1);
     } else {
-      StoreSecGrid(s, g_, c_.tabs, c_.ui);
+      stored = StoreSecGrid(s, g_, c_.tabs, c_.ui);
       c_.tabs.ShowTab(2);
     }
+    if (!stored) {
+      c_.ui.MsgBox(KeptInGridText(facility_));
+      return;
+    }
+    if (Max() != maxBefore) c_.port.SetText(kMainWindow, facility_ ? "txtMaxFac" : "txtMaxSec", std::to_string(Max()));
   }
 
   void EndFlags() {
@@ -347,6 +330,7 @@ class Adder {
   }
 
   void Finish() {
+    EndProgress();
     Store();
     if (!facility_ && db_.errCnt > 10)
       c_.ui.MsgBox("There were " + std::to_string(db_.errCnt) + " numbers changed to the correct format.");
@@ -363,6 +347,7 @@ class Adder {
   Sheet& g_;
   bool asked_ = false;
   int shownPercent_ = -1;
+  bool progressEnded_ = false;
   std::unordered_map<std::string, std::vector<int>> rows_;  // key form -> grid rows
 };
 

@@ -7,8 +7,10 @@
 #include "grids/facility_grid.h"
 #include "grids/sector_grid.h"
 #include "import_fixture.h"
+#include "model/model_file.h"
 #include "model/redim_model.h"
 #include "support/row_array_rows.h"
+#include "support/temp_dir.h"
 
 namespace tavri {
 namespace {
@@ -370,6 +372,105 @@ TEST(DbfImportTest, CancellingALongAddKeepsWhatWasWritten) {
     EXPECT_EQ(f.grids.spsector1.RowCount(), rowsBefore + 2);
     EXPECT_EQ(f.s.model.Sectors[static_cast<size_t>(rowsBefore + 2)].MapKey, 1200);
     EXPECT_TRUE(f.ui.AllAnswersUsed());
+  }
+}
+
+// The model as Save Model As writes it: what an export, a report or a calculation would see.
+std::string SavedModel(Session& s, const TempDir& dir, const std::string& name) {
+  ScriptedUi quiet;
+  EXPECT_TRUE(WriteData(s, quiet, dir.File(name))) << (quiet.boxes.empty() ? "" : quiet.boxes[0].text);
+  return dir.Read(name);
+}
+
+// A GIS's facility table has no draw column: the grid's store refuses the new rows (zero draw),
+// and a sector table without latitudes is refused the same way. The Add is all or nothing for the
+// model; the rows stay in the grid, and once corrected there the grid's next store adds them.
+TEST(DbfImportTest, ARefusedAddLeavesTheModelAsItWasAndTheRowsInTheGridToCorrect) {
+  const std::string cafe = "Caf\xC3\xA9 M\xC3\xBCller";  // UTF-8, the table says no code page
+  for (const bool facility : {true, false}) {
+    SCOPED_TRACE(facility ? "facilities" : "sectors");
+    ImportFixture f;
+    std::vector<RawDbfRecord> records;
+    for (int r = 1; r <= 6; ++r) {
+      const std::string key = std::to_string(10 + r);
+      if (facility) records.push_back({{key, r == 2 ? cafe : "Shop " + key, "-89.59", "-41.5", "1200", "1500"}});
+      else records.push_back({{key, std::to_string(100 * r), "-95.5", "0"}});
+    }
+    const std::string table =
+        facility ? RawDbf({{"KEY", 'N', 8, 2}, {"NAME", 'C', 20}, {"LONG", 'N', 10, 4}, {"LAT", 'N', 10, 4},
+                           {"SALES", 'N', 8}, {"TOTAL", 'N', 8}},
+                          records)
+                 : RawDbf({{"KEY", 'N', 8, 2}, {"POP", 'N', 6, 0}, {"LON", 'N', 10, 4}, {"LAT", 'N', 10, 4}}, records);
+    f.Open(facility ? kFacilityImport : kSectorImport, f.File("t.dbf", table));
+    if (facility) {
+      EXPECT_EQ(f.db.spDB.DisplayText(2, 2), "Caf\u00e9 M\u00fcller");  // the preview
+      f.Pair(1, kFacKeyCol);
+      f.Pair(2, kFacNameCol);
+      f.Pair(3, kFacLongitudeCol);
+      f.Pair(4, kFacLatitudeCol);
+      f.Pair(5, kFacSalesAreaCol);
+      f.Pair(6, kFacTotalAreaCol);
+    } else {
+      PairSectorFields(f);
+    }
+    const std::string before = SavedModel(f.s, f.dir, "before.bal");
+    const ModelHeader header = f.s.model.Header;
+    const std::vector<std::string> textsBefore = f.window.textsSet;
+    Sheet& g = facility ? f.grids.spfacil1 : f.grids.spsector1;
+    const int rowsBefore = g.RowCount();
+
+    ImportContext c = f.Ctx();
+    f.ui.Answer(Answer::OK).Answer(Answer::OK).Answer(Answer::OK);  // the growth, the refusal, the Add's word
+    EXPECT_TRUE(CmdUpdate(c, f.db));
+    const std::string kept = std::string("The dBase information has not been added to the model.  Its rows stay in the ") +
+                             (facility ? "facility" : "sector") +
+                             " grid: correct them there and they are added when the grid is stored.";
+    EXPECT_EQ(f.ui.Texts(),
+              (std::vector<std::string>{
+                  facility ? "The new facilities in the data base would bring you above the current maximum number of "
+                             "facilities.  This program will automatically increase the facility maximum unless you "
+                             "press cancel."
+                           : "The new sectors in the data base would bring you above the current maximum number of "
+                             "sectors.  This program will automatically increase the sector maximum unless you press "
+                             "cancel.",
+                  facility ? "Zero draw is not allowed - please change" : "zero latitude is not allowed - please change",
+                  kept}));
+    EXPECT_TRUE(f.ui.AllAnswersUsed());
+    EXPECT_EQ(f.s.model.Header, header);
+    EXPECT_EQ(SavedModel(f.s, f.dir, "after.bal"), before);
+    EXPECT_EQ(f.window.textsSet, textsBefore);  // the Header Info tab's maxima as they were
+    ASSERT_EQ(g.RowCount(), rowsBefore + 6);
+    EXPECT_TRUE(f.s.run.GridEventsOn);
+
+    // Corrected in the grid, the rows join the model with the grid's next store, the maximum
+    // grown to hold them.
+    f.ui.TakeTexts();
+    for (int r = rowsBefore + 1; r <= g.RowCount(); ++r) {
+      if (facility) {
+        g.SetText(kFacDrawCol, r, "2");
+        g.SetText(kFacCurveCol, r, "1.5");
+      } else {
+        g.SetText(kSecLatitudeCol, r, "29.5");
+      }
+    }
+    const bool stored = facility ? StoreFacGrid(f.s, g, f.grids.spSister, f.window, f.ui)
+                                 : StoreSecGrid(f.s, g, f.window, f.ui);
+    EXPECT_TRUE(stored);
+    EXPECT_TRUE(f.ui.TakeTexts().empty());
+    const ModelHeader& h = f.s.model.Header;
+    EXPECT_EQ(facility ? h.FacilityCount : h.SectorCount, rowsBefore + 6);
+    EXPECT_EQ(facility ? h.MaxFacilities : h.MaxSectors,
+              std::max<int>(rowsBefore + 6, facility ? header.MaxFacilities : header.MaxSectors));
+    if (facility) {
+      EXPECT_EQ(f.s.model.Facilities[5].MapKey, 1200);
+      EXPECT_EQ(f.s.model.Facilities[5].Name.trimmed(), "Caf\u00e9 M\u00fcller");
+      EXPECT_EQ(f.s.model.Facilities[5].DrawPct, 2.0f);
+      EXPECT_EQ(g.DisplayText(kFacNameCol, 5), "Caf\u00e9 M\u00fcller");  // the grid
+    } else {
+      EXPECT_EQ(f.s.model.Sectors[9].MapKey, 1600);
+      EXPECT_EQ(f.s.model.Sectors[9].BasePop, 600);
+    }
+    EXPECT_NE(SavedModel(f.s, f.dir, "mended.bal"), before);
   }
 }
 
