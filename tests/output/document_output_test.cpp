@@ -67,5 +67,63 @@ TEST(StartWord, FailuresInTheirMessages) {
   EXPECT_EQ(word.documents.size(), 2u);
 }
 
+// The page of a report: the set-up's paper and margins, turned to landscape (and the font taken
+// down, as the page check proposes for printing) only where lines are wider than the page.
+TEST(StartWord, ThePageHoldsTheWidestLine) {
+  const auto lines = [](size_t chars) {
+    return std::vector<std::string>{"Title", std::string(chars - 1, '-') + "|", ""};
+  };
+  PrintSettings a4;
+  a4.paper = PaperSize{11906, 16838};
+  a4.marginLeft = 1440;
+  a4.marginRight = 360;
+  a4.marginTop = 0;
+  PrintSettings turned;
+  turned.orientation = PrintOrientation::Landscape;
+  const struct {
+    const char* name;
+    size_t chars;
+    PrintSettings setUp;
+    DocPage page;
+    float fontSize;
+  } cases[] = {
+      // Courier New 8 pt: 96 twips a character; Letter holds 112 across in portrait, 149 turned.
+      {"fits portrait", 112, PrintSettings{}, DocPage{12240, 15840, false, 720, 720, 720, 720}, 8},
+      {"one character more", 113, PrintSettings{}, DocPage{15840, 12240, true, 720, 720, 720, 720}, 8},
+      {"a neighbourhood report", 115, PrintSettings{}, DocPage{15840, 12240, true, 720, 720, 720, 720}, 8},
+      {"fits landscape", 149, PrintSettings{}, DocPage{15840, 12240, true, 720, 720, 720, 720}, 8},
+      {"landscape and a smaller font", 180, PrintSettings{}, DocPage{15840, 12240, true, 720, 720, 720, 720}, 6.5},
+      {"nothing holds it", 300, PrintSettings{}, DocPage{15840, 12240, true, 720, 720, 720, 720}, 6},
+      {"the set-up's paper and margins", 100, a4, DocPage{11906, 16838, false, 1440, 0, 360, 720}, 8},
+      {"the set-up's landscape", 10, turned, DocPage{15840, 12240, true, 720, 720, 720, 720}, 8},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<DocParagraph> paragraphs = ReportParagraphs(lines(k.chars));
+    EXPECT_EQ(ReportPage(paragraphs, k.setUp), k.page);
+    for (const DocParagraph& p : paragraphs) EXPECT_EQ(p.fontSize, k.fontSize);
+  }
+  // StartWord lays a report out on the page a report starts with in Format Report.
+  TempDir dir;
+  dir.Write("wide.txt", std::string(114, '-') + "|\r\n");
+  ScriptedUi ui;
+  RecordingDocuments word;
+  ASSERT_TRUE(StartWord(ui, word, dir.File("wide.txt")));
+  ASSERT_EQ(word.pages.size(), 1u);
+  EXPECT_EQ(word.pages[0], (DocPage{15840, 12240, true, 720, 720, 720, 720}));
+  EXPECT_EQ(word.documents[0][0].fontSize, 8);
+}
+
+// A document that could not be written: what failed, where.
+TEST(StartWord, ADocumentNotWrittenSaysWhatFailed) {
+  ScriptedUi ui;
+  ui.Answer(Answer::OK);
+  DocumentHandOff h;
+  h.failure = "/tmp/full: No space left on device";
+  EXPECT_FALSE(ShowHandOff(ui, h));
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{" TavriPro could not write the document: /tmp/full: No space left on device"});
+  EXPECT_EQ(ui.boxes[0].title, "Error");
+}
+
 }  // namespace
 }  // namespace tavri

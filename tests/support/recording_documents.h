@@ -13,8 +13,9 @@ struct RecordingDocuments : DocumentOutput {
     ++emptyDocuments;
     return HandOff();
   }
-  DocumentHandOff OpenDocument(const std::vector<DocParagraph>& paragraphs) override {
+  DocumentHandOff OpenDocument(const std::vector<DocParagraph>& paragraphs, const DocPage& page) override {
     documents.push_back(paragraphs);
+    pages.push_back(page);
     return HandOff();
   }
   DocumentHandOff HandOff() const { return writes ? DocumentHandOff{true, opens, kPath} : DocumentHandOff{}; }
@@ -24,6 +25,7 @@ struct RecordingDocuments : DocumentOutput {
   bool opens = true;
   int emptyDocuments = 0;
   std::vector<std::vector<DocParagraph>> documents;
+  std::vector<DocPage> pages;
 };
 
 }  // namespace tavri

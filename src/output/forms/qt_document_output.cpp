@@ -1,72 +1,78 @@
 #include "output/forms/qt_document_output.h"
 
-#include <QBuffer>
-#include <QDesktopServices>
 #include <QDir>
+#include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryFile>
-#include <QTextBlockFormat>
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextDocumentWriter>
-#include <QUrl>
+
+#include "output/odt_package.h"
 
 namespace tavri {
 
-QtDocumentOutput::QtDocumentOutput(QObject* parent, std::function<bool(const QString&)> opener)
-    : QObject(parent), opener_(std::move(opener)) {}
+namespace {
 
-DocumentHandOff QtDocumentOutput::NewDocument() { return WriteAndOpen({}); }
+// The opener gets this long to say whether the desktop has an application for the file.
+constexpr int kOpenerWaitMs = 10000;
 
-DocumentHandOff QtDocumentOutput::OpenDocument(const std::vector<DocParagraph>& paragraphs) {
-  return WriteAndOpen(paragraphs);
+}  // namespace
+
+bool RunDesktopOpener(QObject* owner, const QString& program, const QString& path, int timeoutMs) {
+  auto* opener = new QProcess(owner);
+  opener->setProgram(program);
+  opener->setArguments({path});
+  opener->setStandardOutputFile(QProcess::nullDevice());
+  opener->setStandardErrorFile(QProcess::nullDevice());
+  opener->start();
+  if (!opener->waitForStarted()) {
+    delete opener;
+    return false;
+  }
+  if (!opener->waitForFinished(timeoutMs)) {
+    // Still running: the application it started shows the file and it waits for that; it goes on
+    // on its own and is dropped when it ends.
+    QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+    return true;
+  }
+  const bool shown = opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+  delete opener;
+  return shown;
 }
 
-DocumentHandOff QtDocumentOutput::WriteAndOpen(const std::vector<DocParagraph>& paragraphs) {
-  QTextDocument doc;
-  QTextCursor cursor(&doc);
-  for (size_t i = 0; i < paragraphs.size(); ++i) {
-    const DocParagraph& p = paragraphs[i];
-    QTextBlockFormat block;
-    // Block margins are pixels at 96 to the inch, which the ODF writer turns into points.
-    block.setBottomMargin(p.spaceAfter * 96.0 / 72.0);
-    QTextCharFormat chars;
-    chars.setFontFamilies({QString::fromStdString(p.fontName)});
-    // The ODF writer names the family from this property.
-    chars.setProperty(QTextFormat::FontFamily, QString::fromStdString(p.fontName));
-    if (p.fontSize > 0) chars.setFontPointSize(p.fontSize);
-    chars.setFontWeight(p.bold ? QFont::Bold : QFont::Normal);
-    if (i == 0) {
-      cursor.setBlockFormat(block);
-      cursor.setBlockCharFormat(chars);
-    } else {
-      cursor.insertBlock(block, chars);
-    }
-    cursor.insertText(QString::fromStdString(p.text), chars);
-  }
-  // A name of its own in the temporary folder, kept after the program ends for the application
-  // that shows it; the document goes in through a temporary file beside it.
-  QTemporaryFile name(QDir::tempPath() + "/TavriPro-XXXXXX.odt");
+QtDocumentOutput::QtDocumentOutput(QObject* parent, std::function<bool(const QString&)> opener, QString folder)
+    : QObject(parent), opener_(std::move(opener)), folder_(std::move(folder)) {}
+
+DocumentHandOff QtDocumentOutput::NewDocument() { return WriteAndOpen({}, DocPage{}); }
+
+DocumentHandOff QtDocumentOutput::OpenDocument(const std::vector<DocParagraph>& paragraphs, const DocPage& page) {
+  return WriteAndOpen(paragraphs, page);
+}
+
+DocumentHandOff QtDocumentOutput::WriteAndOpen(const std::vector<DocParagraph>& paragraphs, const DocPage& page) {
+  const QString folder = folder_.isEmpty() ? QDir::tempPath() : folder_;
+  const auto failed = [&folder](const QString& reason) {
+    DocumentHandOff h;
+    h.failure = QDir::toNativeSeparators(folder).toStdString() + ": " + reason.toStdString();
+    return h;
+  };
+  // A name of its own in the folder, kept after the program ends for the application that shows
+  // it; the document goes in through a temporary file beside it.
+  QTemporaryFile name(folder + "/TavriPro-XXXXXX.odt");
   name.setAutoRemove(false);
-  if (!name.open()) return {};
+  if (!name.open()) return failed(name.errorString());
   const QString path = name.fileName();
   name.close();
-  // The writer closes its device when it ends, which a QSaveFile may not see: the document goes
-  // into memory first, then through the save file.
-  QBuffer bytes;
-  bytes.open(QIODevice::WriteOnly);
-  QTextDocumentWriter writer(&bytes, "ODF");
+  const QByteArray bytes = QByteArray::fromStdString(OdtPackage(paragraphs, page));
   QSaveFile file(path);
-  if (!writer.write(&doc) || !file.open(QIODevice::WriteOnly) || file.write(bytes.data()) != bytes.data().size() ||
-      !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    const QString reason = file.errorString();
+    file.cancelWriting();
     QFile::remove(path);
-    return {};
+    return failed(reason);
   }
   lastFile_ = path;
   // A document no application shows stays for the user to open some other way.
-  const bool opened = opener_ ? opener_(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-  return {true, opened, path.toStdString()};
+  const bool opened = opener_ ? opener_(path) : RunDesktopOpener(this, "xdg-open", path, kOpenerWaitMs);
+  return {true, opened, path.toStdString(), {}};
 }
 
 }  // namespace tavri

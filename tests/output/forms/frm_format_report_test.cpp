@@ -87,7 +87,7 @@ TEST(QtDocumentOutputForm, WritesAnOpenDocumentAndHandsItOn) {
     opened << path;
     return true;
   });
-  ASSERT_TRUE(out.OpenDocument(ReportParagraphs({"Market Totals", "", "  1,234"})).opened);
+  ASSERT_TRUE(out.OpenDocument(ReportParagraphs({"Market Totals", "", "  1,234"}), DocPage{}).opened);
   ASSERT_EQ(opened.size(), 1);
   EXPECT_TRUE(opened[0].endsWith(".odt"));
   QFile file(opened[0]);

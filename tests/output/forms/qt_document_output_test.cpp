@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -121,6 +122,100 @@ TEST(QtDocumentOutputForm, NothingToOpenItKeepsTheDocumentAndSaysWhere) {
   ASSERT_TRUE(QFile::exists(none.LastFile()));
   EXPECT_EQ(Paragraphs(PackageFile(none.LastFile(), "content.xml")).front().text, "line");
   QFile::remove(none.LastFile());
+}
+
+// The page layout the styles give the document, attribute by attribute.
+std::map<QString, QString> PageLayout(const QString& styles) {
+  std::map<QString, QString> out;
+  static const QRegularExpression layoutRe(R"re(<style:page-layout-properties([^>]*)/>)re");
+  const auto m = layoutRe.match(styles);
+  if (!m.hasMatch()) return out;
+  static const QRegularExpression attrRe(R"re(([\w:-]+)="([^"]*)")re");
+  for (auto it = attrRe.globalMatch(m.captured(1)); it.hasNext();) {
+    const auto a = it.next();
+    out[a.captured(1)] = a.captured(2);
+  }
+  return out;
+}
+
+// A report wider than a portrait page opens on a landscape page of the set-up's paper and margins,
+// on the master page the first paragraph names.
+TEST(QtDocumentOutputForm, TheDocumentCarriesItsPageLayout) {
+  TempDir dir;
+  dir.Write("wide.txt", "Neighbourhood\r\n" + std::string(114, '-') + "|\r\n");
+  dir.Write("narrow.txt", "Totals\r\n");
+  QStringList opened;
+  QtDocumentOutput word(nullptr, [&opened](const QString& path) {
+    opened << path;
+    return true;
+  });
+  ScriptedUi ui;
+  ASSERT_TRUE(StartWord(ui, word, dir.File("wide.txt")));
+  ASSERT_TRUE(StartWord(ui, word, dir.File("narrow.txt")));
+  ASSERT_EQ(opened.size(), 2);
+  const std::map<QString, QString> wide = PageLayout(PackageFile(opened[0], "styles.xml"));
+  const std::map<QString, QString> narrow = PageLayout(PackageFile(opened[1], "styles.xml"));
+  EXPECT_EQ(wide, (std::map<QString, QString>{{"fo:page-width", "11in"},
+                                              {"fo:page-height", "8.5in"},
+                                              {"style:print-orientation", "landscape"},
+                                              {"fo:margin-top", "0.5in"},
+                                              {"fo:margin-bottom", "0.5in"},
+                                              {"fo:margin-left", "0.5in"},
+                                              {"fo:margin-right", "0.5in"}}));
+  EXPECT_EQ(narrow.at("fo:page-width"), "8.5in");
+  EXPECT_EQ(narrow.at("fo:page-height"), "11in");
+  EXPECT_EQ(narrow.at("style:print-orientation"), "portrait");
+  const QString styles = PackageFile(opened[0], "styles.xml");
+  EXPECT_TRUE(styles.contains(R"(<style:master-page style:name="Standard" style:page-layout-name="Page"/>)"));
+  EXPECT_TRUE(PackageFile(opened[0], "content.xml").contains(R"(style:master-page-name="Standard")"));
+  EXPECT_TRUE(PackageFile(opened[0], "META-INF/manifest.xml").contains(R"(manifest:full-path="styles.xml")"));
+  // The wide line is one paragraph, whole.
+  const std::vector<OdtParagraph> paragraphs = Paragraphs(PackageFile(opened[0], "content.xml"));
+  ASSERT_EQ(paragraphs.size(), 2u);
+  EXPECT_EQ(paragraphs[1].text.toStdString(), std::string(114, '-') + "|");
+  for (const QString& f : opened) QFile::remove(f);
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+// A folder that cannot take the document: the message says which and why.
+TEST(QtDocumentOutputForm, AFolderThatCannotTakeTheDocumentIsNamed) {
+  TempDir dir;
+  dir.Write("r.txt", "line\r\n");
+  const std::string prefix = std::string(kDocumentNotWritten);
+  {
+    const QString missing = QString::fromStdString(dir.File("gone"));
+    QtDocumentOutput word(nullptr, [](const QString&) { return true; }, missing);
+    ScriptedUi ui;
+    ui.Answer(Answer::OK);
+    EXPECT_FALSE(StartWord(ui, word, dir.File("r.txt")));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text.rfind(prefix + missing.toStdString() + ": ", 0), 0u) << ui.boxes[0].text;
+    EXPECT_GT(ui.boxes[0].text.size(), prefix.size() + missing.size() + 2);
+    EXPECT_EQ(ui.boxes[0].title, "Error");
+  }
+}
+
+// The desktop's opener is believed by its exit status: a failure (no application for the type)
+// keeps the document and says where.
+TEST(QtDocumentOutputForm, TheOpenersFailureIsSeen) {
+  const struct {
+    const char* program;
+    bool shown;
+  } openers[] = {{"true", true}, {"false", false}, {"/no/such/opener", false}};
+  TempDir dir;
+  dir.Write("r.txt", "line\r\n");
+  for (const auto& o : openers) {
+    SCOPED_TRACE(o.program);
+    EXPECT_EQ(RunDesktopOpener(nullptr, o.program, QString::fromStdString(dir.File("r.txt")), 60000), o.shown);
+  }
+  QtDocumentOutput word(nullptr, [&word](const QString& path) { return RunDesktopOpener(&word, "false", path, 60000); });
+  ScriptedUi ui;
+  ui.Answer(Answer::OK);
+  EXPECT_FALSE(StartWord(ui, word, dir.File("r.txt")));
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{std::string(kDocumentKept) + word.LastFile().toStdString()});
+  EXPECT_EQ(ui.boxes[0].title, "MS Word");
+  EXPECT_TRUE(QFile::exists(word.LastFile()));
+  QFile::remove(word.LastFile());
 }
 
 }  // namespace
