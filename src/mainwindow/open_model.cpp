@@ -8,6 +8,7 @@
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
+#include "imports/import_menus.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/file_label.h"
 #include "mainwindow/grid_setups.h"
@@ -96,6 +97,7 @@ bool LoadModelFile(ModelCommandContext& c, const std::string& path, bool replaci
   c.port.SetText(kMainWindow, "lblhead_37", ModelFileLabel(s.run.ModelPath));
   ShowFormCaptions(s, c.port);
   Enable(c.port, {"mnuDisplay", "mnuReptWriter", "mnuPrintNoSort", "mnuGraph", "mnuLifestyle"});
+  EnableSurveyMenu(s, c.port);
   c.port.SetText(kMainWindow, "mnuGraphVolPer",
                  s.model.Header.AreaUnit == kAreaSquareMetres ? "Chain &Volume/SqMt Bar Graph"
                                                               : "Chain &Volume/SqFt Bar Graph");

@@ -63,12 +63,13 @@ struct FileMenuForm : StartedForm1Fixture {
 TEST_F(FileMenuForm, OpenShowsTheModelAndEnablesItsMenus) {
   Form1& f = Started();
   EXPECT_FALSE(Action("mnuFSavMod")->isEnabled());
+  EXPECT_FALSE(Action("mnuFImpCor")->isEnabled());
   const std::string path = WriteModel("city.bal");
   Open(path);
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(S(f.windowTitle()), "Tavri Professional  " + path);
   EXPECT_EQ(Label("lblhead_37").rfind(path + "  -  ", 0), 0u);
-  for (const char* item : {"mnuFSavMod", "mnuFsaveas", "mnuedit", "mnuCalc", "mnuDisplay", "mnuGraph"})
+  for (const char* item : {"mnuFSavMod", "mnuFsaveas", "mnuedit", "mnuCalc", "mnuDisplay", "mnuGraph", "mnuFImpCor"})
     EXPECT_TRUE(Action(item)->isEnabled()) << item;
   EXPECT_EQ(S(Action("mnuFModelFile_0")->text()), path);
   EXPECT_EQ(Get<QPushButton>("cmdMode")->text(), "Balance");

@@ -297,6 +297,38 @@ TEST_F(OpenModelTest, RecentItemsOpenWithoutCommitAndMoveToTheTop) {
   EXPECT_EQ(s.run.ModelPath, d);
 }
 
+// File > Import > Customer Surveys needs a facility and a sector to survey; however the model
+// was opened, the menu follows what it holds (and an open never takes the item away).
+TEST_F(OpenModelTest, CustomerSurveysAreOfferedAfterEveryOpenOfAModelWithFacilitiesAndSectors) {
+  const std::string noSectors = WriteModel("no_sectors.bal", [](Session& w) { w.model.Header.SectorCount = 0; });
+  const std::string full = WriteModel("full.bal");
+  enum class Way { Menu, Recent };
+  for (const Way way : {Way::Menu, Way::Recent}) {
+    SCOPED_TRACE(way == Way::Menu ? "File > Open Model File" : "the recent list");
+    port.SetEnabled(kMainWindow, "mnuFImpCor", false);
+    s.run.SurveyMenuEnabled = false;
+    auto open = [&](const std::string& path) {
+      if (s.run.ModelLoaded) ui.Answer(Answer::No);
+      if (way == Way::Menu) {
+        ui.File(path);
+        OpenModelFile(c);
+      } else {
+        s.run.Recent = RecentModels{3, 3, {path, noSectors, full}};
+        OpenRecentModel(c, 0);
+      }
+      ASSERT_EQ(s.run.ModelPath, path);
+    };
+    open(noSectors);
+    EXPECT_FALSE(Enabled("mnuFImpCor"));
+    open(full);
+    EXPECT_TRUE(Enabled("mnuFImpCor"));
+    EXPECT_TRUE(s.run.SurveyMenuEnabled);
+    open(noSectors);
+    EXPECT_TRUE(Enabled("mnuFImpCor"));
+    EXPECT_TRUE(ui.AllAnswersUsed());
+  }
+}
+
 TEST_F(OpenModelTest, AnEmptyRecentItemDoesNothing) {
   s.run.ModelLoaded = true;
   OpenRecentModel(c, 0);

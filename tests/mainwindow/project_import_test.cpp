@@ -239,6 +239,7 @@ TEST_F(ProjectImportTest, ImportReplacesTheModelAndMarksItUnsaved) {
   EXPECT_FALSE(Enabled("mnuFSavMod"));
   EXPECT_TRUE(Enabled("mnuFsaveas"));
   EXPECT_TRUE(Enabled("mnuCalc"));
+  EXPECT_TRUE(Enabled("mnuFImpCor"));
   EXPECT_EQ(port.Text("lblhead_37"), "none - the new model has not been saved");
   EXPECT_EQ(s.fileMenu.FormCaption, FormCaption(""));
   EXPECT_EQ(s.model.FacilitySize[1], 25000.0f);
@@ -291,6 +292,7 @@ TEST_F(ProjectImportTest, CountsOfZeroEnableOnlyTheFirstItems) {
   Import(p);
   EXPECT_TRUE(Enabled("mnuedit"));
   EXPECT_FALSE(Enabled("mnuCalc"));
+  EXPECT_FALSE(Enabled("mnuFImpCor"));
   EXPECT_TRUE(Enabled("mnuReport"));  // the mode set-up enables it
   EXPECT_EQ(s.model.Header.SectorCount, 2);
 }
