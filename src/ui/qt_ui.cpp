@@ -156,7 +156,14 @@ QString QtFilter(const std::string& systemFilter, int filterIndex, QString* sele
   return out.join(";;");
 }
 
+void QtUi::EndProgressForDialog() {
+  if (!progress_) return;
+  // Gone before the dialog picks its owner, so the bar can neither own it nor stand over it.
+  delete progress_.data();
+}
+
 Answer QtUi::MsgBox(const std::string& text, MsgStyle style, const std::string& title) {
+  EndProgressForDialog();
   QMessageBox box(DialogOwner());
   box.setWindowTitle(title.empty() ? QString(kProgramName) : ToQt(title));
   box.setText(ToQt(text));
@@ -200,6 +207,7 @@ Answer QtUi::MsgBox(const std::string& text, MsgStyle style, const std::string& 
 
 std::optional<std::string> QtUi::InputBox(const std::string& prompt, const std::string& title,
                                           const std::string& defaultText, InputPlacement placement) {
+  EndProgressForDialog();
   QInputDialog dialog(DialogOwner());
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(title.empty() ? QString(kProgramName) : ToQt(title));
@@ -226,6 +234,7 @@ std::optional<std::string> QtUi::FileDialog(const FileDialogRequest& rq) {
 }
 
 std::optional<FileChoice> QtUi::FileDialogChoice(const FileDialogRequest& rq) {
+  EndProgressForDialog();
   QString selected;
   QString filter = QtFilter(rq.filter, rq.filterIndex, &selected);
   QString start = ToQt(rq.initialFolder);
@@ -267,6 +276,7 @@ std::optional<FileChoice> QtUi::FileDialogChoice(const FileDialogRequest& rq) {
 }
 
 std::optional<std::string> QtUi::FolderDialog(const std::string& title, const std::string& start) {
+  EndProgressForDialog();
   // The titles say "click on save": the button says so too.
   QFileDialog dialog(DialogOwner(), ToQt(title), ToQt(start));
   dialog.setFileMode(QFileDialog::Directory);
@@ -279,6 +289,7 @@ std::optional<std::string> QtUi::FolderDialog(const std::string& title, const st
 }
 
 std::optional<FontChoice> QtUi::FontDialog(const FontDialogRequest& rq) {
+  EndProgressForDialog();
   QFont initial(QtFontFamily(rq.font.name));
   initial.setPointSizeF(rq.font.size);
   initial.setBold(rq.font.bold);
@@ -300,6 +311,7 @@ std::optional<FontChoice> QtUi::FontDialog(const FontDialogRequest& rq) {
 }
 
 std::optional<PrintChoice> QtUi::PrinterDialog(const PrintDialogRequest& rq) {
+  EndProgressForDialog();
   QPrinter printer(QPrinter::HighResolution);
   bool noPrinter = QPrinterInfo::availablePrinters().isEmpty();
   if (noPrinter) printer.setOutputFormat(QPrinter::PdfFormat);

@@ -60,13 +60,18 @@ class QtUi : public Ui {
   std::optional<FontChoice> FontDialog(const FontDialogRequest& request) override;
   void SetBusy(bool busy) override;
   void SetStatus(const std::string& text) override;
-  // A modal bar with Cancel, shown once the work has lasted a moment; -1 ends it.
+  // A modal bar with Cancel, shown once the work has lasted a moment; -1 ends it. A message box
+  // or dialog of the work ends the bar before it shows, so the box stands in front with the keys
+  // and never under a bar that blocks it; work that goes on after it shows a new bar with its
+  // next SetProgress, uncancelled.
   void SetProgress(int percent) override;
   bool Cancelled() override;
   void Yield() override;
   QProgressDialog* ProgressDialog() const;
 
  private:
+  // Every box and dialog ends the progress bar first (see SetProgress).
+  void EndProgressForDialog();
   QWidget* parent_;
   QPointer<QWidget> lastOwner_;
   int busyDepth_ = 0;

@@ -246,6 +246,51 @@ TEST(QtUiProgress, AModalBarWhoseCancelTheWorkSeesAndWhichEndsWithIt) {
   ui.SetProgress(-1);
 }
 
+// A box of long work stands alone in front with the keys: the bar that showed is gone before the
+// box picks its owner, and the work's next step shows a new bar, not cancelled.
+TEST(QtUiProgress, ABoxOfTheWorkEndsTheBarAndTakesTheKeys) {
+  QMainWindow main;
+  main.show();
+  QtUi ui(&main);
+  for (const bool cancelled : {false, true}) {
+    SCOPED_TRACE(cancelled ? "after Cancel" : "while running");
+    ui.SetProgress(66);
+    QProgressDialog* bar = ui.ProgressDialog();
+    ASSERT_NE(bar, nullptr);
+    bar->show();
+    QApplication::processEvents();
+    if (cancelled) {
+      bar->findChild<QPushButton*>()->click();
+      ASSERT_TRUE(ui.Cancelled());
+    }
+    bool barGone = false;
+    QWidget* modal = nullptr;
+    QWidget* owner = nullptr;
+    WhenShown<QMessageBox>([&](QMessageBox& box) {
+      barGone = ui.ProgressDialog() == nullptr;
+      modal = QApplication::activeModalWidget();
+      owner = box.parentWidget();
+      box.accept();
+    });
+    EXPECT_EQ(ui.MsgBox("Zero draw is not allowed - please change"), Answer::OK);
+    EXPECT_TRUE(barGone);
+    EXPECT_NE(qobject_cast<QMessageBox*>(modal), nullptr);
+    EXPECT_EQ(owner, &main);
+    EXPECT_FALSE(ui.Cancelled());
+    ui.SetProgress(70);
+    ASSERT_NE(ui.ProgressDialog(), nullptr);
+    EXPECT_FALSE(ui.Cancelled());
+    ui.SetProgress(-1);
+  }
+  // So do the input box and the file dialogs.
+  ui.SetProgress(10);
+  WhenShown<QInputDialog>([&](QInputDialog& d) {
+    EXPECT_EQ(ui.ProgressDialog(), nullptr);
+    d.reject();
+  });
+  EXPECT_EQ(ui.InputBox("Key?"), std::nullopt);
+}
+
 // The title carries what the user must know (the allowed range, the current value): the boxes
 // are at least as wide as their whole title.
 TEST(QtUiBoxes, AreAtLeastAsWideAsTheirTitle) {
