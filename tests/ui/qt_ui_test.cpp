@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include "support/temp_dir.h"
 
@@ -246,6 +247,29 @@ TEST(QtUiProgress, AModalBarWhoseCancelTheWorkSeesAndWhichEndsWithIt) {
   ui.SetProgress(-1);
 }
 
+// Runs `act` on the dialog of that kind once it shows, looking again until it does: ending a
+// shown bar lets pending events run before the box opens.
+template <class Dialog>
+void OnceShown(std::function<void(Dialog&)> act) {
+  auto* poll = new QTimer;
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(poll, &QTimer::timeout, [poll, tries, act] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<Dialog*>(w); d && d->isVisible()) {
+        poll->deleteLater();
+        poll->stop();
+        return act(*d);
+      }
+    }
+    if (++*tries > 500) {
+      poll->stop();
+      poll->deleteLater();
+      ADD_FAILURE() << "no such dialog shown";
+    }
+  });
+  poll->start(10);
+}
+
 // A box of long work stands alone in front with the keys: the bar that showed is gone before the
 // box picks its owner, and the work's next step shows a new bar, not cancelled.
 TEST(QtUiProgress, ABoxOfTheWorkEndsTheBarAndTakesTheKeys) {
@@ -266,7 +290,7 @@ TEST(QtUiProgress, ABoxOfTheWorkEndsTheBarAndTakesTheKeys) {
     bool barGone = false;
     QWidget* modal = nullptr;
     QWidget* owner = nullptr;
-    WhenShown<QMessageBox>([&](QMessageBox& box) {
+    OnceShown<QMessageBox>([&](QMessageBox& box) {
       barGone = ui.ProgressDialog() == nullptr;
       modal = QApplication::activeModalWidget();
       owner = box.parentWidget();
@@ -284,7 +308,7 @@ TEST(QtUiProgress, ABoxOfTheWorkEndsTheBarAndTakesTheKeys) {
   }
   // So do the input box and the file dialogs.
   ui.SetProgress(10);
-  WhenShown<QInputDialog>([&](QInputDialog& d) {
+  OnceShown<QInputDialog>([&](QInputDialog& d) {
     EXPECT_EQ(ui.ProgressDialog(), nullptr);
     d.reject();
   });
