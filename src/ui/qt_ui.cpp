@@ -158,6 +158,8 @@ QString QtFilter(const std::string& systemFilter, int filterIndex, QString* sele
 
 void QtUi::EndProgressForDialog() {
   if (!progress_) return;
+  // A Cancel already clicked still stops the work after the box.
+  if (const QProgressDialog* bar = ProgressDialog(); bar && bar->wasCanceled()) cancelledBeforeBox_ = true;
   // Gone before the dialog picks its owner, so the bar can neither own it nor stand over it.
   delete progress_.data();
 }
@@ -380,6 +382,7 @@ QProgressDialog* QtUi::ProgressDialog() const { return qobject_cast<QProgressDia
 void QtUi::SetProgress(int percent) {
   if (percent < 0) {
     delete progress_.data();
+    cancelledBeforeBox_ = false;
     return;
   }
   QProgressDialog* bar = ProgressDialog();
@@ -399,7 +402,7 @@ void QtUi::SetProgress(int percent) {
 
 bool QtUi::Cancelled() {
   const QProgressDialog* bar = ProgressDialog();
-  return bar && bar->wasCanceled();
+  return cancelledBeforeBox_ || (bar && bar->wasCanceled());
 }
 
 void QtUi::Yield() {

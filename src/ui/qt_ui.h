@@ -63,7 +63,7 @@ class QtUi : public Ui {
   // A modal bar with Cancel, shown once the work has lasted a moment; -1 ends it. A message box
   // or dialog of the work ends the bar before it shows, so the box stands in front with the keys
   // and never under a bar that blocks it; work that goes on after it shows a new bar with its
-  // next SetProgress, uncancelled.
+  // next SetProgress; a Cancel clicked before the box still counts until the work ends the bar.
   void SetProgress(int percent) override;
   bool Cancelled() override;
   void Yield() override;
@@ -75,6 +75,7 @@ class QtUi : public Ui {
   QWidget* parent_;
   QPointer<QWidget> lastOwner_;
   int busyDepth_ = 0;
+  bool cancelledBeforeBox_ = false;
   QPointer<QObject> progress_;  // the QProgressDialog while one shows
 };
 

@@ -271,7 +271,7 @@ void OnceShown(std::function<void(Dialog&)> act) {
 }
 
 // A box of long work stands alone in front with the keys: the bar that showed is gone before the
-// box picks its owner, and the work's next step shows a new bar, not cancelled.
+// box picks its owner, and the work's next step shows a new bar.
 TEST(QtUiProgress, ABoxOfTheWorkEndsTheBarAndTakesTheKeys) {
   QMainWindow main;
   main.show();
@@ -300,11 +300,13 @@ TEST(QtUiProgress, ABoxOfTheWorkEndsTheBarAndTakesTheKeys) {
     EXPECT_TRUE(barGone);
     EXPECT_NE(qobject_cast<QMessageBox*>(modal), nullptr);
     EXPECT_EQ(owner, &main);
-    EXPECT_FALSE(ui.Cancelled());
+    // A Cancel clicked before the box still stops the work after it; ending the bar forgets it.
+    EXPECT_EQ(ui.Cancelled(), cancelled);
     ui.SetProgress(70);
     ASSERT_NE(ui.ProgressDialog(), nullptr);
-    EXPECT_FALSE(ui.Cancelled());
+    EXPECT_EQ(ui.Cancelled(), cancelled);
     ui.SetProgress(-1);
+    EXPECT_FALSE(ui.Cancelled());
   }
   // So do the input box and the file dialogs.
   ui.SetProgress(10);
