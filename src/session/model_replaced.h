@@ -17,7 +17,8 @@ class MainWindowPort;
 
 // The points where a replacing model makes the others forget: the chain dialog is unloaded,
 // the street layers are emptied (opening only), the previous model is cleared from the window,
-// and a model read from a file is being set up (the dialog defaults and caches of its step 6-7).
+// and a model read from a file is being set up (with the dialogs of one model reset to their
+// defaults and the caches of the last one forgotten).
 enum class ModelReplacedStep { ChainDialog, Layers, PreviousCleared, Loaded };
 
 class ModelReplacedList {
