@@ -42,6 +42,7 @@ using namespace tavri;
 class QuietUi : public Ui {
  public:
   Answer MsgBox(const std::string& text, MsgStyle = {}, const std::string& = {}) override {
+    all += text + " | ";
     last = text;
     return Answer::OK;
   }
@@ -53,6 +54,7 @@ class QuietUi : public Ui {
   std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
   std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest&) override { return std::nullopt; }
   std::string last;
+  std::string all;  // every message, for a benchmark that stops
   std::optional<std::string> file;  // what every file dialog gives
 };
 
@@ -174,7 +176,7 @@ void AddNewRecords(benchmark::State& state, const NewRecords& spec) {
   table.fields = spec.fields;
   table.records = spec.added;
   for (int r = 1; r <= spec.added; ++r) {
-    table.values.push_back(std::to_string(100000 + r) + ".5");
+    table.values.push_back(std::to_string(60000 + r) + ".5");
     for (std::string& v : spec.more(r)) table.values.push_back(std::move(v));
   }
   Sheet& grid = spec.facility ? m.grids.spfacil1 : m.grids.spsector1;
@@ -207,18 +209,21 @@ void AddNewRecords(benchmark::State& state, const NewRecords& spec) {
       }
     }
     if (!CmdUpdate(c, db) || count != before + spec.added)
-      state.SkipWithError(("the Add stopped: " + m.ui.last).c_str());
+      state.SkipWithError(("the Add stopped: " + m.ui.all).c_str());
   }
   state.counters["facilities"] = m.s.model.Header.FacilityCount;
   state.counters["sectors"] = m.s.model.Header.SectorCount;
 }
 
-// 200 new facilities (key, name, longitude, latitude) added to 500 facilities over 5,000 sectors,
-// their matrices sized.
+// 200 new facilities (key, name, longitude, latitude, and the draw, curve and sales area the store
+// requires) added to 500 facilities over 5,000 sectors, their matrices sized.
 void BM_AddNewFacilities(benchmark::State& state) {
-  AddNewRecords(state, {true, 500, 5000, 200, {"KEY", "NAME", "LON", "LAT"},
-                        {kFacKeyCol, kFacNameCol, kFacLongitudeCol, kFacLatitudeCol}, [](int r) {
-                          return std::vector<std::string>{"New store " + std::to_string(r), "-93.25", "45.5"};
+  AddNewRecords(state, {true, 500, 5000, 200, {"KEY", "NAME", "LON", "LAT", "DRAW", "CURVE", "SIZE"},
+                        {kFacKeyCol, kFacNameCol, kFacLongitudeCol, kFacLatitudeCol, kFacDrawCol, kFacCurveCol,
+                         kFacSalesAreaCol},
+                        [](int r) {
+                          return std::vector<std::string>{"New store " + std::to_string(r), "-93.25", "45.5", "50",
+                                                          "25", "20000"};
                         }});
 }
 BENCHMARK(BM_AddNewFacilities)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);

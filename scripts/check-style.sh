@@ -21,13 +21,15 @@ command -v "$format" >/dev/null || { echo "check-style: $format is missing (scri
 mode="${1:?usage: check-style.sh --listed|BASE [build folder]}"
 build="${2:-}"
 
-# clang-tidy reads the build's compile commands without the precompiled header, which is g++'s.
+# clang-tidy reads the build's compile commands without the precompiled header and the options
+# only g++ knows (which -Werror would turn into clang errors).
 tidy_db=""
 if [[ -n "$build" ]]; then
   command -v "$tidy" >/dev/null || { echo "check-style: $tidy is missing (scripts/install-deps.sh)" >&2; exit 2; }
   tidy_db=$(mktemp -d)
   trap 'rm -rf "$tidy_db"' EXIT
-  sed -E 's# -Winvalid-pch##g; s# -include [^ ]*cmake_pch\.hxx##g' "$build/compile_commands.json" \
+  sed -E 's# -Winvalid-pch##g; s# -Wno-stringop-overflow##g; s# -Werror##g; s# -include [^ ]*cmake_pch\.hxx##g' \
+    "$build/compile_commands.json" \
     >"$tidy_db/compile_commands.json"
 fi
 

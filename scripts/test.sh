@@ -8,7 +8,7 @@ bash scripts/install-deps.sh
 source scripts/env.sh
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRI_PCH=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRI_PCH=ON -DTAVRI_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600

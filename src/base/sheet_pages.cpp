@@ -116,26 +116,31 @@ std::vector<std::string> WrapLines(Canvas& canvas, const std::string& text, doub
   return out;
 }
 
-// Whether a left-aligned text that runs on (its cell and the empty cells after it end the page's
-// columns at `room` from its left edge) runs past that edge into an empty cell of the next page's
-// columns: it is then printed whole there, not in two pieces.
-bool GoesWholeToNextPage(const Sheet& sheet, const Paginator& paginator, Canvas& canvas, int columnEnd, int c, int r,
-                         const CellStyle& style, double room) {
-  const std::vector<PrintColumn>& columns = paginator.input().columns;
-  if (style.hAlign != HAlign::Left && style.hAlign != HAlign::General) return false;
-  if (columnEnd < 0 || static_cast<size_t>(columnEnd) >= columns.size()) return false;
-  if (!sheet.IsEmpty(columns[static_cast<size_t>(columnEnd)].column, r)) return false;
-  FontSpec font = style.font;
-  font.size = static_cast<float>(font.size * paginator.scale());
-  canvas.SetFont(font);
-  return canvas.TextWidth(sheet.DisplayText(c, r)) > room;
-}
-
 // The end of the printed pages' band of columns that holds column index q.
 int ColumnBandEnd(const Paginator& paginator, int q) {
   for (const PrintedPage& p : paginator.pages())
     if (p.columnBegin <= q && q < p.columnEnd) return p.columnEnd;
   return -1;
+}
+
+// Whether a left-aligned text that runs on (its cell and the empty cells after it end the page's
+// columns at `room` from its left edge) runs past that edge and fits whole into the empty cells
+// that begin the next page's columns: it is then printed whole there, not in two pieces.
+bool GoesWholeToNextPage(const Sheet& sheet, const Paginator& paginator, Canvas& canvas, int columnEnd, int c, int r,
+                         const CellStyle& style, double room) {
+  const std::vector<PrintColumn>& columns = paginator.input().columns;
+  if (style.hAlign != HAlign::Left && style.hAlign != HAlign::General) return false;
+  if (columnEnd < 0 || static_cast<size_t>(columnEnd) >= columns.size()) return false;
+  double nextRoom = 0;
+  const int nextEnd = ColumnBandEnd(paginator, columnEnd);
+  for (int q = columnEnd; q < nextEnd && sheet.IsEmpty(columns[static_cast<size_t>(q)].column, r); ++q)
+    nextRoom += columns[static_cast<size_t>(q)].width;
+  if (nextRoom <= 0) return false;
+  FontSpec font = style.font;
+  font.size = static_cast<float>(font.size * paginator.scale());
+  canvas.SetFont(font);
+  const double width = canvas.TextWidth(sheet.DisplayText(c, r));
+  return width > room && width <= nextRoom;
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST(FieldTextTest, EndsAtTheFirstNulAndDropsTheBlanksAround) {
   } cases[] = {
       {std::string(6, '\0'), ""},
       {std::string("12\0\0\0\0", 6), "12"},
-      {std::string("\0\0012", 5), ""},
+      {std::string("\0\0" "12", 4), ""},
       {std::string(" 3 \0 4", 6), "3"},
       {"\t7\t  ", "7"},
       {"      ", ""},

@@ -427,7 +427,9 @@ TEST(SheetPages, ATextRunningPastThePageEdgeGoesWholeOntoTheNextPage) {
   const RecordingCanvas canvas = fits.Print();
   EXPECT_NE(canvas.FindText(label, 1), nullptr);
   // Page 2 at most carries on its end, which lies left of the page: nothing of it shows there.
-  if (const CanvasCall* on2 = canvas.FindText(label, 2)) EXPECT_LT(on2->DeviceX(on2->args[0]), 310);
+  if (const CanvasCall* on2 = canvas.FindText(label, 2)) {
+    EXPECT_LT(on2->DeviceX(on2->args[0]), 310);
+  }
 }
 
 TEST(SheetPages, ATextAsWideAsItsColumnGivesUpItsMarginsAndPrintsWhole) {

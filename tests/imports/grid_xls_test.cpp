@@ -134,7 +134,9 @@ TEST(SaveGridXlsTest, TheFacilityGridAsASpreadsheetUserComparesIt) {
       EXPECT_TRUE(cell(c).number) << c;
       EXPECT_EQ(cell(c).text, written) << c;
     }
-    if (v.type == ValueType::Text) EXPECT_EQ(cell(c).text.find_last_not_of(' ') + 1, cell(c).text.size()) << c;
+    if (v.type == ValueType::Text) {
+      EXPECT_EQ(cell(c).text.find_last_not_of(' ') + 1, cell(c).text.size()) << c;
+    }
   }
   EXPECT_EQ(singles, 2);
   // The grid shows what it showed.

@@ -464,7 +464,13 @@ TEST_F(DisplayModelTest, AKeptDrawingIsPutBackOnlyWhenNothingItIsDrawnFromChange
   bar.CrossX[1] = 20;
   bar.CrossY[1] = 10;
   s.model.Header.SisterPairCount = 1;
-  s.model.SisterBarriers[1] = BarrierRec{300, 10, 10, 30, 30};
+  BarrierRec& sisterBar = s.model.SisterBarriers[1];
+  sisterBar = BarrierRec{};
+  sisterBar.BarrierKey = 300;
+  sisterBar.X1 = 10;
+  sisterBar.Y1 = 10;
+  sisterBar.X2 = 30;
+  sisterBar.Y2 = 30;
   s.model.SisterPairs[1].Strength1 = 2;
   maps.Flags.WithMap = true;
   s.model.Header.DistanceFactor = 1;

@@ -18,7 +18,7 @@ struct RecordingDocuments : DocumentOutput {
     pages.push_back(page);
     return HandOff();
   }
-  DocumentHandOff HandOff() const { return writes ? DocumentHandOff{true, opens, kPath} : DocumentHandOff{}; }
+  DocumentHandOff HandOff() const { return writes ? DocumentHandOff{true, opens, kPath, ""} : DocumentHandOff{}; }
 
   static constexpr const char* kPath = "/tmp/TavriPro-test.odt";
   bool writes = true;

@@ -288,17 +288,17 @@ TEST(QtUiProgress, ABoxOfTheWorkEndsTheBarAndTakesTheKeys) {
       ASSERT_TRUE(ui.Cancelled());
     }
     bool barGone = false;
-    QWidget* modal = nullptr;
+    bool boxIsModal = false;
     QWidget* owner = nullptr;
     OnceShown<QMessageBox>([&](QMessageBox& box) {
       barGone = ui.ProgressDialog() == nullptr;
-      modal = QApplication::activeModalWidget();
+      boxIsModal = QApplication::activeModalWidget() == &box;
       owner = box.parentWidget();
       box.accept();
     });
     EXPECT_EQ(ui.MsgBox("Zero draw is not allowed - please change"), Answer::OK);
     EXPECT_TRUE(barGone);
-    EXPECT_NE(qobject_cast<QMessageBox*>(modal), nullptr);
+    EXPECT_TRUE(boxIsModal);
     EXPECT_EQ(owner, &main);
     // A Cancel clicked before the box still stops the work after it; ending the bar forgets it.
     EXPECT_EQ(ui.Cancelled(), cancelled);
