@@ -4,11 +4,8 @@
 # table or a switch whose cases are one line each may be, nothing else.
 set -u
 src=$1
-allowed=(
-  # Its report lambdas, all of one shape, belong in the menu table; they move there next, and this
-  # line goes with them.
-  "mainwindow/forms/form1_reports.cpp:Form1::ConnectReportCommands"
-)
+# Entries read "folder/file.cpp:Class::Function", each with its reason in a comment above it.
+allowed=()
 status=0
 while IFS= read -r hit; do
   [ -n "$hit" ] || continue
