@@ -27,6 +27,13 @@ namespace tavri {
 
 namespace {
 
+// A polyline's flags (group code 70) close it when their lowest bit is set; a value that is no
+// integer a flag word can hold (a damaged file) closes nothing.
+bool ClosedFlag(const NumResult<float>& flags) {
+  if (!flags.ok() || !(flags.value >= 0 && flags.value < 65536.0f)) return false;
+  return (static_cast<int>(flags.value) & 1) != 0;
+}
+
 // Makes room for more vertices, four times the room at each growth so that a long layer is copied
 // seldom. The new block is given large pages before the copy touches it: the copy and the appends
 // that fill it then fault once per 2 MB instead of once per 4 KB, which is most of an append's cost.
@@ -572,8 +579,7 @@ void FileStreetReaders::DrawRoadMap2(Session& s, MapState& maps, const std::stri
         bool lwClosed = false, waitingY = false;
         const bool whole = ReadGroups(in, lines, refuse, [&](int code, const std::string& v, int64_t line) {
           if (code == 70) {
-            const NumResult<float> flags = ParseFloat32(v);
-            lwClosed = flags.ok() && (static_cast<int>(flags.value) & 1) != 0;
+            lwClosed = ClosedFlag(ParseFloat32(v));
           } else if (code == 10) {
             if (waitingY) {
               refuse(line - 1, "group code 20 (latitude)", "10");
@@ -608,8 +614,7 @@ void FileStreetReaders::DrawRoadMap2(Session& s, MapState& maps, const std::stri
           if (sincePolyline % 2 == 1) {
             codeIs70 = t == "70";
           } else if (codeIs70) {
-            const NumResult<float> flags = ParseFloat32(t);
-            closed = flags.ok() && (static_cast<int>(flags.value) & 1) != 0;
+            closed = ClosedFlag(ParseFloat32(t));
           }
         }
         continue;
