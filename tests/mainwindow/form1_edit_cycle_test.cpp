@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
@@ -195,6 +196,91 @@ TEST_F(Form1RefusedEntry, EnterOnAnOutOfRangeDrawSaysTheRangeAndTheKeysWorkOn) {
   EXPECT_EQ(g.DisplayText(kFacDrawCol, 2), before);
   Key(Qt::Key_Down);
   EXPECT_EQ(g.ActiveRow(), 3);
+}
+
+// A store refused on a tab click: one message, then the refusing grid's tab both highlighted and
+// shown, the failing cell active and the grid with the focus; the next click on that tab keeps it,
+// and once the cell is mended by typing, the grid is stored and the click goes through.
+struct RefusedStoreCase {
+  int tab;
+  const char* grid;
+  int badCol;
+  int clickTab;
+  const char* message;
+  float (*stored)(const Session&);  // the model's value of the failing cell
+  int editCol = kFacNameCol;        // the cell typed in before the click
+  const char* typed = "Q";
+};
+
+float Curve2(const Session& x) { return x.model.Facilities[2].Curve; }
+float Latitude2(const Session& x) { return x.model.Sectors[2].Y; }
+
+struct Form1RefusedStore : Form1RefusedEntry, ::testing::WithParamInterface<RefusedStoreCase> {};
+
+TEST_P(Form1RefusedStore, LandsOnTheFailingCellOfTheTabShown) {
+  const RefusedStoreCase& c = GetParam();
+  SheetView* view = Enter(c.tab, c.grid);
+  Sheet& g = view->sheet();
+  const std::string good = g.DisplayText(c.badCol, 2);
+  {
+    GridEventsOff off(s.run);
+    g.SetText(c.badCol, 2, "0");
+  }
+  ASSERT_TRUE(g.SetActiveCell(c.editCol, 1));
+  view->SyncNow();
+  Type(c.typed);
+  Key(Qt::Key_Return);
+  ui.Answer(Answer::OK);
+  ClickTab(c.clickTab);
+  EXPECT_EQ(ui.TakeTexts(), Strings{c.message});
+  QTabWidget* tabs = form->Tabs();
+  EXPECT_EQ(tabs->currentIndex(), c.tab);
+  EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(view));
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_EQ(g.ActiveCol(), c.badCol);
+  EXPECT_EQ(g.ActiveRow(), 2);
+  QWidget* focused = QApplication::focusWidget();
+  EXPECT_TRUE(focused == view || view->isAncestorOf(focused));
+
+  ClickTab(c.tab);
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  EXPECT_EQ(tabs->currentIndex(), c.tab);
+  EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(view));
+
+  Type(QString::fromStdString(good));
+  ClickTab(c.clickTab);
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  EXPECT_EQ(tabs->currentIndex(), c.clickTab);
+  EXPECT_NEAR(c.stored(s), std::stod(good), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Form1RefusedStore,
+    ::testing::Values(
+        RefusedStoreCase{1, "spfacil1", kFacCurveCol, 2, "Zero curve is not allowed - please change", Curve2},
+        RefusedStoreCase{1, "spfacil1", kFacCurveCol, 0, "Zero curve is not allowed - please change", Curve2},
+        RefusedStoreCase{1, "spfacil1", kFacCurveCol, 8, "Zero curve is not allowed - please change", Curve2},
+        RefusedStoreCase{2, "spsector1", kSecLatitudeCol, 1, "zero latitude is not allowed - please change", Latitude2,
+                         kSecTractCol, "5"},
+        RefusedStoreCase{2, "spsector1", kSecLatitudeCol, 0, "zero latitude is not allowed - please change", Latitude2,
+                         kSecTractCol, "5"}));
+
+// Ctrl+Tab from a field that refuses its text: one message, the field keeps the focus on its tab.
+TEST_F(Form1RefusedEntry, CtrlTabFromARefusedFieldStaysOnItsTab) {
+  form->ShowTab(8);
+  QApplication::processEvents();
+  auto* cut = form->Tabs()->widget(8)->findChild<QLineEdit*>("txtMScut");
+  ASSERT_NE(cut, nullptr);
+  cut->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  cut->selectAll();
+  Type("x");
+  ui.Answer(Answer::OK);
+  QTest::keyClick(cut, Qt::Key_Tab, Qt::ControlModifier);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(ui.TakeTexts(), Strings{"Market Share Cutoff must be numeric"});
+  EXPECT_EQ(form->Tabs()->currentIndex(), 8);
+  EXPECT_EQ(QApplication::focusWidget(), cut);
 }
 
 // A click on one cell ends the block: Sort Ascend then sorts the whole grid, not the rows once

@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -14,6 +17,7 @@
 #include "grids/edit_cycle.h"
 #include "grids/main_grids.h"
 #include "mainwindow/check_last.h"
+#include "mainwindow/forms/focus_back.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/own_control.h"
 #include "mainwindow/tab_change.h"
@@ -43,6 +47,18 @@ ActiveControl Describe(QWidget* w) {
   if (qobject_cast<QComboBox*>(w)) return {ControlKind::ComboBox, name};
   if (qobject_cast<QLineEdit*>(w)) return {ControlKind::TextBox, name};
   return {ControlKind::Other, name};
+}
+
+// A key that QTabWidget answers by showing another tab.
+bool SwitchesTab(const QKeyEvent& key) {
+  if (!(key.modifiers() & Qt::ControlModifier)) return false;
+  switch (key.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return true;
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -86,19 +102,60 @@ class EditCycleHub : public QObject, public CheckLastWindow {
   void ApplyField(std::string_view control, const FieldOutcome& outcome) override {
     ApplyFieldOutcome(control, outcome, *form_);
     if (outcome.tab) form_->ShowTab(*outcome.tab);
-    if (!outcome.focus.empty()) {
-      // After the command's own focus handling has finished.
-      QPointer<QWidget> target = OwnChild<QWidget>(*form_, Q(outcome.focus));
-      QTimer::singleShot(0, this, [target] {
-        if (target) target->setFocus(Qt::OtherFocusReason);
-      });
-    }
+    // After the command's own focus handling has finished.
+    if (!outcome.focus.empty()) SendFocusBack(*form_, this, Q(outcome.focus));
   }
 
   // The tab shown before the click, which the Market Totals tab needs.
   int previousTab = 0;
 
+  // A click on another tab, the wheel over the tabs or Ctrl+Tab first takes the focus from the
+  // control of the page shown, so that its edit is committed while its page is still up. A store
+  // or a field that refuses keeps the page: the gesture is dropped and the user stays at the
+  // failing cell, under the tab that is highlighted.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    QTabWidget* tabs = form_->Tabs();
+    QTabBar* bar = tabs->tabBar();
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: {
+        if (watched != bar) return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const int index = bar->tabAt(mouse->position().toPoint());
+        if (mouse->button() != Qt::LeftButton || index < 0 || index == bar->currentIndex()) return false;
+        return !LeaveShownPage();
+      }
+      case QEvent::Wheel: return watched == bar && !LeaveShownPage();
+      case QEvent::KeyPress:
+        return watched == tabs && SwitchesTab(*static_cast<QKeyEvent*>(event)) && !LeaveShownPage();
+      default: return false;
+    }
+  }
+
  private:
+  // Moves the focus from the shown page's control to the tab bar; false when a refusal kept the
+  // user on the page (the focus given back to it, or the command's abort set).
+  bool LeaveShownPage() {
+    QTabWidget* tabs = form_->Tabs();
+    QWidget* page = tabs->currentWidget();
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (!page || !focused || !page->isAncestorOf(focused)) return true;
+    Session& s = cycle_.Context().s;
+    s.run.AbortFlag = false;
+    TakeFocusSentBack(*form_);
+    tabs->tabBar()->setFocus(Qt::MouseFocusReason);
+    QWidget* now = QApplication::focusWidget();
+    const bool keptOnPage = now && page->isAncestorOf(now);
+    QPointer<QWidget> sentBack = TakeFocusSentBack(*form_);
+    if (!keptOnPage && !s.run.AbortFlag && !sentBack) return true;
+    // A field sends the focus back after the event; a store that named no control to return to
+    // leaves the user where they were.
+    QPointer<QWidget> back = sentBack ? sentBack : focused;
+    if (!keptOnPage && back && back->isVisible()) back->setFocus(Qt::OtherFocusReason);
+    s.run.AbortFlag = false;
+    return false;
+  }
+
   Form1* form_;
   EditCycle cycle_;
 };
@@ -106,6 +163,8 @@ class EditCycleHub : public QObject, public CheckLastWindow {
 void Form1::ConnectEditCycle() {
   cycleHub_ = new EditCycleHub(this, session_, *grids_, ui_);
   cycleHub_->previousTab = tabdata_->currentIndex();
+  tabdata_->tabBar()->installEventFilter(cycleHub_);
+  tabdata_->installEventFilter(cycleHub_);
   connect(tabdata_, &QTabWidget::currentChanged, cycleHub_, [this](int index) {
     const int previous = cycleHub_->previousTab;
     cycleHub_->previousTab = index;

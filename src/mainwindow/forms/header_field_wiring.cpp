@@ -4,14 +4,13 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <array>
 #include <string>
 
 #include "mainwindow/capacity_fields.h"
+#include "mainwindow/forms/focus_back.h"
 #include "mainwindow/forms/own_control.h"
 #include "mainwindow/header_fields.h"
 #include "session/session.h"
@@ -59,13 +58,7 @@ class HeaderFieldHub : public QObject {
   void Apply(const std::string& control, const FieldOutcome& out) {
     ApplyFieldOutcome(control, out, c_.port);
     if (out.tab && tabs_) tabs_->setCurrentIndex(*out.tab);
-    if (!out.focus.empty()) {
-      // After the focus change under way has finished.
-      QPointer<QWidget> target = OwnControl(*window_, QString::fromStdString(out.focus));
-      QTimer::singleShot(0, this, [target] {
-        if (target) target->setFocus(Qt::OtherFocusReason);
-      });
-    }
+    if (!out.focus.empty()) SendFocusBack(*window_, this, QString::fromStdString(out.focus));
   }
 
   FieldContext& Context() { return c_; }

@@ -1,0 +1,39 @@
+// A field that refuses its text takes the focus back once the focus change under way has
+// finished. Until then the window keeps the field's name, so that a tab switch that took the
+// focus from the field can tell the field refused and stay on its page.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+
+#include "mainwindow/forms/own_control.h"
+
+namespace tavri {
+
+inline constexpr char kFocusSentBack[] = "focusSentBack";
+
+// Gives the window's control `name` the focus after the current event; `context` ends the wait
+// when it is destroyed first.
+inline void SendFocusBack(QWidget& window, QObject* context, const QString& name) {
+  QPointer<QWidget> target = OwnControl(window, name);
+  if (!target) return;
+  window.setProperty(kFocusSentBack, name);
+  QPointer<QWidget> w = &window;
+  QTimer::singleShot(0, context, [w, target] {
+    if (w) w->setProperty(kFocusSentBack, QVariant());
+    if (target) target->setFocus(Qt::OtherFocusReason);
+  });
+}
+
+// The control a refused field asked the focus back for since the window's last call, or nothing;
+// the request is then forgotten (the focus still goes back after the event).
+inline QWidget* TakeFocusSentBack(QWidget& window) {
+  const QString name = window.property(kFocusSentBack).toString();
+  window.setProperty(kFocusSentBack, QVariant());
+  return name.isEmpty() ? nullptr : OwnControl(window, name);
+}
+
+}  // namespace tavri
