@@ -179,7 +179,7 @@ float ProjectedTotalVolume(const Session& s, int facility) {
   FacilityRec rec = s.model.Facilities[f];
   rec.DrawPct = Fin(rec.DrawPct);
   rec.ObservedVolume = Fin(rec.ObservedVolume);
-  return Fin(static_cast<float>(ProjectedVolume(rec, Fin(s.calc.FacilityVolume[f]))));
+  return Fin(HeldProjectedVolume(rec, Fin(s.calc.FacilityVolume[f])));
 }
 
 void CalcChnVolPer(Session& s, Ui& ui, const ChainChooser& choose, ChainList& list, ChainValues& out) {

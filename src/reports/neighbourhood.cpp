@@ -37,7 +37,8 @@ Neighbourhood NbhdOf(const Model& m, const CalcState& c, const std::vector<int16
   return n;
 }
 
-std::optional<std::vector<NbhdChain>> NbhdChains(const Model& m, const CalcState& c, const Neighbourhood& nbhd) {
+std::optional<std::vector<NbhdChain>> NbhdChains(const Model& m, const CalcState& c, const Neighbourhood& nbhd,
+                                                 bool heldProjection) {
   const int facilities = std::min<int>(m.Header.FacilityCount, static_cast<int>(nbhd.volume.size()) - 1);
   int seed = 0;
   for (int f = 1; f <= facilities && seed == 0; ++f) {
@@ -59,7 +60,8 @@ std::optional<std::vector<NbhdChain>> NbhdChains(const Model& m, const CalcState
     const FacilityRec& r = m.Facilities[i];
     ++chain.count;
     chain.nbhdVolume += nbhd.volume[i];
-    chain.projected += ProjectedVolume(r, c.FacilityVolume[i]);
+    chain.projected += heldProjection ? static_cast<double>(HeldProjectedVolume(r, c.FacilityVolume[i]))
+                                      : ProjectedVolume(r, c.FacilityVolume[i]);
     chain.imageSum += r.Image;
     chain.size += m.FacilitySize[i];
   }

@@ -41,7 +41,10 @@ struct NbhdChain {
 // The chains in the order their first counted facility comes, except that the chain of the first
 // facility that is open or has observed volume always comes first, also with no facility counted.
 // Nothing when there is no such facility. The neighbourhood's potential must not be 0.
-std::optional<std::vector<NbhdChain>> NbhdChains(const Model& m, const CalcState& c, const Neighbourhood& nbhd);
+// heldProjection: each facility adds its projected volume as the report writer's tables hold it
+// (HeldProjectedVolume, single precision); otherwise as worked in double, as the sheet report does.
+std::optional<std::vector<NbhdChain>> NbhdChains(const Model& m, const CalcState& c, const Neighbourhood& nbhd,
+                                                 bool heldProjection);
 
 // The first `count` entries of a selection list (fewer when the list is shorter).
 std::vector<int16_t> ListOf(const Vec1<int16_t>& list, int count);

@@ -130,7 +130,7 @@ void RptNbhdVolMS(ReportContext& ctx) {
     if (share < cutoff) continue;
     if (m.ClosedFlag[f] && !(r.ObservedVolume > 0)) continue;
     const float volume =
-        tactics ? static_cast<float>(ProjectedVolume(r, c.FacilityVolume[f])) : r.ObservedVolume;
+        tactics ? HeldProjectedVolume(r, c.FacilityVolume[f]) : r.ObservedVolume;
     const float size = m.FacilitySize[f];
     ++n;
     const int row = n + 6;
@@ -220,7 +220,7 @@ void RptNbhdChainVol(ReportContext& ctx) {
     ctx.ui.MsgBox(kZeroNbhdPotential);
     return;
   }
-  const std::optional<std::vector<NbhdChain>> chains = NbhdChains(m, c, nbhd);
+  const std::optional<std::vector<NbhdChain>> chains = NbhdChains(m, c, nbhd, false);
   if (!chains) {
     ctx.ui.MsgBox(kNbhdChainNoOpenStores);
     return;

@@ -140,7 +140,7 @@ Row MeasureTradeArea(const Session& s, const TradeAreaRequest& request, size_t f
 
   if (IsTactics(s.run)) {
     const float volume = f <= s.calc.FacilityVolume.size() ? s.calc.FacilityVolume[f] : 0.0f;
-    row.volume = static_cast<float>(ProjectedVolume(rec, volume));
+    row.volume = HeldProjectedVolume(rec, volume);
   } else {
     row.volume = rec.ObservedVolume;
   }

@@ -6,6 +6,7 @@
 #include "base/ui.h"
 #include "grids/grid_cells.h"
 #include "model/model.h"
+#include "reports/projected_volume.h"
 
 namespace tavri {
 
@@ -38,12 +39,7 @@ std::optional<ForecastAnswer> AskForecast(const Model& m, Ui& ui) {
   }
 }
 
-double CalcSalesWithDraw(const FacilityRec& facility, double volume) {
-  const double draw = facility.DrawPct;
-  if (draw == 0) return volume;
-  if (facility.StoreClass == 2) return (100 - draw) / 100 * facility.ObservedVolume + volume;
-  return volume / draw * 100;
-}
+double CalcSalesWithDraw(const FacilityRec& facility, double volume) { return SalesWithDraw(facility, volume); }
 
 double CalcSalesWithDraw(const Model& m, int facility, double volume) {
   return CalcSalesWithDraw(m.Facilities[static_cast<size_t>(facility)], volume);

@@ -59,7 +59,7 @@ float ChainSums::Add(const Session& s, size_t f, bool tactics) {
   const FacilityRec& r = m.Facilities[f];
   const float calculated = At(s.calc.FacilityVolume, f);
   // Held in single precision, as the volumes it comes from.
-  const float v = tactics ? static_cast<float>(ProjectedVolume(r, calculated)) : r.ObservedVolume;
+  const float v = tactics ? HeldProjectedVolume(r, calculated) : r.ObservedVolume;
   if (!At(m.ClosedFlag, f)) {
     ++n;
     image += r.Image;

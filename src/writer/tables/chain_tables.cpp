@@ -175,7 +175,7 @@ void WriteChainSummary(WriterRun& run, int16_t sortCol, std::span<const std::str
   for (int f = 1; f <= m.Header.FacilityCount; ++f) {
     if (m.ClosedFlag[At(f)]) continue;
     const FacilityRec& r = m.Facilities[At(f)];
-    const float v = tactics ? static_cast<float>(ProjectedVolume(r, c.FacilityVolume[At(f)])) : r.ObservedVolume;
+    const float v = tactics ? HeldProjectedVolume(r, c.FacilityVolume[At(f)]) : r.ObservedVolume;
     const float w = tactics ? c.FacilityVolume[At(f)] : r.DrawPct / 100 * v;
     const std::string chain = ChainOf(m, f);
     int row = chains.Find(chain);

@@ -83,14 +83,14 @@ int16_t WriteNbhdVolMS(WriterRun& run, int16_t secGrp, int16_t facGrp, char sort
     const float nbhdVolume = At(f) < nbhd.volume.size() ? nbhd.volume[At(f)] : 0.0f;
     const float shareOf = nbhdVolume / nbhd.potential * 100;
     if (shareOf < cutoff || (closed && !(r.ObservedVolume > 0))) continue;
-    const float volume = tactics ? static_cast<float>(ProjectedVolume(r, c.FacilityVolume[At(f)])) : r.ObservedVolume;
+    const float volume = tactics ? HeldProjectedVolume(r, c.FacilityVolume[At(f)]) : r.ObservedVolume;
     const float radius = r.Radius < 0.1f ? m.Header.DefaultRadius : r.Radius;
     const float nbhdDraw = volume > 0 ? nbhdVolume / volume * 100 : 0.0f;
     const float size = m.FacilitySize[At(f)];
     const float perArea = size > 0 ? volume / size : 0.0f;
     // A key too long for the seven places after the lead blank keeps all its digits.
     out << FmtMapKey(r.MapKey) << "  " << TextField(CutAtNul(r.Name.str()), 16) << NumField(shareOf, share, 6)
-        << NumField(nbhdVolume, nbhdPic, 11) << NumField(nbhdDraw, pct, 6) << NumField(volume, whole, 11)
+        << NumField(nbhdVolume, nbhdPic, 11) << NumField(nbhdDraw, pct, 6) << NumField(VolumeToPrint(volume), whole, 11)
         << NumField(perArea, pct, 9);
     if (tactics) {
       const float diff = c.FacilityVolume[At(f)] - r.ObservedVolume * 0.01f * r.DrawPct;
@@ -156,7 +156,7 @@ void WriteNbhdChainVol(WriterRun& run, const std::string& nbhdText) {
     run.ui.MsgBox(kZeroNbhdPotential);
     return;
   }
-  const std::optional<std::vector<NbhdChain>> chains = NbhdChains(m, c, nbhd);
+  const std::optional<std::vector<NbhdChain>> chains = NbhdChains(m, c, nbhd, true);
   if (!chains) {
     run.ui.MsgBox(kNbhdChainNoOpenStores);
     return;
@@ -193,7 +193,7 @@ void WriteNbhdChainVol(WriterRun& run, const std::string& nbhdText) {
   out << "Total           " << NumField(static_cast<double>(totalCount), count, 5) << NumField(totalShare, pct, 7)
       << NumField(totalNbhd, big, 12) << Blanks(35);
   out.EndLine();
-  out << "Facility Averages           " << NumField(totalNbhd / n, big, 12) << NumField(totalProjected / n, big, 12)
+  out << "Facility Averages           " << NumField(totalNbhd / n, big, 12) << NumField(VolumeToPrint(totalProjected / n), big, 12)
       << NumField(totalProjected / totalSize, pct, 6) << NumField(totalSize / n, mid, 12)
       << NumField(totalImage / n, image, 6) << " ";
   out.EndLine();

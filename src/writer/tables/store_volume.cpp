@@ -205,7 +205,7 @@ void WriteStVolBySec(WriterRun& run, int f, const StVolRow& row) {
   }
   ShowNotices(run.ui, notices);
 
-  const double total = static_cast<float>(ProjectedVolume(m.Facilities[static_cast<size_t>(f)], c.FacilityVolume[static_cast<size_t>(f)]));
+  const double total = HeldProjectedVolume(m.Facilities[static_cast<size_t>(f)], c.FacilityVolume[static_cast<size_t>(f)]);
   const double bothPotential = taPotential + otherPotential;
   const double overallShare = bothPotential != 0 ? (taVolume + otherVolume) * 100 / bothPotential : 0;
   const double taShare = taPotential > 0 ? taVolume / taPotential * 100 : 0;

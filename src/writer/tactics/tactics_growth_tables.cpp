@@ -265,7 +265,7 @@ class GrowthTable {
         // The table holds its figures in single precision.
         const float v = static_cast<float>(sales[y][k]);
         held[y] = v;
-        out_ << NumField(v, volume_, 11) << NumField(v / size, perArea_, 7);
+        out_ << NumField(VolumeToPrint(v), volume_, 11) << NumField(v / size, perArea_, 7);
       }
       out_ << NumField(rec.DrawPct, draw_, 7) << NumField(rec.Image, image_, 6);
       out_.EndLine();
@@ -277,7 +277,7 @@ class GrowthTable {
   void Averages() {
     out_ << "       Averages          ";
     for (int y = 0; y < GrowthSums::kYears; ++y) {
-      out_ << NumField(sums_.AverageSales(y), volume_, 11) << NumField(sums_.AveragePerArea(y), perArea_, 7);
+      out_ << NumField(VolumeToPrint(sums_.AverageSales(y)), volume_, 11) << NumField(sums_.AveragePerArea(y), perArea_, 7);
     }
     out_ << NumField(static_cast<float>(sums_.AverageImage()), image_, 13);
     out_.EndLine();
@@ -285,7 +285,7 @@ class GrowthTable {
 
   void Totals() {
     out_ << "       Totals     ";
-    for (int y = 0; y < GrowthSums::kYears; ++y) out_ << NumField(sums_.Sales(y), volume_, 18);
+    for (int y = 0; y < GrowthSums::kYears; ++y) out_ << NumField(VolumeToPrint(sums_.Sales(y)), volume_, 18);
     out_.EndLine();
   }
 

@@ -44,7 +44,7 @@ struct FacilityFigures {
 std::string ForecastColumns(const FacilityFigures& x, RowKind kind) {
   if (kind == RowKind::Closed) return " --closed--   -----";
   if (kind == RowKind::Hidden) return Blanks(19);
-  return Fld(x.forecast, "##,###,##0", 12, 11) + Fld(x.forecastPerArea, kCents, 8, 8);
+  return Fld(VolumeToPrint(x.forecast), "##,###,##0", 12, 11) + Fld(x.forecastPerArea, kCents, 8, 8);
 }
 
 std::string CurrentColumns(const FacilityFigures& x) {
@@ -83,7 +83,7 @@ std::string AveragesRow(const MarketTotalsOfList& t, int gap) {
   const float currentPerArea = t.currentArea > 0 ? t.current / t.currentArea : 0.0f;
   const float area = t.open > 0 ? t.openArea / t.open : t.openArea;
   const float image = t.listed > 0 ? t.images / t.listed : 0.0f;
-  return "Averages" + Blanks(17) + Fld(forecast, kWhole, 12, 12) + Fld(forecastPerArea, kCents, 8, 8) +
+  return "Averages" + Blanks(17) + Fld(VolumeToPrint(forecast), kWhole, 12, 12) + Fld(forecastPerArea, kCents, 8, 8) +
          Fld(current, kWhole, 12, 12) + Fld(currentPerArea, kCents, 8, 8) + Blanks(gap) + Fld(area, kWhole, 9, 10) +
          Blanks(8) + Fld(image, "###0", 5, 6);
 }
@@ -91,7 +91,7 @@ std::string AveragesRow(const MarketTotalsOfList& t, int gap) {
 // The forecast total behind its two-character marker in 12 columns; a total too wide for them is
 // "*"s, the marker giving way before any digit.
 std::string ForecastTotalField(float total, bool marked) {
-  const std::string digits = FormatPicture(total, kWhole);
+  const std::string digits = FormatPicture(VolumeToPrint(total), kWhole);
   if (digits.size() > 12) return std::string(12, '*');
   const std::string text = Blanks(12) + (marked ? "* " : "  ") + digits;
   return text.substr(text.size() - 12);
@@ -134,7 +134,7 @@ void ProjectedMarketplace(WriterRun& run, bool plus, char totalsFlag) {
     if (!closed) {
       t.open += 1;
       t.openArea += x.size;
-      x.forecast = static_cast<float>(ProjectedVolume(r, v));
+      x.forecast = HeldProjectedVolume(r, v);
       x.change = x.obs > 0 ? (x.forecast - x.obs) * 100 / x.obs : 0.0f;
       x.forecastPerArea = x.size > 1 ? x.forecast / x.size : 0.0f;
       const bool shownByDraw = x.d > low;

@@ -67,6 +67,12 @@ inline std::string NumField(double value, std::string_view picture, int w) {
   return FormatField(value, picture, w, w);
 }
 
+// A volume held in single precision as the tables print it: at its own value, as the chain tables
+// print their sums of such volumes in double precision. The single's seven-digit text would drop
+// the last digit of an eight-digit volume or carry a half the other way, and one facility's volume
+// would read differently from table to table.
+inline double VolumeToPrint(float volume) { return static_cast<double>(volume); }
+
 // A whole number printed as a number item: a blank (or the minus sign), the digits, a blank.
 std::string NumberItem(int64_t value);
 
