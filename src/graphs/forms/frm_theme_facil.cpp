@@ -123,6 +123,7 @@ FrmThemeFacil::FrmThemeFacil(Session& s, Ui& ui, QWidget* parent) : QDialog(pare
   ok_ = new QPushButton("OK", this);
   ok_->setObjectName("CmdOK");
   ok_->setAutoDefault(false);
+  ok_->setDefault(true);
   cancel_ = new QPushButton("Cancel", this);
   cancel_->setObjectName("cmdCancel");
   cancel_->setAutoDefault(false);

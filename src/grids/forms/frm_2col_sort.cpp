@@ -49,6 +49,7 @@ Frm2ColSort::Frm2ColSort(Ui& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
   auto* buttons = new QHBoxLayout;
   auto* cmdSort = new QPushButton(QStringLiteral("Sort"), this);
   cmdSort->setObjectName("cmdSort");
+  cmdSort->setDefault(true);
   auto* cmdExit = new QPushButton(QStringLiteral("Cancel"), this);
   cmdExit->setObjectName("cmdExit");
   buttons->addWidget(cmdSort);

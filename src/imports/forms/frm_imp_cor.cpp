@@ -51,6 +51,7 @@ FrmImpCor::FrmImpCor(QWidget* parent, std::function<SurveySiteContext()> context
   g->addWidget(txtVol_, 2, 1);
   auto* cmdImpCor = button("cmdImpCor", "Import correlation ");
   auto* cmdCancel = button("cmdCancel", "Cancel");
+  cmdImpCor->setDefault(true);
   g->addWidget(cmdImpCor, 3, 1);
   g->addWidget(cmdCancel, 3, 2);
 

@@ -66,6 +66,7 @@ FrmDistrictSumRpt::FrmDistrictSumRpt(QWidget* parent) : QDialog(parent) {
   auto* create = new QPushButton("Create Report", this);
   create->setObjectName("cmdCreateReport");
   create->setAutoDefault(false);
+  create->setDefault(true);
   auto* cancel = new QPushButton("Cancel", this);
   cancel->setObjectName("cmdCancel");
   cancel->setAutoDefault(false);

@@ -46,8 +46,9 @@ FrmNewSite::FrmNewSite(QWidget* parent, std::function<bool(NewSiteFields&)> ok, 
   okButton->setObjectName("cmdOK");
   auto* cancelButton = new QPushButton("Cancel", this);
   cancelButton->setObjectName("cmdCancel");
+  okButton->setDefault(true);
   for (QPushButton* b : {okButton, cancelButton}) {
-    b->setAutoDefault(false);  // neither answers Enter
+    b->setAutoDefault(false);
     Bold(b);
   }
   Bold(siteLabel);

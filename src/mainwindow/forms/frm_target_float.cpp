@@ -45,6 +45,7 @@ FrmTargetFloat::FrmTargetFloat(QWidget* parent, Session& s, Ui& ui, WorkerPool& 
   txtDistance_ = AddField(this, "txtDistance", TwipsRect(this, 3240, 1200, 1800, 360));
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("CmdOK");
+  ok->setDefault(true);
   ok->setGeometry(TwipsRect(this, 1080, 1860, 1200, 420));
   auto* cancel = new QPushButton("Cancel", this);
   cancel->setObjectName("cmdCancel");

@@ -28,6 +28,7 @@ FrmBarID::FrmBarID(Session& session, Ui& ui, QWidget* parent) : QDialog(parent),
   cmbBarID_->setMinimumContentsLength(10);
   cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
   cmdOK_->setObjectName("CmdOK");
+  cmdOK_->setDefault(true);
   cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
   cmdCancel_->setObjectName("cmdCancel");
   auto* buttons = new QHBoxLayout;

@@ -36,6 +36,7 @@ FrmChgFacSec::FrmChgFacSec(Session& session, Ui& ui, QWidget* parent) : QDialog(
   row("lblRadius", "txtRadius", lblRadius_, txtRadius_, 2);
   auto* change = new QPushButton(QStringLiteral("Change"), this);
   change->setObjectName("cmdChange");
+  change->setDefault(true);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   cancel->setObjectName("cmdCancel");
   auto* buttons = new QHBoxLayout;

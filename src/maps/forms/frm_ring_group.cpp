@@ -36,6 +36,7 @@ FrmRingGroup::FrmRingGroup(Session& session, MainGrids& grids, Ui& ui, QWidget* 
   cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
   cmdOK_->setObjectName("CmdOK");
   cmdOK_->setAutoDefault(false);
+  cmdOK_->setDefault(true);
   cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
   cmdCancel_->setObjectName("cmdCancel");
   cmdCancel_->setAutoDefault(false);

@@ -110,6 +110,7 @@ FrmThematic::FrmThematic(Session& session, MapState& maps, Ui& ui, QWidget* pare
   cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
   cmdOK_->setObjectName("CmdOK");
   cmdOK_->setAutoDefault(false);
+  cmdOK_->setDefault(true);
   cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
   cmdCancel_->setObjectName("cmdCancel");
   cmdCancel_->setAutoDefault(false);

@@ -111,6 +111,7 @@ FrmMapMkt::FrmMapMkt(Session& s, MapState& maps, Ui& ui, MainWindowPort& port, Q
   auto* buttons = new QHBoxLayout;
   QPushButton* cancel = Button(this, "cmdCancel", "Cancel");
   QPushButton* cont = Button(this, "cmdContinue", "Continue");
+  cont->setDefault(true);
   buttons->addStretch();
   buttons->addWidget(cancel);
   buttons->addWidget(cont);
@@ -242,6 +243,7 @@ void LayerDialogBase::AddFooter(QGridLayout* grid, int row, const char* saveCapt
   auto* buttons = new QHBoxLayout;
   QPushButton* cancel = Button(this, "cmdCancel", "Cancel");
   QPushButton* save = Button(this, "cmdSave", saveCaption);
+  save->setDefault(true);
   buttons->addStretch();
   buttons->addWidget(cancel);
   buttons->addWidget(save);

@@ -46,6 +46,7 @@ FrmImpact::FrmImpact(const Session& s, Ui& ui, QWidget* parent) : QDialog(parent
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("cmdOK");
   ok->setAutoDefault(false);
+  ok->setDefault(true);
   auto* cancel = new QPushButton("Cancel", this);
   cancel->setObjectName("cmdCancel");
   cancel->setAutoDefault(false);

@@ -150,6 +150,7 @@ FrmMultiLoc::FrmMultiLoc(Session& s, MultiLocState& ml, Ui& ui, QWidget* parent)
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("CmdOK");
   ok->setAutoDefault(false);
+  ok->setDefault(true);
   auto* cancel = new QPushButton("Cancel", this);
   cancel->setObjectName("cmdCancel");
   cancel->setAutoDefault(false);

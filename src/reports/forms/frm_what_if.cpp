@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "session/session.h"
 #include "ui/qt_ui.h"
@@ -83,6 +84,8 @@ bool FrmWhatIf::eventFilter(QObject* watched, QEvent* event) {
 void FrmWhatIf::Refuse(QLineEdit* box) {
   box->clear();
   box->setFocus();
+  // A box refused as it is left gets the focus back once the focus change under way is over.
+  QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
 }
 
 void FrmWhatIf::LeaveFacility() {

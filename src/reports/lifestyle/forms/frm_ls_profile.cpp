@@ -49,6 +49,7 @@ FrmLSProfile::FrmLSProfile(LifestyleProfile& profile, bool& thematicMode, Ui& ui
   auto* apply = new QPushButton(QString::fromUtf8(kProfileApplyCaption), this);
   apply->setObjectName("cmdApply");
   apply->setAutoDefault(false);
+  apply->setDefault(true);
   auto* cancel = new QPushButton("Cancel", this);
   cancel->setObjectName("cmdCancel");
   cancel->setAutoDefault(false);

@@ -89,6 +89,7 @@ FrmSecRpt::FrmSecRpt(Session& s, const Sheet& spsector1, Ui& ui, CreateReport cr
   cancel->setObjectName("cmdCancel");
   Place(cancel, 6180, 7440, 2100, 480);
   for (QPushButton* b : {createButton, cancel}) b->setAutoDefault(false);
+  createButton->setDefault(true);
   connect(createButton, &QPushButton::clicked, this, [this] { CreateClicked(); });
   connect(cancel, &QPushButton::clicked, this, [this] { close(); });
 }
