@@ -1,6 +1,7 @@
 #include "base/sheet_pages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -183,6 +184,23 @@ void ApplyPrintChoice(PrintSettings& settings, const PrintChoice& choice) {
       break;
   }
   settings.orientation = choice.landscape ? PrintOrientation::Landscape : PrintOrientation::Portrait;
+}
+
+std::optional<PrintChoice> PrinterDialogOnPaper(Ui& ui, PrintDialogRequest request, PaperSize paper) {
+  request.paperWidth = paper.width;
+  request.paperHeight = paper.height;
+  std::optional<PrintChoice> choice = ui.PrinterDialog(request);
+  if (!choice) return std::nullopt;
+  // A dialog may give the paper it opened on back in whole points.
+  constexpr double kSamePaper = 20;
+  const bool known = choice->paperWidth > 0 && choice->paperHeight > 0;
+  const bool same = std::abs(choice->paperWidth - paper.width) <= kSamePaper &&
+                    std::abs(choice->paperHeight - paper.height) <= kSamePaper;
+  if (!known || same) {
+    choice->paperWidth = paper.width;
+    choice->paperHeight = paper.height;
+  }
+  return choice;
 }
 
 SheetPages::SheetPages(const Sheet& sheet) : SheetPages(sheet, sheet.Print().paper) {}

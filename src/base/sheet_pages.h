@@ -7,6 +7,7 @@
 // shrunk by the smart-fit scale.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "base/dates.h"
@@ -38,6 +39,11 @@ HeaderFooter ModelFooter(const std::string& modelPath);
 // selected block must already be in settings.block), the page range and the orientation.
 // Smart fit is the caller's to decide.
 void ApplyPrintChoice(PrintSettings& settings, const PrintChoice& choice);
+
+// The printer dialog opened on the document's paper. The answer carries the paper the user chose
+// there, or the document's when the dialog was left on it or does not say which paper it is on,
+// so that a print keeps the pages its preview and page check counted. Nothing on Cancel.
+std::optional<PrintChoice> PrinterDialogOnPaper(Ui& ui, PrintDialogRequest request, PaperSize paper);
 
 class SheetPages {
  public:

@@ -59,6 +59,9 @@ struct PrintDialogRequest {
   // installed it stays, as a file is then the only way to print.
   bool hidePrintToFile = false;
   int lastPage = 0;  // the highest page the range may name; 0 when not known
+  // The paper the dialog opens on, the document's, in portrait, twips; 0: the printer's own.
+  double paperWidth = 0;
+  double paperHeight = 0;
 };
 
 enum class PrintDialogRange { All, Selection, Pages };

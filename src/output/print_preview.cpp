@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/numeric_text.h"
+#include "base/sheet_pages.h"
 #include "base/trapped_error.h"
 #include "output/output_state.h"
 #include "reports/report_context.h"
@@ -134,34 +135,32 @@ std::string PageBoxText(std::string_view text) {
 }
 
 void PrinterSetup(Ui& ui, OutputState& state, PaperSize& paper, PrintOrientation& orientation) {
-  // The dialog opens on the document's orientation, so that OK alone leaves it.
+  // The dialog opens on the document's paper and orientation, so that OK alone leaves them.
   PrintDialogRequest rq;
   rq.landscape = orientation == PrintOrientation::Landscape;
-  std::optional<PrintChoice> choice = ui.PrinterDialog(rq);
+  std::optional<PrintChoice> choice = PrinterDialogOnPaper(ui, rq, paper);
   if (!choice) return;
   state.printer = *choice;
   state.printer.copies = 1;
   state.printer.range = PrintDialogRange::All;
   state.printerChosen = true;
-  if (choice->paperWidth > 0 && choice->paperHeight > 0) paper = {choice->paperWidth, choice->paperHeight};
+  paper = {choice->paperWidth, choice->paperHeight};
   if (choice->landscape != rq.landscape)
     orientation = choice->landscape ? PrintOrientation::Landscape : PrintOrientation::Portrait;
 }
 
 std::optional<PrintChoice> PrintTarget(Ui& ui, const OutputState& state, PaperSize paper, bool printerInstalled) {
   PrintChoice target;
-  if (state.printerChosen) {
-    target = state.printer;
-  } else if (!printerInstalled) {
-    PrintDialogRequest rq;
-    std::optional<PrintChoice> asked = ui.PrinterDialog(rq);
+  if (state.printerChosen) target = state.printer;
+  target.paperWidth = paper.width;
+  target.paperHeight = paper.height;
+  if (!state.printerChosen && !printerInstalled) {
+    std::optional<PrintChoice> asked = PrinterDialogOnPaper(ui, PrintDialogRequest{}, paper);
     if (!asked) return std::nullopt;
     target = *asked;
   }
   target.copies = 1;
   target.range = PrintDialogRange::All;
-  target.paperWidth = paper.width;
-  target.paperHeight = paper.height;
   return target;
 }
 

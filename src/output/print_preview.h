@@ -135,9 +135,10 @@ std::string PageBoxText(std::string_view text);
 // (or PDF file) is kept for the run, and a paper or orientation the user changed there becomes
 // the document's. Cancel changes nothing.
 void PrinterSetup(Ui& ui, OutputState& state, PaperSize& paper, PrintOrientation& orientation);
-// The printer a print goes to, always on the document's paper: the one Printer Setup chose, else
-// the default printer; with no printer installed and none chosen, the printer dialog is asked for
-// this print only (it then offers a PDF file). Nothing on Cancel.
+// The printer a print goes to, on the document's paper: the one Printer Setup chose, else the
+// default printer; with no printer installed and none chosen, the printer dialog is asked for
+// this print only (it then offers a PDF file), opened on the document's paper, and a paper the
+// user changed there is this print's. Nothing on Cancel.
 std::optional<PrintChoice> PrintTarget(Ui& ui, const OutputState& state, PaperSize paper, bool printerInstalled);
 
 // Print: the checks copied to the grid in the dialog's order, the range (the selected block, the

@@ -98,7 +98,10 @@ void MenuPrint(ReportContext& ctx) {
   PrintDialogRequest rq;
   rq.hidePrintToFile = true;
   rq.selection = picture || !block ? SelectionChoice::Off : SelectionChoice::Chosen;
-  const std::optional<PrintChoice> choice = ctx.ui.PrinterDialog(rq);
+  // A grid's print keeps its paper unless changed there; a window's picture fits any paper.
+  Sheet* grid = picture ? nullptr : PrintedGridOfTab(ctx.grids, tab);
+  const std::optional<PrintChoice> choice =
+      grid ? PrinterDialogOnPaper(ctx.ui, rq, grid->Print().paper) : ctx.ui.PrinterDialog(rq);
   if (!choice) return;
   const int copies = std::max(1, choice->copies);
   if (picture) {
@@ -110,7 +113,6 @@ void MenuPrint(ReportContext& ctx) {
     }
     return;
   }
-  Sheet* grid = PrintedGridOfTab(ctx.grids, tab);
   if (!grid) {
     PrintFailed(ctx, " MenuPrint - Error # ", "Error");
     return;
@@ -159,7 +161,8 @@ void MnuFPrintAllInput(ReportContext& ctx) {
   PrintDialogRequest rq;
   rq.hidePrintToFile = true;
   rq.selection = SelectionChoice::Off;
-  const std::optional<PrintChoice> choice = ctx.ui.PrinterDialog(rq);
+  // The input grids share one paper; the pictures fit any.
+  const std::optional<PrintChoice> choice = PrinterDialogOnPaper(ctx.ui, rq, ctx.grids.spfacil1.Print().paper);
   if (!choice) return;
   const int copies = std::max(1, choice->copies);
   for (int tab = 0; tab <= 10; ++tab) {
@@ -195,7 +198,7 @@ void CmdPrintSE(ReportContext& ctx) {
     rq.selection = SelectionChoice::Chosen;
     ps.block = BlockOf(s.block);
   }
-  const std::optional<PrintChoice> choice = ctx.ui.PrinterDialog(rq);
+  const std::optional<PrintChoice> choice = PrinterDialogOnPaper(ctx.ui, rq, ps.paper);
   if (!choice) return;
   ps.usedRangeOnly = true;
   ps.range = choice->range == PrintDialogRange::All || !block ? PrintRange::All : PrintRange::Block;

@@ -50,7 +50,7 @@ void CmdPrint(ReportContext& ctx) {
     rq.selection = SelectionChoice::Chosen;
     ps.block = BlockOf(s.block);
   }
-  const std::optional<PrintChoice> choice = ctx.ui.PrinterDialog(rq);
+  const std::optional<PrintChoice> choice = PrinterDialogOnPaper(ctx.ui, rq, ps.paper);
   if (!choice) return;
   ps.usedRangeOnly = true;
   // Only the choice to print all gives up the block; a page range prints within it.

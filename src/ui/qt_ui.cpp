@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -318,6 +319,9 @@ std::optional<PrintChoice> QtUi::PrinterDialog(const PrintDialogRequest& rq) {
   bool noPrinter = QPrinterInfo::availablePrinters().isEmpty();
   if (noPrinter) printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setCopyCount(std::max(1, rq.copies));
+  // The document's paper, matched to the named size it is (Letter, A4) so the dialog shows it.
+  if (rq.paperWidth > 0 && rq.paperHeight > 0)
+    printer.setPageSize(QPageSize(QSizeF(rq.paperWidth / 20, rq.paperHeight / 20), QPageSize::Point));
   printer.setPageOrientation(rq.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   QPrintDialog dialog(&printer, DialogOwner());
   QAbstractPrintDialog::PrintDialogOptions opts = QAbstractPrintDialog::PrintPageRange |

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/recording_canvas.h"
+#include "support/scripted_ui.h"
 
 namespace tavri {
 namespace {
@@ -472,6 +474,52 @@ TEST(SheetPages, PrintChoiceGoesIntoTheSettings) {
   selection.range = PrintDialogRange::Selection;
   ApplyPrintChoice(s, selection);
   EXPECT_EQ(s.range, PrintRange::Block);
+}
+
+// The printer dialog opens on the document's paper and gives a paper back only when the user chose
+// another there; the rest of the answer is the dialog's.
+TEST(PrinterDialogOnPaper, KeepsTheDocumentsPaperUnlessAnotherIsChosen) {
+  const PaperSize letter;
+  const PaperSize a4{11906, 16838};
+  struct Case {
+    const char* name;
+    PaperSize document;
+    double answerWidth;
+    double answerHeight;
+    PaperSize printed;
+  };
+  const Case cases[] = {
+      {"Letter left as it opened", letter, 12240, 15840, letter},
+      {"no paper in the answer", letter, 0, 0, letter},
+      {"half a paper in the answer", letter, 11906, 0, letter},
+      {"A4 given back in whole points", a4, 11900, 16840, a4},
+      {"A4 chosen over Letter", letter, 11906, 16838, a4},
+      {"Letter chosen over A4", a4, 12240, 15840, letter},
+      {"Legal chosen over Letter", letter, 12240, 20160, PaperSize{12240, 20160}},
+  };
+  for (const Case& c : cases) {
+    ScriptedUi ui;
+    PrintChoice answer;
+    answer.paperWidth = c.answerWidth;
+    answer.paperHeight = c.answerHeight;
+    answer.printerName = "Office";
+    answer.copies = 2;
+    ui.Printer(answer);
+    PrintDialogRequest rq;
+    rq.landscape = true;
+    std::optional<PrintChoice> choice = PrinterDialogOnPaper(ui, rq, c.document);
+    ASSERT_TRUE(choice) << c.name;
+    ASSERT_EQ(ui.printerDialogs.size(), 1u);
+    EXPECT_EQ(ui.printerDialogs[0].paperWidth, c.document.width) << c.name;
+    EXPECT_EQ(ui.printerDialogs[0].paperHeight, c.document.height) << c.name;
+    EXPECT_TRUE(ui.printerDialogs[0].landscape) << c.name;
+    EXPECT_EQ((PaperSize{choice->paperWidth, choice->paperHeight}), c.printed) << c.name;
+    EXPECT_EQ(choice->printerName, "Office") << c.name;
+    EXPECT_EQ(choice->copies, 2) << c.name;
+  }
+  ScriptedUi ui;
+  ui.Printer(std::nullopt);
+  EXPECT_FALSE(PrinterDialogOnPaper(ui, PrintDialogRequest{}, letter));
 }
 
 }  // namespace

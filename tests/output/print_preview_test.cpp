@@ -306,6 +306,57 @@ TEST(PrintTarget, PrinterSetupKeepsTheOrientationUnlessChanged) {
   }
 }
 
+// The printer dialog opens on the report's paper, Printer Setup's and the one asked per print
+// without a printer; OK without a change prints the pages the preview showed, a paper chosen
+// there is the print's.
+TEST(PrintTarget, ThePrintKeepsTheReportsPaperUnlessChangedInTheDialog) {
+  const PaperSize letter;
+  const PaperSize a4{11906, 16838};
+  {
+    PrintFixture f;
+    ASSERT_NE(SheetPages(f.grid, letter).pageCount(), SheetPages(f.grid, a4).pageCount());
+  }
+  struct Case {
+    const char* name;
+    bool printerSetup;  // else no printer installed: the dialog is asked for the print
+    PaperSize answered;
+    PaperSize printed;
+  };
+  const Case cases[] = {
+      {"Printer Setup left on Letter", true, letter, letter},
+      {"Printer Setup without a paper", true, PaperSize{0, 0}, letter},
+      {"A4 chosen in Printer Setup", true, a4, a4},
+      {"print dialog left on Letter", false, letter, letter},
+      {"print dialog without a paper", false, PaperSize{0, 0}, letter},
+      {"A4 chosen in the print dialog", false, a4, a4},
+  };
+  for (const Case& c : cases) {
+    PrintFixture f;
+    PaperSize& paper = f.grid.Print().paper;  // the report's, Letter as a report starts
+    const int previewed = FormatReportPages(f.grid).pageCount();
+    PrintChoice answer;
+    answer.outputFile = "/tmp/report.pdf";
+    answer.paperWidth = c.answered.width;
+    answer.paperHeight = c.answered.height;
+    f.ui.Printer(answer);
+    if (c.printerSetup) {
+      PrinterSetup(f.ui, f.state, paper, f.grid.Print().orientation);
+      EXPECT_EQ(paper, c.printed) << c.name;
+    }
+    std::optional<PrintChoice> target = PrintTarget(f.ui, f.state, paper, false);
+    ASSERT_TRUE(target) << c.name;
+    ASSERT_EQ(f.ui.printerDialogs.size(), 1u) << c.name;
+    EXPECT_EQ(f.ui.printerDialogs[0].paperWidth, letter.width) << c.name;
+    EXPECT_EQ(f.ui.printerDialogs[0].paperHeight, letter.height) << c.name;
+    ASSERT_TRUE(PrintSpread(f.grid, PrintDlgValues{}, *target, f.ui, f.printer)) << c.name;
+    const int printed = static_cast<int>(f.printer.printed.at(0).size());
+    EXPECT_EQ(printed, SheetPages(f.grid, c.printed).pageCount()) << c.name;
+    if (c.printed == letter) {
+      EXPECT_EQ(printed, previewed) << c.name;
+    }
+  }
+}
+
 TEST(PrintTarget, PrinterSetupChoosesPrinterAndPaper) {
   ScriptedUi ui;
   OutputState state;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "report_fixture.h"
 
 namespace tavri {
@@ -129,6 +132,66 @@ TEST_F(GridPrinting, PrintAllInputSkipsFacilityGroupsWhenGroupOneIsBlank) {
   ReportContext ctx = Context();
   MnuFPrintAllInput(ctx);
   EXPECT_EQ(window.tabs, (std::vector<int>{0, 1, 2, 8, 10, 0}));
+}
+
+// Each grid's print opens the printer dialog on the grid's paper and prints on it unless the user
+// chose another paper there.
+TEST_F(GridPrinting, AGridPrintsOnItsPaperUnlessAnotherIsChosen) {
+  const PaperSize letter;
+  const PaperSize a4{11906, 16838};
+  const PaperSize legal{12240, 20160};
+  struct Command {
+    const char* name;
+    std::function<void(ReportContext&)> run;
+  };
+  const Command commands[] = {
+      {"report tab",
+       [this](ReportContext& ctx) {
+         window.ShowTab(kTabReport);
+         MenuPrint(ctx);
+       }},
+      {"grid tab",
+       [this](ReportContext& ctx) {
+         window.ShowTab(1);
+         MenuPrint(ctx);
+       }},
+      {"all input", MnuFPrintAllInput},
+      {"site evaluation", CmdPrintSE},
+  };
+  struct Case {
+    PaperSize grid;
+    PaperSize answered;
+    PaperSize printed;
+  };
+  const Case cases[] = {{letter, letter, letter}, {letter, PaperSize{0, 0}, letter}, {letter, a4, a4},
+                        {legal, legal, legal},    {legal, letter, letter}};
+  grids.spReport.SetColCount(1);
+  grids.spReport.SetRowCount(1);
+  grids.spReport.SetText(1, 1, "x");
+  grids.spSite.SetText(1, 1, "Site");
+  for (const Command& command : commands) {
+    for (const Case& c : cases) {
+      const std::string name = std::string(command.name) + ", answered " + std::to_string(c.answered.height);
+      for (Sheet* g : {&grids.spReport, &grids.spfacil1, &grids.spsector1, &grids.spSite}) g->Print().paper = c.grid;
+      ui.printerDialogs.clear();
+      printer.jobs.clear();
+      PrintChoice answer;
+      answer.paperWidth = c.answered.width;
+      answer.paperHeight = c.answered.height;
+      ui.Printer(answer);
+      ReportContext ctx = Context();
+      command.run(ctx);
+      ASSERT_EQ(ui.printerDialogs.size(), 1u) << name;
+      EXPECT_EQ((PaperSize{ui.printerDialogs[0].paperWidth, ui.printerDialogs[0].paperHeight}), c.grid) << name;
+      ASSERT_FALSE(printer.jobs.empty()) << name;
+      for (const PrintJob& job : printer.jobs) {
+        const PaperSize printed{job.choice.paperWidth, job.choice.paperHeight};
+        if (job.sheet) {
+          EXPECT_EQ(printed, c.printed) << name;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(GridPrinting, SiteTabPrint) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/paginator.h"
 #include "support/temp_dir.h"
 
 namespace tavri {
@@ -76,6 +78,71 @@ TEST(QtUiPrinterDialog, WithoutASelectionChoiceItIsNotOffered) {
   EXPECT_GT(c->paperWidth, 0);
   EXPECT_GE(c->paperHeight, c->paperWidth);
   EXPECT_TRUE(c->printerName.empty() != c->outputFile.empty());
+}
+
+// Opens the printer's properties, where Qt's printer dialog shows the paper, runs `act` on their
+// page size choice and closes them with OK.
+void WithPaperChoice(QPrintDialog& d, std::function<void(QComboBox&)> act) {
+  QPushButton* properties = d.findChild<QPushButton*>(QStringLiteral("properties"));
+  ASSERT_NE(properties, nullptr);
+  bool seen = false;
+  QTimer::singleShot(0, [&seen, act] {
+    auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(shown, nullptr);
+    if (QComboBox* combo = shown->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"))) {
+      seen = true;
+      act(*combo);
+    }
+    shown->accept();
+  });
+  properties->click();
+  EXPECT_TRUE(seen);
+}
+
+// The dialog opens on the document's paper and gives it back on OK, whether or not the user looked
+// at the paper; a paper the user picks there is the one given back.
+TEST(QtUiPrinterDialog, OpensOnTheDocumentsPaper) {
+  const PaperSize letter;
+  const PaperSize a4{11906, 16838};
+  struct Case {
+    const char* name;
+    PaperSize document;
+    bool opened;         // the printer's properties, where the paper shows
+    const char* picked;  // a page size the user picks there; null: left as it opened
+    PaperSize answered;
+  };
+  const Case cases[] = {
+      {"Letter", letter, false, nullptr, letter},
+      {"A4", a4, false, nullptr, a4},
+      {"Letter looked at", letter, true, nullptr, letter},
+      {"A4 looked at", a4, true, nullptr, a4},
+      {"A4 picked over Letter", letter, true, "A4", a4},
+  };
+  for (const Case& c : cases) {
+    QtUi ui;
+    PrintDialogRequest rq;
+    rq.paperWidth = c.document.width;
+    rq.paperHeight = c.document.height;
+    WhenPrinterDialogShows([&](QPrintDialog& d) {
+      if (c.opened) {
+        WithPaperChoice(d, [&](QComboBox& combo) {
+          const QString shown = c.document == letter ? QStringLiteral("Letter") : QStringLiteral("A4");
+          EXPECT_TRUE(combo.currentText().startsWith(shown)) << c.name << ": " << combo.currentText().toStdString();
+          if (c.picked) {
+            const int i = combo.findText(QString::fromLatin1(c.picked), Qt::MatchStartsWith);
+            ASSERT_GE(i, 0) << c.name;
+            combo.setCurrentIndex(i);
+          }
+        });
+      }
+      d.accept();
+    });
+    std::optional<PrintChoice> choice = ui.PrinterDialog(rq);
+    ASSERT_TRUE(choice.has_value()) << c.name;
+    // Qt gives a named size back in whole points; a twip is a twentieth of a point.
+    EXPECT_NEAR(choice->paperWidth, c.answered.width, 20) << c.name;
+    EXPECT_NEAR(choice->paperHeight, c.answered.height, 20) << c.name;
+  }
 }
 
 TEST(QtUiFileDialog, AnOpenDialogTakesANewNameUnlessTheFileMustExist) {

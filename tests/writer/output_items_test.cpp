@@ -301,6 +301,35 @@ TEST_F(OutputItems, PrintFIPrintsTheSelectedRowsUnderItsHeader) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
+// The printer dialog opens on the FI grid's paper and the print keeps it unless the user chose
+// another paper there.
+TEST_F(OutputItems, PrintFIKeepsTheGridsPaperUnlessAnotherIsChosen) {
+  SetFIRows(fi.tac.spFI, {"$ Tactics", "T1"});
+  const PaperSize letter;
+  const PaperSize a4{11906, 16838};
+  struct Case {
+    PaperSize grid;
+    PaperSize answered;
+    PaperSize printed;
+  };
+  const Case cases[] = {{letter, letter, letter}, {letter, a4, a4}, {a4, PaperSize{0, 0}, a4}};
+  for (const Case& c : cases) {
+    fi.tac.spFI.Print().paper = c.grid;
+    ui.printerDialogs.clear();
+    printer.choices.clear();
+    PrintChoice answer;
+    answer.paperWidth = c.answered.width;
+    answer.paperHeight = c.answered.height;
+    ui.Printer(answer);
+    FICommandContext ctx = Ctx(fi.tac);
+    PrintFI(ctx);
+    ASSERT_EQ(ui.printerDialogs.size(), 1u);
+    EXPECT_EQ((PaperSize{ui.printerDialogs[0].paperWidth, ui.printerDialogs[0].paperHeight}), c.grid);
+    ASSERT_EQ(printer.choices.size(), 1u);
+    EXPECT_EQ((PaperSize{printer.choices[0].paperWidth, printer.choices[0].paperHeight}), c.printed);
+  }
+}
+
 TEST_F(OutputItems, PrintFIAllCancelAndFailure) {
   SetFIRows(fi.bal.spFI, {"B1 SG1", "", "B2", "", ""});
   FICommandContext c = Ctx(fi.bal);
