@@ -46,6 +46,7 @@ void CmdPrint(ReportContext& ctx) {
   PrintDialogRequest rq;
   rq.hidePrintToFile = true;
   rq.copies = 1;
+  rq.landscape = ps.orientation == PrintOrientation::Landscape;
   if (block) {
     rq.selection = SelectionChoice::Chosen;
     ps.block = BlockOf(s.block);
@@ -62,7 +63,9 @@ void CmdPrint(ReportContext& ctx) {
     ps.range = PrintRange::Block;
   }
   ps.copies = std::max(1, choice->copies);
-  if (choice->landscape) ps.orientation = PrintOrientation::Landscape;
+  // The dialog opened on the report's orientation: only a change made there turns the page.
+  if (choice->landscape != rq.landscape)
+    ps.orientation = choice->landscape ? PrintOrientation::Landscape : PrintOrientation::Portrait;
   ps.marginLeft = 310;
   ps.marginRight = 110;
   ps.marginTop = 400;

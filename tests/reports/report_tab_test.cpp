@@ -82,6 +82,39 @@ TEST_F(ReportTab, PrintOfABlockOffersTheSelectionChosen) {
   EXPECT_EQ(printer.jobs[1].settings.range, PrintRange::All);
 }
 
+// The dialog opens on the report's orientation, and the page turns only when the user turned it.
+TEST_F(ReportTab, PrintOpensOnTheReportsOrientationAndTakesAChangeMadeThere) {
+  struct Case {
+    PrintOrientation report;
+    bool answered;  // landscape in the dialog's answer
+    bool asked;     // landscape in the request
+    PrintOrientation printed;
+  };
+  const Case cases[] = {
+      {PrintOrientation::Landscape, true, true, PrintOrientation::Landscape},
+      {PrintOrientation::Landscape, false, true, PrintOrientation::Portrait},
+      {PrintOrientation::Default, false, false, PrintOrientation::Default},
+      {PrintOrientation::Default, true, false, PrintOrientation::Landscape},
+      {PrintOrientation::Portrait, false, false, PrintOrientation::Portrait},
+  };
+  Stores();
+  ReportContext ctx = Context();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.report) * 10 + static_cast<int>(c.answered));
+    R().Print().orientation = c.report;
+    PrintChoice choice;
+    choice.landscape = c.answered;
+    ui.Printer(choice);
+    printer.jobs.clear();
+    ui.printerDialogs.clear();
+    CmdPrint(ctx);
+    ASSERT_EQ(ui.printerDialogs.size(), 1u);
+    EXPECT_EQ(ui.printerDialogs[0].landscape, c.asked);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].settings.orientation, c.printed);
+  }
+}
+
 TEST_F(ReportTab, PrintCancelIsSilentAndFailureShowsItsMessage) {
   ReportContext ctx = Context();
   ui.Printer(std::nullopt);
