@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
@@ -30,6 +31,11 @@ QString TempBeside(const QString& target) {
 
 }  // namespace
 
+void UsePaperChosen(QPrinter& printer, const PrintChoice& choice) {
+  if (choice.paperWidth <= 0 || choice.paperHeight <= 0) return;
+  printer.setPageSize(QPageSize(QSizeF(choice.paperWidth / 20, choice.paperHeight / 20), QPageSize::Point));
+}
+
 PrintJob::PrintJob(const PrintChoice& target, const QString& docName) {
   if (!target.outputFile.empty()) {
     // Through a link the PDF replaces the file the link names; the link stays.
@@ -48,6 +54,7 @@ PrintJob::PrintJob(const PrintChoice& target, const QString& docName) {
     if (!printer_.isValid()) return;
   }
   printer_.setDocName(docName);
+  UsePaperChosen(printer_, target);
   ready_ = true;
 }
 

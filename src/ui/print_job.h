@@ -10,8 +10,12 @@ class QPainter;
 
 namespace tavri {
 
-// A PDF target is written into a scratch file beside its name and moved over it only when the
-// job ends well, so a failed job leaves the old file as it was; the moved file gets the
+// Sets the printer to the paper the printer dialog chose, when the choice names one; otherwise the
+// printer keeps its own.
+void UsePaperChosen(QPrinter& printer, const PrintChoice& choice);
+
+// A job starts on the paper of its choice (UsePaperChosen). A PDF target is written into a scratch file beside its name
+// and moved over it only when the job ends well, so a failed job leaves the old file as it was; the moved file gets the
 // permissions a new file would get (or the old one's). A job that is never finished, or
 // finishes badly, drops its scratch file.
 class PrintJob {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
+#include "ui/form_picture.h"
 
 namespace tavri {
 namespace {
@@ -84,6 +87,34 @@ TEST(PrintJob, AFolderThatCannotBeWrittenGivesNoPrinter) {
   EXPECT_EQ(job.Printer(), nullptr);
   QPainter painter;
   EXPECT_FALSE(job.Finish(painter));
+}
+
+// A window's picture prints on the paper the printer dialog chose, and on the printer's own paper
+// when the choice names none.
+TEST(PrintJob, APicturePrintsOnThePaperChosen) {
+  struct Case {
+    double width, height;            // twips; 0: none chosen
+    double mediaWidth, mediaHeight;  // points; 0: not checked
+  };
+  const Case cases[] = {{12240, 15840, 612, 792}, {11906, 16838, 595, 842}, {12240, 20160, 612, 1008}, {0, 0, 0, 0}};
+  TempDir dir;
+  QImage picture(300, 400, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    const fs::path pdf = fs::path(dir.path()) / "picture.pdf";
+    PrintChoice choice = PdfTo(pdf);
+    choice.paperWidth = c.width;
+    choice.paperHeight = c.height;
+    ASSERT_TRUE(PrintPictureJob(picture, choice));
+    const QString text = QString::fromStdString(Slurp(pdf));
+    const QRegularExpressionMatch box =
+        QRegularExpression("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)").match(text);
+    ASSERT_TRUE(box.hasMatch());
+    if (c.mediaWidth == 0) continue;
+    EXPECT_NEAR(box.captured(1).toDouble(), c.mediaWidth, 1);
+    EXPECT_NEAR(box.captured(2).toDouble(), c.mediaHeight, 1);
+  }
 }
 
 }  // namespace

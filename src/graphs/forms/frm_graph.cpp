@@ -263,6 +263,7 @@ bool FrmGraph::WritePicture(int graph, const std::string& path, PictureKind kind
 
 TwipRect FrmGraph::PrintableArea(const PrintChoice& choice) {
   QPrinter printer(QPrinter::HighResolution);
+  UsePaperChosen(printer, choice);
   printer.setPageOrientation(choice.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   const QRectF page = printer.pageRect(QPrinter::Inch);
   return {0, 0, page.width() * 1440, page.height() * 1440};
