@@ -67,6 +67,13 @@ size_t NextUtf8(std::string_view s, size_t i, char32_t& cp) {
 
 }  // namespace
 
+size_t Utf8SequenceLength(std::string_view text) {
+  if (text.empty()) return 0;
+  if (static_cast<uint8_t>(text[0]) < 0x80) return 1;
+  char32_t cp = 0;
+  return NextUtf8(text, 0, cp);
+}
+
 std::string DecodeCp1252(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

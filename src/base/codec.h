@@ -77,6 +77,9 @@ std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 // The text up to the first NUL (all of it when there is none).
 std::string CutAtNul(std::string_view s);
+// The length of the well-formed UTF-8 sequence at the start of text (1 for ASCII), or 0 (also
+// for an empty text).
+size_t Utf8SequenceLength(std::string_view text);
 
 // Case folding for names and keys: A-Z only, every other byte (UTF-8 included) as it is.
 std::string ToLowerAscii(std::string_view s);

@@ -22,8 +22,6 @@ std::string FieldText(const FixedText<N>& field) {
 // Well-formed UTF-8: no stray continuation bytes, no overlong forms, surrogates or values beyond
 // U+10FFFF. Plain ASCII is well-formed.
 bool IsUtf8(std::string_view bytes);
-// The length of the well-formed UTF-8 sequence at the start of text (1 for ASCII), or 0.
-size_t Utf8SequenceLength(std::string_view text);
 // How many bytes at the start of text are well-formed UTF-8.
 size_t WellFormedUtf8Length(std::string_view text);
 

@@ -161,10 +161,8 @@ class FormatCache {
 // the program computes is never so short): it goes out as the decimal that single stands for,
 // 102.87 rather than 102.870002746582, which is what a spreadsheet user compares and looks up.
 double WorkbookNumber(double v) {
-  if (!std::isfinite(v) || v != std::trunc(v)) {
-    const auto single = static_cast<float>(v);
-    if (std::isfinite(v) && static_cast<double>(single) == v) return SingleAsDecimal(single);
-  }
+  if (std::isfinite(v) && v != std::trunc(v) && static_cast<double>(static_cast<float>(v)) == v)
+    return SingleAsDecimal(static_cast<float>(v));
   return v;
 }
 

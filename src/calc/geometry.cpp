@@ -20,11 +20,7 @@ constexpr double kCompassRatio = 2.4144;
 
 // A point whose coordinates are no numbers (a damaged file) is no location.
 void Widen(ModelBounds& b, float x, float y) {
-  if (!std::isfinite(x) || !std::isfinite(y)) return;
-  if (x > b.MaxX) b.MaxX = x;
-  if (x < b.MinX) b.MinX = x;
-  if (y > b.MaxY) b.MaxY = y;
-  if (y < b.MinY) b.MinY = y;
+  if (std::isfinite(x) && std::isfinite(y)) b.Widen(x, y);
 }
 
 size_t Fit(int16_t count, size_t size) { return count <= 0 ? 0 : std::min(static_cast<size_t>(count), size); }

@@ -17,6 +17,14 @@ struct ModelBounds {
   float MinY = 100000000.0f;
   float MaxY = -9999999.0f;
 
+  // Widens the bounds to hold the point; a coordinate that is no number widens nothing.
+  void Widen(float x, float y) {
+    if (x > MaxX) MaxX = x;
+    if (x < MinX) MinX = x;
+    if (y > MaxY) MaxY = y;
+    if (y < MinY) MinY = y;
+  }
+
   friend bool operator==(const ModelBounds&, const ModelBounds&) = default;
 };
 

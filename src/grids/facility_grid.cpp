@@ -135,13 +135,11 @@ void WriteFacRow(Session& s, Sheet& g, int row, size_t f) {
 // Sorts rows 1 to the row count by key; returns the index each row holds (0 for a row without
 // one the arrays can hold). The index column is renumbered only once the records are written in
 // this order: a refused store leaves every row naming its record.
-// Rows 1..n in key order, and the facility each row was loaded from.
 std::vector<size_t> SortByKey(const Session& s, Sheet& g, int n) {
   const int rows = g.RowCount();
   if (rows >= 2) g.SortRows(1, rows, SortKey{kFacKeyCol, true});
   return ReadRowSources(g, kFacIndexCol, static_cast<size_t>(n), s.model.Facilities.size());
 }
-
 
 // The facility of every row, read from the grid into fresh records.
 struct FacRowData {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/file_values.h"
 #include "base/codec.h"
 #include "base/numeric_text.h"
 #include "base/runtime_error.h"
@@ -22,7 +23,7 @@ constexpr size_t kNameBytes = 12;
 
 std::array<std::string, 10> TrimmedNames(const Array1<FixedText<kExtraColumnNameWidth>, kExtraColumns>& names) {
   std::array<std::string, 10> out;
-  for (size_t i = 1; i <= kExtraColumns; ++i) out[i - 1] = Trim(CutAtNul(names[i].str()));
+  for (size_t i = 1; i <= kExtraColumns; ++i) out[i - 1] = FieldText(names[i]);
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "mainwindow/open_model.h"
 
+#include "base/file_values.h"
 #include "base/codec.h"
 #include "base/runtime_error.h"
 #include "base/sheet.h"
@@ -118,7 +119,7 @@ void OpenModelFile(ModelCommandContext& c) {
   rq.kind = FileDialogKind::Open;
   rq.filter = kOpenModelFilter;
   rq.filterIndex = 1;
-  rq.initialFolder = Trim(CutAtNul(s.sys.SysSettings.DefaultFilePath.str()));
+  rq.initialFolder = FieldText(s.sys.SysSettings.DefaultFilePath);
   rq.mustExist = false;
   const std::optional<std::string> chosen = c.ui.FileDialog(rq);
   c.port.ProcessPendingEvents();

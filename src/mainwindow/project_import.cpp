@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "base/file_values.h"
 #include "base/codec.h"
 #include "base/numeric_text.h"
 #include "base/paths.h"
@@ -289,7 +290,7 @@ void OpenPrjFile(ModelCommandContext& c) {
   rq.kind = FileDialogKind::Open;
   rq.filter = "All Files (*.*)|*.*| Prj files (*.prj)|*.prj";
   rq.filterIndex = 2;
-  const std::string folder = Trim(CutAtNul(s.sys.SysSettings.DefaultFilePath.str()));
+  const std::string folder = FieldText(s.sys.SysSettings.DefaultFilePath);
   if (!folder.empty()) rq.initialFolder = folder;
   const std::optional<std::string> chosen = ui.FileDialog(rq);
   if (!chosen || chosen->empty()) return;

@@ -4,6 +4,7 @@
 #include <new>
 #include <string_view>
 
+#include "base/file_values.h"
 #include "base/codec.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
@@ -124,7 +125,7 @@ bool Startup(Session& s, Ui& ui, SettingsStore& store, MainWindowPort& port, Mai
   port.ProcessPendingEvents();
 
   FixedText<66>& dataFolder = s.sys.SysSettings.DefaultFilePath;
-  std::string folder = Trim(CutAtNul(dataFolder.str()));
+  std::string folder = FieldText(dataFolder);
   if (!folder.empty() && folder.back() != '/') dataFolder.set(folder + "/");
 
   ApplyToWindow(ApplySysSettings(s, grids), grids, port);

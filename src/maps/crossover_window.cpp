@@ -40,13 +40,6 @@ float Share(const CalcState& c, size_t f, size_t s) {
   return f <= c.ShareMatrix.rows() && s <= c.ShareMatrix.cols() ? c.ShareMatrix.unchecked(f, s) : 0.0f;
 }
 
-void Widen(ModelBounds& b, float x, float y) {
-  if (x > b.MaxX) b.MaxX = x;
-  if (x < b.MinX) b.MinX = x;
-  if (y > b.MaxY) b.MaxY = y;
-  if (y < b.MinY) b.MinY = y;
-}
-
 int Round(double v) { return static_cast<int>(RoundHalfEven(v)); }
 
 }  // namespace
@@ -84,11 +77,11 @@ ModelBounds PairBounds(const Session& s, int fac1, int fac2, float cutoff) {
   const FacilityRec& a = m.Facilities[static_cast<size_t>(fac1)];
   const FacilityRec& b = m.Facilities[static_cast<size_t>(fac2)];
   ModelBounds box{a.X, a.X, a.Y, a.Y};
-  Widen(box, b.X, b.Y);
+  box.Widen(b.X, b.Y);
   const auto f1 = static_cast<size_t>(fac1);
   const auto f2 = static_cast<size_t>(fac2);
   for (size_t i = 1; i <= SectorsInUse(m); ++i)
-    if (Share(s.calc, f1, i) >= cutoff && Share(s.calc, f2, i) >= cutoff) Widen(box, m.Sectors[i].X, m.Sectors[i].Y);
+    if (Share(s.calc, f1, i) >= cutoff && Share(s.calc, f2, i) >= cutoff) box.Widen(m.Sectors[i].X, m.Sectors[i].Y);
   return box;
 }
 

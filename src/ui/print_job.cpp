@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPageSize>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
@@ -31,9 +30,13 @@ QString TempBeside(const QString& target) {
 
 }  // namespace
 
+QPageSize PaperOfTwips(double width, double height) {
+  return QPageSize(QSizeF(width / 20, height / 20), QPageSize::Point);
+}
+
 void UsePaperChosen(QPrinter& printer, const PrintChoice& choice) {
   if (choice.paperWidth <= 0 || choice.paperHeight <= 0) return;
-  printer.setPageSize(QPageSize(QSizeF(choice.paperWidth / 20, choice.paperHeight / 20), QPageSize::Point));
+  printer.setPageSize(PaperOfTwips(choice.paperWidth, choice.paperHeight));
 }
 
 PrintJob::PrintJob(const PrintChoice& target, const QString& docName) {

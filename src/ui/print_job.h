@@ -1,6 +1,7 @@
 // One print job on a named printer or into a PDF file.
 #pragma once
 
+#include <QPageSize>
 #include <QPrinter>
 #include <QString>
 
@@ -9,6 +10,9 @@
 class QPainter;
 
 namespace tavri {
+
+// A paper given in twips, as Qt names it (Letter, A4 and the other standard sizes match by size).
+QPageSize PaperOfTwips(double width, double height);
 
 // Sets the printer to the paper the printer dialog chose, when the choice names one; otherwise the
 // printer keeps its own.

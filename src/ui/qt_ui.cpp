@@ -2,6 +2,7 @@
 
 #include "ui/dialog_titles.h"
 
+#include "ui/print_job.h"
 #include "ui/qt_canvas.h"
 
 #include <algorithm>
@@ -320,8 +321,7 @@ std::optional<PrintChoice> QtUi::PrinterDialog(const PrintDialogRequest& rq) {
   if (noPrinter) printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setCopyCount(std::max(1, rq.copies));
   // The document's paper, matched to the named size it is (Letter, A4) so the dialog shows it.
-  if (rq.paperWidth > 0 && rq.paperHeight > 0)
-    printer.setPageSize(QPageSize(QSizeF(rq.paperWidth / 20, rq.paperHeight / 20), QPageSize::Point));
+  if (rq.paperWidth > 0 && rq.paperHeight > 0) printer.setPageSize(PaperOfTwips(rq.paperWidth, rq.paperHeight));
   printer.setPageOrientation(rq.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   QPrintDialog dialog(&printer, DialogOwner());
   QAbstractPrintDialog::PrintDialogOptions opts = QAbstractPrintDialog::PrintPageRange |

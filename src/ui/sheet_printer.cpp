@@ -24,8 +24,7 @@ bool PrintSheet(const Sheet& sheet, const PrintChoice& target, const Date& today
   printer.setFullPage(true);
   QPageLayout::Orientation orientation =
       pages.paginator().orientation() == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-  printer.setPageLayout(QPageLayout(QPageSize(QSizeF(paper.width / 20, paper.height / 20), QPageSize::Point),
-                                    orientation, QMarginsF(0, 0, 0, 0)));
+  printer.setPageLayout(QPageLayout(PaperOfTwips(paper.width, paper.height), orientation, QMarginsF(0, 0, 0, 0)));
 
   QPainter painter;
   if (!painter.begin(&printer)) return false;

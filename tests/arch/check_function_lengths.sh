@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a function of src/ is longer than 150 lines: a long function is split into steps
-# named for what they do. The functions below are let through, each for the reason beside it; a
-# table or a switch whose cases are one line each may be, nothing else.
+# named for what they do. Only a table or a switch whose cases are one line each may be let through,
+# by an entry in `allowed` with its reason; none is today.
 set -u
 src=$1
 # Entries read "folder/file.cpp:Class::Function", each with its reason in a comment above it.

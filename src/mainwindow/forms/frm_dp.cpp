@@ -501,12 +501,14 @@ void FrmDP::SetDPXtraSecOpts() {
 }
 
 void FrmDP::ShowPathDisplay(int mainWidthTwips, int mainHeightTwips) {
-  mainWidth_ = mainWidthTwips;
-  mainHeight_ = mainHeightTwips;
+  // The resize of the maximising lays nothing out and draws nothing: the opening does both below.
+  mainWidth_ = 0;
   ShowMaximisedInScreen();
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   Gather();
   path_->Open();
+  mainWidth_ = mainWidthTwips;
+  mainHeight_ = mainHeightTwips;
   LayOutPanel();
   Sync();
   ApplyFocus();

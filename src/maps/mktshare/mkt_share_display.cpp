@@ -363,11 +363,7 @@ bool MktShrDisplay::FitFacilityView(size_t fi, size_t n) {
   ModelBounds box{fac.X, fac.X, fac.Y, fac.Y};
   for (size_t i = 1; i <= n; ++i) {
     if (!(m.SectorScratch[i] >= DisplayCutoff)) continue;
-    const SectorRec& r = m.Sectors[i];
-    box.MinX = std::min(box.MinX, r.X);
-    box.MaxX = std::max(box.MaxX, r.X);
-    box.MinY = std::min(box.MinY, r.Y);
-    box.MaxY = std::max(box.MaxY, r.Y);
+    box.Widen(m.Sectors[i].X, m.Sectors[i].Y);
   }
   if (FitView(box, false)) return true;
   // The sectors marked belong to the last complete view; a district is not made from them for
@@ -578,11 +574,7 @@ void MktShrDisplay::DrawSecMktShr(int sector, int hiSec, int hiFac) {
     ModelBounds box{sec.X, sec.X, sec.Y, sec.Y};
     for (size_t f = 1; f <= facilities; ++f) {
       if (!(m.FacilityScratch[f] >= DisplayCutoff)) continue;
-      const FacilityRec& r = m.Facilities[f];
-      box.MinX = std::min(box.MinX, r.X);
-      box.MaxX = std::max(box.MaxX, r.X);
-      box.MinY = std::min(box.MinY, r.Y);
-      box.MaxY = std::max(box.MaxY, r.Y);
+      box.Widen(m.Facilities[f].X, m.Facilities[f].Y);
     }
     if (!FitView(box, true)) return;
   } else {
