@@ -33,7 +33,8 @@ class QuietUi : public Ui {
     ++boxes;
     return Answer::OK;
   }
-  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&, tavri::InputPlacement) override {
+  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&,
+                                      tavri::InputPlacement) override {
     return std::nullopt;
   }
   std::optional<std::string> FileDialog(const FileDialogRequest&) override { return std::nullopt; }

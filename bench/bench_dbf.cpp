@@ -54,7 +54,7 @@ class QuietUi : public Ui {
   std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
   std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest&) override { return std::nullopt; }
   std::string last;
-  std::string all;  // every message, for a benchmark that stops
+  std::string all;                  // every message, for a benchmark that stops
   std::optional<std::string> file;  // what every file dialog gives
 };
 
@@ -105,7 +105,8 @@ void BM_ReadTableIntoRecordGrid(benchmark::State& state) {
   static constexpr const char* kNames[] = {"N01", "N02", "N03", "N04", "N05", "N06", "N07", "N08", "N09", "N10",
                                            "T01", "T02", "T03", "T04", "T05", "T06", "T07", "T08", "T09", "T10",
                                            "L01", "L02", "L03", "L04", "L05", "L06", "L07", "L08", "L09", "L10"};
-  for (int f = 0; f < 30; ++f) fields.push_back({kNames[f], f < 10 ? DbfType::Single : f < 20 ? DbfType::Text : DbfType::Long, 12});
+  for (int f = 0; f < 30; ++f)
+    fields.push_back({kNames[f], f < 10 ? DbfType::Single : f < 20 ? DbfType::Text : DbfType::Long, 12});
   ScratchFile file;
   WriteDbfFile(file.path, true, fields, 30000, [](int r, std::vector<DbfValue>& v) {
     for (size_t f = 0; f < v.size(); ++f) {
@@ -204,8 +205,10 @@ void AddNewRecords(benchmark::State& state, const NewRecords& spec) {
     ImportContext c = m.Ctx();
     if (state.range(0) == 1) {
       for (int k = 0; k < spec.added; ++k) {
-        if (spec.facility) RedimFacilDB(c, 1);
-        else RedimSectorDB(c, 1);
+        if (spec.facility)
+          RedimFacilDB(c, 1);
+        else
+          RedimSectorDB(c, 1);
       }
     }
     if (!CmdUpdate(c, db) || count != before + spec.added)
@@ -218,21 +221,27 @@ void AddNewRecords(benchmark::State& state, const NewRecords& spec) {
 // 200 new facilities (key, name, longitude, latitude, and the draw, curve and sales area the store
 // requires) added to 500 facilities over 5,000 sectors, their matrices sized.
 void BM_AddNewFacilities(benchmark::State& state) {
-  AddNewRecords(state, {true, 500, 5000, 200, {"KEY", "NAME", "LON", "LAT", "DRAW", "CURVE", "SIZE"},
-                        {kFacKeyCol, kFacNameCol, kFacLongitudeCol, kFacLatitudeCol, kFacDrawCol, kFacCurveCol,
-                         kFacSalesAreaCol},
-                        [](int r) {
-                          return std::vector<std::string>{"New store " + std::to_string(r), "-93.25", "45.5", "50",
-                                                          "25", "20000"};
-                        }});
+  AddNewRecords(
+      state, {true,
+              500,
+              5000,
+              200,
+              {"KEY", "NAME", "LON", "LAT", "DRAW", "CURVE", "SIZE"},
+              {kFacKeyCol, kFacNameCol, kFacLongitudeCol, kFacLatitudeCol, kFacDrawCol, kFacCurveCol, kFacSalesAreaCol},
+              [](int r) {
+                return std::vector<std::string>{
+                    "New store " + std::to_string(r), "-93.25", "45.5", "50", "25", "20000"};
+              }});
 }
 BENCHMARK(BM_AddNewFacilities)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // 32,000 new sectors (key, longitude, latitude) added to 20 facilities over 700 sectors: the sector
 // maximum reaches 32,700 of the 32,767 it can hold.
 void BM_AddNewSectors(benchmark::State& state) {
-  AddNewRecords(state, {false, 20, 700, 32000, {"KEY", "LON", "LAT"}, {kSecKeyCol, kSecLongitudeCol, kSecLatitudeCol},
-                        [](int) { return std::vector<std::string>{"-93.25", "45.5"}; }});
+  AddNewRecords(
+      state, {false, 20, 700, 32000, {"KEY", "LON", "LAT"}, {kSecKeyCol, kSecLongitudeCol, kSecLatitudeCol}, [](int) {
+                return std::vector<std::string>{"-93.25", "45.5"};
+              }});
 }
 BENCHMARK(BM_AddNewSectors)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -256,7 +265,8 @@ void BM_MapLinkSectorImport(benchmark::State& state) {
   m.s.model.Header.MaxSectors = 30000;
   std::string text;
   for (int i = 1; i <= 30000; ++i)
-    text += std::to_string(i) + ".5\t-93." + std::to_string(i) + "\t45." + std::to_string(i) + "\t9000.5\t1200\t4.5\t0.75\r\n";
+    text += std::to_string(i) + ".5\t-93." + std::to_string(i) + "\t45." + std::to_string(i) +
+            "\t9000.5\t1200\t4.5\t0.75\r\n";
   ScratchFile file;
   WriteText(file.path, text);
   m.ui.file = file.path;

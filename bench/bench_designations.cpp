@@ -27,7 +27,8 @@ class SilentUi : public Ui {
     ++boxes;
     return Answer::OK;
   }
-  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&, tavri::InputPlacement) override {
+  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&,
+                                      tavri::InputPlacement) override {
     return std::nullopt;
   }
   std::optional<std::string> FileDialog(const FileDialogRequest&) override { return std::nullopt; }
@@ -51,7 +52,8 @@ std::unique_ptr<Session> BigModel(bool facilities) {
     }
   } else {
     h.SectorCount = kElements;
-    for (size_t i = 1; i <= static_cast<size_t>(kElements); ++i) s->model.Sectors[i].MapKey = static_cast<int32_t>(i * 100);
+    for (size_t i = 1; i <= static_cast<size_t>(kElements); ++i)
+      s->model.Sectors[i].MapKey = static_cast<int32_t>(i * 100);
   }
   return s;
 }

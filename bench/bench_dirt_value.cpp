@@ -71,8 +71,8 @@ void BM_DirtValueChain(benchmark::State& state) {
   Session& s = Market();
   QuietReportUi ui;
   NoDirtWindow window;
-  DirtValueContext c{s, ui, Pool(), [&]() -> DirtValueWindow& { return window; },
-                     [] { return std::vector<std::string>{"*"}; }, {}};
+  DirtValueContext c{
+      s, ui, Pool(), [&]() -> DirtValueWindow& { return window; }, [] { return std::vector<std::string>{"*"}; }, {}};
   for (auto _ : state) GraphDirtValueChain(c);
 }
 BENCHMARK(BM_DirtValueChain)->Unit(benchmark::kMillisecond);

@@ -45,8 +45,7 @@ void BM_GeneralNumberMillion(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < kValues; ++i) {
       const double v = values[i] / 1000.0;
-      std::string text = (i & 1) ? tavri::GeneralNumber(static_cast<float>(v))
-                                 : tavri::GeneralNumber(v);
+      std::string text = (i & 1) ? tavri::GeneralNumber(static_cast<float>(v)) : tavri::GeneralNumber(v);
       benchmark::DoNotOptimize(text);
     }
   }

@@ -26,8 +26,11 @@ std::string ReportBytes(int lines) {
   std::string bytes;
   char line[128];
   for (int i = 0; i < lines; ++i) {
-    if (i % 40 == 0) std::snprintf(line, sizeof line, "$ Table %d of the report\r\n", i / 40 + 1);
-    else std::snprintf(line, sizeof line, "  %6d    %10d    %8.2f    %12d    %6.2f\r\n", i, i * 37, i * 0.25, i * 1201, 35.0);
+    if (i % 40 == 0)
+      std::snprintf(line, sizeof line, "$ Table %d of the report\r\n", i / 40 + 1);
+    else
+      std::snprintf(line, sizeof line, "  %6d    %10d    %8.2f    %12d    %6.2f\r\n", i, i * 37, i * 0.25, i * 1201,
+                    35.0);
     bytes += line;
   }
   return bytes;

@@ -70,8 +70,8 @@ void BM_ChainChart(benchmark::State& state) {
   Session& s = Market();
   QuietReportUi ui;
   ModelOnlyWindow window;
-  void (*commands[])(GraphContext&) = {GraphChainMSpie, GraphFVPie, GraphChainMSbar, GraphImageBar, GraphVolPer,
-                                       GraphFacilRatBar};
+  void (*commands[])(GraphContext&) = {GraphChainMSpie, GraphFVPie,  GraphChainMSbar,
+                                       GraphImageBar,   GraphVolPer, GraphFacilRatBar};
   auto* command = commands[state.range(0)];
   GraphContext c{s, ui, [&]() -> GraphWindow& { return window; }, {}, [] { return std::vector<std::string>{"*"}; }, {}};
   for (auto _ : state) {

@@ -23,7 +23,8 @@ using namespace tavri;
 class QuietUi : public Ui {
  public:
   Answer MsgBox(const std::string&, MsgStyle = {}, const std::string& = {}) override { return Answer::OK; }
-  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&, tavri::InputPlacement) override {
+  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&,
+                                      tavri::InputPlacement) override {
     return std::nullopt;
   }
   std::optional<std::string> FileDialog(const FileDialogRequest&) override { return std::nullopt; }

@@ -168,7 +168,8 @@ double OneWorkerSeconds(tavri::Session& s) {
 void BM_CalcMarket(benchmark::State& state) {
   tavri::Session& s = Market();
   const long workers = state.range(0);
-  tavri::WorkerPool pool(workers < 0 ? std::max(1u, std::thread::hardware_concurrency()) : static_cast<unsigned>(workers));
+  tavri::WorkerPool pool(workers < 0 ? std::max(1u, std::thread::hardware_concurrency())
+                                     : static_cast<unsigned>(workers));
   tavri::UseForcedVectorPath(pool);
   const bool cold = state.range(1) != 0;
   tavri::NullProgress progress;
@@ -206,7 +207,8 @@ void BM_CalcMarket(benchmark::State& state) {
   state.counters["workers"] = pool.Workers();
   state.counters["pairs_per_s_per_worker"] =
       benchmark::Counter(pairs / pool.Workers(), benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["pass_bytes_per_s"] = benchmark::Counter(pairs * kBytesPerPair, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pass_bytes_per_s"] =
+      benchmark::Counter(pairs * kBytesPerPair, benchmark::Counter::kIsIterationInvariantRate);
   if (!cold) state.counters["copy_bytes_per_s"] = CopyRate(pool, static_cast<size_t>(pairs * kBytesPerPair));
   if (!cold && pool.Workers() > 1) {
     state.counters["speedup"] = OneWorkerSeconds(s) / (timed / static_cast<double>(state.iterations()));

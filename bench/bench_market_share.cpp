@@ -79,7 +79,9 @@ Session& Market() {
 }
 
 struct Window {
-  explicit Window(Canvas& canvas) : own(std::in_place, canvas), own2(std::in_place, canvas), pic(*own), pic2(*own2) { Open(); }
+  explicit Window(Canvas& canvas) : own(std::in_place, canvas), own2(std::in_place, canvas), pic(*own), pic2(*own2) {
+    Open();
+  }
   Window(MapPicture& main, MapPicture& overview) : pic(main), pic2(overview) { Open(); }
   void Open() {
     d.Activate();

@@ -24,7 +24,8 @@ namespace {
 class SilentUi : public tavri::Ui {
  public:
   tavri::Answer MsgBox(const std::string&, tavri::MsgStyle, const std::string&) override { return tavri::Answer::OK; }
-  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&, tavri::InputPlacement) override {
+  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&,
+                                      tavri::InputPlacement) override {
     return std::nullopt;
   }
   std::optional<std::string> FileDialog(const tavri::FileDialogRequest&) override { return std::nullopt; }

@@ -39,8 +39,8 @@ struct Report {
     std::vector<std::string> lines;
     char line[160];
     for (int i = 1; i <= 12000; ++i) {
-      std::snprintf(line, sizeof line, "  %6d    %10d    %8.2f    %12d    %6.2f   Riverton North %d", i, i * 37, i * 0.25,
-                    i * 1201, 35.0, i % 50);
+      std::snprintf(line, sizeof line, "  %6d    %10d    %8.2f    %12d    %6.2f   Riverton North %d", i, i * 37,
+                    i * 0.25, i * 1201, 35.0, i % 50);
       lines.emplace_back(line);
     }
     SetReportRows(grid, lines);

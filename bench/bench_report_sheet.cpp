@@ -57,9 +57,7 @@ void BM_StoresInOperationFill(benchmark::State& state) {
 }
 BENCHMARK(BM_StoresInOperationFill)->Unit(benchmark::kMillisecond);
 
-std::string ScratchPath(const char* ext) {
-  return "/tmp/tavri_bench_report_" + std::to_string(::getpid()) + ext;
-}
+std::string ScratchPath(const char* ext) { return "/tmp/tavri_bench_report_" + std::to_string(::getpid()) + ext; }
 
 void BM_StoresInOperationXlsx(benchmark::State& state) {
   Session s;

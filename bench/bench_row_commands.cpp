@@ -31,7 +31,8 @@ class YesUi : public Ui {
     ++boxes;
     return Answer::OK;
   }
-  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&, tavri::InputPlacement) override {
+  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&,
+                                      tavri::InputPlacement) override {
     return input;
   }
   std::optional<std::string> FileDialog(const FileDialogRequest&) override { return std::nullopt; }

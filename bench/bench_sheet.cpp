@@ -31,8 +31,9 @@ bool IsTextColumn(int c) { return c == 2 || c == 21 || (c >= 32 && c <= 46) || c
 // The texts a loader reads from the records, made before the clock starts: names, addresses and
 // phone numbers differ from row to row, the other texts repeat.
 std::vector<std::vector<std::string>> FacilityTexts() {
-  const char* words[] = {"Main St", "Oak Ave", "N", "SE", "Springfield", "OR", "97401", "Fresh Mart",
-                         "Acme Supply", "Value Chain", "SUP", "STRIP", "Center Plaza", "open 7-22", "Pine Rd"};
+  const char* words[] = {"Main St",      "Oak Ave",    "N",           "SE",          "Springfield", "OR",
+                         "97401",        "Fresh Mart", "Acme Supply", "Value Chain", "SUP",         "STRIP",
+                         "Center Plaza", "open 7-22",  "Pine Rd"};
   std::vector<std::vector<std::string>> texts(kFacilityCols + 1);
   for (int c = 1; c <= kFacilityCols; ++c) {
     if (!IsTextColumn(c)) continue;

@@ -38,8 +38,8 @@ class NullReportWindow : public tavri::ReportWindow {
   int tab_ = 0;
 };
 
-std::unique_ptr<tavri::Session> CalculatedMarket(
-    const tavri::MarketSpec& spec = tavri::MarketSpec{.seed = 5, .facilities = kFacilities, .sectors = kSectors}) {
+std::unique_ptr<tavri::Session> CalculatedMarket(const tavri::MarketSpec& spec = tavri::MarketSpec{
+                                                     .seed = 5, .facilities = kFacilities, .sectors = kSectors}) {
   auto s = std::make_unique<tavri::Session>();
   tavri::GenerateMarket(spec, *s);
   s->model.ClosedFlag[kFacility] = false;

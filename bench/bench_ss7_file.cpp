@@ -22,8 +22,8 @@ void FillDocument(Sheet& g, int rows) {
   lines.reserve(static_cast<size_t>(rows));
   char line[160];
   for (int i = 0; i < rows; ++i) {
-    std::snprintf(line, sizeof line, "  %6d    %10d    %8.2f    %12d    C:/data/r%d.txt", i, i * 37, i * 0.25,
-                  i * 1201, i);
+    std::snprintf(line, sizeof line, "  %6d    %10d    %8.2f    %12d    C:/data/r%d.txt", i, i * 37, i * 0.25, i * 1201,
+                  i);
     lines.emplace_back(line);
   }
   SetReportRows(g, lines);
@@ -65,8 +65,10 @@ void BM_LoadSs7(benchmark::State& state) {
   Sheet& t = target.Load();
   for (auto _ : state) {
     const Ss7ReadResult read = ReadSs7File(kPath);
-    if (!read.doc) state.SkipWithError("not read");
-    else ApplySs7(t, *read.doc);
+    if (!read.doc)
+      state.SkipWithError("not read");
+    else
+      ApplySs7(t, *read.doc);
     benchmark::DoNotOptimize(t.RowCount());
   }
   std::remove(kPath);

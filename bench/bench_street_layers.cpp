@@ -169,8 +169,10 @@ void RedrawSaved(benchmark::State& state, Canvas& canvas) {
   }
   const bool perSegment = state.range(0) != 0;
   for (auto _ : state) {
-    if (perSegment) DrawSavedLines(maps.Layers[1], Rgb{144, 144, 144}, pic);
-    else host.readers.DrawSavedMap(m.s, maps, 1, Rgb{144, 144, 144}, pic, host);
+    if (perSegment)
+      DrawSavedLines(maps.Layers[1], Rgb{144, 144, 144}, pic);
+    else
+      host.readers.DrawSavedMap(m.s, maps, 1, Rgb{144, 144, 144}, pic, host);
   }
 }
 

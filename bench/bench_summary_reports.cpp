@@ -71,7 +71,8 @@ void BM_StoreBlocksWithATradeArea(benchmark::State& state) {
   Notices notices;
   std::vector<double> d;
   for (size_t i = 1; i <= SectorsInUse(m); ++i)
-    d.push_back(DistanceInUnits(m.Header, m.Facilities[1].X, m.Facilities[1].Y, m.Sectors[i].X, m.Sectors[i].Y, notices));
+    d.push_back(
+        DistanceInUnits(m.Header, m.Facilities[1].X, m.Facilities[1].Y, m.Sectors[i].X, m.Sectors[i].Y, notices));
   std::nth_element(d.begin(), d.begin() + static_cast<long>(d.size() / 10), d.end());
   const float radius = static_cast<float>(d[d.size() / 10]);
   for (auto _ : state) {

@@ -108,7 +108,8 @@ void BM_CloseThenOpenRow(benchmark::State& state) {
     benchmark::DoNotOptimize(b.Run({"C " + key}));
     benchmark::DoNotOptimize(b.Run({"O " + key}));
   }
-  state.counters["rows"] = benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["rows"] =
+      benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["messages"] = b.ui.boxes;
 }
 BENCHMARK(BM_CloseThenOpenRow)->Unit(benchmark::kMillisecond);
@@ -153,7 +154,8 @@ BENCHMARK(BM_TableT8TenYearsByPull)->Unit(benchmark::kMillisecond);
 void BM_RefreshFacGridAfterRun(benchmark::State& state) {
   Bench b(32'767, 300, false);
   Session& s = b.s;
-  for (int f = 1; f <= 32'767; ++f) s.calc.FacilityVolume[static_cast<size_t>(f)] = 1000.0f + static_cast<float>(f % 997);
+  for (int f = 1; f <= 32'767; ++f)
+    s.calc.FacilityVolume[static_cast<size_t>(f)] = 1000.0f + static_cast<float>(f % 997);
   s.calc.MarketTotals.Potential = 5e8;
   Sheet spfacil1;
   spfacil1.SetColCount(48);

@@ -111,8 +111,8 @@ void BM_TableT17NinetyNineTactics(benchmark::State& state) {
   const FacilityRec& r = b.s.model.Facilities[static_cast<size_t>(f)];
   std::string request = "T17 " + std::to_string(r.MapKey / 100) + ",99,";
   for (int t = 1; t <= 99; ++t) {
-    request += std::to_string(1000 + 50 * t) + "," + std::to_string(60 + t % 30) + "," + std::to_string(80 + t) + ",20," +
-               std::to_string(t % 4) + (t % 10 == 0 ? ",{Tactic " + std::to_string(t) + "}," : ",,");
+    request += std::to_string(1000 + 50 * t) + "," + std::to_string(60 + t % 30) + "," + std::to_string(80 + t) +
+               ",20," + std::to_string(t % 4) + (t % 10 == 0 ? ",{Tactic " + std::to_string(t) + "}," : ",,");
   }
   for (auto _ : state) {
     benchmark::DoNotOptimize(b.Write([&](WriterRun& run) { ReptT17(run, request, f, 99, 'Y'); }));

@@ -73,7 +73,8 @@ void BM_TradeAreaDataByFacilityAll(benchmark::State& state) {
   Notices notices;
   std::vector<double> d;
   for (size_t i = 1; i <= SectorsInUse(m); ++i)
-    d.push_back(DistanceInUnits(m.Header, m.Facilities[1].X, m.Facilities[1].Y, m.Sectors[i].X, m.Sectors[i].Y, notices));
+    d.push_back(
+        DistanceInUnits(m.Header, m.Facilities[1].X, m.Facilities[1].Y, m.Sectors[i].X, m.Sectors[i].Y, notices));
   std::nth_element(d.begin(), d.begin() + 500, d.end());
   const double radius = d[500];
   for (auto _ : state) {

@@ -64,9 +64,8 @@ std::vector<Array> Compute(unsigned workers) {
   tavri::NullProgress progress;
   {
     auto s = std::make_unique<tavri::Session>();
-    tavri::GenerateMarket(tavri::MarketSpec{.seed = 7, .facilities = 1000, .sectors = 20000, .barriers = 50,
-                                            .sisterPairs = 50},
-                          *s);
+    tavri::GenerateMarket(
+        tavri::MarketSpec{.seed = 7, .facilities = 1000, .sectors = 20000, .barriers = 50, .sisterPairs = 50}, *s);
     tavri::CalcDistances(s->model, s->calc, progress, pool);
     out.push_back({"barriers.distances", Copy(s->calc.DistanceMatrix)});
   }
@@ -107,9 +106,12 @@ int main(int argc, char** argv) {
   unsigned workers = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
-    if (flag == "--dump") dump = argv[i + 1];
-    else if (flag == "--compare") compare = argv[i + 1];
-    else if (flag == "--workers") workers = static_cast<unsigned>(std::stoul(argv[i + 1]));
+    if (flag == "--dump")
+      dump = argv[i + 1];
+    else if (flag == "--compare")
+      compare = argv[i + 1];
+    else if (flag == "--workers")
+      workers = static_cast<unsigned>(std::stoul(argv[i + 1]));
   }
   if (!dump.empty()) {
     // The folder is made if it is missing; a dump that cannot be written is an error, not silence.

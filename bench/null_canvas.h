@@ -10,7 +10,8 @@ namespace tavri {
 class NullCanvas : public Canvas {
  public:
   // Text is measured as charWidth per character and textHeight high, in the picture's units.
-  explicit NullCanvas(double charWidth = 0, double textHeight = 0.02) : charWidth_(charWidth), textHeight_(textHeight) {}
+  explicit NullCanvas(double charWidth = 0, double textHeight = 0.02)
+      : charWidth_(charWidth), textHeight_(textHeight) {}
   void SetScale(double, double, double, double) override {}
   void SetPen(Rgb, double, PenStyle) override {}
   void SetFill(FillStyle, Rgb) override {}

@@ -26,11 +26,10 @@ DbfTable Table() {
   DbfTable t;
   t.fields = {"KEY", "NAME", "X", "Y", "SIZE", "POP", "PCT", "NOTE"};
   t.records = 5;
-  t.values = {"1.25", "First", "-93.25", "45.5",  "1200", "900",   "12.5", "a",
-              "999",  "New",   "-93.5",  "45.25", "-3",   "1e9",   "150",  "",
-              "abc",  "Bad",   "x",      "",      "",     "",      "",     "b",
-              "2.5",  "",      "0",      "0",     "0",    "0",     "0",    "c",
-              "999",  "Again", "-94",    "46",    "800",  "12000", "7.25", "d"};
+  t.values = {"1.25",  "First", "-93.25", "45.5",  "1200", "900", "12.5", "a",     "999",  "New",
+              "-93.5", "45.25", "-3",     "1e9",   "150",  "",    "abc",  "Bad",   "x",    "",
+              "",      "",      "",       "b",     "2.5",  "",    "0",    "0",     "0",    "0",
+              "0",     "c",     "999",    "Again", "-94",  "46",  "800",  "12000", "7.25", "d"};
   return t;
 }
 
@@ -72,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ApplyTemplate(db, in.Rest(), kTemplateName);
   } catch (const RuntimeError& e) {
     refused = true;
-    if (e.description().find(kTemplateName) == std::string::npos) PropertyFailed("a refusal that does not name the template");
+    if (e.description().find(kTemplateName) == std::string::npos)
+      PropertyFailed("a refusal that does not name the template");
   }
   CheckPairings(db);
   if (!refused) {

@@ -85,8 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OpenReportOut(fi.writer, folder.File("report.txt"), ReportOutMode::New);
   FICommandContext c{*s, ui, markets.pool, ed};
   try {
-    if (tactics) TacRunFI(c);
-    else BalRunFI(c);
+    if (tactics)
+      TacRunFI(c);
+    else
+      BalRunFI(c);
   } catch (const RuntimeError&) {
     // What Execute reports as the run's run-time error.
   }

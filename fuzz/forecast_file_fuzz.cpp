@@ -19,7 +19,8 @@ std::string Written(const tavri::ForecastRead& read) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const tavri::ForecastRead read = tavri::ParseForecastText(std::string_view(reinterpret_cast<const char*>(data), size));
+  const tavri::ForecastRead read =
+      tavri::ParseForecastText(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!read.ok()) {
     if (tavri::ForecastReadErrorText("fcst.txt", read).empty()) tavri::PropertyFailed("a refusal without a message");
     return 0;
@@ -28,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = Written(read);
   const tavri::ForecastRead again = tavri::ParseForecastText(text);
   if (!again.ok()) tavri::PropertyFailed("written strategies do not parse");
-  if (again.strategies.size() != read.strategies.size()) tavri::PropertyFailed("written strategies parse to another count");
+  if (again.strategies.size() != read.strategies.size())
+    tavri::PropertyFailed("written strategies parse to another count");
   if (Written(again) != text) tavri::PropertyFailed("written strategies parse to other strategies");
   return 0;
 }

@@ -33,7 +33,8 @@ class QuietCycleWindow : public EditCycleWindow {
 
 // A session and grids as the start-up leaves them, no model open (arrays sized from the system
 // defaults with the maxima of a small market: 50 facilities, 200 sectors, 20 barriers and of each
-// override; a memory limit of 32 MB), and the context of the File menu's commands over them. `ui.file` is what the commands' file dialogs give.
+// override; a memory limit of 32 MB), and the context of the File menu's commands over them. `ui.file` is what the
+// commands' file dialogs give.
 struct CommandHarness {
   CommandHarness();
   // Writes the bytes as a file of that name in a scratch folder, which the file dialogs then give.

@@ -18,17 +18,14 @@ namespace tavri {
 Answer AnsweringUi::MsgBox(const std::string&, MsgStyle style, const std::string&) {
   switch (style.buttons) {
     case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel:
-      return Answer::Yes;
-    case MsgButtons::RetryCancel:
-      return Answer::Cancel;
-    case MsgButtons::AbortRetryIgnore:
-      return Answer::Abort;
-    default:
-      return Answer::OK;
+    case MsgButtons::YesNoCancel: return Answer::Yes;
+    case MsgButtons::RetryCancel: return Answer::Cancel;
+    case MsgButtons::AbortRetryIgnore: return Answer::Abort;
+    default: return Answer::OK;
   }
 }
-std::optional<std::string> AnsweringUi::InputBox(const std::string&, const std::string&, const std::string&, tavri::InputPlacement) {
+std::optional<std::string> AnsweringUi::InputBox(const std::string&, const std::string&, const std::string&,
+                                                 tavri::InputPlacement) {
   return std::nullopt;
 }
 std::optional<std::string> AnsweringUi::FileDialog(const FileDialogRequest&) { return file; }
@@ -155,14 +152,15 @@ void CheckNumbersFinite(const Session& s) {
   const ModelHeader& h = m.Header;
   for (size_t f = 1; f <= static_cast<size_t>(h.FacilityCount); ++f) {
     const FacilityRec& r = m.Facilities[f];
-    for (float v : {r.X, r.Y, r.ObservedVolume, r.DrawPct, r.Image, r.Curve, r.Radius, r.Operation,
-                    r.ExteriorCondition, r.Rating1, r.Rating2, r.Rating3, r.Rating4, r.Rating5, r.BaseDraw}) {
+    for (float v : {r.X, r.Y, r.ObservedVolume, r.DrawPct, r.Image, r.Curve, r.Radius, r.Operation, r.ExteriorCondition,
+                    r.Rating1, r.Rating2, r.Rating3, r.Rating4, r.Rating5, r.BaseDraw}) {
       Finite(v, "a facility holds a number that is not finite");
     }
   }
   for (size_t i = 1; i <= static_cast<size_t>(h.SectorCount); ++i) {
     const SectorRec& r = m.Sectors[i];
-    for (float v : {r.X, r.Y, r.BasePce, r.Pce, r.BaseFloatPct, r.FloatPct, r.Area, r.CensusTract, r.NatProp, r.Radius}) {
+    for (float v :
+         {r.X, r.Y, r.BasePce, r.Pce, r.BaseFloatPct, r.FloatPct, r.Area, r.CensusTract, r.NatProp, r.Radius}) {
       Finite(v, "a sector holds a number that is not finite");
     }
     for (float v : m.ExtraSecCols[i].Values) Finite(v, "an extra sector column holds a number that is not finite");

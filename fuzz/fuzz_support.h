@@ -20,7 +20,8 @@ struct Session;
 class AnsweringUi : public Ui {
  public:
   Answer MsgBox(const std::string& text, MsgStyle style, const std::string& title) override;
-  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&, tavri::InputPlacement) override;
+  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&,
+                                      tavri::InputPlacement) override;
   // Gives `file` to every file dialog.
   std::optional<std::string> FileDialog(const FileDialogRequest&) override;
   std::optional<std::string> file;

@@ -75,9 +75,9 @@ void ModelFiles(const std::string& out) {
     int16_t version, release;
     bool olderGroups;
   };
-  for (const Stamp& st : {Stamp{"1999", 1, 1, true}, Stamp{"2001", 1, 2, true}, Stamp{"2001", 1, 3, true},
-                          Stamp{"2002", 1, 2, true}, Stamp{"2002", 1, 4, false}, Stamp{"2002", 1, 6, false},
-                          Stamp{"2004", 1, 1, false}}) {
+  for (const Stamp& st :
+       {Stamp{"1999", 1, 1, true}, Stamp{"2001", 1, 2, true}, Stamp{"2001", 1, 3, true}, Stamp{"2002", 1, 2, true},
+        Stamp{"2002", 1, 4, false}, Stamp{"2002", 1, 6, false}, Stamp{"2004", 1, 1, false}}) {
     LegacyModel m = SmallLegacyModel();
     SetLegacyStamp(m.header, st.year, st.version, st.release);
     m.olderGroups = st.olderGroups;
@@ -112,12 +112,10 @@ int main(int argc, char** argv) {
   const std::string dbf = Folder(root, "dbf_reader_fuzz");
   Session small;
   BuildSmallModel(small);
-  Write(dbf + "facilities.dbf", BuildDbfTable(FacilityDbfExport(), 3, [&](int r, std::vector<DbfValue>& v) {
-          FacilityDbfRow(small, r, v);
-        }));
-  Write(dbf + "sectors.dbf", BuildDbfTable(SectorDbfExport(), 3, [&](int r, std::vector<DbfValue>& v) {
-          SectorDbfRow(small, r, v);
-        }));
+  Write(dbf + "facilities.dbf",
+        BuildDbfTable(FacilityDbfExport(), 3, [&](int r, std::vector<DbfValue>& v) { FacilityDbfRow(small, r, v); }));
+  Write(dbf + "sectors.dbf",
+        BuildDbfTable(SectorDbfExport(), 3, [&](int r, std::vector<DbfValue>& v) { SectorDbfRow(small, r, v); }));
   Write(dbf + "mixed.dbf", MixedKindsDbf());
   Write(dbf + "wide.dbf", RawDbf({{"NOTE", 'C', 300}, {"N", 'F', 6, 2}}, {{{"x", "1.50"}}, {{"", ""}, true}}));
 
@@ -126,7 +124,8 @@ int main(int argc, char** argv) {
   const std::string maplink = Folder(root, "maplink_fuzz");
   Write(maplink + "facilities.txt", {0}, FacilityMapLinkFile(small));
   Write(maplink + "sectors.txt", {1}, SectorMapLinkFile(small));
-  const TradeAreaLine line{"1.5", "12.5", "1234", "20.5", "1.5", "12.3", "3", "4.5", "5.25", "25", "12", "2.65", "45678"};
+  const TradeAreaLine line{"1.5", "12.5", "1234", "20.5", "1.5",  "12.3", "3",
+                           "4.5", "5.25", "25",   "12",   "2.65", "45678"};
   Write(maplink + "tradearea.txt", {14}, TradeAreaReport({line, line}));
   Write(maplink + "barriers.txt", {3}, "BARRIERS\r\n1,0,0,1,1\r\n\"2\",1.5,2,3,4\r\nPOINTS\r\n1,5,5\r\n2,6,6\r\n");
 

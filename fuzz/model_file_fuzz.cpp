@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The older layout puts its sectors in key order only when the file holds their
     // demographics; the current layout always does, so such a model is in order once read again.
     static constexpr char kCurrent[4] = {'V', 'e', 's', 'k'};
-    const bool current = std::equal(s.model.Header.FormatWord.bytes().begin(), s.model.Header.FormatWord.bytes().end(),
-                                    kCurrent);
+    const bool current =
+        std::equal(s.model.Header.FormatWord.bytes().begin(), s.model.Header.FormatWord.bytes().end(), kCurrent);
     tavri::CheckWritesAndReadsBack(s, ui, /*afterOneRead=*/!current);
   }
   return 0;

@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (m.Header.SurveyCount != sets + 1) PropertyFailed("more than one set added");
   const SurveyRec& rec = m.Surveys[static_cast<size_t>(m.Header.SurveyCount)];
-  if (rec.FacilityKey != m.Facilities[static_cast<size_t>(facility)].MapKey) PropertyFailed("a set of another facility");
+  if (rec.FacilityKey != m.Facilities[static_cast<size_t>(facility)].MapKey)
+    PropertyFailed("a set of another facility");
   if (rec.RowCount < 0 || static_cast<size_t>(rec.RowCount) > rec.Rows.size()) PropertyFailed("rows beyond the set");
   for (int r = 1; r <= rec.RowCount; ++r)
     if (!SectorKnown(m, rec.Rows[static_cast<size_t>(r)].SectorKey)) PropertyFailed("a row of no sector");

@@ -21,7 +21,8 @@ void CheckNumberReaders(std::string_view text) {
   if (f.ok() && !std::isfinite(f.value)) PropertyFailed("a single read as not finite");
   if ((f.error == NumError::NotNumber) != (d.error == NumError::NotNumber)) PropertyFailed("the readers disagree");
   const NumResult<int16_t> w = ParseWhole16(text);
-  if (w.ok() && (!d.ok() || RoundHalfEven(d.value) != w.value)) PropertyFailed("a whole number other than the typed one");
+  if (w.ok() && (!d.ok() || RoundHalfEven(d.value) != w.value))
+    PropertyFailed("a whole number other than the typed one");
   (void)ParseWhole32(text);
   (void)ParseMapKey(text);
 }

@@ -21,7 +21,8 @@ class BuildLogUi : public tavri::Ui {
     std::fprintf(stderr, "make_sample_market: %s%s%s\n", title.c_str(), title.empty() ? "" : ": ", text.c_str());
     return tavri::Answer::OK;
   }
-  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&, tavri::InputPlacement) override {
+  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&,
+                                      tavri::InputPlacement) override {
     return std::nullopt;
   }
   std::optional<std::string> FileDialog(const tavri::FileDialogRequest&) override { return std::nullopt; }
@@ -46,9 +47,8 @@ int main(int argc, char** argv) {
   auto s = std::make_unique<tavri::Session>();
   tavri::MakeSampleMarket(tavri::SampleMarketSpec{}, *s);
   // Its streets beside it, in the folder the market dialog is pointed at.
-  const std::string streets =
-      (target.has_parent_path() ? target.parent_path().string() + "/" : std::string()) +
-      std::string(tavri::kSampleStreetFolder);
+  const std::string streets = (target.has_parent_path() ? target.parent_path().string() + "/" : std::string()) +
+                              std::string(tavri::kSampleStreetFolder);
   std::filesystem::create_directories(streets, ec);
   if (ec || !tavri::WriteSampleStreetLayers(s->model, streets)) {
     std::fprintf(stderr, "make_sample_market: cannot write the street layers into %s\n", streets.c_str());

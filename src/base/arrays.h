@@ -188,8 +188,7 @@ class Matrix1 {
   Matrix1() = default;
   Matrix1(size_t f, size_t s) : data_(arrays_detail::Allocate<T>(f, s)), f_(f), s_(s) {}
   Matrix1(const Matrix1& o) : data_(CopyOf(o)), f_(o.f_), s_(o.s_) {}
-  Matrix1(Matrix1&& o) noexcept
-      : data_(std::move(o.data_)), f_(std::exchange(o.f_, 0)), s_(std::exchange(o.s_, 0)) {}
+  Matrix1(Matrix1&& o) noexcept : data_(std::move(o.data_)), f_(std::exchange(o.f_, 0)), s_(std::exchange(o.s_, 0)) {}
   Matrix1& operator=(const Matrix1& o) {
     if (this != &o) Commit(CopyOf(o), o.f_, o.s_);
     return *this;

@@ -8,8 +8,8 @@ std::string FileLabelTime(const std::tm& t) {
   int hour = t.tm_hour % 12;
   if (hour == 0) hour = 12;
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%d/%d/%d %d:%02d:%02d %s", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900, hour,
-                t.tm_min, t.tm_sec, t.tm_hour < 12 ? "AM" : "PM");
+  std::snprintf(buf, sizeof buf, "%d/%d/%d %d:%02d:%02d %s", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900, hour, t.tm_min,
+                t.tm_sec, t.tm_hour < 12 ? "AM" : "PM");
   return buf;
 }
 

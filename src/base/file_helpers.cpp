@@ -56,8 +56,8 @@ std::string FmtMapKey(int32_t key) {
   return v.substr(v.size() - 8);
 }
 
-void SplitPath(const std::string& path, std::string& folder, std::string& fileName, std::string& ext,
-               bool& failed, Ui& ui) {
+void SplitPath(const std::string& path, std::string& folder, std::string& fileName, std::string& ext, bool& failed,
+               Ui& ui) {
   failed = false;
   fileName = path;
   size_t n = path.size();
@@ -90,8 +90,7 @@ const std::string& MonthNames::FullOfMonth(int month1) const {
 }
 
 void InitMonthNames(MonthNames& names) {
-  constexpr const char* kShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  constexpr const char* kShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   constexpr const char* kFull[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
   names.shortName[0].clear();

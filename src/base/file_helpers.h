@@ -29,8 +29,8 @@ struct SplitPathResult {
 };
 // Splits at the last "/" and the last "."; a path it cannot split shows the system's message.
 // folder and ext keep the values passed in when the split fails.
-void SplitPath(const std::string& path, std::string& folder, std::string& fileName, std::string& ext,
-               bool& failed, Ui& ui);
+void SplitPath(const std::string& path, std::string& folder, std::string& fileName, std::string& ext, bool& failed,
+               Ui& ui);
 
 struct MonthNames {
   std::array<std::string, 13> shortName;  // 1..12, "Jan".."Dec"

@@ -8,11 +8,11 @@
 namespace tavri {
 
 struct MapView {
-  float Top = 0;     // Y at the upper edge; above Bottom whenever the view has a height (north up)
+  float Top = 0;  // Y at the upper edge; above Bottom whenever the view has a height (north up)
   float Bottom = 0;
   float Right = 0;
   float Left = 0;
-  double DeviceWidth = 1;   // pixels
+  double DeviceWidth = 1;  // pixels
   double DeviceHeight = 1;
 
   double ScaleWidth() const { return static_cast<double>(Right) - Left; }

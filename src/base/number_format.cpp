@@ -130,9 +130,7 @@ size_t NumberPicture::ParseSection(std::string_view picture, size_t start, Secti
         section.shift += 2;
         literal(c);
         break;
-      default:
-        literal(c);
-        break;
+      default: literal(c); break;
     }
   }
   section.shift -= 3 * pendingCommas;
@@ -149,8 +147,8 @@ DecimalDigits NumberPicture::Prepare(const Section& section, const DecimalDigits
   return number;
 }
 
-void NumberPicture::Render(const Section& section, const DecimalDigits& number, int significant,
-                           bool minus, std::string& out) {
+void NumberPicture::Render(const Section& section, const DecimalDigits& number, int significant, bool minus,
+                           std::string& out) {
   if (minus) out += '-';
   if (section.general) {
     AppendGeneral(number, significant, out);
@@ -160,8 +158,7 @@ void NumberPicture::Render(const Section& section, const DecimalDigits& number, 
   const int integers = realIntegers > section.minIntegers ? realIntegers : section.minIntegers;
   const int leadingZeros = integers - realIntegers;
   const int significantDecimals = number.count > number.point ? number.count - number.point : 0;
-  const int decimals =
-      significantDecimals > section.minDecimals ? significantDecimals : section.minDecimals;
+  const int decimals = significantDecimals > section.minDecimals ? significantDecimals : section.minDecimals;
 
   auto appendIntegers = [&](int from, int to) {
     for (int i = from; i < to; ++i) {
@@ -224,13 +221,9 @@ std::string NumberPicture::Format(float value) const {
   return FormatWritten(ToDecimalDigits(value, kFloatDigits), kFloatDigits);
 }
 
-std::string FormatPicture(double value, std::string_view picture) {
-  return NumberPicture(picture).Format(value);
-}
+std::string FormatPicture(double value, std::string_view picture) { return NumberPicture(picture).Format(value); }
 
-std::string FormatPicture(float value, std::string_view picture) {
-  return NumberPicture(picture).Format(value);
-}
+std::string FormatPicture(float value, std::string_view picture) { return NumberPicture(picture).Format(value); }
 
 std::string FormatPictureText(std::string_view text, std::string_view picture) {
   const std::optional<double> number = ParseNumber(text);

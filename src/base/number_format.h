@@ -51,8 +51,8 @@ class NumberPicture {
 
   static size_t ParseSection(std::string_view picture, size_t start, Section& section);
   static DecimalDigits Prepare(const Section& section, const DecimalDigits& written);
-  static void Render(const Section& section, const DecimalDigits& number, int significant,
-                     bool minus, std::string& out);
+  static void Render(const Section& section, const DecimalDigits& number, int significant, bool minus,
+                     std::string& out);
   std::string FormatWritten(const DecimalDigits& written, int significant) const;
 
   Section sections_[3];  // positive, negative, zero

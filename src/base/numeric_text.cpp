@@ -180,13 +180,9 @@ std::optional<double> ParseGroupedNumber(std::string_view text) {
 
 NumResult<float> ParseFloat32(std::string_view text) { return ParseFloating<float>(text); }
 
-NumResult<int16_t> ParseWhole16(std::string_view text) {
-  return ToWhole<int16_t>(ParseDouble(text));
-}
+NumResult<int16_t> ParseWhole16(std::string_view text) { return ToWhole<int16_t>(ParseDouble(text)); }
 
-NumResult<int32_t> ParseWhole32(std::string_view text) {
-  return ToWhole<int32_t>(ParseDouble(text));
-}
+NumResult<int32_t> ParseWhole32(std::string_view text) { return ToWhole<int32_t>(ParseDouble(text)); }
 
 NumResult<int32_t> ParseMapKey(std::string_view text) {
   const NumResult<float> typed = ParseFloat32(text);
@@ -223,8 +219,8 @@ DecimalDigits ToDecimalDigits(double value, int significant) {
   number.negative = std::signbit(value);
   // "d.ddd...e+XXX": at most 17 digits, a point and a five-character exponent.
   char buf[DecimalDigits::kMaxDigits + 16];
-  const auto result = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                    std::chars_format::scientific, significant - 1);
+  const auto result =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, significant - 1);
   const char* p = buf;
   const char* end = result.ptr;
   int count = 0;

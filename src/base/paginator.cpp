@@ -42,15 +42,14 @@ PageRect Paginator::header() const {
 }
 
 PageRect Paginator::footer() const {
-  return {marginLeft(), paperHeight() - marginBottom() - in_.footerHeight,
-          paperWidth() - marginLeft() - marginRight(), in_.footerHeight};
+  return {marginLeft(), paperHeight() - marginBottom() - in_.footerHeight, paperWidth() - marginLeft() - marginRight(),
+          in_.footerHeight};
 }
 
 PageRect Paginator::body() const {
   double top = marginTop() + in_.headerHeight;
   double bottom = paperHeight() - marginBottom() - in_.footerHeight;
-  return {marginLeft(), top, std::max(0.0, paperWidth() - marginLeft() - marginRight()),
-          std::max(0.0, bottom - top)};
+  return {marginLeft(), top, std::max(0.0, paperWidth() - marginLeft() - marginRight()), std::max(0.0, bottom - top)};
 }
 
 void Paginator::ChooseOrientation() {

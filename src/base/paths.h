@@ -20,8 +20,8 @@ std::optional<std::string> FindFileNoCase(const std::string& folder, const std::
 
 // Ensures a trailing "/" (an empty folder stays empty).
 std::string WithSlash(const std::string& folder);
-std::string FolderOf(const std::string& path);   // up to and including the last "/"
-std::string FileNameOf(const std::string& path); // after the last "/"
+std::string FolderOf(const std::string& path);    // up to and including the last "/"
+std::string FileNameOf(const std::string& path);  // after the last "/"
 
 // Writes a file safely: produce() writes every byte into a temporary file beside the target,
 // which then replaces the target. When produce() or the file system fails, the old target is

@@ -8,20 +8,20 @@ namespace tavri {
 
 // Error numbers are fixed once here; callers and tests rely on them (53 in particular).
 enum ErrorNo : int {
-  kErrInvalidCall = 5,        // invalid argument or value
-  kErrOverflow = 6,           // a value outside its type's range
-  kErrOutOfMemory = 7,        // an allocation failed or exceeded its limit
-  kErrSubscript = 9,          // index out of range
-  kErrDivisionByZero = 11,    // a division by zero
-  kErrTypeMismatch = 13,      // text where a number is due
-  kErrBadFileName = 52,       // a name the file system refuses
-  kErrFileNotFound = 53,      // no such file
-  kErrDiskFull = 61,          // nothing more could be written
-  kErrPastEnd = 62,           // the file ended early
-  kErrPermission = 70,        // access denied
-  kErrPathAccess = 75,        // the file could not be opened, read or written
-  kErrPathNotFound = 76,      // a folder of the path does not exist
-  kErrInvalidPicture = 481,   // a file that holds no picture the program can show
+  kErrInvalidCall = 5,       // invalid argument or value
+  kErrOverflow = 6,          // a value outside its type's range
+  kErrOutOfMemory = 7,       // an allocation failed or exceeded its limit
+  kErrSubscript = 9,         // index out of range
+  kErrDivisionByZero = 11,   // a division by zero
+  kErrTypeMismatch = 13,     // text where a number is due
+  kErrBadFileName = 52,      // a name the file system refuses
+  kErrFileNotFound = 53,     // no such file
+  kErrDiskFull = 61,         // nothing more could be written
+  kErrPastEnd = 62,          // the file ended early
+  kErrPermission = 70,       // access denied
+  kErrPathAccess = 75,       // the file could not be opened, read or written
+  kErrPathNotFound = 76,     // a folder of the path does not exist
+  kErrInvalidPicture = 481,  // a file that holds no picture the program can show
 };
 
 // The description the system gives each number; unknown numbers get a generic text.

@@ -119,7 +119,8 @@ bool Sheet::InsertRows(int row, int count) {
   if (count < 1 || row < 1 || row > d_->rows + 1 || count > kSheetMaxRows - d_->rows) return false;
   const size_t at = static_cast<size_t>(row);
   for (auto& column : d_->cells) {
-    if (column.size() > at) column.insert(column.begin() + static_cast<std::ptrdiff_t>(at), static_cast<size_t>(count), Data::Cell{});
+    if (column.size() > at)
+      column.insert(column.begin() + static_cast<std::ptrdiff_t>(at), static_cast<size_t>(count), Data::Cell{});
   }
   if (d_->rowInfo.size() > at) {
     d_->rowInfo.insert(d_->rowInfo.begin() + static_cast<std::ptrdiff_t>(at), static_cast<size_t>(count), RowInfo{});
@@ -135,7 +136,9 @@ bool Sheet::DeleteRows(int row, int count) {
   const size_t from = static_cast<size_t>(row);
   const size_t to = from + static_cast<size_t>(count);
   for (auto& column : d_->cells) {
-    if (column.size() > from) column.erase(column.begin() + static_cast<std::ptrdiff_t>(from), column.begin() + static_cast<std::ptrdiff_t>(std::min(to, column.size())));
+    if (column.size() > from)
+      column.erase(column.begin() + static_cast<std::ptrdiff_t>(from),
+                   column.begin() + static_cast<std::ptrdiff_t>(std::min(to, column.size())));
   }
   if (d_->rowInfo.size() > from) {
     d_->rowInfo.erase(d_->rowInfo.begin() + static_cast<std::ptrdiff_t>(from),
@@ -251,7 +254,8 @@ void Sheet::Data::MeasureCell(int c, int r, const TextMeasure& measure, double u
   const bool number = ValueAt(c, r, 0).type == ValueType::Number;
   HAlign align = style.hAlign;
   if (align == HAlign::General) align = number ? HAlign::Right : HAlign::Left;
-  std::replace_if(text.begin(), text.end(), [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
+  std::replace_if(
+      text.begin(), text.end(), [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
   if (align == HAlign::Left) {
     while (!text.empty() && IsBlank(text.back())) text.pop_back();
   } else if (align == HAlign::Right) {
@@ -261,7 +265,8 @@ void Sheet::Data::MeasureCell(int c, int r, const TextMeasure& measure, double u
   // On paper a text gives up its pads before any letter, but the printer's font keeps its design
   // widths: the column holds the text both ways.
   const double need =
-      std::max(measure.TextWidth(text, style.font) + measure.CellMargin(false), measure.PrintWidth(text, style.font)) / unit;
+      std::max(measure.TextWidth(text, style.font) + measure.CellMargin(false), measure.PrintWidth(text, style.font)) /
+      unit;
   if (overflow && !number) {
     runOnNeeds[{c, r}] = {align, need};
   } else {

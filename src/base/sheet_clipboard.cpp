@@ -81,8 +81,7 @@ std::optional<Block> Sheet::PasteText(std::string_view text) {
       const std::string_view field = fields[j];
       switch (format.kind) {
         case CellKind::StaticText:
-        case CellKind::Picture:
-          break;
+        case CellKind::Picture: break;
         case CellKind::Text:
           if (field.empty()) {
             d_->Erase(c, r);
@@ -94,7 +93,8 @@ std::optional<Block> Sheet::PasteText(std::string_view text) {
         case CellKind::Currency:
         case CellKind::CheckBox: {
           const std::optional<double> number = ReadNumberText(field);
-          const bool fits = number && (format.kind == CellKind::CheckBox || (*number >= format.min && *number <= format.max));
+          const bool fits =
+              number && (format.kind == CellKind::CheckBox || (*number >= format.min && *number <= format.max));
           if (fits) d_->WriteNumber(c, r, *number);
           break;
         }

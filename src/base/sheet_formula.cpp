@@ -196,7 +196,8 @@ class Formula::Parser {
     } else {
       int row = 0;
       const size_t digitsStart = pos_;
-      while (pos_ < text_.size() && IsDigit(text_[pos_]) && row <= kSheetMaxRows) row = row * 10 + (text_[pos_++] - '0');
+      while (pos_ < text_.size() && IsDigit(text_[pos_]) && row <= kSheetMaxRows)
+        row = row * 10 + (text_[pos_++] - '0');
       if (pos_ == digitsStart || row < 1 || row > kSheetMaxRows) return -1;
       n.row = row;
     }
@@ -231,10 +232,8 @@ std::optional<double> Formula::Evaluate(int row, const CellReader& cells) const 
 std::optional<double> Formula::Eval(int index, int row, const CellReader& cells) const {
   const Node& n = nodes_[static_cast<size_t>(index)];
   switch (n.op) {
-    case Op::Number:
-      return n.value;
-    case Op::Ref:
-      return cells(n.col, n.row == 0 ? row : n.row);
+    case Op::Number: return n.value;
+    case Op::Ref: return cells(n.col, n.row == 0 ? row : n.row);
     case Op::Negate: {
       const std::optional<double> a = Eval(n.a, row, cells);
       if (!a) return std::nullopt;
@@ -245,8 +244,7 @@ std::optional<double> Formula::Eval(int index, int row, const CellReader& cells)
       if (!cond) return std::nullopt;
       return Eval(*cond != 0 ? n.b : n.c, row, cells);
     }
-    default:
-      break;
+    default: break;
   }
   const std::optional<double> a = Eval(n.a, row, cells);
   if (!a) return std::nullopt;

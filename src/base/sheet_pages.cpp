@@ -410,7 +410,8 @@ void SheetPages::DrawGrid(Canvas& canvas, const PrintedPage& page) const {
           CellStyle st = sheet_.Style(from.column, r);
           if (!settings_.color) st.foreColor = kRgbBlack;
           if (RunsOnToward(from.column, r, st, false)) {
-            DrawCellText(canvas, from.column, r, right + offset, ys[i], from.width, ys[i + 1] - ys[i], xs[e], right, st);
+            DrawCellText(canvas, from.column, r, right + offset, ys[i], from.width, ys[i + 1] - ys[i], xs[e], right,
+                         st);
           }
           break;
         }
@@ -434,8 +435,8 @@ bool SheetPages::RunsOnToward(int c, int r, const CellStyle& style, bool right) 
   return right ? align != HAlign::Right : align != HAlign::Left;
 }
 
-void SheetPages::DrawCellText(Canvas& canvas, int c, int r, double x, double y, double w, double h,
-                              double clipLeft, double clipRight, const CellStyle& style) const {
+void SheetPages::DrawCellText(Canvas& canvas, int c, int r, double x, double y, double w, double h, double clipLeft,
+                              double clipRight, const CellStyle& style) const {
   double s = paginator_.scale();
   if (style.format.kind == CellKind::CheckBox && r > 0 && c > 0) {
     double side = std::min({kCheckBoxSide, w - 2 * kCellPad, h - 2 * kCellPad});

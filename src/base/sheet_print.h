@@ -87,13 +87,13 @@ struct PrintSettings {
   bool colHeaders = true;  // the heading row
   bool rowHeaders = true;  // the heading column
   bool gridLines = true;
-  bool border = true;   // a frame around the printed cells
-  bool shadows = true;  // headings drawn shaded
-  bool color = false;   // cell colours printed (otherwise black on white)
+  bool border = true;         // a frame around the printed cells
+  bool shadows = true;        // headings drawn shaded
+  bool color = false;         // cell colours printed (otherwise black on white)
   bool usedRangeOnly = true;  // up to the last row and column that hold data
   PrintRange range = PrintRange::All;
-  Block block;         // for PrintRange::Block
-  int firstPage = 1;   // for PrintRange::Pages
+  Block block;        // for PrintRange::Block
+  int firstPage = 1;  // for PrintRange::Pages
   int lastPage = 1;
   // The orientation that prints all columns across one page at the larger scale (portrait on a
   // tie), shrinking only.

@@ -102,7 +102,8 @@ void Sheet::SortRows(int r1, int r2, SortKey key1, std::optional<SortKey> key2) 
     using Item = typename std::remove_reference_t<decltype(items)>::value_type;
     if (items.size() <= top) return;
     if (items.size() < end) items.resize(end);
-    std::vector<Item> moved(items.begin() + static_cast<std::ptrdiff_t>(top), items.begin() + static_cast<std::ptrdiff_t>(end));
+    std::vector<Item> moved(items.begin() + static_cast<std::ptrdiff_t>(top),
+                            items.begin() + static_cast<std::ptrdiff_t>(end));
     for (size_t i = 0; i < n; ++i) items[top + i] = moved[order[i]];
   };
   for (int c = 1; c <= d_->cols; ++c) permute(d_->cells[static_cast<size_t>(c)]);

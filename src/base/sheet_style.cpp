@@ -313,8 +313,8 @@ Sheet::Data::Attrs Sheet::Data::ToAttrs(const StylePatch& p, bool* formulaOk) {
       a.set |= kAttrFormula;
       a.formula = 0;
     } else {
-      auto same = std::find_if(formulas.begin(), formulas.end(),
-                               [&](const Formula& f) { return f.text() == *p.formula; });
+      auto same =
+          std::find_if(formulas.begin(), formulas.end(), [&](const Formula& f) { return f.text() == *p.formula; });
       if (same != formulas.end()) {
         a.set |= kAttrFormula;
         a.formula = static_cast<uint32_t>(same - formulas.begin()) + 1;
@@ -392,7 +392,8 @@ void Sheet::Data::Apply(const Block& block, const Attrs& patch) {
       info.attrs = overlaid(info.attrs, patch, band);
       for (int c = 1; c <= cols; ++c) {
         std::vector<Cell>& column = cells[static_cast<size_t>(c)];
-        if (static_cast<size_t>(r) < column.size()) column[static_cast<size_t>(r)].attrs = without(column[static_cast<size_t>(r)].attrs, clear);
+        if (static_cast<size_t>(r) < column.size())
+          column[static_cast<size_t>(r)].attrs = without(column[static_cast<size_t>(r)].attrs, clear);
       }
     }
     return;
@@ -448,7 +449,9 @@ const SheetPicture* Sheet::Picture(int c, int r) const {
   return d_->PictureAt(c, r);
 }
 
-void Sheet::SetFormat(const Block& block, const CellFormat& format) { ApplyStyle(block, PatchOf(&StylePatch::format, format)); }
+void Sheet::SetFormat(const Block& block, const CellFormat& format) {
+  ApplyStyle(block, PatchOf(&StylePatch::format, format));
+}
 
 void Sheet::SetLocked(const Block& block, bool locked) { ApplyStyle(block, PatchOf(&StylePatch::locked, locked)); }
 
@@ -467,7 +470,9 @@ void Sheet::SetBackColor(const Block& block, Rgb color) { ApplyStyle(block, Patc
 
 void Sheet::SetForeColor(const Block& block, Rgb color) { ApplyStyle(block, PatchOf(&StylePatch::foreColor, color)); }
 
-void Sheet::SetFontName(const Block& block, const std::string& name) { ApplyStyle(block, PatchOf(&StylePatch::fontName, name)); }
+void Sheet::SetFontName(const Block& block, const std::string& name) {
+  ApplyStyle(block, PatchOf(&StylePatch::fontName, name));
+}
 
 void Sheet::SetFontSize(const Block& block, float points) { ApplyStyle(block, PatchOf(&StylePatch::fontSize, points)); }
 

@@ -84,7 +84,8 @@ TabFileResult LoadTabText(Sheet& sheet, std::string_view bytes) {
     size_t start = 0;
     for (int c = 1;; ++c) {
       const size_t tab = line.find('\t', start);
-      const std::string_view field = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+      const std::string_view field =
+          line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
       if (!field.empty()) sheet.SetText(c, static_cast<int>(i) + 1, field);
       if (tab == std::string_view::npos) break;
       start = tab + 1;

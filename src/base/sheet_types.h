@@ -111,8 +111,7 @@ struct CellFormat {
     f.kind = CellKind::StaticText;
     return f;
   }
-  static CellFormat Number(int decimals, bool separator = false,
-                           double min = -std::numeric_limits<double>::max(),
+  static CellFormat Number(int decimals, bool separator = false, double min = -std::numeric_limits<double>::max(),
                            double max = std::numeric_limits<double>::max()) {
     CellFormat f;
     f.kind = CellKind::Number;
@@ -122,8 +121,7 @@ struct CellFormat {
     f.max = max;
     return f;
   }
-  static CellFormat Currency(int decimals = 2, bool separator = false,
-                             double min = -std::numeric_limits<double>::max(),
+  static CellFormat Currency(int decimals = 2, bool separator = false, double min = -std::numeric_limits<double>::max(),
                              double max = std::numeric_limits<double>::max()) {
     CellFormat f = Number(decimals, separator, min, max);
     f.kind = CellKind::Currency;
@@ -147,7 +145,9 @@ struct CellFormat {
   }
 
   // Number, Currency and CheckBox cells store texts that read as numbers as numbers.
-  bool IsNumeric() const { return kind == CellKind::Number || kind == CellKind::Currency || kind == CellKind::CheckBox; }
+  bool IsNumeric() const {
+    return kind == CellKind::Number || kind == CellKind::Currency || kind == CellKind::CheckBox;
+  }
 
   friend bool operator==(const CellFormat&, const CellFormat&) = default;
 };

@@ -158,32 +158,30 @@ CellValue Sheet::Data::ValueAt(int c, int r, int depth, const EvalFrame* computi
   if (!InSheet(c, r)) return {};
   if (const Formula* formula = FormulaAt(c, r)) {
     const EvalFrame frame{c, r, computing};
-    const std::optional<double> v = formula->Evaluate(r, [this, depth, &frame](int col, int row) -> std::optional<double> {
-      const bool computed = FormulaAt(col, row) != nullptr;
-      if (computed) {
-        if (depth >= kMaxFormulaDepth) return std::nullopt;
-        for (const EvalFrame* f = &frame; f; f = f->up) {
-          if (f->c == col && f->r == row) return std::nullopt;
-        }
-      }
-      const CellValue ref = ValueAt(col, row, depth + 1, &frame);
-      if (ref.type == ValueType::Number) return ref.number;
-      if (ref.type == ValueType::Text) return ReadNumberText(ref.text);
-      // An empty computed cell is one whose formula failed: so does this one.
-      return computed ? std::nullopt : std::optional<double>(0.0);
-    });
+    const std::optional<double> v =
+        formula->Evaluate(r, [this, depth, &frame](int col, int row) -> std::optional<double> {
+          const bool computed = FormulaAt(col, row) != nullptr;
+          if (computed) {
+            if (depth >= kMaxFormulaDepth) return std::nullopt;
+            for (const EvalFrame* f = &frame; f; f = f->up) {
+              if (f->c == col && f->r == row) return std::nullopt;
+            }
+          }
+          const CellValue ref = ValueAt(col, row, depth + 1, &frame);
+          if (ref.type == ValueType::Number) return ref.number;
+          if (ref.type == ValueType::Text) return ReadNumberText(ref.text);
+          // An empty computed cell is one whose formula failed: so does this one.
+          return computed ? std::nullopt : std::optional<double>(0.0);
+        });
     if (!v) return {};
     return {ValueType::Number, *v, {}};
   }
   const Cell* cell = Find(c, r);
   if (!cell) return {};
   switch (cell->type) {
-    case ValueType::Number:
-      return {ValueType::Number, cell->number, {}};
-    case ValueType::Text:
-      return {ValueType::Text, 0, texts.Get(cell->text)};
-    case ValueType::Empty:
-      break;
+    case ValueType::Number: return {ValueType::Number, cell->number, {}};
+    case ValueType::Text: return {ValueType::Text, 0, texts.Get(cell->text)};
+    case ValueType::Empty: break;
   }
   return {};
 }
@@ -197,24 +195,19 @@ std::optional<double> Sheet::Data::NumberAt(int c, int r, int depth) const {
 
 std::string Sheet::Data::FormatValue(const CellValue& v, const CellFormat& format) const {
   switch (v.type) {
-    case ValueType::Empty:
-      return {};
-    case ValueType::Text:
-      return std::string(v.text);
-    case ValueType::Number:
-      break;
+    case ValueType::Empty: return {};
+    case ValueType::Text: return std::string(v.text);
+    case ValueType::Number: break;
   }
   switch (format.kind) {
     case CellKind::Number:
     case CellKind::Currency:
       if (format.dollarSign) return FormatPicture(v.number, CurrencyPicture(format.decimals, format.separator));
       return FixedNumberText(v.number, format.decimals, format.separator);
-    case CellKind::CheckBox:
-      return v.number != 0 ? "1" : "0";
+    case CellKind::CheckBox: return v.number != 0 ? "1" : "0";
     case CellKind::Text:
     case CellKind::StaticText:
-    case CellKind::Picture:
-      break;
+    case CellKind::Picture: break;
   }
   return GeneralNumber(v.number);
 }

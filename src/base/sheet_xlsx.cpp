@@ -33,7 +33,7 @@ constexpr size_t kMaxSheetName = 31;
 
 std::string NowText() {
   std::time_t t = std::time(nullptr);
-  std::tm tm {};
+  std::tm tm{};
   localtime_r(&t, &tm);
   char clock[16];
   std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
@@ -240,10 +240,10 @@ bool WriteWorkbook(const Sheet& sheet, const std::string& file, const std::strin
       CellStyle st = sheet.Style(c, r);
       CellValue v = sheet.Value(c, r);
       if (v.type == ValueType::Number) {
-        std::string numFormat = st.format.kind == CellKind::CheckBox
-                                    ? std::string("0")
-                                    : st.format.IsNumeric() ? ExcelNumberFormat(st.format.decimals, st.format.separator, st.format.dollarSign)
-                                                            : std::string();
+        std::string numFormat = st.format.kind == CellKind::CheckBox ? std::string("0")
+                                : st.format.IsNumeric()
+                                    ? ExcelNumberFormat(st.format.decimals, st.format.separator, st.format.dollarSign)
+                                    : std::string();
         check(worksheet_write_number(ws, wr, wc, WorkbookNumber(v.number), formats.Get(st, numFormat)));
       } else if (const std::string text = v.type == ValueType::Text ? WorkbookText(v.text, st.hAlign) : std::string();
                  !text.empty()) {

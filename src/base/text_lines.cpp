@@ -10,8 +10,10 @@ std::vector<std::string_view> TextFileLines(std::string_view bytes) {
   while (at < bytes.size()) {
     size_t end = bytes.find('\n', at);
     const size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
-    if (end == std::string_view::npos) end = bytes.size();
-    else if (end > at && bytes[end - 1] == '\r') --end;
+    if (end == std::string_view::npos)
+      end = bytes.size();
+    else if (end > at && bytes[end - 1] == '\r')
+      --end;
     lines.push_back(bytes.substr(at, end - at));
     at = next;
   }

@@ -4,12 +4,9 @@ namespace tavri {
 
 std::string_view VectorPathName(VectorPath path) {
   switch (path) {
-    case VectorPath::Avx2:
-      return "avx2";
-    case VectorPath::Avx512:
-      return "avx512";
-    case VectorPath::Baseline:
-      break;
+    case VectorPath::Avx2: return "avx2";
+    case VectorPath::Avx512: return "avx512";
+    case VectorPath::Baseline: break;
   }
   return "baseline";
 }
@@ -24,13 +21,11 @@ std::optional<VectorPath> ParseVectorPath(std::string_view name) {
 bool VectorPathSupported(VectorPath path) {
 #if TAVRI_HAVE_VECTOR_PATHS
   switch (path) {
-    case VectorPath::Avx2:
-      return __builtin_cpu_supports("avx2");
+    case VectorPath::Avx2: return __builtin_cpu_supports("avx2");
     case VectorPath::Avx512:
       return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
              __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq");
-    case VectorPath::Baseline:
-      break;
+    case VectorPath::Baseline: break;
   }
   return true;
 #else

@@ -27,8 +27,7 @@ VectorPath WidestVectorPath();
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define TAVRI_HAVE_VECTOR_PATHS 1
 #define TAVRI_TARGET_AVX2 __attribute__((target("avx2")))
-#define TAVRI_TARGET_AVX512 \
-  __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq,prefer-vector-width=512")))
+#define TAVRI_TARGET_AVX512 __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq,prefer-vector-width=512")))
 #else
 #define TAVRI_HAVE_VECTOR_PATHS 0
 #endif

@@ -68,8 +68,8 @@ class WorkerPool {
   unsigned long generation_ = 0;  // one per run, so a worker takes each run once
   const std::function<void(size_t)>* task_ = nullptr;
   size_t count_ = 0;
-  size_t next_ = 0;          // next task number to hand out
-  unsigned busy_ = 0;        // workers still inside the current run
+  size_t next_ = 0;    // next task number to hand out
+  unsigned busy_ = 0;  // workers still inside the current run
   std::exception_ptr error_;
 };
 

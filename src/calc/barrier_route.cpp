@@ -194,7 +194,8 @@ float BarrierRoutes::Measure(double facX, double facY, double secX, double secY,
     }
     if (!miles_) {
       miles_ = std::make_unique<Vec1<BarrierMilesRec>>(ConvertBarriers(m_, frame_, notices));
-      set_ = std::make_unique<BarrierSet>(MakeBarrierSet(std::span<const BarrierMilesRec>(miles_->raw(), miles_->size())));
+      set_ =
+          std::make_unique<BarrierSet>(MakeBarrierSet(std::span<const BarrierMilesRec>(miles_->raw(), miles_->size())));
     }
     PlainScan scan(set_->n);
     Walk(*set_, facW, st, scan, rec);

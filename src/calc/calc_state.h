@@ -41,7 +41,6 @@ struct CalcState {
   Matrix1<float> SalesMatrix;
   Matrix1<float> ShareMatrix;
 
-
   // Geometry of the distance calculation. DataBounds is written only by GetModelBounds's callers
   // in calc/ and gives the latitude/longitude origin of every route; BarrierMiles (1..barrier
   // count) is rebuilt by CalcDistances and CalcBarrierMiles, never stored; PathPoints holds the

@@ -23,8 +23,7 @@ inline float Masked(float v, const uint32_t* mask, size_t k) {
 }
 
 // The running sums one column at a time: what every path's blocks must equal.
-void AddScalar(const float* const* columns, size_t count, const uint32_t* mask, size_t from, size_t to,
-               float* totals) {
+void AddScalar(const float* const* columns, size_t count, const uint32_t* mask, size_t from, size_t to, float* totals) {
   for (size_t j = 0; j < count; ++j) {
     float t = totals[j];
     const float* col = columns[j];
@@ -261,12 +260,13 @@ size_t ScaleInGroups(size_t width, const Block& block, float* const* columns, co
 
 }  // namespace
 
-void ScaleColumnsInOrder(VectorPath path, float* const* columns, const float* const* ratios,
-                         const float* const* lesses, const float* isOpen, size_t count, size_t n, float* totals) {
+void ScaleColumnsInOrder(VectorPath path, float* const* columns, const float* const* ratios, const float* const* lesses,
+                         const float* isOpen, size_t count, size_t n, float* totals) {
   if (count == 0 || n == 0) return;
   size_t done = 0;
 #if TAVRI_HAVE_VECTOR_PATHS
-  if (path == VectorPath::Avx512) done = ScaleInGroups(16, ScaleAvx512, columns, ratios, lesses, isOpen, count, n, totals);
+  if (path == VectorPath::Avx512)
+    done = ScaleInGroups(16, ScaleAvx512, columns, ratios, lesses, isOpen, count, n, totals);
   if (path != VectorPath::Baseline)
     done += ScaleInGroups(8, ScaleAvx2, columns + done, ratios + done, lesses + done, isOpen, count - done, n,
                           totals + done);
@@ -274,8 +274,8 @@ void ScaleColumnsInOrder(VectorPath path, float* const* columns, const float* co
   (void)path;
 #endif
 #if TAVRI_SSE_COLUMN_SUMS
-  done += ScaleInGroups(4, ScaleSse, columns + done, ratios + done, lesses + done, isOpen, count - done, n,
-                        totals + done);
+  done +=
+      ScaleInGroups(4, ScaleSse, columns + done, ratios + done, lesses + done, isOpen, count - done, n, totals + done);
 #endif
   ScaleScalar(columns + done, ratios + done, lesses + done, isOpen, count - done, 0, n, totals + done);
 }
@@ -286,7 +286,8 @@ void AddColumnsInOrder(VectorPath path, const float* const* columns, size_t coun
   size_t done = 0;
 #if TAVRI_HAVE_VECTOR_PATHS
   if (path == VectorPath::Avx512) done = InGroups(16, AddAvx512, columns, count, mask, from, to, totals);
-  if (path != VectorPath::Baseline) done += InGroups(8, AddAvx2, columns + done, count - done, mask, from, to, totals + done);
+  if (path != VectorPath::Baseline)
+    done += InGroups(8, AddAvx2, columns + done, count - done, mask, from, to, totals + done);
 #else
   (void)path;
 #endif

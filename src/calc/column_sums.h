@@ -27,7 +27,7 @@ void AddColumnsInOrder(VectorPath path, const float* const* columns, size_t coun
 // lesses[j][k] x p : -0 (p = columns[j][k]) is added to totals[j], and columns[j][k] becomes
 // ratios[j][k] x p. Each column is read and written once, with the others, so that memory serves
 // many columns at once.
-void ScaleColumnsInOrder(VectorPath path, float* const* columns, const float* const* ratios,
-                         const float* const* lesses, const float* isOpen, size_t count, size_t n, float* totals);
+void ScaleColumnsInOrder(VectorPath path, float* const* columns, const float* const* ratios, const float* const* lesses,
+                         const float* isOpen, size_t count, size_t n, float* totals);
 
 }  // namespace tavri

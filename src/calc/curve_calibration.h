@@ -14,7 +14,8 @@ namespace tavri {
 RefitResult CalcImageQuiet(Model& m, CalcState& c, const RunFlags& run, Progress& progress, WorkerPool& pool);
 
 inline constexpr const char* kCurveNeedsImage = "Calculate Image (F1) before adjusting a curve.";
-inline constexpr const char* kCurveRanksEqual = "The image rank and image performance analysis rank are already the same.";
+inline constexpr const char* kCurveRanksEqual =
+    "The image rank and image performance analysis rank are already the same.";
 inline constexpr const char* kCurveOutOfRange =
     " Curve goes out of range (1-99.99) before aligning image rank - adjust curve exited before image rank = IPA";
 

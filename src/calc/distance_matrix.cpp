@@ -43,9 +43,9 @@ struct Positions {
 // Sectors whose position is not finite come last, in tiles of their own. The order changes only
 // how fast the routes are measured, never their lengths.
 struct Tiles {
-  std::vector<uint32_t> order;   // sector indices from 0
-  std::vector<size_t> start;     // tile t is order[start[t] .. start[t + 1])
-  std::vector<double> x, y;      // positions in that order
+  std::vector<uint32_t> order;  // sector indices from 0
+  std::vector<size_t> start;    // tile t is order[start[t] .. start[t + 1])
+  std::vector<double> x, y;     // positions in that order
 };
 
 void SplitTiles(const Positions& sec, uint32_t* first, uint32_t* last, std::vector<size_t>& start, uint32_t* base) {
@@ -64,7 +64,8 @@ void SplitTiles(const Positions& sec, uint32_t* first, uint32_t* last, std::vect
   const std::vector<double>& along = x1 - x0 >= y1 - y0 ? sec.x : sec.y;
   // Whole tiles on the left, so that every tile but the last is full.
   uint32_t* mid = first + (n / RouteMeter::kTile + 1) / 2 * RouteMeter::kTile;
-  std::nth_element(first, mid, last, [&](uint32_t a, uint32_t b) { return along[a] < along[b] || (along[a] == along[b] && a < b); });
+  std::nth_element(first, mid, last,
+                   [&](uint32_t a, uint32_t b) { return along[a] < along[b] || (along[a] == along[b] && a < b); });
   SplitTiles(sec, first, mid, start, base);
   SplitTiles(sec, mid, last, start, base);
 }
@@ -123,8 +124,8 @@ Notices CalcDistances(Model& m, CalcState& c, Progress& progress, WorkerPool& po
   if (BarriersInUse(m) > 0) c.BarrierMiles = ConvertBarriers(m, frame, notices);
 
   const size_t barrierCount = std::min(BarriersInUse(m), c.BarrierMiles.size());
-  const RouteMeter meter(m, c.DataBounds, std::span<const BarrierMilesRec>(c.BarrierMiles.raw(), barrierCount),
-                         notices, pool.Path());
+  const RouteMeter meter(m, c.DataBounds, std::span<const BarrierMilesRec>(c.BarrierMiles.raw(), barrierCount), notices,
+                         pool.Path());
 
   // Each position is converted once; the routes then read the converted values.
   Positions fac, sec;
@@ -198,7 +199,7 @@ Notices CalcDistances(Model& m, CalcState& c, Progress& progress, WorkerPool& po
         if (allStraight) {
           for (size_t j = 0; j < size; ++j) {
             route::StraightLengths(path, fac.x.data() + first, fac.y.data() + first, tiles.x[from + j],
-                                     tiles.y[from + j], count, rows[j]);
+                                   tiles.y[from + j], count, rows[j]);
           }
           continue;
         }

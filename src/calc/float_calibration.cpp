@@ -53,7 +53,8 @@ bool LogWeights(Model& m, const CalcState& c, const VocabularyWords& words, std:
       weight[k] = static_cast<float>(1.0 / std::log(static_cast<double>((tp / least + 2.0f) * 2.0f)));
       sum += weight[k];
     }
-    for (size_t k = 0; k < sectors.size(); ++k) m.Sectors[static_cast<size_t>(sectors[k])].FloatPct = weight[k] / sum * 100.0f;
+    for (size_t k = 0; k < sectors.size(); ++k)
+      m.Sectors[static_cast<size_t>(sectors[k])].FloatPct = weight[k] / sum * 100.0f;
   } else {
     for (int16_t s : sectors) m.Sectors[static_cast<size_t>(s)].FloatPct = 0.0f;
   }
@@ -215,8 +216,8 @@ FloatRun CalcFltLog(Model& m, CalcState& c, RunFlags& run, Progress& progress) {
   return out;
 }
 
-FloatRun CalcFltNbhdLog(Model& m, const CalcState& c, const VocabularyWords& words,
-                        std::span<const int16_t> facilities, std::span<const int16_t> sectors) {
+FloatRun CalcFltNbhdLog(Model& m, const CalcState& c, const VocabularyWords& words, std::span<const int16_t> facilities,
+                        std::span<const int16_t> sectors) {
   FloatRun out;
   if (!LogWeights(m, c, words, sectors, out.notices)) return out;
   out.changed = true;

@@ -39,8 +39,8 @@ struct FloatRun {
 
 struct CapLeakageRun {
   Notices notices;
-  int passes = 0;         // capping passes made, at most 10
-  int aboveHundred = 0;   // sectors the reporting rescale left above 100
+  int passes = 0;        // capping passes made, at most 10
+  int aboveHundred = 0;  // sectors the reporting rescale left above 100
   TotalsFailure totals = TotalsFailure::None;
 };
 
@@ -53,8 +53,8 @@ FloatRun CalcFltMod(Model& m, CalcState& c, RunFlags& run, Progress& progress, W
 // Needs current pulls in TotalPull.
 FloatRun CalcFltLog(Model& m, CalcState& c, RunFlags& run, Progress& progress);
 // Over the given neighbourhood; TotalPull holds the neighbourhood's pulls. No totals, no capping.
-FloatRun CalcFltNbhdLog(Model& m, const CalcState& c, const VocabularyWords& words,
-                        std::span<const int16_t> facilities, std::span<const int16_t> sectors);
+FloatRun CalcFltNbhdLog(Model& m, const CalcState& c, const VocabularyWords& words, std::span<const int16_t> facilities,
+                        std::span<const int16_t> sectors);
 
 // Adjust Float's rescale after the checks: keeps the sectors whose fixed-float flag is exactly 1,
 // rescales those whose flag is exactly 0. Each sector left above 100 gets a notice.
@@ -62,12 +62,12 @@ Notices AdjustFixedFloat(Model& m, const CalcState& c);
 
 // What a command changed that the window must show.
 struct CalibrationOutcome {
-  bool sectorFloats = false;       // every sector's float % into column 10 of spsector1
-  bool facilityImages = false;     // every facility's image into column 10 of spfacil1
+  bool sectorFloats = false;         // every sector's float % into column 10 of spsector1
+  bool facilityImages = false;       // every facility's image into column 10 of spfacil1
   bool facilityCalcColumns = false;  // FillFacCalcCols
-  bool ipaColumns = false;         // columns 11, 12 and 53 of spfacil1 from ImageRank and IpaRankText
-  int16_t curveFacility = 0;       // not 0: that facility's curve into column 13 of the active row
-  std::string rebuildReport;       // "FS1", "FS2" or "FS4": re-parse its groups and rewrite it
+  bool ipaColumns = false;           // columns 11, 12 and 53 of spfacil1 from ImageRank and IpaRankText
+  int16_t curveFacility = 0;         // not 0: that facility's curve into column 13 of the active row
+  std::string rebuildReport;         // "FS1", "FS2" or "FS4": re-parse its groups and rewrite it
 };
 
 struct Neighborhood {

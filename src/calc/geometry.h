@@ -68,8 +68,6 @@ size_t SectorsInUse(const Model& m);
 size_t BarriersInUse(const Model& m);
 size_t SisterPairsInUse(const Model& m);
 // A crosspoint count read from a file, as the nearest count 0-10.
-inline int16_t CrosspointsInUse(int16_t count) {
-  return std::clamp<int16_t>(count, 0, kMaxCrosspoints);
-}
+inline int16_t CrosspointsInUse(int16_t count) { return std::clamp<int16_t>(count, 0, kMaxCrosspoints); }
 
 }  // namespace tavri

@@ -33,8 +33,8 @@ OverridePairs MatchOverrides(const Model& m, size_t facilities, size_t sectors) 
   OverridePairs pairs;
   pairs.fixedInScaling.resize(sectors);
   pairs.followMean.resize(sectors);
-  const size_t count = std::min<size_t>(static_cast<size_t>(std::max<int16_t>(0, m.Header.ImageOverrideCount)),
-                                        m.ImageOverrides.size());
+  const size_t count =
+      std::min<size_t>(static_cast<size_t>(std::max<int16_t>(0, m.Header.ImageOverrideCount)), m.ImageOverrides.size());
   if (count == 0) return pairs;
   size_t k = 1;
   for (size_t f = 1; f <= facilities; ++f) {
@@ -425,8 +425,8 @@ float CalcFacVolImage(const Model& m, const CalcState& c, float factor, const Ve
   const size_t f = static_cast<size_t>(fac);
   if (m.ClosedFlag[f]) return 0.0f;
   const int32_t key = m.Facilities[f].MapKey;
-  const size_t overrides = std::min<size_t>(static_cast<size_t>(std::max<int16_t>(0, m.Header.ImageOverrideCount)),
-                                            m.ImageOverrides.size());
+  const size_t overrides =
+      std::min<size_t>(static_cast<size_t>(std::max<int16_t>(0, m.Header.ImageOverrideCount)), m.ImageOverrides.size());
   float b = factor - 1.0f;
   bool hasOverrides = false;
   if (mode == 2) {
@@ -448,8 +448,8 @@ float CalcFacVolImage(const Model& m, const CalcState& c, float factor, const Ve
     const float demand = static_cast<float>(pop[s]) * pce[s] * (100.0f - m.Sectors[s].FloatPct) / 100.0f;
     if (!(demand > 1.0f)) continue;
     const float pull = c.PullMatrix(f, s);
-    const float share = hasOverrides && overridden(m.Sectors[s].MapKey) ? pull / total
-                                                                         : factor * pull / (b * pull + total);
+    const float share =
+        hasOverrides && overridden(m.Sectors[s].MapKey) ? pull / total : factor * pull / (b * pull + total);
     sum += share * demand;
   }
   return sum;

@@ -43,7 +43,7 @@ enum class RefitStop {
 
 struct RefitSettings {
   int16_t maxPasses = 300;
-  float salesFloor = 1e-6f;      // the demand check: a sector with no sales above this
+  float salesFloor = 1e-6f;       // the demand check: a sector with no sales above this
   std::string demandMessageTail;  // appended to the no-demand message
   bool drawFirst = true;          // target = draw % / 100 x observed; else draw % x observed / 100
 };
@@ -51,14 +51,14 @@ struct RefitSettings {
 struct RefitResult {
   RefitEnd end = RefitEnd::Done;
   RefitStop stop = RefitStop::PassLimit;  // when end is Done
-  int16_t pass = 0;       // the pass the passes ended in
-  float diff = 0;         // summed |volume - target| after the last pass
-  float tolerance = 0;    // facility count x fit tolerance
-  int16_t outCount = 0;   // facilities outside the limits, counted over the passes
-  int16_t lastOut = 0;    // the last facility found outside the limits; 0 none
-  float lower = 0, upper = 0;  // the image limits in the scale of the last pass
-  float factor = 1;       // the normalisation factor
-  Notices notices;        // the market's notices, then the no-demand message or the failure
+  int16_t pass = 0;                       // the pass the passes ended in
+  float diff = 0;                         // summed |volume - target| after the last pass
+  float tolerance = 0;                    // facility count x fit tolerance
+  int16_t outCount = 0;                   // facilities outside the limits, counted over the passes
+  int16_t lastOut = 0;                    // the last facility found outside the limits; 0 none
+  float lower = 0, upper = 0;             // the image limits in the scale of the last pass
+  float factor = 1;                       // the normalisation factor
+  Notices notices;                        // the market's notices, then the no-demand message or the failure
 };
 
 // The passes shared by CalcImage and CalcImageQuiet: limit reset, market, demand check, passes,

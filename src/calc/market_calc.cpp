@@ -368,9 +368,10 @@ void MarketColumns(const Model& m, CalcState& c, VectorPath path, const std::vec
     const float* pull = c.PullMatrix.raw() + s * pullStride;
     float* share = c.ShareMatrix.raw() + s * shareStride;
     if (total > 1e-9f) {
-      OnPath<ShareColumnOf>(path, pull, open.data(),
-                            pull::PartFactor(static_cast<double>(total), 100.0 - static_cast<double>(m.Sectors[s + 1].FloatPct)),
-                            size_t{0}, facilities, share);
+      OnPath<ShareColumnOf>(
+          path, pull, open.data(),
+          pull::PartFactor(static_cast<double>(total), 100.0 - static_cast<double>(m.Sectors[s + 1].FloatPct)),
+          size_t{0}, facilities, share);
     } else {
       std::fill(share, share + facilities, 0.0f);
     }
@@ -417,8 +418,8 @@ void MarketPass(const Model& m, CalcState& c, WorkerPool& pool) {
   }
 }
 
-float SinglePull(const Model& m, const CalcState& c, int f, int s, float radius, bool useRadii,
-                 const FacilityRec& fac, float size) {
+float SinglePull(const Model& m, const CalcState& c, int f, int s, float radius, bool useRadii, const FacilityRec& fac,
+                 float size) {
   const ModelHeader& h = m.Header;
   const SectorRec& sec = m.Sectors[static_cast<size_t>(s)];
   const float d = pull::PullDistance(h.MapScale, c.DistanceMatrix(static_cast<size_t>(f), static_cast<size_t>(s)),
@@ -458,8 +459,8 @@ float RadiusArgOf(const Model& m, const FacilityRec& f) {
 }
 
 void CalcPull(const Model& m, CalcState& c, int f, int s, float radius) {
-  StorePull(m, c, f, s, PullWith(m, c, f, s, radius, m.Facilities[static_cast<size_t>(f)],
-                                 m.FacilitySize[static_cast<size_t>(f)]));
+  StorePull(m, c, f, s,
+            PullWith(m, c, f, s, radius, m.Facilities[static_cast<size_t>(f)], m.FacilitySize[static_cast<size_t>(f)]));
 }
 
 float PullWith(const Model& m, const CalcState& c, int f, int s, float radius, const FacilityRec& fac, float size) {

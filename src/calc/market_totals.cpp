@@ -140,8 +140,7 @@ TotalsFailure CalcMktTotals(Model& m, CalcState& c, RunFlags& run, Progress& pro
 
 std::string TotalsFailureMessage(TotalsFailure failure, const VocabularyWords& words) {
   switch (failure) {
-    case TotalsFailure::None:
-      break;
+    case TotalsFailure::None: break;
     case TotalsFailure::NoVolume:
       return std::string("You do not have market volume.  You must") + " have stores with volumes.";
     case TotalsFailure::NoPotential:

@@ -69,9 +69,8 @@ void ReshareVolumeChunk(const CalcState& c, const ReshareInput& in, VectorPath p
     const float total = in.totalPull[s];
     // A sector without sales adds zeros, which leave every sum as it is.
     if (!ReshareSells(total)) continue;
-    OnPath<ReshareAddOf>(path, c.PullMatrix.raw() + s * pullStride + from, in.open + from,
-                         static_cast<double>(total), static_cast<double>(c.SectorDemand.unchecked(s + 1)), n,
-                         sums.data());
+    OnPath<ReshareAddOf>(path, c.PullMatrix.raw() + s * pullStride + from, in.open + from, static_cast<double>(total),
+                         static_cast<double>(c.SectorDemand.unchecked(s + 1)), n, sums.data());
   }
   std::copy(sums.begin(), sums.end(), volume + from);
 }

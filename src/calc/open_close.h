@@ -43,7 +43,6 @@ struct ReshareInput {
 // writeMatrices, the shares and sales of every sector into the matrices. Without it nothing of
 // the calculation state is written, and a what-if reads the volumes that the model's own re-share
 // would give from those totals and that open set, bit for bit.
-void Reshare(const Model& m, CalcState& c, const ReshareInput& in, float* volume, bool writeMatrices,
-             WorkerPool& pool);
+void Reshare(const Model& m, CalcState& c, const ReshareInput& in, float* volume, bool writeMatrices, WorkerPool& pool);
 
 }  // namespace tavri

@@ -28,8 +28,7 @@ const char* ClosingText(PopRule rule) {
       return " The current population is being set to 32767.  Break the sector into 2 sectors to avoid this error. ";
     case PopRule::Set:
       return " The current population is being set to  32,767.  Break the sector into 2 sectors to avoid this error. ";
-    case PopRule::Find:
-      break;
+    case PopRule::Find: break;
   }
   return " The temporary current population is being set to 32767.  Break the sector into 2 sectors to avoid this "
          "error. ";

@@ -26,8 +26,8 @@ __attribute__((always_inline)) inline void TileCandidatesOf(
     const double snLo = mid - half - room, snHi = mid + half + room;
     const bool above = (d.hi > tolerance) & (t.hi > 0) & (t.lo < d.hi) & (snHi > 0) & (snLo < d.hi);
     const bool below = (d.lo < -tolerance) & (t.lo < 0) & (t.hi > d.lo) & (snLo < 0) & (snHi > d.lo);
-    const bool unbounded = !Finite(d) |
-                           !((std::fabs(snLo) <= 1.7976931348623157e308) & (std::fabs(snHi) <= 1.7976931348623157e308));
+    const bool unbounded =
+        !Finite(d) | !((std::fabs(snLo) <= 1.7976931348623157e308) & (std::fabs(snHi) <= 1.7976931348623157e308));
     out[i] = static_cast<uint32_t>(above | below | unbounded | (always[i] != 0));
   }
 }
@@ -81,8 +81,8 @@ void BoundBox(size_t n, const double* ax, const double* ay, const float* dbx, co
 void TileCandidates(VectorPath path, size_t n, const float* dbx, const float* dby, const BoxBounds& b, size_t at,
                     Span qx, Span qy, Fan fan, uint32_t* out) {
   OnPath<TileCandidatesOf>(path, n, dbx, dby, b.tnLo.data() + at, b.tnHi.data() + at, b.axc.data() + at,
-                           b.ayc.data() + at, b.reachX.data() + at, b.reachY.data() + at, b.always.data() + at, qx,
-                           qy, fan, out);
+                           b.ayc.data() + at, b.reachX.data() + at, b.reachY.data() + at, b.always.data() + at, qx, qy,
+                           fan, out);
 }
 
 }  // namespace tavri::route

@@ -17,9 +17,10 @@ namespace {
 // test rejects. No division and no branch, so the loop runs over several barriers at once.
 // Coord is double where P needs the differences rounded from double, float where they are exact.
 template <class Coord>
-__attribute__((always_inline)) inline void MarkCandidatesOf(size_t n, const Coord* ax, const Coord* ay, const float* dbx, const float* dby,
-                             const uint32_t* crossed, uint32_t route, Coord px, Coord py, float dqx, float dqy,
-                             uint8_t* out) {
+__attribute__((always_inline)) inline void MarkCandidatesOf(size_t n, const Coord* ax, const Coord* ay,
+                                                            const float* dbx, const float* dby, const uint32_t* crossed,
+                                                            uint32_t route, Coord px, Coord py, float dqx, float dqy,
+                                                            uint8_t* out) {
   const auto tolerance = static_cast<float>(route::kParallelTolerance);
   for (size_t i = 0; i < n; ++i) {
     auto dax = static_cast<float>(ax[i] - px);
@@ -60,11 +61,13 @@ __attribute__((always_inline)) inline void OfferLane(float d, float tn, float sn
   atY = nearer ? y : atY;
 }
 
-__attribute__((always_inline)) inline void FirstCrossingsOf(
-    size_t sectors, int32_t index, float bx, float by, const float* __restrict dax, const float* __restrict day,
-    const float* __restrict tn, const float* __restrict dqx, const float* __restrict dqy,
-    const double* __restrict sx, const double* __restrict sy, double* __restrict bestD2,
-    int32_t* __restrict bestI, float* __restrict atX, float* __restrict atY) {
+__attribute__((always_inline)) inline void FirstCrossingsOf(size_t sectors, int32_t index, float bx, float by,
+                                                            const float* __restrict dax, const float* __restrict day,
+                                                            const float* __restrict tn, const float* __restrict dqx,
+                                                            const float* __restrict dqy, const double* __restrict sx,
+                                                            const double* __restrict sy, double* __restrict bestD2,
+                                                            int32_t* __restrict bestI, float* __restrict atX,
+                                                            float* __restrict atY) {
   // The arrays never overlap (the restrict of the parameters is lost when this is inlined into
   // each path's function).
 #pragma GCC ivdep
@@ -75,12 +78,9 @@ __attribute__((always_inline)) inline void FirstCrossingsOf(
   }
 }
 
-__attribute__((always_inline)) inline void TileCrosspointDistancesOf(size_t sectors, size_t n,
-                                                                    const double* __restrict cx,
-                                                                    const double* __restrict cy,
-                                                                    const double* __restrict sx,
-                                                                    const double* __restrict sy, size_t stride,
-                                                                    double* __restrict out) {
+__attribute__((always_inline)) inline void TileCrosspointDistancesOf(
+    size_t sectors, size_t n, const double* __restrict cx, const double* __restrict cy, const double* __restrict sx,
+    const double* __restrict sy, size_t stride, double* __restrict out) {
   for (size_t m = 0; m < n; ++m) {
     const double x = cx[m], y = cy[m];
     double* __restrict row = out + m * stride;
@@ -100,12 +100,12 @@ typedef int32_t PickInts __attribute__((vector_size(kPickGroup * sizeof(int32_t)
 // kGroups: the sectors in groups of kPickGroup with their picks kept in registers; without, one
 // crosspoint at a time over all sectors, which suits the narrow registers of the baseline better.
 template <bool kGroups>
-__attribute__((always_inline)) inline void PickTileCrosspointsOf(size_t sectors, int32_t index, int16_t n, int32_t first,
-                                                                const double* __restrict fromSec, size_t stride,
-                                                                const double* __restrict toFac,
-                                                                const int32_t* __restrict bestI,
-                                                                double* __restrict best, double* __restrict leg,
-                                                                int32_t* __restrict pick, uint64_t* __restrict mask) {
+__attribute__((always_inline)) inline void PickTileCrosspointsOf(size_t sectors, int32_t index, int16_t n,
+                                                                 int32_t first, const double* __restrict fromSec,
+                                                                 size_t stride, const double* __restrict toFac,
+                                                                 const int32_t* __restrict bestI,
+                                                                 double* __restrict best, double* __restrict leg,
+                                                                 int32_t* __restrict pick, uint64_t* __restrict mask) {
   const uint64_t bit = uint64_t{1} << (index & 63);
   size_t j0 = 0;
   for (; kGroups && j0 + kPickGroup <= sectors; j0 += kPickGroup) {
@@ -190,8 +190,8 @@ __attribute__((always_inline)) inline void NextCrossingsOf(
       const float d = dqy[a] * dbx - dby * dqx[a];
       const float tn = day * dbx - dax * dby;
       const float sn = day * dqx[a] - dqy[a] * dax;
-      OfferLane(d, tn, sn, (crossed[a] & bit) == 0, px[a], py[a], dqx[a], dqy[a], index, bestD2[a], bestI[a],
-                atX[a], atY[a]);
+      OfferLane(d, tn, sn, (crossed[a] & bit) == 0, px[a], py[a], dqx[a], dqy[a], index, bestD2[a], bestI[a], atX[a],
+                atY[a]);
     }
   }
 }
@@ -199,8 +199,7 @@ __attribute__((always_inline)) inline void NextCrossingsOf(
 }  // namespace
 
 void MarkCandidates(VectorPath path, size_t n, const double* ax, const double* ay, const float* dbx, const float* dby,
-                    const uint32_t* crossed, uint32_t route, double px, double py, float dqx, float dqy,
-                    uint8_t* out) {
+                    const uint32_t* crossed, uint32_t route, double px, double py, float dqx, float dqy, uint8_t* out) {
   OnPath<MarkCandidatesOf<double>>(path, n, ax, ay, dbx, dby, crossed, route, px, py, dqx, dqy, out);
 }
 
@@ -220,9 +219,9 @@ void TileCrosspointDistances(VectorPath path, size_t sectors, size_t n, const do
   OnPath<TileCrosspointDistancesOf>(path, sectors, n, cx, cy, sx, sy, stride, out);
 }
 
-void PickTileCrosspoints(VectorPath path, size_t sectors, int32_t index, int16_t n, int32_t first, const double* fromSec,
-                         size_t stride, const double* toFac, const int32_t* bestI, double* best, double* leg,
-                         int32_t* pick, uint64_t* mask) {
+void PickTileCrosspoints(VectorPath path, size_t sectors, int32_t index, int16_t n, int32_t first,
+                         const double* fromSec, size_t stride, const double* toFac, const int32_t* bestI, double* best,
+                         double* leg, int32_t* pick, uint64_t* mask) {
   if (path == VectorPath::Baseline) {
     OnPath<PickTileCrosspointsOf<false>>(path, sectors, index, n, first, fromSec, stride, toFac, bestI, best, leg, pick,
                                          mask);
@@ -236,8 +235,8 @@ void NextCrossings(VectorPath path, size_t lanes, uint64_t barriers, const doubl
                    const float* bx, const float* by, double fx, double fy, const double* px, const double* py,
                    const uint64_t* crossed, float* dqx, float* dqy, double* bestD2, int32_t* bestI, float* atX,
                    float* atY) {
-  OnPath<NextCrossingsOf>(path, lanes, barriers, ax, ay, bx, by, fx, fy, px, py, crossed, dqx, dqy, bestD2, bestI,
-                          atX, atY);
+  OnPath<NextCrossingsOf>(path, lanes, barriers, ax, ay, bx, by, fx, fy, px, py, crossed, dqx, dqy, bestD2, bestI, atX,
+                          atY);
 }
 
 }  // namespace tavri::route

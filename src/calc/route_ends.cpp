@@ -78,7 +78,8 @@ __attribute__((always_inline)) inline void EndOnRestsOf(size_t count, const int3
     if (to.count > kRestLegs || (to.crossed & mask[j]) != 0) continue;
     auto sum = static_cast<float>(r[j] + leg[j] * c[j]);
     const double* more = rests.more + at * kRestMore;
-    for (int32_t m = 0; m < to.count; ++m) sum = static_cast<float>(sum + (m < kRestSummed ? to.legs[m] : more[m - kRestSummed]));
+    for (int32_t m = 0; m < to.count; ++m)
+      sum = static_cast<float>(sum + (m < kRestSummed ? to.legs[m] : more[m - kRestSummed]));
     len[j] = static_cast<float>(to.last + sum);
     ended[j] = 1;
   }
@@ -141,9 +142,8 @@ void EndOnRests(VectorPath path, size_t count, const int32_t* pick, const double
 }
 
 void PickLaneCrosspoints(VectorPath path, size_t lanes, int32_t index, size_t n, int32_t first, const double* cx,
-                         const double* cy, const double* toFac, const double* px, const double* py,
-                         const int32_t* next, const uint64_t* crossed, double* best, double* leg, int32_t* pick,
-                         uint64_t* mask) {
+                         const double* cy, const double* toFac, const double* px, const double* py, const int32_t* next,
+                         const uint64_t* crossed, double* best, double* leg, int32_t* pick, uint64_t* mask) {
   OnPath<PickLaneCrosspointsOf>(path, lanes, index, n, first, cx, cy, toFac, px, py, next, crossed, best, leg, pick,
                                 mask);
 }

@@ -75,7 +75,8 @@ RouteMeter::RouteMeter(const Model& m, const ModelBounds& bounds, std::span<cons
   if (cps * cps <= kMaxCrossPairs) {
     d_->crossPair.resize(cps * cps);
     for (size_t a = 0; a < cps; ++a) {
-      for (size_t b = 0; b < cps; ++b) d_->crossPair[a * cps + b] = Dist(d_->crossX[a], d_->crossY[a], d_->crossX[b], d_->crossY[b]);
+      for (size_t b = 0; b < cps; ++b)
+        d_->crossPair[a * cps + b] = Dist(d_->crossX[a], d_->crossY[a], d_->crossX[b], d_->crossY[b]);
     }
   }
   const size_t n = d_->set.n;

@@ -25,7 +25,7 @@ struct RouteMeter::Data {
   std::vector<int32_t> keys;
   // Every barrier's crosspoints in one list: barrier i's are [crossFirst[i], crossFirst[i + 1]).
   std::vector<uint32_t> crossFirst;
-  uint64_t plainBars = 0;  // the barriers below 64 without crosspoints, as bits
+  uint64_t plainBars = 0;            // the barriers below 64 without crosspoints, as bits
   std::vector<uint32_t> crossOwner;  // the barrier of each crosspoint
   std::vector<double> crossX, crossY;
   // Distance between every two crosspoints [a * count + b]; empty when there are too many.
@@ -36,7 +36,8 @@ struct RouteMeter::Data {
   // when there are too many barriers.
   std::vector<double> boxX0, boxX1, boxY0, boxY1;
   std::vector<uint8_t> boxed;
-  std::vector<double> pieceScale;  // route::kPieces over the squared length: a point's piece is near its projection times this
+  std::vector<double>
+      pieceScale;  // route::kPieces over the squared length: a point's piece is near its projection times this
   // The same for the vector loops: per barrier its end 1, its end-to-end difference and
   // pieceScale ([i * 5 + ..]); per box its bounds x0, x1, y0, y1 ([q * 4 + ..]), NaN when not boxed.
   std::vector<double> pieceLines, pieceBoxes;
@@ -112,9 +113,12 @@ struct RouteMeter::Walker {
   }
 
   template <class Sink>
-  __attribute__((always_inline)) static inline void Run(const Data& d, const Block* block, const uint64_t* firstBits, size_t k, size_t slot, route::Pt secW,
-                  route::Pt facW, Scratch& scratch, route::FilteredScan& rest, route::WalkState& state, bool atSector, long atCross,
-                  Sink& sink, long firstFound = -1, route::Crossing firstAt = {}) {
+  __attribute__((always_inline)) static inline void Run(const Data& d, const Block* block, const uint64_t* firstBits,
+                                                        size_t k, size_t slot, route::Pt secW, route::Pt facW,
+                                                        Scratch& scratch, route::FilteredScan& rest,
+                                                        route::WalkState& state, bool atSector, long atCross,
+                                                        Sink& sink, long firstFound = -1,
+                                                        route::Crossing firstAt = {}) {
     const route::BarrierSet& set = d.set;
     const size_t words = (set.n + 63) / 64;
     const size_t cps = d.crossX.size();

@@ -83,8 +83,8 @@ struct RouteMeter::Tile {
   // Room for one value per sector of the tile in every per-sector table and lane, the first-scan
   // bits, and the tile's lengths.
   __attribute__((always_inline)) static void SizeTables(Scratch& scratch, size_t words, size_t count) {
-    for (auto* v : {&scratch.dqx, &scratch.dqy, &scratch.straight, &scratch.penalty, &scratch.atX, &scratch.atY,
-                    &scratch.len}) {
+    for (auto* v :
+         {&scratch.dqx, &scratch.dqy, &scratch.straight, &scratch.penalty, &scratch.atX, &scratch.atY, &scratch.len}) {
       v->resize(kTile);
     }
     scratch.bestD2.resize(kTile);
@@ -154,8 +154,8 @@ struct RouteMeter::Tile {
     for (size_t c = 0; c < found; ++c) {
       const size_t i = candidates[c];
       FirstCrossings(d.path, sectors, static_cast<int32_t>(i), d.set.dbx[i], d.set.dby[i],
-                     scratch.dax.data() + i * kTile, scratch.day.data() + i * kTile, scratch.tn.data() + i * kTile,
-                     dqx, dqy, secX, secY, bestD2, bestI, scratch.atX.data(), scratch.atY.data());
+                     scratch.dax.data() + i * kTile, scratch.day.data() + i * kTile, scratch.tn.data() + i * kTile, dqx,
+                     dqy, secX, secY, bestD2, bestI, scratch.atX.data(), scratch.atY.data());
     }
   }
 
@@ -252,9 +252,9 @@ struct RouteMeter::Tile {
   }
 };
 
-void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIndex, size_t count,
-                             const double* secX, const double* secY, size_t sectors, float* const* rows,
-                             Scratch& scratch, const Block* block) const {
+void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIndex, size_t count, const double* secX,
+                             const double* secY, size_t sectors, float* const* rows, Scratch& scratch,
+                             const Block* block) const {
   for (; sectors > kTile; sectors -= kTile, secX += kTile, secY += kTile, rows += kTile) {
     MeasureTile(facX, facY, firstIndex, count, secX, secY, kTile, rows, scratch, block);
   }
@@ -300,8 +300,8 @@ void RouteMeter::MeasureTile(const double* facX, const double* facY, int firstIn
     // The routes that ended above, or that pay no bar and meet no barrier, are known; the others
     // (few) are walked.
     uint64_t walks = 0;
-    KnownLengths(d.path, sectors, scratch.ended.data(), scratch.len.data(), straight, scratch.bestI.data(), pays,
-                 count, out + k, &walks);
+    KnownLengths(d.path, sectors, scratch.ended.data(), scratch.len.data(), straight, scratch.bestI.data(), pays, count,
+                 out + k, &walks);
     Tile::WalkRoutes(d, block, k, walks, facW, secX, secY, count, scratch, out);
   }
   for (size_t j = 0; j < sectors; ++j) std::memcpy(rows[j], out + j * count, count * sizeof(float));

@@ -120,8 +120,7 @@ struct Nearest {
 // Nearest::Offer of barrier i when Crosses accepts it, with the same values, only in an order
 // that leaves the test of s until the crossing is known to be nearer than the best so far: a
 // crossing that is not nearer is never taken, whether or not its s lies inside.
-inline void OfferNearer(const BarrierSet& set, size_t i, Pt p, float dqx, float dqy, Nearest& nearest,
-                        Crossing& best) {
+inline void OfferNearer(const BarrierSet& set, size_t i, Pt p, float dqx, float dqy, Nearest& nearest, Crossing& best) {
   const float dbx = set.dbx[i], dby = set.dby[i];
   const float d = dqy * dbx - dby * dqx;
   if (d >= -route::kParallelTolerance && d <= route::kParallelTolerance) return;
@@ -169,21 +168,21 @@ class PlainScan {
 
 // Marks the barriers not crossed on this route that the crossing test may accept on the segment
 // from p along dq, by single differences where they are exact and double ones otherwise.
-inline void MarkFrom(VectorPath path, const BarrierSet& set, Pt p, float dqx, float dqy, const uint32_t* crossed, uint32_t route,
-              uint8_t* marks) {
+inline void MarkFrom(VectorPath path, const BarrierSet& set, Pt p, float dqx, float dqy, const uint32_t* crossed,
+                     uint32_t route, uint8_t* marks) {
   if (SingleDifferencesExact(p.x, set.minAbsX, set.maxAbsX) && SingleDifferencesExact(p.y, set.minAbsY, set.maxAbsY)) {
     MarkCandidates(path, set.n, set.axf.data(), set.ayf.data(), set.dbx.data(), set.dby.data(), crossed, route,
                    static_cast<float>(p.x), static_cast<float>(p.y), dqx, dqy, marks);
   } else {
-    MarkCandidates(path, set.n, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), crossed, route, p.x, p.y, dqx,
-                   dqy, marks);
+    MarkCandidates(path, set.n, set.ax.data(), set.ay.data(), set.dbx.data(), set.dby.data(), crossed, route, p.x, p.y,
+                   dqx, dqy, marks);
   }
 }
 
 // The nearest crossing among the barriers whose bits are set (barriers 64 w .. 64 w + 63 in
 // words[w * stride]), leaving those crossed on this route.
-inline long ScanBits(const BarrierSet& set, const uint64_t* words, size_t stride, const uint32_t* crossed, uint32_t route,
-              Pt p, float dqx, float dqy, Crossing& best) {
+inline long ScanBits(const BarrierSet& set, const uint64_t* words, size_t stride, const uint32_t* crossed,
+                     uint32_t route, Pt p, float dqx, float dqy, Crossing& best) {
   Nearest nearest;
   for (size_t w = 0; w * 64 < set.n; ++w) {
     for (uint64_t bits = words[w * stride]; bits != 0; bits &= bits - 1) {
@@ -198,7 +197,7 @@ inline long ScanBits(const BarrierSet& set, const uint64_t* words, size_t stride
 // division-free conditions of MarkCandidatesOf: the bits need only hold every barrier that
 // MarkFrom would mark, and the barriers reach OfferNearer in the same order as from its marks.
 inline long ScanCandidates(const BarrierSet& set, const uint64_t* words, const uint32_t* crossed, uint32_t route, Pt p,
-                    float dqx, float dqy, Crossing& best) {
+                           float dqx, float dqy, Crossing& best) {
   const auto tolerance = static_cast<float>(route::kParallelTolerance);
   Nearest nearest;
   for (size_t w = 0; w * 64 < set.n; ++w) {

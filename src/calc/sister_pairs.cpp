@@ -44,7 +44,6 @@ void ClearCalculated(CalcState& c) {
   c.DistancesCalculated = false;
 }
 
-
 }  // namespace
 
 Notices BuildSisBarriers(Model& m, CalcState& c) {
@@ -146,7 +145,8 @@ std::vector<SisterCandidate> FindSisterPairs(const Model& m, double maxDistance,
   // themselves; sorting then restores the order of the plain double loop over b < c.
   std::map<std::string, std::vector<int16_t>> chains;
   const size_t facilities = FacilitiesInUse(m);
-  for (size_t f = 1; f <= facilities; ++f) chains[FieldText(m.FacilityTexts[f].Chain)].push_back(static_cast<int16_t>(f));
+  for (size_t f = 1; f <= facilities; ++f)
+    chains[FieldText(m.FacilityTexts[f].Chain)].push_back(static_cast<int16_t>(f));
 
   std::vector<SisterCandidate> found;
   for (const auto& [name, members] : chains) {

@@ -19,8 +19,7 @@ constexpr std::string_view kBlankLine = "   ";
 
 // The notice lines are a comment of no effect; the second is a blank line.
 constexpr std::array<std::string_view, 4> kNotice = {
-    "Globe page of a Tavri Professional model: its sectors and facilities on a 3-D globe.",
-    kBlankLine,
+    "Globe page of a Tavri Professional model: its sectors and facilities on a 3-D globe.", kBlankLine,
     "Written anew by Display > Google Earth each time it runs; changes made here are lost.",
     "The globe window answers the loader and icon addresses below itself."};
 
@@ -38,33 +37,33 @@ void Put(std::string& out, const Line& l) { Put(out, l.indent, l.text); }
 void Blank(std::string& out) { Put(out, 0, kBlankLine); }
 
 constexpr std::array<Line, 10> kScriptStart = {{{4, "var ge;"},
-                                               {4, "var placemark;"},
-                                               {4, "var icon;"},
-                                               {4, "var myicon;"},
-                                               {0, kBlankLine},
-                                               {4, "google.load(\"earth\", \"1\");"},
-                                               {0, kBlankLine},
-                                               {4, "function init() {"},
-                                               {6, "var content = document.getElementById('content');"},
-                                               {6, "google.earth.createInstance('content', initCB, failureCB);"}}};
+                                                {4, "var placemark;"},
+                                                {4, "var icon;"},
+                                                {4, "var myicon;"},
+                                                {0, kBlankLine},
+                                                {4, "google.load(\"earth\", \"1\");"},
+                                                {0, kBlankLine},
+                                                {4, "function init() {"},
+                                                {6, "var content = document.getElementById('content');"},
+                                                {6, "google.earth.createInstance('content', initCB, failureCB);"}}};
 
 constexpr std::array<Line, 17> kInitCB = {{{4, "}"},
-                                          {0, kBlankLine},
-                                          {4, "function initCB(instance) {"},
-                                          {6, "ge = instance;"},
-                                          {6, "ge.getWindow().setVisibility(true);"},
-                                          {0, kBlankLine},
-                                          {0, kBlankLine},
-                                          {6, "// add a navigation control"},
-                                          {6, "ge.getNavigationControl().setVisibility(ge.VISIBILITY_AUTO);"},
-                                          {6, "ge.getOptions().setScaleLegendVisibility(true);"},
-                                          {6, "ge.getOptions().setStatusBarVisibility(true);"},
-                                          {0, kBlankLine},
-                                          {6, "// add some layers"},
-                                          {6, "ge.getLayerRoot().enableLayerById(ge.LAYER_BORDERS, true);"},
-                                          {6, "ge.getLayerRoot().enableLayerById(ge.LAYER_ROADS, true);"},
-                                          {0, kBlankLine},
-                                          {6, "// create the placemark"}}};
+                                           {0, kBlankLine},
+                                           {4, "function initCB(instance) {"},
+                                           {6, "ge = instance;"},
+                                           {6, "ge.getWindow().setVisibility(true);"},
+                                           {0, kBlankLine},
+                                           {0, kBlankLine},
+                                           {6, "// add a navigation control"},
+                                           {6, "ge.getNavigationControl().setVisibility(ge.VISIBILITY_AUTO);"},
+                                           {6, "ge.getOptions().setScaleLegendVisibility(true);"},
+                                           {6, "ge.getOptions().setStatusBarVisibility(true);"},
+                                           {0, kBlankLine},
+                                           {6, "// add some layers"},
+                                           {6, "ge.getLayerRoot().enableLayerById(ge.LAYER_BORDERS, true);"},
+                                           {6, "ge.getLayerRoot().enableLayerById(ge.LAYER_ROADS, true);"},
+                                           {0, kBlankLine},
+                                           {6, "// create the placemark"}}};
 
 constexpr std::array<Line, 5> kStyleLines = {
     {{6, "var style = ge.createStyle(''); //create a new style"},
@@ -74,30 +73,29 @@ constexpr std::array<Line, 5> kStyleLines = {
      {6, "var point = ge.createPoint('');"}}};
 
 constexpr std::array<Line, 4> kAppend = {{{0, kBlankLine},
-                                         {6, "// add the placemark to the earth DOM"},
-                                         {6, "ge.getFeatures().appendChild(placemark);"},
-                                         {0, kBlankLine}}};
+                                          {6, "// add the placemark to the earth DOM"},
+                                          {6, "ge.getFeatures().appendChild(placemark);"},
+                                          {0, kBlankLine}}};
 
 constexpr std::array<Line, 7> kFirstView = {{{14, "0, // altitude"},
-                                            {14, "ge.ALTITUDE_RELATIVE_TO_GROUND,"},
-                                            {14, "0, // heading"},
-                                            {14, "0, // straight-down tilt"},
-                                            {14, "3000 // range (inverse of zoom)"},
-                                            {6, ");"},
-                                            {6, "ge.getView().setAbstractView(la);"}}};
+                                             {14, "ge.ALTITUDE_RELATIVE_TO_GROUND,"},
+                                             {14, "0, // heading"},
+                                             {14, "0, // straight-down tilt"},
+                                             {14, "3000 // range (inverse of zoom)"},
+                                             {6, ");"},
+                                             {6, "ge.getView().setAbstractView(la);"}}};
 
 constexpr std::array<Line, 9> kScriptEnd = {{{6, "ge.getView().setAbstractView(la);"},
-                                            {0, kBlankLine},
-                                            {4, "}"},
-                                            {0, kBlankLine},
-                                            {4, "function failureCB(errorCode) {"},
-                                            {4, "}"},
-                                            {4, "google.setOnLoadCallback(init);"},
-                                            {0, kBlankLine},
-                                            {4, "</script>"}}};
+                                             {0, kBlankLine},
+                                             {4, "}"},
+                                             {0, kBlankLine},
+                                             {4, "function failureCB(errorCode) {"},
+                                             {4, "}"},
+                                             {4, "google.setOnLoadCallback(init);"},
+                                             {0, kBlankLine},
+                                             {4, "</script>"}}};
 
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
-
 
 void AppendHex4(std::string& out, char32_t cp) {
   constexpr std::string_view kHex = "0123456789ABCDEF";
@@ -222,7 +220,9 @@ void AppendScriptString(std::string& out, std::string_view cp1252) {
       case '\n': out += "\\n"; continue;
       case '\r': out += "\\r"; continue;
       case '\t': out += "\\t"; continue;
-      case '<': case '>': case '&': AppendHex4(out, b); continue;
+      case '<':
+      case '>':
+      case '&': AppendHex4(out, b); continue;
       default: break;
     }
     if (b < 0x20 || b == 0x7F) {

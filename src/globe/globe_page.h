@@ -28,16 +28,16 @@ inline constexpr std::string_view kGlobeSectorIcon =
 // ChainIconTable: chains of several facilities take entries 1-19 in turn, a chain of one
 // facility entry 20.
 inline constexpr std::array<std::string_view, 20> kChainIconPaths = {
-    "/mapfiles/kml/paddle/blu-blank.png",    "/mapfiles/kml/paddle/pink-blank.png",
-    "/mapfiles/kml/paddle/grn-blank.png",    "/mapfiles/kml/paddle/ltblu-blank.png",
-    "/mapfiles/kml/paddle/red-circle.png",   "/mapfiles/kml/paddle/blu-circle.png",
-    "/mapfiles/kml/paddle/ltblu-circle.png", "/mapfiles/kml/paddle/grn-circle.png",
-    "/mapfiles/kml/paddle/pink-circle.png",  "/mapfiles/kml/paddle/ylw-circle.png",
+    "/mapfiles/kml/paddle/blu-blank.png",     "/mapfiles/kml/paddle/pink-blank.png",
+    "/mapfiles/kml/paddle/grn-blank.png",     "/mapfiles/kml/paddle/ltblu-blank.png",
+    "/mapfiles/kml/paddle/red-circle.png",    "/mapfiles/kml/paddle/blu-circle.png",
+    "/mapfiles/kml/paddle/ltblu-circle.png",  "/mapfiles/kml/paddle/grn-circle.png",
+    "/mapfiles/kml/paddle/pink-circle.png",   "/mapfiles/kml/paddle/ylw-circle.png",
     "/mapfiles/kml/paddle/purple-circle.png", "/mapfiles/kml/paddle/blu-stars.png",
-    "/mapfiles/kml/paddle/grn-stars.png",    "/mapfiles/kml/paddle/ltblu-stars.png",
-    "/mapfiles/kml/paddle/pink-stars.png",   "/mapfiles/kml/paddle/ylw-stars.png",
-    "/mapfiles/kml/paddle/wht-stars.png",    "/mapfiles/kml/paddle/red-stars.png",
-    "/mapfiles/kml/paddle/purple-stars.png", "/mapfiles/kml/paddle/wht-blank.png"};
+    "/mapfiles/kml/paddle/grn-stars.png",     "/mapfiles/kml/paddle/ltblu-stars.png",
+    "/mapfiles/kml/paddle/pink-stars.png",    "/mapfiles/kml/paddle/ylw-stars.png",
+    "/mapfiles/kml/paddle/wht-stars.png",     "/mapfiles/kml/paddle/red-stars.png",
+    "/mapfiles/kml/paddle/purple-stars.png",  "/mapfiles/kml/paddle/wht-blank.png"};
 inline constexpr int kSingleFacilityIcon = 20;
 
 // The web-mapping key the page hands to its loader, in the per-user settings store. It is
@@ -78,9 +78,9 @@ std::string GlobeCoordinate(float value);
 struct GlobePageInput {
   float centreLon = 0;
   float centreLat = 0;
-  int mainWidthPx = 0;   // the main window's outer size when the page is written
+  int mainWidthPx = 0;  // the main window's outer size when the page is written
   int mainHeightPx = 0;
-  std::string key;       // as stored; GlobePageKey decides what is written
+  std::string key;  // as stored; GlobePageKey decides what is written
 };
 
 // The whole page, lines ending in CR LF. `t` must have been rebuilt for m (RebuildGlobeChains).

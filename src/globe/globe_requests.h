@@ -20,8 +20,8 @@ inline constexpr std::string_view kGlobeShimUrl = "tavri-globe://loader/jsapi.js
 struct GlobeRequest {
   std::string scheme;
   std::string host;
-  int port = -1;      // -1: none given
-  std::string path;   // for file: the local path
+  int port = -1;     // -1: none given
+  std::string path;  // for file: the local path
   std::string query;
 };
 

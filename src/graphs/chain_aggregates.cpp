@@ -36,13 +36,15 @@ void SortEntries(ChainList& list, const Vec1<double>& key, int facilities, Array
   auto permute = [&](auto& array) {
     using T = std::decay_t<decltype(array[1])>;
     std::vector<T> moved(static_cast<size_t>(n));
-    for (int k = 0; k < n; ++k) moved[static_cast<size_t>(k)] = std::move(array[static_cast<size_t>(order[static_cast<size_t>(k)])]);
+    for (int k = 0; k < n; ++k)
+      moved[static_cast<size_t>(k)] = std::move(array[static_cast<size_t>(order[static_cast<size_t>(k)])]);
     for (int k = 0; k < n; ++k) array[static_cast<size_t>(k + 1)] = std::move(moved[static_cast<size_t>(k)]);
   };
   permute(list.chain);
   (permute(arrays), ...);
   std::vector<int16_t> newIndex(static_cast<size_t>(n) + 1);
-  for (int k = 0; k < n; ++k) newIndex[static_cast<size_t>(order[static_cast<size_t>(k)])] = static_cast<int16_t>(k + 1);
+  for (int k = 0; k < n; ++k)
+    newIndex[static_cast<size_t>(order[static_cast<size_t>(k)])] = static_cast<int16_t>(k + 1);
   for (int f = 1; f <= facilities; ++f) {
     int16_t& idx = list.chFacIdx[static_cast<size_t>(f)];
     if (idx >= 1 && idx <= n) idx = newIndex[static_cast<size_t>(idx)];
@@ -168,9 +170,8 @@ void CalcChnImage(Session& s, Ui& ui, const ChainChooser& choose, ChainList& lis
 
 void CalcChnFacImage(Session& s, Ui& ui, const ChainChooser& choose, ChainList& list, ChainValues& out,
                      const Vec1<float>& ImgPer) {
-  MeanPerEntry(s, ui, choose, list, out, [&](int f) {
-    return static_cast<size_t>(f) <= ImgPer.size() ? ImgPer[static_cast<size_t>(f)] : 0.0f;
-  });
+  MeanPerEntry(s, ui, choose, list, out,
+               [&](int f) { return static_cast<size_t>(f) <= ImgPer.size() ? ImgPer[static_cast<size_t>(f)] : 0.0f; });
 }
 
 float ProjectedTotalVolume(const Session& s, int facility) {
@@ -191,7 +192,8 @@ void CalcChnVolPer(Session& s, Ui& ui, const ChainChooser& choose, ChainList& li
   for (int f = 1; f <= facilities; ++f) {
     if (!IsOpen(m, f)) continue;
     const size_t k = static_cast<size_t>(list.chFacIdx[static_cast<size_t>(f)]);
-    const float volume = tactics ? ProjectedTotalVolume(s, f) : Fin(m.Facilities[static_cast<size_t>(f)].ObservedVolume);
+    const float volume =
+        tactics ? ProjectedTotalVolume(s, f) : Fin(m.Facilities[static_cast<size_t>(f)].ObservedVolume);
     out.chCnt[k] = static_cast<int16_t>(out.chCnt[k] + 1);
     out.value[k] += volume;
     size[k] += Fin(m.FacilitySize[static_cast<size_t>(f)]);
@@ -253,7 +255,9 @@ void CalcChnMSsel(Session& s, Ui& ui, const ChainChooser& choose, ChainList& lis
     }
     if (tactics && IsOpen(m, f)) {
       out.chCntT[k] = static_cast<int16_t>(out.chCntT[k] + 1);
-      out.chMktVolT[k] += static_cast<size_t>(f) <= s.calc.FacilityVolume.size() ? Fin(s.calc.FacilityVolume[static_cast<size_t>(f)]) : 0.0f;
+      out.chMktVolT[k] += static_cast<size_t>(f) <= s.calc.FacilityVolume.size()
+                              ? Fin(s.calc.FacilityVolume[static_cast<size_t>(f)])
+                              : 0.0f;
     }
   }
   const double potential = Fin(s.calc.MarketTotals.Potential);

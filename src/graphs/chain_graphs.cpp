@@ -230,7 +230,7 @@ void GraphVolPer(GraphContext& c) {
   CalcChnVolPer(s, c.ui, c.chooseChains, list, v);
   if (s.run.AbortFlag) return;
   const std::string title = s.model.Header.AreaUnit == kAreaSquareMetres ? "Average Volume Per Square Meter by Chain"
-                                                                          : "Average Dollars Per Square Foot by Chain";
+                                                                         : "Average Dollars Per Square Foot by Chain";
   OneSeriesBars(c, "G5", list, v, title, "#0.00", false);
 }
 
@@ -373,20 +373,29 @@ CurveParamsResult ParseCurveParams(const std::string& text, const VocabularyWord
   const size_t first = text.size() > 1 ? text.find(',', 1) : std::string::npos;
   if (first == std::string::npos) return {std::nullopt, "Invalid format"};
   CurveParams p;
-  if (auto v = number(std::string_view(text).substr(0, first))) p.size = *v;
-  else return {std::nullopt, "non numeric size"};
+  if (auto v = number(std::string_view(text).substr(0, first)))
+    p.size = *v;
+  else
+    return {std::nullopt, "non numeric size"};
   const size_t second = text.find(',', first + 1);
   if (second == std::string::npos || second == first + 1) return {std::nullopt, "Invalid format"};
-  if (auto v = number(std::string_view(text).substr(first + 1, second - first - 1))) p.image = *v;
-  else return {std::nullopt, "non numeric " + words.ImageWordLower};
+  if (auto v = number(std::string_view(text).substr(first + 1, second - first - 1)))
+    p.image = *v;
+  else
+    return {std::nullopt, "non numeric " + words.ImageWordLower};
   const size_t third = text.find(',', second + 1);
   if (third == std::string::npos || third == second + 1) return {std::nullopt, "Invalid format"};
-  if (auto v = number(std::string_view(text).substr(second + 1, third - second - 1))) p.curve = *v;
-  else return {std::nullopt, "non numeric " + words.CurveWordLower};
-  if (auto v = number(std::string_view(text).substr(third + 1))) p.radius = *v;
-  else return {std::nullopt, "non numeric radius"};
+  if (auto v = number(std::string_view(text).substr(second + 1, third - second - 1)))
+    p.curve = *v;
+  else
+    return {std::nullopt, "non numeric " + words.CurveWordLower};
+  if (auto v = number(std::string_view(text).substr(third + 1)))
+    p.radius = *v;
+  else
+    return {std::nullopt, "non numeric radius"};
   if (p.size == 0 || p.image == 0 || p.curve == 0 || p.radius == 0) {
-    return {std::nullopt, "Zero size, " + words.ImageWordLower + ", " + words.CurveWordLower + " or radius not allowed"};
+    return {std::nullopt,
+            "Zero size, " + words.ImageWordLower + ", " + words.CurveWordLower + " or radius not allowed"};
   }
   out.params = p;
   return out;

@@ -59,13 +59,13 @@ void StartPie(ChartArea& g, int points, const std::string& title);
 std::string FieldDateText(const Session& s);
 std::string MarketDateText(const Session& s);
 
-void GraphChainMSpie(GraphContext& c);      // G1
-void GraphFVPie(GraphContext& c);           // G2
-void GraphChainMSbar(GraphContext& c);      // G3
-void GraphImageBar(GraphContext& c);        // G4
-void GraphVolPer(GraphContext& c);          // G5
-void GraphFacilRatBar(GraphContext& c);     // G6
-void GraphCurve(GraphContext& c);           // G7: the empty chart and the entry row
+void GraphChainMSpie(GraphContext& c);   // G1
+void GraphFVPie(GraphContext& c);        // G2
+void GraphChainMSbar(GraphContext& c);   // G3
+void GraphImageBar(GraphContext& c);     // G4
+void GraphVolPer(GraphContext& c);       // G5
+void GraphFacilRatBar(GraphContext& c);  // G6
+void GraphCurve(GraphContext& c);        // G7: the empty chart and the entry row
 
 // Enter or Tab in txtFacil: a facility's map key, or 0 to type the four parameters.
 void FacilEntry(GraphContext& c, const std::string& text);

@@ -23,12 +23,14 @@ struct Box {
 double Finite(float v) { return std::isfinite(v) ? static_cast<double>(v) : 0.0; }
 
 Rgb SeriesColour(const ChartArea& c, int series) {
-  const int16_t set = static_cast<size_t>(series) <= c.seriesColour.size() ? c.seriesColour[static_cast<size_t>(series - 1)] : -1;
+  const int16_t set =
+      static_cast<size_t>(series) <= c.seriesColour.size() ? c.seriesColour[static_cast<size_t>(series - 1)] : -1;
   return PaletteColour(set >= 0 ? set : DefaultPaletteNumber(series - 1));
 }
 
 Rgb PointColour(const ChartArea& c, int point) {
-  const int16_t set = static_cast<size_t>(point) <= c.pointColour.size() ? c.pointColour[static_cast<size_t>(point - 1)] : -1;
+  const int16_t set =
+      static_cast<size_t>(point) <= c.pointColour.size() ? c.pointColour[static_cast<size_t>(point - 1)] : -1;
   return PaletteColour(set >= 0 ? set : DefaultPaletteNumber(point - 1));
 }
 
@@ -216,8 +218,10 @@ void DrawBars(const ChartArea& c, ChartPainter& p, Box area, double unit) {
   for (int i = 1; i <= points; ++i) {
     CategoryLabel& l = labels[static_cast<size_t>(i - 1)];
     const std::string& text = c.Label(i);
-    if (angle != 0 || p.TextWidth(text) <= slot * 0.95) l.lines = {text};
-    else l.lines = LabelParts(text);
+    if (angle != 0 || p.TextWidth(text) <= slot * 0.95)
+      l.lines = {text};
+    else
+      l.lines = LabelParts(text);
     for (const auto& line : l.lines) l.width = std::max(l.width, p.TextWidth(line));
     const double h = lineH * static_cast<double>(l.lines.size());
     const double room = std::abs(std::sin(rad)) * l.width + std::abs(std::cos(rad)) * h;
@@ -351,7 +355,8 @@ void DrawLines(const ChartArea& c, ChartPainter& p, Box area, double unit) {
     p.Polyline(line);
     if (labelled) {
       const double m = 3 * unit;
-      for (const ChartPoint& pt : line) FillRect(p, pt.x - m, pt.y - m, pt.x + m, pt.y + m, SeriesColour(c, s), kBlack, unit * 0.5);
+      for (const ChartPoint& pt : line)
+        FillRect(p, pt.x - m, pt.y - m, pt.x + m, pt.y + m, SeriesColour(c, s), kBlack, unit * 0.5);
     }
   }
   p.SetPen(kBlack, unit);
@@ -437,7 +442,8 @@ void DrawPie(const ChartArea& c, ChartPainter& p, double width, double height) {
       const ChartPoint o = centre(i);
       p.SetPen(kShadow, 0);
       p.SetBrush(true, kShadow);
-      p.Polygon(Wedge(o.x + 5 * unit, o.y + 5 * unit, L.r, 0, L.start[static_cast<size_t>(i - 1)], L.sweep[static_cast<size_t>(i - 1)]));
+      p.Polygon(Wedge(o.x + 5 * unit, o.y + 5 * unit, L.r, 0, L.start[static_cast<size_t>(i - 1)],
+                      L.sweep[static_cast<size_t>(i - 1)]));
     }
   }
   for (int i = 1; i <= n; ++i) {
@@ -467,7 +473,8 @@ void DrawPie(const ChartArea& c, ChartPainter& p, double width, double height) {
     order.push_back({i, L.start[static_cast<size_t>(i - 1)] - L.sweep[static_cast<size_t>(i - 1)] / 2});
   }
   // Top to bottom on each side.
-  std::stable_sort(order.begin(), order.end(), [](const Placed& a, const Placed& b) { return std::sin(a.mid) > std::sin(b.mid); });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Placed& a, const Placed& b) { return std::sin(a.mid) > std::sin(b.mid); });
   for (const Placed& pl : order) {
     const ChartPoint o = centre(pl.i);
     const double ca = std::cos(pl.mid), sa = std::sin(pl.mid);
@@ -508,8 +515,10 @@ void DrawChart(const ChartArea& c, ChartPainter& p, double width, double height)
   Box area{4 * unit, 0, width - 4 * unit, height - 4 * unit};
   area = TitleBox(c, p, area, unit, true);
   area = DrawLegend(c, p, area, unit);
-  if (c.type == ChartType::Bar) DrawBars(c, p, area, unit);
-  else DrawLines(c, p, area, unit);
+  if (c.type == ChartType::Bar)
+    DrawBars(c, p, area, unit);
+  else
+    DrawLines(c, p, area, unit);
 }
 
 std::optional<int> PieSliceAt(const ChartArea& c, ChartPainter& measure, double width, double height, double x,

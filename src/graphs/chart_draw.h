@@ -43,8 +43,8 @@ class ChartPainter {
 void DrawChart(const ChartArea& chart, ChartPainter& painter, double width, double height);
 
 // The slice (1-based) under the point, as DrawChart lays the pie out; nothing off the slices.
-std::optional<int> PieSliceAt(const ChartArea& chart, ChartPainter& measure, double width, double height,
-                              double x, double y);
+std::optional<int> PieSliceAt(const ChartArea& chart, ChartPainter& measure, double width, double height, double x,
+                              double y);
 
 // What each bar style number looks like: bars filled or hatched in outline, horizontal grid lines,
 // wide or narrow bars, a shadow behind each bar. Numbers 0..11.

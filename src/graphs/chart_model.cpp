@@ -14,7 +14,6 @@ void Fit(std::vector<T>& v, int n, const T& fill) {
 
 bool In(int i, size_t n) { return i >= 1 && static_cast<size_t>(i) <= n; }
 
-
 }  // namespace
 
 ChartArea::ChartArea() { SetNumSeries(1); }
@@ -47,11 +46,13 @@ void ChartArea::SetNumPoints(int n) {
 }
 
 void ChartArea::SetValue(int point, float value) {
-  if (In(point, static_cast<size_t>(numPoints))) values[static_cast<size_t>(thisSeries - 1)][static_cast<size_t>(point - 1)] = value;
+  if (In(point, static_cast<size_t>(numPoints)))
+    values[static_cast<size_t>(thisSeries - 1)][static_cast<size_t>(point - 1)] = value;
 }
 
 void ChartArea::SetXPos(int point, float x) {
-  if (In(point, static_cast<size_t>(numPoints))) xPos[static_cast<size_t>(thisSeries - 1)][static_cast<size_t>(point - 1)] = x;
+  if (In(point, static_cast<size_t>(numPoints)))
+    xPos[static_cast<size_t>(thisSeries - 1)][static_cast<size_t>(point - 1)] = x;
 }
 
 void ChartArea::SetLabel(int point, std::string text) {
@@ -106,10 +107,10 @@ void ChartArea::Clear() {
 double TextPoints(int16_t size) { return std::max(std::abs(static_cast<double>(size)) * 8 / 100, kMinTextPoints); }
 
 Rgb PaletteColour(int number) {
-  static constexpr Rgb kPalette[16] = {
-      {0, 0, 0},       {0, 0, 128},     {0, 128, 0},   {0, 128, 128}, {128, 0, 0},   {128, 0, 128},
-      {128, 128, 0},   {192, 192, 192}, {128, 128, 128}, {0, 0, 255}, {0, 255, 0},   {0, 255, 255},
-      {255, 0, 0},     {255, 0, 255},   {255, 255, 0}, {255, 255, 255}};
+  static constexpr Rgb kPalette[16] = {{0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
+                                       {128, 0, 0},     {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
+                                       {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
+                                       {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
   return kPalette[static_cast<size_t>(((number % 16) + 16) % 16)];
 }
 

@@ -162,10 +162,9 @@ double ExplainedVolume(const Session& s, int facility) {
 }
 
 Rgb ChainColor(int entry) {
-  static constexpr std::array<Rgb, 10> kTable = {Rgb{0, 0, 255},     Rgb{176, 112, 0},   Rgb{255, 0, 0},
-                                                 Rgb{255, 0, 255},   Rgb{144, 0, 144},   Rgb{255, 128, 0},
-                                                 Rgb{200, 200, 0},   Rgb{192, 192, 255}, Rgb{0, 200, 200},
-                                                 Rgb{255, 192, 255}};
+  static constexpr std::array<Rgb, 10> kTable = {
+      Rgb{0, 0, 255},   Rgb{176, 112, 0}, Rgb{255, 0, 0},     Rgb{255, 0, 255}, Rgb{144, 0, 144},
+      Rgb{255, 128, 0}, Rgb{200, 200, 0}, Rgb{192, 192, 255}, Rgb{0, 200, 200}, Rgb{255, 192, 255}};
   return kTable[static_cast<size_t>((std::max(entry, 1) - 1) % 10)];
 }
 
@@ -470,8 +469,9 @@ void DrawDirtValue(DirtValueChart& ch, MapPicture& pic, const std::function<void
   pic.SetFillStyle(FillStyle::Solid);
   pic.SetFillColor(kDotGreen);
   const double halfLine = TextLine(pic, "123") / 2;
-  const int points = std::min<int>(ch.PointCount, static_cast<int>(std::min(
-      {ch.PointX.size(), ch.PointY.size(), ch.PointLabel.size(), ch.LabelX.size(), ch.LabelY.size()})));
+  const int points =
+      std::min<int>(ch.PointCount, static_cast<int>(std::min({ch.PointX.size(), ch.PointY.size(), ch.PointLabel.size(),
+                                                              ch.LabelX.size(), ch.LabelY.size()})));
   for (int i = 1; i <= points; ++i) {
     const size_t k = static_cast<size_t>(i);
     const double x = ch.PointX[k], y = ch.PointY[k];
@@ -494,8 +494,8 @@ void DrawDirtValue(DirtValueChart& ch, MapPicture& pic, const std::function<void
     const double h = TextLine(pic, "123");
     const double lx = minX - 1.3 * mx;
     const double nameX = lx + std::abs(pic.TextWidth("12"));
-    const int chains = std::min<int>(ch.LegendChainCount, static_cast<int>(std::min(ch.LegendChainNames.size(),
-                                                                                   ch.LegendChainColors.size())));
+    const int chains = std::min<int>(
+        ch.LegendChainCount, static_cast<int>(std::min(ch.LegendChainNames.size(), ch.LegendChainColors.size())));
     for (int j = 1; j <= chains; ++j) {
       const Rgb colour = ch.LegendChainColors[static_cast<size_t>(j)];
       const double cy = maxY - j * h;

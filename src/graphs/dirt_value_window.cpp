@@ -28,7 +28,9 @@ DirtValueView::DirtValueView(Session& s, Ui& ui, MapPicture& pic, ChartSnapshot&
   if (s_.maps.ZoomMode) buttons.zoom = kArmedButton;
 }
 
-void DirtValueView::Draw() { DrawDirtValue(s_.dirtValue, pic_, [this] { ui_.Yield(); }); }
+void DirtValueView::Draw() {
+  DrawDirtValue(s_.dirtValue, pic_, [this] { ui_.Yield(); });
+}
 
 void DirtValueView::EndMoveLabels() {
   if (!s_.dirtValue.MoveLabelsMode) return;
@@ -149,8 +151,9 @@ void DirtValueView::Band(double x, double y) {
 void DirtValueView::Press(double x, double y, int button) {
   DirtValueChart& ch = s_.dirtValue;
   if (ch.MoveLabelsMode) {
-    const int points = std::min<int>(ch.PointCount, static_cast<int>(std::min(
-        {ch.LabelX.size(), ch.LabelY.size(), ch.PointX.size(), ch.PointY.size(), ch.PointLabel.size()})));
+    const int points =
+        std::min<int>(ch.PointCount, static_cast<int>(std::min({ch.LabelX.size(), ch.LabelY.size(), ch.PointX.size(),
+                                                                ch.PointY.size(), ch.PointLabel.size()})));
     int best = 0;
     double nearest = std::numeric_limits<double>::infinity();
     for (int i = 1; i <= points; ++i) {

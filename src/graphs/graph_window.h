@@ -27,8 +27,7 @@ struct PrintedChart {
 
 struct GraphWindowState {
   // Graph1 main chart, Graph2 the second pie, Graph3 the growth chart, Graph4 the single pie.
-  std::array<ChartArea, 4> graphs{ChartArea("Graph1"), ChartArea("Graph2"), ChartArea("Graph3"),
-                                  ChartArea("Graph4")};
+  std::array<ChartArea, 4> graphs{ChartArea("Graph1"), ChartArea("Graph2"), ChartArea("Graph3"), ChartArea("Graph4")};
   std::string label1 = " ";
   TwipRect label1Place{100, 100, 6000, 400};
   bool entryRowVisible = false;  // lblFacil and txtFacil

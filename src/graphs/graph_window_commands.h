@@ -29,7 +29,7 @@ struct PictureFormat {
   PictureKind kind;
   const char* filter;
   const char* ext;
-  const char* noExtension;    // the name has no "."
+  const char* noExtension;     // the name has no "."
   const char* wrongExtension;  // the three characters after the first "." differ
 };
 const PictureFormat& PictureFormatOf(PictureKind kind);

@@ -16,7 +16,8 @@ namespace {
 class SegmentTable {
  public:
   explicit SegmentTable(SegmentPair dims)
-      : d1_(std::max<int>(dims.first, 0)), d2_(std::max<int>(dims.second, 0)),
+      : d1_(std::max<int>(dims.first, 0)),
+        d2_(std::max<int>(dims.second, 0)),
         cells_(static_cast<size_t>(d1_) * static_cast<size_t>(d2_), 0.0) {}
   int d1() const { return d1_; }
   int d2() const { return d2_; }
@@ -176,14 +177,15 @@ LifestylePie FacilityLifestylePopulation(const Session& s, const ThemeFacilState
   const float scale = m.Header.MapScale;
   const std::string unit = m.Header.DistanceUnit == kDistanceMiles ? " mile" : " km.";
   std::string key = FormatPicture(static_cast<double>(m.Facilities[static_cast<size_t>(f)].MapKey) / 100, "#.##");
-  pie.title = "Facility " + StripEndDot(key) + " -  Population by Lifestyle Segment  - " +
-              FormatPicture(radius, ".0") + unit + "  radius";
+  pie.title = "Facility " + StripEndDot(key) + " -  Population by Lifestyle Segment  - " + FormatPicture(radius, ".0") +
+              unit + "  radius";
 
   SegmentTable t = NewTable(s);
   double tradeArea = 0;
   int segments = 0;
   const Matrix1<float>& dist = s.calc.DistanceMatrix;
-  const bool haveDistances = static_cast<size_t>(f) <= dist.rows() && dist.cols() >= static_cast<size_t>(m.Header.SectorCount);
+  const bool haveDistances =
+      static_cast<size_t>(f) <= dist.rows() && dist.cols() >= static_cast<size_t>(m.Header.SectorCount);
   for (int k = 1; k <= m.Header.SectorCount && haveDistances; ++k) {
     const int pop = m.Sectors[static_cast<size_t>(k)].CurrentPop;
     if (!(pop > 0.1)) continue;

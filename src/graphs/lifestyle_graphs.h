@@ -40,8 +40,8 @@ inline constexpr int16_t kBandColours[4] = {4, 12, 9, 1};
 // The band (1..4) of a weight: the first whose limit it exceeds, else the last.
 int WeightBand(int weight, const ThemeFacilState& theme);
 
-void GraphLifestylePop(GraphContext& c);                                    // G12
-void GraphLifestylePot(GraphContext& c);                                    // G11
+void GraphLifestylePop(GraphContext& c);                                      // G12
+void GraphLifestylePot(GraphContext& c);                                      // G11
 void GraphFacLifestylePop(GraphContext& c, const ThemeFacilChooser& choose);  // G13
 
 }  // namespace tavri

@@ -61,9 +61,7 @@ bool ThemeRadiusLeave(Ui& ui, ThemeFacilState& st, std::string_view text) {
       ui.MsgBox(std::string(kThemeRadiusNotPositive));
       return true;
     case Typed::NotNumber:
-    case Typed::OutOfRange:
-      ui.MsgBox(std::string(kThemeRadiusNotNumber));
-      return true;
+    case Typed::OutOfRange: ui.MsgBox(std::string(kThemeRadiusNotNumber)); return true;
   }
   return true;
 }
@@ -114,9 +112,7 @@ ThemeBox ThemeFacilOK(Ui& ui, ThemeFacilState& st, ThemeFacilTexts& texts) {
       case Typed::NotNumber:
         ui.MsgBox("All ranges must be numeric - " + text + " is not numeric");
         return kLimitBox[k - 1];
-      case Typed::OutOfRange:
-        ui.MsgBox(RangeTooHigh());
-        return kLimitBox[k - 1];
+      case Typed::OutOfRange: ui.MsgBox(RangeTooHigh()); return kLimitBox[k - 1];
       case Typed::Number: limits[static_cast<size_t>(k)] = value; break;
     }
   }

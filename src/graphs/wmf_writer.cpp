@@ -35,7 +35,9 @@ uint16_t S16(double v) {
   return static_cast<uint16_t>(static_cast<int16_t>(std::isfinite(r) ? r : 0));
 }
 
-uint32_t ColorRef(Rgb c) { return static_cast<uint32_t>(c.r) | (static_cast<uint32_t>(c.g) << 8) | (static_cast<uint32_t>(c.b) << 16); }
+uint32_t ColorRef(Rgb c) {
+  return static_cast<uint32_t>(c.r) | (static_cast<uint32_t>(c.g) << 8) | (static_cast<uint32_t>(c.b) << 16);
+}
 
 void Put32(std::vector<uint16_t>& w, uint32_t v) {
   w.push_back(static_cast<uint16_t>(v & 0xFFFF));
@@ -59,7 +61,7 @@ WmfPainter::WmfPainter(int width, int height, WmfTextMeasure measure)
     : width_(std::clamp(width, 1, 32767)), height_(std::clamp(height, 1, 32767)), measure_(std::move(measure)) {
   Record(kSetWindowOrg, {0, 0});
   Record(kSetWindowExt, {static_cast<uint16_t>(height_), static_cast<uint16_t>(width_)});
-  Record(kSetBkMode, {1});  // transparent text background
+  Record(kSetBkMode, {1});     // transparent text background
   Record(kSetTextAlign, {0});  // the reference point is the text's top-left corner
 }
 

@@ -20,16 +20,27 @@ namespace tavri {
 
 namespace {
 
-enum class RowGrid { Facilities, Sectors, Barriers, CurveOverrides, ImageOverrides, RadiusOverrides, SisterPairs,
-                     Forecasts, Survey, Report, Other };
+enum class RowGrid {
+  Facilities,
+  Sectors,
+  Barriers,
+  CurveOverrides,
+  ImageOverrides,
+  RadiusOverrides,
+  SisterPairs,
+  Forecasts,
+  Survey,
+  Report,
+  Other
+};
 
 RowGrid RowGridOf(std::string_view name) {
   constexpr std::pair<std::string_view, RowGrid> kGrids[] = {
-      {"spfacil1", RowGrid::Facilities},      {"spsector1", RowGrid::Sectors},
-      {"spbarr", RowGrid::Barriers},          {"spCurOvr", RowGrid::CurveOverrides},
-      {"spImgOvr", RowGrid::ImageOverrides},  {"spRadOvr", RowGrid::RadiusOverrides},
-      {"spSister", RowGrid::SisterPairs},     {"spForecast", RowGrid::Forecasts},
-      {"spcorr", RowGrid::Survey},            {"spReport", RowGrid::Report},
+      {"spfacil1", RowGrid::Facilities},     {"spsector1", RowGrid::Sectors},
+      {"spbarr", RowGrid::Barriers},         {"spCurOvr", RowGrid::CurveOverrides},
+      {"spImgOvr", RowGrid::ImageOverrides}, {"spRadOvr", RowGrid::RadiusOverrides},
+      {"spSister", RowGrid::SisterPairs},    {"spForecast", RowGrid::Forecasts},
+      {"spcorr", RowGrid::Survey},           {"spReport", RowGrid::Report},
   };
   for (const auto& [n, g] : kGrids)
     if (n == name) return g;
@@ -155,8 +166,7 @@ std::string GridLimitMessage(const Session& s, std::string_view gridName) {
   return LimitMessage(s, RowGridOf(gridName));
 }
 
-void AddGridRows(Session& s, int16_t& result, int16_t n, Sheet& grid, std::string_view gridName, bool insert,
-                 Ui& ui) {
+void AddGridRows(Session& s, int16_t& result, int16_t n, Sheet& grid, std::string_view gridName, bool insert, Ui& ui) {
   result = 0;
   const RowGrid g = RowGridOf(gridName);
   if (g == RowGrid::Other || n < 1) {

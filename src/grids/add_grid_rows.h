@@ -17,8 +17,7 @@ class Ui;
 // without a word when the grid takes no added rows, n is below 1, or no survey is shown for
 // spcorr. Insert puts one blank row before the grid's active row (n is taken as 1); otherwise n
 // rows are appended. Counts and flags follow at once; the arrays at the grid's next store.
-void AddGridRows(Session& s, int16_t& result, int16_t n, Sheet& grid, std::string_view gridName, bool insert,
-                 Ui& ui);
+void AddGridRows(Session& s, int16_t& result, int16_t n, Sheet& grid, std::string_view gridName, bool insert, Ui& ui);
 
 // The message AddGridRows shows when the grid's maximum refuses rows; empty for a grid without
 // a maximum. For callers that refuse a row count before it reaches AddGridRows.

@@ -26,8 +26,8 @@ void AdjustDotValue(Session& s, Sheet& spcorr, Ui& ui, int32_t ic, float& draw) 
   }
   if (sales == 0) return;
 
-  const size_t facilities = std::min(static_cast<size_t>(std::max<int16_t>(m.Header.FacilityCount, 0)),
-                                     m.Facilities.size());
+  const size_t facilities =
+      std::min(static_cast<size_t>(std::max<int16_t>(m.Header.FacilityCount, 0)), m.Facilities.size());
   const FacilityRec* facility = nullptr;
   for (size_t i = 1; i <= facilities; ++i) {
     if (m.Facilities[i].MapKey == survey.FacilityKey) {
@@ -57,7 +57,8 @@ void AdjustDotValue(Session& s, Sheet& spcorr, Ui& ui, int32_t ic, float& draw) 
   // The grid shows the survey's rows; a survey longer than the grid (a forged count) writes back
   // only the rows the grid has.
   const int shown = std::min(rows, spcorr.RowCount());
-  for (int k = 1; k <= shown; ++k) spcorr.SetNumber(kCorrAvgPurchaseCol, k, survey.Rows[static_cast<size_t>(k)].AvgPurchase);
+  for (int k = 1; k <= shown; ++k)
+    spcorr.SetNumber(kCorrAvgPurchaseCol, k, survey.Rows[static_cast<size_t>(k)].AvgPurchase);
 }
 
 }  // namespace tavri

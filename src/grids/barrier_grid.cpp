@@ -18,10 +18,10 @@ namespace tavri {
 namespace {
 
 constexpr std::array<std::string_view, kBarCols + 1> kBarHeadings{
-    "",          "map key",    "longitude",  "latitude",   "2nd long",   "2nd lat",    "side long", "side lat",
-    "wt 1",      "wt 2",       "# crosspts", "Xpt1 long",  "Xpt1 lat",   "Xpt2 long",  "Xpt2 lat",  "Xpt3 long",
-    "Xpt3 lat",  "Xpt4 long",  "Xpt4 lat",   "Xpt5 long",  "Xpt5 lat",   "Xpt6 long",  "Xpt6 lat",  "Xpt7 long",
-    "Xpt7 lat",  "Xpt8 long",  "Xpt8 lat",   "Xpt9 long",  "Xpt9 lat",   "Xpt10 long", "Xpt10 lat", "comment",
+    "",         "map key",   "longitude",  "latitude",  "2nd long", "2nd lat",    "side long", "side lat",
+    "wt 1",     "wt 2",      "# crosspts", "Xpt1 long", "Xpt1 lat", "Xpt2 long",  "Xpt2 lat",  "Xpt3 long",
+    "Xpt3 lat", "Xpt4 long", "Xpt4 lat",   "Xpt5 long", "Xpt5 lat", "Xpt6 long",  "Xpt6 lat",  "Xpt7 long",
+    "Xpt7 lat", "Xpt8 long", "Xpt8 lat",   "Xpt9 long", "Xpt9 lat", "Xpt10 long", "Xpt10 lat", "comment",
 };
 
 // A weight counts for the "some data" test above this and for the "all data" test from it on; a
@@ -54,10 +54,10 @@ void SetUpBarGrid(const Session& s, Sheet& spbarr) {
 }
 
 bool HasIncompleteWeights(const BarrierRec& b) {
-  const bool some = b.Weight1 > kWeightThreshold || b.Weight2 > kWeightThreshold || SidePresent(b.SideX) ||
-                    SidePresent(b.SideY);
-  const bool all = b.Weight1 >= kWeightThreshold && b.Weight2 >= kWeightThreshold && SidePresent(b.SideX) &&
-                   SidePresent(b.SideY);
+  const bool some =
+      b.Weight1 > kWeightThreshold || b.Weight2 > kWeightThreshold || SidePresent(b.SideX) || SidePresent(b.SideY);
+  const bool all =
+      b.Weight1 >= kWeightThreshold && b.Weight2 >= kWeightThreshold && SidePresent(b.SideX) && SidePresent(b.SideY);
   return some && !all;
 }
 

@@ -87,8 +87,8 @@ void DrawChanged(Session& s, Sheet& g, Sheet& spcorr, Ui& ui, int r) {
   const size_t surveys = UsedRecords(m.Header.SurveyCount, m.Surveys.size());
   for (size_t ic = 1; ic <= surveys; ++ic) {
     if (m.Surveys[ic].FacilityKey != *key) continue;
-    const Answer a = ui.MsgBox("Would you like the survey data dot value to be recalcuated for the new draw?",
-                               MsgButtons::YesNo);
+    const Answer a =
+        ui.MsgBox("Would you like the survey data dot value to be recalcuated for the new draw?", MsgButtons::YesNo);
     if (a == Answer::Yes) AdjustDotValue(s, spcorr, ui, static_cast<int32_t>(ic), draw);
     return;
   }
@@ -125,7 +125,8 @@ void CheckNumberKey(Session& s, Sheet& g, Ui& ui, int c, int r, bool sector) {
 // A bound of a number column as the column shows its numbers, without trailing zeros.
 std::string LimitText(double v, const CellFormat& f) {
   if (!f.separator) return GeneralNumber(v);
-  std::string t = FormatPicture(v, f.decimals > 0 ? "#,##0." + std::string(static_cast<size_t>(f.decimals), '0') : "#,##0");
+  std::string t =
+      FormatPicture(v, f.decimals > 0 ? "#,##0." + std::string(static_cast<size_t>(f.decimals), '0') : "#,##0");
   if (t.find('.') != std::string::npos) {
     while (!t.empty() && t.back() == '0') t.pop_back();
     if (!t.empty() && t.back() == '.') t.pop_back();
@@ -186,21 +187,15 @@ void FacilityCellChanged(Session& s, Sheet& g, Sheet& spcorr, Ui& ui, int c, int
       return;
     case kFacImageCol:
     case kFacCurveCol:
-    case kFacRadiusCol:
-      calc.PullCalculated = false;
-      return;
+    case kFacRadiusCol: calc.PullCalculated = false; return;
     case kFacDrawCol:
       calc.MarketCalculated = false;
       DrawChanged(s, g, spcorr, ui, r);
       return;
     case kFacLongitudeCol:
-    case kFacLatitudeCol:
-      calc.DistancesCalculated = false;
-      return;
+    case kFacLatitudeCol: calc.DistancesCalculated = false; return;
     case kFacSalesAreaCol:
-    case kFacTotalAreaCol:
-      AreaChanged(s, g, ui, c, r);
-      return;
+    case kFacTotalAreaCol: AreaChanged(s, g, ui, c, r); return;
     default:
       if (c > kFacFixedCols) calc.PullCalculated = false;
       return;
@@ -247,22 +242,15 @@ void SectorCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
       g.ClearCell(kSecPceCol, r);
       return;
     }
-    case kSecFloatCol:
-      calc.MarketCalculated = false;
-      return;
-    case kSecRadiusCol:
-      calc.PullCalculated = false;
-      return;
+    case kSecFloatCol: calc.MarketCalculated = false; return;
+    case kSecRadiusCol: calc.PullCalculated = false; return;
     case kSecLongitudeCol:
-    case kSecLatitudeCol:
-      calc.DistancesCalculated = false;
-      return;
+    case kSecLatitudeCol: calc.DistancesCalculated = false; return;
     case kSecLifestyleCol:
       calc.PullCalculated = false;
       LifestyleChanged(s, g, ui, r);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -320,7 +308,8 @@ void OverrideCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
       s.calc.PullCalculated = false;
       return;
     }
-    message = t + (facility ? " is not a valid facility id or facility group" : " is not a valid sector id or sector group");
+    message =
+        t + (facility ? " is not a valid facility id or facility group" : " is not a valid sector id or sector group");
   }
   RefuseKey(s, g, ui, c, r, message);
 }

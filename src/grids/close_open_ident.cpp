@@ -53,14 +53,14 @@ void CopyOverrides(Session& s, MainGrids& grids, int32_t oldKey, int32_t newKey,
   Model& m = s.model;
   ModelHeader& h = m.Header;
   const VocabularyWords& w = s.run.Vocabulary;
-  bool copied = CopyOverrideRows({m.ImageOverrides, h.ImageOverrideCount, h.MaxImageOverrides,
-                                  w.ImageWord + " overrides were not created because the " + w.ImageWordLower +
-                                      " override max is too low"},
-                                 oldKey, newKey, ui);
-  copied |= CopyOverrideRows({m.CurveOverrides, h.CurveOverrideCount, h.MaxCurveOverrides,
-                              w.CurveWord + " overrides were not created because the " + w.CurveWordLower +
-                                  " override max is too low"},
-                             oldKey, newKey, ui);
+  bool copied = CopyOverrideRows(
+      {m.ImageOverrides, h.ImageOverrideCount, h.MaxImageOverrides,
+       w.ImageWord + " overrides were not created because the " + w.ImageWordLower + " override max is too low"},
+      oldKey, newKey, ui);
+  copied |= CopyOverrideRows(
+      {m.CurveOverrides, h.CurveOverrideCount, h.MaxCurveOverrides,
+       w.CurveWord + " overrides were not created because the " + w.CurveWordLower + " override max is too low"},
+      oldKey, newKey, ui);
   copied |= CopyOverrideRows({m.RadiusOverrides, h.RadiusOverrideCount, h.MaxRadiusOverrides,
                               "Radius overrides were not created because the radius override max is too low"},
                              oldKey, newKey, ui);

@@ -132,8 +132,7 @@ void EditCycle::CellChanged(const GridHandlers& h, int c, int r) {
   Session& s = cx_.s;
   RunFlags& run = s.run;
   switch (h.change) {
-    case OnChange::Ignore:
-      return;
+    case OnChange::Ignore: return;
     case OnChange::Simple:
       if (run.GridEventsOn) run.GridChanged = true;
       return;
@@ -143,24 +142,12 @@ void EditCycle::CellChanged(const GridHandlers& h, int c, int r) {
         run.CellErrorPending = false;
       }
       return;
-    case OnChange::AlwaysChanged:
-      run.GridChanged = true;
-      return;
-    case OnChange::Facility:
-      FacilityCellChanged(s, Grid(h), cx_.grids.spcorr, cx_.ui, c, r);
-      return;
-    case OnChange::Sector:
-      SectorCellChanged(s, Grid(h), cx_.ui, c, r);
-      return;
-    case OnChange::Override:
-      OverrideCellChanged(s, Grid(h), cx_.ui, c, r);
-      return;
-    case OnChange::Sister:
-      SisterCellChanged(s, Grid(h), cx_.ui, c, r);
-      return;
-    case OnChange::Survey:
-      SurveyCellChanged(s, Grid(h), cx_.ui, c, r);
-      return;
+    case OnChange::AlwaysChanged: run.GridChanged = true; return;
+    case OnChange::Facility: FacilityCellChanged(s, Grid(h), cx_.grids.spcorr, cx_.ui, c, r); return;
+    case OnChange::Sector: SectorCellChanged(s, Grid(h), cx_.ui, c, r); return;
+    case OnChange::Override: OverrideCellChanged(s, Grid(h), cx_.ui, c, r); return;
+    case OnChange::Sister: SisterCellChanged(s, Grid(h), cx_.ui, c, r); return;
+    case OnChange::Survey: SurveyCellChanged(s, Grid(h), cx_.ui, c, r); return;
   }
 }
 
@@ -176,8 +163,7 @@ bool EditCycle::LeaveCell(const GridHandlers& h, int c, int r, int newC, int new
   const bool losingFocus = newC == -1 && newR == -1;
   bool cancel = false;
   switch (h.leave) {
-    case OnLeave::Ignore:
-      return false;
+    case OnLeave::Ignore: return false;
     case OnLeave::Override:
       cancel = losingFocus || run.CellErrorPending;
       run.CellErrorPending = false;
@@ -206,11 +192,8 @@ void EditCycle::MouseUp(const GridHandlers& h, int button, int shift) {
   sentBack_ = nullptr;
   if (button != kMouseRight) return;
   switch (h.mouse) {
-    case OnMouse::Ignore:
-      return;
-    case OnMouse::EditMenu:
-      cx_.window.PopUpMenu("mnuedit");
-      return;
+    case OnMouse::Ignore: return;
+    case OnMouse::EditMenu: cx_.window.PopUpMenu("mnuedit"); return;
     case OnMouse::EditOrCalcMenu:
       if (shift == 0) cx_.window.PopUpMenu("mnuedit");
       if (shift == kShiftKey) cx_.window.PopUpMenu("mnuCalc");
@@ -228,14 +211,9 @@ void EditCycle::LostFocus(const GridHandlers& h) {
   losing_ = &h;
   RunFlags& run = cx_.s.run;
   switch (h.lost) {
-    case OnLost::Ignore:
-      break;
-    case OnLost::Facility:
-      LostFocusOfRecordGrid(h, true);
-      break;
-    case OnLost::Sector:
-      LostFocusOfRecordGrid(h, false);
-      break;
+    case OnLost::Ignore: break;
+    case OnLost::Facility: LostFocusOfRecordGrid(h, true); break;
+    case OnLost::Sector: LostFocusOfRecordGrid(h, false); break;
     case OnLost::Store:
       if (run.GridChanged) StoreOnLoss(h);
       break;

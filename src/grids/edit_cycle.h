@@ -30,7 +30,17 @@ class Ui;
 
 enum class OnBlock : uint8_t { Ignore, Record, RecordRow0As1 };
 enum class OnFocus : uint8_t { Ignore, Reset, ResetBlockOnly };
-enum class OnChange : uint8_t { Ignore, Simple, SimpleClearsError, AlwaysChanged, Facility, Sector, Override, Sister, Survey };
+enum class OnChange : uint8_t {
+  Ignore,
+  Simple,
+  SimpleClearsError,
+  AlwaysChanged,
+  Facility,
+  Sector,
+  Override,
+  Sister,
+  Survey
+};
 enum class OnLeave : uint8_t { Ignore, Facility, Sector, Override };
 // Store: the grid's store when GridChanged; StoreThenClear also clears GridChanged afterwards.
 enum class OnLost : uint8_t { Ignore, Facility, Sector, Store, StoreThenClear };
@@ -70,8 +80,7 @@ inline constexpr std::array<GridHandlers, 14> kEditCycleTable{{
      OnMouse::EditMenu},
     {"spcorr", 11, OnBlock::Record, OnFocus::Reset, OnChange::Survey, OnLeave::Ignore, OnLost::Store,
      OnMouse::EditMenu},
-    {"spSite", 12, OnBlock::Record, OnFocus::Reset, OnChange::Simple, OnLeave::Ignore, OnLost::Store,
-     OnMouse::Ignore},
+    {"spSite", 12, OnBlock::Record, OnFocus::Reset, OnChange::Simple, OnLeave::Ignore, OnLost::Store, OnMouse::Ignore},
     {"spReport", 14, OnBlock::Record, OnFocus::ResetBlockOnly, OnChange::Ignore, OnLeave::Ignore, OnLost::Ignore,
      OnMouse::EditMenu},
     {"spForecast", 15, OnBlock::Record, OnFocus::Reset, OnChange::Simple, OnLeave::Ignore, OnLost::Store,

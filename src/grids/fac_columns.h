@@ -134,10 +134,10 @@ inline constexpr std::array<FacColumn, kFacFixedCols> kFacColumns = [] {
       {kFacStoreClassCol, "1-Std 2-Mkt 3-Spcl", F::Number(0, false, 1, 3), false, false, ColumnBand::None, 1,
        Field<&R::StoreClass>},
       {kFacClosedCol, "closed", F::Number(0, false, 0, 1)},
-      {kFacIndexCol, "Sort", F::Number(0, false, -std::numeric_limits<double>::max(),
-                                       std::numeric_limits<double>::max())},
-      {kFacIpaDiffCol, "IPA DIff", F::Number(0, false, -std::numeric_limits<double>::max(),
-                                             std::numeric_limits<double>::max())},
+      {kFacIndexCol, "Sort",
+       F::Number(0, false, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max())},
+      {kFacIpaDiffCol, "IPA DIff",
+       F::Number(0, false, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max())},
       {kFacHiLiteCol, "hi-lite", F::Number(0, false, 0, 1), false, false, ColumnBand::None, 1, Field<&R::HiLite>},
   }};
 }();

@@ -191,8 +191,10 @@ std::optional<Rejection> CheckFacRows(const Session& s, const Sheet& g, int n) {
   const bool tactics = IsTactics(s.run);
   const int sizeCol = s.model.Header.SizeBasis == 0 ? kFacTotalAreaCol : kFacSalesAreaCol;
   for (int r = 1; r <= n; ++r) {
-    if (CountsAsZero(g, kFacLatitudeCol, r)) return Rejection{kFacLatitudeCol, r, "zero latitude is not allowed - please change"};
-    if (CountsAsZero(g, kFacLongitudeCol, r)) return Rejection{kFacLongitudeCol, r, "zero longitude is not allowed - please change"};
+    if (CountsAsZero(g, kFacLatitudeCol, r))
+      return Rejection{kFacLatitudeCol, r, "zero latitude is not allowed - please change"};
+    if (CountsAsZero(g, kFacLongitudeCol, r))
+      return Rejection{kFacLongitudeCol, r, "zero longitude is not allowed - please change"};
     if (CountsAsZero(g, kFacDrawCol, r)) {
       return Rejection{kFacDrawCol, r, "Zero " + w.DrawWordLower + " is not allowed - please change"};
     }
@@ -206,9 +208,9 @@ std::optional<Rejection> CheckFacRows(const Session& s, const Sheet& g, int n) {
     const double sales = Number(g, kFacSalesAreaCol, r);
     const double total = Number(g, kFacTotalAreaCol, r);
     if (sales > 0 && total > 0 && sales > total) {
-      return Rejection{kFacTotalAreaCol, r,
-                       "Facility " + g.DisplayText(kFacKeyCol, r) + " has a sales area greater than the total area - error",
-                       true};
+      return Rejection{
+          kFacTotalAreaCol, r,
+          "Facility " + g.DisplayText(kFacKeyCol, r) + " has a sales area greater than the total area - error", true};
     }
   }
   return std::nullopt;
@@ -267,7 +269,8 @@ void WriteFacRows(Session& s, const Sheet& g, int n, const std::vector<size_t>& 
     if (f <= m.LifestyleWeights.facilities()) {
       const int16_t* w = weights.data() + (f - 1) * segments;
       for (int a = 1; a <= dims.first; ++a) {
-        for (int b = 1; b <= dims.second; ++b) m.LifestyleWeights(static_cast<size_t>(a), static_cast<size_t>(b), f) = *w++;
+        for (int b = 1; b <= dims.second; ++b)
+          m.LifestyleWeights(static_cast<size_t>(a), static_cast<size_t>(b), f) = *w++;
       }
     }
   }
@@ -277,10 +280,10 @@ void WriteFacRows(Session& s, const Sheet& g, int n, const std::vector<size_t>& 
 // facility the model does not have.
 bool MarkSisterPairs(Session& s, int n, GridTabs& tabs, Ui& ui) {
   Model& m = s.model;
-  const size_t pairs = m.Header.SisterPairCount < 1
-                           ? 0
-                           : std::min({static_cast<size_t>(m.Header.SisterPairCount), m.SisterPairs.size(),
-                                       m.SisterBarriers.size()});
+  const size_t pairs =
+      m.Header.SisterPairCount < 1
+          ? 0
+          : std::min({static_cast<size_t>(m.Header.SisterPairCount), m.SisterPairs.size(), m.SisterBarriers.size()});
   bool invalid = false;
   for (size_t p = 1; p <= pairs; ++p) {
     const SisterPair& pair = m.SisterPairs[p];

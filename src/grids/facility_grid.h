@@ -21,7 +21,6 @@ class Sheet;
 class Ui;
 class GridTabs;
 
-
 // Headings, kinds, limits, the column 4 formula, hidden and locked columns and start colours,
 // from the settings, vocabulary and ratings scale in force. Columns 55 onward keep what the
 // lifestyle scheme gave them. Runs once, before any model is open.

@@ -68,7 +68,8 @@ std::vector<size_t> ReadRowSources(const Sheet& g, int indexCol, size_t n, size_
   std::vector<size_t> sources(n + 1, 0);
   for (size_t r = 1; r <= n; ++r) {
     const std::optional<double> v = g.Number(indexCol, static_cast<int>(r));
-    if (v && *v >= 1 && *v <= static_cast<double>(records) && *v == std::floor(*v)) sources[r] = static_cast<size_t>(*v);
+    if (v && *v >= 1 && *v <= static_cast<double>(records) && *v == std::floor(*v))
+      sources[r] = static_cast<size_t>(*v);
   }
   return sources;
 }
@@ -83,8 +84,10 @@ void TakeNewGridRows(Session& s, int n, bool facilities) {
   int16_t& count = facilities ? h.FacilityCount : h.SectorCount;
   if (n <= count) return;
   if (n > (facilities ? h.MaxFacilities : h.MaxSectors)) {
-    if (facilities) ResizeFacilityArrays(s, static_cast<int16_t>(n));
-    else ResizeSectorArrays(s, static_cast<int16_t>(n));
+    if (facilities)
+      ResizeFacilityArrays(s, static_cast<int16_t>(n));
+    else
+      ResizeSectorArrays(s, static_cast<int16_t>(n));
   }
   count = static_cast<int16_t>(n);
   s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = false;

@@ -17,17 +17,13 @@ namespace {
 void CopyCellValue(Sheet& g, int from, int to, int r) {
   const CellValue v = g.Value(from, r);
   switch (v.type) {
-    case ValueType::Number:
-      g.SetNumber(to, r, v.number);
-      break;
+    case ValueType::Number: g.SetNumber(to, r, v.number); break;
     case ValueType::Text: {
       const std::string text(v.text);  // the view into the sheet ends with the next write
       g.SetText(to, r, text);
       break;
     }
-    case ValueType::Empty:
-      g.ClearCell(to, r);
-      break;
+    case ValueType::Empty: g.ClearCell(to, r); break;
   }
 }
 

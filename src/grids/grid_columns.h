@@ -132,7 +132,13 @@ struct GridColumn {
   constexpr GridColumn(int col, std::string_view heading, ColumnFormat format, bool computed = false,
                        bool locked = false, ColumnBand band = ColumnBand::None, int scale = 1,
                        ColumnField<Recs...> field = {})
-      : col(col), heading(heading), format(format), computed(computed), locked(locked), band(band), scale(scale),
+      : col(col),
+        heading(heading),
+        format(format),
+        computed(computed),
+        locked(locked),
+        band(band),
+        scale(scale),
         field(field) {}
 
   int col = 0;

@@ -67,7 +67,8 @@ void RecordFacSort(Session& s, Sheet& g) {
   s.run.FacColumnSorted = true;
   Vec1<int16_t>& order = s.model.FacilityOrder;
   const int n = std::min({rows, FacilityCount(s), static_cast<int>(order.size())});
-  for (int r = 1; r <= n; ++r) order[static_cast<size_t>(r)] = static_cast<int16_t>(g.Number(kFacIndexCol, r).value_or(0));
+  for (int r = 1; r <= n; ++r)
+    order[static_cast<size_t>(r)] = static_cast<int16_t>(g.Number(kFacIndexCol, r).value_or(0));
   if (IsTactics(s.run)) ColorFacGrid(s, g);
 }
 

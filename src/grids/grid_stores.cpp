@@ -213,11 +213,11 @@ void StoreOvrGrid(Session& s, Sheet& grid, int16_t tab, int16_t count, GridTabs&
     // Group references: facility groups first, then sector groups over every row, so a
     // row naming both becomes the cross product.
     int running = count;
-    const Expansion facilities{kOvrFacilityCol, kOvrSectorCol, "FG", "###,##0.##",
-                               "Not a valid facility id or facility group name", true};
+    const Expansion facilities{
+        kOvrFacilityCol, kOvrSectorCol, "FG", "###,##0.##", "Not a valid facility id or facility group name", true};
     if (!ExpandGroups(s, grid, kind->grid, facilities, count, running, ui)) return;
-    const Expansion sectors{kOvrSectorCol, kOvrFacilityCol, "SG", "#####0.##",
-                            "Not a valid sector id or sector group name", false};
+    const Expansion sectors{
+        kOvrSectorCol, kOvrFacilityCol, "SG", "#####0.##", "Not a valid sector id or sector group name", false};
     if (!ExpandGroups(s, grid, kind->grid, sectors, running, running, ui)) return;
     const int rows = running;
 

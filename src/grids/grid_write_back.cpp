@@ -50,9 +50,7 @@ GridRows FacilityRows(const Session& s) {
   return GridRows(s.model.FacilityOrder, s.run.FacColumnSorted, FacilityRecords(s));
 }
 
-GridRows SectorRows(const Session& s) {
-  return GridRows(s.model.SectorOrder, s.run.SecColumnSorted, SectorRecords(s));
-}
+GridRows SectorRows(const Session& s) { return GridRows(s.model.SectorOrder, s.run.SecColumnSorted, SectorRecords(s)); }
 
 void WriteFacilityColumn(Session& s, Sheet& spfacil1, int col, const std::function<double(int)>& value) {
   WriteRows(s, spfacil1, col, FacilityRows(s), value);

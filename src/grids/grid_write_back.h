@@ -39,8 +39,8 @@ void WriteSectorCells(Session& s, Sheet& spsector1, int col, const std::vector<i
                       const std::function<double(int)>& value);
 
 // The write-backs the calculation commands share.
-void WriteSectorFloats(Session& s, Sheet& spsector1);     // column 10, float %
-void WriteFacilityImages(Session& s, Sheet& spfacil1);    // column 10, image
+void WriteSectorFloats(Session& s, Sheet& spsector1);   // column 10, float %
+void WriteFacilityImages(Session& s, Sheet& spfacil1);  // column 10, image
 // Columns 11 (image rank), 12 (IPA rank) and 53 (IPA rank minus image rank).
 void WriteIpaColumns(Session& s, Sheet& spfacil1);
 // FillFacCalcCols in the grid's order ("Srt" while sorted), events off.

@@ -33,12 +33,17 @@ struct ArithmeticKind {
   const char* noSelection;
 };
 
-constexpr ArithmeticKind kAdd{false, "click on a grid before requesting group add",
-                              "Group add is not available to facility and sector groups", kGroupAddPrompt,
-                              " The addend must be a number", "You must first select target area for group add"};
-constexpr ArithmeticKind kMultiply{true, "click on a grid before requesting group multiply",
+constexpr ArithmeticKind kAdd{false,
+                              "click on a grid before requesting group add",
+                              "Group add is not available to facility and sector groups",
+                              kGroupAddPrompt,
+                              " The addend must be a number",
+                              "You must first select target area for group add"};
+constexpr ArithmeticKind kMultiply{true,
+                                   "click on a grid before requesting group multiply",
                                    "Group multiply is not available to facility and sector groups",
-                                   kGroupMultiplyPrompt, " The multiplier must be a number",
+                                   kGroupMultiplyPrompt,
+                                   " The multiplier must be a number",
                                    "You must first select target area for group multiply"};
 
 std::string Whole(int n) { return std::to_string(n); }
@@ -68,7 +73,9 @@ void FacilityColumnWritten(Session& s, Sheet& g, int c) {
     calc.PullCalculated = false;
   }
   if (c == kFacDrawCol) calc.MarketCalculated = false;
-  const int sizeSource = s.model.Header.SizeBasis == 1 ? kFacSalesAreaCol : s.model.Header.SizeBasis == 0 ? kFacTotalAreaCol : 0;
+  const int sizeSource = s.model.Header.SizeBasis == 1   ? kFacSalesAreaCol
+                         : s.model.Header.SizeBasis == 0 ? kFacTotalAreaCol
+                                                         : 0;
   if (c == sizeSource) {
     calc.PullCalculated = false;
     CopyColumnValues(g, c, kFacSizeCol);

@@ -30,7 +30,7 @@ enum class GroupOverflow {
 // 500 characters ends the build by the caller's rule. keysOnly: every key alone, no ranges.
 struct GroupText {
   std::string text;
-  std::string error;        // Discard's message when it overflowed
+  std::string error;  // Discard's message when it overflowed
   bool overflowed = false;
   bool atRangeEnd = false;  // the piece that did not fit was a range's "-" and last key
 };

@@ -72,8 +72,7 @@ void CloseHighlightedFacil(Session& s, Ui& ui, Sheet& spfacil1, Sheet& spSister,
       s.calc.MarketCalculated = false;
       s.calc.PullCalculated = false;
       s.run.GridChanged = true;
-      if (s.model.Header.SisterPairCount > 0 && s.calc.DistancesCalculated &&
-          InSisterPair(s, spfacil1, spSister, r)) {
+      if (s.model.Header.SisterPairCount > 0 && s.calc.DistancesCalculated && InSisterPair(s, spfacil1, spSister, r)) {
         s.calc.DistancesCalculated = false;
         sisterTouched = true;
       }

@@ -28,12 +28,10 @@ struct GridMember {
 };
 
 constexpr GridMember kGridMembers[] = {
-    {"spfacil1", &MainGrids::spfacil1},     {"spsector1", &MainGrids::spsector1},
-    {"spbarr", &MainGrids::spbarr},         {"spCurOvr", &MainGrids::spCurOvr},
-    {"spImgOvr", &MainGrids::spImgOvr},     {"spRadOvr", &MainGrids::spRadOvr},
-    {"spSister", &MainGrids::spSister},     {"spfacgrp", &MainGrids::spfacgrp},
-    {"spsecgrp", &MainGrids::spsecgrp},     {"spcorr", &MainGrids::spcorr},
-    {"spSite", &MainGrids::spSite},         {"spReport", &MainGrids::spReport},
+    {"spfacil1", &MainGrids::spfacil1},     {"spsector1", &MainGrids::spsector1}, {"spbarr", &MainGrids::spbarr},
+    {"spCurOvr", &MainGrids::spCurOvr},     {"spImgOvr", &MainGrids::spImgOvr},   {"spRadOvr", &MainGrids::spRadOvr},
+    {"spSister", &MainGrids::spSister},     {"spfacgrp", &MainGrids::spfacgrp},   {"spsecgrp", &MainGrids::spsecgrp},
+    {"spcorr", &MainGrids::spcorr},         {"spSite", &MainGrids::spSite},       {"spReport", &MainGrids::spReport},
     {"spForecast", &MainGrids::spForecast}, {"spHistory", &MainGrids::spHistory},
 };
 

@@ -14,8 +14,8 @@ struct MainGrids {
   // the group, site, forecast and history grids with their fixed rows.
   MainGrids();
 
-  Sheet spfacil1, spsector1, spbarr, spCurOvr, spImgOvr, spRadOvr, spSister, spfacgrp, spsecgrp, spcorr,
-      spSite, spReport, spForecast, spHistory;
+  Sheet spfacil1, spsector1, spbarr, spCurOvr, spImgOvr, spRadOvr, spSister, spfacgrp, spsecgrp, spcorr, spSite,
+      spReport, spForecast, spHistory;
 
   // Nothing for a name that is no grid of the main window.
   Sheet* ByName(std::string_view name);
@@ -27,9 +27,20 @@ struct MainGridPlace {
 };
 
 inline constexpr std::array<MainGridPlace, 14> kMainGridPlaces{{
-    {"spHistory", 0},  {"spfacil1", 1},  {"spsector1", 2},  {"spbarr", 3},    {"spCurOvr", 4},
-    {"spImgOvr", 5},   {"spRadOvr", 6},  {"spSister", 7},   {"spfacgrp", 9},  {"spsecgrp", 10},
-    {"spcorr", 11},    {"spSite", 12},   {"spReport", 14},  {"spForecast", 15},
+    {"spHistory", 0},
+    {"spfacil1", 1},
+    {"spsector1", 2},
+    {"spbarr", 3},
+    {"spCurOvr", 4},
+    {"spImgOvr", 5},
+    {"spRadOvr", 6},
+    {"spSister", 7},
+    {"spfacgrp", 9},
+    {"spsecgrp", 10},
+    {"spcorr", 11},
+    {"spSite", 12},
+    {"spReport", 14},
+    {"spForecast", 15},
 }};
 
 // The facility grid's rating columns (operation, exterior and interior condition, the five

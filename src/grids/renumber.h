@@ -9,7 +9,8 @@ struct MainGrids;
 class GridTabs;
 class Ui;
 
-inline constexpr const char* kRenumberQuestion = "Are you certain you want to renumber the map keys in the current order?";
+inline constexpr const char* kRenumberQuestion =
+    "Are you certain you want to renumber the map keys in the current order?";
 inline constexpr const char* kRenumberTitle = "No changes will be made to groups, overrides, etc.!";
 
 // Acts on the grid of the tab on show (facilities or sectors).

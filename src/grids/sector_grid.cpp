@@ -42,8 +42,8 @@ std::optional<CellFormat> SecColumnFormat(const SecColumn& col, int16_t coordDec
 }
 
 size_t SectorRows(const Model& m) {
-  const size_t arrays = std::min({m.Sectors.size(), m.SectorDemos.size(), m.ExtraSecCols.size(),
-                                  m.Lifestyle.SectorSegmentIndex.size()});
+  const size_t arrays =
+      std::min({m.Sectors.size(), m.SectorDemos.size(), m.ExtraSecCols.size(), m.Lifestyle.SectorSegmentIndex.size()});
   return m.Header.SectorCount < 1 ? 0 : std::min(static_cast<size_t>(m.Header.SectorCount), arrays);
 }
 
@@ -113,8 +113,10 @@ std::optional<Failure> CheckKeysAndCoordinates(const Sheet& g, int n) {
     }
   }
   for (int r = 1; r <= n; ++r) {
-    if (CountsAsZero(g, kSecLatitudeCol, r)) return Failure{kSecLatitudeCol, r, "zero latitude is not allowed - please change", true};
-    if (CountsAsZero(g, kSecLongitudeCol, r)) return Failure{kSecLongitudeCol, r, "zero longitude is not allowed - please change", true};
+    if (CountsAsZero(g, kSecLatitudeCol, r))
+      return Failure{kSecLatitudeCol, r, "zero latitude is not allowed - please change", true};
+    if (CountsAsZero(g, kSecLongitudeCol, r))
+      return Failure{kSecLongitudeCol, r, "zero longitude is not allowed - please change", true};
   }
   return std::nullopt;
 }
@@ -138,7 +140,8 @@ bool TractsPass(Session& s, Sheet& g, int n, GridTabs& tabs, Ui& ui) {
     if (outOfRange || text.size() > 12) {
       ui.MsgBox(
           "The census tract should be state (2 digits) county (3 digits) and tract (4 digits, decimal, 2 digits)."
-          "  Sector " + key + " has an invalid census tract - " + text + "  Please change");
+          "  Sector " +
+          key + " has an invalid census tract - " + text + "  Please change");
       tabs.ShowTab(kTabSectors);
       if (outOfRange) g.SetActiveCell(kSecTractCol, r);
       s.run.AbortFlag = true;

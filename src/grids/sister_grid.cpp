@@ -14,8 +14,8 @@ namespace tavri {
 
 namespace {
 
-constexpr std::array<std::string_view, kSisCols + 1> kSisHeadings{
-    "", "sister id", "facility 1", "facility 2", "strength 1", "strength 2"};
+constexpr std::array<std::string_view, kSisCols + 1> kSisHeadings{"",           "sister id",  "facility 1",
+                                                                  "facility 2", "strength 1", "strength 2"};
 
 }  // namespace
 

@@ -33,7 +33,8 @@ bool SiteRoomLeft(SurveySiteContext& c) {
     c.window.ShowTab(kTabHeaderInfo);
     return false;
   }
-  if (h.SiteCount >= h.MaxSites || static_cast<size_t>(std::max<int16_t>(h.SiteCount, 0)) >= c.s.model.SiteEvals.size()) {
+  if (h.SiteCount >= h.MaxSites ||
+      static_cast<size_t>(std::max<int16_t>(h.SiteCount, 0)) >= c.s.model.SiteEvals.size()) {
     c.ui.MsgBox(std::string(kSiteAtMaximum));
     // The tab first: a control of a tab not shown cannot take the focus.
     c.window.ShowTab(kTabHeaderInfo);
@@ -60,9 +61,7 @@ void CmbSiteChosen(SurveySiteContext& c, int position) {
   LoadSiteGrid(m, c.grids.spSite, site);
 }
 
-AddCommand CmdAddSite(SurveySiteContext& c) {
-  return SiteRoomLeft(c) ? AddCommand::ShowDialog : AddCommand::Refused;
-}
+AddCommand CmdAddSite(SurveySiteContext& c) { return SiteRoomLeft(c) ? AddCommand::ShowDialog : AddCommand::Refused; }
 
 void CommitTrafficYear(Session& s, const SiteTabInput& tab) {
   if (tab.chosen < 0 || tab.chosen >= s.model.Header.SiteCount || !IsSiteRecord(s.model, tab.chosen)) return;

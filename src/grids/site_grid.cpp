@@ -116,7 +116,8 @@ void LoadSite(Session& s, Sheet& spSite, MainWindowPort& port, Ui& ui) {
     if (count <= 0) return;
     LoadSiteGrid(m, spSite, 1);
     std::vector<std::string> names;
-    for (int i = 1; i <= count; ++i) names.push_back(grid_cells::CellTextOf(m.SiteEvals[static_cast<size_t>(i)].SiteName));
+    for (int i = 1; i <= count; ++i)
+      names.push_back(grid_cells::CellTextOf(m.SiteEvals[static_cast<size_t>(i)].SiteName));
     const std::vector<std::string_view> items(names.begin(), names.end());
     port.SetListEntries(kSiteList, items);
     port.SetListIndex(kSiteList, 0);

@@ -64,7 +64,8 @@ bool SurveyRoomLeft(SurveySiteContext& c) {
     c.window.ShowTab(kTabHeaderInfo);
     return false;
   }
-  if (h.SurveyCount >= h.MaxSurveys || static_cast<size_t>(std::max<int16_t>(h.SurveyCount, 0)) >= c.s.model.Surveys.size()) {
+  if (h.SurveyCount >= h.MaxSurveys ||
+      static_cast<size_t>(std::max<int16_t>(h.SurveyCount, 0)) >= c.s.model.Surveys.size()) {
     c.ui.MsgBox(std::string(kSurveyAtMaximum));
     c.window.ShowTab(kTabHeaderInfo);
     return false;
@@ -102,9 +103,7 @@ void CmbFacChosen(SurveySiteContext& c, int position) {
   ShowSurvey(c.s, c.grids.spcorr, c.port, static_cast<int16_t>(position + 1));
 }
 
-AddCommand CmdNewCorr(SurveySiteContext& c) {
-  return SurveyRoomLeft(c) ? AddCommand::ShowDialog : AddCommand::Refused;
-}
+AddCommand CmdNewCorr(SurveySiteContext& c) { return SurveyRoomLeft(c) ? AddCommand::ShowDialog : AddCommand::Refused; }
 
 void CmdDelCorr(SurveySiteContext& c) {
   Session& s = c.s;
@@ -135,7 +134,8 @@ void CmdDelCorr(SurveySiteContext& c) {
     shown = p - 1;
   } else {
     // Record n keeps its old content beyond the count.
-    for (int i = p + 1; i <= n - 1; ++i) s.model.Surveys[static_cast<size_t>(i)] = s.model.Surveys[static_cast<size_t>(i) + 1];
+    for (int i = p + 1; i <= n - 1; ++i)
+      s.model.Surveys[static_cast<size_t>(i)] = s.model.Surveys[static_cast<size_t>(i) + 1];
   }
   ShowList(c.port, items, shown);
   CmbFacChosen(c, shown);

@@ -22,11 +22,13 @@ inline constexpr std::string_view kSurveyAtMaximum =
     "You may not add a customer survey when the number of customer surveys is already at the maximum - "
     "Change this on the Header Info tab.";
 inline constexpr std::string_view kNoSurveyToDelete = "There are no customer surveys to delete.";
-inline constexpr std::string_view kDeleteSurveyQuestion = "Are you sure you want to delete the current customer survey?";
+inline constexpr std::string_view kDeleteSurveyQuestion =
+    "Are you sure you want to delete the current customer survey?";
 inline constexpr std::string_view kNoSurveyToCompute =
     "You must have a facility and customer counts by sector to compute dot value.";
 inline constexpr std::string_view kInvalidFacId = " Please enter a valid id";
-inline constexpr std::string_view kInvalidNumSec = " Please enter the number of sectors with customer survey info (1-150)";
+inline constexpr std::string_view kInvalidNumSec =
+    " Please enter the number of sectors with customer survey info (1-150)";
 inline constexpr std::string_view kMustProvideFacAndSectors =
     " You must provide a valid facility ID and number of sectors before pressing OK.";
 inline constexpr std::string_view kVolumeNotNumeric = " Volume must be numeric.";

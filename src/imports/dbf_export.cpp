@@ -19,28 +19,28 @@ namespace {
 using T = DbfType;
 
 constexpr DbfFieldDef kFacilityFields[] = {
-    {"Key", T::Single, 0},       {"Name", T::Text, 16},      {"Obs_Vol", T::Long, 0},     {"Long", T::Double, 0},
-    {"Lat", T::Double, 0},       {"Sales_Area", T::Long, 0}, {"Total_Area", T::Long, 0},  {"XStreet", T::Text, 32},
+    {"Key", T::Single, 0},       {"Name", T::Text, 16},        {"Obs_Vol", T::Long, 0},     {"Long", T::Double, 0},
+    {"Lat", T::Double, 0},       {"Sales_Area", T::Long, 0},   {"Total_Area", T::Long, 0},  {"XStreet", T::Text, 32},
     {"Parking", T::Integer, 0},  {"Checkouts", T::Integer, 0}, {"Operation", T::Single, 0}, {"Ext_Cond", T::Single, 0},
-    {"Int_Cond", T::Integer, 0}, {"Meat", T::Single, 0},     {"Produce", T::Single, 0},   {"Deli", T::Single, 0},
-    {"Bakery", T::Single, 0},    {"Rx", T::Single, 0},       {"Hours", T::Text, 32},      {"Adj_Ret1", T::Text, 32},
-    {"Adj_Ret2", T::Text, 32},   {"Comment", T::Text, 22},   {"Project", T::Text, 22},    {"Field_Mo", T::Integer, 0},
-    {"Field_Yr", T::Integer, 0}, {"Address", T::Text, 30},   {"Quadrant", T::Text, 2},    {"City", T::Text, 25},
-    {"State", T::Text, 2},       {"Zipcode", T::Text, 10},   {"Phone", T::Text, 12},      {"Shop_Ctr", T::Text, 25},
-    {"Supplier", T::Text, 20},   {"Chain", T::Text, 16},     {"Fac_Type", T::Text, 5},    {"Loc_Type", T::Text, 5},
-    {"Fac_Age", T::Integer, 0},  {"Remod_Yr", T::Integer, 0}, {"QXC_ID", T::Text, 10},    {"Curve", T::Single, 0},
+    {"Int_Cond", T::Integer, 0}, {"Meat", T::Single, 0},       {"Produce", T::Single, 0},   {"Deli", T::Single, 0},
+    {"Bakery", T::Single, 0},    {"Rx", T::Single, 0},         {"Hours", T::Text, 32},      {"Adj_Ret1", T::Text, 32},
+    {"Adj_Ret2", T::Text, 32},   {"Comment", T::Text, 22},     {"Project", T::Text, 22},    {"Field_Mo", T::Integer, 0},
+    {"Field_Yr", T::Integer, 0}, {"Address", T::Text, 30},     {"Quadrant", T::Text, 2},    {"City", T::Text, 25},
+    {"State", T::Text, 2},       {"Zipcode", T::Text, 10},     {"Phone", T::Text, 12},      {"Shop_Ctr", T::Text, 25},
+    {"Supplier", T::Text, 20},   {"Chain", T::Text, 16},       {"Fac_Type", T::Text, 5},    {"Loc_Type", T::Text, 5},
+    {"Fac_Age", T::Integer, 0},  {"Remod_Yr", T::Integer, 0},  {"QXC_ID", T::Text, 10},     {"Curve", T::Single, 0},
     {"Draw", T::Single, 0},
 };
 
 constexpr DbfFieldDef kSectorFields[] = {
-    {"Key", T::Single, 0},        {"Tract", T::Single, 0},    {"Cen_Pop", T::Integer, 0}, {"Cur_Pop", T::Integer, 0},
-    {"Pop2", T::Integer, 0},      {"Pop3", T::Integer, 0},    {"PCE", T::Single, 0},      {"Float", T::Single, 0},
-    {"Fix_Flt", T::Integer, 0},   {"Radius", T::Single, 0},   {"AvgHHSiz", T::Single, 0}, {"MedHHInc", T::Single, 0},
-    {"White", T::Single, 0},      {"Black", T::Single, 0},    {"Asian", T::Single, 0},    {"Other", T::Single, 0},
-    {"Hispanic", T::Single, 0},   {"Under18", T::Single, 0},  {"Over65", T::Single, 0},   {"College", T::Single, 0},
-    {"Military", T::Single, 0},   {"Pop_Limit", T::Integer, 0}, {"Sec_Size", T::Single, 0}, {"Nat_Prop", T::Single, 0},
-    {"Comment", T::Text, 20},     {"Long", T::Single, 0},     {"Lat", T::Single, 0},      {"CnsCnty", T::Single, 0},
-    {"CnsState", T::Single, 0},   {"Lifestyl", T::Text, 2},
+    {"Key", T::Single, 0},      {"Tract", T::Single, 0},      {"Cen_Pop", T::Integer, 0}, {"Cur_Pop", T::Integer, 0},
+    {"Pop2", T::Integer, 0},    {"Pop3", T::Integer, 0},      {"PCE", T::Single, 0},      {"Float", T::Single, 0},
+    {"Fix_Flt", T::Integer, 0}, {"Radius", T::Single, 0},     {"AvgHHSiz", T::Single, 0}, {"MedHHInc", T::Single, 0},
+    {"White", T::Single, 0},    {"Black", T::Single, 0},      {"Asian", T::Single, 0},    {"Other", T::Single, 0},
+    {"Hispanic", T::Single, 0}, {"Under18", T::Single, 0},    {"Over65", T::Single, 0},   {"College", T::Single, 0},
+    {"Military", T::Single, 0}, {"Pop_Limit", T::Integer, 0}, {"Sec_Size", T::Single, 0}, {"Nat_Prop", T::Single, 0},
+    {"Comment", T::Text, 20},   {"Long", T::Single, 0},       {"Lat", T::Single, 0},      {"CnsCnty", T::Single, 0},
+    {"CnsState", T::Single, 0}, {"Lifestyl", T::Text, 2},
 };
 
 // A single-precision model value for a Double field, from its own shortest decimal, so a
@@ -106,8 +106,10 @@ void ExportDbf(ImportContext& c, const ExportKind& kind) {
     try {
       BusyCursor busy(ui);
       WriteDbfFile(held, replace, layout, rows, [&](int r, std::vector<DbfValue>& v) {
-        if (kind.facility) FacilityDbfRow(s, r, v);
-        else SectorDbfRow(s, r, v);
+        if (kind.facility)
+          FacilityDbfRow(s, r, v);
+        else
+          SectorDbfRow(s, r, v);
       });
     } catch (const RuntimeError& e) {
       if (e.number() == kErrTableExists || e.number() == kErrTableName) {

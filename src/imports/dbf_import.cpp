@@ -168,7 +168,11 @@ std::string KeptInGridText(bool facility) {
 class Adder {
  public:
   Adder(ImportContext& c, DbImport& db, std::vector<int16_t> pairs, int keyField)
-      : c_(c), db_(db), pairs_(std::move(pairs)), keyField_(keyField), facility_(db.IsFacility()),
+      : c_(c),
+        db_(db),
+        pairs_(std::move(pairs)),
+        keyField_(keyField),
+        facility_(db.IsFacility()),
         g_(TargetGrid(c, db)) {}
 
   ~Adder() { EndProgress(); }
@@ -178,8 +182,9 @@ class Adder {
     if (g_.RowCount() == 0) {
       const int m = Max();
       if (n > m) {
-        const std::string text = "The database has " + std::to_string(n) + (facility_ ? " facilities, " : " sectors, ") +
-                                 " but the maximum is " + std::to_string(m) + ".  This program will" +
+        const std::string text = "The database has " + std::to_string(n) +
+                                 (facility_ ? " facilities, " : " sectors, ") + " but the maximum is " +
+                                 std::to_string(m) + ".  This program will" +
                                  " increase the maximum unless you press cancel.";
         if (c_.ui.MsgBox(text, MsgButtons::OKCancel) == Answer::Cancel) return false;
         asked_ = true;
@@ -255,11 +260,13 @@ class Adder {
   // stored, to the rows it then holds, so a refused store leaves it as it was.
   bool MayGrow(int r) {
     const std::string text =
-        facility_ ? std::string("The new facilities in the data base would bring you above the current maximum number "
-                                "of facilities.") +
+        facility_ ? std::string(
+                        "The new facilities in the data base would bring you above the current maximum number "
+                        "of facilities.") +
                         "  This program will automatically increase the facility maximum unless you press cancel."
-                  : std::string("The new sectors in the data base would bring you above the current maximum number "
-                                "of sectors.") +
+                  : std::string(
+                        "The new sectors in the data base would bring you above the current maximum number "
+                        "of sectors.") +
                         "  This program will automatically increase the sector maximum unless you press cancel.";
     if (c_.ui.MsgBox(text, MsgButtons::OKCancel) == Answer::Cancel) {
       KeepWritten(r);
@@ -274,11 +281,15 @@ class Adder {
     if (g_.RowCount() >= std::numeric_limits<int16_t>::max()) throw RuntimeError(kErrOverflow);
     const int row = g_.RowCount() + 1;
     g_.SetRowCount(row);
-    if (facility_) InitFacRow(c_.s, g_, row);
-    else InitSecRow(c_.s, g_, row);
+    if (facility_)
+      InitFacRow(c_.s, g_, row);
+    else
+      InitSecRow(c_.s, g_, row);
     Fill(row, r, false);
-    if (facility_) MarkFacilityRow(row);
-    else g_.SetText(kSecHiLiteCol, row, "0");
+    if (facility_)
+      MarkFacilityRow(row);
+    else
+      g_.SetText(kSecHiLiteCol, row, "0");
     rows_[KeyForm(g_, row)].push_back(row);
   }
 
@@ -294,8 +305,10 @@ class Adder {
       const int col = pairs_[static_cast<size_t>(f)];
       if (col <= 0 || (skipKey && f == keyField_)) continue;
       std::string X = CellText(db_.spDB, f, r);
-      if (facility_) ChkRngFac(c_, db_, X, col, f, key);
-      else ChkRngSec(c_, db_, X, col, f, key);
+      if (facility_)
+        ChkRngFac(c_, db_, X, col, f, key);
+      else
+        ChkRngSec(c_, db_, X, col, f, key);
       g_.SetText(col, row, X);
       if (!facility_ && col == kSecBasePopCol) g_.SetText(kSecCurPopCol, row, X);
       if (facility_ && col == sizeSource) g_.SetText(kFacSizeCol, row, X);

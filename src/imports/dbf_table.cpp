@@ -182,19 +182,21 @@ std::string ValueText(DBFHandle h, int record, int field, char type, bool& raw) 
   if (!text) throw DbfError("Record " + std::to_string(record + 1) + " of the table could not be read.");
   switch (type) {
     case 'N':
-    case 'F':
-      return DbfNumberText(text);
+    case 'F': return DbfNumberText(text);
     case 'L':
       switch (text[0]) {
-        case 'T': case 't': case 'Y': case 'y': return "True";
-        case 'F': case 'f': case 'N': case 'n': return "False";
+        case 'T':
+        case 't':
+        case 'Y':
+        case 'y': return "True";
+        case 'F':
+        case 'f':
+        case 'N':
+        case 'n': return "False";
         default: return {};
       }
-    case 'D':
-      return DateText(text, raw);
-    default:
-      raw = true;
-      return text;
+    case 'D': return DateText(text, raw);
+    default: raw = true; return text;
   }
 }
 
@@ -218,7 +220,10 @@ std::string DecodeLatin1(std::string_view text) {
 bool CutSequence(std::string_view tail) {
   if (tail.empty()) return false;
   const auto lead = static_cast<unsigned char>(tail[0]);
-  const size_t need = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  const size_t need = lead >= 0xC2 && lead <= 0xDF   ? 2
+                      : lead >= 0xE0 && lead <= 0xEF ? 3
+                      : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                     : 0;
   if (need == 0 || tail.size() >= need) return false;
   for (size_t i = 1; i < tail.size(); ++i)
     if ((static_cast<unsigned char>(tail[i]) & 0xC0) != 0x80) return false;
@@ -260,7 +265,8 @@ std::string Decode(std::string_view text, DbfCodePage page) {
 DbfCodePage GuessCodePage(const DbfTable& t, const std::vector<size_t>& raw) {
   bool beyondAscii = false;
   auto look = [&](const std::string& text) {
-    beyondAscii = beyondAscii || std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    beyondAscii = beyondAscii ||
+                  std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     return ReadsAsUtf8(text);
   };
   for (const std::string& name : t.fields)
@@ -317,8 +323,7 @@ std::string NumberField(double v, DbfType type) {
       if (!std::isfinite(v) || std::fabs(v) >= 1e300) return std::string(20, ' ');
       std::snprintf(buf, sizeof buf, "%.10f", v);
       return Padded(buf, 20, true);
-    case DbfType::Text:
-      break;
+    case DbfType::Text: break;
   }
   return {};
 }
@@ -374,8 +379,7 @@ DbfCodePage CodePageOfDriver(unsigned char driver) {
     case 0x58:  // Western European ANSI
     case 0x59:  // Spanish ANSI
       return DbfCodePage::Windows1252;
-    default:
-      return DbfCodePage::Unknown;
+    default: return DbfCodePage::Unknown;
   }
 }
 

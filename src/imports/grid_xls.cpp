@@ -16,8 +16,8 @@ namespace tavri {
 namespace {
 
 // By tab: Header Info, Facilities ... Forecast; the Report tab's code comes from its report.
-constexpr std::array<std::string_view, 16> kTabCodes{"",   "FA", "SE", "BA", "CO", "IO", "RO", "SI",
-                                                     "",   "FG", "SG", "CR", "",   "",   "",   "FC"};
+constexpr std::array<std::string_view, 16> kTabCodes{"", "FA", "SE", "BA", "CO", "IO", "RO", "SI",
+                                                     "", "FG", "SG", "CR", "",   "",   "",   "FC"};
 
 constexpr const char* kClickOnGrid = " Click on a grid before selecting Save Grid to XLS File.";
 

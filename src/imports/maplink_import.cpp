@@ -139,7 +139,8 @@ void MnuFImpFacMapLink(ImportContext& c) {
   Model& m = s.model;
   for (int f = 1; f <= count; ++f) {
     const FacilityRec& rec = m.Facilities[static_cast<size_t>(f)];
-    m.FacilitySize[static_cast<size_t>(f)] = static_cast<float>(m.Header.SizeBasis == 1 ? rec.SalesArea : rec.TotalArea);
+    m.FacilitySize[static_cast<size_t>(f)] =
+        static_cast<float>(m.Header.SizeBasis == 1 ? rec.SalesArea : rec.TotalArea);
   }
   LoadFacGrid(s, c.grids.spfacil1, "Reg");
   EmptyFacilityReferences(c);
@@ -190,7 +191,7 @@ void MnuFImpSecMapLink(ImportContext& c) {
 }
 
 // The sector columns a trade-area file fills, besides the census tract.
-constexpr int kTradeAreaCols[] = {kSecCensusPopCol, kSecHouseholdSizeCol, kSecIncomeCol,  kSecWhiteCol,
+constexpr int kTradeAreaCols[] = {kSecCensusPopCol, kSecHouseholdSizeCol, kSecIncomeCol,   kSecWhiteCol,
                                   kSecBlackCol,     kSecAsianCol,         kSecHispanicCol, kSecUnder18Col,
                                   kSecOver65Col,    kSecCollegeCol,       kSecMilitaryCol};
 
@@ -218,8 +219,9 @@ void LoadTA2SecGrid(const Session& s, Sheet& g, Ui& ui) {
     for (int c : {kSecTractCol, kSecCensusPopCol}) g.FitColWidth(c);
     for (int c = kSecHouseholdSizeCol; c <= kSecMilitaryCol; ++c) g.FitColWidth(c);
   } catch (const RuntimeError& e) {
-    ui.MsgBox(ImportErrorText(" Load trade area data to sector grid  - Error # ", e.number(), e.source(), e.description()),
-              MsgButtons::OK, " Error in Sub LoadTA2SecGrid ");
+    ui.MsgBox(
+        ImportErrorText(" Load trade area data to sector grid  - Error # ", e.number(), e.source(), e.description()),
+        MsgButtons::OK, " Error in Sub LoadTA2SecGrid ");
   }
 }
 

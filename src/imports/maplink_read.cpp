@@ -109,8 +109,10 @@ int ReadFacML(std::string_view bytes, Model& m) {
     }
     // A closed facility keeps its size and areas positive in memory; ClosedFlag tells it.
     const int32_t area = WholeOf<int32_t>(std::fabs(static_cast<double>(size)));
-    if (basis == 1) rec.SalesArea = area;
-    else rec.TotalArea = area;
+    if (basis == 1)
+      rec.SalesArea = area;
+    else
+      rec.TotalArea = area;
     m.ClosedFlag[f] = size < 0;
     m.SisterMember[f] = false;
     m.FacilitySize[f] = std::fabs(size);

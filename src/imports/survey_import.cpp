@@ -109,8 +109,7 @@ bool CmdImpCor(SurveySiteContext& c, ImpCorFields& f) {
   try {
     ReadPairs(c, path, rec);
   } catch (const RuntimeError& e) {
-    c.ui.MsgBox(ImportErrorText(kImpCorLabel, e.number(), e.source(), e.description()), MsgButtons::OK,
-                kImpCorTitle);
+    c.ui.MsgBox(ImportErrorText(kImpCorLabel, e.number(), e.source(), e.description()), MsgButtons::OK, kImpCorTitle);
     return false;
   }
 

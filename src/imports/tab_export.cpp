@@ -105,12 +105,12 @@ std::string FacilityTabText(const Session& s) {
   const ModelHeader& h = m.Header;
   const std::string_view rx = h.RatingsKind == 1 ? "Rx" : h.RatingsKind == 3 ? "NtlFd" : "";
   std::string out;
-  Names(out, {"Key",      "Name",     "Obs_Vol",  "Long",     "Lat",      "Sales_Area", "Total_Area", "XStreet",
-              "Parking",  "Checkouts", "Operation", "Ext_Cond", "Int_Cond", "Meat",      "Produce",    "Deli",
-              "Bakery",   rx,         "Hours",    "Adj_Ret1", "Adj_Ret2", "Comment",    "Project",    "Field_Mo",
-              "Field_Yr", "Address",  "Quadrant", "City",     "State",    "Zipcode",    "Phone",      "Shop_Ctr",
-              "Supplier", "Chain",    "Fac_Type", "Loc_Type", "Fac_Age",  "Remod_Yr",   "QXC_ID",     "Curve",
-              "Draw"});
+  Names(out, {"Key",      "Name",    "Obs_Vol",   "Long",      "Lat",      "Sales_Area", "Total_Area",
+              "XStreet",  "Parking", "Checkouts", "Operation", "Ext_Cond", "Int_Cond",   "Meat",
+              "Produce",  "Deli",    "Bakery",    rx,          "Hours",    "Adj_Ret1",   "Adj_Ret2",
+              "Comment",  "Project", "Field_Mo",  "Field_Yr",  "Address",  "Quadrant",   "City",
+              "State",    "Zipcode", "Phone",     "Shop_Ctr",  "Supplier", "Chain",      "Fac_Type",
+              "Loc_Type", "Fac_Age", "Remod_Yr",  "QXC_ID",    "Curve",    "Draw"});
   const int count = std::min<int>(h.FacilityCount, static_cast<int>(m.Facilities.size()));
   out.reserve(out.size() + static_cast<size_t>(std::max(count, 0)) * 560);
   for (int i = 1; i <= count; ++i) {
@@ -164,14 +164,38 @@ std::string SectorTabText(const Session& s) {
   const ModelHeader& h = m.Header;
   const bool noise = s.sys.SysHeader.VocabularySet >= 2;
   std::string out;
-  Names(out, {"Key",         "Tract",            "Census_Pop", "Base_pop",   "pop2",       "pop3",
-              "PCE",         noise ? "Noise_%" : "Float_%",    noise ? "Perm_Noise" : "Perm_Float",
-              "Radius",      "Avg_HH_Size",      "Median_HH_Income", "% White", "%_Black",   "%_Asian",
-              "%_Other",     "%_Hispanic",       "%_Under_18", "%_Over_65",  "%_Colllege", "%_Military",
-              "Pop_Limit",   "Sector_Size",      "Nat_Prop",   "Comment",    "Longitude",  "Latitude",
-              "Census_Cnty", "Census_State",     "LifestyleIndex"});
-  const int count = std::min({static_cast<int>(h.SectorCount), static_cast<int>(m.Sectors.size()),
-                              static_cast<int>(m.SectorDemos.size())});
+  Names(out, {"Key",
+              "Tract",
+              "Census_Pop",
+              "Base_pop",
+              "pop2",
+              "pop3",
+              "PCE",
+              noise ? "Noise_%" : "Float_%",
+              noise ? "Perm_Noise" : "Perm_Float",
+              "Radius",
+              "Avg_HH_Size",
+              "Median_HH_Income",
+              "% White",
+              "%_Black",
+              "%_Asian",
+              "%_Other",
+              "%_Hispanic",
+              "%_Under_18",
+              "%_Over_65",
+              "%_Colllege",
+              "%_Military",
+              "Pop_Limit",
+              "Sector_Size",
+              "Nat_Prop",
+              "Comment",
+              "Longitude",
+              "Latitude",
+              "Census_Cnty",
+              "Census_State",
+              "LifestyleIndex"});
+  const int count = std::min(
+      {static_cast<int>(h.SectorCount), static_cast<int>(m.Sectors.size()), static_cast<int>(m.SectorDemos.size())});
   out.reserve(out.size() + static_cast<size_t>(std::max(count, 0)) * 200);
   for (int i = 1; i <= count; ++i) {
     const SectorRec& r = m.Sectors[static_cast<size_t>(i)];

@@ -1,7 +1,7 @@
 // File > Export > "Facility - Tab" and "Sector - Tab": the model's facilities or sectors, in
 // model order, as tab-separated text with a header line, UTF-8 as every tab file of the program,
-// and CR LF. Texts keep the full width of their model fields in characters; numbers are written in the general print form, a blank
-// or a minus, the number, a blank. Neither command changes the model.
+// and CR LF. Texts keep the full width of their model fields in characters; numbers are written in the general print
+// form, a blank or a minus, the number, a blank. Neither command changes the model.
 #pragma once
 
 #include <string>

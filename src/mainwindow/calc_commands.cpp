@@ -157,9 +157,7 @@ void AdjustFloatCommand(CalcCommandContext& c) { ShowCalibrationOutcome(c, Adjus
 
 void ReleaseFloatCommand(CalcCommandContext& c) { ShowCalibrationOutcome(c, ReleaseFloat(c.s, c.ui, c.checkLast)); }
 
-void ImageCommand(CalcCommandContext& c) {
-  ShowCalibrationOutcome(c, CalculateImage(c.s, c.ui, c.pool, c.checkLast));
-}
+void ImageCommand(CalcCommandContext& c) { ShowCalibrationOutcome(c, CalculateImage(c.s, c.ui, c.pool, c.checkLast)); }
 
 void AdjustCurveCommand(CalcCommandContext& c) {
   Session& s = c.s;

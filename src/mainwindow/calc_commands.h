@@ -72,7 +72,8 @@ inline constexpr const char* kCurveTacticsOnly = "Adjust Curve is only available
 inline constexpr const char* kCurveNeedsFacilityGrid =
     "You must click on a row in the facility table in order to adjust the curve.";
 inline constexpr const char* kCurveNeedsCurveColumn = "Select a curve before selecting the Adjust Curve menu item";
-inline constexpr const char* kCurveNeedsRow = "You must select a curve in the facility table in order to adjust the curve.";
+inline constexpr const char* kCurveNeedsRow =
+    "You must select a curve in the facility table in order to adjust the curve.";
 
 // Adjust Curve / Calc Image (F8) on the facility grid's active cell.
 void AdjustCurveCommand(CalcCommandContext& c);

@@ -13,8 +13,17 @@ namespace tavri {
 
 namespace {
 
-enum class Capacity { Facilities, Sectors, Barriers, CurveOverrides, ImageOverrides, RadiusOverrides, Surveys,
-                      SisterPairs, Sites };
+enum class Capacity {
+  Facilities,
+  Sectors,
+  Barriers,
+  CurveOverrides,
+  ImageOverrides,
+  RadiusOverrides,
+  Surveys,
+  SisterPairs,
+  Sites
+};
 
 struct CapacityField {
   std::string_view control;
@@ -73,17 +82,19 @@ CapacityMessages MessagesOf(const Session& s, Capacity k) {
   const std::string& curve = s.run.Vocabulary.CurveWordLower;
   const std::string& image = s.run.Vocabulary.ImageWordLower;
   auto plain = [](const std::string& what) {
-    return CapacityMessages{"The maximum number of " + what + " must be a number",
-                            "The maximum number of " + what + " must not be negative",
-                            "You may not reduce the maximum number of " + what +
-                                " to be less than the current number of " + what};
+    return CapacityMessages{
+        "The maximum number of " + what + " must be a number",
+        "The maximum number of " + what + " must not be negative",
+        "You may not reduce the maximum number of " + what + " to be less than the current number of " + what};
   };
   switch (k) {
     case Capacity::Facilities:
-      return {"The maximum number of facilities must be a number greater than 0", {},
+      return {"The maximum number of facilities must be a number greater than 0",
+              {},
               "The maximum number of facilities must greater than the current number of facilities"};
     case Capacity::Sectors:
-      return {"The maximum number of sectors must be a number greater than 0", {},
+      return {"The maximum number of sectors must be a number greater than 0",
+              {},
               "The maximum number of sectors must greater than the current number of sectors"};
     case Capacity::Barriers: return plain("barriers");
     case Capacity::CurveOverrides:

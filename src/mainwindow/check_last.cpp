@@ -130,8 +130,7 @@ void CommitTab(EditCycleContext& cx, CheckLastWindow& w, const ActiveControl& ac
       MoveRight(g.spForecast);
       if (s.run.GridChanged) cx.Store("spForecast");
       return;
-    default:
-      return;  // Market Totals and Report commit nothing
+    default: return;  // Market Totals and Report commit nothing
   }
 }
 

@@ -37,14 +37,14 @@ class CheckLastWindow : public EditCycleWindow, public FieldValues {
 inline constexpr std::array<std::string_view, 6> kHeaderInfoLists{"cmbLatL", "CmbFldMo", "cmbDist",
                                                                   "cmbSizM", "cmbSizK",  "cmbTimePeriod"};
 inline constexpr std::array<std::string_view, 21> kHeaderInfoTexts{
-    "txtFldYr",  "txtHiImg",  "txtRgnPCE", "txtRgnHHS", "txtRgnHHI", "txtInflation", "txtLowImg",
-    "txtMaxBar", "txtMaxCor", "txtMaxCOV", "txtMaxFac", "txtMaxIOV", "txtMaxROV",    "txtMaxSec",
-    "txtMaxSis", "txtMaxSite", "txtRadius", "txtScale", "txtTolerance", "txtMaxDist", "txtMaxFIPages"};
+    "txtFldYr",  "txtHiImg",   "txtRgnPCE", "txtRgnHHS", "txtRgnHHI",    "txtInflation", "txtLowImg",
+    "txtMaxBar", "txtMaxCor",  "txtMaxCOV", "txtMaxFac", "txtMaxIOV",    "txtMaxROV",    "txtMaxSec",
+    "txtMaxSis", "txtMaxSite", "txtRadius", "txtScale",  "txtTolerance", "txtMaxDist",   "txtMaxFIPages"};
 inline constexpr std::array<std::string_view, 19> kProjectInfoFields{
-    "txtLowDraw",       "txtMScut",         "txtCensus",        "txtMktYear", "txtIPAwt_1",  "txtIPAwt_2",
-    "txtIPAwt_3",       "txtIPAwt_4",       "txtIPAwt_5",       "CmbMktMonth", "txtDefaultPath_0",
-    "txtDefaultPath_1", "cmdSetFilePath_0", "cmdSetFilePath_1", "cmbPop2",    "cmbPop3",     "cmbFacilRat",
-    "cmbInclAddr",      "txtPrcAdj"};
+    "txtLowDraw",       "txtMScut",         "txtCensus",        "txtMktYear",       "txtIPAwt_1",
+    "txtIPAwt_2",       "txtIPAwt_3",       "txtIPAwt_4",       "txtIPAwt_5",       "CmbMktMonth",
+    "txtDefaultPath_0", "txtDefaultPath_1", "cmdSetFilePath_0", "cmdSetFilePath_1", "cmbPop2",
+    "cmbPop3",          "cmbFacilRat",      "cmbInclAddr",      "txtPrcAdj"};
 
 inline constexpr size_t kDefaultPathMax = 66;
 inline constexpr std::string_view kCheckLastErrorTitle = " Error in Sub CheckLast";

@@ -93,7 +93,8 @@ std::optional<int16_t> CheckXtraSecCols(Ui& ui, const XtraSecColBoxes& boxes) {
   for (int i = 1; i <= 10; ++i) {
     const std::string name = Trim(boxes.names[static_cast<size_t>(i - 1)]);
     if (EncodeCp1252(name).size() > kNameBytes) {
-      ui.MsgBox("The name for column " + std::to_string(i) + " has more than 12 characters - informatiion is not saved ");
+      ui.MsgBox("The name for column " + std::to_string(i) +
+                " has more than 12 characters - informatiion is not saved ");
       return std::nullopt;
     }
     if (i > n.value && !name.empty()) {

@@ -16,7 +16,7 @@ struct MainGrids;
 class Ui;
 
 struct XtraSecColBoxes {
-  std::string count;                // txtXColCnt
+  std::string count;                  // txtXColCnt
   std::array<std::string, 10> names;  // txtColName(1) .. txtColName(10)
 };
 

@@ -272,10 +272,14 @@ FieldOutcome CommitTimePeriod(FieldContext& c, int position) {
 
 FieldOutcome CommitProjectText(FieldContext& c, std::string_view control, const std::string& text) {
   ModelHeader& h = c.s.model.Header;
-  if (control == "txtProjBillNo") h.ProjectNumber.set(text);
-  else if (control == "txtLocation") h.Location.set(text);
-  else if (control == "txtAnalyst") h.Analyst.set(text);
-  else if (control == "txtClient") h.Client.set(text);
+  if (control == "txtProjBillNo")
+    h.ProjectNumber.set(text);
+  else if (control == "txtLocation")
+    h.Location.set(text);
+  else if (control == "txtAnalyst")
+    h.Analyst.set(text);
+  else if (control == "txtClient")
+    h.Client.set(text);
   return {};
 }
 
@@ -406,8 +410,10 @@ FieldOutcome CommitDistanceUnit(FieldContext& c, int position) {
   if (position < 0 || position == h.DistanceUnit) return {};
   h.DistanceUnit = static_cast<int16_t>(position);
   h.DistanceFactor = h.DistanceUnit == kDistanceMiles ? 1.0f : 0.625f;
-  if (h.Coordinates == kCoordinatesLatLong) LatLongScale(c);
-  else c.port.SetEnabled(kMainWindow, "txtScale", true);
+  if (h.Coordinates == kCoordinatesLatLong)
+    LatLongScale(c);
+  else
+    c.port.SetEnabled(kMainWindow, "txtScale", true);
   SetSecAreaHeading(c.grids.spsector1, h.DistanceUnit);
   return {};
 }
@@ -468,8 +474,8 @@ FieldOutcome CommitSizeBasis(FieldContext& c, int position) {
   if (position < 0 || position == h.SizeBasis) return {};
   h.SizeBasis = static_cast<int16_t>(position);
   Sheet& g = c.grids.spfacil1;
-  const int n = std::min<int>({h.FacilityCount, static_cast<int>(m.Facilities.size()),
-                               static_cast<int>(m.FacilitySize.size())});
+  const int n =
+      std::min<int>({h.FacilityCount, static_cast<int>(m.Facilities.size()), static_cast<int>(m.FacilitySize.size())});
   for (int f = 1; f <= n; ++f) {
     const FacilityRec& rec = m.Facilities[static_cast<size_t>(f)];
     const float size = static_cast<float>(h.SizeBasis == 1 ? rec.SalesArea : rec.TotalArea);
@@ -646,8 +652,7 @@ FieldOutcome SetFilePath(FieldContext& c, int index) {
   FieldOutcome out;
   if (index != 0 && index != 1) return out;
   const std::string start = TrimBlanks(CutAtNul(c.s.sys.SysSettings.DefaultFilePath.str()));
-  const std::optional<std::string> folder =
-      c.ui.FolderDialog("Choose the directory you want and click on save", start);
+  const std::optional<std::string> folder = c.ui.FolderDialog("Choose the directory you want and click on save", start);
   if (!folder || folder->size() < 2) return out;
   std::string field = *folder;
   if (field.back() != '/') field += '/';
@@ -730,8 +735,7 @@ std::optional<FieldOutcome> CommitHeaderField(FieldContext& c, std::string_view 
   if (control == "txtPrcAdj") return CommitPriceAdjust(c, text);
   if (const int i = suffix("txtIPAwt_"); i >= 1 && i <= 5) return CommitIpaWeight(c, i, text);
   if (control == "cmbInclAddr") return CommitIncludeAddresses(c, index);
-  if (control == "CmbFldMo")
-    return CommitFieldMonth(c, index, values.Index("CmbMktMonth"), values.Text("txtMktYear"));
+  if (control == "CmbFldMo") return CommitFieldMonth(c, index, values.Index("CmbMktMonth"), values.Text("txtMktYear"));
   if (control == "txtFldYr") return CommitFieldYear(c, text);
   if (control == "cmbDist") return CommitDistanceUnit(c, index);
   if (control == "cmbLatL") return CommitCoordSystem(c, index);
@@ -851,11 +855,16 @@ void ShowHeadTxt(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui) {
     choose("CmbMktMonth", s.run.MarketDate.Month);
   }
 
-  if (h.SecondPopYears != 0) choose("cmbPop2", h.SecondPopYears);
-  else ui.MsgBox("please fill in the 2nd population date");
-  if (h.ThirdPopYears == 0) ui.MsgBox("please fill in the 3nd population date");
-  else if (h.SecondPopYears < h.ThirdPopYears) choose("cmbPop3", h.ThirdPopYears);
-  else ui.MsgBox("The date for the 3rd population must be after the date for the 2nd population.");
+  if (h.SecondPopYears != 0)
+    choose("cmbPop2", h.SecondPopYears);
+  else
+    ui.MsgBox("please fill in the 2nd population date");
+  if (h.ThirdPopYears == 0)
+    ui.MsgBox("please fill in the 3nd population date");
+  else if (h.SecondPopYears < h.ThirdPopYears)
+    choose("cmbPop3", h.ThirdPopYears);
+  else
+    ui.MsgBox("The date for the 3rd population must be after the date for the 2nd population.");
 
   SetFacRatingHeadings(grids.spfacil1, h.RatingsKind);
 }

@@ -10,9 +10,9 @@
 namespace tavri {
 
 struct MenuEntry {
-  std::string_view parent;  // empty for the items of the bar itself
-  std::string_view name;    // objectName; an element of a menu array is name_index
-  std::string_view caption; // "-" for a separator
+  std::string_view parent;         // empty for the items of the bar itself
+  std::string_view name;           // objectName; an element of a menu array is name_index
+  std::string_view caption;        // "-" for a separator
   std::string_view shortcut = {};  // "F9", "Ctrl+M"; empty for none
   bool enabled = true;
   bool visible = true;

@@ -10,16 +10,22 @@
 namespace tavri {
 
 // Report and graph items that only one mode shows.
-inline constexpr std::array<std::string_view, 11> kBalanceOnlyReports{
-    "mnuRptStores",        "mnuRptListFacSales",         "mnuRptImagePerform",
-    "mnuRptMktProfile",    "mnuRptDistrictStoresInOper", "mnuRptStoreConcentration",
-    "mnuRptCompInfoMK",    "mnuRptCompInfoName",         "mnuRptSum_2",
-    "mnuRptStoreVolByCensusTract", "mnuRptTrdAreaDataByCensusTract"};
+inline constexpr std::array<std::string_view, 11> kBalanceOnlyReports{"mnuRptStores",
+                                                                      "mnuRptListFacSales",
+                                                                      "mnuRptImagePerform",
+                                                                      "mnuRptMktProfile",
+                                                                      "mnuRptDistrictStoresInOper",
+                                                                      "mnuRptStoreConcentration",
+                                                                      "mnuRptCompInfoMK",
+                                                                      "mnuRptCompInfoName",
+                                                                      "mnuRptSum_2",
+                                                                      "mnuRptStoreVolByCensusTract",
+                                                                      "mnuRptTrdAreaDataByCensusTract"};
 inline constexpr std::array<std::string_view, 16> kTacticsOnlyReports{
-    "mnuRptGrowthMulti",   "mnuRptProjMktMatrix",     "mnuRptProjMktSelFacil", "mnuRptMultiLoc",
-    "mnuRptBasisOfSales",  "mnuRptGrowthPattern",     "mnuRptGrowthTotalSales", "mnuRptQuarters",
-    "mnuRptTWhatIf",       "mnuRptChainSummaryP",     "mnuRptDistComp",        "mnuRptDistCompOpen",
-    "mnuRptDistCompWO",    "mnuRptSalesByCensusTract", "mnuRptDistrictSummary", "mnuGraphGrowth"};
+    "mnuRptGrowthMulti",  "mnuRptProjMktMatrix",      "mnuRptProjMktSelFacil",  "mnuRptMultiLoc",
+    "mnuRptBasisOfSales", "mnuRptGrowthPattern",      "mnuRptGrowthTotalSales", "mnuRptQuarters",
+    "mnuRptTWhatIf",      "mnuRptChainSummaryP",      "mnuRptDistComp",         "mnuRptDistCompOpen",
+    "mnuRptDistCompWO",   "mnuRptSalesByCensusTract", "mnuRptDistrictSummary",  "mnuGraphGrowth"};
 
 // The tag a model of each mode carries, padded with a blank to its 26 characters.
 inline constexpr std::string_view kBalanceTag = "QXM VMZ LB : TAVRI 2007**";

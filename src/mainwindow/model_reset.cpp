@@ -15,8 +15,8 @@ namespace tavri {
 namespace {
 
 constexpr std::string_view kTotalsResults[] = {
-    "lblPop_0",  "lblPop_1",  "lblPop_2",  "lblPop_3",  "lblPop_4",     "lblPop_5",   "lbltot_24",
-    "lbltot_25", "lbltot_26", "lbltot_27", "lbltot_28", "lbltot_29",    "lbltot_30",  "lblPercentFlt",
+    "lblPop_0",   "lblPop_1",   "lblPop_2",   "lblPop_3",   "lblPop_4",   "lblPop_5",   "lbltot_24",
+    "lbltot_25",  "lbltot_26",  "lbltot_27",  "lbltot_28",  "lbltot_29",  "lbltot_30",  "lblPercentFlt",
     "lblhead_34", "lblhead_35", "lblhead_36", "lblhead_39", "lblhead_40", "lblVolPSq_0"};
 
 }  // namespace

@@ -56,7 +56,8 @@ void ShowExtraColumns(ModelCommandContext& c) {
   const int n = s.model.Header.ExtraColumnCount;
   for (int i = 1; i <= static_cast<int>(kExtraColumns); ++i) {
     const int col = kSecFirstExtraCol + i - 1;
-    s.model.ExtraSecColNames[static_cast<size_t>(i)] = s.sys.SysSettings.DefaultExtraColumnNames[static_cast<size_t>(i)];
+    s.model.ExtraSecColNames[static_cast<size_t>(i)] =
+        s.sys.SysSettings.DefaultExtraColumnNames[static_cast<size_t>(i)];
     if (col > sec.ColCount()) continue;
     sec.SetColHidden(col, n <= 0 || i > n);
     sec.SetText(col, 0, grid_cells::CellTextOf(s.model.ExtraSecColNames[static_cast<size_t>(i)]));

@@ -78,8 +78,10 @@ bool LoadModelFile(ModelCommandContext& c, const std::string& path, bool replaci
     ReinitLayers(s, c.port);
     ClearPreviousModel(s, c.grids, c.port, true);
   }
-  if (IsTactics(s.run)) SetTacticsMode(c);
-  else SetBalanceMode(c);
+  if (IsTactics(s.run))
+    SetTacticsMode(c);
+  else
+    SetBalanceMode(c);
   SetPopHeaders(s, c.grids.spsector1);
   // The model's lifestyle scheme shows or hides the lifestyle menus and sizes the weight columns.
   ShowLifestyleDims(s.model.Lifestyle, c.grids, c.port);
@@ -99,9 +101,9 @@ bool LoadModelFile(ModelCommandContext& c, const std::string& path, bool replaci
   ShowFormCaptions(s, c.port);
   Enable(c.port, {"mnuDisplay", "mnuReptWriter", "mnuPrintNoSort", "mnuGraph", "mnuLifestyle"});
   EnableSurveyMenu(s, c.port);
-  c.port.SetText(kMainWindow, "mnuGraphVolPer",
-                 s.model.Header.AreaUnit == kAreaSquareMetres ? "Chain &Volume/SqMt Bar Graph"
-                                                              : "Chain &Volume/SqFt Bar Graph");
+  c.port.SetText(
+      kMainWindow, "mnuGraphVolPer",
+      s.model.Header.AreaUnit == kAreaSquareMetres ? "Chain &Volume/SqMt Bar Graph" : "Chain &Volume/SqFt Bar Graph");
   EndLoading(c);
   return true;
 }

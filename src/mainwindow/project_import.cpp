@@ -100,8 +100,9 @@ void SetText(FixedText<N>& field, const std::string& raw, bool cutFirst) {
 }  // namespace
 
 std::string PrjItemReader::Next() {
-  if (pos_ >= bytes_.size()) throw RuntimeError(kErrPastEnd, ErrorDescription(kErrPastEnd) + ": item " +
-                                                                 std::to_string(item_ + 1) + " is missing");
+  if (pos_ >= bytes_.size())
+    throw RuntimeError(kErrPastEnd,
+                       ErrorDescription(kErrPastEnd) + ": item " + std::to_string(item_ + 1) + " is missing");
   while (pos_ < bytes_.size() && Blank(bytes_[pos_])) ++pos_;
   std::string item;
   if (pos_ < bytes_.size() && bytes_[pos_] == '"') {
@@ -338,8 +339,10 @@ void OpenPrjFile(ModelCommandContext& c) {
   // Every grid is loaded from the imported model, so none shows what the previous one held.
   ReloadModelGrids(s, c.grids, c.port, ui);
   s.run.GridEventsOn = true;
-  if (read.modelKind == "Tactics") SetTacticsMode(c);
-  else SetBalanceMode(c);
+  if (read.modelKind == "Tactics")
+    SetTacticsMode(c);
+  else
+    SetBalanceMode(c);
   SetPopHeaders(s, c.grids.spsector1);
 
   EnableSaveModel(c, false);

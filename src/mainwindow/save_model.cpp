@@ -69,8 +69,10 @@ void EnableSaveModel(ModelCommandContext& c, bool on) {
 }
 
 bool CommitLastEdit(ModelCommandContext& c) {
-  if (c.checkLast) c.checkLast();
-  else c.s.run.AbortFlag = false;
+  if (c.checkLast)
+    c.checkLast();
+  else
+    c.s.run.AbortFlag = false;
   return !c.s.run.AbortFlag;
 }
 
@@ -85,9 +87,9 @@ bool SaveModel(ModelCommandContext& c) {
     c.ui.MsgBox(" There is no current file. Use Save As to save file");
     return false;
   }
-  if (c.ui.MsgBox("Are you sure you wish to save the current model in " + path +
-                      "?  This will replace the existing file.",
-                  MsgButtons::YesNo, "Save Model") != Answer::Yes)
+  if (c.ui.MsgBox(
+          "Are you sure you wish to save the current model in " + path + "?  This will replace the existing file.",
+          MsgButtons::YesNo, "Save Model") != Answer::Yes)
     return false;
   const HeaderStamp before(s.model.Header);
   if (IsBalance(s.run)) {
@@ -133,11 +135,13 @@ bool SaveModelAs(ModelCommandContext& c) {
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t dot = name.find('.');
     if (dot == std::string::npos) {
-      RefuseTacticsName(c, "All tactics file names should have a file extension (example - myfile.p1).  File not saved.");
+      RefuseTacticsName(c,
+                        "All tactics file names should have a file extension (example - myfile.p1).  File not saved.");
       return false;
     }
     if (dot + 1 < name.size() && (name[dot + 1] == 'b' || name[dot + 1] == 'B')) {
-      RefuseTacticsName(c, "When in tactics mode the first letter of the extension should not be b. File is not saved.");
+      RefuseTacticsName(c,
+                        "When in tactics mode the first letter of the extension should not be b. File is not saved.");
       return false;
     }
   }
@@ -159,8 +163,10 @@ bool OfferToSave(ModelCommandContext& c, const std::string& question) {
   const Answer a = c.ui.MsgBox(question, MsgButtons::YesNoCancel);
   if (a == Answer::Cancel) return false;
   if (a == Answer::Yes) {
-    if (c.s.fileMenu.SaveModelEnabled) SaveModel(c);
-    else SaveModelAs(c);
+    if (c.s.fileMenu.SaveModelEnabled)
+      SaveModel(c);
+    else
+      SaveModelAs(c);
   }
   return true;
 }

@@ -18,17 +18,15 @@ inline constexpr std::array<std::string_view, 2> kLatL{"0 - x, y", "1 - lat,long
 inline constexpr std::array<std::string_view, 2> kDist{"0 - kilometers", "1 - miles"};
 inline constexpr std::array<std::string_view, 2> kSizM{"0 - Sq. Mt.", "1 - Sq. Ft."};
 inline constexpr std::array<std::string_view, 2> kSizK{"0 - Total Area", "1 - Sales Area"};
-inline constexpr std::array<std::string_view, 13> kMonths{" ", "1", "2", "3", "4", "5", "6",
+inline constexpr std::array<std::string_view, 13> kMonths{" ", "1", "2", "3",  "4",  "5", "6",
                                                           "7", "8", "9", "10", "11", "12"};
 inline constexpr std::array<std::string_view, 9> kPop2{"", "1", "2", "3", "4", "5", "6", "7", "8"};
 // Ten entries: position 1 is empty too, so that a position is always the years it reads.
 inline constexpr std::array<std::string_view, 10> kPop3{"", "", "2", "3", "4", "5", "6", "7", "8", "9"};
-inline constexpr std::array<std::string_view, 5> kFacilRat{" ", "1-Grocery", "2-Other", "3-Natural Food",
-                                                           "4-Liquor"};
+inline constexpr std::array<std::string_view, 5> kFacilRat{" ", "1-Grocery", "2-Other", "3-Natural Food", "4-Liquor"};
 inline constexpr std::array<std::string_view, 2> kInclAddr{"No", "Yes"};
-inline constexpr std::array<std::string_view, 4> kLifestyles{
-    "0 - OFF- Lifestyles A1-O8", "1 - ON - Lifestyles A1-O8", "2 - OFF - Lifestyles 00-89",
-    "3 - ON - Lifestyles 00-89"};
+inline constexpr std::array<std::string_view, 4> kLifestyles{"0 - OFF- Lifestyles A1-O8", "1 - ON - Lifestyles A1-O8",
+                                                             "2 - OFF - Lifestyles 00-89", "3 - ON - Lifestyles 00-89"};
 inline constexpr std::array<std::string_view, 3> kTimePeriod{"0-Weekly", "1-Monthly", "2-Annual"};
 }  // namespace setting_lists
 

@@ -24,8 +24,8 @@ namespace tavri {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kCaptionedWindows{
-    "Form1", "FrmDO", "FrmDCO", "FrmDG", "FrmDP", "FrmDMS", "frmFIBal", "frmFITac"};
+constexpr std::array<std::string_view, 8> kCaptionedWindows{"Form1", "FrmDO",  "FrmDCO",   "FrmDG",
+                                                            "FrmDP", "FrmDMS", "frmFIBal", "frmFITac"};
 
 constexpr std::array<StreetLayerStyle, 7> kStreetLayers{{
     {{255, 96, 96}, 3},

@@ -82,27 +82,24 @@ void SetFacilityList(Session& s, const std::vector<int16_t>& facilities) {
 }
 
 // The population-date choice of a Tactics sub-model whose field date moves on by `elapsed` years.
-int16_t MovedChoice(int16_t choice, int elapsed) { return choice > elapsed ? static_cast<int16_t>(choice - elapsed) : 0; }
+int16_t MovedChoice(int16_t choice, int elapsed) {
+  return choice > elapsed ? static_cast<int16_t>(choice - elapsed) : 0;
+}
 
 }  // namespace
 
 std::string SubModFacLabel(int option) {
   switch (option) {
-    case kSubFacSelected:
-      return "Selected facilities";
-    case kSubFacMarketShare:
-      return "MS Cutoff";
-    case kSubFacVolume:
-      return "TA Volume Cutoff";
-    default:
-      return "";
+    case kSubFacSelected: return "Selected facilities";
+    case kSubFacMarketShare: return "MS Cutoff";
+    case kSubFacVolume: return "TA Volume Cutoff";
+    default: return "";
   }
 }
 
 std::optional<std::string> SubModFacNext(Ui& ui, int option, const std::string& text, SubModFacResult& kept) {
   switch (option) {
-    case kSubFacAll:
-      return std::string("*");
+    case kSubFacAll: return std::string("*");
     case kSubFacSelected:
       if (text.empty()) {
         ui.MsgBox("You must enter selected facilities or a facility group");
@@ -114,16 +111,15 @@ std::optional<std::string> SubModFacNext(Ui& ui, int option, const std::string& 
       const bool ms = option == kSubFacMarketShare;
       const NumResult<float> v = ParseFloat32(text);
       if (!IsNumber(text) || !v.ok()) {
-        ui.MsgBox(std::string(ms ? " The MS Cutoff must be numeric - not " : " The Volume Cutoff must be numeric - not ") +
-                  text);
+        ui.MsgBox(
+            std::string(ms ? " The MS Cutoff must be numeric - not " : " The Volume Cutoff must be numeric - not ") +
+            text);
         return std::nullopt;
       }
       (ms ? kept.marketShareCutoff : kept.volumeCutoff) = v.value;
       return std::string(ms ? "MS" : "V");
     }
-    default:
-      ui.MsgBox("You must choose a facility option or cancel request");
-      return std::nullopt;
+    default: ui.MsgBox("You must choose a facility option or cancel request"); return std::nullopt;
   }
 }
 
@@ -396,8 +392,8 @@ void CreateSubModel(ModelCommandContext& c, WorkerPool& pool, const ChooseSubMod
                               "Keep overrides?") == Answer::Yes;
   }
   if (h.SurveyCount > 0) {
-    keepSurveys = ui.MsgBox("Do you wish to retain the customer surveys in the sub model?",
-                            MsgStyle(MsgButtons::YesNo), "Keep customer surveys?") == Answer::Yes;
+    keepSurveys = ui.MsgBox("Do you wish to retain the customer surveys in the sub model?", MsgStyle(MsgButtons::YesNo),
+                            "Keep customer surveys?") == Answer::Yes;
   }
 
   const std::string path = GetSaveAsFileName(s, ui, kSaveAsBalance, "");

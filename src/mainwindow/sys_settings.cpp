@@ -21,9 +21,7 @@ std::string Shown(const FixedText<N>& t) {
   return CutAtNul(t.str());
 }
 
-int Position(std::string_view list, int value) {
-  return value >= 0 && value < SettingListSize(list) ? value : -1;
-}
+int Position(std::string_view list, int value) { return value >= 0 && value < SettingListSize(list) ? value : -1; }
 
 }  // namespace
 
@@ -108,9 +106,7 @@ HeaderInfoShown ShowHeaderInfo(Session& s) {
   auto text = [&](std::string control, std::string value) {
     out.texts.push_back({std::move(control), std::move(value)});
   };
-  auto choose = [&](std::string control, int position) {
-    out.choices.push_back({std::move(control), position});
-  };
+  auto choose = [&](std::string control, int position) { out.choices.push_back({std::move(control), position}); };
 
   text("lblhead_33", Whole(h.FormatVersion));
   // The system file counts the field month from 0 like every header; the list shows January first.
@@ -185,12 +181,8 @@ HeaderInfoShown ShowHeaderInfo(Session& s) {
 
 void ApplyControlText(const ControlText& t, MainGrids& grids, MainWindowPort& port) {
   switch (t.target) {
-    case TextTarget::Caption:
-      port.SetText(t.window, t.object, t.text);
-      break;
-    case TextTarget::TabCaption:
-      port.SetTabCaption(t.index, t.text);
-      break;
+    case TextTarget::Caption: port.SetText(t.window, t.object, t.text); break;
+    case TextTarget::TabCaption: port.SetTabCaption(t.index, t.text); break;
     case TextTarget::GridHeading:
       if (Sheet* sheet = grids.ByName(t.object)) sheet->SetText(t.index, 0, t.text);
       break;

@@ -94,26 +94,13 @@ void PositionRecordGrid(EditCycleContext& cx, Sheet& g, int16_t count) {
 TabChoice ChooseTab(EditCycleContext& cx, WorkerPool& pool, int previousTab, int newTab) {
   const ModelHeader& h = cx.s.model.Header;
   switch (newTab) {
-    case kTabHeaderInfo:
-      cx.window.FocusControl("CmbFldMo");
-      return {};
-    case kTabFacilities:
-      PositionRecordGrid(cx, cx.grids.spfacil1, h.FacilityCount);
-      return {};
-    case kTabSectors:
-      PositionRecordGrid(cx, cx.grids.spsector1, h.SectorCount);
-      return {};
-    case 8:
-      cx.window.FocusControl("txtProjBillNo");
-      return {};
-    case kTabSurvey:
-      cx.window.FocusControl("cmbFac");
-      return {};
-    case kMarketTotalsTab:
-      return MarketTotals(cx, pool, previousTab);
-    case 14:
-      cx.window.FocusControl("cmdPrint");
-      return {};
+    case kTabHeaderInfo: cx.window.FocusControl("CmbFldMo"); return {};
+    case kTabFacilities: PositionRecordGrid(cx, cx.grids.spfacil1, h.FacilityCount); return {};
+    case kTabSectors: PositionRecordGrid(cx, cx.grids.spsector1, h.SectorCount); return {};
+    case 8: cx.window.FocusControl("txtProjBillNo"); return {};
+    case kTabSurvey: cx.window.FocusControl("cmbFac"); return {};
+    case kMarketTotalsTab: return MarketTotals(cx, pool, previousTab);
+    case 14: cx.window.FocusControl("cmdPrint"); return {};
     default:
       for (const MainGridPlace& place : kMainGridPlaces) {
         if (place.tab == newTab) cx.grids.ByName(place.name)->GiveFocus();

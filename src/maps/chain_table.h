@@ -13,13 +13,13 @@ struct Model;
 
 // The Path window's ten chain colours, taken in turn by the chains of two or more facilities.
 inline constexpr std::array<Rgb, 10> kPathChainPalette{
-    Rgb{0, 0, 255},   Rgb{176, 112, 0}, Rgb{255, 0, 0},   Rgb{255, 0, 255},   Rgb{144, 0, 144},
+    Rgb{0, 0, 255},   Rgb{176, 112, 0}, Rgb{255, 0, 0},     Rgb{255, 0, 255}, Rgb{144, 0, 144},
     Rgb{255, 128, 0}, Rgb{200, 200, 0}, Rgb{192, 192, 255}, Rgb{0, 200, 200}, Rgb{255, 192, 255}};
 
 // One colour per lifestyle segment's first character, 1..15.
 inline constexpr std::array<Rgb, 15> kLifestylePalette{
-    Rgb{255, 0, 0},   Rgb{236, 110, 140}, Rgb{247, 148, 29}, Rgb{255, 242, 0}, Rgb{141, 198, 63},
-    Rgb{57, 180, 74}, Rgb{0, 166, 80},    Rgb{0, 169, 157},  Rgb{0, 173, 239}, Rgb{0, 114, 188},
+    Rgb{255, 0, 0},   Rgb{236, 110, 140}, Rgb{247, 148, 29},  Rgb{255, 242, 0},   Rgb{141, 198, 63},
+    Rgb{57, 180, 74}, Rgb{0, 166, 80},    Rgb{0, 169, 157},   Rgb{0, 173, 239},   Rgb{0, 114, 188},
     Rgb{0, 84, 166},  Rgb{102, 45, 145},  Rgb{172, 172, 172}, Rgb{198, 156, 109}, Rgb{140, 98, 57}};
 
 // Chains numbered in the order their trimmed names first occur among the facilities (open and

@@ -424,14 +424,9 @@ void CrossoverWindow::Release(double x, double y, bool left) {
   pic_.SetFillStyle(kept);
   pic_.SetDrawMode(DrawMode::Copy);
   switch (FinishZoomRect(s_.model, maps_, dragStartX, dragStartY, x, y)) {
-    case ZoomFinish::NoLocation:
-      ui_.MsgBox(kZoomNoLocation);
-      return;
-    case ZoomFinish::TooSmall:
-      ui_.MsgBox(kZoomTooSmall);
-      return;
-    case ZoomFinish::Zoomed:
-      break;
+    case ZoomFinish::NoLocation: ui_.MsgBox(kZoomNoLocation); return;
+    case ZoomFinish::TooSmall: ui_.MsgBox(kZoomTooSmall); return;
+    case ZoomFinish::Zoomed: break;
   }
   // The zoom stays armed, so the pair is drawn in the new view and a further rectangle zooms again.
   pairViewFitted_ = true;

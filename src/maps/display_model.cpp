@@ -208,8 +208,7 @@ void DrawThematicLegend(const MapState& maps, double h, double th, MapPicture& p
     pic.CurrentX = cx + 1.1 * h;
     pic.CurrentY = cy - th / 2;
     pic.SetForeColor(kBlack);
-    pic.Print(j < 4 ? "   > " + maps.Thematic.Limits[static_cast<size_t>(j)]
-                    : "  <= " + maps.Thematic.Limits[3]);
+    pic.Print(j < 4 ? "   > " + maps.Thematic.Limits[static_cast<size_t>(j)] : "  <= " + maps.Thematic.Limits[3]);
   }
 }
 
@@ -444,8 +443,8 @@ std::optional<uint64_t> DrawingKeyOf(const Session& s, const MapState& maps, Map
   const MapView& v = maps.View;
   for (float f : {v.Top, v.Bottom, v.Right, v.Left, maps.MapWidth, maps.StreetCutoff}) k.Add(f);
   const MapFlags& f = maps.Flags;
-  for (bool b : {f.GridOn, f.WithMap, f.BarriersOn, f.SisBarsOn, f.FacMKOn, f.SecMKOn, f.ShowClosedFacils, f.LifestyleMode,
-                 f.SectorSelectionMode, f.ThematicMode, f.LifestyleProfile, f.ShowSisterBarKeys})
+  for (bool b : {f.GridOn, f.WithMap, f.BarriersOn, f.SisBarsOn, f.FacMKOn, f.SecMKOn, f.ShowClosedFacils,
+                 f.LifestyleMode, f.SectorSelectionMode, f.ThematicMode, f.LifestyleProfile, f.ShowSisterBarKeys})
     k.Add(b);
   const ChainTable& chains = maps.Chains;
   k.Add(chains.FacChainIndx.size());

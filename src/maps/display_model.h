@@ -38,8 +38,8 @@ class StreetReaders {
  public:
   virtual ~StreetReaders() = default;
   virtual void DrawSavedMap(Session& s, MapState& maps, int layer, Rgb colour, MapPicture& pic, MapHost& host) = 0;
-  virtual void DrawRoadMap(Session& s, MapState& maps, const std::string& path, int16_t& err, Rgb colour, int layer, MapPicture& pic,
-                           MapHost& host) = 0;
+  virtual void DrawRoadMap(Session& s, MapState& maps, const std::string& path, int16_t& err, Rgb colour, int layer,
+                           MapPicture& pic, MapHost& host) = 0;
   virtual void DrawRoadMap2(Session& s, MapState& maps, const std::string& path, int16_t& err, Rgb colour, int layer,
                             MapPicture& pic, MapHost& host) = 0;
 };

@@ -15,7 +15,8 @@ struct MapState;
 struct MapFlags;
 class Ui;
 
-inline constexpr const char* kNoGroupDisplayMessage = "You must have facilities and sectors to display group information.";
+inline constexpr const char* kNoGroupDisplayMessage =
+    "You must have facilities and sectors to display group information.";
 inline constexpr const char* kNoOverrideDisplayMessage =
     "You must have facilities and sectors to display override information.";
 inline constexpr const char* kNoOverridesMessage = "You must have overrides to display override information.";

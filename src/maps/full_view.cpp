@@ -33,10 +33,13 @@ double UnitsPerMile(double extentUnits, double miles, double milesPerUnit) {
 
 BoxMiles BoxExtentMiles(const Model& m, const ModelBounds& b, Notices& notices) {
   if (m.Header.Coordinates == kCoordinatesLatLong)
-    return {(CalcDistMiles(b.MinY, b.MinY, b.MinX, b.MaxX, notices) + CalcDistMiles(b.MaxY, b.MaxY, b.MinX, b.MaxX, notices)) / 2,
+    return {(CalcDistMiles(b.MinY, b.MinY, b.MinX, b.MaxX, notices) +
+             CalcDistMiles(b.MaxY, b.MaxY, b.MinX, b.MaxX, notices)) /
+                2,
             CalcDistMiles(b.MaxY, b.MinY, b.MinX, b.MinX, notices)};
   const double perUnit = static_cast<double>(m.Header.MapScale) * m.Header.DistanceFactor;
-  return {std::fabs(static_cast<double>(b.MaxX) - b.MinX) * perUnit, std::fabs(static_cast<double>(b.MaxY) - b.MinY) * perUnit};
+  return {std::fabs(static_cast<double>(b.MaxX) - b.MinX) * perUnit,
+          std::fabs(static_cast<double>(b.MaxY) - b.MinY) * perUnit};
 }
 
 std::optional<MapBox> SquareBox(const Model& m, const ModelBounds& b, double widen, Notices& notices) {
@@ -115,8 +118,8 @@ bool SetFullView(const Model& m, MapState& maps, Notices& notices) {
   return true;
 }
 
-std::array<GridLabelPlace, 10> PlaceGridLabels(int picTop, int picLeft, int picWidth, int picHeight,
-                                               double eightWidth, const std::array<double, 5>& xLabelWidths) {
+std::array<GridLabelPlace, 10> PlaceGridLabels(int picTop, int picLeft, int picWidth, int picHeight, double eightWidth,
+                                               const std::array<double, 5>& xLabelWidths) {
   std::array<GridLabelPlace, 10> out{};
   for (int i = 1; i <= 5; ++i) {
     const double dy = RoundHalfEven(i * static_cast<double>(picHeight) / 6);

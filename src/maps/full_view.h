@@ -71,8 +71,8 @@ struct GridLabelPlace {
 // Labels 0-4 left of the picture level with its horizontal grid lines, 5-9 under it at its
 // vertical ones. picTop, picLeft, picWidth and picHeight are the picture's; eightWidth is the
 // window's text width of "8"; xLabelWidths the text widths of labels 5-9's values.
-std::array<GridLabelPlace, 10> PlaceGridLabels(int picTop, int picLeft, int picWidth, int picHeight,
-                                               double eightWidth, const std::array<double, 5>& xLabelWidths);
+std::array<GridLabelPlace, 10> PlaceGridLabels(int picTop, int picLeft, int picWidth, int picHeight, double eightWidth,
+                                               const std::array<double, 5>& xLabelWidths);
 
 // The value of the i-th vertical grid line (1-5) of the view, as its label shows it.
 std::string GridXCaption(float left, float scaleWidth, int i);

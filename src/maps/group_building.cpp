@@ -60,8 +60,8 @@ void BlankGroup(Session& s, MainGrids& grids, bool facility, int group) {
   (facility ? grids.spfacgrp : grids.spsecgrp).SetText(1, group, "");
 }
 
-GroupBuilder::GroupBuilder(Session& s, MapState& maps, MainGrids& grids, Ui& ui, MapPicture& pic,
-                           GroupsBuildHost& host, WorkerPool& pool)
+GroupBuilder::GroupBuilder(Session& s, MapState& maps, MainGrids& grids, Ui& ui, MapPicture& pic, GroupsBuildHost& host,
+                           WorkerPool& pool)
     : s_(s), maps_(maps), grids_(grids), ui_(ui), pic_(pic), host_(host), pool_(pool) {}
 
 // ---- The group in hand

@@ -59,7 +59,9 @@ std::string FacInfoCaption(int code, const VocabularyWords& w) {
 std::string SecInfoCaption(int code, const VocabularyWords& w) {
   if (!SecCode(code)) return {};
   const GroupSecLabel& l = kGroupSecLabels[static_cast<size_t>(code)];
-  const std::string word = l.word == CaptionWord::Float ? w.FloatWord : l.word == CaptionWord::PceDotted ? w.PceWordDotted : "";
+  const std::string word = l.word == CaptionWord::Float       ? w.FloatWord
+                           : l.word == CaptionWord::PceDotted ? w.PceWordDotted
+                                                              : "";
   return word + std::string(l.caption);
 }
 

@@ -35,13 +35,15 @@ std::vector<std::pair<std::string, TwipRect>> GroupsLayout(int W, int H, const G
   const TwipRect pic = put("Picture1", 800, top, side, side);
   const TwipRect frame1 = put("Frame1", pic.Width + 1000, 10, d.frame1Width, d.frame1Height);
   const TwipRect lblGrp = put("LblGrp", frame1.Left + 120, below(frame1, 345), d.lblGrpWidth, d.lblGrpHeight);
-  const TwipRect fac = put("lblDisplayFac", frame1.Left + 120, below(lblGrp, 50), d.lblDisplayWidth, d.lblDisplayHeight);
+  const TwipRect fac =
+      put("lblDisplayFac", frame1.Left + 120, below(lblGrp, 50), d.lblDisplayWidth, d.lblDisplayHeight);
   const TwipRect sec = put("lblDisplaySec", frame1.Left + 120, below(fac, 50), d.lblDisplayWidth, d.lblDisplayHeight);
   put("CmbGrp", lblGrp.Left + 1440, below(frame1, 225), d.cmbGrpWidth, d.cmbGrpHeight);
   put("lblNote", lblGrp.Left, below(sec, 50), d.lblNoteWidth, d.lblNoteHeight);
   const TwipRect frame3 = put("Frame3", frame1.Left, H - (d.frame3Height + 1200), d.frame3Width, d.frame3Height);
   put("Frame2", frame1.Left, frame3.Top - (d.frame2Height + 200), d.frame2Width, d.frame2Height);
-  const TwipRect print = put("cmdPrint", frame3.Left + frame3.Width + 100, frame3.Top, d.cmdPrintWidth, d.cmdPrintHeight);
+  const TwipRect print =
+      put("cmdPrint", frame3.Left + frame3.Width + 100, frame3.Top, d.cmdPrintWidth, d.cmdPrintHeight);
   put("cmdExit", print.Left, frame3.Top + print.Height + 100, d.cmdPrintWidth, d.cmdPrintHeight);
   return out;
 }
@@ -56,37 +58,22 @@ GroupsWindow::GroupsWindow(Session& s, MapState& maps, Ui& ui, MapPicture& pic, 
 
 bool GroupsWindow::Armed(GroupMode m) const {
   switch (m) {
-    case GroupMode::Zoom:
-      return maps_.ZoomMode;
-    case GroupMode::MoveMap:
-      return MoveMapMode_;
-    case GroupMode::Rect:
-      return builder.rectMode;
-    case GroupMode::AddItem:
-      return builder.addItemMode;
-    case GroupMode::DelItem:
-      return builder.delItemMode;
+    case GroupMode::Zoom: return maps_.ZoomMode;
+    case GroupMode::MoveMap: return MoveMapMode_;
+    case GroupMode::Rect: return builder.rectMode;
+    case GroupMode::AddItem: return builder.addItemMode;
+    case GroupMode::DelItem: return builder.delItemMode;
   }
   return false;
 }
 
 void GroupsWindow::SetArmed(GroupMode m, bool armed) {
   switch (m) {
-    case GroupMode::Zoom:
-      maps_.ZoomMode = armed;
-      break;
-    case GroupMode::MoveMap:
-      MoveMapMode_ = armed;
-      break;
-    case GroupMode::Rect:
-      builder.rectMode = armed;
-      break;
-    case GroupMode::AddItem:
-      builder.addItemMode = armed;
-      break;
-    case GroupMode::DelItem:
-      builder.delItemMode = armed;
-      break;
+    case GroupMode::Zoom: maps_.ZoomMode = armed; break;
+    case GroupMode::MoveMap: MoveMapMode_ = armed; break;
+    case GroupMode::Rect: builder.rectMode = armed; break;
+    case GroupMode::AddItem: builder.addItemMode = armed; break;
+    case GroupMode::DelItem: builder.delItemMode = armed; break;
   }
 }
 

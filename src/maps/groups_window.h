@@ -129,7 +129,7 @@ inline constexpr std::array<GroupsMenuItem, 47> kGroupsMenuItems{{
 
 // The four submenus whose state follows the group in hand.
 inline constexpr std::array<std::string_view, 4> kGroupParamSubmenus{"mnuSetParamFacil", "mnuSetParamSector",
-                                                                      "mnuAdjParamFacil", "mnuAdjParamSector"};
+                                                                     "mnuAdjParamFacil", "mnuAdjParamSector"};
 
 // ---- The window
 

@@ -12,7 +12,9 @@ namespace {
 
 constexpr int kSide = 32;
 
-// The hand, top row first: '#' outline, '.' the palm, anything else transparent.
+// The hand, top row first: '#' outline, '.' the palm, anything else transparent. Kept a row a line
+// (clang-format would pack the rows into columns and lose the picture).
+// clang-format off
 constexpr std::array<std::string_view, kSide> kHand{
     "                                ",
     "                                ",
@@ -47,6 +49,7 @@ constexpr std::array<std::string_view, kSide> kHand{
     "                                ",
     "                                ",
 };
+// clang-format on
 
 void Put16(std::vector<uint8_t>& out, uint16_t v) {
   out.push_back(static_cast<uint8_t>(v & 0xFF));

@@ -13,6 +13,8 @@
 
 namespace tavri {
 
+// One market a line, as the list is read and amended (clang-format would pack it into columns).
+// clang-format off
 const std::array<std::string_view, kMarketListCount> kMarketList{
     "001: Bakersfield, CA",
     "002: Redding, CA",
@@ -182,6 +184,7 @@ const std::array<std::string_view, kMarketListCount> kMarketList{
     "166: Anchorage, AK",
     "167: Honolulu, HI",
     "168: Puerto Rico"};
+// clang-format on
 
 std::vector<std::string> MarketListItems(int n) {
   std::vector<std::string> items;
@@ -345,8 +348,7 @@ MapDialogStep MapMarketContinue(MapMarketControls& c, MapMarketContext& x) {
         L.File[m].clear();
         L.Present[m] = false;
       }
-      if (L.File != files[static_cast<size_t>(k)] || L.Present != present[static_cast<size_t>(k)])
-        SetStreetsAside(L);
+      if (L.File != files[static_cast<size_t>(k)] || L.Present != present[static_cast<size_t>(k)]) SetStreetsAside(L);
     }
   };
   const auto stop = [&] {

@@ -31,8 +31,8 @@ class PixelStore {
   virtual bool Put() = 0;
 
   // Layers: a pass of drawing made on a clear sheet of the picture's size, laid over the picture
-  // when it ends and kept in the slot given (0 .. kLayerSlots - 1; the picture chooses). A store without them draws straight
-  // on the picture (BeginLayer false) and keeps nothing.
+  // when it ends and kept in the slot given (0 .. kLayerSlots - 1; the picture chooses). A store without them draws
+  // straight on the picture (BeginLayer false) and keeps nothing.
   virtual bool BeginLayer() { return false; }
   virtual void EndLayer(int slot) { (void)slot; }
   // False when the slot holds nothing or the picture's size changed since.

@@ -2,8 +2,8 @@
 // and palettes, the thematic inputs and the street layers' files, cache flags and kept vertices.
 //
 // One value, which the main window holds beside the session, serves every map window: the last
-// window opened decides the chain colours and a zoom starts from the view any window left. DataBounds here is the map's own extent (its
-// largest X grown by 5 %), never CalcState::DataBounds, which only the calculation writes.
+// window opened decides the chain colours and a zoom starts from the view any window left. DataBounds here is the map's
+// own extent (its largest X grown by 5 %), never CalcState::DataBounds, which only the calculation writes.
 #pragma once
 
 #include <array>
@@ -21,12 +21,12 @@ namespace tavri {
 
 // The flags the map drawing reads; the display commands and the windows' buttons set them.
 struct MapFlags {
-  bool GridOn = true;       // coordinate grid, else distance lines
-  bool WithMap = false;     // street layers drawn
+  bool GridOn = true;    // coordinate grid, else distance lines
+  bool WithMap = false;  // street layers drawn
   bool BarriersOn = true;
   bool SisBarsOn = true;
-  bool FacMKOn = true;      // facility map keys
-  bool SecMKOn = true;      // sector map keys
+  bool FacMKOn = true;  // facility map keys
+  bool SecMKOn = true;  // sector map keys
   bool ShowClosedFacils = false;
   bool LifestyleMode = false;
   bool SectorSelectionMode = false;
@@ -51,7 +51,7 @@ struct ThematicInputs {
   std::array<Rgb, 5> ClassColours{Rgb{255, 0, 0}, Rgb{255, 128, 255}, Rgb{255, 255, 0}, Rgb{0, 255, 255},
                                   Rgb{0, 0, 255}};
   std::array<std::string, 4> Limits{" ", " ", " ", " "};  // txtGT(0..3) as typed
-  std::string FieldCaption;           // CmbTheFld
+  std::string FieldCaption;                               // CmbTheFld
 };
 
 inline constexpr int kStreetLayerCount = 7;
@@ -73,19 +73,19 @@ struct StreetLayer {
 
 struct MapState {
   MapView View;
-  float MapWidth = 0;       // miles across the view
-  ModelBounds DataBounds;   // the map's extent, MaxX grown by 5 %
+  float MapWidth = 0;      // miles across the view
+  ModelBounds DataBounds;  // the map's extent, MaxX grown by 5 %
   MapFlags Flags;
-  bool ZoomMode = false;    // shared with the dirt-value window
+  bool ZoomMode = false;  // shared with the dirt-value window
   ChainTable Chains;
   std::array<Rgb, 10> ChainPalette{};
   std::array<Rgb, 15> LifestylePalette{};
   ThematicInputs Thematic;
-  SelSecChoice SelSec;              // the sector selection dialog's choices
-  ThematicChoice ThematicDialog;    // the thematic dialog's field and range
+  SelSecChoice SelSec;            // the sector selection dialog's choices
+  ThematicChoice ThematicDialog;  // the thematic dialog's field and range
   // Street layers 1..7 (index 0 unused); their colours and widths are RunFlags::LayerTable's.
   std::array<StreetLayer, kStreetLayerCount + 1> Layers;
-  float StreetCutoff = 0;   // layer 4 is not drawn from memory on views this wide or wider
+  float StreetCutoff = 0;  // layer 4 is not drawn from memory on views this wide or wider
   bool DrawingStreets = false;
   bool StopDrawing = false;
   bool MapDialogCancelled = false;  // the market or street-layer dialog was cancelled

@@ -169,7 +169,8 @@ void OverridesWindow::cmbFacClick(int position) {
 
 void OverridesWindow::FindOverInfo() {
   if (ovrFac <= 0 || static_cast<size_t>(ovrFac) > FacilitiesInUse(s_.model)) return;
-  FindFacilityOverrides(s_.model, s_.model.Facilities[static_cast<size_t>(ovrFac)].MapKey, curveOvr, imageOvr, radiusOvr);
+  FindFacilityOverrides(s_.model, s_.model.Facilities[static_cast<size_t>(ovrFac)].MapKey, curveOvr, imageOvr,
+                        radiusOvr);
 }
 
 void OverridesWindow::cmdZoomClick() {

@@ -38,8 +38,7 @@ inline constexpr int16_t kRadiusOverrideKind = 4;
 // arrays re-dimensioned to them), 0 where it has none. Each row's sector is looked up by key (a
 // key several sectors share finds the first of them), and the first row for a sector and kind
 // wins, so rows and sectors in any order give what a sorted model gives.
-void FindFacilityOverrides(const Model& m, int32_t facKey, Vec1<float>& curve, Vec1<float>& image,
-                           Vec1<float>& radius);
+void FindFacilityOverrides(const Model& m, int32_t facKey, Vec1<float>& curve, Vec1<float>& image, Vec1<float>& radius);
 
 // ovrKinds for facilities 1..count: each facility whose map key some override row names gets
 // that kind once. A key several facilities share marks the first of them, as the key's lookup
@@ -125,7 +124,6 @@ class OverridesWindow : public MapWindowBase {
   Vec1<float> radiusOvr;
   float dpsize = 0;
   float dragStartX = 0, dragStartY = 0, dragLastX = 0, dragLastY = 0;
-
 
  private:
   void Load();

@@ -40,12 +40,9 @@ size_t BarrierRoom(const Model& m) {
 
 const char* BarrierPickLabel(BarrierPickUse use) {
   switch (use) {
-    case BarrierPickUse::AddCrosspoint:
-      return "Add CrossPoint to Barrier";
-    case BarrierPickUse::AddWeights:
-      return "Add weights to Barrier";
-    case BarrierPickUse::Delete:
-      return "Delete Barrier";
+    case BarrierPickUse::AddCrosspoint: return "Add CrossPoint to Barrier";
+    case BarrierPickUse::AddWeights: return "Add weights to Barrier";
+    case BarrierPickUse::Delete: return "Delete Barrier";
   }
   return "";
 }
@@ -108,8 +105,7 @@ void PathEdits::Handle(DPMode mode, MouseStage stage, double x, double y) {
       if (stage == MouseStage::Click) RenumClick();
       return;
     case DPMode::Zoom:
-    case DPMode::MoveMap:
-      return;
+    case DPMode::MoveMap: return;
   }
 }
 
@@ -397,9 +393,7 @@ void PathEdits::cmdDelBarClick() {
   RefillBarGrid();
 }
 
-std::string PathEdits::HideBarCaption() const {
-  return maps_.Flags.BarriersOn ? "Hide Barriers" : "Show Barriers";
-}
+std::string PathEdits::HideBarCaption() const { return maps_.Flags.BarriersOn ? "Hide Barriers" : "Show Barriers"; }
 
 void PathEdits::cmdHideBarClick() {
   if (!maps_.Flags.BarriersOn) {

@@ -41,13 +41,16 @@ inline constexpr const char* kOnlyXpt =
 inline constexpr const char* kNoBarriersToDelete = "There are no barriers to delete";
 inline constexpr const char* kDeleteBarrierTitle = "Delete Barrier";
 inline constexpr const char* kWeightTitle = "Enter .01 to 10";
-inline constexpr const char* kFirstWeight = "What is the first weight?  (Note that a weight of 1 is the same as no weight.)";
+inline constexpr const char* kFirstWeight =
+    "What is the first weight?  (Note that a weight of 1 is the same as no weight.)";
 inline constexpr const char* kSecondWeight =
     "What is the second weight?  (Note that a weight of 1 is the same as no weight.)";
 inline constexpr const char* kPickerCaption = "tavri select barrier";
-inline constexpr const char* kMoveFacQuestion = "Are you sure you want to move facilities?   Undo will only undo the last move.";
+inline constexpr const char* kMoveFacQuestion =
+    "Are you sure you want to move facilities?   Undo will only undo the last move.";
 inline constexpr const char* kMoveFacTitle = "Click 'Move Fac' again to exit move mode and redraw";
-inline constexpr const char* kMoveSecQuestion = "Are you sure you want to move sectors?  Undo will only undo the last move.";
+inline constexpr const char* kMoveSecQuestion =
+    "Are you sure you want to move sectors?  Undo will only undo the last move.";
 inline constexpr const char* kMoveSecTitle = "Click 'Move Sec' again to exit move mode and redraw";
 inline constexpr const char* kNoFacUndo = "There is no facility move to undo";
 inline constexpr const char* kNoSecUndo = "There is no sector move to undo";

@@ -247,8 +247,8 @@ void PathEdits::cmdChgSecClick() { AskAndArm(DPMode::ChgSec, kChgSecQuestion); }
 void PathEdits::NewFacClick(double x, double y) {
   Model& m = s_.model;
   const size_t had = FacilitiesInUse(m);
-  const size_t room = std::min({static_cast<size_t>(std::max<int16_t>(m.Header.MaxFacilities, 0)), m.Facilities.size(),
-                                m.FacilityTexts.size()});
+  const size_t room = std::min(
+      {static_cast<size_t>(std::max<int16_t>(m.Header.MaxFacilities, 0)), m.Facilities.size(), m.FacilityTexts.size()});
   if (had >= room) {
     ui_.MsgBox(kMaxFacilities);
     w_.SetArmed(DPMode::NewFac, false);

@@ -36,7 +36,9 @@ void ItalicOff(MapPicture& pic) {
   pic.SetFont(font);
 }
 
-bool ValueOption(int option) { return (option >= 1 && option < kLifestyleOption) || (option >= kFirstExtraOption && option < kOptSecCount); }
+bool ValueOption(int option) {
+  return (option >= 1 && option < kLifestyleOption) || (option >= kFirstExtraOption && option < kOptSecCount);
+}
 
 }  // namespace
 
@@ -65,9 +67,15 @@ const std::array<SecLabelOption, kOptSecCount> kSecLabelOptions{{
     {kFieldOther, "#0.0", false},
     {kFieldFutureGrowth, "#0.0", true},
     {kFieldNone, "", false},
-    {kFieldNone, "#0.##", false}, {kFieldNone, "#0.##", false}, {kFieldNone, "#0.##", false},
-    {kFieldNone, "#0.##", false}, {kFieldNone, "#0.##", false}, {kFieldNone, "#0.##", false},
-    {kFieldNone, "#0.##", false}, {kFieldNone, "#0.##", false}, {kFieldNone, "#0.##", false},
+    {kFieldNone, "#0.##", false},
+    {kFieldNone, "#0.##", false},
+    {kFieldNone, "#0.##", false},
+    {kFieldNone, "#0.##", false},
+    {kFieldNone, "#0.##", false},
+    {kFieldNone, "#0.##", false},
+    {kFieldNone, "#0.##", false},
+    {kFieldNone, "#0.##", false},
+    {kFieldNone, "#0.##", false},
     {kFieldNone, "#0.##", false},
 }};
 
@@ -80,7 +88,8 @@ bool FacLabelled(const Model& m, int option, size_t i, bool closedToo) {
 std::optional<std::string> FacLabelText(const Session& s, const Vec1<float>& salesPerSqFt, int option, size_t i) {
   const Model& m = s.model;
   const FacilityRec& f = m.Facilities[i];
-  const std::string_view pattern = option >= 1 && option < kOptFacCount ? kFacLabelOptions[static_cast<size_t>(option)].pattern : "";
+  const std::string_view pattern =
+      option >= 1 && option < kOptFacCount ? kFacLabelOptions[static_cast<size_t>(option)].pattern : "";
   const float volume = i <= s.calc.FacilityVolume.size() ? s.calc.FacilityVolume[i] : 0.0F;
   switch (option) {
     case 1: return FormatPicture(f.Image, pattern);
@@ -118,7 +127,8 @@ std::vector<float> SecLabelValues(const Model& m, int option) {
   }
   // The selection's values: the default radius for a radius of 0, the growths guarded by their
   // bases; each label shows the value in single precision.
-  const std::vector<double> v = SectorFieldValues(m, kSecLabelOptions[static_cast<size_t>(option)].field, FieldUse::Selection);
+  const std::vector<double> v =
+      SectorFieldValues(m, kSecLabelOptions[static_cast<size_t>(option)].field, FieldUse::Selection);
   const size_t k = std::min(n, v.size() - 1);
   for (size_t i = 1; i <= k; ++i) out[i] = static_cast<float>(v[i]);
   return out;
@@ -145,7 +155,8 @@ BarBox SecBarBox(float x, float y, float value, float maxSecInfo, float dpsize) 
 
 // ---- PathLabels
 
-PathLabels::PathLabels(Session& s, MapState& maps, PathWindow& w, MapPicture& pic) : s_(s), maps_(maps), w_(w), pic_(pic) {}
+PathLabels::PathLabels(Session& s, MapState& maps, PathWindow& w, MapPicture& pic)
+    : s_(s), maps_(maps), w_(w), pic_(pic) {}
 
 void PathLabels::FacLabels(int option, bool erasing) {
   const Model& m = s_.model;

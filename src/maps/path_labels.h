@@ -34,9 +34,22 @@ struct FacLabelOption {
 };
 // Index 0 is "None".
 inline constexpr std::array<FacLabelOption, kOptFacCount> kFacLabelOptions{{
-    {"", false},      {"#", true},  {"#", true},    {"0", true},     {"#", true}, {"", true},
-    {"#.00", false},  {"#", false}, {"#", false},   {"#0.00", false}, {"#.##", true},
-    {"", true},       {"#", false}, {"#", false},   {"", true},      {"", true},
+    {"", false},
+    {"#", true},
+    {"#", true},
+    {"0", true},
+    {"#", true},
+    {"", true},
+    {"#.00", false},
+    {"#", false},
+    {"#", false},
+    {"#0.00", false},
+    {"#.##", true},
+    {"", true},
+    {"#", false},
+    {"#", false},
+    {"", true},
+    {"", true},
 }};
 
 // A sector option: the sector field its value is (SectorFieldNo; 0 for the lifestyle code and the

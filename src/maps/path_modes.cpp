@@ -33,7 +33,8 @@ bool MarkSurveySectors(Model& m, const SurveyRec& survey) {
   return any;
 }
 
-PathDisplayModes::PathDisplayModes(Session& s, MapState& maps, Ui& ui, PathWindow& w, PathLabels& labels, MapPicture& pic)
+PathDisplayModes::PathDisplayModes(Session& s, MapState& maps, Ui& ui, PathWindow& w, PathLabels& labels,
+                                   MapPicture& pic)
     : s_(s), maps_(maps), ui_(ui), w_(w), labels_(labels), pic_(pic) {}
 
 void PathDisplayModes::cmdShowSelSecClick() {

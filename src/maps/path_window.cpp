@@ -41,15 +41,43 @@ bool Finite(double v) { return std::isfinite(v); }
 }  // namespace
 
 const std::array<std::string_view, kOptFacCount> kOptFacCaptions{
-    "None",   "Image",    "Curve",   "Draw",    "Size",    "Name", "$/SqFt", "Obs Vol",
-    "TA Vol", "Mkt Shr",  "Radius",  "X Street", "Img rnk", "IPA rnk", "Addr", "City"};
+    "None",   "Image",   "Curve",  "Draw",     "Size",    "Name",    "$/SqFt", "Obs Vol",
+    "TA Vol", "Mkt Shr", "Radius", "X Street", "Img rnk", "IPA rnk", "Addr",   "City"};
 
-const std::array<std::string_view, kOptSecCount> kOptSecCaptions{
-    "None",     "Float $",  "Potential $", "Available $", "Cen Pop",  "Cur Pop",    "% Growth", "PCE",
-    "HH Size",  "HH Inc",   "Radius",      "% White",     "% Black",  "% Hisp",     "% Asian",  "% Military",
-    "% Colleg", "% < 18",   "% > 65",      "% Float",     "Tract",    "% Other",    "% Fut Gwth", "Lifestyle Seg",
-    "",         "",         "",            "",            "",         "",           "",         "",
-    "",         ""};
+const std::array<std::string_view, kOptSecCount> kOptSecCaptions{"None",
+                                                                 "Float $",
+                                                                 "Potential $",
+                                                                 "Available $",
+                                                                 "Cen Pop",
+                                                                 "Cur Pop",
+                                                                 "% Growth",
+                                                                 "PCE",
+                                                                 "HH Size",
+                                                                 "HH Inc",
+                                                                 "Radius",
+                                                                 "% White",
+                                                                 "% Black",
+                                                                 "% Hisp",
+                                                                 "% Asian",
+                                                                 "% Military",
+                                                                 "% Colleg",
+                                                                 "% < 18",
+                                                                 "% > 65",
+                                                                 "% Float",
+                                                                 "Tract",
+                                                                 "% Other",
+                                                                 "% Fut Gwth",
+                                                                 "Lifestyle Seg",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 ""};
 
 std::vector<DPMode> ArmClears(DPMode armed) {
   std::vector<DPMode> out;
@@ -81,11 +109,11 @@ namespace {
 
 // The panel right of the picture: the rows under the entry boxes, and two stacks built upwards from
 // the window's bottom edge, the value frames over the block of map buttons.
-constexpr int kPanelGap = 150;           // picture to panel
-constexpr int kPanelWide = 4500 + 60;    // the information line, the widest row
-constexpr int kTopRowsBottom = 1890;     // the bottom of "Shw Custmr Spotting  Sec"
-constexpr int kFrameStack = 9010 - 2025; // Hide Barriers down to the sector frame, with its gap
-constexpr int kButtonBlock = 2025;       // Move Map's row down to the window's bottom edge
+constexpr int kPanelGap = 150;            // picture to panel
+constexpr int kPanelWide = 4500 + 60;     // the information line, the widest row
+constexpr int kTopRowsBottom = 1890;      // the bottom of "Shw Custmr Spotting  Sec"
+constexpr int kFrameStack = 9010 - 2025;  // Hide Barriers down to the sector frame, with its gap
+constexpr int kButtonBlock = 2025;        // Move Map's row down to the window's bottom edge
 constexpr int kFrameWidth = 3300;
 constexpr int kBlockWidth = 4 * 915 + 3 * 100;
 
@@ -248,14 +276,9 @@ ZoomFinish FinishZoomRect(const Model& m, MapState& maps, double pressX, double 
 bool FinishZoomRelease(const Model& m, MapState& maps, Ui& ui, MapPicture& pic, double pressX, double pressY,
                        double relX, double relY) {
   switch (FinishZoomRect(m, maps, pressX, pressY, relX, relY)) {
-    case ZoomFinish::NoLocation:
-      ui.MsgBox(kZoomNoLocation);
-      return false;
-    case ZoomFinish::TooSmall:
-      ui.MsgBox(kZoomTooSmall);
-      return false;
-    case ZoomFinish::Zoomed:
-      break;
+    case ZoomFinish::NoLocation: ui.MsgBox(kZoomNoLocation); return false;
+    case ZoomFinish::TooSmall: ui.MsgBox(kZoomTooSmall); return false;
+    case ZoomFinish::Zoomed: break;
   }
   const MapView& v = maps.View;
   pic.Scale(v.Left, v.Top, v.Right, v.Bottom);
@@ -337,8 +360,7 @@ void SaveMapPicture(Ui& ui, const std::string& modelBasePath, const std::functio
     const std::vector<uint8_t> bytes = bmp();
     SaveFileAtomic(*path, [&](ByteSink& sink) { sink.Write(bytes.data(), bytes.size()); });
   } catch (const RuntimeError& e) {
-    if (e.number() != 0)
-      ui.MsgBox(TrappedErrorText(errorLabel, e.number(), e.description()), MsgButtons::OK, "Error");
+    if (e.number() != 0) ui.MsgBox(TrappedErrorText(errorLabel, e.number(), e.description()), MsgButtons::OK, "Error");
   }
 }
 
@@ -689,7 +711,8 @@ void PathWindow::ZoomAround(bool facility) {
     controls.focus = facility ? "txtFacil" : "txtSector";
     return;
   }
-  const std::optional<std::string> answer = ui_.InputBox(kZoomAcrossPrompt, facility ? kFacZoomTitle : kSecZoomTitle, "6");
+  const std::optional<std::string> answer =
+      ui_.InputBox(kZoomAcrossPrompt, facility ? kFacZoomTitle : kSecZoomTitle, "6");
   if (!answer || answer->empty()) return;
   const NumResult<float> w = ParseFloat32(*answer);
   if (!w.ok()) return;

@@ -36,7 +36,20 @@ class GridTabs;
 
 // ---- The mouse modes (DPMouseMode)
 
-enum class DPMode : uint8_t { AddBar, AddXpt, AddWt, DelXpt, MoveFac, MoveSec, NewFac, ChgFac, ChgSec, ReNum, Zoom, MoveMap };
+enum class DPMode : uint8_t {
+  AddBar,
+  AddXpt,
+  AddWt,
+  DelXpt,
+  MoveFac,
+  MoveSec,
+  NewFac,
+  ChgFac,
+  ChgSec,
+  ReNum,
+  Zoom,
+  MoveMap
+};
 inline constexpr int kDPModeCount = 12;
 
 // Each mode's button; Re num is a standard button, so the colours set on it do not show.
@@ -46,12 +59,18 @@ struct DPModeButton {
   bool graphical;
 };
 inline constexpr std::array<DPModeButton, kDPModeCount> kDPModeButtons{{
-    {DPMode::AddBar, "cmdAddBar", true},   {DPMode::AddXpt, "cmdAddXpt", true},
-    {DPMode::AddWt, "cmdAddWt", true},     {DPMode::DelXpt, "cmdDelXpt", true},
-    {DPMode::MoveFac, "cmdMoveFac", true}, {DPMode::MoveSec, "cmdMoveSec", true},
-    {DPMode::NewFac, "cmdNewFac", true},   {DPMode::ChgFac, "cmdChgFac", true},
-    {DPMode::ChgSec, "cmdChgSec", true},   {DPMode::ReNum, "cmdReNum", false},
-    {DPMode::Zoom, "cmdZoom", true},       {DPMode::MoveMap, "cmdMoveMap", true},
+    {DPMode::AddBar, "cmdAddBar", true},
+    {DPMode::AddXpt, "cmdAddXpt", true},
+    {DPMode::AddWt, "cmdAddWt", true},
+    {DPMode::DelXpt, "cmdDelXpt", true},
+    {DPMode::MoveFac, "cmdMoveFac", true},
+    {DPMode::MoveSec, "cmdMoveSec", true},
+    {DPMode::NewFac, "cmdNewFac", true},
+    {DPMode::ChgFac, "cmdChgFac", true},
+    {DPMode::ChgSec, "cmdChgSec", true},
+    {DPMode::ReNum, "cmdReNum", false},
+    {DPMode::Zoom, "cmdZoom", true},
+    {DPMode::MoveMap, "cmdMoveMap", true},
 }};
 
 inline constexpr Rgb kArmedColour{255, 210, 210};
@@ -62,7 +81,7 @@ inline constexpr Rgb kArmedColour{255, 210, 210};
 std::vector<DPMode> ArmClears(DPMode armed);
 
 // The modes ClearDPModes clears; Add bar wt, Move Fac, New Facil and Re num stay.
-inline constexpr std::array<DPMode, 8> kClearDPModes{DPMode::AddBar, DPMode::Zoom,    DPMode::AddXpt, DPMode::DelXpt,
+inline constexpr std::array<DPMode, 8> kClearDPModes{DPMode::AddBar,  DPMode::Zoom,    DPMode::AddXpt, DPMode::DelXpt,
                                                      DPMode::MoveMap, DPMode::MoveSec, DPMode::ChgFac, DPMode::ChgSec};
 
 enum class MouseStage { Press, Move, Release, Click };
@@ -85,11 +104,13 @@ inline constexpr const char* kNoSurveyData = "There is no customer survey data";
 inline constexpr const char* kZoomNoLocation =
     "Model does not have valid location information for the zoom. You must press the left mouse button down and "
     "move it over the picture and release it after clicking the zoom button";
-inline constexpr const char* kZoomTooSmall = "Zoom request is smaller than the minimum allowable map size (.1 mile square) ";
+inline constexpr const char* kZoomTooSmall =
+    "Zoom request is smaller than the minimum allowable map size (.1 mile square) ";
 inline constexpr const char* kNotValidFacility = " is not a valid facility id";
 inline constexpr const char* kNotValidSector = " is not a valid sector id";
 inline constexpr const char* kExitRenumberTitle = "Exit Renumber?";
-inline constexpr const char* kExitRenumberQuestion = "Do you want to exit your renumber work without finishing or saving it?";
+inline constexpr const char* kExitRenumberQuestion =
+    "Do you want to exit your renumber work without finishing or saving it?";
 inline constexpr const char* kBarrierReminder = "Do not forget to add the weights and side point to barrier ";
 inline constexpr const char* kPrintErrorLabel = " FrmDP CmdPrint - Error # ";
 inline constexpr const char* kSaveMapErrorLabel = " Error from sub FrmDP.cmd_Click - Error # ";
@@ -170,9 +191,7 @@ struct PathControls {
 class PathEditTools {
  public:
   virtual ~PathEditTools() = default;
-  virtual void Handle(DPMode mode, MouseStage stage, double x, double y) {
-    (void)mode, (void)stage, (void)x, (void)y;
-  }
+  virtual void Handle(DPMode mode, MouseStage stage, double x, double y) { (void)mode, (void)stage, (void)x, (void)y; }
   virtual void RedrawRenumMarks() {}
 };
 

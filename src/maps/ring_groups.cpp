@@ -28,7 +28,8 @@ bool SavedBlank(const Session& s, bool facility, int group) {
 }
 
 std::string RingWarning(bool facility, float inner, float outer, int32_t centreKey) {
-  return std::string(facility ? "Warning: There were no facilities between " : "Warning: There were no sectors between ") +
+  return std::string(facility ? "Warning: There were no facilities between "
+                              : "Warning: There were no sectors between ") +
          GeneralNumber(inner) + " and " + GeneralNumber(outer) + " miles from facility " + MapKeyText(centreKey);
 }
 

@@ -90,8 +90,7 @@ std::vector<double> SectorFieldValues(const Model& m, int field, FieldUse use) {
         x = d.CensusPop < 1 ? 0.0 : Single((static_cast<double>(r.CurrentPop) - d.CensusPop) / d.CensusPop * 100.0);
         break;
       case kFieldFutureGrowth:
-        x = r.CurrentPop < 1 ? 0.0
-                             : Single((static_cast<double>(r.ThirdPop) - r.CurrentPop) / r.CurrentPop * 100.0);
+        x = r.CurrentPop < 1 ? 0.0 : Single((static_cast<double>(r.ThirdPop) - r.CurrentPop) / r.CurrentPop * 100.0);
         break;
       case kFieldPce: x = r.Pce; break;
       case kFieldHouseholdSize: x = d.HouseholdSize / 100.0; break;

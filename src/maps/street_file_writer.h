@@ -29,10 +29,10 @@ struct BinaryStreetOptions {
 std::vector<uint8_t> EncodeBinaryStreets(const std::vector<StreetPolyline>& lines, const BinaryStreetOptions& o = {});
 
 struct DxfStreetOptions {
-  bool crlf = true;       // line ends CR LF, else LF
-  bool header = true;     // a HEADER section and ENTITIES opening before the polylines
-  bool eof = true;        // the closing "EOF" line
-  bool seqend = true;     // each polyline closed by SEQEND (else the next line follows its last vertex)
+  bool crlf = true;    // line ends CR LF, else LF
+  bool header = true;  // a HEADER section and ENTITIES opening before the polylines
+  bool eof = true;     // the closing "EOF" line
+  bool seqend = true;  // each polyline closed by SEQEND (else the next line follows its last vertex)
   std::string layerName = "0";
   // Vertex (counted from 1 over the whole file) whose X or Y line gets `badText` instead.
   std::optional<int64_t> badXAt = std::nullopt;

@@ -134,8 +134,8 @@ class StreetFile {
 };
 
 float LittleEndianFloat(const unsigned char* b) {
-  const uint32_t u = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-                     static_cast<uint32_t>(b[3]) << 24;
+  const uint32_t u = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                     static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
   float f;
   std::memcpy(&f, &u, sizeof f);
   return f;
@@ -450,8 +450,8 @@ void FileStreetReaders::DrawSavedMap(Session&, MapState& maps, int layer, Rgb co
   if (!L) return;
   // A yield may let the store be emptied; the bound is looked at again after each.
   const auto bound = [&] {
-    return std::min<int64_t>({int64_t{L->Count}, static_cast<int64_t>(L->X.size()) - 1,
-                              static_cast<int64_t>(L->Y.size()) - 1});
+    return std::min<int64_t>(
+        {int64_t{L->Count}, static_cast<int64_t>(L->X.size()) - 1, static_cast<int64_t>(L->Y.size()) - 1});
   };
   int64_t n = bound();
   if (n < 2) return;
@@ -460,8 +460,8 @@ void FileStreetReaders::DrawSavedMap(Session&, MapState& maps, int layer, Rgb co
   auto joined = [&](int64_t i) { return L->X[static_cast<size_t>(i)] != 0 && L->Y[static_cast<size_t>(i)] != 0; };
   auto draw = [&](int64_t first, int64_t last) {
     if (last > first)
-      pic.Polyline(&L->X[static_cast<size_t>(first)], &L->Y[static_cast<size_t>(first)], static_cast<size_t>(last - first + 1),
-                   colour);
+      pic.Polyline(&L->X[static_cast<size_t>(first)], &L->Y[static_cast<size_t>(first)],
+                   static_cast<size_t>(last - first + 1), colour);
   };
   int64_t run = 1;  // the first vertex of the run in hand
   int countdown = 1000;
@@ -654,4 +654,3 @@ void FileStreetReaders::DrawRoadMap2(Session& s, MapState& maps, const std::stri
 }
 
 }  // namespace tavri
-

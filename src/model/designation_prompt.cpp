@@ -42,7 +42,8 @@ std::string InvalidDesignationMessage(std::string_view answer, DesignationKind k
 
 std::optional<std::string> AskDesignation(Session& s, Ui& ui, DesignationKind kind, const DesignationPrompt& prompt) {
   for (;;) {
-    const std::optional<std::string> answer = ui.InputBox(prompt.prompt, prompt.title, prompt.defaultText, prompt.placement);
+    const std::optional<std::string> answer =
+        ui.InputBox(prompt.prompt, prompt.title, prompt.defaultText, prompt.placement);
     if (!answer || answer->empty()) return std::nullopt;
     std::string head = Trim(*answer);
     s.selection.DesignationText = prompt.storeTrimmed ? head : *answer;

@@ -54,8 +54,7 @@ class Parse {
       n = std::min({static_cast<size_t>(std::max<int16_t>(m.Header.FacilityCount, 0)), m.Facilities.size(),
                     m.FacilityTexts.size(), list_.size()});
     } else {
-      n = std::min({static_cast<size_t>(std::max<int16_t>(m.Header.SectorCount, 0)), m.Sectors.size(),
-                    list_.size()});
+      n = std::min({static_cast<size_t>(std::max<int16_t>(m.Header.SectorCount, 0)), m.Sectors.size(), list_.size()});
     }
     n_ = static_cast<int>(n);
   }
@@ -251,7 +250,10 @@ class Parse {
       int first = 1, last = n_ + 1;  // first key >= lo
       while (first < last) {
         const int mid = first + (last - first) / 2;
-        if (KeyOf(mid) < lo) first = mid + 1; else last = mid;
+        if (KeyOf(mid) < lo)
+          first = mid + 1;
+        else
+          last = mid;
       }
       for (int i = first; i <= n_ && KeyOf(i) <= hi; ++i) Add(i);
       return;

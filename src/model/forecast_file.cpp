@@ -169,11 +169,10 @@ ForecastRead ParseForecastText(std::string_view fileBytes) {
 std::string ForecastReadErrorText(const std::string& path, const ForecastRead& read) {
   const std::string tail = "  The forecast strategies were not read.";
   switch (read.error) {
-    case ForecastReadError::None:
-      return {};
+    case ForecastReadError::None: return {};
     case ForecastReadError::NotNumber:
-      return path + ", strategy " + std::to_string(read.strategy) + " (line " + std::to_string(read.line) +
-             "): \"" + read.item + "\" is not a valid number." + tail;
+      return path + ", strategy " + std::to_string(read.strategy) + " (line " + std::to_string(read.line) + "): \"" +
+             read.item + "\" is not a valid number." + tail;
     case ForecastReadError::EndInStrategy:
       return path + " ends inside strategy " + std::to_string(read.strategy) + "." + tail;
   }

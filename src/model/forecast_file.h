@@ -31,16 +31,16 @@ std::string ForecastFileText(const ForecastTable& forecasts, int16_t count);
 
 enum class ForecastReadError {
   None,
-  NotNumber,       // text where a number is due, or a whole number outside 16 bits
-  EndInStrategy,   // the file ends before a strategy's 29th item
+  NotNumber,      // text where a number is due, or a whole number outside 16 bits
+  EndInStrategy,  // the file ends before a strategy's 29th item
 };
 
 struct ForecastRead {
   ForecastReadError error = ForecastReadError::None;
   std::vector<ForecastStrategy> strategies;  // at most 20; those after the 20th are not read
-  int strategy = 0;  // the strategy being read when the error came (from 1)
-  int line = 0;      // its line (from 1)
-  std::string item;  // NotNumber: the item
+  int strategy = 0;                          // the strategy being read when the error came (from 1)
+  int line = 0;                              // its line (from 1)
+  std::string item;                          // NotNumber: the item
 
   bool ok() const { return error == ForecastReadError::None; }
 };

@@ -83,12 +83,12 @@ struct OlderVariant {
   bool noOtherPct = false;          // sectors: no share of other population
   bool hasFacilityTexts = false;    // else every chain is the facility's name
   bool hasSites = false;
-  bool singleMarket = false;        // header: markets 2-4 cleared
-  bool olderGroupForm = false;      // group definitions in three blocks of nine texts
-  bool noSaveStamp = false;         // header: save date from the file, program and writer unknown
-  bool weeklyVolumes = false;       // header: VolumePeriod weekly
-  bool noStreetLayers = false;      // header: the seven street layers cleared
-  bool evenIpaWeights = false;      // header: the five alignment weights 20 each
+  bool singleMarket = false;    // header: markets 2-4 cleared
+  bool olderGroupForm = false;  // group definitions in three blocks of nine texts
+  bool noSaveStamp = false;     // header: save date from the file, program and writer unknown
+  bool weeklyVolumes = false;   // header: VolumePeriod weekly
+  bool noStreetLayers = false;  // header: the seven street layers cleared
+  bool evenIpaWeights = false;  // header: the five alignment weights 20 each
 };
 
 OlderVariant VariantOf(int year, int16_t version, int16_t release) {
@@ -123,12 +123,9 @@ int StampYear(const FixedText<26>& tag) {
 const char* ModeOf(const FixedText<26>& tag) {
   for (size_t column : {10u, 9u, 13u}) {
     switch (tag.bytes()[column - 1]) {
-      case 'T':
-        return "Tactics";
-      case 'B':
-        return "Balance";
-      default:
-        break;
+      case 'T': return "Tactics";
+      case 'B': return "Balance";
+      default: break;
     }
   }
   return nullptr;
@@ -694,16 +691,14 @@ bool ReadPositionLayoutFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, 
   ReadHistory(m, bytes, at);
 
   switch (ReadDemographics(t, ui, bytes, at, sectorsUnsorted)) {
-    case DemographicsRead::Refused:
-      return false;
+    case DemographicsRead::Refused: return false;
     case DemographicsRead::FileEnds:
       // The oldest files stop before the demographics.
       ChainsFromNames(m, nFacilities);
       h.SiteCount = 0;
       ui.Yield();
       return !failed;
-    case DemographicsRead::Read:
-      break;
+    case DemographicsRead::Read: break;
   }
   ReadFacilityTexts(m, bytes, at, v);
   if (!ReadOlderSites(m, ui, bytes, at, v)) return false;

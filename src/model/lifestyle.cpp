@@ -104,8 +104,7 @@ std::optional<SegmentPair> SegmentIndexOf(const LifestyleState& ls, std::string_
   return SegmentPair{static_cast<int16_t>(first), static_cast<int16_t>(second)};
 }
 
-void ChkSecLifestyle(LifestyleState& ls, int sector, FixedText<2>& code, int32_t mapKey, int16_t& errorCount,
-                     Ui& ui) {
+void ChkSecLifestyle(LifestyleState& ls, int sector, FixedText<2>& code, int32_t mapKey, int16_t& errorCount, Ui& ui) {
   if (sector < 1) throw RuntimeError(kErrSubscript);
   SegmentPair& index = ls.SectorSegmentIndex[static_cast<size_t>(sector)];
   std::string stored = code.str();
@@ -123,10 +122,11 @@ void ChkSecLifestyle(LifestyleState& ls, int sector, FixedText<2>& code, int32_t
     index = ls.DefaultSegmentIndex;
   }
   if (errorCount == kReportedCodeErrors) {
-    ui.MsgBox("There have been 5 sector Lifestyle Segment errors reported - all other erroneous Lifestyle "
-              "Segmentes  will changed to " +
-                  ls.DefaultSegmentCode + " but not reported",
-              MsgStyle{MsgButtons::OK});
+    ui.MsgBox(
+        "There have been 5 sector Lifestyle Segment errors reported - all other erroneous Lifestyle "
+        "Segmentes  will changed to " +
+            ls.DefaultSegmentCode + " but not reported",
+        MsgStyle{MsgButtons::OK});
     errorCount = kReportedCodeErrors + 1;
   }
 }

@@ -46,9 +46,9 @@ struct LifestyleState {
 // The facility grid's fixed columns; segment weight columns follow, first index outer.
 inline constexpr int kFacilityFixedColumns = 54;
 
-bool LifestyleSchemeOn(int16_t scheme);   // 1 or 3
-bool TwoDigitScheme(int16_t scheme);      // 2 or 3
-SegmentPair SchemeDims(int16_t scheme);   // 15 x 8 or 9 x 10
+bool LifestyleSchemeOn(int16_t scheme);  // 1 or 3
+bool TwoDigitScheme(int16_t scheme);     // 2 or 3
+SegmentPair SchemeDims(int16_t scheme);  // 15 x 8 or 9 x 10
 
 // Applies a scheme: LifestyleDims, the default code and its index, the code-character tables.
 // A scheme outside 0..3 is taken as 0. Leaves the names, the weights, the sectors' codes and
@@ -72,8 +72,7 @@ std::optional<SegmentPair> SegmentIndexOf(const LifestyleState& ls, std::string_
 // and SectorSegmentIndex(sector) is set either way. errorCount runs over a batch of sectors (the
 // caller starts it at 0): the first five invalid codes are reported by name, then one summary, then
 // the rest are replaced silently. mapKey is the sector's stored key (hundredths) for the message.
-void ChkSecLifestyle(LifestyleState& ls, int sector, FixedText<2>& code, int32_t mapKey, int16_t& errorCount,
-                     Ui& ui);
+void ChkSecLifestyle(LifestyleState& ls, int sector, FixedText<2>& code, int32_t mapKey, int16_t& errorCount, Ui& ui);
 
 // "LifestyleA1.txt" or "Lifestyle00.txt".
 std::string LifestyleNamesFileName(int16_t scheme);

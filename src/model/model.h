@@ -38,8 +38,8 @@ struct Model {
   Vec1<float> FacilitySize;     // size used in the pull: SalesArea or TotalArea by SizeBasis
   Vec1<FixedText<kCrossStreetWidth>> CrossStreet;
   Vec1<bool> SisterMember;
-  Vec1<bool> ClosedFlag;         // stored in the file as negated areas
-  Vec1<float> FacilityScratch;   // working value of the market-share display
+  Vec1<bool> ClosedFlag;                  // stored in the file as negated areas
+  Vec1<float> FacilityScratch;            // working value of the market-share display
   LifestyleWeightArray LifestyleWeights;  // (first, second, facility)
 
   // Per sector, 1..MaxSectors.
@@ -47,7 +47,7 @@ struct Model {
   Vec1<SectorDemo> SectorDemos;
   Vec1<tavri::ExtraSecCols> ExtraSecCols;
   Vec1<int16_t> SectorOrder;
-  Vec1<float> SectorScratch;     // working value of the market-share display
+  Vec1<float> SectorScratch;      // working value of the market-share display
   Vec1<int16_t> SectorShowFlags;  // selection marks or thematic classes of the map displays
 
   Vec1<BarrierRec> Barriers;          // 1..MaxBarriers

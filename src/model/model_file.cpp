@@ -97,8 +97,8 @@ struct SectionCounts {
 
 // Plain 0-based offset at which each section starts, and the end of the last.
 struct Layout {
-  uint64_t sectors, facilities, distances, barriers, volumes, radius, curve, image, sisters, surveys,
-      facilityGroups, sectorGroups, sites, history, weights, extras, end;
+  uint64_t sectors, facilities, distances, barriers, volumes, radius, curve, image, sisters, surveys, facilityGroups,
+      sectorGroups, sites, history, weights, extras, end;
 };
 
 Layout LayoutOf(const SectionCounts& c) {
@@ -136,9 +136,9 @@ void CheckStoredPositions(const ModelHeader& h, const SectionCounts& c, const La
   auto at = [](const char* section, int32_t stored, int32_t offset, uint64_t start) {
     const int64_t pos = static_cast<int64_t>(stored) - offset;
     if (pos == static_cast<int64_t>(start)) return;
-    throw RuntimeError(kErrPastEnd, "The file's sections are out of place: its header puts the " + std::string(section) +
-                                        " at byte " + std::to_string(pos) + ", its counts at byte " +
-                                        std::to_string(start));
+    throw RuntimeError(kErrPastEnd, "The file's sections are out of place: its header puts the " +
+                                        std::string(section) + " at byte " + std::to_string(pos) +
+                                        ", its counts at byte " + std::to_string(start));
   };
   if (c.sectors > 0) at("sectors", h.SectorPos, vesk::kSectorPosOffset, l.sectors);
   if (c.facilities > 0) at("facilities", h.FacilityPos, vesk::kFacilityPosOffset, l.facilities);
@@ -288,10 +288,9 @@ void CheckWritable(const Session& s, const SectionCounts& c) {
   }
   if (c.volumes && c.facilities > s.calc.FacilityVolume.size()) throw RuntimeError(kErrSubscript);
   SegmentPair dims = SchemeDims(ValidScheme(h.LifestyleScheme));
-  if (c.facilities > 0 &&
-      (m.LifestyleWeights.firstCount() != static_cast<size_t>(dims.first) ||
-       m.LifestyleWeights.secondCount() != static_cast<size_t>(dims.second) ||
-       m.LifestyleWeights.facilities() < c.facilities)) {
+  if (c.facilities > 0 && (m.LifestyleWeights.firstCount() != static_cast<size_t>(dims.first) ||
+                           m.LifestyleWeights.secondCount() != static_cast<size_t>(dims.second) ||
+                           m.LifestyleWeights.facilities() < c.facilities)) {
     throw RuntimeError(kErrSubscript);
   }
 }
@@ -362,8 +361,8 @@ std::optional<std::string> LifestyleWeightFault(const Model& m) {
       int first = static_cast<int>(k / w.secondCount()) + 1;
       int second = static_cast<int>(k % w.secondCount()) + 1;
       int32_t key = f <= m.Facilities.size() ? m.Facilities[f].MapKey : 0;
-      return "Lifestyle weight " + MakeLifestyleCode(m.Lifestyle, first, second) + " for facility " +
-             MapKeyText(key) + " is out of range (1-" + std::to_string(300) + ")." +
+      return "Lifestyle weight " + MakeLifestyleCode(m.Lifestyle, first, second) + " for facility " + MapKeyText(key) +
+             " is out of range (1-" + std::to_string(300) + ")." +
              "  Check all the facility lifestyle weights before saving the model.";
     }
   }
@@ -486,8 +485,9 @@ bool WriteData(Session& s, Ui& ui, const std::string& path) {
       throw RuntimeError(kErrOutOfMemory);
     }
   } catch (const RuntimeError& e) {
-    ui.MsgBox(ErrorMessage(" Sub WriteData", e) + "  Please note that the model (if any) just generated has invalid data",
-              MsgButtons::OK, "Error");
+    ui.MsgBox(
+        ErrorMessage(" Sub WriteData", e) + "  Please note that the model (if any) just generated has invalid data",
+        MsgButtons::OK, "Error");
     return false;
   }
   s.model.Header = written;
@@ -580,15 +580,9 @@ void ReadGroupDefs(Cursor& in, Array1<FixedText<kGroupDefWidth>, kGroupDefCount>
 // The model's kind from the letter in the file's tag; false, after saying so, for any other letter.
 bool ReadModelKind(Session& t, Ui& ui) {
   switch (t.model.Header.Tag.bytes()[9]) {
-    case 'T':
-      t.run.ModelKind = "Tactics";
-      return true;
-    case 'B':
-      t.run.ModelKind = "Balance";
-      return true;
-    default:
-      ui.MsgBox(kNoModeLetter);
-      return false;
+    case 'T': t.run.ModelKind = "Tactics"; return true;
+    case 'B': t.run.ModelKind = "Balance"; return true;
+    default: ui.MsgBox(kNoModeLetter); return false;
   }
 }
 
@@ -619,7 +613,8 @@ Layout CheckedLayout(const ModelHeader& h, const SectionCounts& c, std::span<con
   const Layout l = LayoutOf(c);
   if (l.end > bytes.size()) {
     throw RuntimeError(kErrPastEnd, ErrorDescription(kErrPastEnd) + ": the counts in its header need " +
-                                        std::to_string(l.end) + " bytes, the file holds " + std::to_string(bytes.size()));
+                                        std::to_string(l.end) + " bytes, the file holds " +
+                                        std::to_string(bytes.size()));
   }
   if (l.end > static_cast<uint64_t>(kMaxPosition)) Overflow();
   CheckStoredPositions(h, c, l);
@@ -798,7 +793,7 @@ void ReadExtraSectorColumns(Model& m, std::span<const uint8_t> bytes, const Layo
 }  // namespace
 
 bool ReadVeskFile(Session& t, Ui& ui, std::span<const uint8_t> bytes, const std::string& path,
-                 SisterPairStep sisterPairs) {
+                  SisterPairStep sisterPairs) {
   Model& m = t.model;
   ModelHeader& h = m.Header;
   CalcState& calc = t.calc;
@@ -983,6 +978,5 @@ void CheckStoredCounts(const ModelHeader& h, bool groupCountsStored) {
     within(h.SectorGroupCount, static_cast<int16_t>(kGroupDefCount));
   }
 }
-
 
 }  // namespace tavri

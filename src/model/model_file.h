@@ -131,7 +131,7 @@ bool ReadModelBytes(Session& s, Ui& ui, std::span<const uint8_t> bytes, const st
 // its stored position (62), positions beyond 32 bits, arrays that cannot be had), leaving the
 // scratch session to be thrown away.
 bool ReadVeskFile(Session& scratch, Ui& ui, std::span<const uint8_t> bytes, const std::string& path,
-                 SisterPairStep sisterPairs);
+                  SisterPairStep sisterPairs);
 
 // Maxima and counts as a file gives them, checked before anything is sized (run-time error 9).
 // Surveys raise their maximum and sites and sister pairs are cut to theirs later, so only their

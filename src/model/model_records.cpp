@@ -9,9 +9,7 @@ namespace tavri {
 namespace {
 
 template <class R, class F>
-constexpr void Fields(R& r, F&& f)
-  requires std::is_same_v<std::remove_const_t<R>, FacilityRec>
-{
+constexpr void Fields(R& r, F&& f) requires std::is_same_v<std::remove_const_t<R>, FacilityRec> {
   f(0, r.MapKey);
   f(4, r.X);
   f(8, r.Y);
@@ -50,9 +48,7 @@ constexpr void Fields(R& r, F&& f)
 }
 
 template <class R, class F>
-constexpr void Fields(R& r, F&& f)
-  requires std::is_same_v<std::remove_const_t<R>, FacilityText>
-{
+constexpr void Fields(R& r, F&& f) requires std::is_same_v<std::remove_const_t<R>, FacilityText> {
   f(0, r.Address);
   f(30, r.Quadrant);
   f(32, r.City);
@@ -70,9 +66,7 @@ constexpr void Fields(R& r, F&& f)
 }
 
 template <class R, class F>
-constexpr void Fields(R& r, F&& f)
-  requires std::is_same_v<std::remove_const_t<R>, SectorRec>
-{
+constexpr void Fields(R& r, F&& f) requires std::is_same_v<std::remove_const_t<R>, SectorRec> {
   f(0, r.MapKey);
   f(4, r.X);
   f(8, r.Y);
@@ -102,9 +96,7 @@ constexpr void Fields(R& r, F&& f)
 }
 
 template <class R, class F>
-constexpr void Fields(R& r, F&& f)
-  requires std::is_same_v<std::remove_const_t<R>, SectorDemo>
-{
+constexpr void Fields(R& r, F&& f) requires std::is_same_v<std::remove_const_t<R>, SectorDemo> {
   f(0, r.CensusPop);
   f(2, r.WhitePct);
   f(4, r.BlackPct);
@@ -117,16 +109,12 @@ constexpr void Fields(R& r, F&& f)
 }
 
 template <class R, class F>
-constexpr void Fields(R& r, F&& f)
-  requires std::is_same_v<std::remove_const_t<R>, ExtraSecCols>
-{
+constexpr void Fields(R& r, F&& f) requires std::is_same_v<std::remove_const_t<R>, ExtraSecCols> {
   f(0, r.Values);
 }
 
 template <class R, class F>
-constexpr void Fields(R& r, F&& f)
-  requires std::is_same_v<std::remove_const_t<R>, BarrierRec>
-{
+constexpr void Fields(R& r, F&& f) requires std::is_same_v<std::remove_const_t<R>, BarrierRec> {
   f(0, r.BarrierKey);
   f(4, r.X1);
   f(8, r.Y1);
@@ -143,18 +131,14 @@ constexpr void Fields(R& r, F&& f)
 }
 
 template <class R, class F>
-constexpr void Fields(R& r, F&& f)
-  requires std::is_same_v<std::remove_const_t<R>, OverrideRec>
-{
+constexpr void Fields(R& r, F&& f) requires std::is_same_v<std::remove_const_t<R>, OverrideRec> {
   f(0, r.FacilityKey);
   f(4, r.SectorKey);
   f(8, r.Value);
 }
 
 template <class R, class F>
-constexpr void Fields(R& r, F&& f)
-  requires std::is_same_v<std::remove_const_t<R>, SisterPair>
-{
+constexpr void Fields(R& r, F&& f) requires std::is_same_v<std::remove_const_t<R>, SisterPair> {
   f(0, r.PairKey);
   f(4, r.Facility1Key);
   f(8, r.Facility2Key);
@@ -163,18 +147,14 @@ constexpr void Fields(R& r, F&& f)
 }
 
 template <class R, class F>
-constexpr void Fields(R& r, F&& f)
-  requires std::is_same_v<std::remove_const_t<R>, SurveyRow>
-{
+constexpr void Fields(R& r, F&& f) requires std::is_same_v<std::remove_const_t<R>, SurveyRow> {
   f(0, r.SectorKey);
   f(4, r.Customers);
   f(8, r.AvgPurchase);
 }
 
 template <class R, class F>
-constexpr void Fields(R& r, F&& f)
-  requires std::is_same_v<std::remove_const_t<R>, SurveyRec>
-{
+constexpr void Fields(R& r, F&& f) requires std::is_same_v<std::remove_const_t<R>, SurveyRec> {
   f(0, r.FacilityKey);
   f(4, r.ColumnCount);
   f(6, r.RowCount);
@@ -183,9 +163,7 @@ constexpr void Fields(R& r, F&& f)
 }
 
 template <class R, class F>
-constexpr void Fields(R& r, F&& f)
-  requires std::is_same_v<std::remove_const_t<R>, SiteEval>
-{
+constexpr void Fields(R& r, F&& f) requires std::is_same_v<std::remove_const_t<R>, SiteEval> {
   f(0, r.SiteName);
   f(8, r.TrafficYear);
   f(12, r.Texts);

@@ -46,7 +46,7 @@ struct Width<Array1<T, N>> {
 };
 // A record nested in another (the survey rows) takes its own size.
 template <class T>
-  requires requires { T::kSize; }
+requires requires { T::kSize; }
 struct Width<T> {
   static constexpr size_t value = T::kSize;
 };
@@ -63,10 +63,8 @@ void Get(const RecordReader& r, size_t off, std::array<uint8_t, N>& v) {
   r.Bytes(off, v.data(), N);
 }
 template <class T>
-  requires requires { T::kSize; }
-void Get(const RecordReader& r, size_t off, T& rec) {
-  Decode(RecordReader(r.bytes(), r.base() + off), rec);
-}
+requires requires { T::kSize; }
+void Get(const RecordReader& r, size_t off, T& rec) { Decode(RecordReader(r.bytes(), r.base() + off), rec); }
 template <class T, size_t N>
 void Get(const RecordReader& r, size_t off, Array1<T, N>& a) {
   for (size_t k = 0; k < N; ++k) Get(r, off + k * Width<T>::value, a.raw()[k]);
@@ -84,7 +82,7 @@ void Put(RecordWriter& w, size_t off, const std::array<uint8_t, N>& v) {
   w.SetBytes(off, v.data(), N);
 }
 template <class T>
-  requires requires { T::kSize; }
+requires requires { T::kSize; }
 void Put(RecordWriter& w, size_t off, const T& rec) {
   RecordWriter sub(w.bytes(), w.base() + off);
   Encode(sub, rec);

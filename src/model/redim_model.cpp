@@ -74,9 +74,15 @@ struct Maxima {
 
 Maxima MaximaOf(const Session& s) {
   const ModelHeader& h = s.model.Header;
-  Maxima mx{h.MaxFacilities,      h.MaxSectors,         s.model.Lifestyle.LifestyleDims,
-            h.MaxBarriers,        h.MaxCurveOverrides,  h.MaxImageOverrides,
-            h.MaxRadiusOverrides, h.MaxSurveys,         h.MaxSisterPairs,
+  Maxima mx{h.MaxFacilities,
+            h.MaxSectors,
+            s.model.Lifestyle.LifestyleDims,
+            h.MaxBarriers,
+            h.MaxCurveOverrides,
+            h.MaxImageOverrides,
+            h.MaxRadiusOverrides,
+            h.MaxSurveys,
+            h.MaxSisterPairs,
             h.MaxSites};
   if (h.SurveyCount > mx.surveys) mx.surveys = h.SurveyCount;
   return mx;
@@ -137,8 +143,8 @@ Matrix1<float> KeptCopy(const Matrix1<float>& a, size_t f, size_t s) {
 }
 
 FreshMatrices KeptMatrices(const CalcState& c, size_t f, size_t s) {
-  return FreshMatrices{KeptCopy(c.DistanceMatrix, f, s), KeptCopy(c.PullMatrix, f, s),
-                       KeptCopy(c.SalesMatrix, f, s), KeptCopy(c.ShareMatrix, f, s)};
+  return FreshMatrices{KeptCopy(c.DistanceMatrix, f, s), KeptCopy(c.PullMatrix, f, s), KeptCopy(c.SalesMatrix, f, s),
+                       KeptCopy(c.ShareMatrix, f, s)};
 }
 
 }  // namespace
@@ -174,8 +180,7 @@ void RedimModel(Session& s) {
   HeldFacilityArrays fac = NewFacilityArrays(nf, mx.dims);
   HeldSectorArrays sec = NewSectorArrays(ns);
   // The four matrices, one block each.
-  FreshMatrices mat{Matrix1<float>(nf, ns), Matrix1<float>(nf, ns), Matrix1<float>(nf, ns),
-                    Matrix1<float>(nf, ns)};
+  FreshMatrices mat{Matrix1<float>(nf, ns), Matrix1<float>(nf, ns), Matrix1<float>(nf, ns), Matrix1<float>(nf, ns)};
   // Large pages, and those pages brought in meanwhile, so that the first calculation runs about
   // as fast as the next.
   std::vector<PageBlock> blocks;

@@ -20,8 +20,7 @@ namespace tavri {
 inline auto FacilityArrays(Session& s) {
   Model& m = s.model;
   return std::tie(m.Facilities, m.FacilityTexts, m.FacilityOrder, m.FacilitySize, m.CrossStreet, m.SisterMember,
-                  m.ClosedFlag, m.FacilityScratch, s.calc.FacilityVolume, s.selection.FacilityList,
-                  m.LifestyleWeights);
+                  m.ClosedFlag, m.FacilityScratch, s.calc.FacilityVolume, s.selection.FacilityList, m.LifestyleWeights);
 }
 
 // Every array indexed by sector.
@@ -48,9 +47,8 @@ std::tuple<T&...> Refs(std::tuple<T...>& held) {
 template <class Refs, class... Holders>
 void Visit(Refs refs, auto&& f, Holders&... holders) {
   auto one = [&]<size_t I>(std::integral_constant<size_t, I>) { f(std::get<I>(refs(holders))...); };
-  [&]<size_t... I>(std::index_sequence<I...>) {
-    (one(std::integral_constant<size_t, I>{}), ...);
-  }(std::make_index_sequence<std::tuple_size_v<decltype(refs(std::declval<Session&>()))>>{});
+  [&]<size_t... I>(std::index_sequence<I...>) { (one(std::integral_constant<size_t, I>{}), ...); }
+  (std::make_index_sequence<std::tuple_size_v<decltype(refs(std::declval<Session&>()))>>{});
 }
 
 template <class T>

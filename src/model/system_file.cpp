@@ -114,10 +114,8 @@ SysFileRead ReadSystemFile(const std::string& path) {
 
 std::string SysFileErrorText(const std::string& path, const SysFileRead& read) {
   switch (read.error) {
-    case SysFileError::None:
-      return {};
-    case SysFileError::Unreadable:
-      return "The system file " + path + " could not be read: " + read.detail;
+    case SysFileError::None: return {};
+    case SysFileError::Unreadable: return "The system file " + path + " could not be read: " + read.detail;
     case SysFileError::TooShort:
       return path + " is not a system file: it holds " + std::to_string(read.value) + " bytes, fewer than the " +
              std::to_string(kSystemFileSize) + " of a system file.";

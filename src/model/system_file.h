@@ -64,10 +64,10 @@ enum class SysFileError {
 
 struct SysFileRead {
   SysFileError error = SysFileError::None;
-  int errorNumber = 0;      // Unreadable: the run-time error number
-  std::string detail;       // Unreadable: its description; BadMaximum: which maximum
-  int64_t value = 0;        // TooShort: the file's size; BadMaximum: the value found
-  ModelHeader SysHeader;    // valid only without an error
+  int errorNumber = 0;    // Unreadable: the run-time error number
+  std::string detail;     // Unreadable: its description; BadMaximum: which maximum
+  int64_t value = 0;      // TooShort: the file's size; BadMaximum: the value found
+  ModelHeader SysHeader;  // valid only without an error
   tavri::SysSettings SysSettings;
 
   bool ok() const { return error == SysFileError::None; }

@@ -386,7 +386,8 @@ Ss7Document UnmarkedDocument(const FormatEditor& e) {
   const FormatEditorState& st = e.state;
   for (size_t i = 0; i < st.pageTopRows.size() && i < st.pageTopColours.size(); ++i) {
     const int row = st.pageTopRows[i];
-    if (row >= 1 && static_cast<size_t>(row) <= doc.rows.size()) doc.rows[static_cast<size_t>(row) - 1].back = st.pageTopColours[i];
+    if (row >= 1 && static_cast<size_t>(row) <= doc.rows.size())
+      doc.rows[static_cast<size_t>(row) - 1].back = st.pageTopColours[i];
   }
   return doc;
 }

@@ -16,7 +16,7 @@
 
 namespace tavri {
 
-inline constexpr int kFormatColTwips = 11300;     // column 1
+inline constexpr int kFormatColTwips = 11300;      // column 1
 inline constexpr int kFormatGridExtraTwips = 720;  // the grid control beyond column 1
 inline constexpr int kFormatMaxChars = 154;        // typed into column 1
 inline constexpr std::string_view kFormatFontName = "Courier New";

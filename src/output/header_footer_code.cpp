@@ -49,8 +49,7 @@ bool IsDateCode(std::string_view code, size_t p) { return code.substr(p + 1, 4) 
 
 std::string Flag(bool on) { return on ? "1" : "0"; }
 
-std::string FontCodes(const std::string& name, float size, bool bold, bool italic, bool underline,
-                      bool strikeout) {
+std::string FontCodes(const std::string& name, float size, bool bold, bool italic, bool underline, bool strikeout) {
   return "/fn\"" + name + "\"/fz\"" + SizeText(size) + "\"/fb" + Flag(bold) + "/fi" + Flag(italic) + "/fu" +
          Flag(underline) + "/fk" + Flag(strikeout);
 }
@@ -111,10 +110,22 @@ HeaderFooter ParseHeaderFooterCode(std::string_view code) {
         lineEnded = true;
         p += 2;
         break;
-      case 'l': part = &hf.lines.back().left; p += 2; break;
-      case 'c': part = &hf.lines.back().center; p += 2; break;
-      case 'r': part = &hf.lines.back().right; p += 2; break;
-      case 'p': add(HeaderFooterRun::PageNumber()); p += 2; break;
+      case 'l':
+        part = &hf.lines.back().left;
+        p += 2;
+        break;
+      case 'c':
+        part = &hf.lines.back().center;
+        p += 2;
+        break;
+      case 'r':
+        part = &hf.lines.back().right;
+        p += 2;
+        break;
+      case 'p':
+        add(HeaderFooterRun::PageNumber());
+        p += 2;
+        break;
       case 'd':
         if (IsDateCode(code, p)) {
           add(HeaderFooterRun::Date());
@@ -136,10 +147,22 @@ HeaderFooter ParseHeaderFooterCode(std::string_view code) {
             font.fontSize = size > 0 ? std::clamp(size, kMinFontSize, kMaxFontSize) : 0;
             break;
           }
-          case 'b': font.bold = on; p += 4; break;
-          case 'i': font.italic = on; p += 4; break;
-          case 'u': font.underline = on; p += 4; break;
-          case 'k': font.strikeout = on; p += 4; break;
+          case 'b':
+            font.bold = on;
+            p += 4;
+            break;
+          case 'i':
+            font.italic = on;
+            p += 4;
+            break;
+          case 'u':
+            font.underline = on;
+            p += 4;
+            break;
+          case 'k':
+            font.strikeout = on;
+            p += 4;
+            break;
           default: p += 3;
         }
         break;
@@ -289,7 +312,10 @@ bool GetHeaderDetail(Ui& ui, Sheet& table, EditorFontState& font, std::string_vi
       continue;
     }
     switch (code[p + 1]) {
-      case 'n': ++line; p += 2; break;
+      case 'n':
+        ++line;
+        p += 2;
+        break;
       case 'l':
       case 'c':
       case 'r':

@@ -51,10 +51,10 @@ std::string StoredZip(const std::vector<ZipEntry>& entries) {
     const auto header = [&](std::string& to, bool central) {
       Put32(to, central ? 0x02014b50u : 0x04034b50u);
       if (central) Put16(to, 20);  // made by
-      Put16(to, 10);                // needed: stored
-      Put16(to, 0);                 // flags
-      Put16(to, 0);                 // stored
-      Put16(to, 0);                 // time
+      Put16(to, 10);               // needed: stored
+      Put16(to, 0);                // flags
+      Put16(to, 0);                // stored
+      Put16(to, 0);                // time
       Put16(to, kDosDate);
       Put32(to, crc);
       Put32(to, size);
@@ -102,11 +102,16 @@ std::string Points(double points) { return Length(points, "pt"); }
 std::string Escaped(const std::string& text, const std::string& quote = "") {
   std::string out;
   for (char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (!quote.empty() && c == '"') out += "&quot;";
-    else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out.push_back(c);
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (!quote.empty() && c == '"')
+      out += "&quot;";
+    else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
+      out.push_back(c);
   }
   return out;
 }
@@ -125,8 +130,10 @@ std::string ParagraphText(const std::string& text) {
         out.push_back(' ');
         --coded;
       }
-      if (coded == 1) out += "<text:s/>";
-      else if (coded > 1) out += "<text:s text:c=\"" + std::to_string(coded) + "\"/>";
+      if (coded == 1)
+        out += "<text:s/>";
+      else if (coded > 1)
+        out += "<text:s text:c=\"" + std::to_string(coded) + "\"/>";
       i += n;
     } else if (text[i] == '\t') {
       out += "<text:tab/>";
@@ -168,8 +175,8 @@ std::string Content(const std::vector<DocParagraph>& paragraphs) {
   std::string styles;
   std::string body;
   const auto style = [&](const DocParagraph& p, bool first) {
-    std::string props = "<style:paragraph-properties fo:margin-top=\"0pt\" fo:margin-bottom=\"" +
-                        Points(p.spaceAfter) + "\"/><style:text-properties";
+    std::string props = "<style:paragraph-properties fo:margin-top=\"0pt\" fo:margin-bottom=\"" + Points(p.spaceAfter) +
+                        "\"/><style:text-properties";
     if (!p.fontName.empty()) props += " style:font-name=\"" + Escaped(p.fontName, "\"") + "\"";
     if (p.fontSize > 0) props += " fo:font-size=\"" + Points(p.fontSize) + "\"";
     props += std::string(" fo:font-weight=\"") + (p.bold ? "bold" : "normal") + "\"/>";
@@ -203,10 +210,11 @@ std::string Content(const std::vector<DocParagraph>& paragraphs) {
 std::string Styles(const DocPage& page) {
   return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles") + kNamespaces +
          "><office:automatic-styles><style:page-layout style:name=\"Page\"><style:page-layout-properties"
-         " fo:page-width=\"" + Inches(page.width) + "\" fo:page-height=\"" + Inches(page.height) +
-         "\" style:print-orientation=\"" + (page.landscape ? "landscape" : "portrait") +
-         "\" fo:margin-top=\"" + Inches(page.marginTop) + "\" fo:margin-bottom=\"" + Inches(page.marginBottom) +
-         "\" fo:margin-left=\"" + Inches(page.marginLeft) + "\" fo:margin-right=\"" + Inches(page.marginRight) +
+         " fo:page-width=\"" +
+         Inches(page.width) + "\" fo:page-height=\"" + Inches(page.height) + "\" style:print-orientation=\"" +
+         (page.landscape ? "landscape" : "portrait") + "\" fo:margin-top=\"" + Inches(page.marginTop) +
+         "\" fo:margin-bottom=\"" + Inches(page.marginBottom) + "\" fo:margin-left=\"" + Inches(page.marginLeft) +
+         "\" fo:margin-right=\"" + Inches(page.marginRight) +
          "\"/></style:page-layout></office:automatic-styles><office:master-styles>"
          "<style:master-page style:name=\"Standard\" style:page-layout-name=\"Page\"/>"
          "</office:master-styles></office:document-styles>\n";

@@ -104,7 +104,8 @@ std::string PageWidthText(const PageWidthCheck& check) {
     if (points.back() == '.') points.pop_back();
     setUp += (setUp.empty() ? "A font size of " : " with a font size of ") + points;
   }
-  return text + "\r\r" + setUp + " would hold them.\r\rPress Yes to print that way, No to print as it stands, Cancel to stop.";
+  return text + "\r\r" + setUp +
+         " would hold them.\r\rPress Yes to print that way, No to print as it stands, Cancel to stop.";
 }
 
 PageCheckOutcome RunPageCheck(Ui& ui, Sheet& spFormat, int maxFIPages) {
@@ -128,9 +129,8 @@ PageCheckOutcome RunPageCheck(Ui& ui, Sheet& spFormat, int maxFIPages) {
     ui.MsgBox(PageLimitText(maxFIPages));
     return PageCheckOutcome::Exceeded;
   }
-  if (count.kind == PageCheckKind::Warn &&
-      ui.MsgBox(PageWarningText(count.pages, maxFIPages), MsgButtons::OKCancel, std::string(kPageWarningTitle)) ==
-          Answer::Cancel)
+  if (count.kind == PageCheckKind::Warn && ui.MsgBox(PageWarningText(count.pages, maxFIPages), MsgButtons::OKCancel,
+                                                     std::string(kPageWarningTitle)) == Answer::Cancel)
     return PageCheckOutcome::Cancelled;
   ui.MsgBox(std::string(kPageBreakAdvice));
   return PageCheckOutcome::Go;

@@ -102,8 +102,7 @@ PageSetupValues PageSetupOnLoad(const PrintSettings& settings) {
   return v;
 }
 
-void PageSetupOK(const PageSetupValues& values, PrintSettings& settings, OutputState& state,
-                 PreviewControl* preview) {
+void PageSetupOK(const PageSetupValues& values, PrintSettings& settings, OutputState& state, PreviewControl* preview) {
   if (preview) SetPreviewZoom(*preview, values.zoomIndex);
   auto set = [&](int& margin, const std::string& text) {
     if (std::optional<int> twips = MarginTwips(text)) margin = *twips;
@@ -206,8 +205,7 @@ bool PrintSpread(Sheet& spFormat, const PrintDlgValues& values, const PrintChoic
   // Whatever came of it, the next print and every pagination see all pages again.
   spFormat.Print().range = PrintRange::All;
   if (!ok) {
-    ui.MsgBox(TrappedErrorText(kPrintSpreadErrorLabel, kErrPrinter, kErrPrinterText),
-              MsgButtons::OK, "Error");
+    ui.MsgBox(TrappedErrorText(kPrintSpreadErrorLabel, kErrPrinter, kErrPrinterText), MsgButtons::OK, "Error");
   }
   return ok;
 }

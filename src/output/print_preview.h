@@ -108,8 +108,7 @@ std::optional<int> MarginTwips(std::string_view text);
 PageSetupValues PageSetupOnLoad(const PrintSettings& settings);
 // OK: the preview's zoom (when a preview is open), the margins top, bottom, left, right (a box
 // without a complete number keeps its margin), the orientation, then PreviewZoomIndex.
-void PageSetupOK(const PageSetupValues& values, PrintSettings& settings, OutputState& state,
-                 PreviewControl* preview);
+void PageSetupOK(const PageSetupValues& values, PrintSettings& settings, OutputState& state, PreviewControl* preview);
 
 // ---- Print dialog (frmPrintDlg)
 

@@ -235,8 +235,8 @@ bool ParseBorders(std::string_view text, Ss7Row& row) {
 
 bool ParsePicture(std::string_view line, Ss7Row& row) {
   const std::vector<std::string_view> f = Fields(line);
-  if (f.size() != 4 || f[0] != "picture" || !ParseInt(f[1], row.pictureWidth) ||
-      !ParseInt(f[2], row.pictureHeight) || row.pictureWidth < 0 || row.pictureHeight < 0)
+  if (f.size() != 4 || f[0] != "picture" || !ParseInt(f[1], row.pictureWidth) || !ParseInt(f[2], row.pictureHeight) ||
+      row.pictureWidth < 0 || row.pictureHeight < 0)
     return false;
   std::optional<std::string> bytes = FromBase64(f[3]);
   if (!bytes) return false;
@@ -367,9 +367,9 @@ Ss7ReadResult DecodeSs7(std::string_view bytes) {
           !ParseFlag(f[6], p.color) || !ParseFlag(f[7], p.usedRangeOnly) || !ParseFlag(f[8], p.smartFit))
         return damaged(i);
     } else if (f[0] == "range") {
-      if (f.size() != 9 || !ParseName(f[1], kRanges, n) || !ParseInt(f[2], p.block.c1) ||
-          !ParseInt(f[3], p.block.r1) || !ParseInt(f[4], p.block.c2) || !ParseInt(f[5], p.block.r2) ||
-          !ParseInt(f[6], p.firstPage) || !ParseInt(f[7], p.lastPage) || !ParseInt(f[8], p.copies) || p.copies < 1)
+      if (f.size() != 9 || !ParseName(f[1], kRanges, n) || !ParseInt(f[2], p.block.c1) || !ParseInt(f[3], p.block.r1) ||
+          !ParseInt(f[4], p.block.c2) || !ParseInt(f[5], p.block.r2) || !ParseInt(f[6], p.firstPage) ||
+          !ParseInt(f[7], p.lastPage) || !ParseInt(f[8], p.copies) || p.copies < 1)
         return damaged(i);
       p.range = static_cast<PrintRange>(n);
     } else if (version == 1 && (f[0] == "header" || f[0] == "footer")) {
@@ -382,8 +382,7 @@ Ss7ReadResult DecodeSs7(std::string_view bytes) {
         return damaged(i);
       p.paper = {static_cast<double>(w), static_cast<double>(h)};
     } else if (version >= 2 && f[0] == "column") {
-      if (f.size() != 2 || !ParseInt(f[1], doc.columnTwips) || doc.columnTwips < 0 ||
-          doc.columnTwips > kMaxColumnTwips)
+      if (f.size() != 2 || !ParseInt(f[1], doc.columnTwips) || doc.columnTwips < 0 || doc.columnTwips > kMaxColumnTwips)
         return damaged(i);
     } else if (version >= 2 && (f[0] == "headercode" || f[0] == "footercode")) {
       std::optional<std::string> code = f.size() == 2 ? Unescape(f[1]) : std::nullopt;
@@ -507,10 +506,8 @@ Ss7ReadResult ReadSs7File(const std::string& path) { return DecodeSs7(ReadWholeF
 std::string Ss7ErrorText(const std::string& path, const Ss7ReadResult& result) {
   switch (result.error) {
     case Ss7Error::Foreign: return path + " is not a formatted report file.";
-    case Ss7Error::NewerVersion:
-      return path + " was saved by a later version of the program and cannot be read here.";
-    case Ss7Error::Damaged:
-      return path + " is damaged (line " + std::to_string(result.line) + ") and cannot be read.";
+    case Ss7Error::NewerVersion: return path + " was saved by a later version of the program and cannot be read here.";
+    case Ss7Error::Damaged: return path + " is damaged (line " + std::to_string(result.line) + ") and cannot be read.";
     case Ss7Error::None: break;
   }
   return {};

@@ -12,6 +12,8 @@ namespace {
 constexpr int kSide = 16;
 using Glyph = std::array<std::string_view, kSide>;
 
+// Four rows a line, as laid out by hand (clang-format would repack them).
+// clang-format off
 // Top row first: '#' black, '.' white, 'r' red, 'b' blue, 'g' dark grey, anything else the
 // toolbar's grey.
 constexpr Glyph kRight{
@@ -39,6 +41,7 @@ constexpr Glyph kClose{
     "   rrr    rrr   ", "    rrr  rrr    ", "     rrrrrr     ", "      rrrr      ",
     "      rrrr      ", "     rrrrrr     ", "    rrr  rrr    ", "   rrr    rrr   ",
     "  rrr      rrr  ", "  rr        rr  ", "                ", "                "};
+// clang-format on
 
 struct Bgr {
   uint8_t b, g, r;

@@ -11,7 +11,7 @@
 namespace tavri {
 
 inline constexpr std::string_view kToolbarPictureNames[] = {"RIGHT.BMP", "LEFT.BMP",  "ZOOM.BMP",     "PRINT.BMP",
-                                                           "SETUP.BMP", "CLOSE.BMP", "RIGHTDIS.BMP", "LEFTDIS.BMP"};
+                                                            "SETUP.BMP", "CLOSE.BMP", "RIGHTDIS.BMP", "LEFTDIS.BMP"};
 
 // The bytes of one of the pictures named above; empty for any other name.
 std::vector<uint8_t> ToolbarPictureBytes(std::string_view name);

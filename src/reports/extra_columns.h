@@ -20,7 +20,7 @@ struct DemographicColumn {
   std::string_view chooserLine;  // as the prompt lists it
   std::string_view heading1;     // the two heading lines over the column
   std::string_view heading2;
-  std::string_view picture;      // the value is rounded as this picture shows it
+  std::string_view picture;  // the value is rounded as this picture shows it
   int decimals = 0;
 };
 

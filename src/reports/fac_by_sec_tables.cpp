@@ -75,7 +75,8 @@ void WriteFrame(const Session& s, Sheet& sheet, const Chosen& chosen, std::strin
   WriteHeading(sheet, 1, 3, ReportDateText(s, " "), HAlign::Left);
   WriteHeading(sheet, 1, 4, "Facility");
   WriteHeading(sheet, 1, 5, "Sector", HAlign::Left);
-  for (int i = 1; i <= S; ++i) WriteMapKey(sheet, 1, i + 6, m.Sectors[chosen.sectors[static_cast<size_t>(i - 1)]].MapKey);
+  for (int i = 1; i <= S; ++i)
+    WriteMapKey(sheet, 1, i + 6, m.Sectors[chosen.sectors[static_cast<size_t>(i - 1)]].MapKey);
   WriteHeading(sheet, 1, S + 8, "Total");
   for (int k = 1; k <= F; ++k) {
     const FacilityRec& rec = m.Facilities[chosen.facilities[static_cast<size_t>(k - 1)]];
@@ -170,7 +171,8 @@ bool RptFacMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
   std::vector<double> W(static_cast<size_t>(F), 0.0);
   ForEachCell(chosen, [&](size_t k, size_t i, size_t f, size_t j) {
     const float v = share(f, j);
-    if (!closed[k]) sheet.SetNumber(FacilityCol(static_cast<int>(k) + 1), static_cast<int>(i) + 7, v < 0.005f ? 0.0f : v);
+    if (!closed[k])
+      sheet.SetNumber(FacilityCol(static_cast<int>(k) + 1), static_cast<int>(i) + 7, v < 0.005f ? 0.0f : v);
     rowTotal[i] += v;
     W[k] += demand[i] * static_cast<double>(v);
   });

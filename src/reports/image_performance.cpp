@@ -20,7 +20,7 @@ namespace {
 constexpr int kCols = 31;
 constexpr int kFirstRow = 5;  // facility p is on row p + 5
 constexpr std::array<double, kCols> kWidths = {7, 4, 6, 4, 4, 7, 16, 8, 5, 5, 5, 9, 7, 7, 7, 6,
-                                               9, 6, 7, 7, 6, 3, 3, 3, 3, 3, 3, 3, 3, 5, 6};
+                                               9, 6, 7, 7, 6, 3, 3,  3, 3, 3, 3, 3, 3, 5, 6};
 // The facility grid shows the ranks only; how often the final pass lets the window repaint.
 constexpr size_t kYieldEvery = 32;
 
@@ -39,22 +39,36 @@ void WriteHeadings(Sheet& sheet, const Session& s) {
     std::string row3, row4;
   };
   const Heading headings[] = {
-      {1, "Avg", "Index"},       {2, "", "Rank"},
-      {3, "Model", words.ImageWord}, {4, "", "Rank"},
-      {5, "Rank", "Diff"},       {6, "", "Key"},
-      {7, "", "Store"},          {8, "", "Size"},
-      {9, "", words.DrawWord},   {10, "", words.CurveWord},
-      {11, "", "Radius"},        {12, "Obs  ", "Volume"},
-      {13, "Obs V %", "Index"},  {14, "", "Obs " + perArea},
-      {15, "", ""},              {16, "Obs " + perArea, "Index"},
-      {17, "", "TA Vol"},        {18, "TA V %", "Index"},
-      {19, "", "TA " + perArea}, {20, "", ""},
+      {1, "Avg", "Index"},
+      {2, "", "Rank"},
+      {3, "Model", words.ImageWord},
+      {4, "", "Rank"},
+      {5, "Rank", "Diff"},
+      {6, "", "Key"},
+      {7, "", "Store"},
+      {8, "", "Size"},
+      {9, "", words.DrawWord},
+      {10, "", words.CurveWord},
+      {11, "", "Radius"},
+      {12, "Obs  ", "Volume"},
+      {13, "Obs V %", "Index"},
+      {14, "", "Obs " + perArea},
+      {15, "", ""},
+      {16, "Obs " + perArea, "Index"},
+      {17, "", "TA Vol"},
+      {18, "TA V %", "Index"},
+      {19, "", "TA " + perArea},
+      {20, "", ""},
       {21, "TA " + perArea, "Index"},
       {22, "------------Supermarket Ratings------------", "Ops"},
-      {23, "", "Ext"},           {24, "", "Int"},
-      {25, "", "M"},             {26, "", "P"},
-      {27, "", "D"},             {28, "", "B"},
-      {29, "", fifth},           {30, "Total", "Pts"},
+      {23, "", "Ext"},
+      {24, "", "Int"},
+      {25, "", "M"},
+      {26, "", "P"},
+      {27, "", "D"},
+      {28, "", "B"},
+      {29, "", fifth},
+      {30, "Total", "Pts"},
       {31, "Ratings", "Index"},
   };
   for (const Heading& h : headings) {
@@ -106,19 +120,31 @@ void WriteFacilityRow(Sheet& sheet, const Model& m, const IpaRow& row, int r) {
   sheet.SetText(6, r, MapKeyText(rec.MapKey));
   sheet.SetText(7, r, CutAtNul(rec.Name.str()));
   const std::pair<int, float> values[] = {
-      {3, rec.Image},        {4, static_cast<float>(row.imageRank)},
+      {3, rec.Image},
+      {4, static_cast<float>(row.imageRank)},
       {8, m.FacilitySize[row.facility]},
-      {9, rec.DrawPct},      {10, rec.Curve},
-      {11, rec.Radius},      {12, row.V},
-      {13, row.IV},          {14, row.D},
-      {15, row.rD},          {16, row.ID},
-      {17, row.T},           {18, row.IT},
-      {19, row.E},           {20, row.rE},
-      {21, row.IE},          {22, rec.Operation},
-      {23, rec.ExteriorCondition}, {24, static_cast<float>(rec.InteriorCondition)},
-      {25, rec.Rating1},     {26, rec.Rating2},
-      {27, rec.Rating3},     {28, rec.Rating4},
-      {29, rec.Rating5},     {30, row.R},
+      {9, rec.DrawPct},
+      {10, rec.Curve},
+      {11, rec.Radius},
+      {12, row.V},
+      {13, row.IV},
+      {14, row.D},
+      {15, row.rD},
+      {16, row.ID},
+      {17, row.T},
+      {18, row.IT},
+      {19, row.E},
+      {20, row.rE},
+      {21, row.IE},
+      {22, rec.Operation},
+      {23, rec.ExteriorCondition},
+      {24, static_cast<float>(rec.InteriorCondition)},
+      {25, rec.Rating1},
+      {26, rec.Rating2},
+      {27, rec.Rating3},
+      {28, rec.Rating4},
+      {29, rec.Rating5},
+      {30, row.R},
       {31, row.IR},
   };
   for (const auto& [c, v] : values) sheet.SetNumber(c, r, v);
@@ -148,9 +174,19 @@ void WidenToFit(Sheet& sheet, int lastRow) {
 
 void WriteSums(Sheet& sheet, const IpaSums& t, int n) {
   const int total = n + 7, average = n + 8;
-  const std::pair<int, float> totals[] = {{1, t.combined / 100.0f}, {3, t.image}, {8, t.size}, {12, t.V},
-                                          {13, t.IV}, {15, t.rD}, {16, t.ID}, {17, t.T}, {18, t.IT},
-                                          {20, t.rE}, {21, t.IE}, {30, t.R}, {31, t.IR}};
+  const std::pair<int, float> totals[] = {{1, t.combined / 100.0f},
+                                          {3, t.image},
+                                          {8, t.size},
+                                          {12, t.V},
+                                          {13, t.IV},
+                                          {15, t.rD},
+                                          {16, t.ID},
+                                          {17, t.T},
+                                          {18, t.IT},
+                                          {20, t.rE},
+                                          {21, t.IE},
+                                          {30, t.R},
+                                          {31, t.IR}};
   for (const auto& [c, v] : totals) sheet.SetNumber(c, total, v);
   const std::pair<int, float> averages[] = {{12, t.aV}, {14, t.mD}, {15, t.qD}, {17, t.aT},
                                             {19, t.mE}, {20, t.qE}, {30, t.aR}};

@@ -10,7 +10,8 @@ namespace tavri {
 struct ReportContext;
 
 inline constexpr std::string_view kIpaNoFacilities = "You must have facilities for the Image Performance Report.";
-inline constexpr std::string_view kIpaWeightsNot100 = "Performance Alignment Weights (Project Info Tab)must total to 100";
+inline constexpr std::string_view kIpaWeightsNot100 =
+    "Performance Alignment Weights (Project Info Tab)must total to 100";
 
 // The menu command (mnuRptImagePerform, F7).
 void MnuRptImagePerform(ReportContext& ctx);

@@ -18,9 +18,12 @@ namespace {
 // Column 8 follows sales area (basis 1) or total area (basis 0), compared as the cells show.
 void AlignSizeColumn(Session& s, Sheet& spfacil1) {
   int source = 0;
-  if (s.model.Header.SizeBasis == 1) source = kFacSalesAreaCol;
-  else if (s.model.Header.SizeBasis == 0) source = kFacTotalAreaCol;
-  else return;
+  if (s.model.Header.SizeBasis == 1)
+    source = kFacSalesAreaCol;
+  else if (s.model.Header.SizeBasis == 0)
+    source = kFacTotalAreaCol;
+  else
+    return;
   for (int r = 1; r <= spfacil1.RowCount(); ++r) {
     const std::string text = spfacil1.DisplayText(source, r);
     if (text == spfacil1.DisplayText(kFacSizeCol, r)) continue;
@@ -65,7 +68,8 @@ bool PrepareReport(ReportContext& ctx) {
   spReport.Print().orientation = PrintOrientation::Portrait;
   s.run.CommaFormat = 6;
   const int col = spReport.CurrentCol();
-  if (col >= 1 && spReport.RowCount() >= 1) spReport.SetMultiLine(Block::Range(col, 1, col, spReport.RowCount()), false);
+  if (col >= 1 && spReport.RowCount() >= 1)
+    spReport.SetMultiLine(Block::Range(col, 1, col, spReport.RowCount()), false);
   return true;
 }
 

@@ -16,9 +16,9 @@ namespace {
 constexpr std::array<std::string_view, 13> kShortMonths = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-constexpr std::array<std::string_view, 13> kFullMonths = {
-    "", "January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November",
-    "December"};
+constexpr std::array<std::string_view, 13> kFullMonths = {"",        "January",  "February", "March",  "April",
+                                                          "May",     "June",     "July",     "August", "September",
+                                                          "October", "November", "December"};
 
 }  // namespace
 
@@ -83,7 +83,7 @@ void WriteHeading(Sheet& sheet, int c, int r, std::string_view text, HAlign alig
 void FormatDataBlock(Sheet& sheet, int c1, int c2, int r1, int r2, const DataFormat& format) {
   if (c2 < c1 || r2 < r1) return;
   StylePatch p;
-  p.format = !format.number   ? CellFormat::Text()
+  p.format = !format.number    ? CellFormat::Text()
              : format.currency ? CellFormat::Dollars(format.decimals, format.separator)
                                : CellFormat::Number(format.decimals, format.separator);
   p.hAlign = format.align;
@@ -184,9 +184,7 @@ std::string ReportYearHeading(const Session& s, std::string_view dashes) {
   const int year = IsTactics(s.run) ? s.run.MarketDate.Year : s.model.Header.FieldYear;
   return std::to_string(year) + std::string(dashes);
 }
-std::string PerAreaHeading(const Session& s) {
-  return s.model.Header.AreaUnit == kAreaSquareFeet ? "/SqFt" : "/SqMt";
-}
+std::string PerAreaHeading(const Session& s) { return s.model.Header.AreaUnit == kAreaSquareFeet ? "/SqFt" : "/SqMt"; }
 std::string SizeBasisHeading(const Session& s) { return s.model.Header.SizeBasis == 1 ? "Sales" : "Total"; }
 
 void WriteFacilityHeadings(Sheet& sheet, const Session& s) {

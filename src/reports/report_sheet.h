@@ -38,8 +38,8 @@ struct ReportSheetSpec {
   int frozenRows = 0;
   float fontSize = kReportFontSize;
   std::span<const double> widths{};  // characters, column 1 first; missing ones keep the default
-  bool showReDo = false;           // the two redo-able facility reports show the ReDo button
-  bool overflow = false;           // texts run on into the empty cells beside them, by their alignment
+  bool showReDo = false;             // the two redo-able facility reports show the ReDo button
+  bool overflow = false;             // texts run on into the empty cells beside them, by their alignment
 };
 
 // The ReDo button hidden (or shown), the Report tab on show, then the sheet laid out.

@@ -16,7 +16,8 @@ struct Session;
 struct PrintSettings;
 class Sheet;
 
-inline constexpr std::string_view kReDoWarning = "Report ReDo's may be faulty when facilities or sectors are added or deleted";
+inline constexpr std::string_view kReDoWarning =
+    "Report ReDo's may be faulty when facilities or sectors are added or deleted";
 inline constexpr std::string_view kReportWritten = "Report written to file ";
 inline constexpr std::string_view kExcelSaveFailed = " error saving excel report file  ";
 inline constexpr std::string_view kTabSaveFailed = " error saving tab report file  ";

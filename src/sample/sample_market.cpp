@@ -62,11 +62,11 @@ struct Point {
 
 // The river runs south to north just west of downtown; the highway east to west across it. Both
 // reach past the town's edge, so that no route goes round them inside the market.
-constexpr std::array<Point, 7> kRiver{{{0.41, -0.03}, {0.37, 0.16}, {0.44, 0.33}, {0.39, 0.50},
-                                       {0.46, 0.68}, {0.42, 0.85}, {0.47, 1.03}}};
+constexpr std::array<Point, 7> kRiver{
+    {{0.41, -0.03}, {0.37, 0.16}, {0.44, 0.33}, {0.39, 0.50}, {0.46, 0.68}, {0.42, 0.85}, {0.47, 1.03}}};
 constexpr std::array<int, 6> kBridges{1, 1, 2, 1, 1, 1};
-constexpr std::array<Point, 6> kHighway{{{-0.03, 0.60}, {0.18, 0.58}, {0.36, 0.57}, {0.55, 0.55},
-                                         {0.74, 0.53}, {1.03, 0.51}}};
+constexpr std::array<Point, 6> kHighway{
+    {{-0.03, 0.60}, {0.18, 0.58}, {0.36, 0.57}, {0.55, 0.55}, {0.74, 0.53}, {1.03, 0.51}}};
 constexpr std::array<int, 5> kInterchanges{1, 2, 2, 1, 1};
 
 double RiverUAt(double v) {
@@ -79,7 +79,7 @@ double RiverUAt(double v) {
 }
 
 struct Chain {
-  const char* name;   // the chain field, 16 characters at most
+  const char* name;  // the chain field, 16 characters at most
   const char* shortName;
   const char* facilityType;
   const char* supplier;
@@ -87,8 +87,8 @@ struct Chain {
   int16_t storeClass;
   double salesLo, salesHi;
   double imageBias;
-  double radius;       // 0: the model's default radius
-  int incomeProfile;   // +1 draws from well-off segments, -1 from thrifty ones, 0 neutral
+  double radius;      // 0: the model's default radius
+  int incomeProfile;  // +1 draws from well-off segments, -1 from thrifty ones, 0 neutral
 };
 
 // The first chain is the study's own; Pennywise is the price store.
@@ -105,12 +105,11 @@ constexpr std::array<Chain, 7> kChains{{
 constexpr std::array<int, 20> kChainPattern{0, 1, 2, 0, 3, 1, 4, 0, 2, 5, 1, 0, 3, 6, 2, 1, 0, 4, 5, 3};
 
 constexpr std::array<const char*, 16> kStreets{
-    "Main St",     "Oak Ave",     "River Rd",   "Mill St",   "Prairie Ave", "Elm St",
-    "Lincoln Ave", "Market St",   "Hillcrest Dr", "Lakeview Rd", "Cedar St", "Park Ave",
-    "Church St",   "Highway 12",  "County Rd K", "Granite Ave"};
+    "Main St",      "Oak Ave",     "River Rd", "Mill St",  "Prairie Ave", "Elm St",     "Lincoln Ave", "Market St",
+    "Hillcrest Dr", "Lakeview Rd", "Cedar St", "Park Ave", "Church St",   "Highway 12", "County Rd K", "Granite Ave"};
 constexpr std::array<const char*, 6> kCenters{"Riverside Plaza", "Mill Pond Center", "Prairie Commons",
-                                              "Oak Park Square", "Northgate Mall",  "Eastwood Center"};
-constexpr std::array<const char*, 9> kNeighbours{"Pharmacy",       "Bank",      "Hardware store",
+                                              "Oak Park Square", "Northgate Mall",   "Eastwood Center"};
+constexpr std::array<const char*, 9> kNeighbours{"Pharmacy",       "Bank",        "Hardware store",
                                                  "Video rental",   "Dry cleaner", "Fast food",
                                                  "Discount store", "Post office", "Liquor store"};
 
@@ -199,11 +198,12 @@ std::vector<SectorPlace> MakeSectors(Model& m, int count, UniformDraw& draw) {
     r.Pce = FixedF(26 + medianIncome / 5000.0 + draw.Range(-2, 2), 2);
     r.BasePce = r.Pce;
     r.Area = FixedF(kMilesPerUnitX * kMilesPerUnitY / count * draw.Range(0.8, 1.2), 2);
-    const char* place = d < 0.12 ? "Downtown"
+    const char* place = d < 0.12                            ? "Downtown"
                         : std::fabs(u - RiverUAt(v)) < 0.05 ? "Riverside"
-                        : v > 0.75 ? "North Hills"
-                        : v < 0.25 ? "South Park"
-                        : east ? "East Side" : "West Bank";
+                        : v > 0.75                          ? "North Hills"
+                        : v < 0.25                          ? "South Park"
+                        : east                              ? "East Side"
+                                                            : "West Bank";
     r.Comment.set(place);
     r.OtherPct = static_cast<int16_t>(Whole(draw.Range(5, 40)));
     r.FixedFloat = 0;
@@ -239,7 +239,7 @@ std::vector<SectorPlace> MakeSectors(Model& m, int count, UniformDraw& draw) {
 
     ExtraSecCols& extra = m.ExtraSecCols[s];
     extra.Values[1] = FixedF(draw.Range(10, 35) + 30 * (1 - std::min(d, 1.0)), 1);  // renters %
-    extra.Values[2] = FixedF(12 + 25 * d + draw.Range(-3, 3), 1);                  // commute minutes
+    extra.Values[2] = FixedF(12 + 25 * d + draw.Range(-3, 3), 1);                   // commute minutes
   }
   return places;
 }
@@ -375,8 +375,8 @@ BarrierRec Barrier(int32_t key, const Point& a, const Point& b, int crosspoints,
 int16_t MakeBarriers(Model& m) {
   int16_t n = 0;
   for (size_t k = 1; k < kRiver.size(); ++k) {
-    m.Barriers[static_cast<size_t>(++n)] = Barrier(static_cast<int32_t>(k), kRiver[k - 1], kRiver[k], kBridges[k - 1],
-                                                   "Mill River " + std::to_string(k));
+    m.Barriers[static_cast<size_t>(++n)] =
+        Barrier(static_cast<int32_t>(k), kRiver[k - 1], kRiver[k], kBridges[k - 1], "Mill River " + std::to_string(k));
   }
   for (size_t k = 1; k < kHighway.size(); ++k) {
     m.Barriers[static_cast<size_t>(++n)] = Barrier(static_cast<int32_t>(10 + k), kHighway[k - 1], kHighway[k],
@@ -595,10 +595,8 @@ void MakeGroups(Model& m, const std::vector<SectorPlace>& sectors) {
 
 void MakeHistory(Model& m) {
   constexpr std::array<const char*, 5> kLines{
-      "6/1/2007  Riverton sample market: an invented town.",
-      "Own chain Harvest Table; six competing chains.",
-      "Observed volumes weekly; float % set to the even float.",
-      "Two customer surveys of Harvest Table stores.",
+      "6/1/2007  Riverton sample market: an invented town.",     "Own chain Harvest Table; six competing chains.",
+      "Observed volumes weekly; float % set to the even float.", "Two customer surveys of Harvest Table stores.",
       "Sites A and B evaluated for a new Harvest Table store.",
   };
   for (auto& line : m.ModelHistory) line.set("");

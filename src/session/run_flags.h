@@ -35,11 +35,11 @@ struct RunFlags {
   std::string ModelBasePath;
 
   // Derived from the header when a model is read; the windows show them.
-  int16_t MaxDistance = 100;   // pull cut-off: MaxPullDistance, 100 when that is 0
-  int16_t CoordDecimals = 2;   // decimals of the coordinate columns: 6 lat/long, 2 planar
-  bool MultiMarket = false;    // a 2nd, 3rd or 4th market number is set
+  int16_t MaxDistance = 100;  // pull cut-off: MaxPullDistance, 100 when that is 0
+  int16_t CoordDecimals = 2;  // decimals of the coordinate columns: 6 lat/long, 2 planar
+  bool MultiMarket = false;   // a 2nd, 3rd or 4th market number is set
   MonthOfYear MarketDate;
-  int16_t Pop2Months = 0;      // months from the field date to the 2nd and 3rd populations
+  int16_t Pop2Months = 0;  // months from the field date to the 2nd and 3rd populations
   int16_t Pop3Months = 0;
   bool SurveyMenuEnabled = false;  // "&Customer Surveys" (mnuFImpCor)
 
@@ -59,12 +59,12 @@ struct RunFlags {
   bool BarriersMapEdited = false;  // the Path display changed barriers: store the barrier grid
   bool SkipMktMonthCheck = false;
   bool SkipMktYearCheck = false;
-  std::string DBaseFolder;         // the dBase import's folder last used
-  int16_t ReDoType = 0;            // the last report the Report tab can redo; 0 none
-  bool ReDoActive = false;         // that report is being redone
+  std::string DBaseFolder;  // the dBase import's folder last used
+  int16_t ReDoType = 0;     // the last report the Report tab can redo; 0 none
+  bool ReDoActive = false;  // that report is being redone
   bool ThematicLegendOn = true;
   std::string DistrictChainName;
-  int16_t CommaFormat = 6;         // 6 Yes, 7 No: "Would you prefer a format with commas?"
+  int16_t CommaFormat = 6;  // 6 Yes, 7 No: "Would you prefer a format with commas?"
   // Street layers 1..7 of the map drawing (7: the sector boundaries): colour and pen width.
   std::array<StreetLayerStyle, 7> LayerTable{};
 };

@@ -40,18 +40,18 @@ struct Session {
   CalcState calc;
   RunFlags run;
   Selection selection;
-  GridFlags grid;  // view state of the facility and sector grids (grids/)
-  SurveyGridState survey;  // the survey shown in its grid and its total purchases (grids/)
-  SelectedBlock block;     // the block last selected in a main-window grid (grids/)
-  ReportState reports;     // redo counts and the shared report dialogs' answers (reports/)
-  FileMenuState fileMenu;             // what the File-menu commands share (mainwindow/)
-  ModelReplacedList modelReplaced;    // resetters run when another model replaces the open one
-  CorrReportControls corrReport;      // the correlation report's menu item and B8 controls (grids/)
-  MultiLocState multiLoc;  // the multi-location dialog's fields and the search's parameters (reports/)
-  MapState maps;           // the map windows' view, extent, flags, chain table and street layers (maps/)
-  DirtValueChart dirtValue;  // the dirt-value chart, its labels and modes (graphs/)
-  ThemeFacilState theme;     // the single-facility lifestyle graph's choices, kept for the run (graphs/)
-  ReportWriterState writer;  // the FI file, the open report file, bold run, formatted report (writer/)
+  GridFlags grid;                   // view state of the facility and sector grids (grids/)
+  SurveyGridState survey;           // the survey shown in its grid and its total purchases (grids/)
+  SelectedBlock block;              // the block last selected in a main-window grid (grids/)
+  ReportState reports;              // redo counts and the shared report dialogs' answers (reports/)
+  FileMenuState fileMenu;           // what the File-menu commands share (mainwindow/)
+  ModelReplacedList modelReplaced;  // resetters run when another model replaces the open one
+  CorrReportControls corrReport;    // the correlation report's menu item and B8 controls (grids/)
+  MultiLocState multiLoc;           // the multi-location dialog's fields and the search's parameters (reports/)
+  MapState maps;                    // the map windows' view, extent, flags, chain table and street layers (maps/)
+  DirtValueChart dirtValue;         // the dirt-value chart, its labels and modes (graphs/)
+  ThemeFacilState theme;            // the single-facility lifestyle graph's choices, kept for the run (graphs/)
+  ReportWriterState writer;         // the FI file, the open report file, bold run, formatted report (writer/)
   Environment env;
 };
 

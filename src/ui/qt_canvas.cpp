@@ -124,8 +124,8 @@ bool QtCanvas::CutToDevice(QPointF& a, QPointF& b) const {
   // pen) in double first; a line that misses it draws nothing.
   if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y())) return false;
   const double margin = 4 + std::max(1.0, penWidth_) * penPixel_;
-  const QRectF device = painter_.device() ? QRectF(0, 0, painter_.device()->width(), painter_.device()->height())
-                                          : area_;
+  const QRectF device =
+      painter_.device() ? QRectF(0, 0, painter_.device()->width(), painter_.device()->height()) : area_;
   const QRectF box = device.adjusted(-margin, -margin, margin, margin);
   double t0 = 0;
   double t1 = 1;
@@ -169,8 +169,8 @@ void QtCanvas::FillBox(double x1, double y1, double x2, double y2, Rgb colour) {
 void QtCanvas::Picture(double x1, double y1, double x2, double y2, const SheetPicture& picture) {
   const QRectF target = MapRect(x1, y1, x2, y2);
   if (target.isEmpty() || OffDevice(target)) return;
-  const QImage image = QImage::fromData(
-      QByteArray::fromRawData(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size())));
+  const QImage image =
+      QImage::fromData(QByteArray::fromRawData(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size())));
   if (image.isNull()) return;
   painter_.save();
   painter_.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -234,9 +234,7 @@ double QtCanvas::TextHeight() {
   return lineHeight_ * std::fabs(height_ / area_.height());
 }
 
-void QtCanvas::SetClip(double x1, double y1, double x2, double y2) {
-  painter_.setClipRect(MapRect(x1, y1, x2, y2));
-}
+void QtCanvas::SetClip(double x1, double y1, double x2, double y2) { painter_.setClipRect(MapRect(x1, y1, x2, y2)); }
 
 void QtCanvas::ClearClip() { painter_.setClipping(false); }
 

@@ -325,8 +325,8 @@ std::optional<PrintChoice> QtUi::PrinterDialog(const PrintDialogRequest& rq) {
   printer.setPageOrientation(rq.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   QPrintDialog dialog(&printer, DialogOwner());
   QAbstractPrintDialog::PrintDialogOptions opts = QAbstractPrintDialog::PrintPageRange |
-                                                   QAbstractPrintDialog::PrintCollateCopies |
-                                                   QAbstractPrintDialog::PrintShowPageSize;
+                                                  QAbstractPrintDialog::PrintCollateCopies |
+                                                  QAbstractPrintDialog::PrintShowPageSize;
   if (rq.selection != SelectionChoice::Off) opts |= QAbstractPrintDialog::PrintSelection;
   // With no printer installed a file is the only way to print, whatever the caller asked.
   if (!rq.hidePrintToFile || noPrinter) opts |= QAbstractPrintDialog::PrintToFile;

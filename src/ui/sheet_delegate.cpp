@@ -134,8 +134,7 @@ void DrawBorders(QPainter* p, const CellStyle& s, const QRect& r) {
 void DrawPicture(QPainter* p, const SheetPicture& picture, const QRect& cell) {
   const PictureRect fit = FitPicture(picture, cell.left(), cell.top(), cell.width(), cell.height());
   if (fit.x2 <= fit.x1) return;
-  const QByteArray bytes =
-      QByteArray::fromRawData(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size()));
+  const QByteArray bytes = QByteArray::fromRawData(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size()));
   const QString key = QStringLiteral("tavri-sheet-picture-%1-%2").arg(qHash(bytes)).arg(bytes.size());
   QPixmap pixmap;
   if (!QPixmapCache::find(key, &pixmap)) {
@@ -179,7 +178,8 @@ void SheetDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
   p->save();
   p->setClipRect(cell, Qt::IntersectClip);
   p->fillRect(cell, ToQColor(look.style.backColor));
-  if (option.state & QStyle::State_Selected) p->fillRect(cell, QColor(kSelectionTint.r, kSelectionTint.g, kSelectionTint.b, kSelectionAlpha));
+  if (option.state & QStyle::State_Selected)
+    p->fillRect(cell, QColor(kSelectionTint.r, kSelectionTint.g, kSelectionTint.b, kSelectionAlpha));
 
   // How far right of this cell a text runs on, to leave out the grid line it crosses. The texts
   // are drawn last, over the grid lines, borders and the active cell's frame, so a text that runs

@@ -27,7 +27,8 @@ class SheetDelegate : public QStyledItemDelegate {
   // Edits reach the sheet through its own calls (Sheet::CommitEdit and the ends of an edit it
   // runs itself), never through Qt's commit, which would bypass the cell's bounds.
   void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
-  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const override;
   void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
  protected:

@@ -107,7 +107,8 @@ class SheetSelectionModel : public QItemSelectionModel {
   SheetSelectionModel(QAbstractItemModel* model, SheetView* view) : QItemSelectionModel(model, view), view_(view) {}
 
   void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
-    if (view_->CheckCurrent(index) == SheetView::CurrentCheck::Allow) QItemSelectionModel::setCurrentIndex(index, command);
+    if (view_->CheckCurrent(index) == SheetView::CurrentCheck::Allow)
+      QItemSelectionModel::setCurrentIndex(index, command);
   }
   using QItemSelectionModel::select;
   void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override {
@@ -290,7 +291,8 @@ SheetView::SheetView(Sheet& sheet, QWidget* parent) : SheetTable(nullptr, parent
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, top_->horizontalScrollBar(), &QScrollBar::setValue);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, left_->verticalScrollBar(), &QScrollBar::setValue);
 
-  for (QHeaderView* header : {horizontalHeader(), verticalHeader(), top_->verticalHeader(), left_->horizontalHeader()}) {
+  for (QHeaderView* header :
+       {horizontalHeader(), verticalHeader(), top_->verticalHeader(), left_->horizontalHeader()}) {
     header->viewport()->installEventFilter(this);
     connect(header, &QHeaderView::sectionPressed, this, [this] { headerSectionPressed_ = true; });
   }
@@ -365,7 +367,8 @@ void SheetView::SheetGone() {
 void SheetView::ScheduleSync() {
   if (syncPending_) return;
   syncPending_ = true;
-  QMetaObject::invokeMethod(this, [this] { SyncNow(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { SyncNow(); }, Qt::QueuedConnection);
 }
 
 void SheetView::SyncNow() {
@@ -625,7 +628,8 @@ bool SheetView::EditRequest(const QModelIndex& index, EditTrigger trigger, QEven
     return true;
   }
   if (IsCheckBox(index)) {
-    const bool space = event && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
+    const bool space =
+        event && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
     if (!space) return false;
     sheet_.ToggleCheckBox();
     return true;
@@ -834,7 +838,8 @@ void SheetView::ApplyLayout() {
 
   const bool colHeads = sheet_.ColHeadersVisible() && !sheet_.RowHidden(0);
   const bool rowHeads = sheet_.RowHeadersVisible() && !sheet_.ColHidden(0);
-  const int headHeight = std::max(PixelsFromTwips(sheet_.RowHeight(0)), QFontMetrics(ToQFont(sheet_.SheetFont())).height() + 4);
+  const int headHeight =
+      std::max(PixelsFromTwips(sheet_.RowHeight(0)), QFontMetrics(ToQFont(sheet_.SheetFont())).height() + 4);
   const int headWidth = PixelsFromTwips(sheet_.ColWidthTwips(0));
   for (SheetTable* t : {static_cast<SheetTable*>(this), left_}) {
     t->horizontalHeader()->setVisible(colHeads);

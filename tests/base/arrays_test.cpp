@@ -158,9 +158,15 @@ TEST(Matrix1Test, IndexOutsideTheBoundsRaisesSubscript) {
   struct Case {
     size_t i, j;
   };
-  const std::vector<Case> cases = {{0, 1}, {4, 1}, {1, 0}, {1, 3}, {kHuge, 1}, {1, kHuge},
+  const std::vector<Case> cases = {{0, 1},
+                                   {4, 1},
+                                   {1, 0},
+                                   {1, 3},
+                                   {kHuge, 1},
+                                   {1, kHuge},
                                    // In range as a flat offset, but not as a pair.
-                                   {4, 2}, {6, 1}};
+                                   {4, 2},
+                                   {6, 1}};
   for (const auto& c : cases) {
     EXPECT_EQ(ErrorNumberOf([&] { m(c.i, c.j) = 1; }), kErrSubscript) << c.i << "," << c.j;
   }

@@ -26,8 +26,8 @@ TEST(CodecTest, DecodesTheBytesThatDifferFromLatin1) {
   };
   const std::vector<Case> cases = {
       {0x00, std::string(1, '\0')},
-      {0x80, "\u20AC"},      // euro sign
-      {0x81, "\xC2\x81"},    // undefined: the control character of the same value
+      {0x80, "\u20AC"},    // euro sign
+      {0x81, "\xC2\x81"},  // undefined: the control character of the same value
       {0x8D, "\xC2\x8D"},
       {0x8F, "\xC2\x8F"},
       {0x90, "\xC2\x90"},
@@ -53,7 +53,9 @@ TEST(CodecTest, EncodesUnrepresentableAndMalformedTextAsQuestionMarks) {
     std::string bytes;
   };
   const std::vector<Case> cases = {
-      {"euro", "\u20AC5", "\x80" "5"},
+      {"euro", "\u20AC5",
+       "\x80"
+       "5"},
       {"omega", "\u03A9", "?"},
       {"outside the basic plane counts once", "a\U0001F600b", "a?b"},
       // U+0080 is not what byte 80 means (that is the euro sign), so it has no byte.
@@ -177,11 +179,9 @@ TEST(TextHelpersTest, CaseFoldingTouchesAsciiLettersOnly) {
     bool equal;
   };
   const std::vector<Case> cases = {
-      {"Site", "sITE", true},
-      {"", "", true},
-      {"abc", "abcd", false},
-      {"\u00C9", "\u00E9", false},  // not ASCII, so not folded
-      {"[", "{", false},            // differ by the case bit but are not letters
+      {"Site", "sITE", true}, {"", "", true},
+      {"abc", "abcd", false}, {"\u00C9", "\u00E9", false},  // not ASCII, so not folded
+      {"[", "{", false},                                    // differ by the case bit but are not letters
       {"@", "`", false},
   };
   for (const auto& c : cases) {
@@ -200,7 +200,10 @@ TEST(TextHelpersTest, UpperCaseFollowsWindows1252Letters) {
       {"\u0161\u0153\u017e\u00ff", "\u0160\u0152\u017d\u0178"},
       {"stra\u00dfe \u00b5 \u00f7", "STRA\u00dfE \u00b5 \u00f7"},  // no capital in Windows-1252
       {"\u65e5a\u0103", "\u65e5A\u0103"},                          // not Windows-1252: kept
-      {"a\xFF" "b", "A\xFF" "B"},                                    // a stray byte stays
+      {"a\xFF"
+       "b",
+       "A\xFF"
+       "B"},  // a stray byte stays
   };
   for (const auto& c : cases) EXPECT_EQ(ToUpperCp1252(c.in), c.out) << c.in;
   EXPECT_EQ(ToUpperCp1252Byte(0xE9), 0xC9);

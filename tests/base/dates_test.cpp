@@ -28,7 +28,7 @@ TEST(DatesTest, FixedClockIsWhatTestsSee) {
 TEST(DatesTest, FileModifiedDate) {
   TempDir dir;
   dir.Write("f", "x");
-  std::tm tm {};
+  std::tm tm{};
   tm.tm_year = 2010 - 1900;
   tm.tm_mon = 3;
   tm.tm_mday = 27;

@@ -20,8 +20,8 @@ TEST(FileHelpersTest, FileNoExt) {
   struct {
     const char* in;
     const char* out;
-  } cases[] = {{"C:/data/model.bal", "C:/data/model"}, {"model", "model"}, {".bal", ".bal"},
-               {"C:/my.dir/model", "C:/my"}};
+  } cases[] = {
+      {"C:/data/model.bal", "C:/data/model"}, {"model", "model"}, {".bal", ".bal"}, {"C:/my.dir/model", "C:/my"}};
   for (auto& c : cases) EXPECT_EQ(FileNoExt(c.in), c.out) << c.in;
 }
 
@@ -51,9 +51,9 @@ TEST(FileHelpersTest, FmtMapKey) {
   struct {
     int32_t key;
     const char* text;
-  } cases[] = {{12300, "  123   "}, {12350, "  123.5 "}, {12345, "  123.45"}, {100, "    1   "},
-               {50, "     .5 "},   {5, "     .05"},   {0, "      . "},   {-12345, " -123.45"},
-               {1234567800, "45678   "}, {-50, "    -.5 "}, {9999999, "99999.99"}};
+  } cases[] = {{12300, "  123   "},      {12350, "  123.5 "}, {12345, "  123.45"},  {100, "    1   "},
+               {50, "     .5 "},         {5, "     .05"},     {0, "      . "},      {-12345, " -123.45"},
+               {1234567800, "45678   "}, {-50, "    -.5 "},   {9999999, "99999.99"}};
   for (auto& c : cases) EXPECT_EQ(FmtMapKey(c.key), c.text) << c.key;
 }
 

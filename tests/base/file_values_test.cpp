@@ -15,7 +15,10 @@ TEST(FieldTextTest, EndsAtTheFirstNulAndDropsTheBlanksAround) {
   } cases[] = {
       {std::string(6, '\0'), ""},
       {std::string("12\0\0\0\0", 6), "12"},
-      {std::string("\0\0" "12", 4), ""},
+      {std::string("\0\0"
+                   "12",
+                   4),
+       ""},
       {std::string(" 3 \0 4", 6), "3"},
       {"\t7\t  ", "7"},
       {"      ", ""},
@@ -34,10 +37,12 @@ TEST(DecodeTextFileTest, Utf8AsItStandsAnythingElseFromWindows1252) {
     std::string text;
   } cases[] = {
       {"Caf\xC3\xA9 M\xC3\xBCller", "Caf\u00e9 M\u00fcller"},
-      {"\xEF\xBB\xBF" "Caf\xC3\xA9", "Caf\u00e9"},        // the byte order mark goes
-      {"Caf\xE9 M\xFCller", "Caf\u00e9 M\u00fcller"},        // Windows-1252
-      {"\xC3\xA9 and \xE9", "\u00c3\u00a9 and \u00e9"},    // not UTF-8 throughout: all Windows-1252
-      {"\xC0\x80", "\u00c0\u20ac"},                          // an overlong form is no UTF-8
+      {"\xEF\xBB\xBF"
+       "Caf\xC3\xA9",
+       "Caf\u00e9"},                                     // the byte order mark goes
+      {"Caf\xE9 M\xFCller", "Caf\u00e9 M\u00fcller"},    // Windows-1252
+      {"\xC3\xA9 and \xE9", "\u00c3\u00a9 and \u00e9"},  // not UTF-8 throughout: all Windows-1252
+      {"\xC0\x80", "\u00c0\u20ac"},                      // an overlong form is no UTF-8
       {"plain\tASCII\r\n", "plain\tASCII\r\n"},
       {"", ""},
   };
@@ -49,9 +54,8 @@ TEST(SingleAsDecimalTest, TheShortestDecimalThatNamesTheSameSingle) {
     float single;
     double decimal;
   } cases[] = {
-      {102.87f, 102.87},      {-89.5917f, -89.5917},   {25.36f, 25.36},   {1.0000001f, 1.0000001},
-      {12345678.0f, 12345678}, {0.0f, 0},               {-0.0f, -0.0},     {1e-45f, 1e-45},
-      {3.4028235e38f, 3.4028235e38},
+      {102.87f, 102.87}, {-89.5917f, -89.5917}, {25.36f, 25.36}, {1.0000001f, 1.0000001},       {12345678.0f, 12345678},
+      {0.0f, 0},         {-0.0f, -0.0},         {1e-45f, 1e-45}, {3.4028235e38f, 3.4028235e38},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SingleAsDecimal(c.single), c.decimal) << c.single;

@@ -45,8 +45,7 @@ TEST(PrefaultInBackground, FreedAndSmallBlocksArePassedOver) {
       PrefaultInBackground({{p, kLargePageBlock * 2}, {small, sizeof small}, {nullptr, kLargePageBlock}});
   std::free(p);
   ASSERT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-  EXPECT_EQ(PrefaultInBackground({{small, sizeof small}}).wait_for(std::chrono::seconds(0)),
-            std::future_status::ready);
+  EXPECT_EQ(PrefaultInBackground({{small, sizeof small}}).wait_for(std::chrono::seconds(0)), std::future_status::ready);
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ struct PictureCase {
 void ExpectPictures(const PictureCase* cases, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     const PictureCase& c = cases[i];
-    EXPECT_EQ(FormatPicture(c.value, c.picture), c.expected)
-        << "value " << c.value << " under \"" << c.picture << "\"";
+    EXPECT_EQ(FormatPicture(c.value, c.picture), c.expected) << "value " << c.value << " under \"" << c.picture << "\"";
   }
 }
 
@@ -127,16 +126,16 @@ TEST(NumberPicture, LiteralsAndScaling) {
       {5, "\"0#;\"0", "0#;5"},  // quoted picture characters, ";" included, are only text
       {5551234, "(###) ###-####", "() 555-1234"},
       {12345, "##-##", "123-45"},  // surplus digits go with the first place
-      {5, "abc", "abc"},            // no digit place: the text alone
+      {5, "abc", "abc"},           // no digit place: the text alone
       {-5, "abc", "-abc"},
       {0.25, ".00", ".25"},
-      {5.25, ".00", "5.25"},        // integer digits still shown, before the point
-      {1.5, "0.0.0", "1.5.0"},      // only the first point is the decimal point
+      {5.25, ".00", "5.25"},         // integer digits still shown, before the point
+      {1.5, "0.0.0", "1.5.0"},       // only the first point is the decimal point
       {1234567, "#,##0,", "1,235"},  // trailing commas divide by a thousand each
       {1234567890, "#,##0,,", "1,235"},
       {12345, "0,.00", "12.35"},
-      {1234, ",0", ",1234"},        // a comma before any place is just shown
-      {5, "0 \"pcs", "5 pcs"},      // an unclosed quote runs to the end
+      {1234, ",0", ",1234"},    // a comma before any place is just shown
+      {5, "0 \"pcs", "5 pcs"},  // an unclosed quote runs to the end
       {1e20, "#,##0", "100,000,000,000,000,000,000"},
       {-1234567.891, "#,##0.000", "-1,234,567.891"},
   };
@@ -175,18 +174,12 @@ TEST(NumberPictureText, NumbersAreFormattedOtherTextPassesThrough) {
     const char* picture;
     const char* expected;
   } cases[] = {
-      {"abc", "#,##0", "abc"},
-      {"12", "#,##0", "12"},
-      {"1234.5", "#,##0", "1,235"},
-      {" -5 ", "0.0", "-5.0"},
-      {"1e3", "#,##0", "1,000"},
-      {"1,000", "#,##0", "1,000"},  // separators make it text, shown as typed
-      {"", "0.00", ""},
-      {"1e400", "0", "1e400"},       // beyond a double: left as typed
+      {"abc", "#,##0", "abc"},   {"12", "#,##0", "12"},       {"1234.5", "#,##0", "1,235"}, {" -5 ", "0.0", "-5.0"},
+      {"1e3", "#,##0", "1,000"}, {"1,000", "#,##0", "1,000"},  // separators make it text, shown as typed
+      {"", "0.00", ""},          {"1e400", "0", "1e400"},      // beyond a double: left as typed
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FormatPictureText(c.text, c.picture), c.expected)
-        << "\"" << c.text << "\" under \"" << c.picture << "\"";
+    EXPECT_EQ(FormatPictureText(c.text, c.picture), c.expected) << "\"" << c.text << "\" under \"" << c.picture << "\"";
   }
 }
 
@@ -203,7 +196,7 @@ TEST(NumberField, PadsThenCutsBlanksAndStarsAFigureTooWide) {
       {1234567, "#,##0", 0, 5, "*****"},     // too wide: stars, never a figure without its lead
       {1234567, "#,##0", 2, 8, "********"},  // pad blanks go first, digits never
       {123456, "#,##0", 3, 8, " 123,456"},
-      {5, "0", 2, 10, "  5"},              // not widened beyond the pad
+      {5, "0", 2, 10, "  5"},  // not widened beyond the pad
       {-5, "0", 0, 1, "*"},
       {5, "0", 2, 0, ""},
       {5, "0", -3, 4, "5"},

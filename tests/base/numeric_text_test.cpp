@@ -20,11 +20,11 @@ TEST(NumericText, IsNumber) {
     const char* text;
     bool expected;
   } cases[] = {
-      {" 12 ", true},  {"-1.5", true},  {"+.5", true},   {"1e3", true},    {"5.", true},
-      {"1E-3", true},  {"5.e+2", true}, {"\t7\t", true}, {"1.2.3", false}, {"", false},
-      {"12a", false},  {"1,000", false}, {"0x10", false}, {".", false},    {"   ", false},
-      {"1e", false},   {"1e+", false},  {"e3", false},   {".e3", false},   {"+-1", false},
-      {"- 5", false},  {"1 2", false},  {"inf", false},  {"nan", false},   {"1e3.5", false},
+      {" 12 ", true}, {"-1.5", true},   {"+.5", true},   {"1e3", true},    {"5.", true},
+      {"1E-3", true}, {"5.e+2", true},  {"\t7\t", true}, {"1.2.3", false}, {"", false},
+      {"12a", false}, {"1,000", false}, {"0x10", false}, {".", false},     {"   ", false},
+      {"1e", false},  {"1e+", false},   {"e3", false},   {".e3", false},   {"+-1", false},
+      {"- 5", false}, {"1 2", false},   {"inf", false},  {"nan", false},   {"1e3.5", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsNumber(c.text), c.expected) << "\"" << c.text << "\"";
 }
@@ -92,11 +92,21 @@ TEST(ParseNumber, Whole16RoundsHalfToEven) {
     int16_t value;
     NumError error;
   } cases[] = {
-      {"2.5", 2, kOk},         {"3.5", 4, kOk},           {"-2.5", -2, kOk},
-      {"0.5", 0, kOk},         {"1.5", 2, kOk},           {"2.4999", 2, kOk},
-      {" 7 ", 7, kOk},         {"32767.4", 32767, kOk},   {"32767.5", 0, kOverflow},
-      {"-32768.5", -32768, kOk}, {"-32768.6", 0, kOverflow}, {"1e10", 0, kOverflow},
-      {"1e400", 0, kOverflow}, {"x", 0, kNaN},            {"", 0, kNaN},
+      {"2.5", 2, kOk},
+      {"3.5", 4, kOk},
+      {"-2.5", -2, kOk},
+      {"0.5", 0, kOk},
+      {"1.5", 2, kOk},
+      {"2.4999", 2, kOk},
+      {" 7 ", 7, kOk},
+      {"32767.4", 32767, kOk},
+      {"32767.5", 0, kOverflow},
+      {"-32768.5", -32768, kOk},
+      {"-32768.6", 0, kOverflow},
+      {"1e10", 0, kOverflow},
+      {"1e400", 0, kOverflow},
+      {"x", 0, kNaN},
+      {"", 0, kNaN},
   };
   for (const auto& c : cases) {
     const NumResult<int16_t> r = ParseWhole16(c.text);
@@ -193,24 +203,17 @@ TEST(RoundHalfAway, DoubleAsWrittenWithFifteenDigits) {
     double value;
     int decimals;
     double expected;
-  } cases[] = {
-      {2.5, 0, 3},
-      {-2.5, 0, -3},
-      {2.675, 2, 2.68},
-      {1.005, 2, 1.01},
-      {-1.005, 2, -1.01},
-      {9.995, 2, 10},
-      {0.0049, 2, 0},
-      {1234.5678, -2, 1200},
-      {-0.4, 0, 0},
-      {0.1 + 0.2, 20, 0.3},  // the written value carries no binary noise
-  };
+  } cases[] =
+      {
+          {2.5, 0, 3},        {-2.5, 0, -3},        {2.675, 2, 2.68}, {1.005, 2, 1.01},
+          {-1.005, 2, -1.01}, {9.995, 2, 10},       {0.0049, 2, 0},   {1234.5678, -2, 1200},
+          {-0.4, 0, 0},       {0.1 + 0.2, 20, 0.3},  // the written value carries no binary noise
+      };
   for (const auto& c : cases) {
     EXPECT_EQ(RoundHalfAway(c.value, c.decimals), c.expected) << c.value << " at " << c.decimals;
   }
   EXPECT_FALSE(std::signbit(RoundHalfAway(-0.4, 0)));
-  EXPECT_EQ(RoundHalfAway(std::numeric_limits<double>::infinity(), 2),
-            std::numeric_limits<double>::infinity());
+  EXPECT_EQ(RoundHalfAway(std::numeric_limits<double>::infinity(), 2), std::numeric_limits<double>::infinity());
 }
 
 TEST(RoundHalfAway, FloatAsWrittenWithSevenDigits) {
@@ -219,12 +222,8 @@ TEST(RoundHalfAway, FloatAsWrittenWithSevenDigits) {
     int decimals;
     float expected;
   } cases[] = {
-      {2.5f, 0, 3.0f},
-      {-2.5f, 0, -3.0f},
-      {2.675f, 2, 2.68f},
-      {0.285f, 2, 0.29f},
-      {1.1f, 1, 1.1f},
-      {99999.95f, 1, 100000.0f},
+      {2.5f, 0, 3.0f},    {-2.5f, 0, -3.0f}, {2.675f, 2, 2.68f},
+      {0.285f, 2, 0.29f}, {1.1f, 1, 1.1f},   {99999.95f, 1, 100000.0f},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RoundHalfAway(c.value, c.decimals), c.expected) << c.value << " at " << c.decimals;

@@ -64,17 +64,16 @@ TEST_P(RowPagination, RowsNeverSplit) {
   EXPECT_EQ(p.pageCount(), static_cast<int>(c.tops.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RowPagination,
-    ::testing::Values(RowCase{"ExactFit", {250, 250, 250, 250, 250}, {}, {1, 5}},
-                      RowCase{"OneTwipOver", {250, 250, 250, 251, 100}, {}, {1, 4}},
-                      RowCase{"TallRowAlone", {200, 1500, 200}, {}, {1, 2, 3}},
-                      RowCase{"BreakBefore", {100, 100, 100, 100}, {3}, {1, 3}},
-                      RowCase{"BreakOnFirstRowIsNoExtraPage", {100, 100}, {1}, {1}},
-                      RowCase{"BreakAndOverflow", {400, 400, 400, 400, 400}, {2}, {1, 2, 4}},
-                      RowCase{"ZeroHeightRowsRide", {1000, 0, 0, 10}, {}, {1, 4}},
-                      RowCase{"Empty", {}, {}, {0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RowPagination,
+                         ::testing::Values(RowCase{"ExactFit", {250, 250, 250, 250, 250}, {}, {1, 5}},
+                                           RowCase{"OneTwipOver", {250, 250, 250, 251, 100}, {}, {1, 4}},
+                                           RowCase{"TallRowAlone", {200, 1500, 200}, {}, {1, 2, 3}},
+                                           RowCase{"BreakBefore", {100, 100, 100, 100}, {3}, {1, 3}},
+                                           RowCase{"BreakOnFirstRowIsNoExtraPage", {100, 100}, {1}, {1}},
+                                           RowCase{"BreakAndOverflow", {400, 400, 400, 400, 400}, {2}, {1, 2, 4}},
+                                           RowCase{"ZeroHeightRowsRide", {1000, 0, 0, 10}, {}, {1, 4}},
+                                           RowCase{"Empty", {}, {}, {0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Paginator, ColumnsThatDoNotFitGoToFurtherPagesOneBandAtATime) {
   // Body 10800 wide: columns 4000 + 4000 fit, the third starts a band, the fourth (11000) is
@@ -139,13 +138,12 @@ TEST_P(SmartFit, ChoosesTheOrientationWithTheLargerScaleAndNeverEnlarges) {
 }
 
 // Letter with half-inch margins: 10800 across in portrait, 14400 in landscape.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SmartFit,
-    ::testing::Values(FitCase{"FitsBothWaysPortraitWins", 8000, PageOrientation::Portrait, 1.0},
-                      FitCase{"ExactlyPortraitWidth", 10800, PageOrientation::Portrait, 1.0},
-                      FitCase{"FitsOnlyLandscape", 12000, PageOrientation::Landscape, 1.0},
-                      FitCase{"ShrinksInLandscape", 28800, PageOrientation::Landscape, 0.5}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SmartFit,
+                         ::testing::Values(FitCase{"FitsBothWaysPortraitWins", 8000, PageOrientation::Portrait, 1.0},
+                                           FitCase{"ExactlyPortraitWidth", 10800, PageOrientation::Portrait, 1.0},
+                                           FitCase{"FitsOnlyLandscape", 12000, PageOrientation::Landscape, 1.0},
+                                           FitCase{"ShrinksInLandscape", 28800, PageOrientation::Landscape, 0.5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Paginator, ScaledRowsFillTheLargerPageInContentTwips) {
   // Shrunk to one half in landscape, the 10800-twip high body takes 21600 twips of rows.

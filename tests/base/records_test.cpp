@@ -35,10 +35,10 @@ TEST(RecordWriterTest, StoresLittleEndianWhateverTheHost) {
   w.SetF64(10, 1.5);
   w.SetU8(18, 0x7F);
   w.SetU16(19, 0xBEEF);
-  EXPECT_EQ(buf, (Bytes{0xFE, 0xFF,                                       // -2
-                        0xEB, 0x32, 0xA4, 0xF8,                           // -123456789
-                        0x00, 0x00, 0xC0, 0x3F,                           // 1.5f
-                        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0x3F,   // 1.5
+  EXPECT_EQ(buf, (Bytes{0xFE, 0xFF,                                      // -2
+                        0xEB, 0x32, 0xA4, 0xF8,                          // -123456789
+                        0x00, 0x00, 0xC0, 0x3F,                          // 1.5f
+                        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0x3F,  // 1.5
                         0x7F, 0xEF, 0xBE, 0xAA, 0xAA, 0xAA}));
 
   RecordReader r(buf);
@@ -63,8 +63,8 @@ TEST(RecordReaderTest, FloatBitPatternsComeBackExactly) {
   for (uint32_t bits : patterns) {
     Bytes buf(4);
     RecordWriter(buf).SetF32(0, std::bit_cast<float>(bits));
-    EXPECT_EQ(buf, (Bytes{static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
-                          static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)}))
+    EXPECT_EQ(buf, (Bytes{static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
+                          static_cast<uint8_t>(bits >> 24)}))
         << std::hex << bits;
     EXPECT_EQ(std::bit_cast<uint32_t>(RecordReader(buf).F32(0)), bits) << std::hex << bits;
   }

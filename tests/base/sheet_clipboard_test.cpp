@@ -85,7 +85,7 @@ struct NumberPasteCase {
 };
 
 TEST_F(PasteTest, NumberCellsTakeOnlyNumbersWithinBounds) {
-  const NumberPasteCase cases[] = {{"99.5", 99.5}, {"1,0", 50}, {"abc", 50}, {"101", 50},
+  const NumberPasteCase cases[] = {{"99.5", 99.5}, {"1,0", 50}, {"abc", 50},   {"101", 50},
                                    {"-1", 50},     {"", 50},    {"\"7\"", 50}, {" 0 ", 0}};
   for (const NumberPasteCase& tc : cases) {
     sheet.SetNumber(2, 1, 50);
@@ -120,18 +120,19 @@ TEST_P(PasteShapeTest, BlockWrittenIsClippedToTheSheet) {
   EXPECT_EQ(sheet.PasteText(tc.text), tc.written);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, PasteShapeTest,
-    ::testing::Values(PasteShapeCase{"OneCell", 2, 2, "x", Block::Cell(2, 2)},
-                      PasteShapeCase{"CrLf", 1, 1, "a\tb\r\nc\td\r\n", Block::Range(1, 1, 2, 2)},
-                      PasteShapeCase{"Lf", 1, 1, "a\nb\nc", Block::Range(1, 1, 1, 3)},
-                      PasteShapeCase{"Cr", 1, 1, "a\rb\r", Block::Range(1, 1, 1, 2)},
-                      PasteShapeCase{"RaggedRows", 1, 1, "a\nb\tc\td\n", Block::Range(1, 1, 3, 2)},
-                      PasteShapeCase{"EmptyLineKept", 1, 1, "a\n\nb", Block::Range(1, 1, 1, 3)},
-                      PasteShapeCase{"ClippedRight", 3, 1, "a\tb\tc\td", Block::Range(3, 1, 4, 1)},
-                      PasteShapeCase{"ClippedBelow", 1, 3, "a\nb\nc\nd", Block::Range(1, 3, 1, 4)},
-                      PasteShapeCase{"Nothing", 1, 1, "", std::nullopt}),
-    [](const ::testing::TestParamInfo<PasteShapeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, PasteShapeTest,
+                         ::testing::Values(PasteShapeCase{"OneCell", 2, 2, "x", Block::Cell(2, 2)},
+                                           PasteShapeCase{"CrLf", 1, 1, "a\tb\r\nc\td\r\n", Block::Range(1, 1, 2, 2)},
+                                           PasteShapeCase{"Lf", 1, 1, "a\nb\nc", Block::Range(1, 1, 1, 3)},
+                                           PasteShapeCase{"Cr", 1, 1, "a\rb\r", Block::Range(1, 1, 1, 2)},
+                                           PasteShapeCase{"RaggedRows", 1, 1, "a\nb\tc\td\n", Block::Range(1, 1, 3, 2)},
+                                           PasteShapeCase{"EmptyLineKept", 1, 1, "a\n\nb", Block::Range(1, 1, 1, 3)},
+                                           PasteShapeCase{"ClippedRight", 3, 1, "a\tb\tc\td", Block::Range(3, 1, 4, 1)},
+                                           PasteShapeCase{"ClippedBelow", 1, 3, "a\nb\nc\nd", Block::Range(1, 3, 1, 4)},
+                                           PasteShapeCase{"Nothing", 1, 1, "", std::nullopt}),
+                         [](const ::testing::TestParamInfo<PasteShapeCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(SheetClipboard, CopyThenPasteElsewhere) {
   Sheet sheet = CopySource();

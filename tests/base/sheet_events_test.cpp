@@ -13,9 +13,7 @@ namespace {
 // Every event as a line of text, in order; LeaveCell refuses while `refuse` says so.
 class Recorder : public SheetEvents {
  public:
-  void BlockSelected(int c1, int r1, int c2, int r2) override {
-    Log("BlockSelected " + Nums({c1, r1, c2, r2}));
-  }
+  void BlockSelected(int c1, int r1, int c2, int r2) override { Log("BlockSelected " + Nums({c1, r1, c2, r2})); }
   void CellChanged(int c, int r) override {
     Log("CellChanged " + Nums({c, r}));
     if (onChange) onChange(c, r);
@@ -327,7 +325,9 @@ TEST(SheetCopyTest, ACopyTakesTheOtherSheetAndKeepsItsOwnListeners) {
   std::vector<std::string> events;
   struct Recorder : SheetEvents {
     std::vector<std::string>* log;
-    void CellChanged(int c, int r) override { log->push_back("changed " + std::to_string(c) + " " + std::to_string(r)); }
+    void CellChanged(int c, int r) override {
+      log->push_back("changed " + std::to_string(c) + " " + std::to_string(r));
+    }
   } recorder;
   recorder.log = &events;
   Sheet to(1, 1);

@@ -12,8 +12,8 @@ namespace {
 
 // Cells of row 3 by column letter index; other rows hold 100 + column.
 std::optional<double> Cells(int col, int row) {
-  const std::map<int, std::optional<double>> row3 = {
-      {1, 2.0}, {3, 1000.0}, {5, 250.0}, {8, 40.0}, {9, 7.5}, {10, 12.5}, {12, 3.0}, {20, std::nullopt}};
+  const std::map<int, std::optional<double>> row3 = {{1, 2.0}, {3, 1000.0}, {5, 250.0}, {8, 40.0},
+                                                     {9, 7.5}, {10, 12.5},  {12, 3.0},  {20, std::nullopt}};
   if (row != 3) return 100.0 + col;
   auto it = row3.find(col);
   return it == row3.end() ? std::optional<double>(0.0) : it->second;
@@ -37,21 +37,17 @@ TEST_P(FormulaValueTest, EvaluatesInRowThree) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formulas, FormulaValueTest,
-    ::testing::Values(FormulaCase{"IF(H#,C#/H#,0)", 25.0},   // H = 40, C = 1000
-                      FormulaCase{"IF(B#,C#/B#,0)", 0.0},    // empty divisor: the guard answers
-                      FormulaCase{"E#*H#", 10000.0},
-                      FormulaCase{"(H#*E#)*(J#*.01)", 1250.0},
-                      FormulaCase{"I#-L#", 4.5},
-                      FormulaCase{"-A# + 2 * 3", 4.0},
-                      FormulaCase{"(A#+C#)/2", 501.0},
-                      FormulaCase{"A1+a#", 103.0},            // an absolute row, letters in either case
-                      FormulaCase{"if(A#>=2,1,0)", 1.0},
-                      FormulaCase{"IF(A#<>2,1,0)", 0.0},
-                      FormulaCase{"C#/B#", std::nullopt},     // division by zero
-                      FormulaCase{"T#*2", std::nullopt},      // a text that is no number
-                      FormulaCase{"IF(T#,1,2)", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Formulas, FormulaValueTest,
+                         ::testing::Values(FormulaCase{"IF(H#,C#/H#,0)", 25.0},  // H = 40, C = 1000
+                                           FormulaCase{"IF(B#,C#/B#,0)", 0.0},   // empty divisor: the guard answers
+                                           FormulaCase{"E#*H#", 10000.0}, FormulaCase{"(H#*E#)*(J#*.01)", 1250.0},
+                                           FormulaCase{"I#-L#", 4.5}, FormulaCase{"-A# + 2 * 3", 4.0},
+                                           FormulaCase{"(A#+C#)/2", 501.0},
+                                           FormulaCase{"A1+a#", 103.0},  // an absolute row, letters in either case
+                                           FormulaCase{"if(A#>=2,1,0)", 1.0}, FormulaCase{"IF(A#<>2,1,0)", 0.0},
+                                           FormulaCase{"C#/B#", std::nullopt},  // division by zero
+                                           FormulaCase{"T#*2", std::nullopt},   // a text that is no number
+                                           FormulaCase{"IF(T#,1,2)", std::nullopt}));
 
 TEST(FormulaParse, RefusesWhatItCannotCompute) {
   for (const char* text : {"", "IF(A#,1)", "A", "1+", "ABCD#", "(A#", "A#)", "A0", "SUM(A#)", "A#,B#", "1..2"}) {

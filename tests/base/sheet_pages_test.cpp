@@ -199,11 +199,11 @@ TEST(SheetPages, APictureRowPrintsItsPictureCentredAndProportional) {
   const CanvasCall& pic = pics[0];
   EXPECT_EQ(pic.text, "BMP");
   const double x1 = pic.args[0], y1 = pic.args[1], x2 = pic.args[2], y2 = pic.args[3];
-  EXPECT_NEAR(y2 - y1, 1925, 1e-6);                 // full height of the row
-  EXPECT_NEAR((x2 - x1) / (y2 - y1), 2.0, 1e-9);    // proportions kept
+  EXPECT_NEAR(y2 - y1, 1925, 1e-6);               // full height of the row
+  EXPECT_NEAR((x2 - x1) / (y2 - y1), 2.0, 1e-9);  // proportions kept
   const double colW = report.sheet.ColWidthTwips(1);
-  EXPECT_NEAR(x1 + x2, colW, 1e-6);                 // centred across the column
-  EXPECT_NEAR(y1, 2 * 1440, 1e-6);                  // below rows 1 and 2
+  EXPECT_NEAR(x1 + x2, colW, 1e-6);  // centred across the column
+  EXPECT_NEAR(y1, 2 * 1440, 1e-6);   // below rows 1 and 2
 }
 
 TEST(SheetPages, HeadingsGridLinesAndBorderPrintWhenAskedFor) {
@@ -402,7 +402,7 @@ TEST(SheetPages, ATextRunningPastThePageEdgeGoesWholeOntoTheNextPage) {
     if (!nextPageEmpty) report.sheet.SetText(3, 1, "x");
     report.sheet.SetOverflow(true);
     report.sheet.Print().orientation = PrintOrientation::Portrait;  // not shrunk onto one page
-    report.sheet.Print().usedRangeOnly = false;  // the empty columns it runs into print
+    report.sheet.Print().usedRangeOnly = false;                     // the empty columns it runs into print
     const RecordingCanvas canvas = report.Print();
     ASSERT_EQ(canvas.pageCount(), 2) << nextPageEmpty;
     const CanvasCall* first = canvas.FindText(label, 1);

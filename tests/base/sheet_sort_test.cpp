@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"TextsBeforeNumbersDescending", {"b", "2", "a", "1"}, CellFormat::Number(0), false, {1, 3, 2, 4}},
         SortCase{"EmptyLastAscending", {"", "b", "", "a"}, CellFormat::Text(), true, {4, 2, 1, 3}},
         SortCase{"EmptyLastDescending", {"", "b", "", "a"}, CellFormat::Text(), false, {2, 4, 1, 3}},
-        SortCase{"CaseIgnoredThenBytewise", {"banana", "APPLE", "Banana", "apple"}, CellFormat::Text(), true, {2, 4, 3, 1}},
+        SortCase{
+            "CaseIgnoredThenBytewise", {"banana", "APPLE", "Banana", "apple"}, CellFormat::Text(), true, {2, 4, 3, 1}},
         SortCase{"CaseDescending", {"banana", "APPLE", "Banana", "apple"}, CellFormat::Text(), false, {1, 3, 4, 2}},
         SortCase{"EqualKeysKeepTheirOrder", {"x", "X", "x", "y", "x"}, CellFormat::Text(), true, {2, 1, 3, 5, 4}},
         SortCase{"EqualKeysKeepTheirOrderDescending", {"1", "2", "1", "2"}, CellFormat::Number(0), false, {2, 4, 1, 3}},

@@ -83,19 +83,18 @@ TEST_P(TabFileLoadTest, ALineARowTabsBetweenColumns) {
   EXPECT_EQ(Contents(sheet), GetParam().contents);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, TabFileLoadTest,
-    ::testing::Values(LoadCase{"CrLf", "a\tb\r\nc\td\r\n", "2x2:[a][b]/[c][d]/"},
-                      LoadCase{"Lf", "a\tb\nc", "2x2:[a][b]/[c][]/"},
-                      LoadCase{"Cr", "a\rb\r", "1x2:[a]/[b]/"},
-                      LoadCase{"MixedEnds", "a\r\nb\nc\rd", "1x4:[a]/[b]/[c]/[d]/"},
-                      LoadCase{"EmptyLines", "\r\n\r\nx\r\n", "1x3:[]/[]/[x]/"},
-                      LoadCase{"EmptyFields", "\t\tz", "3x1:[][][z]/"},
-                      LoadCase{"Empty", "", "0x0:"},
-                      LoadCase{"QuotesArePlain", "\"a\tb\"", "2x1:[\"a][b\"]/"},
-                      LoadCase{"Utf8WithBom", "\xEF\xBB\xBFZ\xC3\xBCrich", "1x1:[Zürich]/"},
-                      LoadCase{"Windows1252", "Z\xFCrich \x80", "1x1:[Zürich €]/"}),
-    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, TabFileLoadTest,
+                         ::testing::Values(LoadCase{"CrLf", "a\tb\r\nc\td\r\n", "2x2:[a][b]/[c][d]/"},
+                                           LoadCase{"Lf", "a\tb\nc", "2x2:[a][b]/[c][]/"},
+                                           LoadCase{"Cr", "a\rb\r", "1x2:[a]/[b]/"},
+                                           LoadCase{"MixedEnds", "a\r\nb\nc\rd", "1x4:[a]/[b]/[c]/[d]/"},
+                                           LoadCase{"EmptyLines", "\r\n\r\nx\r\n", "1x3:[]/[]/[x]/"},
+                                           LoadCase{"EmptyFields", "\t\tz", "3x1:[][][z]/"},
+                                           LoadCase{"Empty", "", "0x0:"},
+                                           LoadCase{"QuotesArePlain", "\"a\tb\"", "2x1:[\"a][b\"]/"},
+                                           LoadCase{"Utf8WithBom", "\xEF\xBB\xBFZ\xC3\xBCrich", "1x1:[Zürich]/"},
+                                           LoadCase{"Windows1252", "Z\xFCrich \x80", "1x1:[Zürich €]/"}),
+                         [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 TEST(TabFileLoad, NumberCellsStoreNumbersAndStylesStay) {
   Sheet sheet(2, 1);

@@ -39,37 +39,37 @@ TEST_P(DisplayTextTest, ShowsWhatTheKindSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DisplayTextTest,
-    ::testing::Values(
-        DisplayCase{"NumberDecimals", CellFormat::Number(2), 1234.5, "1234.50"},
-        DisplayCase{"NumberSeparator", CellFormat::Number(2, true), 1234.5, "1,234.50"},
-        DisplayCase{"NumberBigSeparator", CellFormat::Number(0, true), 999999999.0, "999,999,999"},
-        DisplayCase{"NumberNegativeSeparator", CellFormat::Number(1, true), -1234567.25, "-1,234,567.3"},
-        DisplayCase{"HalfAwayAsWritten", CellFormat::Number(2), 2.675, "2.68"},
-        DisplayCase{"HalfAwayNegative", CellFormat::Number(2), -2.675, "-2.68"},
-        DisplayCase{"HalfAwayWhole", CellFormat::Number(0), 0.5, "1"},
-        DisplayCase{"NegativeRoundingToZero", CellFormat::Number(2), -0.001, "0.00"},
-        DisplayCase{"SmallBelowPoint", CellFormat::Number(3), 0.0456, "0.046"},
-        DisplayCase{"ManyDigits", CellFormat::Number(2, true), 99999999999.99, "99,999,999,999.99"},
-        DisplayCase{"NumberTextWithSeparators", CellFormat::Number(2), std::string("1,234.5"), "1234.50"},
-        DisplayCase{"NumberTextMapKey", CellFormat::Number(2), std::string("123.45"), "123.45"},
-        DisplayCase{"NumberTextNotANumber", CellFormat::Number(2), std::string("n/a"), "n/a"},
-        DisplayCase{"NumberTextBadGrouping", CellFormat::Number(2), std::string("12,34"), "12,34"},
-        DisplayCase{"CurrencyFourDecimalsShownWithTwo", CellFormat::Currency(2), 1.23456, "1.23"},
-        DisplayCase{"CurrencyTract", CellFormat::Currency(2), 530330001.23, "530330001.23"},
-        DisplayCase{"DollarsWhole", CellFormat::Dollars(0, true), 45000.4, "$45,000"},
-        DisplayCase{"DollarsCents", CellFormat::Dollars(2, true), 1234567.005, "$1,234,567.01"},
-        DisplayCase{"DollarsNoSeparator", CellFormat::Dollars(2), 1234.5, "$1234.50"},
-        DisplayCase{"DollarsNegative", CellFormat::Dollars(0, true), -45000.5, "-$45,001"},
-        DisplayCase{"DollarsZero", CellFormat::Dollars(2, true), 0.0, "$0.00"},
-        DisplayCase{"DollarsBelowOne", CellFormat::Dollars(2, true), 0.125, "$0.13"},
-        DisplayCase{"DollarsTextReadAsNumber", CellFormat::Dollars(0, true), std::string("1,250"), "$1,250"},
-        DisplayCase{"CheckBoxTicked", CellFormat::CheckBox(), -1.0, "1"},
-        DisplayCase{"CheckBoxClear", CellFormat::CheckBox(), std::string("0"), "0"},
-        DisplayCase{"TextCellNumber", CellFormat::Text(), 1.5, "1.5"},
-        DisplayCase{"TextCellLargeNumber", CellFormat::Text(), 12345678.0, "12345678"},
-        DisplayCase{"TextCellKeepsBlanks", CellFormat::Text(8), std::string("ab  "), "ab  "},
-        DisplayCase{"TextCellNumberText", CellFormat::Text(), std::string("007"), "007"},
-        DisplayCase{"StaticText", CellFormat::Static(), std::string("label"), "label"}),
+    ::testing::Values(DisplayCase{"NumberDecimals", CellFormat::Number(2), 1234.5, "1234.50"},
+                      DisplayCase{"NumberSeparator", CellFormat::Number(2, true), 1234.5, "1,234.50"},
+                      DisplayCase{"NumberBigSeparator", CellFormat::Number(0, true), 999999999.0, "999,999,999"},
+                      DisplayCase{"NumberNegativeSeparator", CellFormat::Number(1, true), -1234567.25, "-1,234,567.3"},
+                      DisplayCase{"HalfAwayAsWritten", CellFormat::Number(2), 2.675, "2.68"},
+                      DisplayCase{"HalfAwayNegative", CellFormat::Number(2), -2.675, "-2.68"},
+                      DisplayCase{"HalfAwayWhole", CellFormat::Number(0), 0.5, "1"},
+                      DisplayCase{"NegativeRoundingToZero", CellFormat::Number(2), -0.001, "0.00"},
+                      DisplayCase{"SmallBelowPoint", CellFormat::Number(3), 0.0456, "0.046"},
+                      DisplayCase{"ManyDigits", CellFormat::Number(2, true), 99999999999.99, "99,999,999,999.99"},
+                      DisplayCase{"NumberTextWithSeparators", CellFormat::Number(2), std::string("1,234.5"), "1234.50"},
+                      DisplayCase{"NumberTextMapKey", CellFormat::Number(2), std::string("123.45"), "123.45"},
+                      DisplayCase{"NumberTextNotANumber", CellFormat::Number(2), std::string("n/a"), "n/a"},
+                      DisplayCase{"NumberTextBadGrouping", CellFormat::Number(2), std::string("12,34"), "12,34"},
+                      DisplayCase{"CurrencyFourDecimalsShownWithTwo", CellFormat::Currency(2), 1.23456, "1.23"},
+                      DisplayCase{"CurrencyTract", CellFormat::Currency(2), 530330001.23, "530330001.23"},
+                      DisplayCase{"DollarsWhole", CellFormat::Dollars(0, true), 45000.4, "$45,000"},
+                      DisplayCase{"DollarsCents", CellFormat::Dollars(2, true), 1234567.005, "$1,234,567.01"},
+                      DisplayCase{"DollarsNoSeparator", CellFormat::Dollars(2), 1234.5, "$1234.50"},
+                      DisplayCase{"DollarsNegative", CellFormat::Dollars(0, true), -45000.5, "-$45,001"},
+                      DisplayCase{"DollarsZero", CellFormat::Dollars(2, true), 0.0, "$0.00"},
+                      DisplayCase{"DollarsBelowOne", CellFormat::Dollars(2, true), 0.125, "$0.13"},
+                      DisplayCase{"DollarsTextReadAsNumber", CellFormat::Dollars(0, true), std::string("1,250"),
+                                  "$1,250"},
+                      DisplayCase{"CheckBoxTicked", CellFormat::CheckBox(), -1.0, "1"},
+                      DisplayCase{"CheckBoxClear", CellFormat::CheckBox(), std::string("0"), "0"},
+                      DisplayCase{"TextCellNumber", CellFormat::Text(), 1.5, "1.5"},
+                      DisplayCase{"TextCellLargeNumber", CellFormat::Text(), 12345678.0, "12345678"},
+                      DisplayCase{"TextCellKeepsBlanks", CellFormat::Text(8), std::string("ab  "), "ab  "},
+                      DisplayCase{"TextCellNumberText", CellFormat::Text(), std::string("007"), "007"},
+                      DisplayCase{"StaticText", CellFormat::Static(), std::string("label"), "label"}),
     [](const ::testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
 
 TEST(SheetValues, NumbersAreStoredUnrounded) {
@@ -153,7 +153,7 @@ TEST(SheetHeadings, AutomaticLettersAndNumbersUntilTextsAreWritten) {
 }
 
 TEST(SheetHeadings, ColumnLetters) {
-  const std::pair<int, const char*> cases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"},
+  const std::pair<int, const char*> cases[] = {{1, "A"},    {26, "Z"},    {27, "AA"},    {52, "AZ"},
                                                {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
   for (const auto& [col, letters] : cases) EXPECT_EQ(ColumnLetters(col), letters) << col;
 }
@@ -303,7 +303,9 @@ TEST(SheetValues, ColumnsSizedOnceGiveTheSheetThatGrowingGives) {
         sheet.SetBold(Block::Rows(2, 2), true);
         sheet.SetLocked(Block::Cell(4, 8), true);
       },
-      [](Sheet& sheet) { sheet.SortRows(1, 8, SortKey{1, true}); },
+      [](Sheet& sheet) {
+        sheet.SortRows(1, 8, SortKey{1, true});
+      },
       [](Sheet& sheet) {
         sheet.InsertRows(3, 2);
         sheet.DeleteRows(7, 1);
@@ -323,7 +325,8 @@ TEST(SheetValues, ColumnsSizedOnceGiveTheSheetThatGrowingGives) {
       },
   };
   for (const Sizing& sizing : sizings) {
-    SCOPED_TRACE(::testing::Message() << "SizeColumns(" << sizing.c1 << ", " << sizing.c2 << ", " << sizing.rows << ")");
+    SCOPED_TRACE(::testing::Message() << "SizeColumns(" << sizing.c1 << ", " << sizing.c2 << ", " << sizing.rows
+                                      << ")");
     Sheet grown(6, 12), sized(6, 12);
     for (Sheet* sheet : {&grown, &sized}) {
       sheet->SetColsGrow(true);
@@ -348,10 +351,10 @@ TEST(SheetStyles, LaterSettingsWinOnTheCellsTheyCover) {
   const Rgb pink{255, 210, 210};
   const Rgb yellow{255, 255, 0};
   Sheet sheet(5, 5);
-  sheet.SetBackColor(Block::Cols(4, 4), pink);   // a band
-  sheet.SetBackColor(Block::Rows(2, 2), grey);   // a row painted after it wins over it
-  sheet.SetBackColor(Block::Cell(2, 2), yellow); // a cell painted after both wins
-  sheet.SetBackColor(Block::Cols(2, 2), pink);   // a band painted last wins over row and cell
+  sheet.SetBackColor(Block::Cols(4, 4), pink);    // a band
+  sheet.SetBackColor(Block::Rows(2, 2), grey);    // a row painted after it wins over it
+  sheet.SetBackColor(Block::Cell(2, 2), yellow);  // a cell painted after both wins
+  sheet.SetBackColor(Block::Cols(2, 2), pink);    // a band painted last wins over row and cell
   sheet.SetBackColor(Block::Cell(5, 3), yellow);
 
   EXPECT_EQ(sheet.Style(4, 1).backColor, pink);
@@ -662,10 +665,10 @@ TEST(SheetPictures, FitPictureStretchesKeepingProportionsAndCentres) {
     SheetPicture picture;
     PictureRect want;
   } cases[] = {
-      {{"", 200, 100}, {0, 25, 100, 75}},     // wide: full width
-      {{"", 100, 200}, {25, 0, 75, 100}},     // tall: full height
-      {{"", 10, 10}, {0, 0, 100, 100}},       // small pictures grow
-      {{"", 0, 10}, {0, 0, 0, 0}},            // no size: nothing
+      {{"", 200, 100}, {0, 25, 100, 75}},  // wide: full width
+      {{"", 100, 200}, {25, 0, 75, 100}},  // tall: full height
+      {{"", 10, 10}, {0, 0, 100, 100}},    // small pictures grow
+      {{"", 0, 10}, {0, 0, 0, 0}},         // no size: nothing
   };
   for (const Case& c : cases) {
     const PictureRect got = FitPicture(c.picture, 0, 0, 100, 100);
@@ -691,7 +694,7 @@ TEST(SheetGrowingColumns, NoTextShowsCut) {
   sheet.SetColsGrow(true);
   sheet.SetOverflow(true);
   sheet.SetFormat(Block::Cell(2, 1), CellFormat::Number(6));
-  sheet.SetNumber(2, 1, -89.788391);                // "-89.788391": 10 characters
+  sheet.SetNumber(2, 1, -89.788391);                 // "-89.788391": 10 characters
   sheet.SetText(1, 2, "A TITLE OF 25 CHARACTERS!");  // runs on over columns 2 to 5: room enough
   sheet.SetText(1, 3, "LEFT OF A FILLED ONE");       // 20, stopped by column 3
   sheet.SetText(3, 3, "x");

@@ -206,14 +206,14 @@ TEST(SheetXlsxValues, SinglesAsTheirShortestDecimalOthersAsTheyStand) {
       {-89.5917f, "-89.5917"},
       {0.1f, "0.1"},
       {-0.3f, "-0.3"},
-      {1.0000001f, "1.0000001"},     // eight digits are the shortest that read back
+      {1.0000001f, "1.0000001"},  // eight digits are the shortest that read back
       {123456.79f, "123456.79"},
       {9.999999e-05f, "9.999999E-5"},
-      {1e-45f, "1E-45"},                // the smallest single
-      {16777217.0, "16777217"},         // no single, a whole double
+      {1e-45f, "1E-45"},         // the smallest single
+      {16777217.0, "16777217"},  // no single, a whole double
       {16777216.0f, "16777216"},
       {3.4028235e38f, "3.402823466385289E+38"},  // whole: as it stands
-      {1234567.891, "1234567.891"},     // a double
+      {1234567.891, "1234567.891"},              // a double
       {0.1, "0.1"},
       {2.5, "2.5"},
   };
@@ -260,8 +260,8 @@ TEST(SheetXlsxValues, TrailingBlanksOfLeftTextsStayOut) {
   const std::string book = dir.File("texts.xlsx");
   ASSERT_TRUE(ExportToExcel(sheet, book, "", ""));
   const std::map<std::string, WorkbookCell> cells = ReadWorkbookCells(book);
-  const std::pair<const char*, const char*> want[] = {
-      {"A1", "Harvest 1"}, {"B1", "   Indented"}, {"C1", "Sales  "}, {"D1", " Mid "}, {"B2", "x"}, {"A3", "two\nlines"}};
+  const std::pair<const char*, const char*> want[] = {{"A1", "Harvest 1"}, {"B1", "   Indented"}, {"C1", "Sales  "},
+                                                      {"D1", " Mid "},     {"B2", "x"},           {"A3", "two\nlines"}};
   for (const auto& [ref, text] : want) {
     ASSERT_TRUE(cells.count(ref)) << ref;
     EXPECT_FALSE(cells.at(ref).number) << ref;

@@ -17,8 +17,10 @@ BarrierMilesRec Sentinel() {
 TEST(CalcBarrierMiles, RefusesWithoutFacilitiesOrSectors) {
   for (bool facility : {false, true}) {
     TinyMarket t;
-    if (facility) t.AddFacility(1, 1);
-    else t.AddSector(1, 1);
+    if (facility)
+      t.AddFacility(1, 1);
+    else
+      t.AddSector(1, 1);
     t.AddBarrier(0, 0, 1, 1);
     t.c().BarrierMiles.assign(1, Sentinel());
     Notices notices = CalcBarrierMiles(t.m(), t.c());

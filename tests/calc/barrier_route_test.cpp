@@ -20,9 +20,7 @@ namespace {
 
 // Both forms of one route, facility f to sector s, the facility argument given separately.
 struct Routes {
-  explicit Routes(TinyMarket& t) : t(t) {
-    EXPECT_TRUE(CalcBarrierMiles(t.m(), t.c()).empty());
-  }
+  explicit Routes(TinyMarket& t) : t(t) { EXPECT_TRUE(CalcBarrierMiles(t.m(), t.c()).empty()); }
   double Cached(int f, int s, int facArg) {
     const FacilityRec& fr = t.m().Facilities[static_cast<size_t>(f)];
     const SectorRec& sr = t.m().Sectors[static_cast<size_t>(s)];
@@ -155,11 +153,11 @@ TEST(BarrierRoute, TouchingParallelAndEndPointBarriersAreNotCrossed) {
   TinyMarket t;
   t.AddFacility(0, 0);
   t.AddSector(10, 0);
-  t.AddSector(5, 0);                                           // on the first barrier
-  for (BarrierRec* b : {&t.AddBarrier(5, -5, 5, 0),            // touches the line with its end
-                        &t.AddBarrier(5, 0, 5, 5),             // likewise
-                        &t.AddBarrier(2, 0, 8, 0),             // along the line
-                        &t.AddBarrier(2, 1, 8, 1.001f)}) {     // nearly parallel, apart
+  t.AddSector(5, 0);                                        // on the first barrier
+  for (BarrierRec* b : {&t.AddBarrier(5, -5, 5, 0),         // touches the line with its end
+                        &t.AddBarrier(5, 0, 5, 5),          // likewise
+                        &t.AddBarrier(2, 0, 8, 0),          // along the line
+                        &t.AddBarrier(2, 1, 8, 1.001f)}) {  // nearly parallel, apart
     b->Weight1 = 5;
     b->Weight2 = 5;
   }
@@ -248,12 +246,12 @@ TEST(BarrierRoute, TheFacilityArgumentChoosesWhatEachFormApplies) {
 class SisterPenalty : public ::testing::Test {
  protected:
   SisterPenalty() {
-    t.AddFacility(0, 0);   // 1
-    t.AddFacility(2, 0);   // 2
-    t.AddFacility(0, 2);   // 3
-    t.AddSector(3, 0.5f);  // east of bar 1-2
-    t.AddSector(-1, 0.5f); // west of it
-    t.AddSector(0.5f, 3);  // north of bar 1-3 and of bar 1-2's line
+    t.AddFacility(0, 0);    // 1
+    t.AddFacility(2, 0);    // 2
+    t.AddFacility(0, 2);    // 3
+    t.AddSector(3, 0.5f);   // east of bar 1-2
+    t.AddSector(-1, 0.5f);  // west of it
+    t.AddSector(0.5f, 3);   // north of bar 1-3 and of bar 1-2's line
   }
   double Route(int f, int s) {
     EXPECT_TRUE(BuildSisBarriers(t.m(), t.c()).empty());
@@ -418,8 +416,10 @@ TEST(RouteMeter, MeasuresExactlyAsTheCachedRoute) {
     const double x0 = trial % 2 == 1 ? -75 : 0;
     const double y0 = trial % 2 == 1 ? 40 : 0;
     const double span = trial % 2 == 1 ? 0.8 : scale;
-    for (int i = 0; i < 12; ++i) t.AddFacility(static_cast<float>(x0 + span * unit()), static_cast<float>(y0 + span * unit()));
-    for (int i = 0; i < 30; ++i) t.AddSector(static_cast<float>(x0 + span * unit()), static_cast<float>(y0 + span * unit()));
+    for (int i = 0; i < 12; ++i)
+      t.AddFacility(static_cast<float>(x0 + span * unit()), static_cast<float>(y0 + span * unit()));
+    for (int i = 0; i < 30; ++i)
+      t.AddSector(static_cast<float>(x0 + span * unit()), static_cast<float>(y0 + span * unit()));
     for (int i = 0; i < 50; ++i) {
       float ax, ay, bx, by;
       if (i % 3 == 0) {
@@ -530,9 +530,9 @@ TEST(RouteMeter, MeasuresExactlyAsTheCachedRoute) {
 TEST(BarrierRoutes, ManyRoutesAsSingleCallsGiveThem) {
   for (const bool latLong : {false, true}) {
     Session s;
-    GenerateMarket(MarketSpec{.seed = 77, .latLong = latLong, .facilities = 12, .sectors = 60, .barriers = 15,
-                              .sisterPairs = 3},
-                   s);
+    GenerateMarket(
+        MarketSpec{.seed = 77, .latLong = latLong, .facilities = 12, .sectors = 60, .barriers = 15, .sisterPairs = 3},
+        s);
     const Model& m = s.model;
     const ModelBounds bounds = GetModelBounds(m);
     const BarrierRoutes routes(m, bounds);

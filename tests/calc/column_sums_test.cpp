@@ -13,8 +13,8 @@ namespace tavri {
 namespace {
 
 // Running sums one column at a time, the order the totals must follow.
-std::vector<float> Running(const std::vector<std::vector<float>>& cols, size_t count, const uint32_t* mask,
-                           size_t from, size_t to, std::vector<float> totals) {
+std::vector<float> Running(const std::vector<std::vector<float>>& cols, size_t count, const uint32_t* mask, size_t from,
+                           size_t to, std::vector<float> totals) {
   for (size_t j = 0; j < count; ++j) {
     for (size_t k = from; k < to; ++k) {
       const float v = mask ? std::bit_cast<float>(std::bit_cast<uint32_t>(cols[j][k]) & mask[k]) : cols[j][k];
@@ -58,8 +58,8 @@ TEST(ColumnSums, EveryPathAddsEachColumnInFacilityOrder) {
           std::vector<float> totals = start;
           AddColumnsInOrder(path, ptrs.data(), count, m, from, to, totals.data());
           const std::vector<float> want = Running(cols, count, m, from, to, start);
-          EXPECT_TRUE(SameBits(totals, want)) << VectorPathName(path) << " count " << count << " from " << from
-                                              << " to " << to << (m ? " masked" : "");
+          EXPECT_TRUE(SameBits(totals, want))
+              << VectorPathName(path) << " count " << count << " from " << from << " to " << to << (m ? " masked" : "");
           ++checked;
         }
       }
@@ -121,7 +121,8 @@ TEST(ColumnSums, EveryPathScalesAndTotalsAsOneColumnAtATime) {
         const std::string where = std::string(VectorPathName(path)) + " count " + std::to_string(count) +
                                   " facilities " + std::to_string(facilities);
         EXPECT_TRUE(SameBits(totals, wantTotals)) << where;
-        for (size_t j = 0; j < kOrderedSumColumns; ++j) EXPECT_TRUE(SameBits(cols[j], want[j])) << where << " column " << j;
+        for (size_t j = 0; j < kOrderedSumColumns; ++j)
+          EXPECT_TRUE(SameBits(cols[j], want[j])) << where << " column " << j;
         ++checked;
       }
     }

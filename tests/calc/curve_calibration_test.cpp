@@ -37,7 +37,8 @@ TEST(AdjustCurve, RefusesWithoutFacilitiesOrSectors) {
   ScriptedUi ui;
   ui.Answer(Answer::OK);
   bool committed = false;
-  AdjustCurve(s, ui, pool, [&] { committed = true; }, 1);
+  AdjustCurve(
+      s, ui, pool, [&] { committed = true; }, 1);
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text, "You must have facilities and sectors in order to calculate image.");
   EXPECT_FALSE(committed);
@@ -176,8 +177,9 @@ TEST(AdjustCurve, AStepOutOfRangeWarnsAndTakesTheStepBack) {
       EXPECT_EQ(b.text.find("was assigned"), std::string::npos) << c.name;
     }
     ASSERT_EQ(warnings.size(), 1u) << c.name;
-    EXPECT_EQ(warnings[0].text,
-              " Curve goes out of range (1-99.99) before aligning image rank - adjust curve exited before image rank = IPA");
+    EXPECT_EQ(
+        warnings[0].text,
+        " Curve goes out of range (1-99.99) before aligning image rank - adjust curve exited before image rank = IPA");
     EXPECT_EQ(std::find(ui.statuses.begin(), ui.statuses.end(), "Calculating Image"), ui.statuses.end()) << c.name;
     EXPECT_EQ(s.model.Facilities[2].Image, image) << c.name;
     EXPECT_EQ(out.curveFacility, static_cast<int16_t>(c.facility));

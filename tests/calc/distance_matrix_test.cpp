@@ -100,8 +100,9 @@ TEST(CalcDistances, ReportsTheLastFacilityOfEachBlock) {
   WorkerPool pool(3);
   EXPECT_TRUE(CalcDistances(t.m(), t.c(), progress, pool).empty());
   // Blocks of at least 128 facilities and at least 65,536 walked routes: 128 and then 2.
-  EXPECT_EQ(progress.statuses, (std::vector<std::string>{"Calculating Distance   ", "Calculating Distance   \n128 : 130",
-                                                         "Calculating Distance   \n130 : 130", ""}));
+  EXPECT_EQ(progress.statuses,
+            (std::vector<std::string>{"Calculating Distance   ", "Calculating Distance   \n128 : 130",
+                                      "Calculating Distance   \n130 : 130", ""}));
   EXPECT_EQ(t.c().DistanceMatrix(130, 700), std::hypot(129.0f, 699.0f));
 }
 

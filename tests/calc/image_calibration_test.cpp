@@ -162,7 +162,8 @@ TEST(CalcImage, PassesGiveThePlainRulesBits) {
     EXPECT_GT(want.pass, 2) << c.name;
     EXPECT_EQ(got.pass, want.pass) << c.name;
     EXPECT_EQ(got.diff, want.diff) << c.name;
-    for (size_t f = 1; f <= 37; ++f) EXPECT_EQ(fast.model.Facilities[f].Image, plain.model.Facilities[f].Image) << c.name;
+    for (size_t f = 1; f <= 37; ++f)
+      EXPECT_EQ(fast.model.Facilities[f].Image, plain.model.Facilities[f].Image) << c.name;
     const size_t bytes = plain.calc.PullMatrix.rows() * plain.calc.PullMatrix.cols() * sizeof(float);
     EXPECT_EQ(std::memcmp(fast.calc.PullMatrix.raw(), plain.calc.PullMatrix.raw(), bytes), 0) << c.name;
     EXPECT_EQ(std::memcmp(fast.calc.TotalPull.raw(), plain.calc.TotalPull.raw(), 211 * sizeof(float)), 0) << c.name;
@@ -202,8 +203,9 @@ TEST(CalcImage, ASingleFacilityOutsideTheLimitsIsNamedAndGetsTen) {
   RefitResult r = CalcImage(s.model, s.calc, s.run, ui, pool);
   ASSERT_EQ(r.outCount, 1);
   ASSERT_GE(r.notices.size(), 2u);
-  EXPECT_EQ(r.notices[r.notices.size() - 1].text.rfind(" Facility 12.5 was assigned an image of 0  The lower limit is ", 0),
-            0u);
+  EXPECT_EQ(
+      r.notices[r.notices.size() - 1].text.rfind(" Facility 12.5 was assigned an image of 0  The lower limit is ", 0),
+      0u);
   EXPECT_EQ(s.model.Facilities[2].Image, 10.0f);
 }
 
@@ -258,7 +260,7 @@ TEST(CalcImage, EachStopRuleEndsThePassesWithItsMessage) {
     const char* name;
     std::function<Session()> make;
     RefitStop stop;
-    int16_t pass;  // -1: not pinned
+    int16_t pass;         // -1: not pinned
     std::string message;  // the start of the fit message
   } cases[] = {
       {"fitted", [] { return KnownImageMarket(); }, RefitStop::Fitted, -1, "Model is Fit!  Avg sales displacement ="},

@@ -90,8 +90,8 @@ TEST(CalcIPA, RefusalsWriteNothing) {
 }
 
 TEST(CalcIPA, NonFiniteImagesSortLast) {
-  Session s = Four({std::numeric_limits<float>::quiet_NaN(), 50, std::numeric_limits<float>::infinity(), 80},
-                   {10, 20, 20, 5});
+  Session s =
+      Four({std::numeric_limits<float>::quiet_NaN(), 50, std::numeric_limits<float>::infinity(), 80}, {10, 20, 20, 5});
   CalcIPA(s.model);
   EXPECT_EQ(s.model.Facilities[4].ImageRank, 1);
   EXPECT_EQ(s.model.Facilities[2].ImageRank, 2);

@@ -60,8 +60,8 @@ TEST(FloatQuotient, IsTheFloatDivisionBitForBit) {
       ++checked;
     }
   }
-  std::vector<float> edges = {0.0f, -0.0f, 1.0f, 3.0f, 16777215.0f, 16777215.0f / 8388608.0f, 1e-45f, 1.17549435e-38f,
-                              3.4028235e38f, INFINITY, -INFINITY, NAN};
+  std::vector<float> edges = {0.0f,   -0.0f,           1.0f,          3.0f,     16777215.0f, 16777215.0f / 8388608.0f,
+                              1e-45f, 1.17549435e-38f, 3.4028235e38f, INFINITY, -INFINITY,   NAN};
   for (int bits = 1; bits <= 24; ++bits) edges.push_back(static_cast<float>((1u << bits) - 1));
   for (float x : edges) {
     for (float t : edges) {
@@ -78,7 +78,8 @@ TEST(FloatQuotient, IsTheFloatDivisionBitForBit) {
     const float x = std::bit_cast<float>(next() & 0x7fffffffu), t = std::bit_cast<float>(next() & 0x7fffffffu);
     ASSERT_TRUE(same(x, t)) << x << " / " << t;
     // Quotients between 0 and 1, as a pull over its sector's total gives.
-    const float p = std::bit_cast<float>(0x3f800000u | (next() >> 9)), q = std::bit_cast<float>(0x3f800000u | (next() >> 9));
+    const float p = std::bit_cast<float>(0x3f800000u | (next() >> 9)),
+                q = std::bit_cast<float>(0x3f800000u | (next() >> 9));
     ASSERT_TRUE(same(std::min(p, q), std::max(p, q))) << p << " / " << q;
     checked += 2;
   }

@@ -79,7 +79,8 @@ TEST(MarketGenerator, FillsWhatTheEngineReads) {
     ModelBounds b = GetModelBounds(m);
     Notices n;
     WorkFrame frame = WorkFrameOf(m.Header, b);
-    EXPECT_LT(std::hypot(WorkX(frame, b.MaxX, n) - WorkX(frame, b.MinX, n), WorkY(frame, b.MaxY, n) - WorkY(frame, b.MinY, n)),
+    EXPECT_LT(std::hypot(WorkX(frame, b.MaxX, n) - WorkX(frame, b.MinX, n),
+                         WorkY(frame, b.MaxY, n) - WorkY(frame, b.MinY, n)),
               100);
     int withCrosspoints = 0, weighted = 0;
     for (size_t i = 1; i <= 12; ++i) {
@@ -111,11 +112,12 @@ TEST(MarketGenerator, SisterPairsAreTheNearestOfTheWholeList) {
     int facilities, pairs, chains;
     bool latLong, oneSpot;
   };
-  const Case cases[] = {{30, 5, 4, false, false},     {400, 50, 1, false, false}, {400, 1000, 3, true, false},
+  const Case cases[] = {{30, 5, 4, false, false},      {400, 50, 1, false, false}, {400, 1000, 3, true, false},
                         {1500, 200, 40, false, false}, {60, 100, 2, false, true},  {2, 1, 1, false, false},
                         {300, 0, 4, false, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.facilities << " facilities, " << c.pairs << " pairs, " << c.chains << " chains");
+    SCOPED_TRACE(testing::Message() << c.facilities << " facilities, " << c.pairs << " pairs, " << c.chains
+                                    << " chains");
     Session s;
     MarketSpec spec;
     spec.seed = 11;

@@ -25,13 +25,13 @@ struct Guess {
 };
 
 const Guess kGuesses[] = {
-    {0, 1, 0, 0, true},       {0, 3, 0, 1, true},    {0, 7.99, 0, 3, true},
-    {0, 2, 0, 1, true},       // on the pieces' boundary: the projection is exactly 1
-    {0, 9, 0, 3, false},      // past end 2: the last piece, outside its box
-    {0, -5, 0, 0, false},     // before end 1: the first piece, outside its box
-    {0, 3, 1, 1, false},      // beside the barrier
-    {-1, 100, 100, 77, true}, // keeps its piece
-    {1, 0, 0, 4, false},      // no length: the barrier's first piece, which has no box
+    {0, 1, 0, 0, true},       {0, 3, 0, 1, true},
+    {0, 7.99, 0, 3, true},    {0, 2, 0, 1, true},  // on the pieces' boundary: the projection is exactly 1
+    {0, 9, 0, 3, false},                           // past end 2: the last piece, outside its box
+    {0, -5, 0, 0, false},                          // before end 1: the first piece, outside its box
+    {0, 3, 1, 1, false},                           // beside the barrier
+    {-1, 100, 100, 77, true},                      // keeps its piece
+    {1, 0, 0, 4, false},                           // no length: the barrier's first piece, which has no box
 };
 
 TEST(PieceGuessesTest, GuessAsTheWalkDoesOnEveryPath) {

@@ -191,7 +191,9 @@ class CreateCommand : public ::testing::Test {
     t.AddSector(5, 5);
     t.s.run.GridChanged = true;
   }
-  SisterPairsOutcome Run() { return CreateSisterPairs(t.s, ui, [this] { ++commits; }); }
+  SisterPairsOutcome Run() {
+    return CreateSisterPairs(t.s, ui, [this] { ++commits; });
+  }
   Model& m() { return t.m(); }
 
   TinyMarket t;
@@ -232,10 +234,10 @@ TEST_F(CreateCommand, RetriesBadEntriesAndStopsOnCancel) {
   ui.Input("1.5").Input("x").Answer(Answer::Retry).Input("2");
   ui.Answer(Answer::OK);
   Run();
-  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"abc is not numeric. The distance must be a number",
-                                                  "0.0005 is not a valid distance. The distance must be a number > .001",
-                                                  "x is not numeric. The strength must be a number",
-                                                  "2 sister pairs were created"}));
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                            "abc is not numeric. The distance must be a number",
+                            "0.0005 is not a valid distance. The distance must be a number > .001",
+                            "x is not numeric. The strength must be a number", "2 sister pairs were created"}));
   EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::RetryCancel);
   EXPECT_EQ(ui.boxes[2].buttons, MsgButtons::RetryCancel);
   EXPECT_EQ(m().SisterPairs[1].Strength1, 2);
@@ -325,7 +327,8 @@ TEST_F(CreateCommand, RaisesTheMaximumByTenOnceAsked) {
 
 TEST_F(CreateCommand, TheMaximumNeverPassesTheLargestCount) {
   TinyMarket big(false, 300);
-  for (int f = 0; f < 257; ++f) big.AddFacility(static_cast<float>(f % 16) * 0.01f, static_cast<float>(f / 16) * 0.01f, "A");
+  for (int f = 0; f < 257; ++f)
+    big.AddFacility(static_cast<float>(f % 16) * 0.01f, static_cast<float>(f / 16) * 0.01f, "A");
   big.m().Header.MaxSisterPairs = 32760;
   big.m().SisterPairs.resize(32760);
   big.m().SisterBarriers.resize(32760);
@@ -341,8 +344,8 @@ TEST_F(CreateCommand, ALatitudeBeyondNinetyIsReportedOnce) {
   polar.AddFacility(10.1f, 91, "A");
   ui.Input("5").Input("1").Answer(Answer::OK).Answer(Answer::OK);
   CreateSisterPairs(polar.s, ui, {});
-  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{" latitudes must be less than 90 - check input",
-                                                  "1 sister pairs were created"}));
+  EXPECT_EQ(ui.Texts(),
+            (std::vector<std::string>{" latitudes must be less than 90 - check input", "1 sister pairs were created"}));
 }
 
 TEST_F(CreateCommand, ARefusedEditStopsTheCommand) {

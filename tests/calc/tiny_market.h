@@ -15,8 +15,7 @@ class TinyMarket {
   // In a full-arrays run the facility and sector arrays start at one element and grow with each
   // one added, so the maxima always equal the counts; a test that looks past the counts asks for
   // fitCounts false and keeps the given maxima in every run.
-  explicit TinyMarket(bool latLong = false, int16_t maxima = 20, bool fitCounts = FullArraysRun())
-      : fit_(fitCounts) {
+  explicit TinyMarket(bool latLong = false, int16_t maxima = 20, bool fitCounts = FullArraysRun()) : fit_(fitCounts) {
     ModelHeader& h = s.model.Header;
     h.MaxFacilities = h.MaxSectors = fit_ ? 1 : maxima;
     h.MaxBarriers = h.MaxSisterPairs = maxima;

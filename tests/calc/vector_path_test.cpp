@@ -48,15 +48,11 @@ Snapshot Take(const Session& s) {
 
 Session Market(bool latLong) {
   Session s;
-  GenerateMarket(MarketSpec{.seed = 31,
-                            .latLong = latLong,
-                            .facilities = 150,
-                            .sectors = 1500,
-                            .barriers = 24,
-                            .sisterPairs = 12},
-                 s);
-  AddPullExtras(PullExtras{.curveOverrides = 300, .imageOverrides = 300, .radiusOverrides = 300, .lifestyleScheme1 = true},
-                s);
+  GenerateMarket(
+      MarketSpec{.seed = 31, .latLong = latLong, .facilities = 150, .sectors = 1500, .barriers = 24, .sisterPairs = 12},
+      s);
+  AddPullExtras(
+      PullExtras{.curveOverrides = 300, .imageOverrides = 300, .radiusOverrides = 300, .lifestyleScheme1 = true}, s);
   return s;
 }
 
@@ -101,7 +97,8 @@ TEST(VectorPath, EveryPathThisCpuRunsGivesTheBaselinesBits) {
     const std::vector<Snapshot> other = RunOn(path);
     ASSERT_EQ(other.size(), baseline.size());
     for (size_t i = 0; i < other.size(); ++i) {
-      for (size_t p = 0; p < other[i].parts.size(); ++p) EXPECT_TRUE(other[i].parts[p] == baseline[i].parts[p]) << i << " " << p;
+      for (size_t p = 0; p < other[i].parts.size(); ++p)
+        EXPECT_TRUE(other[i].parts[p] == baseline[i].parts[p]) << i << " " << p;
       EXPECT_EQ(other[i].images, baseline[i].images) << i;
     }
     ++compared;

@@ -166,7 +166,8 @@ TEST(GlobePage, WithoutSectorsOnlyFacilitiesArePlaced) {
   const std::string page = Page(s);
   EXPECT_EQ(page.find("panoramio_blue_square"), std::string::npos);
   size_t placemarks = 0;
-  for (size_t at = page.find("ge.createPlacemark"); at != std::string::npos; at = page.find("ge.createPlacemark", at + 1))
+  for (size_t at = page.find("ge.createPlacemark"); at != std::string::npos;
+       at = page.find("ge.createPlacemark", at + 1))
     ++placemarks;
   EXPECT_EQ(placemarks, 3u);
 }
@@ -225,11 +226,11 @@ TEST(GlobePage, DescriptionItems) {
   r.Image = std::numeric_limits<float>::quiet_NaN();
   r.Curve = -std::numeric_limits<float>::infinity();
   s.model.FacilitySize[1] = 1234567.5f;
-  EXPECT_EQ(Description(Page(s), R"(12.34  Say \"Hi\" \\ Mart )"),
-            (std::vector<std::string>{"         '<ul> '+", "         '<li> Volume -  '+",
-                                      "         '<li> Size - 1,234,568 '+", "         '<li> Image -  '+",
-                                      "         '<li> Curve -  '+", "         '<li> Draw - % '+",
-                                      "         '</ul>');"}));
+  EXPECT_EQ(
+      Description(Page(s), R"(12.34  Say \"Hi\" \\ Mart )"),
+      (std::vector<std::string>{"         '<ul> '+", "         '<li> Volume -  '+",
+                                "         '<li> Size - 1,234,568 '+", "         '<li> Image -  '+",
+                                "         '<li> Curve -  '+", "         '<li> Draw - % '+", "         '</ul>');"}));
   s.model.Sectors[1].X = std::numeric_limits<float>::quiet_NaN();
   EXPECT_NE(Page(s).find("      point.setLongitude(0);\r\n"), std::string::npos);
 }

@@ -66,9 +66,11 @@ TEST(GlobeRequests, IconsByName) {
     EXPECT_FALSE(GlobeIconFor(bad)) << bad;
   // Every address the page can name for a chain is answered with an icon.
   for (std::string_view path : kChainIconPaths) {
-    const GlobeRequestDecision d = DecideGlobeRequest({"http", "globe-icons.invalid", -1, std::string(path), ""}, kPage, kCesium);
+    const GlobeRequestDecision d =
+        DecideGlobeRequest({"http", "globe-icons.invalid", -1, std::string(path), ""}, kPage, kCesium);
     ASSERT_EQ(d.action, GlobeRequestAction::Redirect) << path;
-    EXPECT_TRUE(GlobeIconFor(std::string_view(d.target).substr(std::string_view("tavri-globe://icons/").size()))) << path;
+    EXPECT_TRUE(GlobeIconFor(std::string_view(d.target).substr(std::string_view("tavri-globe://icons/").size())))
+        << path;
   }
 }
 

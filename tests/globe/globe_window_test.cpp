@@ -125,7 +125,8 @@ TEST(GlobeWindow, WithoutCesiumThePageSaysWhyAndTheFailureCallbackRuns) {
   ASSERT_EQ(r.value("state").toString(), "failed");
   for (int i = 0; i < 100 && w.ProgressNote()->isVisible(); ++i) Wait(50);
   EXPECT_FALSE(w.ProgressNote()->isVisible());
-  EXPECT_TRUE(r.value("reason").toString().startsWith("CesiumJS was not found")) << r.value("reason").toString().toStdString();
+  EXPECT_TRUE(r.value("reason").toString().startsWith("CesiumJS was not found"))
+      << r.value("reason").toString().toStdString();
   EXPECT_TRUE(PageText(w).contains("The globe cannot be shown: CesiumJS was not found"));
   EXPECT_TRUE(w.Refused().isEmpty()) << w.Refused().join(" ").toStdString();
 }
@@ -144,14 +145,15 @@ TEST(GlobeWindow, TheFixturePageStandsOnTheGlobeWithoutAnyRequestOutside) {
   ASSERT_FALSE(r.isEmpty()) << "the page neither drew its globe nor failed in time";
   if (r.value("state").toString() == "failed")
     GTEST_SKIP() << "the web engine cannot draw the globe here: " << r.value("reason").toString().toStdString();
-  EXPECT_TRUE(r.value("errors").toArray().isEmpty()) << QJsonDocument(r.value("errors").toArray()).toJson().toStdString();
+  EXPECT_TRUE(r.value("errors").toArray().isEmpty())
+      << QJsonDocument(r.value("errors").toArray()).toJson().toStdString();
 
   const QJsonArray marks = r.value("placemarks").toArray();
   ASSERT_EQ(marks.size(), 5);
   const QStringList names = {".05", "1000", "12.34  Say \"Hi\" \\ Mart ", "12  </script>\tShop  ",
                              QString::fromUtf8("12.5  Caf\u00e9 \u00c9lan       ")};
-  const QStringList icons = {"panoramio_blue_square", "panoramio_blue_square", "paddle/blu-blank",
-                             "paddle/blu-blank", "paddle/wht-blank"};
+  const QStringList icons = {"panoramio_blue_square", "panoramio_blue_square", "paddle/blu-blank", "paddle/blu-blank",
+                             "paddle/wht-blank"};
   const double lons[] = {-75.1, -75.05, -75.16349, -75.2, -74.98765};
   const double lats[] = {39.9, 40.05, 39.95258, 40.0, 40.12345};
   for (int i = 0; i < 5; ++i) {
@@ -232,8 +234,10 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Without a display the engine has no OpenGL to draw WebGL with; the page then fails with its
   // reason and the drawing test skips.
-  if (!std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  else setenv("QT_QPA_PLATFORM", "xcb", 1);
+  if (!std::getenv("DISPLAY"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  else
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
   tavri::PrepareGlobeEngine();
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();

@@ -121,8 +121,8 @@ TEST(ChainAggregates, TacticsVolumePerSizeTakesTheProjectedVolume) {
   FacilityRec& market = fx.s.model.Facilities[1];
   market.StoreClass = 2;
   market.ObservedVolume = 1000;
-  fx.s.calc.FacilityVolume[1] = 800;        // 800 + 20 % of 1,000 = 1,000 on 1,000 of size
-  fx.s.calc.FacilityVolume[2] = 0.5f;       // projects to 0, its size still counts
+  fx.s.calc.FacilityVolume[1] = 800;   // 800 + 20 % of 1,000 = 1,000 on 1,000 of size
+  fx.s.calc.FacilityVolume[2] = 0.5f;  // projects to 0, its size still counts
   ChainList list = MakeChainList(fx.s.model);
   ChainValues v = MakeChainValues(fx.s.model);
   CalcChnVolPer(fx.s, fx.ui, fx.Ctx().chooseChains, list, v);
@@ -140,9 +140,8 @@ TEST(ChainAggregates, ProjectedTotalVolume) {
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Case cases[] = {
-      {2, 80, 800, 1000, 1000}, {1, 80, 800, 1000, 1000}, {3, 80, 800, 1000, 1000},
-      {1, 80, 0.5f, 1000, 0},   {1, 0.5f, 800, 1000, 0},  {1, 80, nan, 1000, 0},
-      {2, nan, 800, 1000, 0},
+      {2, 80, 800, 1000, 1000}, {1, 80, 800, 1000, 1000}, {3, 80, 800, 1000, 1000}, {1, 80, 0.5f, 1000, 0},
+      {1, 0.5f, 800, 1000, 0},  {1, 80, nan, 1000, 0},    {2, nan, 800, 1000, 0},
   };
   for (const Case& c : cases) {
     GraphFixture fx("Tactics");

@@ -173,7 +173,8 @@ TEST(ChainGraphs, PerformanceRatingsNeedWeightsOfOneHundredBeforeTheDialog) {
   fx.s.model.Header.IpaWeights[5] = 19;
   GraphContext c = fx.Ctx();
   GraphFacilRatBar(c);
-  EXPECT_EQ(fx.ui.Texts(), (std::vector<std::string>{"Performance Alignment Weights (Project Info Tab)must total to 100"}));
+  EXPECT_EQ(fx.ui.Texts(),
+            (std::vector<std::string>{"Performance Alignment Weights (Project Info Tab)must total to 100"}));
   EXPECT_EQ(fx.chainDialogs, 0);
   EXPECT_EQ(fx.s.run.ReportCode, "F1");
 
@@ -199,14 +200,10 @@ TEST(ChainGraphs, GatesAndTheirMessages) {
   const std::string pie = "There must be facilities and sectors to display this graph";
   const std::string potential = "This report is not possible without market potential.";
   const Case cases[] = {
-      {GraphChainMSbar, false, 5, 400000, {}},
-      {GraphFVPie, false, 5, 400000, {}},
-      {GraphChainMSbar, true, 0, 400000, {bar}},
-      {GraphImageBar, true, 0, 400000, {bar}},
-      {GraphChainMSpie, true, 0, 400000, {pie}},
-      {GraphFVPie, true, 0, 400000, {pie}},
-      {GraphVolPer, true, 5, 0.5, {potential}},
-      {GraphChainMSpie, true, 5, 0.5, {potential}},
+      {GraphChainMSbar, false, 5, 400000, {}},   {GraphFVPie, false, 5, 400000, {}},
+      {GraphChainMSbar, true, 0, 400000, {bar}}, {GraphImageBar, true, 0, 400000, {bar}},
+      {GraphChainMSpie, true, 0, 400000, {pie}}, {GraphFVPie, true, 0, 400000, {pie}},
+      {GraphVolPer, true, 5, 0.5, {potential}},  {GraphChainMSpie, true, 5, 0.5, {potential}},
   };
   for (const Case& k : cases) {
     GraphFixture fx;

@@ -32,7 +32,7 @@ TEST(ChartDraw, PaletteStylesAndTextSizesAreFixed) {
   EXPECT_EQ(MaxStyle(ChartType::Bar), 11);
   EXPECT_EQ(MaxStyle(ChartType::Line), 0);
   // Bar styles: six without grid lines, six with; filled, hatched, shadowed; wide, narrow.
-  const BarStyle want[] = {{true, false, true, false},  {true, false, false, false}, {false, false, true, false},
+  const BarStyle want[] = {{true, false, true, false},   {true, false, false, false}, {false, false, true, false},
                            {false, false, false, false}, {true, false, true, true},   {true, false, false, true},
                            {true, true, true, false},    {true, true, false, false},  {false, true, true, false},
                            {false, true, false, false},  {true, true, true, true},    {true, true, false, true}};

@@ -52,7 +52,7 @@ TEST(DecayCurve, PointsFollowThePullAndStopWhereTheExponentOrTheCutOffSays) {
   EXPECT_NEAR(gentle[99], 40500 / (std::exp(10.0) + 1.2), 0.001);
 
   const std::vector<float> steep = CurvePoints(1, {45000, 90, 100, 0.1f}, 100);
-  EXPECT_GT(steep[8], 0);  // d = 0.9: e = 36
+  EXPECT_GT(steep[8], 0);                                        // d = 0.9: e = 36
   for (size_t i = 9; i < 100; ++i) EXPECT_EQ(steep[i], 0) << i;  // from d = 1.0: e = 40
 
   const std::vector<float> cut = CurvePoints(1, {45000, 90, 50, 2}, 5);

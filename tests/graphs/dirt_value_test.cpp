@@ -34,7 +34,10 @@ struct DirtFixture : GraphFixture {
     for (size_t sec = 1; sec <= 4; ++sec) s.model.Sectors[sec].Pce = 1.0e6f;
   }
   DirtValueContext Ctx() {
-    return DirtValueContext{s, ui, pool, [this]() -> DirtValueWindow& { return window; },
+    return DirtValueContext{s,
+                            ui,
+                            pool,
+                            [this]() -> DirtValueWindow& { return window; },
                             [this] {
                               ++chainDialogs;
                               return chosen;
@@ -103,8 +106,8 @@ TEST(DirtValue, LegendColoursWithTenAndElevenChains) {
        {ChainColor(1), ChainColor(2), ChainColor(3), ChainColor(4), ChainColor(5), ChainColor(6), ChainColor(7),
         ChainColor(8), ChainColor(9), ChainColor(10)}},
       // Eleven: one-facility chains black, the coloured ones cycling on.
-      {{2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}, {ChainColor(1), black, black, black, black, black, black, black, black, black,
-                                           ChainColor(2)}},
+      {{2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2},
+       {ChainColor(1), black, black, black, black, black, black, black, black, black, ChainColor(2)}},
       {{2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
        {ChainColor(1), ChainColor(2), ChainColor(3), ChainColor(4), ChainColor(5), ChainColor(6), ChainColor(7),
         ChainColor(8), ChainColor(9), ChainColor(10), ChainColor(1)}},
@@ -181,7 +184,9 @@ TEST(DirtValue, EveryWayOutLeavesTheModelAsItWas) {
   const std::vector<Case> cases = {
       {"cancelled prompt", std::nullopt, false, {}},
       {"parse error", std::string("FG1x"), false, {"FG1x is not a valid facility designation"}},
-      {"no volumes", std::string("*"), true,
+      {"no volumes",
+       std::string("*"),
+       true,
        {"You do not have market volume.  You must have stores with volumes.", kNoFacilityVolumes}},
       {"success", std::string("*"), false, {}},
   };

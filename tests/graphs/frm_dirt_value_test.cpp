@@ -36,8 +36,9 @@ struct FormFixture {
   }
   ~FormFixture() { delete window.data(); }
   DirtValueContext Ctx() {
-    return DirtValueContext{s, ui, pool, [this]() -> DirtValueWindow& { return *window; },
-                            [] { return std::vector<std::string>{"*"}; }, {}};
+    return DirtValueContext{
+        s, ui, pool, [this]() -> DirtValueWindow& { return *window; }, [] { return std::vector<std::string>{"*"}; },
+        {}};
   }
   QPushButton* Button(const char* name) { return FindChild<QPushButton>(window, name); }
   // The chart drawn: some pixel of the picture is not white.
@@ -60,10 +61,15 @@ struct FormFixture {
 TEST(FrmDirtValue, ButtonsInOrderWithTheirCaptions) {
   FormFixture fx;
   EXPECT_EQ(fx.window->windowTitle(), "Dirt Value");
-  const std::pair<const char*, const char*> buttons[] = {
-      {"cmdExit", "Exit"},          {"cmdRedraw", "Redraw"},       {"cmdPrint", "Print"},
-      {"cmdSave", "Write to bmp file"}, {"cmdColorChains", "Color Chains"}, {"cmdMoveLbl", "Move Labels"},
-      {"cmdUndo", "Undo Last Move"}, {"cmdZoom", "Zoom"},          {"cmdZoomOut", "Zoom Out"}};
+  const std::pair<const char*, const char*> buttons[] = {{"cmdExit", "Exit"},
+                                                         {"cmdRedraw", "Redraw"},
+                                                         {"cmdPrint", "Print"},
+                                                         {"cmdSave", "Write to bmp file"},
+                                                         {"cmdColorChains", "Color Chains"},
+                                                         {"cmdMoveLbl", "Move Labels"},
+                                                         {"cmdUndo", "Undo Last Move"},
+                                                         {"cmdZoom", "Zoom"},
+                                                         {"cmdZoomOut", "Zoom Out"}};
   fx.window->show();
   int top = -1;
   for (auto [name, caption] : buttons) {

@@ -39,19 +39,24 @@ struct FormFixture {
   }
   ~FormFixture() { delete window; }
   GraphContext Ctx() {
-    return GraphContext{s, ui, [this]() -> GraphWindow& { return *window; }, {}, [] { return std::vector<std::string>{"*"}; }, {}};
+    return GraphContext{
+        s, ui, [this]() -> GraphWindow& { return *window; }, {}, [] { return std::vector<std::string>{"*"}; }, {}};
   }
 };
 
 TEST(FrmGraph, MenusHaveTheirCaptions) {
   FormFixture fx;
   EXPECT_EQ(fx.window->windowTitle(), "Tavri Professional Graphics Form");
-  const std::pair<const char*, const char*> items[] = {
-      {"mnuFPrint", "&Print"},         {"mnuFSAMeta", "&Metafile"},
-      {"mnuFSAJpeg", "&JPeg File"},     {"mnuFSAPNG", "&PNG File"},
-      {"mnuFSABitmap", "&Bitmap"},      {"mnuFExit", "E&xit"},
-      {"mnuEIncLabFnt", "&Increase Label Font Size"}, {"mnuEDecLabFnt", "&Decrease Label Font Size"},
-      {"mnuERotate", "&Rotate Bar Graph"},             {"mnuEGrphStyle", "Graph &Style"}};
+  const std::pair<const char*, const char*> items[] = {{"mnuFPrint", "&Print"},
+                                                       {"mnuFSAMeta", "&Metafile"},
+                                                       {"mnuFSAJpeg", "&JPeg File"},
+                                                       {"mnuFSAPNG", "&PNG File"},
+                                                       {"mnuFSABitmap", "&Bitmap"},
+                                                       {"mnuFExit", "E&xit"},
+                                                       {"mnuEIncLabFnt", "&Increase Label Font Size"},
+                                                       {"mnuEDecLabFnt", "&Decrease Label Font Size"},
+                                                       {"mnuERotate", "&Rotate Bar Graph"},
+                                                       {"mnuEGrphStyle", "Graph &Style"}};
   for (auto [name, caption] : items) {
     auto* a = fx.window->findChild<QAction*>(name);
     ASSERT_NE(a, nullptr) << name;
@@ -78,7 +83,8 @@ TEST(FrmGraph, ABarChartShowsAndWritesItsPictures) {
   EXPECT_GT(chart->width(), 100);
 
   TempDir dir;
-  for (auto [kind, name, format] : {std::tuple{PictureKind::Png, "g.png", "PNG"}, {PictureKind::Bitmap, "g.bmp", "BMP"},
+  for (auto [kind, name, format] : {std::tuple{PictureKind::Png, "g.png", "PNG"},
+                                    {PictureKind::Bitmap, "g.bmp", "BMP"},
                                     {PictureKind::Jpeg, "g.jpg", "JPG"}}) {
     ASSERT_TRUE(fx.window->WritePicture(1, dir.File(name), kind)) << name;
     QImage back(QString::fromStdString(dir.File(name)), format);
@@ -111,7 +117,8 @@ TEST(FrmGraph, ASliceClickPullsItOutAndTheEntryBoxSubmitsOnEnterAndTab) {
   // Find a point inside slice 1 and click it.
   std::optional<QPoint> inside;
   for (int x = pie->width() / 2; x < pie->width() && !inside; x += 4) {
-    if (PieSliceAt(g, measure, pie->width(), pie->height(), x, pie->height() / 2 - 10) == 1) inside = QPoint(x, pie->height() / 2 - 10);
+    if (PieSliceAt(g, measure, pie->width(), pie->height(), x, pie->height() / 2 - 10) == 1)
+      inside = QPoint(x, pie->height() / 2 - 10);
   }
   ASSERT_TRUE(inside);
   QTest::mouseClick(pie, Qt::LeftButton, {}, *inside);

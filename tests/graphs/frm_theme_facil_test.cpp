@@ -46,16 +46,27 @@ TEST(FrmThemeFacil, ControlsCaptionsAndList) {
   ThemeDialog fx;
   FrmThemeFacil dialog(fx.s, fx.ui);
   EXPECT_EQ(dialog.windowTitle().toStdString(), " ");
-  const std::pair<const char*, const char*> captions[] = {
-      {"Label7", "Facility"}, {"lblRadius", "Radius"}, {"Label1_0", ">"}, {"Label1_1", ">"}, {"Label1_4", ">"},
-      {"Label6", "<= to the above          amount"}, {"Label2", "For Example With"}, {"Label1_7", ">"},
-      {"Label1_6", ">"}, {"Label1_5", ">"}, {"Label4_0", "149"}, {"Label4_1", "99"}, {"Label4_2", "59"},
-      {"Label5", kThemeExample.data()}, {"CmdOK", "OK"}, {"cmdCancel", "Cancel"}};
+  const std::pair<const char*, const char*> captions[] = {{"Label7", "Facility"},
+                                                          {"lblRadius", "Radius"},
+                                                          {"Label1_0", ">"},
+                                                          {"Label1_1", ">"},
+                                                          {"Label1_4", ">"},
+                                                          {"Label6", "<= to the above          amount"},
+                                                          {"Label2", "For Example With"},
+                                                          {"Label1_7", ">"},
+                                                          {"Label1_6", ">"},
+                                                          {"Label1_5", ">"},
+                                                          {"Label4_0", "149"},
+                                                          {"Label4_1", "99"},
+                                                          {"Label4_2", "59"},
+                                                          {"Label5", kThemeExample.data()},
+                                                          {"CmdOK", "OK"},
+                                                          {"cmdCancel", "Cancel"}};
   for (const auto& [name, caption] : captions) EXPECT_EQ(Text(&dialog, name), caption) << name;
-  const std::pair<const char*, QColor> swatches[] = {
-      {"Shape1_0", QColor(192, 0, 0)}, {"Shape1_1", QColor(255, 0, 0)}, {"Shape1_2", QColor(0, 0, 192)},
-      {"Shape1_4", QColor(0, 0, 128)}, {"Shape1_6", QColor(192, 0, 0)}, {"Shape1_7", QColor(255, 0, 0)},
-      {"Shape1_8", QColor(0, 0, 255)}, {"Shape1_10", QColor(0, 0, 128)}};
+  const std::pair<const char*, QColor> swatches[] = {{"Shape1_0", QColor(192, 0, 0)}, {"Shape1_1", QColor(255, 0, 0)},
+                                                     {"Shape1_2", QColor(0, 0, 192)}, {"Shape1_4", QColor(0, 0, 128)},
+                                                     {"Shape1_6", QColor(192, 0, 0)}, {"Shape1_7", QColor(255, 0, 0)},
+                                                     {"Shape1_8", QColor(0, 0, 255)}, {"Shape1_10", QColor(0, 0, 128)}};
   for (const auto& [name, colour] : swatches) {
     EXPECT_EQ(FindChild<QFrame>(&dialog, name)->palette().color(QPalette::Window), colour) << name;
   }

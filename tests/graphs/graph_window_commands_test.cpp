@@ -38,7 +38,8 @@ TEST(GraphSaveAs, NameChecks) {
     EXPECT_EQ(CheckPictureName(c.name, f), want) << c.name;
   }
   // The metafile's two messages are one text.
-  EXPECT_STREQ(PictureFormatOf(PictureKind::Metafile).noExtension, PictureFormatOf(PictureKind::Metafile).wrongExtension);
+  EXPECT_STREQ(PictureFormatOf(PictureKind::Metafile).noExtension,
+               PictureFormatOf(PictureKind::Metafile).wrongExtension);
   EXPECT_STREQ(PictureFormatOf(PictureKind::Png).noExtension,
                "All png file names should have a file extension png (example - myfile.png).  File not saved.");
 }
@@ -136,7 +137,8 @@ TEST(GraphEdit, RotationOnBarChartsOnly) {
   for (const char* bad : {"91", "-90.6", "abc", "1e9"}) {
     fx.ui.Input(bad);
     MenuERotate(c);
-    EXPECT_EQ(fx.ui.TakeTexts(), (std::vector<std::string>{" The rotation must be an integer between -90 and 90"})) << bad;
+    EXPECT_EQ(fx.ui.TakeTexts(), (std::vector<std::string>{" The rotation must be an integer between -90 and 90"}))
+        << bad;
   }
   EXPECT_EQ(g.rotation, 46);
   fx.ui.Input("-90");

@@ -167,7 +167,8 @@ TEST(GrowthGraph, CancelEmptyAnswersAndAStoppedPreambleLeaveTheWindowAlone) {
       {"key empty", [](GrowthGraphFixture& f) { f.ui.Input(""); }, 1},
       {"key message cancelled", [](GrowthGraphFixture& f) { f.ui.Input("77").Answer(Answer::Cancel); }, 1},
       {"forecast cancelled", [](GrowthGraphFixture& f) { f.ui.Input("2").Input(std::nullopt); }, 2},
-      {"forecast message cancelled", [](GrowthGraphFixture& f) { f.ui.Input("2").Input("0").Answer(Answer::Cancel); }, 2},
+      {"forecast message cancelled", [](GrowthGraphFixture& f) { f.ui.Input("2").Input("0").Answer(Answer::Cancel); },
+       2},
       {"preamble stops", [](GrowthGraphFixture& f) { f.preamblePasses = false; }, 0},
   };
   for (const Case& k : cases) {

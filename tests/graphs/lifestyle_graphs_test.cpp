@@ -127,8 +127,8 @@ TEST(LifestyleGraphs, PopulationPieLabelsAndPoolsSmallSegments) {
   GraphLifestylePop(c);
   const ChartArea& g = fx.G();
   EXPECT_EQ(fx.s.run.ReportCode, "G12");
-  EXPECT_EQ(Labels(g), (std::vector<std::string>{"Urban Elite - 12.5% - 3,412", "C3 - 87.4% - 23,863",
-                                                 "Other - 0.1% - 21"}));
+  EXPECT_EQ(Labels(g),
+            (std::vector<std::string>{"Urban Elite - 12.5% - 3,412", "C3 - 87.4% - 23,863", "Other - 0.1% - 21"}));
   EXPECT_EQ(Values(g), (std::vector<float>{3412, 23863, 21}));
   EXPECT_EQ(g.title, "Population by Lifestyle Segment   ");
   EXPECT_EQ(g.type, ChartType::Pie);

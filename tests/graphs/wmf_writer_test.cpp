@@ -12,10 +12,10 @@
 namespace tavri {
 namespace {
 
-uint16_t Word(const std::vector<uint8_t>& b, size_t at) {
-  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+uint16_t Word(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+uint32_t Dword(const std::vector<uint8_t>& b, size_t at) {
+  return Word(b, at) | (static_cast<uint32_t>(Word(b, at + 2)) << 16);
 }
-uint32_t Dword(const std::vector<uint8_t>& b, size_t at) { return Word(b, at) | (static_cast<uint32_t>(Word(b, at + 2)) << 16); }
 
 ChartArea SmallBars() {
   ChartArea g("Graph1");

@@ -86,8 +86,8 @@ TEST_F(AdjustDotValueTest, NothingChangesWithoutSalesOrFacilityOrVolumeLeft) {
     const char* message;  // empty: silent
   };
   const Case cases[] = {
-      {"no sales", [](Session& s) { s.model.Surveys[1].Rows[1].Customers = 0, s.model.Surveys[1].Rows[2].Customers = 0; },
-       ""},
+      {"no sales",
+       [](Session& s) { s.model.Surveys[1].Rows[1].Customers = 0, s.model.Surveys[1].Rows[2].Customers = 0; }, ""},
       {"no rows", [](Session& s) { s.model.Surveys[1].RowCount = 0; }, ""},
       {"missing facility", [](Session& s) { s.model.Surveys[1].FacilityKey = 1250; },
        "facility 12.5 is not in the current model - operation aborted"},

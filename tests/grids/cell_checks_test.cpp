@@ -72,11 +72,11 @@ TEST_F(CellChecks, FacilityColumnsClearWhatTheirEditMakesStale) {
     const char* flags;
   };
   const Case cases[] = {
-      {1, "Balance", "GRMC"},     {2, "Balance", "GDPMC"},   {9, "Balance", "GDPC"},   {10, "Balance", "DPMC"},
-      {10, "Tactics", "GDMC"},    {13, "Balance", "GDMC"},   {14, "Balance", "GDMC"},  {17, "Balance", "GPMC"},
-      {18, "Balance", "GPMC"},    {19, "Balance", "GDMC"},   {20, "Balance", "GDPMC"}, {54, "Balance", "GDPMC"},
-      {55, "Balance", "GDMC"},    {174, "Balance", "GDMC"},  {4, "Balance", "DPMC"},   {8, "Balance", "DPMC"},
-      {15, "Balance", "DPMC"},    {16, "Tactics", "DPMC"},
+      {1, "Balance", "GRMC"},  {2, "Balance", "GDPMC"},  {9, "Balance", "GDPC"},   {10, "Balance", "DPMC"},
+      {10, "Tactics", "GDMC"}, {13, "Balance", "GDMC"},  {14, "Balance", "GDMC"},  {17, "Balance", "GPMC"},
+      {18, "Balance", "GPMC"}, {19, "Balance", "GDMC"},  {20, "Balance", "GDPMC"}, {54, "Balance", "GDPMC"},
+      {55, "Balance", "GDMC"}, {174, "Balance", "GDMC"}, {4, "Balance", "DPMC"},   {8, "Balance", "DPMC"},
+      {15, "Balance", "DPMC"}, {16, "Tactics", "DPMC"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.col) + " " + c.kind);
@@ -218,8 +218,8 @@ TEST_F(CellChecks, APceNotAboveOneTenThousandthIsBlanked) {
     const char* typed;
     bool refused;
   };
-  for (const Case& c : {Case{"0.0001", true}, Case{"0.00011", false}, Case{"0", true}, Case{"", true},
-                        Case{"12.5", false}}) {
+  for (const Case& c :
+       {Case{"0.0001", true}, Case{"0.00011", false}, Case{"0", true}, Case{"", true}, Case{"12.5", false}}) {
     SCOPED_TRACE(c.typed);
     Fresh();
     ui.boxes.clear();

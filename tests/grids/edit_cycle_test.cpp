@@ -288,8 +288,8 @@ TEST_F(EditCycleTest, FocusLossStoresTheChangedGridAndTheGroupGridsClearTheFlag)
     const char* grid;
     bool changedAfter;
   };
-  const Case cases[] = {{"spbarr", true},   {"spCurOvr", true}, {"spImgOvr", true}, {"spRadOvr", true},
-                        {"spSister", true}, {"spHistory", true}, {"spcorr", true},  {"spSite", true},
+  const Case cases[] = {{"spbarr", true},     {"spCurOvr", true},  {"spImgOvr", true}, {"spRadOvr", true},
+                        {"spSister", true},   {"spHistory", true}, {"spcorr", true},   {"spSite", true},
                         {"spForecast", true}, {"spfacgrp", false}, {"spsecgrp", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.grid);
@@ -333,11 +333,16 @@ TEST_F(EditCycleTest, TheRightButtonPopsUpTheEditGridMenuOrOnTheFacilityGridWith
     Strings menus;
   };
   const Case cases[] = {
-      {"spfacil1", kMouseRight, 0, {"mnuedit"}},   {"spfacil1", kMouseRight, kShiftKey, {"mnuCalc"}},
-      {"spfacil1", kMouseRight, kCtrlKey, {}},      {"spfacil1", kMouseRight, kShiftKey | kCtrlKey, {}},
-      {"spfacil1", kMouseLeft, 0, {}},              {"spsector1", kMouseRight, kShiftKey, {"mnuedit"}},
-      {"spbarr", kMouseRight, 0, {"mnuedit"}},      {"spReport", kMouseRight, 0, {"mnuedit"}},
-      {"spSite", kMouseRight, 0, {}},               {"spHistory", kMouseRight, 0, {}},
+      {"spfacil1", kMouseRight, 0, {"mnuedit"}},
+      {"spfacil1", kMouseRight, kShiftKey, {"mnuCalc"}},
+      {"spfacil1", kMouseRight, kCtrlKey, {}},
+      {"spfacil1", kMouseRight, kShiftKey | kCtrlKey, {}},
+      {"spfacil1", kMouseLeft, 0, {}},
+      {"spsector1", kMouseRight, kShiftKey, {"mnuedit"}},
+      {"spbarr", kMouseRight, 0, {"mnuedit"}},
+      {"spReport", kMouseRight, 0, {"mnuedit"}},
+      {"spSite", kMouseRight, 0, {}},
+      {"spHistory", kMouseRight, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.grid) + " " + std::to_string(c.button) + " " + std::to_string(c.shift));

@@ -44,9 +44,8 @@ TEST_F(FacCalcCols, CalculatedVolumeByModeAndStoreClass) {
     float c;
   };
   const std::vector<Case> cases{
-      {"Balance", 50, 1000, 3000, 2, 2000},  {"Balance", 0, 1000, 3000, 1, 0},
-      {"Tactics", 50, 1000, 3000, 2, 2500},  {"Tactics", 50, 1000, 3000, 1, 2000},
-      {"Tactics", 50, 1000, 3000, 3, 2000},  {"Tactics", 0.5f, 1000, 3000, 2, 0},
+      {"Balance", 50, 1000, 3000, 2, 2000}, {"Balance", 0, 1000, 3000, 1, 0},     {"Tactics", 50, 1000, 3000, 2, 2500},
+      {"Tactics", 50, 1000, 3000, 1, 2000}, {"Tactics", 50, 1000, 3000, 3, 2000}, {"Tactics", 0.5f, 1000, 3000, 2, 0},
       {"Tactics", 50, 0.5f, 3000, 1, 0},
   };
   for (const Case& c : cases) {

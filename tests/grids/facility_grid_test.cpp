@@ -58,10 +58,30 @@ struct FacilityGrid : ::testing::Test {
 TEST_F(FacilityGrid, SetUpGivesHeadingsKindsLocksFormulaAndStartColours) {
   EXPECT_EQ(g.ColCount(), 174);
   const std::pair<int, const char*> headings[] = {
-      {1, "key"},       {2, "name"},        {3, "obs vol"},  {4, "$/sqft"},     {5, "calc vol"},   {6, "$/sqft"},
-      {7, "ta dif"},    {8, " sqft"},       {9, "draw"},     {10, "image"},     {11, "i-rank"},    {12, "IPA"},
-      {13, "curve"},    {21, "cross street"}, {27, "meat"},  {31, "Rx"},        {35, "comment"},   {49, "QXC_ID"},
-      {50, "1-Std 2-Mkt 3-Spcl"}, {51, "closed"}, {52, "Sort"}, {53, "IPA DIff"}, {54, "hi-lite"}, {55, "A1"},
+      {1, "key"},
+      {2, "name"},
+      {3, "obs vol"},
+      {4, "$/sqft"},
+      {5, "calc vol"},
+      {6, "$/sqft"},
+      {7, "ta dif"},
+      {8, " sqft"},
+      {9, "draw"},
+      {10, "image"},
+      {11, "i-rank"},
+      {12, "IPA"},
+      {13, "curve"},
+      {21, "cross street"},
+      {27, "meat"},
+      {31, "Rx"},
+      {35, "comment"},
+      {49, "QXC_ID"},
+      {50, "1-Std 2-Mkt 3-Spcl"},
+      {51, "closed"},
+      {52, "Sort"},
+      {53, "IPA DIff"},
+      {54, "hi-lite"},
+      {55, "A1"},
       {174, "O8"},
   };
   for (const auto& [c, text] : headings) EXPECT_EQ(g.Value(c, 0).text, text) << "column " << c;
@@ -77,14 +97,22 @@ TEST_F(FacilityGrid, SetUpGivesHeadingsKindsLocksFormulaAndStartColours) {
     CellFormat format;
   };
   const Kind kinds[] = {
-      {1, CellFormat::Number(2, false, 0, 99999.99)},  {2, CellFormat::Text(16)},
-      {3, CellFormat::Number(0, true, 0, 999999999)},  {9, CellFormat::Number(0, false, 1, 99)},
-      {10, CellFormat::Number(2, false, 0, 1000)},     {13, CellFormat::Number(2, false, 1, 99.99)},
-      {17, CellFormat::Number(2, false, -360, 360)},   {18, CellFormat::Number(2, false, -90, 90)},
-      {22, CellFormat::Number(0, true, 0, 10000)},     {26, CellFormat::Number(0, false, 0, 5)},
-      {31, CellFormat::Number(0, false, 0, 5)},        {35, CellFormat::Text(22)},
-      {48, CellFormat::Number(0, false, 0, 2100)},     {50, CellFormat::Number(0, false, 1, 3)},
-      {52, CellFormat::Number(0)},                     {174, CellFormat::Number(0, false, 1, 300)},
+      {1, CellFormat::Number(2, false, 0, 99999.99)},
+      {2, CellFormat::Text(16)},
+      {3, CellFormat::Number(0, true, 0, 999999999)},
+      {9, CellFormat::Number(0, false, 1, 99)},
+      {10, CellFormat::Number(2, false, 0, 1000)},
+      {13, CellFormat::Number(2, false, 1, 99.99)},
+      {17, CellFormat::Number(2, false, -360, 360)},
+      {18, CellFormat::Number(2, false, -90, 90)},
+      {22, CellFormat::Number(0, true, 0, 10000)},
+      {26, CellFormat::Number(0, false, 0, 5)},
+      {31, CellFormat::Number(0, false, 0, 5)},
+      {35, CellFormat::Text(22)},
+      {48, CellFormat::Number(0, false, 0, 2100)},
+      {50, CellFormat::Number(0, false, 1, 3)},
+      {52, CellFormat::Number(0)},
+      {174, CellFormat::Number(0, false, 1, 300)},
   };
   // Every number column but the lifestyle weights refuses to be emptied.
   for (const Kind& k : kinds) {
@@ -115,8 +143,8 @@ TEST_F(FacilityGrid, SetUpFollowsVocabularyAreaUnitAndMode) {
   s.run.ModelKind = "Tactics";
   Sheet other(174, 0);
   SetUpFacGrid(s, other);
-  const std::pair<int, const char*> headings[] = {{4, "$/sqmt"}, {6, "$/sqmt"}, {8, " sqmt"}, {9, "% expl"},
-                                                  {10, "flavor"}, {11, "f-rank"}, {12, "FPA"}, {13, "norm"}};
+  const std::pair<int, const char*> headings[] = {{4, "$/sqmt"},  {6, "$/sqmt"},  {8, " sqmt"}, {9, "% expl"},
+                                                  {10, "flavor"}, {11, "f-rank"}, {12, "FPA"},  {13, "norm"}};
   for (const auto& [c, text] : headings) EXPECT_EQ(other.Value(c, 0).text, text) << "column " << c;
   other.SetRowCount(1);
   EXPECT_FALSE(other.IsLocked(10, 1));
@@ -219,8 +247,8 @@ TEST_F(FacilityGrid, IpaColumnsReadTheIpaTextAsAWholeNumber) {
     double rankShown, ipa, diff;
   };
   const Case cases[] = {
-      {"7", 3, 3, 7, 4},       {"abc", 3, 0, 0, 0}, {"", 4, 0, 0, 0},
-      {"2.5", 1, 1, 2, 1},     {"3.5", 1, 1, 4, 3}, {"70000", 5, 5, 70000, 69995},
+      {"7", 3, 3, 7, 4},   {"abc", 3, 0, 0, 0}, {"", 4, 0, 0, 0},
+      {"2.5", 1, 1, 2, 1}, {"3.5", 1, 1, 4, 3}, {"70000", 5, 5, 70000, 69995},
   };
   for (const Case& k : cases) {
     Rec(1).IpaRankText.set(k.text);
@@ -484,7 +512,7 @@ TEST_F(FacilityGrid, CellsThatAreNotZeroPass) {
   const std::function<void(Session&, Sheet&)> passing[] = {
       [](Session&, Sheet& g) { g.SetNumber(10, 1, 0); },  // a zero or empty image in Balance mode
       [](Session&, Sheet& g) { g.ClearCell(10, 2); },
-      [](Session&, Sheet& g) { g.ClearCell(20, 1); },     // the total area is not the size
+      [](Session&, Sheet& g) { g.ClearCell(20, 1); },  // the total area is not the size
       [](Session& x, Sheet& g) {
         x.model.Header.SizeBasis = 0;
         g.SetNumber(19, 1, 0);
@@ -555,11 +583,8 @@ TEST_F(FacilityGrid, StoreWritesATypedImageOnlyWhenItMovesMoreThanTheTolerance) 
   };
   const Case cases[] = {
       {1.234567f, 1.24, 1.234567f},  // within the two decimals the cell shows
-      {78.0f, 78.005, 78.0f},
-      {78.0f, 77.995, 78.0f},
-      {1.234567f, 1.25, 1.25f},
-      {78.0f, 78.01, 78.01f},
-      {78.0f, 0, 0.0f},
+      {78.0f, 78.005, 78.0f},       {78.0f, 77.995, 78.0f}, {1.234567f, 1.25, 1.25f},
+      {78.0f, 78.01, 78.01f},       {78.0f, 0, 0.0f},
   };
   for (const Case& c : cases) {
     Rec(1).Image = c.stored;
@@ -634,8 +659,9 @@ TEST_F(FacilityGrid, WithoutFacilitiesEverySisterPairIsInvalid) {
   Load();
   ui.Answer(Answer::OK).Answer(Answer::OK);
   Store();
-  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Sister Pair 1 has an invalid facility. Please correct immediately",
-                                                  "Sister Pair 2 has an invalid facility. Please correct immediately"}));
+  EXPECT_EQ(ui.Texts(),
+            (std::vector<std::string>{"Sister Pair 1 has an invalid facility. Please correct immediately",
+                                      "Sister Pair 2 has an invalid facility. Please correct immediately"}));
   EXPECT_TRUE(s.run.AbortFlag);
 }
 
@@ -680,7 +706,7 @@ TEST_F(FacilityGrid, AModelFromAFileLoadsAsItIsAndStoresInKeyOrder) {
   EXPECT_EQ(Rec(3).MapKey, 325);
   EXPECT_EQ(Rec(2).Parking, 20000);
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Lifestyle weight B1 for facility 2.25 is out of range (1-300).  "
-                                                  "Check all the facility lifestyle weights before continuing."});
+                                                 "Check all the facility lifestyle weights before continuing."});
 }
 
 TEST_F(FacilityGrid, TypedValuesOutsideAColumnsKindAreRefused) {
@@ -711,7 +737,8 @@ class ProportionalMeasure : public TextMeasure {
  public:
   double TextWidth(std::string_view line, const FontSpec& font) const override {
     double w = 0;
-    for (char ch : line) w += ch == '-' ? 40 : ch == '.' || ch == ' ' ? 30 : std::isdigit(static_cast<unsigned char>(ch)) ? 55 : 70;
+    for (char ch : line)
+      w += ch == '-' ? 40 : ch == '.' || ch == ' ' ? 30 : std::isdigit(static_cast<unsigned char>(ch)) ? 55 : 70;
     return w * font.size / 8.25;
   }
   double LineHeight(const FontSpec& font) const override { return 20 * font.size; }
@@ -812,9 +839,7 @@ TEST(LoadNewFacRow, GivesTheGridAWholeReloadGives) {
        },
        clearTexts,
        true},
-      {"a closed, highlighted new facility in a Tactics model",
-       SmallModelSpec{.modelKind = "Tactics"},
-       nullptr,
+      {"a closed, highlighted new facility in a Tactics model", SmallModelSpec{.modelKind = "Tactics"}, nullptr,
        [](Session& s, size_t f) {
          s.model.ClosedFlag[f] = true;
          s.model.Facilities[f].HiLite = 1;
@@ -823,7 +848,10 @@ TEST(LoadNewFacRow, GivesTheGridAWholeReloadGives) {
        true},
       {"the calculated columns filled, which a reload empties",
        {},
-       [](Session& s, Sheet& g) { RefreshFacCalcColsAfterRun(s, g, "Reg"); FillFacCalcCols(s, g, "Reg"); },
+       [](Session& s, Sheet& g) {
+         RefreshFacCalcColsAfterRun(s, g, "Reg");
+         FillFacCalcCols(s, g, "Reg");
+       },
        nullptr,
        true},
       {"a weight column of no weight in use holding a figure",
@@ -835,10 +863,18 @@ TEST(LoadNewFacRow, GivesTheGridAWholeReloadGives) {
        },
        nullptr,
        true},
-      {"a facility name as wide as its column allows", {}, nullptr,
-       [](Session& s, size_t f) { s.model.Facilities[f].Name.set("WWWWWWWWWWWWWWWW"); }, true},
-      {"rows sorted by another column", {},
-       [](Session&, Sheet& g) { g.SortRows(1, g.RowCount(), SortKey{kFacNameCol, false}); }, nullptr, false},
+      {"a facility name as wide as its column allows",
+       {},
+       nullptr,
+       [](Session& s, size_t f) { s.model.Facilities[f].Name.set("WWWWWWWWWWWWWWWW"); },
+       true},
+      {"rows sorted by another column",
+       {},
+       [](Session&, Sheet& g) {
+         g.SortRows(1, g.RowCount(), SortKey{kFacNameCol, false});
+       },
+       nullptr,
+       false},
       {"the sorted view with its group rows shaded",
        {},
        [](Session& s, Sheet& g) {
@@ -848,7 +884,10 @@ TEST(LoadNewFacRow, GivesTheGridAWholeReloadGives) {
        },
        nullptr,
        false},
-      {"a grid of fewer rows than facilities", {}, [](Session&, Sheet& g) { g.SetRowCount(g.RowCount() - 1); }, nullptr,
+      {"a grid of fewer rows than facilities",
+       {},
+       [](Session&, Sheet& g) { g.SetRowCount(g.RowCount() - 1); },
+       nullptr,
        false},
   };
   for (const Case& c : cases) {

@@ -28,9 +28,8 @@ struct ForecastGrid : ::testing::Test {
 
 TEST_F(ForecastGrid, SetUpHeadsAndKindsAndHidesTheTrendColumn) {
   const std::pair<int, const char*> headings[] = {
-      {1, "Label"},  {2, "Rpt Fmt"}, {3, "Years"},   {4, "Qtr 1"},      {7, "Qtr 4"},
-      {8, "Avg 1"},  {9, "End 1"},   {26, "Avg 10"}, {27, "End 10"},    {28, "Calc Meth"},
-      {29, "Show Pop Trend"}};
+      {1, "Label"}, {2, "Rpt Fmt"}, {3, "Years"},   {4, "Qtr 1"},      {7, "Qtr 4"},          {8, "Avg 1"},
+      {9, "End 1"}, {26, "Avg 10"}, {27, "End 10"}, {28, "Calc Meth"}, {29, "Show Pop Trend"}};
   for (const auto& [c, text] : headings) EXPECT_EQ(g.Value(c, 0).text, text) << c;
   EXPECT_EQ(g.Value(14, 0).text, "Avg 4");
   EXPECT_EQ(g.Value(15, 0).text, "End 4");
@@ -117,7 +116,8 @@ TEST_F(ForecastGrid, AMalformedFileIsReportedAndTheBuiltInsAreShown) {
   ui.Answer(Answer::OK);
   ReadForecastFile(s, g, ui);
   ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text, dir.File("fcst.txt") + " ends inside strategy 1.  The forecast strategies were not read.");
+  EXPECT_EQ(ui.boxes[0].text,
+            dir.File("fcst.txt") + " ends inside strategy 1.  The forecast strategies were not read.");
   EXPECT_EQ(s.model.ForecastCount, 4);
   ASSERT_EQ(g.RowCount(), 4);
   EXPECT_EQ(g.Value(1, 4).text, "Vov Oduza         ");

@@ -24,8 +24,8 @@ struct Flags {
 };
 
 void PrintTo(const Flags& f, std::ostream* os) {
-  *os << "dist " << f.distances << " pull " << f.pull << " market " << f.market << " curPop " << f.curPop
-      << " facRows " << f.facRows << " secRows " << f.secRows;
+  *os << "dist " << f.distances << " pull " << f.pull << " market " << f.market << " curPop " << f.curPop << " facRows "
+      << f.facRows << " secRows " << f.secRows;
 }
 
 struct SmallGrids {
@@ -44,8 +44,8 @@ struct SmallGrids {
     EGPaste(s, Grid(name), text);
   }
   Flags Now() const {
-    return {s.calc.DistancesCalculated, s.calc.PullCalculated, s.calc.MarketCalculated, s.calc.CurPopCalculated,
-            s.grid.FacRowsChanged,      s.grid.SecRowsChanged};
+    return {s.calc.DistancesCalculated, s.calc.PullCalculated, s.calc.MarketCalculated,
+            s.calc.CurPopCalculated,    s.grid.FacRowsChanged, s.grid.SecRowsChanged};
   }
 
   Session s;

@@ -39,7 +39,7 @@ TEST_F(GridFont, AsksWithThePresentSizeAsAWholeNumber) {
 
 TEST_F(GridFont, SizesAreWholePointsHalfToEvenWithinFourToSeventyTwo) {
   const std::pair<const char*, float> cases[] = {
-      {"10.5", 10}, {"11.5", 12}, {"12", 12}, {" 9.4 ", 9}, {"1E1", 10},
+      {"10.5", 10}, {"11.5", 12}, {"12", 12},  {" 9.4 ", 9},  {"1E1", 10},
       {"3", 4},     {"-5", 4},    {"100", 72}, {"1E400", 72},
   };
   for (const auto& [answer, size] : cases) {

@@ -44,7 +44,8 @@ struct GridSorts : ::testing::Test {
   }
   std::vector<int32_t> ModelKeys() const {
     std::vector<int32_t> out;
-    for (int f = 1; f <= s.model.Header.FacilityCount; ++f) out.push_back(s.model.Facilities[static_cast<size_t>(f)].MapKey);
+    for (int f = 1; f <= s.model.Header.FacilityCount; ++f)
+      out.push_back(s.model.Facilities[static_cast<size_t>(f)].MapKey);
     return out;
   }
 

@@ -123,13 +123,13 @@ TEST_F(OverrideStore, BadReferencesAreRefusedAtTheirCell) {
   const std::string facMsg = "Not a valid facility id or facility group name";
   const std::string secMsg = "Not a valid sector id or sector group name";
   const Case cases[] = {
-      {"FG123", "1", 1, facMsg},       // five characters
-      {"FGx", "1", 1, facMsg},         // no number after the letters
+      {"FG123", "1", 1, facMsg},  // five characters
+      {"FGx", "1", 1, facMsg},    // no number after the letters
       {"XG3", "1", 1, facMsg},
       {"F3", "1", 1, facMsg},
-      {" ", "1", 1, facMsg},           // blank is filled, yet names nothing
-      {"FG0", "1", 1, facMsg},         // group 0 is no group
-      {"FG.5", "1", 1, facMsg},        // nor is what rounds to it
+      {" ", "1", 1, facMsg},                               // blank is filled, yet names nothing
+      {"FG0", "1", 1, facMsg},                             // group 0 is no group
+      {"FG.5", "1", 1, facMsg},                            // nor is what rounds to it
       {"FG99", "1", 1, " No such facility group number"},  // the parser's own
       {"1", "SG3x", 2, secMsg},
       {"1", "SG0", 2, secMsg},
@@ -318,14 +318,14 @@ TEST_F(BarrierStore, FailuresLeaveTheBarriersAndStopAtTheirCell) {
        "Barrier 2.00 has some but not all of the necessary data for a weighted barrier."
        "  You must have side long, side lat, wt1 and wt2.  Weight info will be set to zero.",
        6, 2, true, false},
-      {"duplicate number", [](Sheet& g) { g.SetNumber(1, 2, 1.0); }, "Duplicate barrier number - please change", 1,
-       2, true, false},
+      {"duplicate number", [](Sheet& g) { g.SetNumber(1, 2, 1.0); }, "Duplicate barrier number - please change", 1, 2,
+       true, false},
       {"weight below .01", [](Sheet& g) { g.SetNumber(9, 2, 0.005); },
        "Each barrier must have crosspts or 2 weights greater than or equal to .01", 9, 2, true, false},
       {"no weights", [](Sheet& g) { g.ClearValues(Block::Range(6, 1, 9, 1)); },
        "Each barrier must have crosspts or 2 weights greater than or equal to .01", 8, 1, true, false},
-      {"eleven crosspoints", [](Sheet& g) { g.SetNumber(10, 2, 11); }, "10 is the maximum number of crosspoints", 10,
-       2, true, false},
+      {"eleven crosspoints", [](Sheet& g) { g.SetNumber(10, 2, 11); }, "10 is the maximum number of crosspoints", 10, 2,
+       true, false},
       {"zero crosspoint longitude",
        [](Sheet& g) {
          g.SetNumber(10, 2, 10);
@@ -474,7 +474,8 @@ TEST_F(SisterStore, BadPairsAreRefusedAtTheirRow) {
       {{{"x", "1.25", "2.25", "1", "1"}}, nonNumeric, 1},
       {{{"2", "1.25", "2.25", "1", "1"}, {"", "1.25", "2.25", "1", "1"}}, nonNumeric, 2},
       {{{"2", "1.25", "2.25", "1", "1"}, {"2.00", "3.25", "2.25", "1", "1"}},
-       "duplicate sister pair id - please change", 2},
+       "duplicate sister pair id - please change",
+       2},
       {{{"1", "1.25", "1.25", "1", "1"}}, different, 1},
       {{{"1", "1.25", "2.25", "1", "1"}, {"2", "0", "2.25", "1", "1"}}, different, 2},
       {{{"1", "1.25", "", "1", "1"}}, different, 1},

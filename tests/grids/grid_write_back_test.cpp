@@ -67,13 +67,12 @@ TEST_P(GridWriteBack, EachRecordGoesIntoTheRowThatShowsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, GridWriteBack,
-    ::testing::Values(
-        WriteBackCase{"FacilitiesInEntryOrder", true, false, {4, 3, 2, 1}, {10, 20, 30, 40}},
-        WriteBackCase{"FacilitiesSorted", true, true, {3, 1, 4, 2}, {30, 10, 40, 20}},
-        WriteBackCase{"SectorsInEntryOrder", false, false, {2, 1, 4, 3}, {10, 20, 30, 40}},
-        WriteBackCase{"SectorsSorted", false, true, {4, 3, 2, 1}, {40, 30, 20, 10}},
-        // An order that names a record twice is not trusted: the loaders show entry order then.
-        WriteBackCase{"BrokenOrderFallsBackToEntryOrder", false, true, {1, 1, 2, 3}, {10, 20, 30, 40}}),
+    ::testing::Values(WriteBackCase{"FacilitiesInEntryOrder", true, false, {4, 3, 2, 1}, {10, 20, 30, 40}},
+                      WriteBackCase{"FacilitiesSorted", true, true, {3, 1, 4, 2}, {30, 10, 40, 20}},
+                      WriteBackCase{"SectorsInEntryOrder", false, false, {2, 1, 4, 3}, {10, 20, 30, 40}},
+                      WriteBackCase{"SectorsSorted", false, true, {4, 3, 2, 1}, {40, 30, 20, 10}},
+                      // An order that names a record twice is not trusted: the loaders show entry order then.
+                      WriteBackCase{"BrokenOrderFallsBackToEntryOrder", false, true, {1, 1, 2, 3}, {10, 20, 30, 40}}),
     [](const ::testing::TestParamInfo<WriteBackCase>& info) { return std::string(info.param.name); });
 
 TEST(GridRowsTest, InverseOfTheOrder) {

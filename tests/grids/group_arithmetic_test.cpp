@@ -42,8 +42,7 @@ TEST(CheckRange, EachKindOfCell) {
        "Aborted row-2 col-1"},
       {2, 1, "Row 2, column 2 error.  The  data in name is not numeric.  Operation Aborted row-2 col-2"},
       {3, 7, ""},
-      {4, 1,
-       "Column 4 (calc) is locked.  You may not change the data in this column.  Operation Aborted row-2 col-4"},
+      {4, 1, "Column 4 (calc) is locked.  You may not change the data in this column.  Operation Aborted row-2 col-4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.col);
@@ -54,7 +53,9 @@ TEST(CheckRange, EachKindOfCell) {
     EXPECT_EQ(errOn, !c.message.empty());
     EXPECT_EQ(g.CurrentCol(), c.col);
     EXPECT_EQ(g.CurrentRow(), 2);
-    if (!c.message.empty()) { EXPECT_EQ(ui.boxes.at(0).text, c.message); }
+    if (!c.message.empty()) {
+      EXPECT_EQ(ui.boxes.at(0).text, c.message);
+    }
   }
 }
 
@@ -103,8 +104,9 @@ TEST_F(GroupArithmetic, ALockedColumnIsRefusedAtItsFirstCell) {
   grids.spfacil1.AddSelection(Block::Range(5, 1, 5, 3));
   Add(Fac(), "1");
   ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text,
-            "Column 5 (calc vol) is locked.  You may not change the data in this column.  Operation Aborted row-1 col-5");
+  EXPECT_EQ(
+      ui.boxes[0].text,
+      "Column 5 (calc vol) is locked.  You may not change the data in this column.  Operation Aborted row-1 col-5");
   EXPECT_TRUE(s.calc.PullCalculated);
 }
 
@@ -114,7 +116,8 @@ TEST_F(GroupArithmetic, ARefusalKeepsTheCellsWrittenAndMarksWhatTheyMadeStale) {
   g.AddSelection(Block::Range(kFacKeyCol, 1, kFacNameCol, 2));
   Add(Fac(), "10");
   ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text, "Row 1, column 2 error.  The  data in name is not numeric.  Operation Aborted row-1 col-2");
+  EXPECT_EQ(ui.boxes[0].text,
+            "Row 1, column 2 error.  The  data in name is not numeric.  Operation Aborted row-1 col-2");
   EXPECT_FLOAT_EQ(static_cast<float>(*g.Number(kFacKeyCol, 1)), static_cast<float>(key + 10));
   EXPECT_TRUE(s.run.GridChanged);
   EXPECT_TRUE(s.grid.FacRowsChanged);
@@ -155,7 +158,8 @@ TEST_F(GroupArithmetic, WholeColumnsCoverEveryRowAndTheDrawMakesTheMarketStale) 
   g.AddSelection(Block::Cols(kFacDrawCol, kFacDrawCol));
   Add(Fac(), "1");
   for (int r = 1; r <= 3; ++r) {
-    EXPECT_FLOAT_EQ(static_cast<float>(*g.Number(kFacDrawCol, r)), s.model.Facilities[static_cast<size_t>(r)].DrawPct + 1);
+    EXPECT_FLOAT_EQ(static_cast<float>(*g.Number(kFacDrawCol, r)),
+                    s.model.Facilities[static_cast<size_t>(r)].DrawPct + 1);
   }
   EXPECT_FALSE(s.calc.MarketCalculated);
 }

@@ -95,7 +95,8 @@ TEST(BuildGroupText, DistrictOverflowMessages) {
     std::string message;
   };
   const std::vector<Case> cases{
-      {&singles, false, " Error - facility group cannot be written in the  500 character maximum. Fac group is not saved."},
+      {&singles, false,
+       " Error - facility group cannot be written in the  500 character maximum. Fac group is not saved."},
       {&pairs, false, " Error - facility group cannot be written in the 500character maximum. Group is not saved."},
       {&singles, true, " Error - sector group cannot be written in the 500character maximum. Group is not saved."},
       {&pairs, true,
@@ -128,14 +129,14 @@ TEST(BuildGroupText, RangesOnlyWhereTheyReadBack) {
     std::string text;
   };
   const std::vector<Case> cases{
-      {{0, 100, 300, 200, 400}, {false, true, true, true, false}, "1,3,2"},         // the scan stops at 3
-      {{0, 200, 100, 300, 400}, {false, false, true, true, false}, "1,3"},          // 2 lies in 1-3
-      {{0, 100, 200, 300, 250}, {false, true, true, false, false}, "1-2"},          // 2.5 is above the end
-      {{0, 100, 200, 300, 150}, {false, true, true, false, false}, "1-2"},          // the scan stops at 3
-      {{0, 100, 200, 150}, {false, true, true, false}, "1,2"},                      // 1.5 lies in 1-2
+      {{0, 100, 300, 200, 400}, {false, true, true, true, false}, "1,3,2"},  // the scan stops at 3
+      {{0, 200, 100, 300, 400}, {false, false, true, true, false}, "1,3"},   // 2 lies in 1-3
+      {{0, 100, 200, 300, 250}, {false, true, true, false, false}, "1-2"},   // 2.5 is above the end
+      {{0, 100, 200, 300, 150}, {false, true, true, false, false}, "1-2"},   // the scan stops at 3
+      {{0, 100, 200, 150}, {false, true, true, false}, "1,2"},               // 1.5 lies in 1-2
       {{0, 100, 200, 300, 150}, {false, false, true, true, true}, "2,3,1.5"},
       {{0, 100, 100, 200}, {false, true, true, false}, "1-1"},
-      {{0, 100, 100, 200}, {false, false, true, true}, "1,2"},                      // 1-2 takes record 1 too
+      {{0, 100, 100, 200}, {false, false, true, true}, "1,2"},  // 1-2 takes record 1 too
   };
   for (const Case& c : cases) EXPECT_EQ(BuildGroupText(c.marked, c.keys, false).text, c.text);
 }
@@ -169,8 +170,10 @@ TEST(BuildGroupText, WrittenRangesNameTheirRuns) {
       if (piece.find('-') == std::string::npos) {
         EXPECT_EQ(piece, MapKeyText(keys[record]));
         // Keys one by one go through the run in order.
-        if (record < last) marked[record] = false;
-        else ++record;
+        if (record < last)
+          marked[record] = false;
+        else
+          ++record;
         continue;
       }
       s.selection.DesignationText = piece;

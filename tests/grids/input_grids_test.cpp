@@ -57,8 +57,8 @@ struct Coordinates : ::testing::Test {
       int col;
       double limit;
     };
-    std::vector<Column> columns{{&grids.spfacil1, 17, 360}, {&grids.spfacil1, 18, 90},
-                                {&grids.spsector1, 31, 360}, {&grids.spsector1, 32, 90}};
+    std::vector<Column> columns{
+        {&grids.spfacil1, 17, 360}, {&grids.spfacil1, 18, 90}, {&grids.spsector1, 31, 360}, {&grids.spsector1, 32, 90}};
     for (int c = 2; c <= 7; ++c) columns.push_back({&grids.spbarr, c, c % 2 == 0 ? 360.0 : 90.0});
     for (int c = 11; c <= 30; ++c) columns.push_back({&grids.spbarr, c, c % 2 == 1 ? 360.0 : 90.0});
     for (const Column& k : columns) {
@@ -97,9 +97,9 @@ TEST_F(Coordinates, SetGridCellTypesShowsTheCoordinateSystemsDecimalsAtOnce) {
 TEST(ReloadModelGrids, RunsItsStepsInOrder) {
   std::vector<std::string_view> names;
   for (const ReloadStep& step : ReloadModelGridSteps()) names.push_back(step.name);
-  EXPECT_EQ(names, (std::vector<std::string_view>{"SetHeadTxt", "LoadFacGrid", "LoadSecGrid", "LoadBarGrid",
-                                                  "LoadOverGrid", "LoadSisGrid", "LoadGroupGrid", "LoadCorr",
-                                                  "LoadHistoryGrid", "LoadSite"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string_view>{"SetHeadTxt", "LoadFacGrid", "LoadSecGrid", "LoadBarGrid", "LoadOverGrid",
+                                           "LoadSisGrid", "LoadGroupGrid", "LoadCorr", "LoadHistoryGrid", "LoadSite"}));
 }
 
 TEST(ReloadModelGrids, LeavesBothRecordGridsInEntryOrder) {

@@ -42,8 +42,9 @@ TEST_F(OverrideGrids, SetUpHeadsKindsAndWidensEachColumnPastItsHeading) {
     std::string heading;
     double min, max;
   };
-  for (const Expect& e : {Expect{&g.spCurOvr, "Curve Override", 1, 99.99}, Expect{&g.spImgOvr, "Image Override", 0, 1000},
-                          Expect{&g.spRadOvr, "radius override", 0.1, 99.99}}) {
+  for (const Expect& e :
+       {Expect{&g.spCurOvr, "Curve Override", 1, 99.99}, Expect{&g.spImgOvr, "Image Override", 0, 1000},
+        Expect{&g.spRadOvr, "radius override", 0.1, 99.99}}) {
     Sheet& o = *e.grid;
     EXPECT_EQ(o.ColCount(), 3);
     EXPECT_EQ(o.Value(1, 0).text, "facility id");

@@ -314,9 +314,9 @@ TEST_F(RowCommands, DelHighlightedRowsWithoutOneBlockStillRunsItsTail) {
   g.UserSelectBlock(Block::Rows(1, 1), false);
   g.UserSelectBlock(Block::Rows(3, 3), true);
   DeleteBlock();
-  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
-                            "No rows were selected - no rows were deleted",
-                            "Only 1 group of contiguous rows may be selected - no rows were deleted"}));
+  EXPECT_EQ(ui.Texts(),
+            (std::vector<std::string>{"No rows were selected - no rows were deleted",
+                                      "Only 1 group of contiguous rows may be selected - no rows were deleted"}));
   EXPECT_EQ(g.RowCount(), 3);
   EXPECT_EQ(facilities, 3);
   EXPECT_TRUE(s.run.GridChanged);
@@ -357,10 +357,14 @@ TEST_F(RowCommands, DeletingLowersTheCountOfEachGridAndSetsItsFlags) {
   s.survey.CurrentSurvey = 1;
   const Case cases[] = {
       {"spcorr", &s.model.Surveys[1].RowCount, true, true},
-      {"spbarr", &h.BarrierCount, false, true},          {"spCurOvr", &h.CurveOverrideCount, true, false},
-      {"spImgOvr", &h.ImageOverrideCount, true, false},  {"spRadOvr", &h.RadiusOverrideCount, true, false},
-      {"spSister", &h.SisterPairCount, false, true},     {"spForecast", &s.model.ForecastCount, true, true},
-      {"spReport", nullptr, true, true},                 {"spSite", nullptr, true, true},
+      {"spbarr", &h.BarrierCount, false, true},
+      {"spCurOvr", &h.CurveOverrideCount, true, false},
+      {"spImgOvr", &h.ImageOverrideCount, true, false},
+      {"spRadOvr", &h.RadiusOverrideCount, true, false},
+      {"spSister", &h.SisterPairCount, false, true},
+      {"spForecast", &s.model.ForecastCount, true, true},
+      {"spReport", nullptr, true, true},
+      {"spSite", nullptr, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.grid);
@@ -372,7 +376,9 @@ TEST_F(RowCommands, DeletingLowersTheCountOfEachGridAndSetsItsFlags) {
     g.SetActiveCell(1, 1);
     Delete();
     EXPECT_EQ(g.RowCount(), 1);
-    if (c.count) { EXPECT_EQ(*c.count, 1); }
+    if (c.count) {
+      EXPECT_EQ(*c.count, 1);
+    }
     EXPECT_TRUE(s.run.GridChanged);
     EXPECT_EQ(s.calc.DistancesCalculated, c.distances);
     EXPECT_EQ(s.calc.PullCalculated, c.pull);

@@ -44,10 +44,22 @@ struct SectorGrid : ::testing::Test {
 
 TEST_F(SectorGrid, SetUpGivesHeadingsKindsFormulasAndHiddenColumns) {
   const std::pair<int, const char*> headings[] = {
-      {1, "Key"},        {2, "Tract"},     {5, "00/00 Cur pop"}, {8, "PCE"},        {9, "Demand"},
-      {10, "Float %"},   {11, "fix flt"},  {12, "Float amt"},    {13, "Avail Dmd"}, {27, "Sq. mi."},
-      {29, "hiLite"},    {32, "Latitude"}, {33, ""},             {34, "Lifestyle Segment"},
-      {35, "Extra 1     "}, {44, "Extra 10    "},
+      {1, "Key"},
+      {2, "Tract"},
+      {5, "00/00 Cur pop"},
+      {8, "PCE"},
+      {9, "Demand"},
+      {10, "Float %"},
+      {11, "fix flt"},
+      {12, "Float amt"},
+      {13, "Avail Dmd"},
+      {27, "Sq. mi."},
+      {29, "hiLite"},
+      {32, "Latitude"},
+      {33, ""},
+      {34, "Lifestyle Segment"},
+      {35, "Extra 1     "},
+      {44, "Extra 10    "},
   };
   for (const auto& [c, text] : headings) EXPECT_EQ(g.Value(c, 0).text, text) << "column " << c;
   for (int c = 35; c <= 44; ++c) EXPECT_EQ(g.ColHidden(c), c > 37) << c;  // three extra columns in use
@@ -60,12 +72,18 @@ TEST_F(SectorGrid, SetUpGivesHeadingsKindsFormulasAndHiddenColumns) {
     CellFormat format;
   };
   const Kind kinds[] = {
-      {1, CellFormat::Number(2, false, 0, 99999.99)},   {2, CellFormat::Currency(2, false, 0, 999999999.99)},
-      {3, CellFormat::Number(0, true, 0, 32767)},       {8, CellFormat::Number(2, true, 0, 9999.99)},
-      {9, CellFormat::Number(0, true, 0, 327670000)},   {11, CellFormat::CheckBox()},
-      {15, CellFormat::Number(2, false, 0, 10)},        {17, CellFormat::Number(1, false, 0, 100)},
-      {28, CellFormat::Number(3, false, 0, 999.999)},   {30, CellFormat::Text(20)},
-      {31, CellFormat::Number(2, false, -360, 360)},    {34, CellFormat::Text(2)},
+      {1, CellFormat::Number(2, false, 0, 99999.99)},
+      {2, CellFormat::Currency(2, false, 0, 999999999.99)},
+      {3, CellFormat::Number(0, true, 0, 32767)},
+      {8, CellFormat::Number(2, true, 0, 9999.99)},
+      {9, CellFormat::Number(0, true, 0, 327670000)},
+      {11, CellFormat::CheckBox()},
+      {15, CellFormat::Number(2, false, 0, 10)},
+      {17, CellFormat::Number(1, false, 0, 100)},
+      {28, CellFormat::Number(3, false, 0, 999.999)},
+      {30, CellFormat::Text(20)},
+      {31, CellFormat::Number(2, false, -360, 360)},
+      {34, CellFormat::Text(2)},
       {44, CellFormat::Number(2, true, -99999999999.0, 99999999999.0)},
   };
   // Every number column refuses to be emptied.
@@ -253,16 +271,19 @@ TEST_F(SectorGrid, StoreRejectsDuplicatesAndZeroCoordinatesBeforeWriting) {
     bool refused;
   };
   const Case cases[] = {
-      {"repeated key", [](Sheet& g) { g.SetNumber(1, 3, 1.5); }, 1, 2, "Duplicate sector number - please change", false},
+      {"repeated key", [](Sheet& g) { g.SetNumber(1, 3, 1.5); }, 1, 2, "Duplicate sector number - please change",
+       false},
       {"latitude first",
        [](Sheet& g) {
          g.SetNumber(31, 2, 0);
          g.SetNumber(32, 2, 0);
        },
        32, 2, "zero latitude is not allowed - please change", true},
-      {"longitude", [](Sheet& g) { g.SetNumber(31, 3, 0); }, 31, 3, "zero longitude is not allowed - please change", true},
+      {"longitude", [](Sheet& g) { g.SetNumber(31, 3, 0); }, 31, 3, "zero longitude is not allowed - please change",
+       true},
       // A cell the store would write as 0 counts as zero: empty, or a text that is no number.
-      {"an empty latitude", [](Sheet& g) { g.ClearCell(32, 2); }, 32, 2, "zero latitude is not allowed - please change", true},
+      {"an empty latitude", [](Sheet& g) { g.ClearCell(32, 2); }, 32, 2, "zero latitude is not allowed - please change",
+       true},
       {"an unreadable longitude", [](Sheet& g) { g.SetText(31, 1, "east"); }, 31, 1,
        "zero longitude is not allowed - please change", true},
   };
@@ -292,20 +313,21 @@ TEST_F(SectorGrid, StoreRejectsDuplicatesAndZeroCoordinatesBeforeWriting) {
 
 TEST_F(SectorGrid, ABadCensusTractStopsTheStoreBeforeAnyRowIsWritten) {
   const std::string shape =
-      "The census tract should be state (2 digits) county (3 digits) and tract (4 digits, decimal, 2 digits).  Sector 2.5 "
+      "The census tract should be state (2 digits) county (3 digits) and tract (4 digits, decimal, 2 digits).  Sector "
+      "2.5 "
       "has an invalid census tract - ";
   struct Case {
     const char* what;
     std::function<void(Sheet&)> edit;
     std::string message;
-    bool active;   // the tract cell becomes the active cell
-    bool zeroed;   // the tract cell is set to 0
+    bool active;  // the tract cell becomes the active cell
+    bool zeroed;  // the tract cell is set to 0
   };
   const Case cases[] = {
-      {"letters", [](Sheet& g) { g.SetText(2, 2, "tract"); },
-       "  Sector 2.5 has an invalid (non numeric) census tract ", false, true},
-      {"above the limit", [](Sheet& g) { g.SetNumber(2, 2, 1000000001); }, shape + "1000000001.00  Please change",
-       true, false},
+      {"letters", [](Sheet& g) { g.SetText(2, 2, "tract"); }, "  Sector 2.5 has an invalid (non numeric) census tract ",
+       false, true},
+      {"above the limit", [](Sheet& g) { g.SetNumber(2, 2, 1000000001); }, shape + "1000000001.00  Please change", true,
+       false},
       {"thirteen characters", [](Sheet& g) { g.SetNumber(2, 2, 1000000000); }, shape + "1000000000.00  Please change",
        false, false},
   };
@@ -393,7 +415,8 @@ TEST_F(SectorGrid, LifestyleCodesAreTrimmedUpperCasedAndChecked) {
   EXPECT_EQ(Rec(1).LifestyleCode.str(), "B3");
   EXPECT_EQ(s.model.Lifestyle.SectorSegmentIndex[1], (SegmentPair{2, 3}));
   EXPECT_EQ(Rec(2).LifestyleCode.str(), "O8");
-  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Invalid Lifestyle Segment ( Z9) for sector 2.5 is being replaced by O8"});
+  EXPECT_EQ(ui.Texts(),
+            std::vector<std::string>{"Invalid Lifestyle Segment ( Z9) for sector 2.5 is being replaced by O8"});
   EXPECT_EQ(g.Value(34, 2).text, "Z9");
 
   Rebuild({.sectors = 7});

@@ -57,7 +57,8 @@ TEST_F(SiteCommands, AddNewSiteRefusesAtMaximumZeroAndAtTheMaximum) {
   ui.Answer(Answer::OK);
   EXPECT_EQ(CmdAddSite(cx), AddCommand::Refused);
   ASSERT_EQ(ui.boxes.size(), 2u);
-  EXPECT_EQ(ui.boxes[0].text, "You may not add a site evaluation when the maximum is 0 - Change this on the Header Info tab.");
+  EXPECT_EQ(ui.boxes[0].text,
+            "You may not add a site evaluation when the maximum is 0 - Change this on the Header Info tab.");
   EXPECT_EQ(ui.boxes[1].text,
             "You may not add a site evaluation when the number of site evaluations is already at the maximum - Change "
             "this on the Header Info tab.");

@@ -43,7 +43,8 @@ TEST_F(SiteGrid, SetUpShapesTheSheet) {
   EXPECT_EQ(g.RowCount(), 23);
   EXPECT_EQ(g.SheetFont(), (FontSpec{.name = "Times New Roman", .size = 12, .bold = true}));
   for (int r : {5, 13, 21, 23}) EXPECT_FALSE(g.Style(2, r).font.bold) << r;
-  for (auto [c, r] : {std::pair{1, 5}, {1, 23}, {2, 3}, {2, 4}, {2, 22}}) EXPECT_TRUE(g.Style(c, r).font.bold) << c << "," << r;
+  for (auto [c, r] : {std::pair{1, 5}, {1, 23}, {2, 3}, {2, 4}, {2, 22}})
+    EXPECT_TRUE(g.Style(c, r).font.bold) << c << "," << r;
   EXPECT_EQ(g.ColWidth(1), 23);
   EXPECT_EQ(g.ColWidth(2), 60);
   EXPECT_EQ(g.RowHeight(1), g.RowHeight(22));
@@ -76,10 +77,10 @@ TEST_F(SiteGrid, SetUpShapesTheSheet) {
 
   EXPECT_EQ(g.Value(2, 2).text, "Site Evaluation" + kBlanks35);
   const std::vector<std::pair<int, std::string>> labels{
-      {5, "Total Area"},         {6, "Sales Area"},         {7, "Proposed Parking"},  {8, "Co-Tenants"},
-      {9, "Grade Of Lot"},       {10, "Currrent Land Use"}, {11, "Adjacent Land Use"}, {12, "Street Conditions"},
-      {14, "Traffic Controls"},  {15, "Traffic Counts ADT "}, {17, "Traffic Flow"},    {18, "Visibility"},
-      {19, "Accessibility"},     {20, "Ingress/Egress"},    {21, "Transient Exposure"}, {23, "Analysis"}};
+      {5, "Total Area"},        {6, "Sales Area"},           {7, "Proposed Parking"},    {8, "Co-Tenants"},
+      {9, "Grade Of Lot"},      {10, "Currrent Land Use"},   {11, "Adjacent Land Use"},  {12, "Street Conditions"},
+      {14, "Traffic Controls"}, {15, "Traffic Counts ADT "}, {17, "Traffic Flow"},       {18, "Visibility"},
+      {19, "Accessibility"},    {20, "Ingress/Egress"},      {21, "Transient Exposure"}, {23, "Analysis"}};
   for (const auto& [r, text] : labels) EXPECT_EQ(g.Value(1, r).text, text) << r;
   for (int r : {1, 2, 3, 4, 13, 16, 22}) EXPECT_TRUE(g.IsEmpty(1, r)) << r;
 }
@@ -108,7 +109,7 @@ TEST_F(SiteGrid, LoadShowsTheFirstSiteTrimmedAndListsTheNamesAsStored) {
   EXPECT_EQ(g.Value(2, 21).text, "high");
   EXPECT_EQ(g.Value(2, 23).text, analysis);
   EXPECT_EQ(g.Value(1, 15).text, "Traffic Counts ADT 1991");
-  EXPECT_EQ(g.Value(1, 10).text, "my label");  // only the year's label is written again
+  EXPECT_EQ(g.Value(1, 10).text, "my label");                           // only the year's label is written again
   EXPECT_EQ(e.Texts[1].str(), "   corner lot" + std::string(51, ' '));  // showing changes no record
 
   LoadSiteGrid(s.model, g, 2);

@@ -99,7 +99,8 @@ TEST_F(SurveyCommands, AddNewSurveyRefusesAtMaximumZeroAndAtTheMaximum) {
   ui.Answer(Answer::OK);
   EXPECT_EQ(CmdNewCorr(cx), AddCommand::Refused);
   ASSERT_EQ(ui.boxes.size(), 2u);
-  EXPECT_EQ(ui.boxes[0].text, "You may not add a customer survey when the maximum is 0 - Change this on the Header Info tab.");
+  EXPECT_EQ(ui.boxes[0].text,
+            "You may not add a customer survey when the maximum is 0 - Change this on the Header Info tab.");
   EXPECT_EQ(ui.boxes[1].text,
             "You may not add a customer survey when the number of customer surveys is already at the maximum - Change "
             "this on the Header Info tab.");
@@ -124,7 +125,7 @@ TEST_F(SurveyCommands, TheBoxesCheckTheirTextOnLosingTheFocus) {
       {"101.5", 101.5f, 102, false, false},  // 101.5 sectors: half to even
       {" 12.5 ", 12.5f, 12, false, false},
       {"abc", 7, 7, true, true},
-      {"1e39", inf, 32767, false, false},    // beyond a single and beyond 16 bits
+      {"1e39", inf, 32767, false, false},  // beyond a single and beyond 16 bits
       {"-1e39", -inf, -32768, false, false},
       {"-4", -4, -4, false, false},
   };
@@ -323,7 +324,7 @@ TEST_F(SurveyCommands, DeleteTakesTheChosenSurveyOutOfListAndRecords) {
     EXPECT_EQ(s.survey.CurrentSurvey, c.nowChosen + 1);
     EXPECT_EQ(grids.spcorr.RowCount(), s.model.Surveys[static_cast<size_t>(c.nowChosen) + 1].RowCount);
     EXPECT_EQ(s.model.Surveys[3], third);  // beyond the count, as it was
-    EXPECT_TRUE(window.enabled.empty());  // deleting one of several leaves them as they were
+    EXPECT_TRUE(window.enabled.empty());   // deleting one of several leaves them as they were
   }
 }
 

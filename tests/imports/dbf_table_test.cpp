@@ -31,8 +31,9 @@ TEST(DbfReaderTest, NumbersInTheirShortestDecimalForm) {
   const struct {
     const char* in;
     const char* out;
-  } cases[] = {{"101.00", "101"}, {"12.50", "12.5"}, {"-0.00", "0"},    {"007", "7"},     {".5", "0.5"},
-               {"-3.10", "-3.1"}, {"  42 ", "42"},   {"1.5E+3", "1500"}, {"abc", "abc"}, {"48201311500", "48201311500"}};
+  } cases[] = {
+      {"101.00", "101"}, {"12.50", "12.5"}, {"-0.00", "0"},     {"007", "7"},   {".5", "0.5"},
+      {"-3.10", "-3.1"}, {"  42 ", "42"},   {"1.5E+3", "1500"}, {"abc", "abc"}, {"48201311500", "48201311500"}};
   for (const auto& c : cases) EXPECT_EQ(DbfNumberText(c.in), c.out) << c.in;
 }
 
@@ -122,8 +123,7 @@ TEST(DbfReaderTest, TextsInTheCodePageTheTableNamesOrShows) {
        cafe},
       {"ASCII only", NamesDbf({"Plain", "Cafe"}), DbfCodePage::Unknown, DbfCodePage::Windows1252, "Cafe"},
       // One text that is no UTF-8 makes the whole table Windows-1252.
-      {"mixed, nothing said", NamesDbf({kUtf8Names, kAnsiNames}), DbfCodePage::Unknown, DbfCodePage::Windows1252,
-       cafe},
+      {"mixed, nothing said", NamesDbf({kUtf8Names, kAnsiNames}), DbfCodePage::Unknown, DbfCodePage::Windows1252, cafe},
       {"the header's byte says ANSI", NamesDbf({"Plain", kUtf8Names}, 0x57), DbfCodePage::Unknown,
        DbfCodePage::Windows1252, mojibake},
       {"an unknown header byte", NamesDbf({"Plain", kUtf8Names}, 0x65), DbfCodePage::Unknown, DbfCodePage::Utf8, cafe},
@@ -131,13 +131,17 @@ TEST(DbfReaderTest, TextsInTheCodePageTheTableNamesOrShows) {
        DbfCodePage::Utf8, cafe},
       {"the side file says ANSI", NamesDbf({"Plain", kUtf8Names}), DbfCodePage::Windows1252, DbfCodePage::Windows1252,
        mojibake},
-      {"Latin-1", NamesDbf({"Plain", "\x80" "uro " + kAnsiNames.substr(0, 4)}), DbfCodePage::Latin1, DbfCodePage::Latin1,
-       "\xC2\x80uro Caf\xC3\xA9"},
+      {"Latin-1",
+       NamesDbf({"Plain",
+                 "\x80"
+                 "uro " +
+                     kAnsiNames.substr(0, 4)}),
+       DbfCodePage::Latin1, DbfCodePage::Latin1, "\xC2\x80uro Caf\xC3\xA9"},
       // A UTF-8 table that says so keeps a stray byte visible.
       {"a stray byte in UTF-8", NamesDbf({"Plain", kAnsiNames}), DbfCodePage::Utf8, DbfCodePage::Utf8, cafe},
       // A writer that counted bytes cut the last character of a full field in two.
-      {"a character cut at the field's end", NamesDbf({"Plain", "Caf\xC3\xA9 M\xC3\xBCll\xC3"}, 0, 12), DbfCodePage::Unknown,
-       DbfCodePage::Utf8, "Caf\u00e9 M\u00fcll"},
+      {"a character cut at the field's end", NamesDbf({"Plain", "Caf\xC3\xA9 M\xC3\xBCll\xC3"}, 0, 12),
+       DbfCodePage::Unknown, DbfCodePage::Utf8, "Caf\u00e9 M\u00fcll"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -153,11 +157,11 @@ TEST(DbfReaderTest, ASideFileBesideTheTableNamesItsCodePage) {
   const struct {
     std::string text;
     DbfCodePage page;
-  } names[] = {{"UTF-8\r\n", DbfCodePage::Utf8},       {" utf8 ", DbfCodePage::Utf8},
-               {"65001", DbfCodePage::Utf8},           {"ANSI 1252", DbfCodePage::Windows1252},
-               {"1252", DbfCodePage::Windows1252},     {"Windows-1252", DbfCodePage::Windows1252},
-               {"88591", DbfCodePage::Latin1},         {"ISO-8859-1", DbfCodePage::Latin1},
-               {"cp437", DbfCodePage::Unknown},        {"", DbfCodePage::Unknown}};
+  } names[] = {{"UTF-8\r\n", DbfCodePage::Utf8},   {" utf8 ", DbfCodePage::Utf8},
+               {"65001", DbfCodePage::Utf8},       {"ANSI 1252", DbfCodePage::Windows1252},
+               {"1252", DbfCodePage::Windows1252}, {"Windows-1252", DbfCodePage::Windows1252},
+               {"88591", DbfCodePage::Latin1},     {"ISO-8859-1", DbfCodePage::Latin1},
+               {"cp437", DbfCodePage::Unknown},    {"", DbfCodePage::Unknown}};
   for (const auto& n : names) EXPECT_EQ(CodePageOfCpg(n.text), n.page) << n.text;
 
   // The header says ANSI; the side file of the same name, in either case of its extension, wins.

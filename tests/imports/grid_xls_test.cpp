@@ -23,7 +23,7 @@ struct XlsFixture : ImportFixture {
 TEST(SaveGridXlsTest, TheTabsCodes) {
   Session s;
   const std::vector<std::string> codes{"", "FA", "SE", "BA", "CO", "IO", "RO", "SI",
-                                       "", "FG", "SG", "CR", "", "", "  ", "FC"};
+                                       "", "FG", "SG", "CR", "",   "",   "  ", "FC"};
   for (int tab = 0; tab < 16; ++tab) EXPECT_EQ(GridXlsCode(s, tab), codes[static_cast<size_t>(tab)]) << tab;
   s.run.ReportCode = "F3";
   EXPECT_EQ(GridXlsCode(s, 14), "F3");
@@ -119,7 +119,8 @@ TEST(SaveGridXlsTest, TheFacilityGridAsASpreadsheetUserComparesIt) {
   f.Save();
   const std::map<std::string, WorkbookCell> cells = ReadWorkbookCells(f.dir.File("marketFA.xlsx"));
   auto cell = [&](int c) {
-    const std::string ref = std::string(1, static_cast<char>('A' + c - 1)) + std::to_string(row + 1);  // under the heading row
+    const std::string ref =
+        std::string(1, static_cast<char>('A' + c - 1)) + std::to_string(row + 1);  // under the heading row
     EXPECT_TRUE(cells.count(ref)) << ref;
     return cells.count(ref) ? cells.at(ref) : WorkbookCell{};
   };

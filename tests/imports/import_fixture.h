@@ -17,8 +17,9 @@ namespace tavri {
 struct ImportFixture {
   explicit ImportFixture(int facilities = 3, int sectors = 3);
 
-  ImportContext Ctx() { return ImportContext{s, ui, window, grids, window, [this] { ++commits; },
-                                                                  [this] { s.run.ModelKind = "Balance"; }}; }
+  ImportContext Ctx() {
+    return ImportContext{s, ui, window, grids, window, [this] { ++commits; }, [this] { s.run.ModelKind = "Balance"; }};
+  }
   SurveySiteContext SurveyCtx() { return SurveySiteContext{s, grids, window, window, ui}; }
   // Writes bytes into the temporary folder and returns the path.
   std::string File(const std::string& name, const std::string& bytes) const;

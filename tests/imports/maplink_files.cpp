@@ -11,8 +11,8 @@ std::string FacilityMapLinkFile(const Session& s) {
   for (int i = 1; i <= m.Header.FacilityCount; ++i) {
     const auto f = static_cast<size_t>(i);
     const FacilityRec& r = m.Facilities[f];
-    const float size = static_cast<float>(m.Header.SizeBasis == 1 ? r.SalesArea : r.TotalArea) *
-                       (m.ClosedFlag[f] ? -1.0f : 1.0f);
+    const float size =
+        static_cast<float>(m.Header.SizeBasis == 1 ? r.SalesArea : r.TotalArea) * (m.ClosedFlag[f] ? -1.0f : 1.0f);
     out += MapKeyText(r.MapKey) + "\t" + r.Name.trimmed() + "\t" + GeneralNumber(r.X) + "\t" + GeneralNumber(r.Y) +
            "\t" + GeneralNumber(size) + "\t" + GeneralNumber(r.ObservedVolume) + "\t" + GeneralNumber(r.DrawPct) +
            "\t" + GeneralNumber(r.Curve) + "\t" + GeneralNumber(r.Radius) + "\r\n";
@@ -26,9 +26,9 @@ std::string SectorMapLinkFile(const Session& s) {
   for (int i = 1; i <= m.Header.SectorCount; ++i) {
     const auto k = static_cast<size_t>(i);
     const SectorRec& r = m.Sectors[k];
-    out += MapKeyText(r.MapKey) + "\t" + GeneralNumber(r.X) + "\t" + GeneralNumber(r.Y) + "\t" +
-           GeneralNumber(r.Pce) + "\t" + std::to_string(m.SectorDemos[k].CensusPop) + "\t" +
-           GeneralNumber(r.FloatPct) + "\t" + GeneralNumber(r.Radius) + "\r\n";
+    out += MapKeyText(r.MapKey) + "\t" + GeneralNumber(r.X) + "\t" + GeneralNumber(r.Y) + "\t" + GeneralNumber(r.Pce) +
+           "\t" + std::to_string(m.SectorDemos[k].CensusPop) + "\t" + GeneralNumber(r.FloatPct) + "\t" +
+           GeneralNumber(r.Radius) + "\r\n";
   }
   return out;
 }

@@ -157,7 +157,8 @@ TEST(MapLinkFacilityImportTest, AFailedReadChangesNothing) {
     std::string bytes;
     int error;
   };
-  const std::string seven = "1\tA\t1\t1\r\n2\tB\t1\t1\r\n3\tC\t1\t1\r\n4\tD\t1\t1\r\n5\tE\t1\t1\r\n6\tF\t1\t1\r\n7\tG\t1\t1\r\n";
+  const std::string seven =
+      "1\tA\t1\t1\r\n2\tB\t1\t1\r\n3\tC\t1\t1\r\n4\tD\t1\t1\r\n5\tE\t1\t1\r\n6\tF\t1\t1\r\n7\tG\t1\t1\r\n";
   const std::vector<Case> cases{
       {"one line beyond the maximum", seven + "8\tH\t1\t1\r\n", kErrSubscript},
       {"no tab after the key", "1 A 1 1\r\n", kErrInvalidCall},
@@ -227,7 +228,8 @@ TEST(MapLinkSectorImportTest, SevenFieldsAndTheBalanceModeSetUp) {
                                    "2.675\t1\t2\t3\t4\t5\t6\n"
                                    "\r\n"
                                    "3\t1\t2\t3\t4\t5\t6\r\n"));
-  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Population dates of 3 and 2 are invalid and being changed to 1 & 3"});
+  EXPECT_EQ(f.ui.Texts(),
+            std::vector<std::string>{"Population dates of 3 and 2 are invalid and being changed to 1 & 3"});
   const Model& m = f.s.model;
   ASSERT_EQ(m.Header.SectorCount, 2);
   const SectorRec& a = m.Sectors[1];
@@ -284,10 +286,12 @@ TEST(MapLinkSectorImportTest, FailuresAndTooManySectorsChangeNothing) {
        "The number of sectors (8) is greater than the maximum number of sectors.  The maximum on Header Info tab "
        "must be changed"},
       {"five tabs", "1\t1\t2\t3\t4\t5\r\n", ErrorBox(" Sub ReadSecML part 1 - Error # ", kErrInvalidCall)},
-      {"a value that is no number", "1\t1\tx\t3\t4\t5\t6\r\n", ErrorBox(" Sub ReadSecML part 2 - Error # ", kErrTypeMismatch)},
+      {"a value that is no number", "1\t1\tx\t3\t4\t5\t6\r\n",
+       ErrorBox(" Sub ReadSecML part 2 - Error # ", kErrTypeMismatch)},
       {"a seventh field with a tab", "1\t1\t2\t3\t4\t5\t6\t7\r\n",
        ErrorBox(" Sub ReadSecML part 2 - Error # ", kErrTypeMismatch)},
-      {"a population beyond 16 bits", "1\t1\t2\t3\t32768\t5\t6\r\n", ErrorBox(" Sub ReadSecML part 2 - Error # ", kErrOverflow)},
+      {"a population beyond 16 bits", "1\t1\t2\t3\t32768\t5\t6\r\n",
+       ErrorBox(" Sub ReadSecML part 2 - Error # ", kErrOverflow)},
       {"a first line blank", "\r\n1\t1\t2\t3\t4\t5\t6\r\n", ErrorBox(" Sub ReadSecML part 2 - Error # ", kErrPastEnd)},
   };
   for (const Case& c : cases) {
@@ -444,14 +448,14 @@ TEST(MapInfoBarrierImportTest, BarriersAndTheirCrosspoints) {
   MapLinkFixture f;
   f.s.model.Header.MaxBarriers = 4;
   f.Run(&MnuFImpBarmapInfo, f.File("bar.txt",
-                                    "BARRIERS\r\n"
-                                    "7, -93.5, 45, -93, 45.5\r\n"
-                                    "2.5, 1, 2, 3, 4\r\n"
-                                    "\r\n"
-                                    "\"7\", 0, 0, 1, 1\r\n"
-                                    "3.5, 1, 2, 3, 4\r\n"
-                                    "POINTS\r\n"
-                                    "7, 1, 1\r\n7, 2, 2\r\n99, 5, 5\r\n3.5, 9, 9\r\n"));
+                                   "BARRIERS\r\n"
+                                   "7, -93.5, 45, -93, 45.5\r\n"
+                                   "2.5, 1, 2, 3, 4\r\n"
+                                   "\r\n"
+                                   "\"7\", 0, 0, 1, 1\r\n"
+                                   "3.5, 1, 2, 3, 4\r\n"
+                                   "POINTS\r\n"
+                                   "7, 1, 1\r\n7, 2, 2\r\n99, 5, 5\r\n3.5, 9, 9\r\n"));
   EXPECT_TRUE(f.ui.boxes.empty());
   const Model& m = f.s.model;
   ASSERT_EQ(m.Header.BarrierCount, 4);
@@ -510,7 +514,8 @@ TEST(MapInfoBarrierImportTest, FailuresKeepTheOldBarriers) {
       // Each of these once shifted every later item into the next barrier, or left ends at 0.
       {"an id that is no number", "BARRIERS\r\n1,0,0,1,1\r\nx,0,0,1,1\r\n", LineBox(kErrTypeMismatch, 3, kNotABarrier)},
       {"a line of two fields", "BARRIERS\r\n1,0\r\n2,0,0,1,1\r\n", LineBox(kErrTypeMismatch, 2, kNotABarrier)},
-      {"a line of two fields at the end", "BARRIERS\r\n1,0,0,1,1\r\n2,0\r\n", LineBox(kErrTypeMismatch, 3, kNotABarrier)},
+      {"a line of two fields at the end", "BARRIERS\r\n1,0,0,1,1\r\n2,0\r\n",
+       LineBox(kErrTypeMismatch, 3, kNotABarrier)},
       {"a coordinate that is no number", "BARRIERS\r\n1,0,y,1,1\r\n", LineBox(kErrTypeMismatch, 2, kNotABarrier)},
       {"a sixth field", "BARRIERS\r\n1,0,0,1,1,2\r\n", LineBox(kErrTypeMismatch, 2, kNotABarrier)},
       {"an empty field", "BARRIERS\r\n1,0,,1,1\r\n", LineBox(kErrTypeMismatch, 2, kNotABarrier)},
@@ -536,8 +541,9 @@ TEST(MapInfoBarrierImportTest, TheMaximumComesFromTheSystemFileOrStopsTheCommand
   f.s.sys.SysHeader.MaxBarriers = 0;
   f.ui.Answer(Answer::OK);
   f.ExpectNoChange(&MnuFImpBarmapInfo, std::nullopt);
-  EXPECT_EQ(f.ui.boxes.at(0).text, "Barriers cannot be input when the maximum is 0.  Please change the maximum "
-                                   "number of barriers on the header info.");
+  EXPECT_EQ(f.ui.boxes.at(0).text,
+            "Barriers cannot be input when the maximum is 0.  Please change the maximum "
+            "number of barriers on the header info.");
   EXPECT_TRUE(f.ui.fileDialogs.empty());
 
   MapLinkFixture g;

@@ -92,8 +92,8 @@ TEST(DbfRoundTripTest, ExportedSampleImportsIntoTheSameGrids) {
     const auto check = [&](int c) {
       if (c == 0) return;
       for (int r = 1; r <= a.RowCount(); ++r)
-        EXPECT_EQ(TrimRight(b.DisplayText(c, r)), TrimRight(a.DisplayText(c, r))) << (facility ? "facility" : "sector") << " column " << c
-                                                            << " row " << r;
+        EXPECT_EQ(TrimRight(b.DisplayText(c, r)), TrimRight(a.DisplayText(c, r)))
+            << (facility ? "facility" : "sector") << " column " << c << " row " << r;
     };
     if (facility) {
       for (int c : kFacilityColumns) check(c);

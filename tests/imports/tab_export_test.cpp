@@ -19,8 +19,10 @@ namespace {
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> out(1);
   for (char ch : line) {
-    if (ch == '\t') out.emplace_back();
-    else out.back() += ch;
+    if (ch == '\t')
+      out.emplace_back();
+    else
+      out.back() += ch;
   }
   return out;
 }
@@ -110,8 +112,8 @@ TEST(TabExportTest, SectorFileAsTheLayoutSetsIt) {
 }
 
 TEST(TabExportTest, TheRatingsHeadingFollowsTheRatingsKind) {
-  for (const auto& [kind, name] : std::vector<std::pair<int16_t, std::string>>{
-           {1, "Rx"}, {3, "NtlFd"}, {2, ""}, {4, ""}, {0, ""}}) {
+  for (const auto& [kind, name] :
+       std::vector<std::pair<int16_t, std::string>>{{1, "Rx"}, {3, "NtlFd"}, {2, ""}, {4, ""}, {0, ""}}) {
     TabFixture f;
     f.s.model.Header.RatingsKind = kind;
     const std::vector<std::string> head = Fields(CrLfLines(FacilityTabText(f.s)).at(0));
@@ -201,7 +203,8 @@ TEST(TabFileEncoding, EveryWriterWritesUtf8AndTheReaderGetsTheTextsBack) {
 // Windows-1252 one as older files are.
 TEST(TabFileEncoding, TheFacilityListReaderTakesUtf8AndWindows1252) {
   for (const std::string& bytes : {std::string("1.25\tCaf\xC3\xA9 M\xC3\xBCller\t-93.5\t45.25\r\n"),
-                                   std::string("\xEF\xBB\xBF" "1.25\tCaf\xC3\xA9 M\xC3\xBCller\t-93.5\t45.25\r\n"),
+                                   std::string("\xEF\xBB\xBF"
+                                               "1.25\tCaf\xC3\xA9 M\xC3\xBCller\t-93.5\t45.25\r\n"),
                                    std::string("1.25\tCaf\xE9 M\xFCller\t-93.5\t45.25\r\n")}) {
     TabFixture f;
     Model& m = f.s.model;

@@ -195,8 +195,8 @@ TEST_F(CalcCommands, AdjustCurveChecksModeFocusColumnAndRowInThatOrder) {
   focused = "spfacil1";
   fac.SetActiveCell(kFacImageCol, 2);
   Run(AdjustCurveCommand);
-  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{kCurveTacticsOnly, kCurveNeedsFacilityGrid,
-                                                      kCurveNeedsCurveColumn}));
+  EXPECT_EQ(ui.TakeTexts(),
+            (std::vector<std::string>{kCurveTacticsOnly, kCurveNeedsFacilityGrid, kCurveNeedsCurveColumn}));
   EXPECT_EQ(commits, 0);
 }
 
@@ -238,7 +238,7 @@ TEST_F(CalcCommands, CreatingSisterPairsRefillsTheSisterGrid) {
 TEST_F(CalcCommands, CancelledSisterPairsAfterTheDeleteLeaveAnEmptyGrid) {
   ASSERT_GT(grids.spSister.RowCount(), 0);
   ui.Answer(Answer::OK);
-  ui.Input(std::nullopt);  // the distance prompt cancelled...
+  ui.Input(std::nullopt);     // the distance prompt cancelled...
   ui.Answer(Answer::Cancel);  // ...and its not-numeric message too
   Run(CreateSisterPairsCommand);
   EXPECT_EQ(s.model.Header.SisterPairCount, 0);
@@ -303,8 +303,8 @@ TEST_F(HighlightedFacil, NeedTheFacilityGridAndASelection) {
   grids.spfacil1.ClearSelection();
   Run(CloseHighlightedFacilCommand);
   Run(OpenHighlightedFacilCommand);
-  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{kCloseNeedsFacility, kOpenNeedsFacility, kNothingClosed,
-                                                      kNothingOpened}));
+  EXPECT_EQ(ui.TakeTexts(),
+            (std::vector<std::string>{kCloseNeedsFacility, kOpenNeedsFacility, kNothingClosed, kNothingOpened}));
 }
 
 TEST_F(HighlightedFacil, CloseMarksEveryRowOfEveryBlockAndStoresTheGrid) {

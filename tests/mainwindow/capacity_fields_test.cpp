@@ -40,22 +40,27 @@ TEST(CapacityFields, AcceptAndRefuseTable) {
       {"txtMaxSec", "x", 1, "The maximum number of sectors must be a number greater than 0", 12},
       {"txtMaxSec", "60", 1, nullptr, 60},
       {"txtMaxBar", "-1", 1, "The maximum number of barriers must not be negative", 4},
-      {"txtMaxBar", "2", 1, "You may not reduce the maximum number of barriers to be less than the current number of barriers", 4},
+      {"txtMaxBar", "2", 1,
+       "You may not reduce the maximum number of barriers to be less than the current number of barriers", 4},
       {"txtMaxBar", "b", 1, "The maximum number of barriers must be a number", 4},
       {"txtMaxBar", "8", 1, nullptr, 8},
       {"txtMaxCOV", "x", 2, "The maximum number of norm overrides must be a number", 4},
       {"txtMaxCOV", "x", 1, "The maximum number of curve overrides must be a number", 4},
       {"txtMaxCOV", "1", 1,
-       "You may not reduce the maximum number of curve overrides tobe less than the current number of curve overrides", 4},
+       "You may not reduce the maximum number of curve overrides tobe less than the current number of curve overrides",
+       4},
       {"txtMaxIOV", "-2", 2, "The maximum number of flavor overrides must not be negative", 4},
       {"txtMaxIOV", "1", 1,
-       "You may not reduce the maximum number of image overrides to be less than the current number of image overrides", 4},
+       "You may not reduce the maximum number of image overrides to be less than the current number of image overrides",
+       4},
       {"txtMaxROV", "x", 1, "The maximum number of radius overrides must be a number", 4},
       {"txtMaxCor", "-1", 1, "The maximum number of customer surveys must not be negative", 4},
       {"txtMaxSis", "0", 1,
        "You may not reduce the maximum number of sister pairs to be less than the current number of sister pairs", 4},
       {"txtMaxSite", "2", 1,
-       "You may not reduce the maximum number of site evaluations to be less than the current number of site evaluations", 4},
+       "You may not reduce the maximum number of site evaluations to be less than the current number of site "
+       "evaluations",
+       4},
       {"txtMaxSite", "4", 1, nullptr, 4},
   };
   for (const CapacityCase& k : cases) {
@@ -132,9 +137,13 @@ TEST(CapacityFields, TooLargeForMemoryKeepsTheOldMaximum) {
 }
 
 TEST(CapacityFields, FIPages) {
-  struct Row { const char* entry; bool accepted; int16_t stored; };
-  for (const Row& r : {Row{"200", true, 200}, Row{"500", true, 500}, Row{"32000", true, 32000},
-                       Row{"0", false, 200}, Row{"32001", false, 200}, Row{"pages", false, 200}}) {
+  struct Row {
+    const char* entry;
+    bool accepted;
+    int16_t stored;
+  };
+  for (const Row& r : {Row{"200", true, 200}, Row{"500", true, 500}, Row{"32000", true, 32000}, Row{"0", false, 200},
+                       Row{"32001", false, 200}, Row{"pages", false, 200}}) {
     SCOPED_TRACE(r.entry);
     FieldFixture f;
     f.h().MaxFIPages = 300;
@@ -142,7 +151,8 @@ TEST(CapacityFields, FIPages) {
     FieldOutcome out = f.Commit("txtMaxFIPages", r.entry);
     EXPECT_EQ(f.h().MaxFIPages, r.stored);
     if (!r.accepted) {
-      EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"The max pages should be between 1 and 32000.  200 is substituted."});
+      EXPECT_EQ(f.ui.Texts(),
+                std::vector<std::string>{"The max pages should be between 1 and 32000.  200 is substituted."});
       EXPECT_EQ(out.text, "200");
     }
   }

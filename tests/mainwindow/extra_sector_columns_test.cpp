@@ -81,8 +81,9 @@ TEST_F(ExtraColumnsTest, ActivationAsksAboutTheSystemValues) {
   ui.Answer(Answer::Yes);
   XtraSecColShown shown = XtraSecColActivate(s, ui, "5");
   ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text,
-            "There are no extra sector columns for the current model.  Would you like to use the the tavri.sys values?");
+  EXPECT_EQ(
+      ui.boxes[0].text,
+      "There are no extra sector columns for the current model.  Would you like to use the the tavri.sys values?");
   EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::YesNo);
   EXPECT_EQ(shown.boxes.count, "2");
   EXPECT_EQ(shown.boxes.names[0], "Sys one");

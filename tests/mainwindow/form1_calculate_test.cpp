@@ -93,7 +93,8 @@ TEST_F(Form1Calculate, EvenFloatFillsASortedSectorGridInTheRightRows) {
   for (int r = 1; r <= n; ++r) sec.ClearCell(kSecFloatCol, r);
   Trigger("mnuCalcFltEven");
   for (int r = 1; r <= n; ++r) {
-    EXPECT_EQ(sec.Number(kSecFloatCol, r), static_cast<double>(s.model.Sectors[static_cast<size_t>(n + 1 - r)].FloatPct))
+    EXPECT_EQ(sec.Number(kSecFloatCol, r),
+              static_cast<double>(s.model.Sectors[static_cast<size_t>(n + 1 - r)].FloatPct))
         << r;
   }
 }
@@ -139,8 +140,7 @@ TEST_F(Form1Calculate, TargetedReleaseWritesTheFloatBack) {
   int open = 1;
   while (s.model.ClosedFlag[static_cast<size_t>(open)]) ++open;
   const float before = s.model.Sectors[1].FloatPct;
-  Field("txtFacil")->setText(QString::fromStdString(
-      form->Grids().spfacil1.DisplayText(kFacKeyCol, open)));
+  Field("txtFacil")->setText(QString::fromStdString(form->Grids().spfacil1.DisplayText(kFacKeyCol, open)));
   Field("txtRelease")->setText("20");
   Field("txtDistance")->setText("9.99");
   Click("CmdOK");

@@ -66,7 +66,8 @@ TEST_F(Form1Display, PathShowsTheSampleMarketsMap) {
   EXPECT_GT(v.Top, v.Bottom);
   EXPECT_EQ(pic->View().Left, v.Left);
   const float h = v.Bottom - v.Top;
-  EXPECT_EQ(FindChild<QLabel>(Dp(), "lblGrid_0")->text().toStdString(), GeneralNumber(static_cast<float>(v.Top + h / 6)));
+  EXPECT_EQ(FindChild<QLabel>(Dp(), "lblGrid_0")->text().toStdString(),
+            GeneralNumber(static_cast<float>(v.Top + h / 6)));
   EXPECT_FALSE(FindChild<QLabel>(Dp(), "lblGrid_9")->text().isEmpty());
   EXPECT_LT(FindChild<QLabel>(Dp(), "lblGrid_9")->y(), pic->geometry().bottom() + 5);
 
@@ -82,8 +83,8 @@ TEST_F(Form1Display, PathShowsTheSampleMarketsMap) {
   }
   EXPECT_GT(coloured, 0);
   EXPECT_GT(shown, coloured / 2);
-  EXPECT_GT(Count(qRgb(0, 128, 0)), 250);    // the sector discs
-  EXPECT_GT(Count(qRgb(255, 0, 255)), 50);   // the barriers
+  EXPECT_GT(Count(qRgb(0, 128, 0)), 250);   // the sector discs
+  EXPECT_GT(Count(qRgb(255, 0, 255)), 50);  // the barriers
 }
 
 TEST_F(Form1Display, ExitAndEscStopTheDrawing) {
@@ -129,8 +130,13 @@ TEST_F(Form1Display, PathWithMapDrawsTheSampleMarketsStreetsUnderTheModelOnceFro
   TempDir dir;
   ASSERT_TRUE(WriteSampleStreetLayers(s.model, dir.path()));
   // The layers' colours and widths, as the start-up sets them.
-  s.run.LayerTable = {{{{255, 96, 96}, 3}, {{48, 117, 255}, 2}, {{120, 120, 120}, 2}, {{144, 144, 144}, 1},
-                       {{144, 144, 144}, 1}, {{96, 203, 255}, 1}, {{180, 180, 180}, 5}}};
+  s.run.LayerTable = {{{{255, 96, 96}, 3},
+                       {{48, 117, 255}, 2},
+                       {{120, 120, 120}, 2},
+                       {{144, 144, 144}, 1},
+                       {{144, 144, 144}, 1},
+                       {{96, 203, 255}, 1},
+                       {{180, 180, 180}, 5}}};
   WhenShown<FrmMapMkt>(form.get(), [&](FrmMapMkt* d) {
     FindChild<QComboBox>(d, "cmbMkt_1")->setCurrentIndex(kSampleStreetMarket);
     FindChild<QLineEdit>(d, "txtMapPath_1")->setText(QString::fromStdString(dir.path()));
@@ -147,8 +153,8 @@ TEST_F(Form1Display, PathWithMapDrawsTheSampleMarketsStreetsUnderTheModelOnceFro
   EXPECT_TRUE(form->Maps().Flags.WithMap);
   EXPECT_EQ(s.model.Header.MarketNumbers[1], kSampleStreetMarket);
   for (int k = 1; k <= 6; ++k) EXPECT_TRUE(form->Maps().Layers[static_cast<size_t>(k)].Cached[0]) << k;
-  EXPECT_GT(Count(qRgb(255, 96, 96)), 50);   // interstate
-  EXPECT_GT(Count(qRgb(96, 203, 255)), 50);  // water
+  EXPECT_GT(Count(qRgb(255, 96, 96)), 50);     // interstate
+  EXPECT_GT(Count(qRgb(96, 203, 255)), 50);    // water
   EXPECT_GT(Count(qRgb(144, 144, 144)), 500);  // streets
   const auto& readers = dynamic_cast<const FileStreetReaders&>(Dp()->Streets());
   const int opens = readers.Opens();

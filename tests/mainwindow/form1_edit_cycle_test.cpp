@@ -68,9 +68,7 @@ struct Form1EditCycle : Form1Fixture {
     QTest::keyClick(QApplication::focusWidget(), key, mods);
     QApplication::processEvents();
   }
-  QPoint Centre(SheetView* view, int c, int r) {
-    return view->visualRect(view->sheetModel().IndexOf(c, r)).center();
-  }
+  QPoint Centre(SheetView* view, int c, int r) { return view->visualRect(view->sheetModel().IndexOf(c, r)).center(); }
 
   Strings stored;
 };
@@ -149,7 +147,6 @@ TEST_F(Form1EditCycle, TheFacilityGridLosesTheFocusToAFieldAndEnablesTheModelMen
   for (const char* menu : {"mnuCalc", "mnuLifestyle"}) EXPECT_TRUE(form->findChild<QAction*>(menu)->isEnabled());
   EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "txtProjBillNo");
 }
-
 
 // The grids with the program's own stores; a message box runs the window's events as a modal box
 // does.

@@ -44,8 +44,8 @@ TEST_F(Form1Globe, GoogleEarthWritesThePageAndShowsItInTheGlobeWindow) {
   EXPECT_EQ(last->shown, 1);
   const std::string page = dir.Read("rivertonGEtemp.html");
   const QRect frame = form->frameGeometry();
-  EXPECT_NE(page.find("width: " + std::to_string(frame.width() - 50) + "px; height: " +
-                      std::to_string(frame.height() - 150) + "px;"),
+  EXPECT_NE(page.find("width: " + std::to_string(frame.width() - 50) +
+                      "px; height: " + std::to_string(frame.height() - 150) + "px;"),
             std::string::npos);
 
   Trigger("mnuDisplayGE");

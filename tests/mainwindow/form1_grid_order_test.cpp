@@ -54,9 +54,10 @@ TEST_F(Form1GridOrder, MenuItemsAsTheUserSeesThem) {
     const char* caption;
     const char* key;
   };
-  for (const Item& i : {Item{"mnuEGSortA", "Sort Ascend", "F12"}, Item{"mnuEGSortD", "&Sort Descend", "F11"},
-                        Item{"mnuEG2ColSort", "2 Column Sort", ""}, Item{"mnuEGsortIPAdif", "Sort Desc by IPA DIff", ""},
-                        Item{"mnuEGGrpMultiply", "Group Mutiply", ""}, Item{"mnuEGCloseOpen", "Close Cur Open Ident", ""}}) {
+  for (const Item& i :
+       {Item{"mnuEGSortA", "Sort Ascend", "F12"}, Item{"mnuEGSortD", "&Sort Descend", "F11"},
+        Item{"mnuEG2ColSort", "2 Column Sort", ""}, Item{"mnuEGsortIPAdif", "Sort Desc by IPA DIff", ""},
+        Item{"mnuEGGrpMultiply", "Group Mutiply", ""}, Item{"mnuEGCloseOpen", "Close Cur Open Ident", ""}}) {
     QAction* action = FindChild<QAction>(form.get(), i.name);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text().toStdString(), i.caption);
@@ -107,7 +108,8 @@ TEST_F(Form1GridOrder, AnUnconfirmedTwoColumnSortDoesNotRun) {
     dialog->findChild<QPushButton*>("cmdSort")->click();
     dialog->findChild<QPushButton*>("cmdExit")->click();
   });
-  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"You must set the secondary sort key", "You must set the primary sort key"}));
+  EXPECT_EQ(ui.Texts(),
+            (std::vector<std::string>{"You must set the secondary sort key", "You must set the primary sort key"}));
   EXPECT_FALSE(s.run.FacColumnSorted);
   EXPECT_EQ(form->TwoColSortDialog(), form->TwoColSortDialog());
 }

@@ -163,8 +163,9 @@ TEST_F(ImportForm, TheMapLinkTabAndWorkbookItemsReachTheirCommands) {
   EXPECT_TRUE(ui.Texts().empty());
 
   // A facility file read whole replaces the facilities and the grid shows them.
-  program.Write("fac.txt", "5.25\tNew Store\t10\t20\t20000\t1000\t0\t0\t0\r\n"
-                           "6.5\tOther Store\t11\t21\t15000\t800\t0\t0\t0\r\n");
+  program.Write("fac.txt",
+                "5.25\tNew Store\t10\t20\t20000\t1000\t0\t0\t0\r\n"
+                "6.5\tOther Store\t11\t21\t15000\t800\t0\t0\t0\r\n");
   ui.File(program.File("fac.txt"));
   Trigger("mnuFImpFacMapLink");
   EXPECT_TRUE(ui.Texts().empty());

@@ -54,7 +54,9 @@ struct Form1SectorModes : Form1Fixture {
       n += At(s.model.Sectors[i].X, s.model.Sectors[i].Y) == colour;
     return n;
   }
-  void WhileShown(std::function<void()> inside) { QTimer::singleShot(0, [inside] { inside(); }); }
+  void WhileShown(std::function<void()> inside) {
+    QTimer::singleShot(0, [inside] { inside(); });
+  }
 };
 
 TEST_F(Form1SectorModes, ConditionLeavesOnlyTheMarkedSectors) {
@@ -162,7 +164,8 @@ TEST_F(Form1SectorModes, MapPrintsToOnePdfPageInLandscape) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString text = QString::fromLatin1(f.readAll());
   EXPECT_EQ(text.count(QRegularExpression("/Type\\s*/Page[^s]")), 1);
-  const QRegularExpressionMatch box = QRegularExpression("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)").match(text);
+  const QRegularExpressionMatch box =
+      QRegularExpression("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)").match(text);
   ASSERT_TRUE(box.hasMatch());
   EXPECT_GT(box.captured(1).toDouble(), box.captured(2).toDouble());
 }

@@ -125,10 +125,12 @@ TEST_F(SurveySiteForm, TheSampleMarketListsItsSurveysAndSitesAndEnablesTheCorrel
   EXPECT_EQ(Items("cmbFac").size(), 2u);
   EXPECT_EQ(Get<QComboBox>("cmbFac")->currentIndex(), 0);
   EXPECT_EQ(Items("cmbSite"), (Strings{"A       ", "B       "}));
-  EXPECT_EQ(S(Get<QLineEdit>("txtTrafYear")->text()), S(QString::fromStdString(s.model.SiteEvals[1].TrafficYear.str())));
+  EXPECT_EQ(S(Get<QLineEdit>("txtTrafYear")->text()),
+            S(QString::fromStdString(s.model.SiteEvals[1].TrafficYear.str())));
   EXPECT_TRUE(Get<QAction>("mnuRptCorr")->isEnabled());
   QWidget* bal = form->Window("frmFIBal");
-  for (const char* c : {"cmdAddRpt_7", "cmdInsertRpt_7", "Label8"}) EXPECT_TRUE(FindChild<QWidget>(bal, c)->isEnabled()) << c;
+  for (const char* c : {"cmdAddRpt_7", "cmdInsertRpt_7", "Label8"})
+    EXPECT_TRUE(FindChild<QWidget>(bal, c)->isEnabled()) << c;
   EXPECT_TRUE(s.corrReport.Enabled);
 
   // Choosing the second survey shows it.

@@ -71,8 +71,8 @@ struct Form1Fixture : ::testing::Test {
 void Walk(const QList<QAction*>& actions, std::string_view parent, std::vector<std::string>& out) {
   for (QAction* a : actions) {
     std::string line = std::string(parent) + "|" + S(a->objectName()) + "|" +
-                       (a->isSeparator() ? std::string("-") : S(a->text())) + "|" + S(a->shortcut().toString()) +
-                       "|" + (a->isEnabled() ? "on" : "off") + "|" + (a->isVisible() ? "shown" : "hidden");
+                       (a->isSeparator() ? std::string("-") : S(a->text())) + "|" + S(a->shortcut().toString()) + "|" +
+                       (a->isEnabled() ? "on" : "off") + "|" + (a->isVisible() ? "shown" : "hidden");
     out.push_back(line);
     if (QMenu* m = a->menu()) Walk(m->actions(), S(a->objectName()), out);
   }
@@ -112,10 +112,10 @@ TEST_F(Form1Fixture, StartsMaximisedOnTabZeroWithNoModel) {
   EXPECT_TRUE(s.run.GridEventsOn);
 
   ASSERT_EQ(f.Tabs()->count(), 16);
-  const char* captions[16] = {"Header Info",   "Facilities",      "Sectors",      "Barriers",
-                              "Curve Override", "Image Override", "Radius Override", "Sister Pairs",
-                              "Project Info",  "Facility Groups", "Sector Groups", " Survey Data",
-                              "Site Evaluation", "Market Totals", "Report",       "Forecast"};
+  const char* captions[16] = {"Header Info",     "Facilities",      "Sectors",         "Barriers",
+                              "Curve Override",  "Image Override",  "Radius Override", "Sister Pairs",
+                              "Project Info",    "Facility Groups", "Sector Groups",   " Survey Data",
+                              "Site Evaluation", "Market Totals",   "Report",          "Forecast"};
   for (int t = 0; t < 16; ++t) EXPECT_EQ(S(f.Tabs()->tabText(t)), captions[t]);
 
   EXPECT_EQ(S(Get<QAction>("mnuFModelFile_0")->text()), "/data/R&&D.bal");
@@ -125,8 +125,8 @@ TEST_F(Form1Fixture, StartsMaximisedOnTabZeroWithNoModel) {
   EXPECT_TRUE(Get<QRadioButton>("OptRating_0")->isChecked());
   EXPECT_FALSE(Get<QPushButton>("cmdReDo")->isVisibleTo(f.Tabs()->widget(14)));
 
-  for (const char* w : {"FrmDO", "FrmDCO", "FrmDG", "FrmDP", "FrmDMS", "frmFIBal", "frmFITac", "FrmDistrictSumRpt",
-                        "FrmStatus"}) {
+  for (const char* w :
+       {"FrmDO", "FrmDCO", "FrmDG", "FrmDP", "FrmDMS", "frmFIBal", "frmFITac", "FrmDistrictSumRpt", "FrmStatus"}) {
     ASSERT_NE(f.Window(w), nullptr) << w;
     EXPECT_FALSE(f.Window(w)->isVisible()) << w;
   }
@@ -180,17 +180,18 @@ TEST_F(Form1Fixture, TabsZeroAndEightHoldEveryNamedControl) {
   Make();
   QWidget* tab0 = form->Tabs()->widget(0);
   QWidget* tab8 = form->Tabs()->widget(8);
-  for (const char* name :
-       {"lblhead_37", "lblhead_33", "cmdMode", "cmbLatL", "cmbDist", "cmbSizM", "cmbSizK", "txtMaxFac", "txtMaxSec",
-        "txtMaxBar", "txtMaxCOV", "txtMaxIOV", "txtMaxROV", "txtMaxCor", "txtMaxSis", "txtMaxSite", "txtMaxFIPages",
-        "txtRgnPCE", "txtRgnHHS", "txtRgnHHI", "txtLowImg", "txtHiImg", "txtScale", "txtTolerance", "txtRadius",
-        "txtMaxDist", "txtInflation", "cmbTimePeriod", "spHistory"})
+  for (const char* name : {"lblhead_37", "lblhead_33", "cmdMode",      "cmbLatL",       "cmbDist",       "cmbSizM",
+                           "cmbSizK",    "txtMaxFac",  "txtMaxSec",    "txtMaxBar",     "txtMaxCOV",     "txtMaxIOV",
+                           "txtMaxROV",  "txtMaxCor",  "txtMaxSis",    "txtMaxSite",    "txtMaxFIPages", "txtRgnPCE",
+                           "txtRgnHHS",  "txtRgnHHI",  "txtLowImg",    "txtHiImg",      "txtScale",      "txtTolerance",
+                           "txtRadius",  "txtMaxDist", "txtInflation", "cmbTimePeriod", "spHistory"})
     EXPECT_NE(tab0->findChild<QWidget*>(name), nullptr) << name;
   for (const char* name :
-       {"txtProjBillNo", "txtLocation", "txtAnalyst", "txtClient", "CmbFldMo", "txtFldYr", "txtCensus", "cmbPop2",
-        "cmbPop3", "CmbMktMonth", "txtMktYear", "txtLowDraw", "txtMScut", "cmbInclAddr", "txtLowVol",
-        "txtDefaultPath_0", "txtDefaultPath_1", "cmdSetFilePath_0", "cmdSetFilePath_1", "cmbFacilRat", "OptRating_0",
-        "OptRating_1", "txtPrcAdj", "Frame_0", "txtIPAwt_1", "txtIPAwt_5", "CmdChkWts", "cmbLifestyles"})
+       {"txtProjBillNo",    "txtLocation", "txtAnalyst",  "txtClient",        "CmbFldMo",         "txtFldYr",
+        "txtCensus",        "cmbPop2",     "cmbPop3",     "CmbMktMonth",      "txtMktYear",       "txtLowDraw",
+        "txtMScut",         "cmbInclAddr", "txtLowVol",   "txtDefaultPath_0", "txtDefaultPath_1", "cmdSetFilePath_0",
+        "cmdSetFilePath_1", "cmbFacilRat", "OptRating_0", "OptRating_1",      "txtPrcAdj",        "Frame_0",
+        "txtIPAwt_1",       "txtIPAwt_5",  "CmdChkWts",   "cmbLifestyles"})
     EXPECT_NE(tab8->findChild<QWidget*>(name), nullptr) << name;
 
   std::map<std::string, std::string> labels = {
@@ -229,8 +230,9 @@ TEST_F(Form1Fixture, GridsAndTotalsLabelsAreOnTheirTabs) {
               nullptr)
         << g.name;
   QWidget* totals = form->Tabs()->widget(13);
-  for (const char* name : {"lblPop_0", "lblPop_5", "lbltot_24", "lbltot_30", "lblPercentFlt", "lblhead_34",
-                           "lblhead_36", "lblhead_39", "lblhead_40", "lblVolPSq_0", "lbltot_3", "lbltot_22", "lbltot_23"})
+  for (const char* name :
+       {"lblPop_0", "lblPop_5", "lbltot_24", "lbltot_30", "lblPercentFlt", "lblhead_34", "lblhead_36", "lblhead_39",
+        "lblhead_40", "lblVolPSq_0", "lbltot_3", "lbltot_22", "lbltot_23"})
     EXPECT_NE(totals->findChild<QLabel*>(name), nullptr) << name;
   EXPECT_EQ(LabelText("lblVolPSq_1"), "Average Volume  Per Sq Foot");
   EXPECT_NE(form->Tabs()->widget(1)->findChild<QLabel*>("lblhead_38"), nullptr);
@@ -242,15 +244,20 @@ std::map<std::string, std::string> Texts(Form1& f) {
   for (QObject* o : f.findChildren<QObject*>()) {
     std::string key = S(o->objectName());
     if (key.empty()) continue;
-    if (auto* a = qobject_cast<QAction*>(o)) out["action " + key] = S(a->text());
-    else if (auto* l = qobject_cast<QLabel*>(o)) out["label " + key] = S(l->text());
-    else if (auto* b = qobject_cast<QAbstractButton*>(o)) out["button " + key] = S(b->text());
-    else if (auto* g = qobject_cast<QGroupBox*>(o)) out["frame " + key] = S(g->title());
+    if (auto* a = qobject_cast<QAction*>(o))
+      out["action " + key] = S(a->text());
+    else if (auto* l = qobject_cast<QLabel*>(o))
+      out["label " + key] = S(l->text());
+    else if (auto* b = qobject_cast<QAbstractButton*>(o))
+      out["button " + key] = S(b->text());
+    else if (auto* g = qobject_cast<QGroupBox*>(o))
+      out["frame " + key] = S(g->title());
   }
   for (int t = 0; t < f.Tabs()->count(); ++t) out["tab " + std::to_string(t)] = S(f.Tabs()->tabText(t));
   for (const char* grid : {"spfacil1", "spsector1", "spImgOvr", "spCurOvr"}) {
     Sheet* sheet = f.Grids().ByName(grid);
-    for (int c = 1; c <= sheet->ColCount(); ++c) out[std::string(grid) + " " + std::to_string(c)] = sheet->DisplayText(c, 0);
+    for (int c = 1; c <= sheet->ColCount(); ++c)
+      out[std::string(grid) + " " + std::to_string(c)] = sheet->DisplayText(c, 0);
   }
   return out;
 }

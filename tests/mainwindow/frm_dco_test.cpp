@@ -39,7 +39,9 @@ struct FrmDCOTest : Form1Fixture {
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(edit, &up);
   }
-  std::string Label(int i) { return FindChild<QLabel>(Dco(), ("Label1_" + std::to_string(i)).c_str())->text().toStdString(); }
+  std::string Label(int i) {
+    return FindChild<QLabel>(Dco(), ("Label1_" + std::to_string(i)).c_str())->text().toStdString();
+  }
   static int Count(const MapPictureWidget* p, QRgb colour) {
     const QImage& img = p->Image();
     int n = 0;
@@ -55,8 +57,10 @@ TEST_F(FrmDCOTest, F5OpensTheWindowWithItsControlsAndTheOverview) {
   Trigger("mnuDisplayCross");
   ASSERT_TRUE(Dco()->isVisible());
   EXPECT_TRUE(ui.Texts().empty());
-  const std::pair<const char*, const char*> captions[] = {{"cmdZoom", "Zoom"},           {"cmdFullScrn", "FullScreen"},
-                                                          {"cmdShowSisBar", "Show Sis Bar"}, {"cmdPrint", "Print"},
+  const std::pair<const char*, const char*> captions[] = {{"cmdZoom", "Zoom"},
+                                                          {"cmdFullScrn", "FullScreen"},
+                                                          {"cmdShowSisBar", "Show Sis Bar"},
+                                                          {"cmdPrint", "Print"},
                                                           {"cmdExit", "EXIT"}};
   for (const auto& [name, caption] : captions) {
     auto* b = FindChild<QPushButton>(Dco(), name);

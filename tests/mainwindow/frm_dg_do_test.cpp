@@ -46,14 +46,27 @@ struct FrmDGDOTest : Form1Fixture {
 TEST_F(FrmDGDOTest, GroupsOpensWithItsControlsMenusAndTheFullView) {
   Trigger("mnuDisplayGroups");
   ASSERT_TRUE(Dg()->isVisible());
-  const std::pair<const char*, const char*> captions[] = {
-      {"cmdAddItem", "Add to Group"}, {"cmdDelItem", "Del from Grp"}, {"cmdRect", "Create Group Rectangle"},
-      {"cmdRing", "Create Ring Group(s)"}, {"cmdExtFacGrp", "Create Extended Fac Grp"},
-      {"cmdSectorParam", "Create Sector Group by Param"}, {"cmdSave", "Save group changes"},
-      {"cmdSetCurve", "Set Group Curve"}, {"cmdZoom", "Zoom In"}, {"cmdZoomOut", "Zoom Out"},
-      {"cmdFullView", "Full View"}, {"cmdMoveMap", "Move Map"}, {"cmdGrid", "grid"}, {"cmdRedraw", "Redraw"},
-      {"cmdShowSisBar", "Hide Sis Bar"}, {"cmdHideBar", "Hide Barriers"}, {"cmdFacMK", "Fac MK"},
-      {"cmdSecMK", "Sec MK"}, {"cmdMap", "Mod Map"}, {"cmdPrint", "Print"}, {"cmdExit", "Exit"}};
+  const std::pair<const char*, const char*> captions[] = {{"cmdAddItem", "Add to Group"},
+                                                          {"cmdDelItem", "Del from Grp"},
+                                                          {"cmdRect", "Create Group Rectangle"},
+                                                          {"cmdRing", "Create Ring Group(s)"},
+                                                          {"cmdExtFacGrp", "Create Extended Fac Grp"},
+                                                          {"cmdSectorParam", "Create Sector Group by Param"},
+                                                          {"cmdSave", "Save group changes"},
+                                                          {"cmdSetCurve", "Set Group Curve"},
+                                                          {"cmdZoom", "Zoom In"},
+                                                          {"cmdZoomOut", "Zoom Out"},
+                                                          {"cmdFullView", "Full View"},
+                                                          {"cmdMoveMap", "Move Map"},
+                                                          {"cmdGrid", "grid"},
+                                                          {"cmdRedraw", "Redraw"},
+                                                          {"cmdShowSisBar", "Hide Sis Bar"},
+                                                          {"cmdHideBar", "Hide Barriers"},
+                                                          {"cmdFacMK", "Fac MK"},
+                                                          {"cmdSecMK", "Sec MK"},
+                                                          {"cmdMap", "Mod Map"},
+                                                          {"cmdPrint", "Print"},
+                                                          {"cmdExit", "Exit"}};
   for (auto [name, caption] : captions) {
     QPushButton* b = FindChild<QPushButton>(Dg(), name);
     ASSERT_NE(b, nullptr) << name;

@@ -43,7 +43,9 @@ struct FrmDMSTest : Form1Fixture {
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(edit, &up);
   }
-  std::string Label(int i) { return FindChild<QLabel>(Dms(), ("Label1_" + std::to_string(i)).c_str())->text().toStdString(); }
+  std::string Label(int i) {
+    return FindChild<QLabel>(Dms(), ("Label1_" + std::to_string(i)).c_str())->text().toStdString();
+  }
   int Count(QRgb colour) {
     const QImage& img = Dms()->Picture1()->Image();
     int n = 0;
@@ -58,11 +60,26 @@ TEST_F(FrmDMSTest, F4OpensTheWindowWithEveryControl) {
   ASSERT_TRUE(Dms()->isVisible());
   EXPECT_TRUE(ui.Texts().empty());
   const std::pair<const char*, const char*> captions[] = {
-      {"OptMS", "MS"},          {"OptVol", "Vol"},        {"OptBus", "%Bus"},         {"optFacil", "Facility"},
-      {"optSector", "Sector"},  {"cmdZoom", "Zoom"},      {"cmdFullScrn", "Full Screen"}, {"cmdMoveMap", "Move Map"},
-      {"cmdPrint", "Print"},    {"cmdExit", "EXIT"},      {"cmdPrev", "previous"},    {"cmdNext", "next"},
-      {"cmdShowSisBar", "Show Sis Bar"}, {"cmdMap", "Mod Map"}, {"optSC_0", "Regular"}, {"optSC_1", "Thematic"},
-      {"optSC_2", "Lifestyle"}, {"cmdCreateDistrict", "Create District"}, {"cmdLSon", "LS On"}, {"cmdLSoff", "LS Off"},
+      {"OptMS", "MS"},
+      {"OptVol", "Vol"},
+      {"OptBus", "%Bus"},
+      {"optFacil", "Facility"},
+      {"optSector", "Sector"},
+      {"cmdZoom", "Zoom"},
+      {"cmdFullScrn", "Full Screen"},
+      {"cmdMoveMap", "Move Map"},
+      {"cmdPrint", "Print"},
+      {"cmdExit", "EXIT"},
+      {"cmdPrev", "previous"},
+      {"cmdNext", "next"},
+      {"cmdShowSisBar", "Show Sis Bar"},
+      {"cmdMap", "Mod Map"},
+      {"optSC_0", "Regular"},
+      {"optSC_1", "Thematic"},
+      {"optSC_2", "Lifestyle"},
+      {"cmdCreateDistrict", "Create District"},
+      {"cmdLSon", "LS On"},
+      {"cmdLSoff", "LS Off"},
   };
   for (const auto& [name, caption] : captions) {
     auto* b = FindChild<QAbstractButton>(Dms(), name);
@@ -104,7 +121,8 @@ TEST_F(FrmDMSTest, AFacilityThenASectorAndCreateDistrict) {
   EXPECT_EQ(texts.front().rfind("Sector group ", 0), 0u);
   const int g = std::stoi(texts.front().substr(13));
   EXPECT_FALSE(form->Grids().spsecgrp.DisplayText(1, g).empty());
-  EXPECT_EQ(FindChild<QLineEdit>(form->Window("FrmDistrictSumRpt"), "txtSecGrp")->text().toStdString(), std::to_string(g));
+  EXPECT_EQ(FindChild<QLineEdit>(form->Window("FrmDistrictSumRpt"), "txtSecGrp")->text().toStdString(),
+            std::to_string(g));
 
   FindChild<QRadioButton>(Dms(), "optSector")->click();
   EXPECT_FALSE(FindChild<QPushButton>(Dms(), "cmdCreateDistrict")->isVisible());
@@ -120,7 +138,8 @@ TEST_F(FrmDMSTest, ModelsWithoutSectorsAndPlanarModelsAreRefused) {
   ui.AnswerAllWith(Answer::OK);
   Trigger("mnuDisplayMSwMap");
   EXPECT_FALSE(Dms()->isVisible());
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"You must have lat-long coordinate system (on header info) to utilize maps"});
+  EXPECT_EQ(ui.TakeTexts(),
+            std::vector<std::string>{"You must have lat-long coordinate system (on header info) to utilize maps"});
   s.model.Header.SectorCount = 0;
   s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = true;
   Trigger("mnuDisplayMktShr");

@@ -72,33 +72,63 @@ struct FrmDPTest : Form1Fixture {
       act(d);
     });
   }
-  std::string Info(int i) { return FindChild<QLabel>(Dp(), QString("lblInfo_%1").arg(i).toStdString().c_str())->text().toStdString(); }
+  std::string Info(int i) {
+    return FindChild<QLabel>(Dp(), QString("lblInfo_%1").arg(i).toStdString().c_str())->text().toStdString();
+  }
 };
 
 TEST_F(FrmDPTest, EveryControlWithItsCaption) {
   Trigger("mnuDisplayPath");
   ASSERT_TRUE(Dp()->isVisible());
-  const std::pair<const char*, const char*> captions[] = {
-      {"cmdExit", "Exit"},         {"cmdPrint", "Print"},          {"cmdSave", "Save Map"},     {"cmdZoom", "Zoom"},
-      {"cmdZoomOut", "Zoom Out"},  {"cmdFullView", "Full View"},   {"cmdMoveMap", "Move Map"},  {"cmdRedraw", "Redraw"},
-      {"cmdFacZoom", "Fac Zoom"},  {"cmdSecZoom", "Sec Zoom"},     {"cmdGrid", "Mile Grid"},    {"cmdMap", "Mod Map"},
-      {"cmdNext", "next"},         {"cmdPrev", "prev"},            {"cmdFacMK", "Fac MK"},      {"cmdSecMK", "Sec MK"},
-      {"cmdAddBar", "Add Barr"},   {"cmdAddXpt", "Add  X pt"},     {"cmdDelXpt", "Del  X pt"},  {"cmdAddWt", "Add bar wt"},
-      {"cmdDelBar", "Del Barr"},   {"cmdHideBar", "Hide Barriers"}, {"cmdShowSisBar", "Show Sis Bar"},
-      {"cmdMoveFac", "Move Fac"},  {"cmdUnmoveFac", "Undo f mv"},  {"cmdMoveSec", "Move Sec"},  {"cmdUnmoveSec", "Undo s mv"},
-      {"cmdChgFac", "Chg Facil"},  {"cmdNewFac", "New Facil"},     {"cmdReNum", "Re num"},      {"cmdChgSec", "Chg Sec"},
-      {"cmdShowClosedFacils", "Show Closed"}, {"cmdCorrSec", "Shw Custmr Spotting  Sec"},
-      {"cmdShowAllSec", "Show All Sectors"}, {"cmdShowSelSec", "Show Selected Sectors"},
-      {"CmdThematicOn", "Thematic Sector Nodes"}, {"cmdThematicOff", "Thematic Off"},
-      {"cmdLife", "Life style Color"}, {"cmdLifeOff", "Life  style  Off"}};
+  const std::pair<const char*, const char*> captions[] = {{"cmdExit", "Exit"},
+                                                          {"cmdPrint", "Print"},
+                                                          {"cmdSave", "Save Map"},
+                                                          {"cmdZoom", "Zoom"},
+                                                          {"cmdZoomOut", "Zoom Out"},
+                                                          {"cmdFullView", "Full View"},
+                                                          {"cmdMoveMap", "Move Map"},
+                                                          {"cmdRedraw", "Redraw"},
+                                                          {"cmdFacZoom", "Fac Zoom"},
+                                                          {"cmdSecZoom", "Sec Zoom"},
+                                                          {"cmdGrid", "Mile Grid"},
+                                                          {"cmdMap", "Mod Map"},
+                                                          {"cmdNext", "next"},
+                                                          {"cmdPrev", "prev"},
+                                                          {"cmdFacMK", "Fac MK"},
+                                                          {"cmdSecMK", "Sec MK"},
+                                                          {"cmdAddBar", "Add Barr"},
+                                                          {"cmdAddXpt", "Add  X pt"},
+                                                          {"cmdDelXpt", "Del  X pt"},
+                                                          {"cmdAddWt", "Add bar wt"},
+                                                          {"cmdDelBar", "Del Barr"},
+                                                          {"cmdHideBar", "Hide Barriers"},
+                                                          {"cmdShowSisBar", "Show Sis Bar"},
+                                                          {"cmdMoveFac", "Move Fac"},
+                                                          {"cmdUnmoveFac", "Undo f mv"},
+                                                          {"cmdMoveSec", "Move Sec"},
+                                                          {"cmdUnmoveSec", "Undo s mv"},
+                                                          {"cmdChgFac", "Chg Facil"},
+                                                          {"cmdNewFac", "New Facil"},
+                                                          {"cmdReNum", "Re num"},
+                                                          {"cmdChgSec", "Chg Sec"},
+                                                          {"cmdShowClosedFacils", "Show Closed"},
+                                                          {"cmdCorrSec", "Shw Custmr Spotting  Sec"},
+                                                          {"cmdShowAllSec", "Show All Sectors"},
+                                                          {"cmdShowSelSec", "Show Selected Sectors"},
+                                                          {"CmdThematicOn", "Thematic Sector Nodes"},
+                                                          {"cmdThematicOff", "Thematic Off"},
+                                                          {"cmdLife", "Life style Color"},
+                                                          {"cmdLifeOff", "Life  style  Off"}};
   for (auto [name, caption] : captions) {
     QPushButton* b = FindChild<QPushButton>(Dp(), name);
     ASSERT_NE(b, nullptr) << name;
     // A caption too long for its button at the least size stands on two lines.
     EXPECT_EQ(b->text().replace('\n', ' ').toStdString(), caption) << name;
   }
-  for (int i = 0; i < 16; ++i) EXPECT_NE(FindChild<QRadioButton>(Dp(), QString("OptFac_%1").arg(i).toStdString().c_str()), nullptr);
-  for (int i = 0; i < 34; ++i) EXPECT_NE(FindChild<QRadioButton>(Dp(), QString("OptSec_%1").arg(i).toStdString().c_str()), nullptr);
+  for (int i = 0; i < 16; ++i)
+    EXPECT_NE(FindChild<QRadioButton>(Dp(), QString("OptFac_%1").arg(i).toStdString().c_str()), nullptr);
+  for (int i = 0; i < 34; ++i)
+    EXPECT_NE(FindChild<QRadioButton>(Dp(), QString("OptSec_%1").arg(i).toStdString().c_str()), nullptr);
   EXPECT_EQ(FindChild<QGroupBox>(Dp(), "Frame1")->title(), "Facility Information");
   EXPECT_EQ(FindChild<QCheckBox>(Dp(), "CheckVarIcon")->text(), "Variable Icon Size");
   EXPECT_EQ(FindChild<QLabel>(Dp(), "lblfacil")->text(), "Facility");
@@ -217,7 +247,9 @@ TEST_F(FrmDPTest, RubberBandTwiceAndBarriersShownThenHiddenRestoreThePicture) {
   const QImage before = Image();
   const MapView v = form->Maps().View;
   pic.SetDrawMode(DrawMode::NotXor);
-  for (int k = 0; k < 2; ++k) pic.Box(v.Left + 0.1 * v.ScaleWidth(), v.Top, v.Left + 0.6 * v.ScaleWidth(), v.Bottom - 0.4 * v.ScaleHeight(), kRgbBlack);
+  for (int k = 0; k < 2; ++k)
+    pic.Box(v.Left + 0.1 * v.ScaleWidth(), v.Top, v.Left + 0.6 * v.ScaleWidth(), v.Bottom - 0.4 * v.ScaleHeight(),
+            kRgbBlack);
   pic.SetDrawMode(DrawMode::Copy);
   EXPECT_EQ(Image(), before);
 
@@ -354,7 +386,8 @@ TEST_F(FrmDPTest, ChgFacilOpensTheChangeDialogWhichRefusesANonNumber) {
   EXPECT_EQ(FindChild<QPushButton>(Dp(), "cmdChgFac")->text(), "Stop Chg");
   OnDialog("frmChgFacSec", [&](QWidget* d) {
     EXPECT_EQ(d->windowTitle(), kChgFacSecCaption);
-    EXPECT_EQ(FindChild<QLabel>(d, "lblID")->text().toStdString(), "Facility " + FormatPicture(f.MapKey / 100.0, "#.##"));
+    EXPECT_EQ(FindChild<QLabel>(d, "lblID")->text().toStdString(),
+              "Facility " + FormatPicture(f.MapKey / 100.0, "#.##"));
     auto* curve = FindChild<QLineEdit>(d, "txtCurve");
     curve->setText("abc");
     ui.Answer(Answer::OK);

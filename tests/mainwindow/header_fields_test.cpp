@@ -15,15 +15,16 @@ struct SimpleCase {
   const char* control;
   std::string entry;
   int16_t vocabulary;
-  const char* message;                // nullptr: no message
-  std::optional<std::string> shown;   // the field's text afterwards
+  const char* message;               // nullptr: no message
+  std::optional<std::string> shown;  // the field's text afterwards
   const char* focus;
   std::function<bool(const Session&)> stored;
 };
 
 TEST(HeaderFields, SimpleRuleTable) {
   const std::vector<SimpleCase> cases = {
-      {"txtRgnPCE", "12.5", 1, nullptr, std::nullopt, "", [](const Session& s) { return s.model.Header.RegionPce == 12.5f; }},
+      {"txtRgnPCE", "12.5", 1, nullptr, std::nullopt, "",
+       [](const Session& s) { return s.model.Header.RegionPce == 12.5f; }},
       {"txtRgnPCE", "  ", 1, nullptr, "0", "", [](const Session& s) { return s.model.Header.RegionPce == 0; }},
       {"txtRgnPCE", "x1", 1, "The PCE must be a number - 0 substituted.", "0", "",
        [](const Session& s) { return s.model.Header.RegionPce == 0; }},
@@ -31,22 +32,26 @@ TEST(HeaderFields, SimpleRuleTable) {
       {"txtRgnHHS", "abc", 1, "The average household size must be a number - 0 substituted.", "0", "", nullptr},
       {"txtRgnHHI", "abc", 1, "The median household income must be a number - 0 substituted.", "0", "", nullptr},
       {"txtInflation", "", 1, nullptr, "0", "", [](const Session& s) { return s.model.Header.InflationPct == 0; }},
-      {"txtInflation", "3.5", 1, nullptr, std::nullopt, "", [](const Session& s) { return s.model.Header.InflationPct == 3.5f; }},
+      {"txtInflation", "3.5", 1, nullptr, std::nullopt, "",
+       [](const Session& s) { return s.model.Header.InflationPct == 3.5f; }},
       {"txtInflation", "lots", 1, "The inflation % must be a number", "7", "",
        [](const Session& s) { return s.model.Header.InflationPct == 7; }},
       {"txtLowImg", "-2", 1, "Zero image is not allowed.  One is being substituted. ", "1", "",
        [](const Session& s) { return s.model.Header.LowImage == 1; }},
-      {"txtLowImg", "0.5", 1, nullptr, std::nullopt, "", [](const Session& s) { return s.model.Header.LowImage == 0.5f; }},
+      {"txtLowImg", "0.5", 1, nullptr, std::nullopt, "",
+       [](const Session& s) { return s.model.Header.LowImage == 0.5f; }},
       {"txtHiImg", "9", 1, nullptr, std::nullopt, "", [](const Session& s) { return s.model.Header.HighImage == 9; }},
       {"txtTolerance", "0", 1, "Zero tolerance is not allowed.  A default of .005 is being substituted. ", ".005", "",
        [](const Session& s) { return s.model.Header.FitTolerance == 0.005f; }},
-      {"txtCensus", "2000", 1, nullptr, std::nullopt, "", [](const Session& s) { return s.model.Header.CensusYear == 2000; }},
+      {"txtCensus", "2000", 1, nullptr, std::nullopt, "",
+       [](const Session& s) { return s.model.Header.CensusYear == 2000; }},
       {"txtCensus", "40000", 1, "The census year must be a number", "1990", "",
        [](const Session& s) { return s.model.Header.CensusYear == 1990; }},
       {"txtLowDraw", "x", 1, "Low Draw  must be numeric", "", "txtLowDraw",
        [](const Session& s) { return s.sys.SysSettings.LowDraw == 3; }},
       {"txtLowDraw", "x", 2, "Low % Expl must be numeric", "", "txtLowDraw", nullptr},
-      {"txtLowDraw", "1.5", 1, nullptr, std::nullopt, "", [](const Session& s) { return s.sys.SysSettings.LowDraw == 1.5f; }},
+      {"txtLowDraw", "1.5", 1, nullptr, std::nullopt, "",
+       [](const Session& s) { return s.sys.SysSettings.LowDraw == 1.5f; }},
       {"txtMScut", "", 1, "Market Share Cutoff must be numeric", "0", "txtMScut",
        [](const Session& s) { return s.sys.SysSettings.MarketShareCutoff == 2; }},
       {"txtLowVol", "", 1, "Low Volume must be numeric", "", "txtLowVol", nullptr},
@@ -59,7 +64,8 @@ TEST(HeaderFields, SimpleRuleTable) {
       {"txtIPAwt_3", "101", 1, "Each weight must be a number between 0 and 100", "1", "txtIPAwt_3",
        [](const Session& s) { return s.model.Header.IpaWeights[3] == 1; }},
       {"txtIPAwt_5", "99999", 1, "Each weight must be a number between 0 and 100", "1", "txtIPAwt_5", nullptr},
-      {"txtIPAwt_2", "40", 1, nullptr, std::nullopt, "", [](const Session& s) { return s.model.Header.IpaWeights[2] == 40; }},
+      {"txtIPAwt_2", "40", 1, nullptr, std::nullopt, "",
+       [](const Session& s) { return s.model.Header.IpaWeights[2] == 40; }},
       {"txtProjBillNo", "P-17", 1, nullptr, std::nullopt, "",
        [](const Session& s) { return s.model.Header.ProjectNumber.str() == "P-17" + std::string(18, ' '); }},
       {"txtClient", std::string(40, 'c'), 1, nullptr, std::nullopt, "",
@@ -94,14 +100,20 @@ TEST(HeaderFields, CheckWeights) {
   f.h().IpaWeights[5] = 21;
   f.ui.Answer(Answer::OK);
   CheckWeights(f.c);
-  EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{"Weights are OK", "Performance Allignment Weights must total to 100"}));
+  EXPECT_EQ(f.ui.Texts(),
+            (std::vector<std::string>{"Weights are OK", "Performance Allignment Weights must total to 100"}));
 }
 
 TEST(HeaderFields, FieldYearRange) {
-  struct Row { const char* entry; const char* message; int16_t stored; };
-  for (const Row& r : {Row{"1950", nullptr, 1950}, Row{"2050", nullptr, 2050},
-                       Row{"1949.9", "1949.9 is an invalid year. ", 2020}, Row{"2050.1", "2050.1 is an invalid year. ", 2020},
-                       Row{"nineteen", "The field year must be numeric. ", 2020}}) {
+  struct Row {
+    const char* entry;
+    const char* message;
+    int16_t stored;
+  };
+  for (const Row& r :
+       {Row{"1950", nullptr, 1950}, Row{"2050", nullptr, 2050}, Row{"1949.9", "1949.9 is an invalid year. ", 2020},
+        Row{"2050.1", "2050.1 is an invalid year. ", 2020},
+        Row{"nineteen", "The field year must be numeric. ", 2020}}) {
     SCOPED_TRACE(r.entry);
     FieldFixture f;
     f.h().FieldYear = 2020;
@@ -128,7 +140,10 @@ TEST(HeaderFields, FieldMonthEmptyChoiceBecomesJanuary) {
 }
 
 TEST(HeaderFields, DefaultRadius) {
-  struct Row { const char* entry; bool accepted; };
+  struct Row {
+    const char* entry;
+    bool accepted;
+  };
   for (const Row& r : {Row{"0.1", true}, Row{"99.99", true}, Row{"0.09", false}, Row{"100", false}}) {
     SCOPED_TRACE(r.entry);
     FieldFixture f;
@@ -152,9 +167,15 @@ TEST(HeaderFields, DefaultRadius) {
 }
 
 TEST(HeaderFields, MaximumDistance) {
-  struct Row { const char* entry; const char* message; int16_t stored; int16_t inForce; };
+  struct Row {
+    const char* entry;
+    const char* message;
+    int16_t stored;
+    int16_t inForce;
+  };
   const char* kBetween =
-      "The maximum distance demand would travel must be between 5 and 1000.  A zero indicates a maximum distance of 100.";
+      "The maximum distance demand would travel must be between 5 and 1000.  A zero indicates a maximum distance of "
+      "100.";
   const char* kBelow =
       "The maximum distance demand in a sector would travel must be less than 1000.  A zero indicates a maximum "
       "distance of 100.";
@@ -194,7 +215,8 @@ TEST(HeaderFields, LatLongWithKilometresThenBackToXy) {
 
   f.ui.Answer(Answer::OK);
   FieldOutcome out = f.Choose("cmbLatL", 0);
-  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"The user must set the map scale when the x y coordinate system is chosen"});
+  EXPECT_EQ(f.ui.Texts(),
+            std::vector<std::string>{"The user must set the map scale when the x y coordinate system is chosen"});
   EXPECT_EQ(out.focus, "txtScale");
   EXPECT_TRUE(f.port.enabled.at("Form1.txtScale"));
   EXPECT_EQ(f.s.run.CoordDecimals, 2);
@@ -283,13 +305,18 @@ TEST(HeaderFields, MarketMonthInALaterYear) {
 }
 
 TEST(HeaderFields, MarketYear) {
-  struct Row { const char* entry; int16_t month; const char* message; const char* focus; int16_t months; };
+  struct Row {
+    const char* entry;
+    int16_t month;
+    const char* message;
+    const char* focus;
+    int16_t months;
+  };
   for (const Row& r : {Row{"abc", 8, "Invalid Market Year", "txtMktYear", 0},
                        Row{"2006", 8, "Error - market year precedes field year", "txtMktYear", 0},
                        Row{"2007", 3, "Error - market date precedes field date. Please change YEAR", "txtMktYear", 0},
-                       Row{"2009", 0, "Invalid Market Month", "CmbMktMonth", 0},
-                       Row{"2007", 8, nullptr, "", 2}, Row{"2009", 1, nullptr, "", 19},
-                       Row{"30000", 1, "Invalid Market Year", "txtMktYear", 0}}) {
+                       Row{"2009", 0, "Invalid Market Month", "CmbMktMonth", 0}, Row{"2007", 8, nullptr, "", 2},
+                       Row{"2009", 1, nullptr, "", 19}, Row{"30000", 1, "Invalid Market Year", "txtMktYear", 0}}) {
     SCOPED_TRACE(std::string(r.entry) + " month " + std::to_string(r.month));
     MarketFixture f;
     f.s.run.MarketDate.Month = r.month;
@@ -314,7 +341,8 @@ TEST(HeaderFields, PopulationDates) {
   f.values.indexes["cmbPop3"] = 3;
   f.ui.Answer(Answer::OK);
   f.Choose("cmbPop2", 5);
-  EXPECT_EQ(f.ui.TakeTexts(), std::vector<std::string>{" The 2nd population date must be before the 3rd population date"});
+  EXPECT_EQ(f.ui.TakeTexts(),
+            std::vector<std::string>{" The 2nd population date must be before the 3rd population date"});
   EXPECT_EQ(f.h().SecondPopYears, 1);
 
   f.values.indexes["cmbPop3"] = 7;

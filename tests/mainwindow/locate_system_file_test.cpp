@@ -87,7 +87,8 @@ TEST_F(LocateFixture, UnusableFilesInTheProgramFolderCountAsMissing) {
     program.Write("Tavri.sys", c.bytes);
     fresh.Answer(Answer::OK).File(std::nullopt).Answer(Answer::OK);
     EXPECT_FALSE(FindSystemFile(s, fresh));
-    EXPECT_EQ(fresh.boxes[0].text, "Could not find " + program.File("Tavri.sys") + "  Please locate the tavri.sys file");
+    EXPECT_EQ(fresh.boxes[0].text,
+              "Could not find " + program.File("Tavri.sys") + "  Please locate the tavri.sys file");
     EXPECT_EQ(s.sys.SysHeader, ModelHeader{}) << "nothing of the refused file is kept";
   }
 }

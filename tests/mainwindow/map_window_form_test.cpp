@@ -13,7 +13,8 @@ namespace {
 
 int Advance(const QPushButton* b) {
   int widest = 0;
-  for (const QString& line : b->text().split('\n')) widest = std::max(widest, QFontMetrics(b->font()).horizontalAdvance(line));
+  for (const QString& line : b->text().split('\n'))
+    widest = std::max(widest, QFontMetrics(b->font()).horizontalAdvance(line));
   return widest;
 }
 

@@ -27,12 +27,12 @@ TEST(MenuTableTest, TheBarLeftToRight) {
   std::vector<std::string_view> bar;
   for (const MenuEntry& e : MainMenuTable())
     if (e.parent.empty()) bar.push_back(e.caption);
-  EXPECT_EQ(bar, (std::vector<std::string_view>{"&File", "&Edit Grid", "&Calculate", "&Display", "&Reports",
-                                                "Report &Writer", "&Print w/o Sort", "&Graphics", "&Lifestyle",
-                                                "About"}));
+  EXPECT_EQ(
+      bar, (std::vector<std::string_view>{"&File", "&Edit Grid", "&Calculate", "&Display", "&Reports", "Report &Writer",
+                                          "&Print w/o Sort", "&Graphics", "&Lifestyle", "About"}));
   for (std::string_view enabled : {"mnuFile", "mnuabout"}) EXPECT_TRUE(FindMenuEntry(enabled)->enabled);
-  for (std::string_view off : {"mnuedit", "mnuCalc", "mnuDisplay", "mnuReport", "mnuReptWriter", "mnuPrintNoSort",
-                               "mnuGraph", "mnuLifestyle"})
+  for (std::string_view off :
+       {"mnuedit", "mnuCalc", "mnuDisplay", "mnuReport", "mnuReptWriter", "mnuPrintNoSort", "mnuGraph", "mnuLifestyle"})
     EXPECT_FALSE(FindMenuEntry(off)->enabled) << off;
 }
 
@@ -41,16 +41,17 @@ TEST(MenuTableTest, SpotChecks) {
     std::string_view name, caption, shortcut;
     bool enabled;
   };
-  for (Case c : {Case{"mnuFSavMod", "&Save Model", "F9", false}, Case{"mnuFImpCor", "&Customer Surveys", "", false},
-                 Case{"mnuCalcFltMod", "&Modified Float", "Ctrl+M", true},
-                 Case{"mnuRptImagePerform", "Image Performance &Alignment", "F7", true},
-                 Case{"mnuCalcImage", "&Image ", "F1", true}, Case{"mnuCalcFltEven", "&EvenFloat", "", true},
-                 Case{"mnuEGsortIPAdif", "Sort Desc by IPA DIff", "", true},
-                 Case{"mnuGraphVolPer", "Chain &Dollars/SqFt Bar Graph", "", true},
-                 Case{"mnuFSaveGridXLS", "Save Grid to &XLS File", "", false},
-                 Case{"mnuCalcReleaseFloat", "Release Float", "", false},
-                 Case{"mnuEGSortD", "&Sort Descend", "F11", true}, Case{"mnuCalcCurve", "Adjust Curve / Calc Image", "F8", true},
-                 Case{"mnuDisplayOver", "&Overrides", "F6", true}}) {
+  for (Case c :
+       {Case{"mnuFSavMod", "&Save Model", "F9", false}, Case{"mnuFImpCor", "&Customer Surveys", "", false},
+        Case{"mnuCalcFltMod", "&Modified Float", "Ctrl+M", true},
+        Case{"mnuRptImagePerform", "Image Performance &Alignment", "F7", true},
+        Case{"mnuCalcImage", "&Image ", "F1", true}, Case{"mnuCalcFltEven", "&EvenFloat", "", true},
+        Case{"mnuEGsortIPAdif", "Sort Desc by IPA DIff", "", true},
+        Case{"mnuGraphVolPer", "Chain &Dollars/SqFt Bar Graph", "", true},
+        Case{"mnuFSaveGridXLS", "Save Grid to &XLS File", "", false},
+        Case{"mnuCalcReleaseFloat", "Release Float", "", false}, Case{"mnuEGSortD", "&Sort Descend", "F11", true},
+        Case{"mnuCalcCurve", "Adjust Curve / Calc Image", "F8", true},
+        Case{"mnuDisplayOver", "&Overrides", "F6", true}}) {
     const MenuEntry* e = FindMenuEntry(c.name);
     ASSERT_NE(e, nullptr) << c.name;
     EXPECT_EQ(e->caption, c.caption) << c.name;
@@ -77,11 +78,31 @@ TEST(MenuTableTest, EveryMenuNameOtherPartsUseExists) {
       EXPECT_TRUE(FindMenuEntry(t.object)) << t.object;
     }
   // Shown or hidden by the lifestyle scheme; enabled once a model is open.
-  for (std::string_view name :
-       {"mnuRptLifestyle", "mnuGraphLifestyle_1", "mnuGraphLifestyle_2", "mnuFsaveas", "mnuFSavMod",
-        "mnuFPrintAllInput", "mnuFSaveGridXLS", "mnuedit", "mnuCalc", "mnuFexport", "mnuDisplay", "mnuReptWriter",
-        "mnuPrintNoSort", "mnuGraph", "mnuLifestyle", "mnuFImpCor", "mnuRptCorr", "mnuFQuit", "mnuabout",
-        "mnuFReadAltSysFile", "mnuFSysSave", "mnuFXtraSecCol", "mnuFSavFcst", "mnuFOpenFile", "mnuFNewModel"})
+  for (std::string_view name : {"mnuRptLifestyle",
+                                "mnuGraphLifestyle_1",
+                                "mnuGraphLifestyle_2",
+                                "mnuFsaveas",
+                                "mnuFSavMod",
+                                "mnuFPrintAllInput",
+                                "mnuFSaveGridXLS",
+                                "mnuedit",
+                                "mnuCalc",
+                                "mnuFexport",
+                                "mnuDisplay",
+                                "mnuReptWriter",
+                                "mnuPrintNoSort",
+                                "mnuGraph",
+                                "mnuLifestyle",
+                                "mnuFImpCor",
+                                "mnuRptCorr",
+                                "mnuFQuit",
+                                "mnuabout",
+                                "mnuFReadAltSysFile",
+                                "mnuFSysSave",
+                                "mnuFXtraSecCol",
+                                "mnuFSavFcst",
+                                "mnuFOpenFile",
+                                "mnuFNewModel"})
     EXPECT_TRUE(FindMenuEntry(name)) << name;
 }
 

@@ -41,12 +41,13 @@ TEST_F(ModelModeTest, BalanceSetUp) {
   for (const char* on : {"mnuReport", "mnuFCreateSub", "mnuCalcFloat", "mnuCalcImage", "mnuCalcPop", "mnuCalcPCE",
                          "mnuCalcUpdSecRadius", "mnuCalcAdjFlt", "mnuEGRenumber", "mnuEGDelx", "mnuEGDeleteRow"})
     EXPECT_TRUE(Enabled(on)) << on;
-  for (const char* off : {"mnuCalcCloseFac", "mnuCalcOpenFac", "mnuCalcReleaseFloat", "mnuCalcRelTarFlt", "mnuEGCloseOpen"})
+  for (const char* off :
+       {"mnuCalcCloseFac", "mnuCalcOpenFac", "mnuCalcReleaseFloat", "mnuCalcRelTarFlt", "mnuEGCloseOpen"})
     EXPECT_FALSE(Enabled(off)) << off;
   for (std::string_view item : kBalanceOnlyReports) EXPECT_TRUE(Visible(item)) << item;
   for (std::string_view item : kTacticsOnlyReports) EXPECT_FALSE(Visible(item)) << item;
-  for (const char* shown : {"lbltot_19", "lbltot_28", "lbltot_20", "lbltot_21", "lbltot_22", "lblPercentFlt",
-                            "lblVolPSq_1", "lblVolPSq_0"})
+  for (const char* shown :
+       {"lbltot_19", "lbltot_28", "lbltot_20", "lbltot_21", "lbltot_22", "lblPercentFlt", "lblVolPSq_1", "lblVolPSq_0"})
     EXPECT_TRUE(Visible(shown)) << shown;
   for (const char* hidden : {"lblhead_41", "lblhead_42", "CmbMktMonth", "txtMktYear"}) EXPECT_FALSE(Visible(hidden));
   EXPECT_EQ(s.model.Header.MonthsToMarket, 0);

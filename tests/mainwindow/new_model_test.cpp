@@ -80,9 +80,9 @@ TEST_F(NewModelTest, MaximaThatAreNoWholeNumberFrom1To32767AreRefused) {
   const char* kFac = " Maximum number of facilities must be > 0";
   const char* kSec = " Maximum number of sectors must be > 0";
   const Case cases[] = {
-      {" ", "5", kFac, "txtFacMax"},   {"0", "0", kFac, "txtFacMax"},   {"5", " ", kSec, "txtSecMax"},
+      {" ", "5", kFac, "txtFacMax"},   {"0", "0", kFac, "txtFacMax"},     {"5", " ", kSec, "txtSecMax"},
       {"abc", "5", kFac, "txtFacMax"}, {"32768", "5", kFac, "txtFacMax"}, {"5", "-3", kSec, "txtSecMax"},
-      {"0.5", "5", kFac, "txtFacMax"}, {"", "5", kFac, "txtFacMax"},    {"1.5", "2.5", nullptr, "CmbFldMo"},
+      {"0.5", "5", kFac, "txtFacMax"}, {"", "5", kFac, "txtFacMax"},      {"1.5", "2.5", nullptr, "CmbFldMo"},
   };
   for (const Case& k : cases) {
     const ModelHeader before = s.model.Header;

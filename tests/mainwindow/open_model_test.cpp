@@ -37,10 +37,11 @@ struct OpenModelTest : ModelCommandFixture {
   }
   std::vector<std::string> resets;
   void RecordResets() {
-    for (auto [step, name] : {std::pair{ModelReplacedStep::ChainDialog, "chain"}, std::pair{ModelReplacedStep::Layers, "layers"},
-                              std::pair{ModelReplacedStep::PreviousCleared, "cleared"},
-                              std::pair{ModelReplacedStep::Loaded, "loaded"}})
-      s.modelReplaced.Add(step, [this, name = std::string(name)](Session&, MainWindowPort&) { resets.push_back(name); });
+    for (auto [step, name] :
+         {std::pair{ModelReplacedStep::ChainDialog, "chain"}, std::pair{ModelReplacedStep::Layers, "layers"},
+          std::pair{ModelReplacedStep::PreviousCleared, "cleared"}, std::pair{ModelReplacedStep::Loaded, "loaded"}})
+      s.modelReplaced.Add(step,
+                          [this, name = std::string(name)](Session&, MainWindowPort&) { resets.push_back(name); });
   }
 };
 
@@ -222,7 +223,8 @@ TEST_F(OpenModelTest, DamagedSampleMarketsAreRefusedAndTheOpenModelStays) {
       {"facilities above their maximum", counts([](ModelHeader& h) { h.FacilityCount = h.MaxFacilities + 1; }), 9},
       {"negative barriers", counts([](ModelHeader& h) { h.BarrierCount = -1; }), 9},
       {"huge maxima", counts([](ModelHeader& h) { h.MaxFacilities = h.MaxSectors = 32000; }), 7},
-      {"bytes after the last section", [](ModelHeader&, std::vector<uint8_t>& f) { f.resize(f.size() + 100, 0xEE); }, 0},
+      {"bytes after the last section", [](ModelHeader&, std::vector<uint8_t>& f) { f.resize(f.size() + 100, 0xEE); },
+       0},
       {"more sites than their maximum", counts([](ModelHeader& h) { h.MaxSites = 1; }), 0},
   };
   for (const Case& k : cases) {

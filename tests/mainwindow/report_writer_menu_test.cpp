@@ -40,11 +40,19 @@ struct MenuMarket {
     s.run.GridEventsOn = true;
   }
   CalcCommandContext Ctx() {
-    return CalcCommandContext{s,  ui, pool, grids, tabs, [this] {
+    return CalcCommandContext{s,
+                              ui,
+                              pool,
+                              grids,
+                              tabs,
+                              [this] {
                                 ++commits;
                                 s.run.AbortFlag = refuseCommit;
                               },
-                              [] { return std::string(); }, {}, {}, {}};
+                              [] { return std::string(); },
+                              {},
+                              {},
+                              {}};
   }
   // Sentinels that show whether the totals, the market and the facility columns ran.
   void MarkUntouched() {
@@ -72,7 +80,7 @@ TEST_F(ReportWriterMenu, TheGateRecalculatesOnlyWhatIsStale) {
     const char* name;
     const char* mode;
     bool stale;
-    bool noVolume;     // Balance: no observed volume; Tactics: no potential
+    bool noVolume;  // Balance: no observed volume; Tactics: no potential
     bool refuseEdit;
     bool opens;
     bool totals;
@@ -98,7 +106,8 @@ TEST_F(ReportWriterMenu, TheGateRecalculatesOnlyWhatIsStale) {
     t.commits = 0;
     t.s.calc.MarketCalculated = !c.stale;
     if (c.noVolume)
-      for (int f = 1; f <= t.s.model.Header.FacilityCount; ++f) t.s.model.Facilities[static_cast<size_t>(f)].ObservedVolume = 0;
+      for (int f = 1; f <= t.s.model.Header.FacilityCount; ++f)
+        t.s.model.Facilities[static_cast<size_t>(f)].ObservedVolume = 0;
     t.refuseCommit = c.refuseEdit;
     t.MarkUntouched();
     t.ui.AnswerAllWith(Answer::OK);

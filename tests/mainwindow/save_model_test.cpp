@@ -84,11 +84,8 @@ TEST_F(SaveModelTest, SaveModelLooksAfterTheLastDotOfTheWholePathInTactics) {
     bool refused;
   };
   const Case cases[] = {
-      {dir.File("city.bal.p1"), false},
-      {dir.File("city.p1"), false},
-      {dir.File("city.bal"), true},
-      {dir.File("city.B2"), true},
-      {dir.File("city"), false},  // the folder's own first character is taken
+      {dir.File("city.bal.p1"), false}, {dir.File("city.p1"), false}, {dir.File("city.bal"), true},
+      {dir.File("city.B2"), true},      {dir.File("city"), false},  // the folder's own first character is taken
   };
   for (const Case& k : cases) {
     s.run.ModelPath = k.path;
@@ -152,7 +149,8 @@ TEST_F(SaveModelTest, SaveAsRefusesTacticsNamesAndKeepsThePath) {
       {dotted + "city", "All tactics file names should have a file extension (example - myfile.p1).  File not saved."},
       {dir.File("city.bal.p1"),
        "When in tactics mode the first letter of the extension should not be b. File is not saved."},
-      {dir.File("city.Bx"), "When in tactics mode the first letter of the extension should not be b. File is not saved."},
+      {dir.File("city.Bx"),
+       "When in tactics mode the first letter of the extension should not be b. File is not saved."},
       {dotted + "city.p1", nullptr},
   };
   for (const Case& k : cases) {

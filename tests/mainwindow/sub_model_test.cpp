@@ -195,8 +195,8 @@ TEST_F(SubModelTest, CutoffOptions) {
     int16_t expected;
   };
   int run = 0;
-  for (const Case& k : {Case{{"MS", 30, 0}, 1}, Case{{"MS", 20, 0}, 2}, Case{{"V", 0, 3000}, 1},
-                        Case{{"V", 0, 2000}, 2}}) {
+  for (const Case& k :
+       {Case{{"MS", 30, 0}, 1}, Case{{"MS", 20, 0}, 2}, Case{{"V", 0, 3000}, 1}, Case{{"V", 0, 2000}, 2}}) {
     Begin("1");
     const std::string name = "cut" + std::to_string(++run) + ".bal";
     ui.File(dir.File(name));

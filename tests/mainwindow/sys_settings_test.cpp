@@ -58,38 +58,110 @@ struct RepairCase {
 
 TEST_F(SysSettingsFixture, Repairs) {
   const std::vector<RepairCase> cases = {
-      {"weights not adding to 100", [](ModelHeader& h) { h.IpaWeights = {}; h.IpaWeights[1] = 30; h.IpaWeights[2] = 30; h.IpaWeights[3] = 20; h.IpaWeights[4] = 10; h.IpaWeights[5] = 5; },
-       [](const ModelHeader& h, const SysSettingsApplied&) { for (int16_t w : h.IpaWeights) EXPECT_EQ(w, 20); }},
-      {"weights adding to 100", [](ModelHeader& h) { h.IpaWeights[1] = 40; h.IpaWeights[2] = 0; h.IpaWeights[3] = 20; h.IpaWeights[4] = 20; h.IpaWeights[5] = 20; },
-       [](const ModelHeader& h, const SysSettingsApplied&) { EXPECT_EQ(h.IpaWeights[1], 40); EXPECT_EQ(h.IpaWeights[2], 0); }},
+      {"weights not adding to 100",
+       [](ModelHeader& h) {
+         h.IpaWeights = {};
+         h.IpaWeights[1] = 30;
+         h.IpaWeights[2] = 30;
+         h.IpaWeights[3] = 20;
+         h.IpaWeights[4] = 10;
+         h.IpaWeights[5] = 5;
+       },
+       [](const ModelHeader& h, const SysSettingsApplied&) {
+         for (int16_t w : h.IpaWeights) EXPECT_EQ(w, 20);
+       }},
+      {"weights adding to 100",
+       [](ModelHeader& h) {
+         h.IpaWeights[1] = 40;
+         h.IpaWeights[2] = 0;
+         h.IpaWeights[3] = 20;
+         h.IpaWeights[4] = 20;
+         h.IpaWeights[5] = 20;
+       },
+       [](const ModelHeader& h, const SysSettingsApplied&) {
+         EXPECT_EQ(h.IpaWeights[1], 40);
+         EXPECT_EQ(h.IpaWeights[2], 0);
+       }},
       {"price weight 9", [](ModelHeader& h) { h.PriceWeight = 9; },
-       [](const ModelHeader& h, const SysSettingsApplied& a) { EXPECT_EQ(h.PriceWeight, 100); EXPECT_EQ(a.priceAdjustText, "100"); }},
+       [](const ModelHeader& h, const SysSettingsApplied& a) {
+         EXPECT_EQ(h.PriceWeight, 100);
+         EXPECT_EQ(a.priceAdjustText, "100");
+       }},
       {"price weight 101", [](ModelHeader& h) { h.PriceWeight = 101; },
        [](const ModelHeader& h, const SysSettingsApplied&) { EXPECT_EQ(h.PriceWeight, 100); }},
       {"price weight 10", [](ModelHeader& h) { h.PriceWeight = 10; },
-       [](const ModelHeader& h, const SysSettingsApplied& a) { EXPECT_EQ(h.PriceWeight, 10); EXPECT_EQ(a.priceAdjustText, "10"); }},
+       [](const ModelHeader& h, const SysSettingsApplied& a) {
+         EXPECT_EQ(h.PriceWeight, 10);
+         EXPECT_EQ(a.priceAdjustText, "10");
+       }},
       {"ratings scale 7", [](ModelHeader& h) { h.RatingsScale = 7; },
-       [](const ModelHeader& h, const SysSettingsApplied& a) { EXPECT_EQ(h.RatingsScale, 5); EXPECT_EQ(a.ratingOption, 0); }},
+       [](const ModelHeader& h, const SysSettingsApplied& a) {
+         EXPECT_EQ(h.RatingsScale, 5);
+         EXPECT_EQ(a.ratingOption, 0);
+       }},
       {"ratings scale 10", [](ModelHeader& h) { h.RatingsScale = 10; },
-       [](const ModelHeader& h, const SysSettingsApplied& a) { EXPECT_EQ(h.RatingsScale, 10); EXPECT_EQ(a.ratingOption, 1); }},
-      {"lat/long with kilometres", [](ModelHeader& h) { h.Coordinates = 1; h.DistanceUnit = 0; h.MapScale = 7; },
        [](const ModelHeader& h, const SysSettingsApplied& a) {
-         EXPECT_FLOAT_EQ(h.MapScale, 1.6f); EXPECT_FALSE(a.scaleEnabled); EXPECT_FLOAT_EQ(h.DistanceFactor, 0.625f); }},
-      {"lat/long with miles", [](ModelHeader& h) { h.Coordinates = 1; h.DistanceUnit = 1; h.MapScale = 7; },
+         EXPECT_EQ(h.RatingsScale, 10);
+         EXPECT_EQ(a.ratingOption, 1);
+       }},
+      {"lat/long with kilometres",
+       [](ModelHeader& h) {
+         h.Coordinates = 1;
+         h.DistanceUnit = 0;
+         h.MapScale = 7;
+       },
        [](const ModelHeader& h, const SysSettingsApplied& a) {
-         EXPECT_FLOAT_EQ(h.MapScale, 1); EXPECT_FALSE(a.scaleEnabled); EXPECT_FLOAT_EQ(h.DistanceFactor, 1); }},
-      {"lat/long with no known unit keeps the scale", [](ModelHeader& h) { h.Coordinates = 1; h.DistanceUnit = 2; h.MapScale = 7; },
+         EXPECT_FLOAT_EQ(h.MapScale, 1.6f);
+         EXPECT_FALSE(a.scaleEnabled);
+         EXPECT_FLOAT_EQ(h.DistanceFactor, 0.625f);
+       }},
+      {"lat/long with miles",
+       [](ModelHeader& h) {
+         h.Coordinates = 1;
+         h.DistanceUnit = 1;
+         h.MapScale = 7;
+       },
+       [](const ModelHeader& h, const SysSettingsApplied& a) {
+         EXPECT_FLOAT_EQ(h.MapScale, 1);
+         EXPECT_FALSE(a.scaleEnabled);
+         EXPECT_FLOAT_EQ(h.DistanceFactor, 1);
+       }},
+      {"lat/long with no known unit keeps the scale",
+       [](ModelHeader& h) {
+         h.Coordinates = 1;
+         h.DistanceUnit = 2;
+         h.MapScale = 7;
+       },
        [](const ModelHeader& h, const SysSettingsApplied&) { EXPECT_FLOAT_EQ(h.MapScale, 7); }},
-      {"planar with scale 0", [](ModelHeader& h) { h.Coordinates = 0; h.MapScale = 0; },
-       [](const ModelHeader& h, const SysSettingsApplied& a) { EXPECT_FLOAT_EQ(h.MapScale, 1); EXPECT_TRUE(a.scaleEnabled); }},
-      {"planar with scale 2.5", [](ModelHeader& h) { h.Coordinates = 0; h.MapScale = 2.5f; },
+      {"planar with scale 0",
+       [](ModelHeader& h) {
+         h.Coordinates = 0;
+         h.MapScale = 0;
+       },
+       [](const ModelHeader& h, const SysSettingsApplied& a) {
+         EXPECT_FLOAT_EQ(h.MapScale, 1);
+         EXPECT_TRUE(a.scaleEnabled);
+       }},
+      {"planar with scale 2.5",
+       [](ModelHeader& h) {
+         h.Coordinates = 0;
+         h.MapScale = 2.5f;
+       },
        [](const ModelHeader& h, const SysSettingsApplied&) { EXPECT_FLOAT_EQ(h.MapScale, 2.5f); }},
       {"lifestyle scheme 4", [](ModelHeader& h) { h.LifestyleScheme = 4; },
        [](const ModelHeader& h, const SysSettingsApplied&) { EXPECT_EQ(h.LifestyleScheme, 0); }},
       {"lifestyle scheme 3", [](ModelHeader& h) { h.LifestyleScheme = 3; },
        [](const ModelHeader& h, const SysSettingsApplied&) { EXPECT_EQ(h.LifestyleScheme, 3); }},
-      {"format version 8", [](ModelHeader& h) { h.FormatVersion = 8; h.LifestyleScheme = 3; h.ExtraColumnCount = 4; },
-       [](const ModelHeader& h, const SysSettingsApplied&) { EXPECT_EQ(h.LifestyleScheme, 0); EXPECT_EQ(h.ExtraColumnCount, 0); }},
+      {"format version 8",
+       [](ModelHeader& h) {
+         h.FormatVersion = 8;
+         h.LifestyleScheme = 3;
+         h.ExtraColumnCount = 4;
+       },
+       [](const ModelHeader& h, const SysSettingsApplied&) {
+         EXPECT_EQ(h.LifestyleScheme, 0);
+         EXPECT_EQ(h.ExtraColumnCount, 0);
+       }},
   };
   for (const RepairCase& c : cases) {
     SCOPED_TRACE(c.name);

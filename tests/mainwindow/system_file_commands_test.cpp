@@ -21,19 +21,39 @@ struct SysFileCommandsTest : ModelCommandFixture {
     s.sys.SysFilePath = dir.path() + "Tavri.sys ";
     WriteSystemFile(dir.File("Tavri.sys"), s.sys.SysHeader, s.sys.SysSettings);
     // Every field as the window would hold it.
-    fields.texts = {{"txtFldYr", "2011"},      {"txtRgnHHS", "2.5"},       {"txtRgnHHI", "51000"},
-                    {"txtRgnPCE", "3100.5"},   {"txtScale", "7"},          {"txtDefaultPath_0", "/data/models/"},
-                    {"txtMScut", "1.5"},       {"txtLowDraw", "0.25"},     {"txtMaxFac", "600"},
-                    {"txtMaxSec", "7000"},     {"txtMaxBar", "40"},        {"txtMaxCor", "12"},
-                    {"txtMaxCOV", "21"},       {"txtMaxIOV", "22"},        {"txtMaxROV", "23"},
-                    {"txtHiImg", "900"},       {"txtLowImg", "2"},         {"txtRadius", "1.25"},
-                    {"txtTolerance", "0.01"},  {"txtMaxDist", "150"},      {"txtProjBillNo", "P-77"},
-                    {"txtLocation", "Springfield"}, {"txtAnalyst", "A. Analyst"}, {"txtClient", "Client Co"},
-                    {"txtCensus", "2010"},     {"txtDefaultPath_1", "/maps/"}, {"txtIPAwt_1", "10"},
-                    {"txtIPAwt_2", "20"},      {"txtIPAwt_3", "30"},       {"txtIPAwt_4", "25"},
+    fields.texts = {{"txtFldYr", "2011"},
+                    {"txtRgnHHS", "2.5"},
+                    {"txtRgnHHI", "51000"},
+                    {"txtRgnPCE", "3100.5"},
+                    {"txtScale", "7"},
+                    {"txtDefaultPath_0", "/data/models/"},
+                    {"txtMScut", "1.5"},
+                    {"txtLowDraw", "0.25"},
+                    {"txtMaxFac", "600"},
+                    {"txtMaxSec", "7000"},
+                    {"txtMaxBar", "40"},
+                    {"txtMaxCor", "12"},
+                    {"txtMaxCOV", "21"},
+                    {"txtMaxIOV", "22"},
+                    {"txtMaxROV", "23"},
+                    {"txtHiImg", "900"},
+                    {"txtLowImg", "2"},
+                    {"txtRadius", "1.25"},
+                    {"txtTolerance", "0.01"},
+                    {"txtMaxDist", "150"},
+                    {"txtProjBillNo", "P-77"},
+                    {"txtLocation", "Springfield"},
+                    {"txtAnalyst", "A. Analyst"},
+                    {"txtClient", "Client Co"},
+                    {"txtCensus", "2010"},
+                    {"txtDefaultPath_1", "/maps/"},
+                    {"txtIPAwt_1", "10"},
+                    {"txtIPAwt_2", "20"},
+                    {"txtIPAwt_3", "30"},
+                    {"txtIPAwt_4", "25"},
                     {"txtIPAwt_5", "15"}};
-    fields.indexes = {{"cmbPop2", 2},  {"cmbPop3", 5}, {"cmbFacilRat", 3}, {"CmbFldMo", 4},  {"cmbSizK", 0},
-                      {"cmbInclAddr", 1}, {"cmbLatL", 1}, {"cmbDist", 1},   {"cmbSizM", 1}, {"cmbLifestyles", 2}};
+    fields.indexes = {{"cmbPop2", 2},     {"cmbPop3", 5}, {"cmbFacilRat", 3}, {"CmbFldMo", 4}, {"cmbSizK", 0},
+                      {"cmbInclAddr", 1}, {"cmbLatL", 1}, {"cmbDist", 1},     {"cmbSizM", 1},  {"cmbLifestyles", 2}};
   }
 
   // Save Header Info answered Yes, with the file dialog choosing `name` in the scratch folder.

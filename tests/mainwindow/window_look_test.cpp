@@ -84,7 +84,7 @@ struct FocusRow {
   // What the user does that is refused: a text typed and sent off, a choice or a command;
   // nullptr: none tried.
   std::function<void(WindowLook&)> refuse = nullptr;
-  const char* message = nullptr;  // the first box the refusal shows
+  const char* message = nullptr;     // the first box the refusal shows
   const char* refusedBox = nullptr;  // holds the focus after it; nullptr: `box`
   const char* accepted = nullptr;    // then typed there, so that leaving the box is not refused again
   Answer answer = Answer::OK;        // to the refusal's box
@@ -167,9 +167,12 @@ std::function<void(WindowLook&)> Type(const char* box, const char* text, const c
     ASSERT_TRUE(edit) << (box ? box : "(focused)");
     edit->setFocus(Qt::TabFocusReason);
     edit->setText(text);
-    if (!next) QTest::keyClick(edit, Qt::Key_Return);
-    else if (auto* button = Own<QPushButton>(next)) button->click();
-    else Own<QWidget>(next)->setFocus(Qt::TabFocusReason);
+    if (!next)
+      QTest::keyClick(edit, Qt::Key_Return);
+    else if (auto* button = Own<QPushButton>(next))
+      button->click();
+    else
+      Own<QWidget>(next)->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     QApplication::processEvents();
   };
@@ -511,8 +514,8 @@ TEST_F(WindowLook, EveryDialogIsAsWideAsItsTitle) {
     d->setModal(false);
     d->show();
     QApplication::processEvents();
-    EXPECT_GE(d->width(), TitleWidthNeeded(*d)) << d->objectName().toStdString() << ": "
-                                                << d->windowTitle().toStdString();
+    EXPECT_GE(d->width(), TitleWidthNeeded(*d))
+        << d->objectName().toStdString() << ": " << d->windowTitle().toStdString();
     // Every button's caption shows whole in it.
     for (QPushButton* b : d->findChildren<QPushButton*>()) {
       if (!b->isVisible()) continue;
@@ -540,7 +543,8 @@ TEST_F(WindowLook, EveryButtonOfTheMarketShareDisplayReadsWhole) {
     for (QPushButton* b : dms->findChildren<QPushButton*>()) {
       const QFontMetrics fm(b->font());
       for (const QString& line : b->text().split('\n'))
-        EXPECT_LE(fm.horizontalAdvance(line), b->width() - 6) << b->objectName().toStdString() << " at " << size.width();
+        EXPECT_LE(fm.horizontalAdvance(line), b->width() - 6)
+            << b->objectName().toStdString() << " at " << size.width();
     }
   }
   auto* create = dms->findChild<QPushButton*>("cmdCreateDistrict");

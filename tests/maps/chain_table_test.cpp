@@ -21,7 +21,8 @@ void SetChains(Session& s, const std::vector<std::string>& chains) {
 
 std::vector<Rgb> FacilityColours(const Session& s, const ChainTable& t) {
   std::vector<Rgb> out;
-  for (size_t f = 1; f <= static_cast<size_t>(s.model.Header.FacilityCount); ++f) out.push_back(FacilityChainColour(t, f));
+  for (size_t f = 1; f <= static_cast<size_t>(s.model.Header.FacilityCount); ++f)
+    out.push_back(FacilityChainColour(t, f));
   return out;
 }
 
@@ -77,7 +78,7 @@ TEST(ChainTable, CoversTheFacilityMaximumSoALaterFacilityIsDrawnBlack) {
   SetChains(s, {"A", "A"});
   const ChainTable t = BuildChainTable(s.model, kPathChainPalette);
   EXPECT_EQ(t.FacChainIndx.size(), static_cast<size_t>(s.model.Header.MaxFacilities));
-  EXPECT_EQ(FacilityChainColour(t, 3), kRgbBlack);   // added after the table was built
+  EXPECT_EQ(FacilityChainColour(t, 3), kRgbBlack);    // added after the table was built
   EXPECT_EQ(FacilityChainColour(t, 999), kRgbBlack);  // beyond any table
 }
 

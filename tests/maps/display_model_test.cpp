@@ -59,9 +59,9 @@ TEST_F(DisplayModelTest, LayersComeInTheirFixedOrder) {
   s.model.Header.SisterPairCount = 1;
   maps.Flags.ThematicMode = true;
   Draw();
-  EXPECT_EQ(host.layers, (std::vector<MapLayer>{MapLayer::Background, MapLayer::Streets, MapLayer::Barriers,
-                                                MapLayer::SisterBars, MapLayer::Sectors, MapLayer::Legend,
-                                                MapLayer::Facilities}));
+  EXPECT_EQ(host.layers,
+            (std::vector<MapLayer>{MapLayer::Background, MapLayer::Streets, MapLayer::Barriers, MapLayer::SisterBars,
+                                   MapLayer::Sectors, MapLayer::Legend, MapLayer::Facilities}));
   // The picture is cleared first and the hourglass shows until the end.
   EXPECT_EQ(canvas.calls.front().op, CanvasOp::Mode);
   EXPECT_EQ(canvas.Calls(CanvasOp::FillBox).size(), 1u);
@@ -316,7 +316,9 @@ TEST_F(DisplayModelTest, ClosedFacilitiesGreyAndKeyedOnThePathWindowOnly) {
     MapWindow target;
     bool thematic;
     size_t boxes;
-  } cases[] = {{MapWindow::Path, false, 3}, {MapWindow::Path, true, 3}, {MapWindow::Groups, false, 2},
+  } cases[] = {{MapWindow::Path, false, 3},
+               {MapWindow::Path, true, 3},
+               {MapWindow::Groups, false, 2},
                {MapWindow::Overrides, false, 2}};
   for (const Case& c : cases) {
     maps.Flags.ThematicMode = c.thematic;
@@ -508,17 +510,29 @@ TEST_F(DisplayModelTest, AKeptDrawingIsPutBackOnlyWhenNothingItIsDrawnFromChange
       {"distance lines", [&] { maps.Flags.GridOn = false; }},
       {"the map width", [&] { maps.MapWidth += 3; }},
       {"the distance unit", [&] { m.Header.DistanceFactor = 1.609f; }},
-      {"a chain's colour", [&] { maps.Chains.ChainColor[1] = Rgb{1, 2, 3}; }},
+      {"a chain's colour",
+       [&] {
+         maps.Chains.ChainColor[1] = Rgb{1, 2, 3};
+       }},
       {"sector selection", [&] { maps.Flags.SectorSelectionMode = true; }},
       {"a sector chosen", [&] { m.SectorShowFlags[1] = -1; }},
       {"thematic mode", [&] { maps.Flags.SectorSelectionMode = false, maps.Flags.ThematicMode = true; }},
-      {"a class colour", [&] { maps.Thematic.ClassColours[0] = Rgb{9, 9, 9}; }},
+      {"a class colour",
+       [&] {
+         maps.Thematic.ClassColours[0] = Rgb{9, 9, 9};
+       }},
       {"a limit", [&] { maps.Thematic.Limits[2] = "12.5"; }},
       {"the legend off", [&] { s.run.ThematicLegendOn = false; }},
       {"lifestyle colours", [&] { maps.Flags.ThematicMode = false, maps.Flags.LifestyleMode = true; }},
-      {"a palette colour", [&] { maps.LifestylePalette[0] = Rgb{4, 5, 6}; }},
+      {"a palette colour",
+       [&] {
+         maps.LifestylePalette[0] = Rgb{4, 5, 6};
+       }},
       {"a street vertex", [&] { streets.X[2] = 6.5f; }},
-      {"a street layer's colour", [&] { s.run.LayerTable[1].Colour = Rgb{7, 7, 7}; }},
+      {"a street layer's colour",
+       [&] {
+         s.run.LayerTable[1].Colour = Rgb{7, 7, 7};
+       }},
       {"a street layer not kept", [&] { streets.Cached[0] = false; }},
       {"the view", [&] { pic.Scale(maps.View.Left + 1, maps.View.Top, maps.View.Right + 1, maps.View.Bottom); }},
       {"the font", [&] { pic.SetFont(FontSpec{.name = "Liberation Sans", .size = 10}); }},
@@ -540,7 +554,8 @@ TEST_F(DisplayModelTest, AKeptDrawingIsPutBackOnlyWhenNothingItIsDrawnFromChange
     RecordingCanvas fresh{1000, 1000, 1};
     MapPicture plain{fresh};
     plain.SetFont(pic.Font());
-    plain.Scale(pic.ScaleLeft(), pic.ScaleTop(), pic.ScaleLeft() + pic.ScaleWidth(), pic.ScaleTop() + pic.ScaleHeight());
+    plain.Scale(pic.ScaleLeft(), pic.ScaleTop(), pic.ScaleLeft() + pic.ScaleWidth(),
+                pic.ScaleTop() + pic.ScaleHeight());
     FakeMapHost plainHost;
     DisplayModel(s, maps, MapWindow::Path, plain, plainHost);
     EXPECT_EQ(Shown(canvas.calls, true), Shown(fresh.calls, true));

@@ -62,8 +62,16 @@ struct Flags {
 
 Flags Read(const MapState& maps) {
   const MapFlags& f = maps.Flags;
-  return {f.SisBarsOn,   f.FacMKOn,          f.SecMKOn,       f.BarriersOn, f.GridOn,
-          f.WithMap,     f.SectorSelectionMode, f.ThematicMode, f.ShowSisterBarKeys, maps.ZoomMode,
+  return {f.SisBarsOn,
+          f.FacMKOn,
+          f.SecMKOn,
+          f.BarriersOn,
+          f.GridOn,
+          f.WithMap,
+          f.SectorSelectionMode,
+          f.ThematicMode,
+          f.ShowSisterBarKeys,
+          maps.ZoomMode,
           maps.MapDialogCancelled};
 }
 
@@ -98,21 +106,46 @@ TEST_F(DisplayOpeningsTest, CommandsSetTheirColumnOfFlags) {
   };
   constexpr Flags kUntouched{false, false, false, false, false, true, true, true, false, true, true};
   const std::vector<Row> rows{
-      {"Groups", Cmd::Groups, true, true, true, {"gate", "window", "groups"},
+      {"Groups",
+       Cmd::Groups,
+       true,
+       true,
+       true,
+       {"gate", "window", "groups"},
        {true, true, true, true, true, false, false, false, true, false, true}},
       {"Groups, gate aborts", Cmd::Groups, false, true, true, {"gate", "pointer"}, kUntouched},
       // With the map: the last edit committed but no recalculation.
-      {"Groups with Map", Cmd::GroupsMap, true, true, true, {"checklast", "window+map", "dialogs", "groups"},
+      {"Groups with Map",
+       Cmd::GroupsMap,
+       true,
+       true,
+       true,
+       {"checklast", "window+map", "dialogs", "groups"},
        {true, true, true, true, true, true, false, false, true, false, false}},
       {"Groups with Map, commit aborts", Cmd::GroupsMap, true, false, true, {"checklast", "pointer"}, kUntouched},
       // A cancelled dialog leaves the flags it set.
-      {"Groups with Map, dialog cancelled", Cmd::GroupsMap, true, true, false, {"checklast", "window+map", "dialogs"},
+      {"Groups with Map, dialog cancelled",
+       Cmd::GroupsMap,
+       true,
+       true,
+       false,
+       {"checklast", "window+map", "dialogs"},
        {true, true, true, true, true, true, false, false, false, true, true}},
-      {"Overrides", Cmd::Overrides, true, true, true, {"checklast", "overrides"},
+      {"Overrides",
+       Cmd::Overrides,
+       true,
+       true,
+       true,
+       {"checklast", "overrides"},
        {true, true, true, true, true, false, false, false, true, false, true}},
       {"Overrides, commit aborts", Cmd::Overrides, true, false, true, {"checklast", "pointer"}, kUntouched},
       // Crossover leaves the model check to ShowCrossover, which also disarms the zoom.
-      {"Crossover", Cmd::Crossover, true, true, true, {"gate", "crossover"},
+      {"Crossover",
+       Cmd::Crossover,
+       true,
+       true,
+       true,
+       {"gate", "crossover"},
        {true, false, false, false, false, true, false, false, false, true, true}},
       {"Crossover, gate aborts", Cmd::Crossover, false, true, true, {"gate", "pointer"}, kUntouched},
   };
@@ -148,10 +181,16 @@ TEST_F(DisplayOpeningsTest, RefusalsWithTheirMessagesChangeNothing) {
   auto overrides = [&] { DisplayOverrides(s, maps, ui, port); };
   const std::vector<Row> rows{
       {"Groups, no sectors", [&] { s.model.Header.SectorCount = 0; }, groups, kNoGroupDisplayMessage, {}},
-      {"Groups with Map, no facilities", [&] { s.model.Header.FacilityCount = 0; }, groupsMap, kNoGroupDisplayMessage,
+      {"Groups with Map, no facilities",
+       [&] { s.model.Header.FacilityCount = 0; },
+       groupsMap,
+       kNoGroupDisplayMessage,
        {}},
-      {"Groups with Map, x,y", [&] { s.model.Header.Coordinates = kCoordinatesPlanar; }, groupsMap,
-       kLatLongNeededMessage, {"checklast", "pointer"}},
+      {"Groups with Map, x,y",
+       [&] { s.model.Header.Coordinates = kCoordinatesPlanar; },
+       groupsMap,
+       kLatLongNeededMessage,
+       {"checklast", "pointer"}},
       {"Overrides, no sectors", [&] { s.model.Header.SectorCount = 0; }, overrides, kNoOverrideDisplayMessage, {}},
       {"Overrides, no overrides", [] {}, overrides, kNoOverridesMessage, {}},
   };

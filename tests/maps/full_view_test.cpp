@@ -154,8 +154,7 @@ TEST(FullView, InitPicFullScalesThePicturePlacesTheLabelsAndDraws) {
   InitPicFull(s, maps, ui, MapWindow::Path, pic, host);
   EXPECT_EQ(host.shown, 1);
   EXPECT_EQ(host.placed, 1);
-  EXPECT_EQ(canvas.Calls(CanvasOp::Scale).back().args,
-            (std::vector<double>{-2.625, 80.125, 110.25, -110.25}));
+  EXPECT_EQ(canvas.Calls(CanvasOp::Scale).back().args, (std::vector<double>{-2.625, 80.125, 110.25, -110.25}));
   EXPECT_FALSE(host.layers.empty());
   EXPECT_EQ(host.captions[5], "15.75");  // -2.625 + 110.25 / 6
 }

@@ -60,7 +60,10 @@ struct GroupsTest : ::testing::Test {
   }
 
   void Choose(bool facility, int group) {
-    if (facility) g.optFacilClick(); else g.optSectorClick();
+    if (facility)
+      g.optFacilClick();
+    else
+      g.optSectorClick();
     g.CmbGrpClick(group);
     ui.TakeTexts();
   }
@@ -109,7 +112,8 @@ TEST_F(GroupsTest, GroupTypeAndNumber) {
   EXPECT_FALSE(g.controls.mnuSetParamSector || g.controls.mnuAdjParamSector);
   // Three red boxes with white insides.
   int red = 0;
-  for (const CanvasCall& c : canvas.Calls(CanvasOp::Box)) red += c.colour == Rgb{255, 0, 0} && c.fillColour == kRgbWhite;
+  for (const CanvasCall& c : canvas.Calls(CanvasOp::Box))
+    red += c.colour == Rgb{255, 0, 0} && c.fillColour == kRgbWhite;
   EXPECT_EQ(red, 3);
 
   // The blank entry leaves everything as it is but the number.
@@ -256,11 +260,7 @@ TEST_F(GroupsTest, SaveWritesRunsIntoTheDefinitionAndTheGrid) {
     std::string text;
   };
   const std::vector<Case> cases{
-      {{1, 2, 3, 5, 7, 8}, "1-3,5,7-8"},
-      {{4}, "4"},
-      {{4, 5}, "4-5"},
-      {{4, 6}, "4,6"},
-      {{6, 7, 8}, "6-8"},
+      {{1, 2, 3, 5, 7, 8}, "1-3,5,7-8"}, {{4}, "4"}, {{4, 5}, "4-5"}, {{4, 6}, "4,6"}, {{6, 7, 8}, "6-8"},
   };
   for (const Case& c : cases) {
     Choose(true, 9);
@@ -318,8 +318,8 @@ TEST_F(GroupsTest, SaveThatOverflowsKeepsWhatFitted) {
     g.facGrpChanged = true;
     g.cmdSaveClick();
     EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{" Error - facility group 7 cannot be written in the 500 "
-                                                        "character maximum. Please check this group in the main form."});
-    EXPECT_EQ(FacDef(7).size(), 7u + 61 * 8);  // the first key and 61 more pieces
+                                                       "character maximum. Please check this group in the main form."});
+    EXPECT_EQ(FacDef(7).size(), 7u + 61 * 8);                // the first key and 61 more pieces
     EXPECT_EQ(grids.spfacgrp.DisplayText(1, 7), FacDef(7));  // reloaded
     EXPECT_EQ(s.model.Header.FacilityGroupCount, count == 0 ? 7 : count);
     EXPECT_FALSE(g.facGrpChanged);
@@ -334,7 +334,8 @@ TEST_F(GroupsTest, UnsavedChangesAreOffered) {
   // Another number: No discards.
   ui.Answer(Answer::No);
   g.CmbGrpClick(2);
-  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{" Do you want to save the changes?", "facility group not defined"}));
+  EXPECT_EQ(ui.TakeTexts(),
+            (std::vector<std::string>{" Do you want to save the changes?", "facility group not defined"}));
   EXPECT_EQ(FacDef(1), "");
   EXPECT_FALSE(g.facGrpChanged);
   // A change of type: Yes saves under the group in hand.
@@ -382,9 +383,11 @@ TEST_F(GroupsTest, RingDialogChecks) {
       {1, {"1", "0", "1"}, " The number of rings must be a positive number less than 75", "txtRingCnt", 0},
       {1, {"1", "76", "1"}, " The number of rings must be a positive number less than 75", "txtRingCnt", 76},
       {1, {"1", "99999", "1"}, " The number of rings must be a positive number less than 75", "txtRingCnt", 0},
-      {72, {"1", "5", "1"},
+      {72,
+       {"1", "5", "1"},
        "Your start group number is 72 and your end group number is 76.  Your last available group number is 75.",
-       "txtRingCnt", 5},
+       "txtRingCnt",
+       5},
       {72, {"1", "4.5", "1"}, "", "", 4},
       {72, {"1", "4", "1"}, "", "", 4},
       {1, {"1", "3.6", "1"}, "", "", 4},
@@ -556,19 +559,47 @@ TEST_F(GroupsTest, ParameterControlTable) {
     g.Press(0, 0);
   };
   const std::vector<Case> cases{
-      {"ClearMenu", true, false, [this] { g.ClearMenu(); }, {false, false, false, false, false},
+      {"ClearMenu",
+       true,
+       false,
+       [this] { g.ClearMenu(); },
+       {false, false, false, false, false},
        {false, false, false, false, false}},
-      {"facility group marked", true, false, [this] { g.MarkGrp(); }, {true, true, false, true, false},
+      {"facility group marked",
+       true,
+       false,
+       [this] { g.MarkGrp(); },
+       {true, true, false, true, false},
        {true, true, false, true, false}},
-      {"sector group marked", false, false, [this] { g.MarkGrp(); }, {true, false, true, false, true},
+      {"sector group marked",
+       false,
+       false,
+       [this] { g.MarkGrp(); },
+       {true, false, true, false, true},
        {false, false, true, false, true}},
-      {"click adds the first facility", true, true, add, {true, true, true, true, true},
+      {"click adds the first facility",
+       true,
+       true,
+       add,
+       {true, true, true, true, true},
        {true, true, false, true, false}},
-      {"click removes the last facility", true, false, removeLast, {false, false, true, false, true},
+      {"click removes the last facility",
+       true,
+       false,
+       removeLast,
+       {false, false, true, false, true},
        {false, false, false, false, false}},
-      {"click adds the first sector", false, true, add, {true, true, true, true, true},
+      {"click adds the first sector",
+       false,
+       true,
+       add,
+       {true, true, true, true, true},
        {false, false, true, false, true}},
-      {"click removes the last sector", false, false, removeLast, {true, true, false, true, false},
+      {"click removes the last sector",
+       false,
+       false,
+       removeLast,
+       {true, true, false, true, false},
        {false, false, false, false, false}},
   };
   for (const Case& c : cases) {

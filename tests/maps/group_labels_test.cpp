@@ -241,7 +241,8 @@ TEST_F(GroupLabelsTest, MapKeyButtonsInEachColourCaseWithoutARedraw) {
     Rgb colour;
   };
   // First click: the keys on show are painted out; the next prints them again.
-  for (const FacCase& c : {FacCase{false, kWhite}, FacCase{false, chain}, FacCase{true, kWhite}, FacCase{true, kBlack}}) {
+  for (const FacCase& c :
+       {FacCase{false, kWhite}, FacCase{false, chain}, FacCase{true, kWhite}, FacCase{true, kBlack}}) {
     maps.Flags.ThematicMode = c.thematic;
     canvas.calls.clear();
     w.cmdFacMKClick();
@@ -267,10 +268,10 @@ TEST_F(GroupLabelsTest, MapKeyButtonsInEachColourCaseWithoutARedraw) {
   maps.Thematic.ClassColours[0] = Rgb{1, 2, 3};
   maps.Thematic.ClassColours[1] = Rgb{4, 5, 6};
   const SecCase cases[] = {
-      {false, false, {kWhite, kWhite, kWhite}},             // on at the opening: painted out
+      {false, false, {kWhite, kWhite, kWhite}},  // on at the opening: painted out
       {false, false, {kGreen, kGreen, kGreen}},
       {true, false, {kWhite, kWhite, kWhite}},
-      {true, false, {kWhite, kGreen, kWhite}},              // only the chosen sectors' keys
+      {true, false, {kWhite, kGreen, kWhite}},  // only the chosen sectors' keys
       {false, true, {kWhite, kWhite, kWhite}},
       {false, true, {Rgb{1, 2, 3}, Rgb{4, 5, 6}, Rgb{1, 2, 3}}},  // the class colours
   };

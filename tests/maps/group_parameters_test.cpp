@@ -31,7 +31,9 @@ class Labels : public GroupLabelTails {
   void DrawSecInfo(int code) override { Log("draw sec", code); }
   void EraseFacInfo(int code) override { Log("erase fac", code); }
   void EraseSecInfo(int code) override { Log("erase sec", code); }
-  void Log(const char* what, int code) { log.push_back(std::string(what) + " " + std::to_string(code) + " at " + value()); }
+  void Log(const char* what, int code) {
+    log.push_back(std::string(what) + " " + std::to_string(code) + " at " + value());
+  }
   std::vector<std::string> log;
   std::function<std::string()> value = [] { return std::string(); };
 };
@@ -196,7 +198,7 @@ TEST(GroupParametersTest, EveryCommandInBothVocabularies) {
       EXPECT_EQ(c.facility ? e.w.FacInfoCode : e.w.SecInfoCode, c.code);
       EXPECT_EQ(c.facility ? e.w.SecInfoCode : e.w.FacInfoCode, 0);
       EXPECT_EQ(e.labels.log, std::vector<std::string>{std::string(c.facility ? "draw fac " : "draw sec ") +
-                                                        std::to_string(c.code) + " at "});
+                                                       std::to_string(c.code) + " at "});
     }
   }
 }

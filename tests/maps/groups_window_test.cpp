@@ -73,7 +73,9 @@ struct GroupsWindowTest : ::testing::Test {
     w.builder.controls.CmbGrp = 3;
     w.builder.CurrentGrpNo = 0;
   }
-  bool Marked() const { return w.builder.CurrentGrpNo == 3 && w.builder.facMarked == std::vector<bool>{false, true, true}; }
+  bool Marked() const {
+    return w.builder.CurrentGrpNo == 3 && w.builder.facMarked == std::vector<bool>{false, true, true};
+  }
 
   Session s;
   MapState maps;
@@ -209,22 +211,46 @@ TEST_F(GroupsWindowTest, MapCommandsTable) {
   const std::vector<Row> rows{
       // Zoom In disarms itself when armed (no prompt then).
       {"Zoom In", &GroupsWindow::cmdZoomClick, false, {M::MoveMap, M::Rect, M::AddItem, M::DelItem}, false, {}},
-      {"Zoom Out", &GroupsWindow::cmdZoomOutClick, false, {M::MoveMap, M::Zoom, M::Rect, M::AddItem, M::DelItem}, true,
+      {"Zoom Out",
+       &GroupsWindow::cmdZoomOutClick,
+       false,
+       {M::MoveMap, M::Zoom, M::Rect, M::AddItem, M::DelItem},
+       true,
        labelsThenMarks},
-      {"Full View", &GroupsWindow::cmdFullViewClick, true, {M::AddItem, M::DelItem}, true,
+      {"Full View",
+       &GroupsWindow::cmdFullViewClick,
+       true,
+       {M::AddItem, M::DelItem},
+       true,
        {"fac1 after marks", "sec2 after marks", "mark"}},
       {"Move Map", &GroupsWindow::cmdMoveMapClick, true, {M::Zoom, M::Rect, M::AddItem, M::DelItem}, false, {}},
       {"grid", &GroupsWindow::cmdGridClick, true, {}, true, labelsThenMarks},
-      {"Redraw", &GroupsWindow::cmdRedrawClick, false, {M::MoveMap, M::Zoom, M::Rect, M::AddItem, M::DelItem}, true,
+      {"Redraw",
+       &GroupsWindow::cmdRedrawClick,
+       false,
+       {M::MoveMap, M::Zoom, M::Rect, M::AddItem, M::DelItem},
+       true,
        labelsThenMarks},
-      {"Sis Bar", &GroupsWindow::cmdShowSisBarClick, true, {M::MoveMap, M::Zoom, M::Rect, M::AddItem, M::DelItem}, true,
+      {"Sis Bar",
+       &GroupsWindow::cmdShowSisBarClick,
+       true,
+       {M::MoveMap, M::Zoom, M::Rect, M::AddItem, M::DelItem},
+       true,
        labelsThenMarks},
       {"Mod Map (before)", &GroupsWindow::BeforeModMap, false, {}, false, {}},
-      {"Mod Map (after)", &GroupsWindow::AfterModMap, false, {M::MoveMap, M::Zoom, M::Rect, M::AddItem, M::DelItem},
-       true, labelsThenMarks},
+      {"Mod Map (after)",
+       &GroupsWindow::AfterModMap,
+       false,
+       {M::MoveMap, M::Zoom, M::Rect, M::AddItem, M::DelItem},
+       true,
+       labelsThenMarks},
       {"Print (before)", &GroupsWindow::BeforePrint, false, {M::AddItem, M::DelItem}, false, {}},
-      {"Print (redraw)", &GroupsWindow::RedrawForPrint, false, {M::MoveMap, M::Zoom, M::Rect, M::AddItem, M::DelItem},
-       true, labelsThenMarks},
+      {"Print (redraw)",
+       &GroupsWindow::RedrawForPrint,
+       false,
+       {M::MoveMap, M::Zoom, M::Rect, M::AddItem, M::DelItem},
+       true,
+       labelsThenMarks},
   };
   auto sorted = [](std::vector<M> v) {
     std::sort(v.begin(), v.end());
@@ -287,7 +313,8 @@ TEST_F(GroupsWindowTest, TheZoomRectangleBecomesASquareOfItsLongerSide) {
     float w, h;
     const char* message;
   };
-  const Case cases[] = {{2, 1, nullptr}, {0.09F, 0.05F, kZoomTooSmall}, {0.1F, 0.01F, nullptr}, {0, 0, kZoomNoLocation}};
+  const Case cases[] = {
+      {2, 1, nullptr}, {0.09F, 0.05F, kZoomTooSmall}, {0.1F, 0.01F, nullptr}, {0, 0, kZoomNoLocation}};
   w.Activate();
   for (const Case& c : cases) {
     View(-50, 50, 50, -50, 100);

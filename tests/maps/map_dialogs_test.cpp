@@ -72,13 +72,22 @@ TEST_F(MapMarketTest, ContinueChecksInOrderWithTheirMessagesAndFocus) {
   const std::vector<Case> cases{
       {{-1, -1, -1, -1}, "/m", "The market number for the first market must be between  1 and 168", "cmbMkt_1", true},
       {{0, 2, -1, -1}, "/m", "The market number for the first market must be between  1 and 168", "cmbMkt_1", true},
-      {{1, -1, -1, -1}, "  ", "A path for the map files for the first market is necessary to continue",
-       "cmdSetFilePath_1", true},
-      {{1, -1, -1, -1}, longPath, "Your default file path is too long.  The max length is 66", "cmdSetFilePath_1",
+      {{1, -1, -1, -1},
+       "  ",
+       "A path for the map files for the first market is necessary to continue",
+       "cmdSetFilePath_1",
+       true},
+      {{1, -1, -1, -1},
+       longPath,
+       "Your default file path is too long.  The max length is 66",
+       "cmdSetFilePath_1",
        true},
       {{1, 0, 3, -1}, "/m", "Market 2 must be filled out before markets 3 or 4", "cmbMkt_2", false},
       {{1, -1, -1, 3}, "/m", "Market 2 must be filled out before markets 3 or 4", "cmbMkt_2", false},
-      {{1, 1, -1, -1}, "/m", "Market 2 is a duplicate of market 1.  Duplicate markets are not allowed", "cmbMkt_2",
+      {{1, 1, -1, -1},
+       "/m",
+       "Market 2 is a duplicate of market 1.  Duplicate markets are not allowed",
+       "cmbMkt_2",
        false},
       {{1, 2, 2, -1}, "/m", " Market 3 is a duplicate market.  Duplicate markets are not allowed.", "cmbMkt_3", true},
       {{1, 2, 3, 1}, "/m", " Market 4 is a duplicate market.  Duplicate markets are not allowed.", "cmbMkt_4", true},
@@ -158,9 +167,9 @@ TEST_F(MapMarketTest, SeveralMarketsKeepTheirFoldersInTheSlots) {
   EXPECT_TRUE(s.run.MultiMarket);
   EXPECT_EQ(ui.TakeTexts(),
             std::vector<std::string>{"Warning There are no map files for market 3 in Path " + dir.File("c/")});
-  EXPECT_EQ((std::array<int16_t, 4>{H().MarketNumbers[1], H().MarketNumbers[2], H().MarketNumbers[3],
-                                    H().MarketNumbers[4]}),
-            (std::array<int16_t, 4>{1, 2, 0, 0}));
+  EXPECT_EQ(
+      (std::array<int16_t, 4>{H().MarketNumbers[1], H().MarketNumbers[2], H().MarketNumbers[3], H().MarketNumbers[4]}),
+      (std::array<int16_t, 4>{1, 2, 0, 0}));
   EXPECT_EQ(H().LayerFiles[1].trimmed(), dir.File("a/"));
   EXPECT_EQ(H().LayerFiles[2].trimmed(), dir.File("b"));
   EXPECT_EQ(H().LayerFiles[3].trimmed(), "");
@@ -361,7 +370,7 @@ TEST_F(LayerFilesTest, TheCutoffFollowsEveryKeystroke) {
   EXPECT_EQ(maps.StreetCutoff, 100);
   EXPECT_EQ(CutoffChanged("2x", maps, ui), "100");
   EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{" is not a number the minimum distance must be a number",
-                                                       "2x is not a number the minimum distance must be a number"}));
+                                                      "2x is not a number the minimum distance must be a number"}));
   CutoffChanged("20", maps, ui);
   LayerDialogCancel(maps);
   EXPECT_TRUE(maps.MapDialogCancelled);
@@ -397,8 +406,9 @@ TEST(StreetDisplayTest, TheOpeningShowsTheDialogsInTurnAndStopsWhenOneIsCancelle
     std::string log;
     bool opens;
   };
-  for (const Case& k : {Case{false, false, false, "market single", true}, Case{true, false, false, "market multi", true},
-                        Case{false, true, false, "market ", false}, Case{true, false, true, "market multi", false}}) {
+  for (const Case& k :
+       {Case{false, false, false, "market single", true}, Case{true, false, false, "market multi", true},
+        Case{false, true, false, "market ", false}, Case{true, false, true, "market multi", false}}) {
     PlayedDialogs d(s, maps);
     d.marketMulti = k.multi;
     d.cancelMarket = k.cancelMarket;

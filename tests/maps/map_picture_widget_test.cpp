@@ -148,8 +148,7 @@ TEST_F(MapPictureWidgetTest, MouseEventsReachTheToolInUserCoordinates) {
   widget.SetTool(&tool);
   const MapView v = widget.View();
   QTest::mousePress(&widget, Qt::LeftButton, Qt::ShiftModifier, QPoint(100, 50));
-  QMouseEvent move(QEvent::MouseMove, QPointF(120, 60), QPointF(120, 60), Qt::NoButton, Qt::LeftButton,
-                   Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(120, 60), QPointF(120, 60), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&widget, &move);
   QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(120, 60));
   ASSERT_EQ(tool.log.size(), 4u);
@@ -255,7 +254,8 @@ TEST_F(MapPictureWidgetTest, AKeptRedrawShowsWhatAWholeRedrawShows) {
 TEST(MapPictureLayers, PathLabelsOnAndOffLeaveWhatDrawingThemLeaves) {
   Session s;
   std::vector<MapPoint> sectors;
-  for (int k = 0; k < 48; ++k) sectors.push_back({static_cast<float>(8 + (k % 8) * 12), static_cast<float>(10 + (k / 8) * 15)});
+  for (int k = 0; k < 48; ++k)
+    sectors.push_back({static_cast<float>(8 + (k % 8) * 12), static_cast<float>(10 + (k / 8) * 15)});
   BuildMapModel(s, {{5, 5}, {50, 50}, {95, 90}}, sectors);
   for (size_t k = 1; k <= sectors.size(); ++k) {
     SectorRec& r = s.model.Sectors[k];
@@ -325,7 +325,8 @@ TEST(MapPictureLayers, PathLabelsOnAndOffLeaveWhatDrawingThemLeaves) {
 TEST(MapPictureLayers, SectorViewsShowWhatDrawingThemWholeShows) {
   Session s;
   std::vector<MapPoint> sectors;
-  for (int k = 0; k < 40; ++k) sectors.push_back({static_cast<float>(-5 + (k % 8) * 2.5), static_cast<float>(3 + (k / 8) * 2.2)});
+  for (int k = 0; k < 40; ++k)
+    sectors.push_back({static_cast<float>(-5 + (k % 8) * 2.5), static_cast<float>(3 + (k / 8) * 2.2)});
   BuildMapModel(s, {{-4, 2}, {6, 12}, {14, 4}, {2, 9}}, sectors);
   Model& m = s.model;
   for (size_t f = 1; f <= 4; ++f) m.Facilities[f].MapKey = static_cast<int32_t>(10000 + 100 * f);
@@ -375,18 +376,21 @@ TEST(MapPictureLayers, SectorViewsShowWhatDrawingThemWholeShows) {
       {"sector 1 again", [](Display& x) { x.d->DrawSecMktShr(1, 0, 0); }},
       {"facility 2", [](Display& x) { x.d->DrawFacMktShr(2, 0, 0); }},
       {"sector 17 after it", [](Display& x) { x.d->DrawSecMktShr(17, 0, 0); }},
-      {"a group shown", [](Display& x) {
+      {"a group shown",
+       [](Display& x) {
          x.d->hiSecGrp = 3;
          x.d->HiSecMembers = {2, 9, 17};
          x.d->hiFacGrp = 1;
          x.d->HiFacMembers = {3};
          x.d->DrawSecMktShr(9, 3, 1);
        }},
-      {"sister bars on", [](Display& x) {
+      {"sister bars on",
+       [](Display& x) {
          x.maps.Flags.SisBarsOn = true;
          x.d->DrawSecMktShr(9, 3, 1);
        }},
-      {"the group gone", [](Display& x) {
+      {"the group gone",
+       [](Display& x) {
          x.d->hiSecGrp = 0;
          x.d->hiFacGrp = 0;
          x.d->DrawSecMktShr(40, 0, 0);

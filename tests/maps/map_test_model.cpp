@@ -84,8 +84,8 @@ std::string Shown(const std::vector<CanvasCall>& calls, bool drawingOnly) {
     if (pen) out += " pen " + std::to_string(c.penWidth) + " " + std::to_string(static_cast<int>(c.penStyle));
     if (filled) out += c.fillStyle == FillStyle::Solid ? " filled" + colour(c.fillColour) : " hollow";
     if (text) out += " font " + c.font.name + std::to_string(c.font.size) + (c.font.bold ? " bold" : "");
-    out += " scale " + std::to_string(c.scaleLeft) + " " + std::to_string(c.scaleTop) + " " + std::to_string(c.scaleWidth) + " " +
-           std::to_string(c.scaleHeight) + "\n";
+    out += " scale " + std::to_string(c.scaleLeft) + " " + std::to_string(c.scaleTop) + " " +
+           std::to_string(c.scaleWidth) + " " + std::to_string(c.scaleHeight) + "\n";
   }
   return out;
 }

@@ -84,7 +84,7 @@ TEST(MktShareLayout, MapIsTwoThirdsOfTheWidthOrLoweredBelowTheControls) {
     return TwipRect{};
   };
   auto wide = DMSLayout(20000, 15000);
-  EXPECT_EQ(find(wide, "Picture1"), (TwipRect{0, 15000 - 13200 - 400, 13200, 13200}) );
+  EXPECT_EQ(find(wide, "Picture1"), (TwipRect{0, 15000 - 13200 - 400, 13200, 13200}));
   auto low = DMSLayout(20000, 12000);
   const TwipRect p1 = find(low, "Picture1");
   EXPECT_EQ(p1.Top, 950);
@@ -106,8 +106,8 @@ TEST(MktShareLayout, MapIsTwoThirdsOfTheWidthOrLoweredBelowTheControls) {
 }
 
 TEST(MktShareRules, RingsCountToTheNearestFiveHundredthOfAUnit) {
-  const std::pair<float, int> cases[] = {{0.998f, 1}, {0.999f, 2}, {0.9995f, 2}, {2.5f, 3}, {10.99f, 11},
-                                         {10.9995f, 0}, {11.5f, 0}, {0, 1}};
+  const std::pair<float, int> cases[] = {{0.998f, 1},  {0.999f, 2},   {0.9995f, 2}, {2.5f, 3},
+                                         {10.99f, 11}, {10.9995f, 0}, {11.5f, 0},   {0, 1}};
   for (const auto& [d, ring] : cases) EXPECT_EQ(DistanceRing(d, 1), ring) << d;
   EXPECT_EQ(DistanceRing(1.0f, 1.6f), 2);
 }
@@ -234,7 +234,8 @@ TEST_F(MktShareTest, LifestyleColouringAtTheSecondLimitTakesTheSecondSwatch) {
   Cell(1, 1, 20, 200, 0.5f);
   Enter("101");
   int swatch = 0;
-  for (const CanvasCall& c : canvas.Calls(CanvasOp::Circle)) swatch += c.fillColour == Rgb{0, 255, 255} && c.fillStyle == FillStyle::Solid;
+  for (const CanvasCall& c : canvas.Calls(CanvasOp::Circle))
+    swatch += c.fillColour == Rgb{0, 255, 255} && c.fillStyle == FillStyle::Solid;
   EXPECT_EQ(swatch, 3 + 1);  // every sector, and the legend's second row
   bool title = false;
   for (const CanvasCall& c : canvas.Calls(CanvasOp::Text)) title = title || c.text == "Lifestyle Weight";
@@ -312,8 +313,9 @@ TEST_F(MktShareTest, SurveyCorrelationAndItsWarning) {
   d.DisplayCutoff = 0;
   Enter("101");
   EXPECT_TRUE(d.FacHasSurvey);
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{" Warning:  Sector 203 ,which is in the survey data, has no demand.  "
-                                                     "Check current population and PCE."});
+  EXPECT_EQ(ui.TakeTexts(),
+            std::vector<std::string>{" Warning:  Sector 203 ,which is in the survey data, has no demand.  "
+                                     "Check current population and PCE."});
   EXPECT_EQ(d.controls.Label1[11].substr(0, 7), "MS Cor ");
   EXPECT_NE(d.controls.Label1[11].find("   Sales Cor "), std::string::npos);
 }
@@ -460,7 +462,8 @@ TEST_F(MktShareTest, NextAndPreviousFollowTheGridAndPassOverClosedFacilities) {
   d.facsav = 9;  // no longer in the grid: either way the end of the walk, and nothing is drawn
   d.cmdPrevClick();
   d.cmdNextClick();
-  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{"You are at the first facility", "You are at the last facility"}));
+  EXPECT_EQ(ui.TakeTexts(),
+            (std::vector<std::string>{"You are at the first facility", "You are at the last facility"}));
   EXPECT_EQ(d.facsav, 9);
   d.facsav = 1;
   d.cmdPrevClick();
@@ -506,9 +509,9 @@ TEST_F(MktShareTest, ZoomAndMoveStates) {
     bool move;
   };
   const Step steps[] = {
-      {"zoom", false, true, false}, {"zoom", false, false, false}, {"move", false, false, true},
-      {"zoom", false, true, false}, {"move", false, false, true},  {"move", false, false, false},
-      {"zoom", false, true, false}, {"full", true, true, false},   {"zoom", true, true, false},
+      {"zoom", false, true, false},  {"zoom", false, false, false}, {"move", false, false, true},
+      {"zoom", false, true, false},  {"move", false, false, true},  {"move", false, false, false},
+      {"zoom", false, true, false},  {"full", true, true, false},   {"zoom", true, true, false},
       {"full", false, false, false},
   };
   for (const Step& st : steps) {

@@ -50,7 +50,9 @@ struct OverridesContentTest : ::testing::Test {
   }
   void Curve(const std::vector<Row>& rows) { SetRows(s.model.CurveOverrides, s.model.Header.CurveOverrideCount, rows); }
   void Image(const std::vector<Row>& rows) { SetRows(s.model.ImageOverrides, s.model.Header.ImageOverrideCount, rows); }
-  void Radius(const std::vector<Row>& rows) { SetRows(s.model.RadiusOverrides, s.model.Header.RadiusOverrideCount, rows); }
+  void Radius(const std::vector<Row>& rows) {
+    SetRows(s.model.RadiusOverrides, s.model.Header.RadiusOverrideCount, rows);
+  }
   std::vector<float> Values(const Vec1<float>& v) const {
     std::vector<float> out;
     for (size_t i = 1; i <= v.size(); ++i) out.push_back(v[i]);

@@ -92,10 +92,12 @@ TEST_F(OverridesWindowTest, ActivationListsTheFacilitiesWithOverridesByKey) {
 TEST_F(OverridesWindowTest, TheLegendFollowsTheVocabulary) {
   Curve({100});
   w.Activate();
-  EXPECT_EQ(w.controls.Label1, (std::array<std::string, 6>{"curve override", "image override", "radius override", "", "", ""}));
+  EXPECT_EQ(w.controls.Label1,
+            (std::array<std::string, 6>{"curve override", "image override", "radius override", "", "", ""}));
   s.sys.SysHeader.VocabularySet = 2;
   w.Activate();
-  EXPECT_EQ(w.controls.Label1, (std::array<std::string, 6>{"norm override", "flavor override", "radius override", "", "", ""}));
+  EXPECT_EQ(w.controls.Label1,
+            (std::array<std::string, 6>{"norm override", "flavor override", "radius override", "", "", ""}));
 }
 
 TEST(OverridesLayoutTest, ButtonsInRowsAtTheBottomAndTheLegendUnderTheFacilityList) {

@@ -314,8 +314,9 @@ TEST_F(PathEditsTest, ThePickerListsKeysReturnsPositionsAndRefusesAFullBarrierOn
   Bar(2).CrossCount = 10;
   ui.Answer(Answer::OK);
   EXPECT_EQ(BarrierPickOK(s.model, BarrierPickUse::AddCrosspoint, 1, ui), 0);
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{
-                                "Barrier 2 already has the maximum number of crosspoints.  Choose another barrier or cancel."});
+  EXPECT_EQ(ui.TakeTexts(),
+            std::vector<std::string>{
+                "Barrier 2 already has the maximum number of crosspoints.  Choose another barrier or cancel."});
   EXPECT_EQ(BarrierPickOK(s.model, BarrierPickUse::AddWeights, 1, ui), 2);
   EXPECT_EQ(BarrierPickOK(s.model, BarrierPickUse::Delete, 1, ui), 2);
   EXPECT_STREQ(BarrierPickLabel(BarrierPickUse::AddCrosspoint), "Add CrossPoint to Barrier");
@@ -485,8 +486,8 @@ TEST_F(PathEditsTest, AKeyReleasedInABoxLeavesOnlyAddBarWtNewFacilMoveFacAndReNu
   for (const DPModeButton& b : kDPModeButtons) w.SetArmed(b.mode, true);
   w.FacilKeyUp('A');
   for (const DPModeButton& b : kDPModeButtons) {
-    const bool stays = b.mode == DPMode::AddWt || b.mode == DPMode::NewFac || b.mode == DPMode::MoveFac ||
-                       b.mode == DPMode::ReNum;
+    const bool stays =
+        b.mode == DPMode::AddWt || b.mode == DPMode::NewFac || b.mode == DPMode::MoveFac || b.mode == DPMode::ReNum;
     EXPECT_EQ(w.Armed(b.mode), stays) << b.button;
   }
 }
@@ -514,7 +515,8 @@ TEST_F(PathEditsTest, PicksTakeTheEarlierOrTheLaterOfEqualsByMode) {
     if (r.mode == DPMode::MoveFac) got = w.LastFacMove.index;
     // A cancelled facility change forgets its facility; the dialog's heading names it.
     if (r.mode == DPMode::ChgFac && !dialogs.shown.empty())
-      got = dialogs.shown[0].lblID == "Facility " + FormatPicture(s.model.Facilities[2].MapKey / 100.0, "#.##") ? 2 : -1;
+      got =
+          dialogs.shown[0].lblID == "Facility " + FormatPicture(s.model.Facilities[2].MapKey / 100.0, "#.##") ? 2 : -1;
     if (r.mode == DPMode::ChgSec) got = e.ChangeSecIndx;
     EXPECT_EQ(got, r.picked) << static_cast<int>(r.mode);
     w.SetArmed(r.mode, false);
@@ -775,9 +777,9 @@ TEST_F(RenumberTest, ClicksNumberInOrderAndYesAppliesTheKeysToOverridesAndPairs)
   EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{kRenumSave, kRenumExit, kRenumDrop, kRenumSave, kRenumExit}));
   EXPECT_FALSE(w.Armed(DPMode::ReNum));
   // The store sorts the records by their new keys.
-  EXPECT_EQ((std::vector<int32_t>{s.model.Facilities[1].MapKey, s.model.Facilities[2].MapKey,
-                                  s.model.Facilities[3].MapKey}),
-            (std::vector<int32_t>{100, 200, 300}));
+  EXPECT_EQ(
+      (std::vector<int32_t>{s.model.Facilities[1].MapKey, s.model.Facilities[2].MapKey, s.model.Facilities[3].MapKey}),
+      (std::vector<int32_t>{100, 200, 300}));
   EXPECT_EQ((std::vector<float>{s.model.Facilities[1].X, s.model.Facilities[2].X, s.model.Facilities[3].X}),
             (std::vector<float>{3, 1, 8}));
   EXPECT_EQ(s.model.CurveOverrides[1].FacilityKey, 300);

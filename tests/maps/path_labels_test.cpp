@@ -58,9 +58,9 @@ TEST(PathLabelPatterns, NumberPatternsOfTheLabels) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "#", ""},           {12, "#.##", "12."},      {2.5, "#.##", "2.5"},      {0.5, "#.00", ".50"},
-      {0.5, "#0.00", "0.50"}, {1e6, "#,###", "1,000,000"}, {0, "#,###", ""},      {0.004, "#.0", ".0"},
-      {5, "#0.##", "5."},     {0, "#0.0", "0.0"},       {-2.25, "#0.0", "-2.3"},  {35.5, "0", "36"},
+      {0, "#", ""},           {12, "#.##", "12."},         {2.5, "#.##", "2.5"},    {0.5, "#.00", ".50"},
+      {0.5, "#0.00", "0.50"}, {1e6, "#,###", "1,000,000"}, {0, "#,###", ""},        {0.004, "#.0", ".0"},
+      {5, "#0.##", "5."},     {0, "#0.0", "0.0"},          {-2.25, "#0.0", "-2.3"}, {35.5, "0", "36"},
       {0, "0", "0"},          {1234.5, "#", "1235"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatPicture(c.value, c.pattern), c.text) << c.value << " " << c.pattern;
@@ -81,14 +81,14 @@ TEST_F(PathLabelsTest, FacilityOptionValuesOnASmallFixture) {
   f.Name.set("Corner");
   s.calc.MarketTotals.Potential = 0;
   const Vec1<float> none(3);
-  EXPECT_EQ(FacLabelText(s, none, 8, 1), "800");   // TA Vol from draw and observed volume
-  EXPECT_EQ(FacLabelText(s, none, 10, 1), "3.");   // the default radius for 0
-  EXPECT_EQ(FacLabelText(s, none, 1, 1), "");      // an image of 0
+  EXPECT_EQ(FacLabelText(s, none, 8, 1), "800");  // TA Vol from draw and observed volume
+  EXPECT_EQ(FacLabelText(s, none, 10, 1), "3.");  // the default radius for 0
+  EXPECT_EQ(FacLabelText(s, none, 1, 1), "");     // an image of 0
   EXPECT_EQ(FacLabelText(s, none, 12, 1), "");
   EXPECT_EQ(FacLabelText(s, none, 13, 1), "12");
   EXPECT_EQ(FacLabelText(s, none, 3, 1), "80");
   EXPECT_EQ(FacLabelText(s, none, 5, 1), "Corner          ");  // the field's blanks kept
-  EXPECT_FALSE(FacLabelText(s, none, 9, 1).has_value());      // no potential: no share
+  EXPECT_FALSE(FacLabelText(s, none, 9, 1).has_value());       // no potential: no share
   f.IpaRankText.set("-");
   EXPECT_EQ(FacLabelText(s, none, 13, 1), "-     ");
   f.Radius = 0.25F;

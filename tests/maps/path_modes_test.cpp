@@ -51,7 +51,9 @@ struct ModesFixture {
     modes.SetDialogs(&dialogs);
     w.SetRedrawTails(&labels);
   }
-  int Redraws() const { return static_cast<int>(std::count(host.layers.begin(), host.layers.end(), MapLayer::Background)); }
+  int Redraws() const {
+    return static_cast<int>(std::count(host.layers.begin(), host.layers.end(), MapLayer::Background));
+  }
   // Surveys of the facilities' keys naming the sectors' keys.
   void AddSurvey(int32_t facilityKey, std::vector<int32_t> sectorKeys) {
     Model& m = s.model;
@@ -181,8 +183,8 @@ TEST_F(PathModesTest, CustomerSpottingAsksUntilASurveyMarksASector) {
 
   s.model.Facilities[2].MapKey = 1250;
   s.model.Facilities[3].MapKey = 1300;
-  AddSurvey(1250, {999999});                        // names no sector: skipped
-  AddSurvey(1300, {999998});                        // names no sector either
+  AddSurvey(1250, {999999});  // names no sector: skipped
+  AddSurvey(1300, {999998});  // names no sector either
   AddSurvey(1250, {s.model.Sectors[3].MapKey, s.model.Sectors[2].MapKey});
   AddSurvey(1250, {s.model.Sectors[1].MapKey});
   s.model.SectorShowFlags[1] = 5;
@@ -246,7 +248,9 @@ TEST_F(PathModesTest, LifestyleColourRefusedWhileLifestyleIsOff) {
   EXPECT_TRUE(maps.Flags.LifestyleMode);
   const auto texts = canvas.Texts();
   EXPECT_EQ(std::count(texts.begin(), texts.end(), s.model.Facilities[1].Name.str()), 0);
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), FormatPicture(static_cast<double>(s.model.Sectors[2].CurrentPop), "#")), 1);
+  EXPECT_EQ(
+      std::count(texts.begin(), texts.end(), FormatPicture(static_cast<double>(s.model.Sectors[2].CurrentPop), "#")),
+      1);
 }
 
 TEST_F(PathModesTest, PlainSectorsArePaintedOverWithoutARedraw) {
@@ -266,8 +270,9 @@ TEST_F(PathModesTest, PlainSectorsArePaintedOverWithoutARedraw) {
     EXPECT_EQ(c.fillStyle, FillStyle::Solid);
   }
   // The keys beside them; no labels again but for Life style Off.
-  EXPECT_EQ(canvas.Texts(), (std::vector<std::string>{MapKeyText(s.model.Sectors[1].MapKey), MapKeyText(s.model.Sectors[2].MapKey),
-                                                      MapKeyText(s.model.Sectors[3].MapKey)}));
+  EXPECT_EQ(canvas.Texts(),
+            (std::vector<std::string>{MapKeyText(s.model.Sectors[1].MapKey), MapKeyText(s.model.Sectors[2].MapKey),
+                                      MapKeyText(s.model.Sectors[3].MapKey)}));
   canvas.calls.clear();
   maps.Flags.SecMKOn = false;
   modes.cmdLifeOffClick();

@@ -82,10 +82,12 @@ struct PathWindowTest : ::testing::Test {
 TEST(PathModes, ArmingClearsAllOthersSaveTheConventionsExceptions) {
   auto set = [](std::vector<DPMode> v) { return std::set<DPMode>(v.begin(), v.end()); };
   using M = DPMode;
-  EXPECT_EQ(set(ArmClears(M::Zoom)), (std::set<M>{M::AddBar, M::AddXpt, M::DelXpt, M::MoveMap, M::MoveSec, M::MoveFac, M::NewFac}));
-  EXPECT_EQ(set(ArmClears(M::MoveMap)), (std::set<M>{M::AddBar, M::Zoom, M::MoveSec, M::MoveFac, M::NewFac, M::AddXpt, M::DelXpt}));
-  EXPECT_EQ(set(ArmClears(M::AddBar)), (std::set<M>{M::ReNum, M::Zoom, M::MoveMap, M::MoveSec, M::MoveFac, M::ChgFac, M::ChgSec,
-                                                    M::NewFac, M::AddXpt, M::DelXpt}));
+  EXPECT_EQ(set(ArmClears(M::Zoom)),
+            (std::set<M>{M::AddBar, M::AddXpt, M::DelXpt, M::MoveMap, M::MoveSec, M::MoveFac, M::NewFac}));
+  EXPECT_EQ(set(ArmClears(M::MoveMap)),
+            (std::set<M>{M::AddBar, M::Zoom, M::MoveSec, M::MoveFac, M::NewFac, M::AddXpt, M::DelXpt}));
+  EXPECT_EQ(set(ArmClears(M::AddBar)), (std::set<M>{M::ReNum, M::Zoom, M::MoveMap, M::MoveSec, M::MoveFac, M::ChgFac,
+                                                    M::ChgSec, M::NewFac, M::AddXpt, M::DelXpt}));
   for (const DPModeButton& b : kDPModeButtons) {
     const auto clears = ArmClears(b.mode);
     EXPECT_EQ(std::count(clears.begin(), clears.end(), M::AddWt), 0);
@@ -118,7 +120,8 @@ TEST_F(PathWindowTest, ModeButtonsFollowTheArmingConventionAndClearDPModesItsLis
   w.controls.pointer = PathPointer::Pan;
   w.ClearDPModes();
   for (const DPModeButton& b : kDPModeButtons) {
-    const bool stays = b.mode == DPMode::AddWt || b.mode == DPMode::MoveFac || b.mode == DPMode::NewFac || b.mode == DPMode::ReNum;
+    const bool stays =
+        b.mode == DPMode::AddWt || b.mode == DPMode::MoveFac || b.mode == DPMode::NewFac || b.mode == DPMode::ReNum;
     EXPECT_EQ(w.Armed(b.mode), stays) << b.button;
   }
   EXPECT_EQ(w.controls.pointer, PathPointer::Arrow);
@@ -132,7 +135,9 @@ TEST_F(PathWindowTest, ExtraSectorOptionsTakeEightUntrimmedCharacters) {
     s.model.Header.ExtraColumnCount = static_cast<int16_t>(n);
     const auto opts = SetDPXtraSecOpts(s.model);
     for (int k = 0; k < 10; ++k) EXPECT_EQ(opts[static_cast<size_t>(k)].visible, k < n) << n << " " << k;
-    if (n == 0) { EXPECT_EQ(opts[0].caption, ""); }
+    if (n == 0) {
+      EXPECT_EQ(opts[0].caption, "");
+    }
     if (n == 3) {
       EXPECT_EQ(opts[0].caption, "Rent    ");
       EXPECT_EQ(opts[1].caption, "Househol");
@@ -182,9 +187,9 @@ TEST_F(PathWindowTest, SalesPerUnitOfSizeByModelKind) {
     float draw, volume, observed, size, expected;
   };
   const Case cases[] = {
-      {"Balance", 1, 50, 1000, 0, 100, 20},        {"Balance", 1, 0, 1000, 0, 100, 0},
-      {"Balance", 1, 50, 1000, 0, 0, 0},           {"Tactics", 2, 50, 1000, 400, 100, (50.0F / 100 * 400 + 1000) / 100},
-      {"Tactics", 1, 50, 1000, 0, 100, 20},        {"Tactics", 1, 0.5F, 1000, 0, 100, 0},
+      {"Balance", 1, 50, 1000, 0, 100, 20}, {"Balance", 1, 0, 1000, 0, 100, 0},
+      {"Balance", 1, 50, 1000, 0, 0, 0},    {"Tactics", 2, 50, 1000, 400, 100, (50.0F / 100 * 400 + 1000) / 100},
+      {"Tactics", 1, 50, 1000, 0, 100, 20}, {"Tactics", 1, 0.5F, 1000, 0, 100, 0},
       {"Tactics", 1, 50, 0.5F, 0, 100, 0},
   };
   s.calc.FacilityVolume.resize(s.model.Facilities.size());
@@ -398,7 +403,8 @@ TEST_F(PathWindowTest, DraggedRectangleBecomesASquareOfItsLongerSide) {
     float w, h;
     const char* message;
   };
-  const Case cases[] = {{2, 1, nullptr}, {0.09F, 0.05F, kZoomTooSmall}, {0.1F, 0.01F, nullptr}, {0, 0, kZoomNoLocation}};
+  const Case cases[] = {
+      {2, 1, nullptr}, {0.09F, 0.05F, kZoomTooSmall}, {0.1F, 0.01F, nullptr}, {0, 0, kZoomNoLocation}};
   pic.SetFillStyle(FillStyle::Solid);
   for (const Case& c : cases) {
     View(-50, 50, 50, -50, 100);
@@ -466,8 +472,21 @@ TEST_F(PathWindowTest, TheRouteLinesGoWithTheRoute) {
   s.model.Surveys[1].FacilityKey = 250;
   s.model.Header.SurveyCount = 1;
   const Row rows[] = {
-      {"zoom drag", [&] { w.cmdZoomClick(); w.Press(-1, -1, true); w.Release(11, 1, true); }, {}},
-      {"pan", [&] { w.cmdMoveMapClick(); w.Press(0, 0, true); w.Release(1, 1, true); w.cmdMoveMapClick(); }, {}},
+      {"zoom drag",
+       [&] {
+         w.cmdZoomClick();
+         w.Press(-1, -1, true);
+         w.Release(11, 1, true);
+       },
+       {}},
+      {"pan",
+       [&] {
+         w.cmdMoveMapClick();
+         w.Press(0, 0, true);
+         w.Release(1, 1, true);
+         w.cmdMoveMapClick();
+       },
+       {}},
       {"Zoom Out", [&] { w.cmdZoomOutClick(); }, {}},
       {"Full View", [&] { w.cmdFullViewClick(); }, {}},
       {"Redraw", [&] { w.cmdRedrawClick(); }, {}},

@@ -50,7 +50,9 @@ struct SectorDialogWindowsTest : ::testing::Test {
     return FindChild<T>(&w, QString::fromLatin1(name));
   }
   // Runs `inside` once the modal dialog has started.
-  void WhileShown(std::function<void()> inside) { QTimer::singleShot(0, [inside] { inside(); }); }
+  void WhileShown(std::function<void()> inside) {
+    QTimer::singleShot(0, [inside] { inside(); });
+  }
 };
 
 TEST_F(SectorDialogWindowsTest, SelectionDialogAsLoaded) {

@@ -142,8 +142,14 @@ TEST_F(SectorDialogsTest, ThematicOkChecksInOrder) {
       {kFieldMedianIncome, {" ", " ", " ", " "}, "All rangess must be numeric -   is not numeric", 0},
       {kFieldMedianIncome, {"4", "3", "x", "1"}, "All rangess must be numeric - x is not numeric", 2},
       {kFieldMedianIncome, {"4", "3", "2", "1,0"}, "All rangess must be numeric - 1,0 is not numeric", 3},
-      {kFieldMedianIncome, {"4", "4", "2", "1"}, "4 is greater than 4  Each number must be less than the one above it.", 1},
-      {kFieldMedianIncome, {"4", "3", "2", "2.5"}, "2.5 is greater than 2  Each number must be less than the one above it.", 3},
+      {kFieldMedianIncome,
+       {"4", "4", "2", "1"},
+       "4 is greater than 4  Each number must be less than the one above it.",
+       1},
+      {kFieldMedianIncome,
+       {"4", "3", "2", "2.5"},
+       "2.5 is greater than 2  Each number must be less than the one above it.",
+       3},
   };
   s.model.SectorShowFlags[1] = -1;
   for (const Case& c : cases) {

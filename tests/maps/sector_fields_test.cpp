@@ -116,8 +116,8 @@ TEST_F(SectorFieldsTest, FutureGrowthByModelKind) {
 }
 
 TEST_F(SectorFieldsTest, ValuesOfEveryField) {
-  const double expected[24] = {0,    250,  2500, 2250, 800,  1000, 25,   10,   2.5,  2.5,  65000, 101.5,
-                               2,    65.5, 12.3, 7.7,  4.5,  1,    2,    30,   25,   12.5, 10,    0.75};
+  const double expected[24] = {0, 250,  2500, 2250, 800, 1000, 25, 10, 2.5, 2.5,  65000, 101.5,
+                               2, 65.5, 12.3, 7.7,  4.5, 1,    2,  30, 25,  12.5, 10,    0.75};
   for (int f = 1; f < 24; ++f) EXPECT_DOUBLE_EQ(Value(f, 1), expected[f]) << "field " << f;
 }
 
@@ -148,14 +148,14 @@ TEST_F(SectorFieldsTest, MarksByCondition) {
       {kFieldPotential, Comparison::Greater, 900, {-1, 0, 0}},
       {kFieldPotential, Comparison::Equal, 2500, {-1, 0, 0}},
       {kFieldPotential, Comparison::Equal, 2499.5f, {0, 0, 0}},
-      {kFieldPotential, Comparison::Greater, 2500, {0, 0, 0}},   // strict
+      {kFieldPotential, Comparison::Greater, 2500, {0, 0, 0}},  // strict
       {kFieldPotential, Comparison::Less, 2500, {0, -1, -1}},
-      {kFieldAvailable, Comparison::Equal, 837, {0, -1, 0}},     // 300 x 3 x 0.93
-      {kFieldGrowth, Comparison::Less, 5, {0, -1, -1}},          // no census population: 0
-      {kFieldFutureGrowth, Comparison::Less, 5, {0, 0, -1}},     // no current population: 0
-      {kFieldRadius, Comparison::Equal, 2, {-1, 0, -1}},         // the default radius stands in
-      {kFieldBlack, Comparison::Equal, 12.3f, {0, 0, 0}},        // 12.3 is no single
-      {kFieldFloatPct, Comparison::Equal, 7, {0, -1, 0}},        // the typed value counts
+      {kFieldAvailable, Comparison::Equal, 837, {0, -1, 0}},  // 300 x 3 x 0.93
+      {kFieldGrowth, Comparison::Less, 5, {0, -1, -1}},       // no census population: 0
+      {kFieldFutureGrowth, Comparison::Less, 5, {0, 0, -1}},  // no current population: 0
+      {kFieldRadius, Comparison::Equal, 2, {-1, 0, -1}},      // the default radius stands in
+      {kFieldBlack, Comparison::Equal, 12.3f, {0, 0, 0}},     // 12.3 is no single
+      {kFieldFloatPct, Comparison::Equal, 7, {0, -1, 0}},     // the typed value counts
       {kFieldFloatPct, Comparison::Equal, 10, {-1, 0, 0}},
       {kFieldFloatPct, Comparison::Greater, 0, {-1, -1, 0}},
       {kFieldMedianIncome, Comparison::Greater, 1e9f, {0, 0, 0}},
@@ -183,8 +183,16 @@ TEST_F(SectorFieldsTest, ClassesOfTheWorkedExample) {
   struct Case {
     float v;
     int16_t cls;
-  } cases[] = {{85000.5f, 0}, {85000, 1}, {65000, 2}, {45000.5f, 2}, {45000, 3}, {25000.5f, 3}, {25000, 4}, {-5, 4},
-               {std::numeric_limits<float>::infinity(), 4}, {std::numeric_limits<float>::quiet_NaN(), 4}};
+  } cases[] = {{85000.5f, 0},
+               {85000, 1},
+               {65000, 2},
+               {45000.5f, 2},
+               {45000, 3},
+               {25000.5f, 3},
+               {25000, 4},
+               {-5, 4},
+               {std::numeric_limits<float>::infinity(), 4},
+               {std::numeric_limits<float>::quiet_NaN(), 4}};
   for (const Case& c : cases) EXPECT_EQ(ThematicClass(c.v, limits), c.cls) << c.v;
   EXPECT_EQ(ThematicClass(-3, {-1, -2, -3, -4}), 3);  // negative limits work alike
 

@@ -79,8 +79,7 @@ TEST_F(StreetDialogsTest, TheLayerDialogShowsItsRowsAndFollowsTheCutoffAsItIsTyp
   EXPECT_EQ(FindChild<QLabel>(&d, "lblLayer_2")->palette().color(QPalette::WindowText), QColor(48, 117, 255));
   EXPECT_EQ(Text(&d, "cmdSetFile_0"), "set file");
   EXPECT_EQ(Text(&d, "cmdSave"), "Save info and display map");
-  EXPECT_EQ(Text(&d, "lblPrintMin"),
-            "Do not display layer 4 streets if the distance across the map is greater than");
+  EXPECT_EQ(Text(&d, "lblPrintMin"), "Do not display layer 4 streets if the distance across the map is greater than");
   EXPECT_EQ(FindChild<QLineEdit>(&d, "txtMapFile_1")->text().toStdString(), "/maps/M013_hwy.qxb");
   EXPECT_TRUE(FindChild<QRadioButton>(&d, "optYes_1")->isChecked());
   EXPECT_TRUE(FindChild<QRadioButton>(&d, "optNo_0")->isChecked());

@@ -359,7 +359,9 @@ TEST_F(StreetLayersTest, DamagedFilesEndWithAMessageOrDrawn) {
     const StreetLayer& L = maps.Layers[1];
     EXPECT_LE(L.Count, static_cast<int32_t>(2 * bytes.size() / (isBinary ? 8 : 40) + 2));
     EXPECT_LE(ui.boxes.size(), 1u);
-    if (err == -1) { EXPECT_EQ(ui.boxes.size(), 1u); }
+    if (err == -1) {
+      EXPECT_EQ(ui.boxes.size(), 1u);
+    }
   };
   for (bool isBinary : {true, false}) {
     const std::string& whole = isBinary ? binary : dxf;
@@ -464,8 +466,10 @@ TEST_F(StreetLayersTest, DrawingsOfACurrentDxfWriterDraw) {
       {"R2000 POLYLINE", {.r2000 = true}, {P(a), P(b), P(c), {0, 0}, P(d), P(a), {0, 0}}, 3},
       {"LWPOLYLINE", {.r2000 = true, .lw = true}, {P(a), P(b), P(c), {0, 0}, P(d), P(a), {0, 0}}, 3},
       // Closed: the last vertex joined to the first (a two-vertex line has nothing to close).
-      {"closed LWPOLYLINE", {.r2000 = true, .lw = true, .closed = true},
-       {P(a), P(b), P(c), P(a), {0, 0}, P(d), P(a), {0, 0}}, 4},
+      {"closed LWPOLYLINE",
+       {.r2000 = true, .lw = true, .closed = true},
+       {P(a), P(b), P(c), P(a), {0, 0}, P(d), P(a), {0, 0}},
+       4},
       {"closed R12 POLYLINE", {.closed = true}, {P(a), P(b), P(c), P(a), {0, 0}, P(d), P(a), {0, 0}}, 4},
   };
   for (const auto& k : cases) {
@@ -531,8 +535,9 @@ TEST_F(StreetLayersTest, ARefusedFileSaysWhereAndKeepsTheLayersDrawing) {
       {"R2000, a group code that is no number",
        spoilt({.r2000 = true}, [](std::vector<std::string>& l) { l[LineOf(l, "AcDbVertex")] = "AcDb2dVertex"; }),
        "line " + std::to_string(LineOf(r2000, "AcDbVertex") + 1) + " expected a group code - read AcDb2dVertex"},
-      {"no polyline at all", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n1\r\n 20\r\n2\r\n"
-                             " 11\r\n3\r\n 21\r\n4\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n",
+      {"no polyline at all",
+       "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n1\r\n 20\r\n2\r\n"
+       " 11\r\n3\r\n 21\r\n4\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n",
        "no polyline (POLYLINE with VERTEX entities, or LWPOLYLINE) in its 20 lines; nothing to draw"},
   };
   for (const auto& k : cases) {

@@ -152,7 +152,10 @@ TEST(ParseFacGrpTest, DesignationsGiveTheirListOrTheirOneMessage) {
       {0, "S\u00e9ptimo", true, {}, {"Chain name S\u00c9PTIMO not found"}, notFound},
       // Blanks, checked on the whole text in this order.
       {0, "1,  2", true, {}, {"Double blanks not allowed in facility group definition (character 3)"}},
-      {12, "1,  2", true, {},
+      {12,
+       "1,  2",
+       true,
+       {},
        {"Double blanks not allowed in facility group definition (facility group number 12) (character 3)"}},
       {0, "1 -2,x  y", true, {}, {"Double blanks not allowed in facility group definition (character 7)"}},
       {0, "1 -2", true, {}, {"A blank is not allowed before a dash in facility group definition (character 2)"}},
@@ -177,7 +180,10 @@ TEST(ParseSecGrpTest, DesignationsGiveTheirListOrTheirOneMessage) {
       {75, " * ", false, kAllNine, {}},
       {0, "", true, {}, {"Sector group not defined"}},
       {0, "1,2,", false, {2, 3}, {}},
-      {4, "1,2,", true, {},
+      {4,
+       "1,2,",
+       true,
+       {},
        {"Adjacent commas (,,) are not allowed in sector group definition - sector group 4 - character 4"}},
       {7, " 1-3 ", false, {2, 3, 4}, {}},
       {0, "3,1-5", false, {4, 2, 3, 5}, {"Warning - sector 3" + dup}},
@@ -192,7 +198,10 @@ TEST(ParseSecGrpTest, DesignationsGiveTheirListOrTheirOneMessage) {
       {0, "1, 2", true, {}, {"Blanks not allowed in sector group definition"}},
       {3, "1, 2", true, {}, {"Blanks not allowed in sector group definition"}},
       {0, "1,,2", true, {}, {"Adjacent commas (,,) are not allowed in sector group definition"}},
-      {4, "10,,20", true, {},
+      {4,
+       "10,,20",
+       true,
+       {},
        {"Adjacent commas (,,) are not allowed in sector group definition - sector group 4 - character 3"}},
       // The scan.
       {0, "12a", true, {}, {" Invalid sector group definition  - character 3"}},
@@ -201,9 +210,15 @@ TEST(ParseSecGrpTest, DesignationsGiveTheirListOrTheirOneMessage) {
       {0, "-1", true, {}, {" Invalid sector group definition  - character 1"}},
       {0, ",1", true, {}, {" Invalid sector group definition  - character 1"}},
       {0, "1-", true, {}, {" Invalid sector group definition  - character 3"}},
-      {0, "1..2", true, {},
+      {0,
+       "1..2",
+       true,
+       {},
        {" Invalid sector group definition (multiple decimal points in one number). (character 3)"}},
-      {2, "1..2", true, {},
+      {2,
+       "1..2",
+       true,
+       {},
        {" Invalid sector group definition (multiple decimal points in one number). (sector group 2 - character 3)"}},
       {0, "1-2-3", true, {}, {" Invalid sector group definition (multiple dashes). (character 4)"}},
       {5, "1-2-3", true, {}, {" Invalid sector group definition (multiple dashes). (sector group 5 - character 4)"}},
@@ -229,7 +244,8 @@ TEST(DesignationsTest, GroupNumbersOutsideOneToSeventyFiveLeaveTheListAlone) {
     m.s.selection.SectorList[1] = 5;
     EXPECT_TRUE(ParseFacGrp(m.s, m.ui, group));
     EXPECT_TRUE(ParseSecGrp(m.s, m.ui, group));
-    EXPECT_EQ(m.ui.Texts(), (std::vector<std::string>{" No such facility group number", " No such sector group number"}));
+    EXPECT_EQ(m.ui.Texts(),
+              (std::vector<std::string>{" No such facility group number", " No such sector group number"}));
     EXPECT_EQ(m.s.selection.Count, 2);
     EXPECT_EQ(m.s.selection.FacilityList[1], 7);
     EXPECT_EQ(m.s.selection.SectorList[1], 5);
@@ -335,7 +351,7 @@ TEST(DesignationsTest, ArraysOutOfKeyOrderGiveWhatTheScanGives) {
 }
 
 TEST(DesignationsTest, AModelWithoutFacilitiesOrSectors) {
-  Market m;  // arrays sized, counts 0
+  Market m;         // arrays sized, counts 0
   Session unsized;  // arrays never sized at all
   for (Session* s : {&m.s, &unsized}) {
     ScriptedUi ui;
@@ -348,7 +364,8 @@ TEST(DesignationsTest, AModelWithoutFacilitiesOrSectors) {
     s->selection.DesignationText = "1-5";
     EXPECT_TRUE(ParseFacGrp(*s, ui, 0));
     EXPECT_TRUE(ParseSecGrp(*s, ui, 0));
-    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{" No facilities in facility group", " No sectors in sector group"}));
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{" No facilities in facility group", " No sectors in sector group"}));
   }
 }
 

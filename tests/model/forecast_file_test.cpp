@@ -176,7 +176,8 @@ TEST_F(ForecastCommands, BadFileIsReportedAndLeavesTheStrategies) {
   ui.Answer(Answer::OK);
   EXPECT_FALSE(ReadForecastFile(s, ui));
   ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text, dir.File("fcst.txt") + " ends inside strategy 1.  The forecast strategies were not read.");
+  EXPECT_EQ(ui.boxes[0].text,
+            dir.File("fcst.txt") + " ends inside strategy 1.  The forecast strategies were not read.");
   EXPECT_EQ(ui.boxes[0].title, "Error");
   EXPECT_EQ(s.model.ForecastCount, 1);
   EXPECT_EQ(s.model.Forecasts[1].Name.trimmed(), "kept");

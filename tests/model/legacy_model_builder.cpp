@@ -16,10 +16,8 @@ bool Is16BitSizeWord(LegacySection s) {
     case LegacySection::OlderSectorGroups:
     case LegacySection::GeneralGroups:
     case LegacySection::FacilityGroups:
-    case LegacySection::SectorGroups:
-      return true;
-    default:
-      return false;
+    case LegacySection::SectorGroups: return true;
+    default: return false;
   }
 }
 

@@ -49,9 +49,9 @@ std::optional<int32_t> LegacyExpectedSizeWord(LegacySection section);
 
 struct LegacyPart {
   LegacySection section;
-  std::vector<uint8_t> body;         // what follows the size word
-  std::optional<int32_t> sizeWord;   // the expected one when not set
-  std::optional<int64_t> at;         // after the part before when not set
+  std::vector<uint8_t> body;        // what follows the size word
+  std::optional<int32_t> sizeWord;  // the expected one when not set
+  std::optional<int64_t> at;        // after the part before when not set
 };
 
 class LegacyFileBuilder {

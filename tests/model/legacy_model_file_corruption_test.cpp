@@ -81,11 +81,13 @@ class LegacyModelFileCorruption : public testing::Test {
 };
 
 TEST_F(LegacyModelFileCorruption, CutAtEveryLength) {
-  ForEachCut(original, [&](const std::vector<uint8_t>& bytes, const std::string& what) { Check(bytes, what); }, sections);
+  ForEachCut(
+      original, [&](const std::vector<uint8_t>& bytes, const std::string& what) { Check(bytes, what); }, sections);
 }
 
 TEST_F(LegacyModelFileCorruption, EverySingleByteChanged) {
-  ForEachChangedByte(original, [&](const std::vector<uint8_t>& bytes, const std::string& what) { Check(bytes, what); }, sections);
+  ForEachChangedByte(
+      original, [&](const std::vector<uint8_t>& bytes, const std::string& what) { Check(bytes, what); }, sections);
 }
 
 }  // namespace

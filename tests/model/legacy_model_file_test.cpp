@@ -68,8 +68,8 @@ struct StampRow {
   const char* year;
   int16_t version, release;
   // Which rules hold, each named by its effect.
-  bool beforeRatingsKinds, noOtherPct, facilityTexts, sites, singleMarket, olderGroups, noSaveStamp,
-      weeklyVolumes, noStreetLayers, evenIpaWeights;
+  bool beforeRatingsKinds, noOtherPct, facilityTexts, sites, singleMarket, olderGroups, noSaveStamp, weeklyVolumes,
+      noStreetLayers, evenIpaWeights;
 };
 
 class LegacyStampRules : public LegacyModelFileTest, public testing::WithParamInterface<StampRow> {};
@@ -142,22 +142,23 @@ TEST_P(LegacyStampRules, EachRuleShowsByItsEffect) {
 //                        year    V  R  ratings other  texts  sites  market groups stamp weekly layers ipa
 INSTANTIATE_TEST_SUITE_P(
     Stamps, LegacyStampRules,
-    testing::Values(StampRow{"Y1999", "1999", 1, 1, true, true, false, false, true, true, true, true, true, true},
-                    StampRow{"YearNotANumber", "20x4", 1, 1, true, true, false, false, true, true, true, true, true, true},
-                    StampRow{"Y2000", "2000", 1, 1, false, true, false, false, true, true, true, true, true, true},
-                    StampRow{"Y2001_1_1", "2001", 1, 1, false, true, false, false, true, true, true, true, true, true},
-                    StampRow{"Y2001_1_2", "2001", 1, 2, false, false, true, false, true, true, true, true, true, true},
-                    StampRow{"Y2001_1_3", "2001", 1, 3, false, false, true, true, true, true, true, true, true, true},
-                    StampRow{"Y2001_2_0", "2001", 2, 0, false, false, true, true, true, true, true, true, true, true},
-                    StampRow{"Y2002_1_1", "2002", 1, 1, false, false, true, true, true, true, true, true, false, true},
-                    StampRow{"Y2002_1_2", "2002", 1, 2, false, false, true, true, false, true, true, true, false, true},
-                    StampRow{"Y2002_1_3", "2002", 1, 3, false, false, true, true, false, false, true, true, false, true},
-                    StampRow{"Y2002_1_4", "2002", 1, 4, false, false, true, true, false, false, false, true, false, true},
-                    StampRow{"Y2002_1_5", "2002", 1, 5, false, false, true, true, false, false, false, true, false, true},
-                    StampRow{"Y2002_1_6", "2002", 1, 6, false, false, true, true, false, false, false, false, false, true},
-                    StampRow{"Y2002_2_0", "2002", 2, 0, false, false, true, true, false, false, false, false, false, true},
-                    StampRow{"Y2003", "2003", 1, 1, false, false, true, true, false, false, false, false, false, true},
-                    StampRow{"Y2004", "2004", 1, 1, false, false, true, true, false, false, false, false, false, false}),
+    testing::Values(
+        StampRow{"Y1999", "1999", 1, 1, true, true, false, false, true, true, true, true, true, true},
+        StampRow{"YearNotANumber", "20x4", 1, 1, true, true, false, false, true, true, true, true, true, true},
+        StampRow{"Y2000", "2000", 1, 1, false, true, false, false, true, true, true, true, true, true},
+        StampRow{"Y2001_1_1", "2001", 1, 1, false, true, false, false, true, true, true, true, true, true},
+        StampRow{"Y2001_1_2", "2001", 1, 2, false, false, true, false, true, true, true, true, true, true},
+        StampRow{"Y2001_1_3", "2001", 1, 3, false, false, true, true, true, true, true, true, true, true},
+        StampRow{"Y2001_2_0", "2001", 2, 0, false, false, true, true, true, true, true, true, true, true},
+        StampRow{"Y2002_1_1", "2002", 1, 1, false, false, true, true, true, true, true, true, false, true},
+        StampRow{"Y2002_1_2", "2002", 1, 2, false, false, true, true, false, true, true, true, false, true},
+        StampRow{"Y2002_1_3", "2002", 1, 3, false, false, true, true, false, false, true, true, false, true},
+        StampRow{"Y2002_1_4", "2002", 1, 4, false, false, true, true, false, false, false, true, false, true},
+        StampRow{"Y2002_1_5", "2002", 1, 5, false, false, true, true, false, false, false, true, false, true},
+        StampRow{"Y2002_1_6", "2002", 1, 6, false, false, true, true, false, false, false, false, false, true},
+        StampRow{"Y2002_2_0", "2002", 2, 0, false, false, true, true, false, false, false, false, false, true},
+        StampRow{"Y2003", "2003", 1, 1, false, false, true, true, false, false, false, false, false, true},
+        StampRow{"Y2004", "2004", 1, 1, false, false, true, true, false, false, false, false, false, false}),
     [](const testing::TestParamInfo<StampRow>& info) { return std::string(info.param.name); });
 
 TEST_F(LegacyModelFileTest, UnstampedFileReadFromMemoryTakesTodaysDate) {
@@ -400,8 +401,8 @@ TEST_F(LegacyModelFileTest, OlderGroupBlocksFillFacilityAndSectorGroups) {
     EXPECT_EQ(r.FacilityGroupDefs[k].bytes()[499], ' ') << k;
     EXPECT_EQ(r.SectorGroupDefs[k].bytes()[499], ' ') << k;
   }
-  std::vector<std::string> expectedFacility{"F1", "F2", "", "F4", "F5", "F6", "F7", "F8", "F9",
-                                            "G1", "G2", "G3", "G4", "G5"};
+  std::vector<std::string> expectedFacility{"F1", "F2", "",   "F4", "F5", "F6", "F7",
+                                            "F8", "F9", "G1", "G2", "G3", "G4", "G5"};
   expectedFacility.resize(75);
   std::vector<std::string> expectedSector{"S1", "S2", "S3", "", "S5", "S6", "S7", "S8", "S9", "G6", "G7", "G8", ""};
   expectedSector.resize(75);
@@ -586,8 +587,8 @@ TEST_F(LegacyModelFileTest, FacilitiesOutOfKeyOrderWarnOnceAndKeepTheirOrder) {
   m.facilities[0].MapKey = 3050;
   m.facilities[2].MapKey = 1050;
   ASSERT_TRUE(Read(m));
-  EXPECT_EQ(ui.Texts(),
-            std::vector<std::string>{"Warning - Facility is not sorted by map key - Please report to Helmsby Zirezezid"});
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{
+                            "Warning - Facility is not sorted by map key - Please report to Helmsby Zirezezid"});
   EXPECT_EQ(t.model.Facilities[1].MapKey, 3050);
   EXPECT_EQ(t.model.Facilities[3].MapKey, 1050);
 }

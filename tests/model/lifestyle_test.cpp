@@ -137,8 +137,8 @@ TEST_P(ChkSecLifestyleCodes, KeptOrReplaced) {
     EXPECT_EQ(ls.SectorSegmentIndex[2], c.index);
   } else {
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text,
-              "Invalid Lifestyle Segment ( " + stored + ") for sector 12.5 is being replaced by " + ls.DefaultSegmentCode);
+    EXPECT_EQ(ui.boxes[0].text, "Invalid Lifestyle Segment ( " + stored + ") for sector 12.5 is being replaced by " +
+                                    ls.DefaultSegmentCode);
     EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::OK);
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(field.str(), ls.DefaultSegmentCode);
@@ -149,23 +149,21 @@ TEST_P(ChkSecLifestyleCodes, KeptOrReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChkSecLifestyleCodes,
-    testing::Values(CodeCase{"LetterB3", 1, "B3", true, {2, 3}},
-                    CodeCase{"LetterO8", 1, "O8", true, {15, 8}},
-                    CodeCase{"LetterA1SchemeOff", 0, "A1", true, {1, 1}},
-                    CodeCase{"LetterO9", 1, "O9", false, {}},
-                    CodeCase{"LetterP1", 1, "P1", false, {}},
-                    CodeCase{"LetterA0", 1, "A0", false, {}},
-                    CodeCase{"LetterLowerB3", 1, "b3", false, {}},
-                    CodeCase{"LetterDigits00", 1, "00", false, {}},
+    testing::Values(CodeCase{"LetterB3", 1, "B3", true, {2, 3}}, CodeCase{"LetterO8", 1, "O8", true, {15, 8}},
+                    CodeCase{"LetterA1SchemeOff", 0, "A1", true, {1, 1}}, CodeCase{"LetterO9", 1, "O9", false, {}},
+                    CodeCase{"LetterP1", 1, "P1", false, {}}, CodeCase{"LetterA0", 1, "A0", false, {}},
+                    CodeCase{"LetterLowerB3", 1, "b3", false, {}}, CodeCase{"LetterDigits00", 1, "00", false, {}},
                     CodeCase{"LetterBlanks", 1, "  ", false, {}},
                     CodeCase{"LetterNeverSet", 1, std::string(2, '\0'), false, {}},
-                    CodeCase{"LetterHighByte", 1, "\xC1" "1", false, {}},
-                    CodeCase{"DigitsFirst00", 3, "00", true, {1, 1}},
-                    CodeCase{"Digits89", 3, "89", true, {9, 10}},
-                    CodeCase{"Digits45SchemeOff", 2, "45", true, {5, 6}},
-                    CodeCase{"Digits90", 3, "90", false, {}},
-                    CodeCase{"Digits8A", 3, "8A", false, {}},
-                    CodeCase{"DigitsSevenBlank", 3, "7 ", false, {}},
+                    CodeCase{"LetterHighByte",
+                             1,
+                             "\xC1"
+                             "1",
+                             false,
+                             {}},
+                    CodeCase{"DigitsFirst00", 3, "00", true, {1, 1}}, CodeCase{"Digits89", 3, "89", true, {9, 10}},
+                    CodeCase{"Digits45SchemeOff", 2, "45", true, {5, 6}}, CodeCase{"Digits90", 3, "90", false, {}},
+                    CodeCase{"Digits8A", 3, "8A", false, {}}, CodeCase{"DigitsSevenBlank", 3, "7 ", false, {}},
                     CodeCase{"DigitsLetterCode", 3, "A1", false, {}}),
     [](const testing::TestParamInfo<CodeCase>& info) { return std::string(info.param.name); });
 

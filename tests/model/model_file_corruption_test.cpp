@@ -63,11 +63,13 @@ class ModelFileCorruption : public testing::Test {
 };
 
 TEST_F(ModelFileCorruption, CutAtEveryLength) {
-  ForEachCut(original, [&](const std::vector<uint8_t>& bytes, const std::string& what) { Check(bytes, what); }, sections);
+  ForEachCut(
+      original, [&](const std::vector<uint8_t>& bytes, const std::string& what) { Check(bytes, what); }, sections);
 }
 
 TEST_F(ModelFileCorruption, EverySingleByteChanged) {
-  ForEachChangedByte(original, [&](const std::vector<uint8_t>& bytes, const std::string& what) { Check(bytes, what); }, sections);
+  ForEachChangedByte(
+      original, [&](const std::vector<uint8_t>& bytes, const std::string& what) { Check(bytes, what); }, sections);
 }
 
 }  // namespace

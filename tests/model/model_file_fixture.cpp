@@ -80,7 +80,8 @@ void SizeModel(Session& s, const TempDir& dir, const ModelHeader& h) {
   for (auto& d : m.FacilityGroupDefs) d.set("");
   for (auto& d : m.SectorGroupDefs) d.set("");
   for (size_t k = 1; k <= m.ModelHistory.size(); ++k) m.ModelHistory[k].set("history line " + std::to_string(k));
-  for (size_t k = 1; k <= m.ExtraSecColNames.size(); ++k) m.ExtraSecColNames[k].set(k <= 2 ? "Extra " + std::to_string(k) : "");
+  for (size_t k = 1; k <= m.ExtraSecColNames.size(); ++k)
+    m.ExtraSecColNames[k].set(k <= 2 ? "Extra " + std::to_string(k) : "");
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ TEST(RedimModelTest, SizesEveryArrayFromTheMaxima) {
                    s.calc.SectorDemand.size(), s.calc.TotalPull.size(), s.selection.SectorList.size()}) {
     EXPECT_EQ(n, 4u);
   }
-  for (const Matrix1<float>* a : {&s.calc.DistanceMatrix, &s.calc.PullMatrix, &s.calc.SalesMatrix, &s.calc.ShareMatrix}) {
+  for (const Matrix1<float>* a :
+       {&s.calc.DistanceMatrix, &s.calc.PullMatrix, &s.calc.SalesMatrix, &s.calc.ShareMatrix}) {
     EXPECT_EQ(a->rows(), 3u);
     EXPECT_EQ(a->cols(), 4u);
   }

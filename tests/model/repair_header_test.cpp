@@ -84,59 +84,101 @@ void NoChange(Session&) {}
 
 std::vector<RepairCase> BeforeRedimCases() {
   return {
-      {"SoundHeaderKeepsItsValues", Group::BeforeRedim, NoChange, {},
+      {"SoundHeaderKeepsItsValues",
+       Group::BeforeRedim,
+       NoChange,
+       {},
        [](const Session& s) {
          Session sound = SoundModel();
          EXPECT_EQ(s.model.Header, sound.model.Header);
          EXPECT_EQ(s.run.MaxDistance, 100);
        }},
-      {"MaxPullDistanceFromOneToFourBecomesZero", Group::BeforeRedim,
-       [](Session& s) { s.model.Header.MaxPullDistance = 3; }, {},
+      {"MaxPullDistanceFromOneToFourBecomesZero",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.MaxPullDistance = 3; },
+       {},
        [](const Session& s) {
          EXPECT_EQ(s.model.Header.MaxPullDistance, 0);
          EXPECT_EQ(s.run.MaxDistance, 100);
        }},
-      {"MaxPullDistanceInRangeIsKept", Group::BeforeRedim,
-       [](Session& s) { s.model.Header.MaxPullDistance = 250; }, {},
+      {"MaxPullDistanceInRangeIsKept",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.MaxPullDistance = 250; },
+       {},
        [](const Session& s) {
          EXPECT_EQ(s.model.Header.MaxPullDistance, 250);
          EXPECT_EQ(s.run.MaxDistance, 250);
        }},
-      {"MaxPullDistanceOfFiveIsKept", Group::BeforeRedim, [](Session& s) { s.model.Header.MaxPullDistance = 5; },
-       {}, [](const Session& s) { EXPECT_EQ(s.run.MaxDistance, 5); }},
-      {"MaxPullDistanceOfAThousandIsKept", Group::BeforeRedim,
-       [](Session& s) { s.model.Header.MaxPullDistance = 1000; }, {},
+      {"MaxPullDistanceOfFiveIsKept",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.MaxPullDistance = 5; },
+       {},
+       [](const Session& s) { EXPECT_EQ(s.run.MaxDistance, 5); }},
+      {"MaxPullDistanceOfAThousandIsKept",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.MaxPullDistance = 1000; },
+       {},
        [](const Session& s) { EXPECT_EQ(s.run.MaxDistance, 1000); }},
-      {"MaxPullDistanceAboveAThousandBecomesZero", Group::BeforeRedim,
-       [](Session& s) { s.model.Header.MaxPullDistance = 1001; }, {},
+      {"MaxPullDistanceAboveAThousandBecomesZero",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.MaxPullDistance = 1001; },
+       {},
        [](const Session& s) {
          EXPECT_EQ(s.model.Header.MaxPullDistance, 0);
          EXPECT_EQ(s.run.MaxDistance, 100);
        }},
-      {"MaxPullDistanceNegativeBecomesZero", Group::BeforeRedim,
-       [](Session& s) { s.model.Header.MaxPullDistance = -5; }, {},
+      {"MaxPullDistanceNegativeBecomesZero",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.MaxPullDistance = -5; },
+       {},
        [](const Session& s) { EXPECT_EQ(s.model.Header.MaxPullDistance, 0); }},
-      {"FieldMonthTwelveBecomesJanuary", Group::BeforeRedim, [](Session& s) { s.model.Header.FieldMonth = 12; },
-       {kMonthMsg}, [](const Session& s) { EXPECT_EQ(s.model.Header.FieldMonth, 0); }},
-      {"FieldMonthNegativeBecomesJanuary", Group::BeforeRedim, [](Session& s) { s.model.Header.FieldMonth = -1; },
-       {kMonthMsg}, [](const Session& s) { EXPECT_EQ(s.model.Header.FieldMonth, 0); }},
-      {"LowImageZeroBecomesOne", Group::BeforeRedim, [](Session& s) { s.model.Header.LowImage = 0; }, {kImageMsg},
+      {"FieldMonthTwelveBecomesJanuary",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.FieldMonth = 12; },
+       {kMonthMsg},
+       [](const Session& s) { EXPECT_EQ(s.model.Header.FieldMonth, 0); }},
+      {"FieldMonthNegativeBecomesJanuary",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.FieldMonth = -1; },
+       {kMonthMsg},
+       [](const Session& s) { EXPECT_EQ(s.model.Header.FieldMonth, 0); }},
+      {"LowImageZeroBecomesOne",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.LowImage = 0; },
+       {kImageMsg},
        [](const Session& s) { EXPECT_EQ(s.model.Header.LowImage, 1.0f); }},
-      {"LowImageNaNBecomesOne", Group::BeforeRedim, [](Session& s) { s.model.Header.LowImage = kNaN; }, {kImageMsg},
+      {"LowImageNaNBecomesOne",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.LowImage = kNaN; },
+       {kImageMsg},
        [](const Session& s) { EXPECT_EQ(s.model.Header.LowImage, 1.0f); }},
-      {"FitToleranceZeroBecomesDefault", Group::BeforeRedim, [](Session& s) { s.model.Header.FitTolerance = 0; },
-       {kToleranceMsg}, [](const Session& s) { EXPECT_EQ(s.model.Header.FitTolerance, 0.005f); }},
-      {"FitToleranceNaNBecomesDefault", Group::BeforeRedim,
-       [](Session& s) { s.model.Header.FitTolerance = kNaN; }, {kToleranceMsg},
+      {"FitToleranceZeroBecomesDefault",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.FitTolerance = 0; },
+       {kToleranceMsg},
        [](const Session& s) { EXPECT_EQ(s.model.Header.FitTolerance, 0.005f); }},
-      {"DefaultRadiusZeroBecomesOne", Group::BeforeRedim, [](Session& s) { s.model.Header.DefaultRadius = 0; },
-       {kRadiusMsg}, [](const Session& s) { EXPECT_EQ(s.model.Header.DefaultRadius, 1.0f); }},
-      {"DefaultRadiusNegativeBecomesOne", Group::BeforeRedim,
-       [](Session& s) { s.model.Header.DefaultRadius = -0.5f; }, {kRadiusMsg},
+      {"FitToleranceNaNBecomesDefault",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.FitTolerance = kNaN; },
+       {kToleranceMsg},
+       [](const Session& s) { EXPECT_EQ(s.model.Header.FitTolerance, 0.005f); }},
+      {"DefaultRadiusZeroBecomesOne",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.DefaultRadius = 0; },
+       {kRadiusMsg},
        [](const Session& s) { EXPECT_EQ(s.model.Header.DefaultRadius, 1.0f); }},
-      {"DefaultRadiusNaNBecomesOne", Group::BeforeRedim, [](Session& s) { s.model.Header.DefaultRadius = kNaN; },
-       {kRadiusMsg}, [](const Session& s) { EXPECT_EQ(s.model.Header.DefaultRadius, 1.0f); }},
-      {"MessagesComeInStepOrder", Group::BeforeRedim,
+      {"DefaultRadiusNegativeBecomesOne",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.DefaultRadius = -0.5f; },
+       {kRadiusMsg},
+       [](const Session& s) { EXPECT_EQ(s.model.Header.DefaultRadius, 1.0f); }},
+      {"DefaultRadiusNaNBecomesOne",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.DefaultRadius = kNaN; },
+       {kRadiusMsg},
+       [](const Session& s) { EXPECT_EQ(s.model.Header.DefaultRadius, 1.0f); }},
+      {"MessagesComeInStepOrder",
+       Group::BeforeRedim,
        [](Session& s) {
          ModelHeader& h = s.model.Header;
          h.FieldMonth = 12;
@@ -149,21 +191,36 @@ std::vector<RepairCase> BeforeRedimCases() {
        {kMonthMsg, kImageMsg, kToleranceMsg, kRadiusMsg,
         "Population dates of 4 and 4 are invalid and being changed to 1 & 3"},
        [](const Session&) {}},
-      {"DistanceFactorForKilometres", Group::BeforeRedim,
-       [](Session& s) { s.model.Header.DistanceUnit = kDistanceKilometres; }, {},
+      {"DistanceFactorForKilometres",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.DistanceUnit = kDistanceKilometres; },
+       {},
        [](const Session& s) { EXPECT_EQ(s.model.Header.DistanceFactor, 0.625f); }},
-      {"DistanceFactorForMiles", Group::BeforeRedim, [](Session& s) { s.model.Header.DistanceFactor = 7; }, {},
+      {"DistanceFactorForMiles",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.DistanceFactor = 7; },
+       {},
        [](const Session& s) { EXPECT_EQ(s.model.Header.DistanceFactor, 1.0f); }},
-      {"MapScaleNotAboveZeroBecomesOne", Group::BeforeRedim, [](Session& s) { s.model.Header.MapScale = -2; }, {},
+      {"MapScaleNotAboveZeroBecomesOne",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.MapScale = -2; },
+       {},
        [](const Session& s) { EXPECT_EQ(s.model.Header.MapScale, 1.0f); }},
-      {"MapScaleNaNBecomesOne", Group::BeforeRedim, [](Session& s) { s.model.Header.MapScale = kNaN; }, {},
+      {"MapScaleNaNBecomesOne",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.MapScale = kNaN; },
+       {},
        [](const Session& s) { EXPECT_EQ(s.model.Header.MapScale, 1.0f); }},
-      {"PlanarMapScaleIsKept", Group::BeforeRedim, [](Session& s) { s.model.Header.MapScale = 2.5f; }, {},
+      {"PlanarMapScaleIsKept",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.MapScale = 2.5f; },
+       {},
        [](const Session& s) {
          EXPECT_EQ(s.model.Header.MapScale, 2.5f);
          EXPECT_EQ(s.run.CoordDecimals, 2);
        }},
-      {"LatLongInKilometresScalesBySixteenTenths", Group::BeforeRedim,
+      {"LatLongInKilometresScalesBySixteenTenths",
+       Group::BeforeRedim,
        [](Session& s) {
          s.model.Header.Coordinates = kCoordinatesLatLong;
          s.model.Header.DistanceUnit = kDistanceKilometres;
@@ -174,7 +231,8 @@ std::vector<RepairCase> BeforeRedimCases() {
          EXPECT_EQ(s.model.Header.MapScale, 1.6f);
          EXPECT_EQ(s.run.CoordDecimals, 6);
        }},
-      {"LatLongInMilesScalesByOne", Group::BeforeRedim,
+      {"LatLongInMilesScalesByOne",
+       Group::BeforeRedim,
        [](Session& s) {
          s.model.Header.Coordinates = kCoordinatesLatLong;
          s.model.Header.MapScale = 2.5f;
@@ -184,39 +242,60 @@ std::vector<RepairCase> BeforeRedimCases() {
          EXPECT_EQ(s.model.Header.MapScale, 1.0f);
          EXPECT_EQ(s.run.CoordDecimals, 6);
        }},
-      {"AreaFactorForSquareMetres", Group::BeforeRedim,
-       [](Session& s) { s.model.Header.AreaUnit = kAreaSquareMetres; }, {},
+      {"AreaFactorForSquareMetres",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.AreaUnit = kAreaSquareMetres; },
+       {},
        [](const Session& s) { EXPECT_EQ(s.model.Header.AreaFactor, 10.76391f); }},
-      {"AreaFactorForSquareFeet", Group::BeforeRedim, [](Session& s) { s.model.Header.AreaFactor = 3; }, {},
+      {"AreaFactorForSquareFeet",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.AreaFactor = 3; },
+       {},
        [](const Session& s) { EXPECT_EQ(s.model.Header.AreaFactor, 1.0f); }},
-      {"ModelPathAndBasePath", Group::BeforeRedim, NoChange, {},
+      {"ModelPathAndBasePath",
+       Group::BeforeRedim,
+       NoChange,
+       {},
        [](const Session& s) {
          EXPECT_TRUE(s.run.ModelLoaded);
          EXPECT_EQ(s.run.ModelPath, "/data/springfield.bal");
          EXPECT_EQ(s.run.ModelBasePath, "/data/springfield");
        }},
-      {"TacticsMarketDateEighteenMonthsOn", Group::BeforeRedim,
+      {"TacticsMarketDateEighteenMonthsOn",
+       Group::BeforeRedim,
        [](Session& s) {
          s.run.ModelKind = "Tactics";
          s.model.Header.FieldMonth = 10;  // November
          s.model.Header.FieldYear = 2004;
          s.model.Header.MonthsToMarket = 18;
        },
-       {}, [](const Session& s) { EXPECT_EQ(s.run.MarketDate, (MonthOfYear{5, 2006})); }},
-      {"TacticsMarketDateWithNoMonthsIsTheFieldDate", Group::BeforeRedim,
+       {},
+       [](const Session& s) {
+         EXPECT_EQ(s.run.MarketDate, (MonthOfYear{5, 2006}));
+       }},
+      {"TacticsMarketDateWithNoMonthsIsTheFieldDate",
+       Group::BeforeRedim,
        [](Session& s) {
          s.run.ModelKind = "Tactics";
          s.model.Header.MonthsToMarket = 0;
        },
-       {}, [](const Session& s) { EXPECT_EQ(s.run.MarketDate, (MonthOfYear{4, 2004})); }},
-      {"TacticsMarketDateFromTheRepairedFieldMonth", Group::BeforeRedim,
+       {},
+       [](const Session& s) {
+         EXPECT_EQ(s.run.MarketDate, (MonthOfYear{4, 2004}));
+       }},
+      {"TacticsMarketDateFromTheRepairedFieldMonth",
+       Group::BeforeRedim,
        [](Session& s) {
          s.run.ModelKind = "Tactics";
          s.model.Header.FieldMonth = 12;
          s.model.Header.MonthsToMarket = 2;
        },
-       {kMonthMsg}, [](const Session& s) { EXPECT_EQ(s.run.MarketDate, (MonthOfYear{3, 2004})); }},
-      {"TacticsNegativeMonthsToMarketBecomesZero", Group::BeforeRedim,
+       {kMonthMsg},
+       [](const Session& s) {
+         EXPECT_EQ(s.run.MarketDate, (MonthOfYear{3, 2004}));
+       }},
+      {"TacticsNegativeMonthsToMarketBecomesZero",
+       Group::BeforeRedim,
        [](Session& s) {
          s.run.ModelKind = "Tactics";
          s.model.Header.MonthsToMarket = -7;
@@ -226,27 +305,39 @@ std::vector<RepairCase> BeforeRedimCases() {
          EXPECT_EQ(s.model.Header.MonthsToMarket, 0);
          EXPECT_EQ(s.run.MarketDate, (MonthOfYear{4, 2004}));
        }},
-      {"BalanceLeavesTheMarketDate", Group::BeforeRedim,
+      {"BalanceLeavesTheMarketDate",
+       Group::BeforeRedim,
        [](Session& s) {
          s.run.MarketDate = MonthOfYear{7, 1999};
          s.model.Header.MonthsToMarket = 18;
        },
-       {}, [](const Session& s) { EXPECT_EQ(s.run.MarketDate, (MonthOfYear{7, 1999})); }},
-      {"SingleMarket", Group::BeforeRedim,
+       {},
+       [](const Session& s) {
+         EXPECT_EQ(s.run.MarketDate, (MonthOfYear{7, 1999}));
+       }},
+      {"SingleMarket",
+       Group::BeforeRedim,
        [](Session& s) {
          s.run.MultiMarket = true;
          s.model.Header.MarketNumbers[1] = 12;
        },
-       {}, [](const Session& s) { EXPECT_FALSE(s.run.MultiMarket); }},
-      {"MultiMarketFromAThirdMarket", Group::BeforeRedim,
+       {},
+       [](const Session& s) { EXPECT_FALSE(s.run.MultiMarket); }},
+      {"MultiMarketFromAThirdMarket",
+       Group::BeforeRedim,
        [](Session& s) {
          s.model.Header.MarketNumbers[1] = 12;
          s.model.Header.MarketNumbers[3] = 14;
        },
-       {}, [](const Session& s) { EXPECT_TRUE(s.run.MultiMarket); }},
-      {"MultiMarketFromAFourthMarket", Group::BeforeRedim, [](Session& s) { s.model.Header.MarketNumbers[4] = 1; },
-       {}, [](const Session& s) { EXPECT_TRUE(s.run.MultiMarket); }},
-      {"PopulationDatesFourAndFourBecomeOneAndThree", Group::BeforeRedim,
+       {},
+       [](const Session& s) { EXPECT_TRUE(s.run.MultiMarket); }},
+      {"MultiMarketFromAFourthMarket",
+       Group::BeforeRedim,
+       [](Session& s) { s.model.Header.MarketNumbers[4] = 1; },
+       {},
+       [](const Session& s) { EXPECT_TRUE(s.run.MultiMarket); }},
+      {"PopulationDatesFourAndFourBecomeOneAndThree",
+       Group::BeforeRedim,
        [](Session& s) {
          s.model.Header.SecondPopYears = 4;
          s.model.Header.ThirdPopYears = 4;
@@ -258,7 +349,8 @@ std::vector<RepairCase> BeforeRedimCases() {
          EXPECT_EQ(s.run.Pop2Months, 12);
          EXPECT_EQ(s.run.Pop3Months, 36);
        }},
-      {"PopulationDatesOutOfRangeRepairedSilently", Group::BeforeRedim,
+      {"PopulationDatesOutOfRangeRepairedSilently",
+       Group::BeforeRedim,
        [](Session& s) {
          s.model.Header.SecondPopYears = 0;
          s.model.Header.ThirdPopYears = 12;
@@ -268,7 +360,8 @@ std::vector<RepairCase> BeforeRedimCases() {
          EXPECT_EQ(s.model.Header.SecondPopYears, 1);
          EXPECT_EQ(s.model.Header.ThirdPopYears, 3);
        }},
-      {"PopulationDatesMessageNamesTheSilentlyRepairedValues", Group::BeforeRedim,
+      {"PopulationDatesMessageNamesTheSilentlyRepairedValues",
+       Group::BeforeRedim,
        [](Session& s) {
          s.model.Header.SecondPopYears = 5;
          s.model.Header.ThirdPopYears = 1;
@@ -278,7 +371,8 @@ std::vector<RepairCase> BeforeRedimCases() {
          EXPECT_EQ(s.model.Header.SecondPopYears, 1);
          EXPECT_EQ(s.model.Header.ThirdPopYears, 3);
        }},
-      {"PopulationMonths", Group::BeforeRedim,
+      {"PopulationMonths",
+       Group::BeforeRedim,
        [](Session& s) {
          s.model.Header.SecondPopYears = 10;
          s.model.Header.ThirdPopYears = 11;
@@ -293,13 +387,23 @@ std::vector<RepairCase> BeforeRedimCases() {
 
 std::vector<RepairCase> AfterRedimCases() {
   return {
-      {"DistancesBecomeStale", Group::AfterRedim, [](Session& s) { s.calc.DistancesCalculated = true; }, {},
+      {"DistancesBecomeStale",
+       Group::AfterRedim,
+       [](Session& s) { s.calc.DistancesCalculated = true; },
+       {},
        [](const Session& s) { EXPECT_FALSE(s.calc.DistancesCalculated); }},
-      {"SiteCountCutToItsMaximum", Group::AfterRedim, [](Session& s) { s.model.Header.SiteCount = 5; }, {},
+      {"SiteCountCutToItsMaximum",
+       Group::AfterRedim,
+       [](Session& s) { s.model.Header.SiteCount = 5; },
+       {},
        [](const Session& s) { EXPECT_EQ(s.model.Header.SiteCount, 3); }},
-      {"SisterPairCountCutToItsMaximum", Group::AfterRedim, [](Session& s) { s.model.Header.SisterPairCount = 4; },
-       {}, [](const Session& s) { EXPECT_EQ(s.model.Header.SisterPairCount, 2); }},
-      {"CountsWithinTheirMaximaAreKept", Group::AfterRedim,
+      {"SisterPairCountCutToItsMaximum",
+       Group::AfterRedim,
+       [](Session& s) { s.model.Header.SisterPairCount = 4; },
+       {},
+       [](const Session& s) { EXPECT_EQ(s.model.Header.SisterPairCount, 2); }},
+      {"CountsWithinTheirMaximaAreKept",
+       Group::AfterRedim,
        [](Session& s) {
          s.model.Header.SiteCount = 3;
          s.model.Header.SisterPairCount = 1;
@@ -309,35 +413,68 @@ std::vector<RepairCase> AfterRedimCases() {
          EXPECT_EQ(s.model.Header.SiteCount, 3);
          EXPECT_EQ(s.model.Header.SisterPairCount, 1);
        }},
-      {"SpareFlagOneIsKept", Group::AfterRedim, [](Session& s) { s.model.Header.SpareFlag = 1; }, {},
+      {"SpareFlagOneIsKept",
+       Group::AfterRedim,
+       [](Session& s) { s.model.Header.SpareFlag = 1; },
+       {},
        [](const Session& s) { EXPECT_EQ(s.model.Header.SpareFlag, 1); }},
-      {"SpareFlagOtherThanOneBecomesZero", Group::AfterRedim, [](Session& s) { s.model.Header.SpareFlag = -1; }, {},
+      {"SpareFlagOtherThanOneBecomesZero",
+       Group::AfterRedim,
+       [](Session& s) { s.model.Header.SpareFlag = -1; },
+       {},
        [](const Session& s) { EXPECT_EQ(s.model.Header.SpareFlag, 0); }},
-      {"PriceWeightBelowTenBecomesHundred", Group::AfterRedim, [](Session& s) { s.model.Header.PriceWeight = 9; },
-       {}, [](const Session& s) { EXPECT_EQ(s.model.Header.PriceWeight, 100); }},
-      {"PriceWeightAboveHundredBecomesHundred", Group::AfterRedim,
-       [](Session& s) { s.model.Header.PriceWeight = 101; }, {},
+      {"PriceWeightBelowTenBecomesHundred",
+       Group::AfterRedim,
+       [](Session& s) { s.model.Header.PriceWeight = 9; },
+       {},
        [](const Session& s) { EXPECT_EQ(s.model.Header.PriceWeight, 100); }},
-      {"PriceWeightInRangeIsKept", Group::AfterRedim, [](Session& s) { s.model.Header.PriceWeight = 10; }, {},
+      {"PriceWeightAboveHundredBecomesHundred",
+       Group::AfterRedim,
+       [](Session& s) { s.model.Header.PriceWeight = 101; },
+       {},
+       [](const Session& s) { EXPECT_EQ(s.model.Header.PriceWeight, 100); }},
+      {"PriceWeightInRangeIsKept",
+       Group::AfterRedim,
+       [](Session& s) { s.model.Header.PriceWeight = 10; },
+       {},
        [](const Session& s) { EXPECT_EQ(s.model.Header.PriceWeight, 10); }},
-      {"MapFolderGetsItsTrailingSlash", Group::AfterRedim, [](Session& s) { s.model.Header.MapFolder.set("maps"); },
-       {}, [](const Session& s) { EXPECT_EQ(s.model.Header.MapFolder.str(), "maps/" + std::string(61, ' ')); }},
-      {"MapFolderIsTrimmed", Group::AfterRedim, [](Session& s) { s.model.Header.MapFolder.set("  /gis/maps/ "); },
-       {}, [](const Session& s) { EXPECT_EQ(s.model.Header.MapFolder.trimmed(), "/gis/maps/"); }},
-      {"MapFolderFillingTheFieldHasNoRoomForTheSlash", Group::AfterRedim,
-       [](Session& s) { s.model.Header.MapFolder.set(std::string(66, 'm')); }, {},
+      {"MapFolderGetsItsTrailingSlash",
+       Group::AfterRedim,
+       [](Session& s) { s.model.Header.MapFolder.set("maps"); },
+       {},
+       [](const Session& s) { EXPECT_EQ(s.model.Header.MapFolder.str(), "maps/" + std::string(61, ' ')); }},
+      {"MapFolderIsTrimmed",
+       Group::AfterRedim,
+       [](Session& s) { s.model.Header.MapFolder.set("  /gis/maps/ "); },
+       {},
+       [](const Session& s) { EXPECT_EQ(s.model.Header.MapFolder.trimmed(), "/gis/maps/"); }},
+      {"MapFolderFillingTheFieldHasNoRoomForTheSlash",
+       Group::AfterRedim,
+       [](Session& s) { s.model.Header.MapFolder.set(std::string(66, 'm')); },
+       {},
        [](const Session& s) { EXPECT_EQ(s.model.Header.MapFolder.str(), std::string(66, 'm')); }},
-      {"MapFolderNeverSetStaysEmpty", Group::AfterRedim, [](Session& s) { s.model.Header.MapFolder.clear(); }, {},
+      {"MapFolderNeverSetStaysEmpty",
+       Group::AfterRedim,
+       [](Session& s) { s.model.Header.MapFolder.clear(); },
+       {},
        [](const Session& s) { EXPECT_TRUE(s.model.Header.MapFolder.isNull()); }},
-      {"SurveyMenuEnabledWithFacilitiesAndSectors", Group::AfterRedim,
+      {"SurveyMenuEnabledWithFacilitiesAndSectors",
+       Group::AfterRedim,
        [](Session& s) {
          s.model.Header.FacilityCount = 1;
          s.model.Header.SectorCount = 1;
        },
-       {}, [](const Session& s) { EXPECT_TRUE(s.run.SurveyMenuEnabled); }},
-      {"SurveyMenuNotEnabledWithoutSectors", Group::AfterRedim, [](Session& s) { s.model.Header.FacilityCount = 1; },
-       {}, [](const Session& s) { EXPECT_FALSE(s.run.SurveyMenuEnabled); }},
-      {"SurveyMenuNeverDisabledHere", Group::AfterRedim, [](Session& s) { s.run.SurveyMenuEnabled = true; }, {},
+       {},
+       [](const Session& s) { EXPECT_TRUE(s.run.SurveyMenuEnabled); }},
+      {"SurveyMenuNotEnabledWithoutSectors",
+       Group::AfterRedim,
+       [](Session& s) { s.model.Header.FacilityCount = 1; },
+       {},
+       [](const Session& s) { EXPECT_FALSE(s.run.SurveyMenuEnabled); }},
+      {"SurveyMenuNeverDisabledHere",
+       Group::AfterRedim,
+       [](Session& s) { s.run.SurveyMenuEnabled = true; },
+       {},
        [](const Session& s) { EXPECT_TRUE(s.run.SurveyMenuEnabled); }},
   };
 }

@@ -15,21 +15,29 @@ namespace {
 std::set<const void*> Visited(Session& s, bool facility) {
   std::set<const void*> out;
   auto add = [&](const auto& a) { out.insert(&a); };
-  if (facility) ForEachFacilityArray(add, s);
-  else ForEachSectorArray(add, s);
+  if (facility)
+    ForEachFacilityArray(add, s);
+  else
+    ForEachSectorArray(add, s);
   return out;
 }
 
 TEST(RowArraysTest, TheGroupsHoldEveryArrayIndexedByFacilityOrSector) {
   Session s;
   Model& m = s.model;
-  const std::set<const void*> facility{&m.Facilities,      &m.FacilityTexts,         &m.FacilityOrder,
-                                       &m.FacilitySize,    &m.CrossStreet,           &m.SisterMember,
-                                       &m.ClosedFlag,      &m.FacilityScratch,       &s.calc.FacilityVolume,
+  const std::set<const void*> facility{&m.Facilities,       &m.FacilityTexts,         &m.FacilityOrder,
+                                       &m.FacilitySize,     &m.CrossStreet,           &m.SisterMember,
+                                       &m.ClosedFlag,       &m.FacilityScratch,       &s.calc.FacilityVolume,
                                        &m.LifestyleWeights, &s.selection.FacilityList};
-  const std::set<const void*> sector{&m.Sectors,         &m.SectorDemos,     &m.ExtraSecCols,
-                                     &m.SectorOrder,     &m.SectorScratch,   &m.SectorShowFlags,
-                                     &m.Lifestyle.SectorSegmentIndex, &s.calc.SectorDemand, &s.calc.TotalPull,
+  const std::set<const void*> sector{&m.Sectors,
+                                     &m.SectorDemos,
+                                     &m.ExtraSecCols,
+                                     &m.SectorOrder,
+                                     &m.SectorScratch,
+                                     &m.SectorShowFlags,
+                                     &m.Lifestyle.SectorSegmentIndex,
+                                     &s.calc.SectorDemand,
+                                     &s.calc.TotalPull,
                                      &s.selection.SectorList};
   EXPECT_EQ(Visited(s, true), facility);
   EXPECT_EQ(Visited(s, false), sector);

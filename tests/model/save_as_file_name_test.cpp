@@ -13,12 +13,10 @@ namespace tavri {
 namespace {
 
 TEST(SaveAsFilter, ByKind) {
-  const std::pair<int16_t, const char*> cases[] = {{kSaveAsTab, "Tab files (*.tab)|*.tab"},
-                                                   {kSaveAsExcel, "Excel Files (*.xlsx)|*.xlsx"},
-                                                   {kSaveAsDBase, "dBase Table (*.dbf)|*.dbf"},
-                                                   {kSaveAsText, "Text file (*.txt)|*.txt"},
-                                                   {kSaveAsBalance, "Balance file (*.bal)|*.bal"},
-                                                   {9, ""}};
+  const std::pair<int16_t, const char*> cases[] = {
+      {kSaveAsTab, "Tab files (*.tab)|*.tab"},        {kSaveAsExcel, "Excel Files (*.xlsx)|*.xlsx"},
+      {kSaveAsDBase, "dBase Table (*.dbf)|*.dbf"},    {kSaveAsText, "Text file (*.txt)|*.txt"},
+      {kSaveAsBalance, "Balance file (*.bal)|*.bal"}, {9, ""}};
   for (const auto& [kind, filter] : cases) EXPECT_EQ(SaveAsFilter(kind, "Balance"), filter) << kind;
   EXPECT_EQ(SaveAsFilter(kSaveAsModel, "Balance"), "All Files (*.*)|*.*|  Balance files (*.bal)|*.bal");
   EXPECT_EQ(SaveAsFilter(kSaveAsModel, "Tactics"), "All Files (*.*)|*.*|  Tactic files (*.p*)|*.p*");

@@ -92,7 +92,7 @@ TEST_F(SystemFileOnDisk, LoadSetsTheRecordsAndThePaths) {
 
 struct RefusalCase {
   const char* name;
-  size_t offset;   // of the 16-bit value to set, or 0 to cut the file to `value` bytes
+  size_t offset;  // of the 16-bit value to set, or 0 to cut the file to `value` bytes
   int16_t value;
   SysFileError error;
   const char* text;  // after the path

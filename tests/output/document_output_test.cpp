@@ -121,7 +121,8 @@ TEST(StartWord, ADocumentNotWrittenSaysWhatFailed) {
   DocumentHandOff h;
   h.failure = "/tmp/full: No space left on device";
   EXPECT_FALSE(ShowHandOff(ui, h));
-  EXPECT_EQ(ui.Texts(), std::vector<std::string>{" TavriPro could not write the document: /tmp/full: No space left on device"});
+  EXPECT_EQ(ui.Texts(),
+            std::vector<std::string>{" TavriPro could not write the document: /tmp/full: No space left on device"});
   EXPECT_EQ(ui.boxes[0].title, "Error");
 }
 

@@ -60,8 +60,8 @@ struct Editor {
 };
 
 TEST(FormatEditor, BlockCommandsActOnColumn1OfTheSelectedRowsOrSayWhatToSelect) {
-  const BlockCommand all[] = {BlockCommand::AlignLeft, BlockCommand::AlignRight, BlockCommand::Center,
-                              BlockCommand::Border,    BlockCommand::RemoveBorder, BlockCommand::Shade,
+  const BlockCommand all[] = {BlockCommand::AlignLeft,    BlockCommand::AlignRight,   BlockCommand::Center,
+                              BlockCommand::Border,       BlockCommand::RemoveBorder, BlockCommand::Shade,
                               BlockCommand::RemoveShading};
   for (BlockCommand command : all) {
     Editor e;
@@ -481,29 +481,40 @@ TEST(FormatEditor, ClosingAsksOnlyAfterAChangeSinceTheLastLoadOrSave) {
   } cases[] = {
       {"as loaded", [](Editor&, FormatEditor&) {}, false},
       {"page tops marked", [](Editor&, FormatEditor& ctx) { HilghtEachPageTop(ctx); }, false},
-      {"a command that finds no selection", [](Editor& e, FormatEditor& ctx) {
+      {"a command that finds no selection",
+       [](Editor& e, FormatEditor& ctx) {
          e.g.ClearSelection();
          RunBlockCommand(ctx, BlockCommand::Shade);
-       }, false},
-      {"rows shaded", [](Editor& e, FormatEditor& ctx) {
+       },
+       false},
+      {"rows shaded",
+       [](Editor& e, FormatEditor& ctx) {
          e.Select(2, 3);
          RunBlockCommand(ctx, BlockCommand::Shade);
-       }, true},
-      {"a page break", [](Editor& e, FormatEditor& ctx) {
+       },
+       true},
+      {"a page break",
+       [](Editor& e, FormatEditor& ctx) {
          e.Select(5, 5);
          InsertPageBreak(ctx);
-       }, true},
-      {"a row inserted", [](Editor& e, FormatEditor& ctx) {
+       },
+       true},
+      {"a row inserted",
+       [](Editor& e, FormatEditor& ctx) {
          e.Select(1, 1);
          InsertRow(ctx);
-       }, true},
+       },
+       true},
       {"a line typed", [](Editor& e, FormatEditor&) { e.g.SetText(1, 4, "typed"); }, true},
-      {"the page set up", [](Editor& e, FormatEditor&) { e.g.Print().orientation = PrintOrientation::Landscape; }, true},
-      {"shaded and the shade taken off again", [](Editor& e, FormatEditor& ctx) {
+      {"the page set up", [](Editor& e, FormatEditor&) { e.g.Print().orientation = PrintOrientation::Landscape; },
+       true},
+      {"shaded and the shade taken off again",
+       [](Editor& e, FormatEditor& ctx) {
          e.Select(2, 2);
          RunBlockCommand(ctx, BlockCommand::Shade);
          RunBlockCommand(ctx, BlockCommand::RemoveShading);
-       }, false},
+       },
+       false},
   };
   for (const Case& c : cases) {
     Editor e(2 * kRowsPerPage);
@@ -515,7 +526,8 @@ TEST(FormatEditor, ClosingAsksOnlyAfterAChangeSinceTheLastLoadOrSave) {
     e.ui.TakeTexts();
     e.ui.Answer(Answer::Cancel);
     EXPECT_EQ(CloseEditor(ctx, ""), !c.asks) << c.name;
-    EXPECT_EQ(e.ui.TakeTexts(), c.asks ? std::vector<std::string>{std::string(kCloseQuestion)} : std::vector<std::string>{})
+    EXPECT_EQ(e.ui.TakeTexts(),
+              c.asks ? std::vector<std::string>{std::string(kCloseQuestion)} : std::vector<std::string>{})
         << c.name;
   }
 }

@@ -53,7 +53,8 @@ TEST(HeaderFooterCode, PrintingParserGivesRunsLinesAndFields) {
       // A code written before the doubling: "/1" and "/2" are codes the printing skips.
       {"single slash is a code", "6/1/2010", {Left({HeaderFooterRun::Text("6"), HeaderFooterRun::Text("010")})}},
       {"decimal size kept", "/fz\"8.25\"A", {Left({Font(HeaderFooterRun::Text("A"), "", 8.25f)})}},
-      {"bold on and off", "/fb1B/fbxC/fb0D",
+      {"bold on and off",
+       "/fb1B/fbxC/fb0D",
        {Left({Font(HeaderFooterRun::Text("B"), "", 0, true), Font(HeaderFooterRun::Text("C"), "", 0, true),
               HeaderFooterRun::Text("D")})}},
       {"unknown codes skipped", "/x/fqA/dayB", {Left({HeaderFooterRun::Text("A"), HeaderFooterRun::Text("ayB")})}},
@@ -84,8 +85,7 @@ class HeaderFooterTable : public ::testing::Test {
   EditorFontState font;
   ScriptedUi ui;
 
-  void Type(int col, int row, const std::string& text, const std::string& fontName = "Courier New",
-            float size = 10) {
+  void Type(int col, int row, const std::string& text, const std::string& fontName = "Courier New", float size = 10) {
     table.SetText(col, row, text);
     FontSpec f;
     f.name = fontName;

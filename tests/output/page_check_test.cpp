@@ -28,10 +28,14 @@ TEST(PageCheck, CountsUpToTheLimit) {
     int counted;
   };
   const std::vector<Case> cases = {
-      {200, 1, PageCheckKind::Fits, 1},      {200, 153, PageCheckKind::Fits, 153},
-      {200, 154, PageCheckKind::Warn, 154},  {200, 199, PageCheckKind::Warn, 199},
-      {200, 200, PageCheckKind::Exceeds, 200}, {200, 5000, PageCheckKind::Exceeds, 200},
-      {1, 1, PageCheckKind::Exceeds, 1},     {2, 1, PageCheckKind::Fits, 1},
+      {200, 1, PageCheckKind::Fits, 1},
+      {200, 153, PageCheckKind::Fits, 153},
+      {200, 154, PageCheckKind::Warn, 154},
+      {200, 199, PageCheckKind::Warn, 199},
+      {200, 200, PageCheckKind::Exceeds, 200},
+      {200, 5000, PageCheckKind::Exceeds, 200},
+      {1, 1, PageCheckKind::Exceeds, 1},
+      {2, 1, PageCheckKind::Fits, 1},
       // Beyond 16-bit row numbers the count goes on.
       {32000, 4000, PageCheckKind::Fits, 4000},
   };
@@ -118,10 +122,10 @@ TEST_F(PageCheckOnGrid, RefusesAReportOfTheLimitOrMore) {
 // character 100 twips: Letter portrait holds 108 of them, landscape 144.
 TEST_F(PageCheckOnGrid, TellsOfLinesWiderThanThePage) {
   struct Case {
-    int chars;             // of the wide lines
+    int chars;  // of the wide lines
     Answer answer;
-    bool landscape;        // proposed
-    float fontSize;        // proposed; 0 keeps the font
+    bool landscape;  // proposed
+    float fontSize;  // proposed; 0 keeps the font
     PageCheckOutcome outcome;
   };
   const std::vector<Case> cases = {
@@ -155,7 +159,8 @@ TEST_F(PageCheckOnGrid, TellsOfLinesWiderThanThePage) {
     const std::string setUp = c.fontSize > 0 ? "Landscape with a font size of 9.5" : "Landscape";
     EXPECT_EQ(answers.boxes[0].text,
               "10 of 40 lines are wider than the printable width of the page and would be cut at its right edge.\r\r" +
-                  setUp + " would hold them.\r\rPress Yes to print that way, No to print as it stands, Cancel to stop.");
+                  setUp +
+                  " would hold them.\r\rPress Yes to print that way, No to print as it stands, Cancel to stop.");
     const bool taken = c.answer == Answer::Yes;
     EXPECT_EQ(g.Print().orientation == PrintOrientation::Landscape, taken) << c.chars;
     EXPECT_EQ(g.Style(1, 5).font.size, taken && c.fontSize > 0 ? c.fontSize : size) << c.chars;

@@ -163,8 +163,11 @@ TEST_F(GridPrinting, AGridPrintsOnItsPaperUnlessAnotherIsChosen) {
     PaperSize answered;
     PaperSize printed;
   };
-  const Case cases[] = {{letter, letter, letter}, {letter, PaperSize{0, 0}, letter}, {letter, a4, a4},
-                        {legal, legal, legal},    {legal, letter, letter}};
+  const Case cases[] = {{letter, letter, letter},
+                        {letter, PaperSize{0, 0}, letter},
+                        {letter, a4, a4},
+                        {legal, legal, legal},
+                        {legal, letter, letter}};
   grids.spReport.SetColCount(1);
   grids.spReport.SetRowCount(1);
   grids.spReport.SetText(1, 1, "x");

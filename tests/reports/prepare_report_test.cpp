@@ -16,9 +16,7 @@ class PrepareReportTest : public ::testing::Test, public ReportFixture {
     SetUpRecordGrids(s, grids);
     LoadFacGrid(s, grids.spfacil1, "Reg");
   }
-  void MarkCurrent() {
-    s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = true;
-  }
+  void MarkCurrent() { s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = true; }
 };
 
 TEST_F(PrepareReportTest, SizeColumnFollowsTheBasisAndAChangedCellRecalculates) {
@@ -112,9 +110,9 @@ TEST_F(PrepareReportTest, TotalsThatFailAfterTheRecalculationStopBeforeTheComput
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text, TotalsFailureMessage(TotalsFailure::NoPotential, s.run.Vocabulary));
   EXPECT_TRUE(s.run.TotalsFailed);
-  EXPECT_TRUE(s.calc.MarketCalculated);     // the calculation ran
+  EXPECT_TRUE(s.calc.MarketCalculated);       // the calculation ran
   EXPECT_TRUE(grids.spfacil1.IsEmpty(5, 1));  // the computed columns were not filled
-  EXPECT_EQ(s.run.CommaFormat, 7);           // the rest of the preamble did not run
+  EXPECT_EQ(s.run.CommaFormat, 7);            // the rest of the preamble did not run
   EXPECT_EQ(ui.BusyDepth(), 0);
 }
 

@@ -94,8 +94,8 @@ TEST(ReportSheet, ColumnsWidenOnlyForTextsThatWouldShowCut) {
   sheet.SetText(3, 3, "a heading much wider than ten");  // outside the rows fitted
   FitColumnsToTexts(sheet, 1, 3, 1, 2);
   EXPECT_EQ(sheet.ColWidth(1), 10);
-  const double need = sheet.Measure().TextWidth("a heading much wider than ten", sheet.Style(2, 2).font) /
-                      sheet.CharUnitTwips();
+  const double need =
+      sheet.Measure().TextWidth("a heading much wider than ten", sheet.Style(2, 2).font) / sheet.CharUnitTwips();
   EXPECT_DOUBLE_EQ(sheet.ColWidth(2), need + 0.5);
   EXPECT_EQ(sheet.ColWidth(3), 10);
 }
@@ -111,7 +111,8 @@ TEST(ReportSheet, FacilityAndVocabularyLines) {
 
 TEST(ReportDateText, ShortMonthNamesAMonthOrShowsAPlaceholder) {
   RunFlags run;  // MonthNames not filled yet: the fixed names stand in
-  const std::pair<int, const char*> cases[] = {{1, "Jan"}, {3, "Mar"}, {12, "Dec"}, {0, "---"}, {13, "---"}, {-1, "---"}};
+  const std::pair<int, const char*> cases[] = {{1, "Jan"}, {3, "Mar"},  {12, "Dec"},
+                                               {0, "---"}, {13, "---"}, {-1, "---"}};
   for (const auto& [month, name] : cases) EXPECT_EQ(ShortMonth(run, month), name) << month;
   run.MonthNames.shortName[3] = "Mär";
   EXPECT_EQ(ShortMonth(run, 3), "Mär");

@@ -135,7 +135,8 @@ TEST_F(ReportTab, ThreePagesOfStoresInOperationWithFootersOnEachPage) {
   // The three facilities listed 50 times each.
   s.selection.Count = 150;
   s.selection.FacilityList = Vec1<int16_t>(150);
-  for (int k = 1; k <= 150; ++k) s.selection.FacilityList[static_cast<size_t>(k)] = static_cast<int16_t>(1 + (k - 1) % 3);
+  for (int k = 1; k <= 150; ++k)
+    s.selection.FacilityList[static_cast<size_t>(k)] = static_cast<int16_t>(1 + (k - 1) % 3);
   RptStoresInOper(s, R(), window);
   s.run.ModelPath = "/m/x.bal";
   ui.Printer(PrintChoice{});

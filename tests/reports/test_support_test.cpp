@@ -71,7 +71,8 @@ TEST(SessionSnapshot, SameAfterNothingChangedAndNamesTheFirstChange) {
       {"matrix", [](Session& x) { x.calc.PullMatrix(2, 1) += 1; }, "calc.PullMatrix(2,1): "},
       {"volume", [](Session& x) { x.calc.FacilityVolume[1] = -1; }, "calc.FacilityVolume[1]: "},
       {"flag", [](Session& x) { x.calc.MarketCalculated = !x.calc.MarketCalculated; }, "calc.MarketCalculated"},
-      {"selection", [](Session& x) { x.selection.DesignationText = "FG1"; }, "selection.DesignationText: \"\" before, \"FG1\" after"},
+      {"selection", [](Session& x) { x.selection.DesignationText = "FG1"; },
+       "selection.DesignationText: \"\" before, \"FG1\" after"},
       {"market date", [](Session& x) { x.run.MarketDate.Month = 7; }, "run.MarketDate"},
   };
   for (const Case& c : cases) {

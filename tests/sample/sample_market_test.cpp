@@ -268,8 +268,8 @@ TEST(SampleMarket, RecordsNameExistingKeysInKeyOrder) {
       EXPECT_TRUE(SectorKeyExists(m, survey.Rows[r].SectorKey));
       EXPECT_GT(survey.Rows[r].Customers, 0);
       if (r > 1) {
-      EXPECT_LT(survey.Rows[r - 1].SectorKey, survey.Rows[r].SectorKey);
-    }
+        EXPECT_LT(survey.Rows[r - 1].SectorKey, survey.Rows[r].SectorKey);
+      }
     }
   }
 }

@@ -75,7 +75,6 @@ TEST(RecentModelsTest, AnEmptyListWritesNothing) {
   EXPECT_EQ(m.size(), 0u);
 }
 
-
 RecentModels List(std::initializer_list<const char*> paths, int items = -1) {
   RecentModels r;
   for (const char* p : paths) r.Paths[r.RecentCount++] = p;

@@ -80,7 +80,8 @@ void BuildFacility(Session& s, int f) {
   const SegmentPair dims = m.Lifestyle.LifestyleDims;
   for (int a = 1; a <= dims.first; ++a) {
     for (int b = 1; b <= dims.second; ++b) {
-      m.LifestyleWeights(static_cast<size_t>(a), static_cast<size_t>(b), i) = static_cast<int16_t>((a * 7 + b * 3 + f) % 300 + 1);
+      m.LifestyleWeights(static_cast<size_t>(a), static_cast<size_t>(b), i) =
+          static_cast<int16_t>((a * 7 + b * 3 + f) % 300 + 1);
     }
   }
 }

@@ -23,7 +23,7 @@ struct SmallModelSpec {
   int sectors = 3;
   int16_t lifestyleScheme = 1;
   int16_t extraColumns = 3;
-  int16_t sisterPairs = 1;   // pair k joins facilities k and k + 1
+  int16_t sisterPairs = 1;             // pair k joins facilities k and k + 1
   std::optional<int16_t> spareRows{};  // maxima above the counts: 4, none in a full-arrays run
   std::string modelKind = "Balance";
 };

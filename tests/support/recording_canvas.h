@@ -12,7 +12,21 @@
 namespace tavri {
 
 enum class CanvasOp {
-  Scale, Pen, Fill, Mode, Font, TextColour, Line, Box, FillBox, Circle, Text, Clip, ClearClip, NewPage, Picture
+  Scale,
+  Pen,
+  Fill,
+  Mode,
+  Font,
+  TextColour,
+  Line,
+  Box,
+  FillBox,
+  Circle,
+  Text,
+  Clip,
+  ClearClip,
+  NewPage,
+  Picture
 };
 
 struct CanvasCall {
@@ -23,7 +37,7 @@ struct CanvasCall {
   Rgb colour;                // the colour given, or for Text() the text colour
   double penWidth = 1;       // the pen's width at the call
   Rgb fillColour;            // the fill colour at the call
-  FontSpec font;           // the font current at the call
+  FontSpec font;             // the font current at the call
   PenStyle penStyle = PenStyle::Solid;
   FillStyle fillStyle = FillStyle::Transparent;
   DrawMode mode = DrawMode::Copy;

@@ -49,8 +49,7 @@ tavri::Answer ScriptedUi::MsgBox(const std::string& text, MsgStyle style, const 
     return a;
   }
   if (answerAll_) return *answerAll_;
-  ADD_FAILURE() << "Unexpected message box (" << ButtonsName(style.buttons) << ", title \"" << title
-                << "\"): " << text;
+  ADD_FAILURE() << "Unexpected message box (" << ButtonsName(style.buttons) << ", title \"" << title << "\"): " << text;
   return style.buttons == MsgButtons::OK ? tavri::Answer::OK : tavri::Answer::Cancel;
 }
 

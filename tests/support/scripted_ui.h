@@ -31,12 +31,12 @@ class ScriptedUi : public Ui {
  public:
   // Queue answers, used in order.
   ScriptedUi& Answer(tavri::Answer a);
-  ScriptedUi& Input(std::optional<std::string> text);          // nothing = Cancel
+  ScriptedUi& Input(std::optional<std::string> text);  // nothing = Cancel
   // nothing = Cancel; filterIndex 0: the entry the request preselects is in force at the close.
   ScriptedUi& File(std::optional<std::string> path, int filterIndex = 0);
-  ScriptedUi& Folder(std::optional<std::string> path);         // nothing = Cancel
-  ScriptedUi& Printer(std::optional<PrintChoice> choice);      // nothing = Cancel
-  ScriptedUi& Font(std::optional<FontChoice> choice);          // nothing = Cancel
+  ScriptedUi& Folder(std::optional<std::string> path);     // nothing = Cancel
+  ScriptedUi& Printer(std::optional<PrintChoice> choice);  // nothing = Cancel
+  ScriptedUi& Font(std::optional<FontChoice> choice);      // nothing = Cancel
   // Answer every box not otherwise answered with this button (corruption tests).
   void AnswerAllWith(tavri::Answer a) { answerAll_ = a; }
 

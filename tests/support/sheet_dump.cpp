@@ -47,9 +47,7 @@ const char* LineName(BorderLine l) {
   return "?";
 }
 
-std::string RgbText(Rgb c) {
-  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
+std::string RgbText(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
 
 std::string FontText(const FontSpec& f) {
   std::string out = f.name + " " + Num(f.size);
@@ -60,8 +58,8 @@ std::string FontText(const FontSpec& f) {
 }
 
 bool HasBorder(const CellStyle& st) {
-  return st.borderLeft != BorderLine::None || st.borderTop != BorderLine::None ||
-         st.borderRight != BorderLine::None || st.borderBottom != BorderLine::None;
+  return st.borderLeft != BorderLine::None || st.borderTop != BorderLine::None || st.borderRight != BorderLine::None ||
+         st.borderBottom != BorderLine::None;
 }
 
 // Runs of equal values over 1..n, as "a-b=v".
@@ -116,7 +114,8 @@ std::string DumpSheet(const Sheet& sheet) {
       if (!value && !HasBorder(st) && st.backColor == plain.backColor) continue;
       out << "R" << r << "C" << c << " \"" << sheet.DisplayText(c, r) << "\" " << KindName(st.format.kind);
       if (st.format.kind == CellKind::Number || st.format.kind == CellKind::Currency) {
-        out << " dec " << st.format.decimals << (st.format.separator ? " sep" : "") << (st.format.dollarSign ? " $" : "");
+        out << " dec " << st.format.decimals << (st.format.separator ? " sep" : "")
+            << (st.format.dollarSign ? " $" : "");
       }
       out << " " << AlignName(st.hAlign);
       if (st.font.bold) out << " bold";
@@ -152,8 +151,9 @@ std::string CellText(const Sheet& sheet, int c, int r) {
   const CellValue v = sheet.Value(c, r);
   const CellStyle st = sheet.Style(c, r);
   std::ostringstream out;
-  out << (v.type == ValueType::Empty ? "empty" : v.type == ValueType::Number ? "number " + Exact(v.number)
-                                                                              : "text \"" + std::string(v.text) + "\"")
+  out << (v.type == ValueType::Empty    ? "empty"
+          : v.type == ValueType::Number ? "number " + Exact(v.number)
+                                        : "text \"" + std::string(v.text) + "\"")
       << " shows \"" << sheet.DisplayText(c, r) << "\" " << KindName(st.format.kind) << " dec " << st.format.decimals
       << " bounds " << Exact(st.format.min) << ".." << Exact(st.format.max) << " length " << st.format.maxLength
       << (st.locked ? " locked" : "") << (st.formula.empty() ? "" : " formula " + st.formula) << " "
@@ -174,15 +174,19 @@ std::string CellText(const Sheet& sheet, int c, int r) {
     return differ("size", std::to_string(got.RowCount()) + " x " + std::to_string(got.ColCount()),
                   std::to_string(want.RowCount()) + " x " + std::to_string(want.ColCount()));
   }
-  if (!(got.SheetFont() == want.SheetFont())) return differ("sheet font", FontText(got.SheetFont()), FontText(want.SheetFont()));
+  if (!(got.SheetFont() == want.SheetFont()))
+    return differ("sheet font", FontText(got.SheetFont()), FontText(want.SheetFont()));
   for (int c = 0; c <= got.ColCount(); ++c) {
     auto column = [&](const Sheet& s) {
-      return "width " + Exact(s.ColWidthAsSet(c)) + " shows " + Exact(s.ColWidth(c)) + (s.ColHidden(c) ? " hidden" : "");
+      return "width " + Exact(s.ColWidthAsSet(c)) + " shows " + Exact(s.ColWidth(c)) +
+             (s.ColHidden(c) ? " hidden" : "");
     };
     if (column(got) != column(want)) return differ("column " + std::to_string(c), column(got), column(want));
   }
   for (int r = 0; r <= got.RowCount(); ++r) {
-    auto row = [&](const Sheet& s) { return "height " + std::to_string(s.RowHeight(r)) + (s.RowHidden(r) ? " hidden" : ""); };
+    auto row = [&](const Sheet& s) {
+      return "height " + std::to_string(s.RowHeight(r)) + (s.RowHidden(r) ? " hidden" : "");
+    };
     if (row(got) != row(want)) return differ("row " + std::to_string(r), row(got), row(want));
     for (int c = 0; c <= got.ColCount(); ++c) {
       const std::string a = CellText(got, c, r);
@@ -216,8 +220,9 @@ std::string CellText(const Sheet& sheet, int c, int r) {
     const bool moreB = static_cast<bool>(std::getline(got, b));
     if (!moreA && !moreB) break;
     if (!moreA || !moreB || a != b) {
-      return ::testing::AssertionFailure() << relativePath << " line " << line << ":\n  golden: "
-                                           << (moreA ? a : "<end>") << "\n  got:    " << (moreB ? b : "<end>");
+      return ::testing::AssertionFailure()
+             << relativePath << " line " << line << ":\n  golden: " << (moreA ? a : "<end>")
+             << "\n  got:    " << (moreB ? b : "<end>");
     }
   }
   return ::testing::AssertionFailure() << relativePath << ": differs only in line ends";

@@ -70,7 +70,8 @@ class TableRecorder : public Tables {
   }
   std::string List(const Vec1<int16_t>& list) const {
     std::string out;
-    for (int i = 1; i <= s_.selection.Count; ++i) out += (i > 1 ? "," : "") + std::to_string(list[static_cast<size_t>(i)]);
+    for (int i = 1; i <= s_.selection.Count; ++i)
+      out += (i > 1 ? "," : "") + std::to_string(list[static_cast<size_t>(i)]);
     return "{" + out + "}";
   }
   std::string Sectors() const { return "sectors" + List(s_.selection.SectorList); }

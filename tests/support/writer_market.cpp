@@ -11,9 +11,7 @@
 
 namespace tavri {
 
-float WriterShare(int f, int sec) {
-  return static_cast<float>((f * 7 + sec * 3) % 20) + static_cast<float>(f) / 4.0f;
-}
+float WriterShare(int f, int sec) { return static_cast<float>((f * 7 + sec * 3) % 20) + static_cast<float>(f) / 4.0f; }
 
 std::string WriterChain(int f) {
   static constexpr std::array<const char*, 5> kChains = {"Alpha", "alpha", "Beta", "", "Gamma Grocers"};
@@ -66,8 +64,8 @@ void BuildWriterMarket(Session& s, const WriterMarketSpec& spec) {
     m.FacilityTexts[i].Chain.set(WriterChain(f));
     m.FacilitySize[i] = static_cast<float>(1000 * f);
     m.ClosedFlag[i] = std::find(spec.closed.begin(), spec.closed.end(), f) != spec.closed.end();
-    if (m.ClosedFlag[i] &&
-        std::find(spec.closedWithoutVolume.begin(), spec.closedWithoutVolume.end(), f) != spec.closedWithoutVolume.end())
+    if (m.ClosedFlag[i] && std::find(spec.closedWithoutVolume.begin(), spec.closedWithoutVolume.end(), f) !=
+                               spec.closedWithoutVolume.end())
       r.ObservedVolume = 0;
   }
   h.FacilityCount = static_cast<int16_t>(spec.facilities);

@@ -50,7 +50,8 @@ TEST(QtTextMeasureTest, WidthsAndHeightsAreTheDevicePixelsInTwips) {
   const QFontMetricsF fm(ToQFont(spec), &device);
   const double twipsPerPixel = 1440.0 / device.logicalDpiX();
   EXPECT_DOUBLE_EQ(measure.TextWidth("0", spec), fm.horizontalAdvance(QStringLiteral("0")) * twipsPerPixel);
-  EXPECT_DOUBLE_EQ(measure.TextWidth("Zürich 42", spec), fm.horizontalAdvance(QStringLiteral("Zürich 42")) * twipsPerPixel);
+  EXPECT_DOUBLE_EQ(measure.TextWidth("Zürich 42", spec),
+                   fm.horizontalAdvance(QStringLiteral("Zürich 42")) * twipsPerPixel);
   EXPECT_DOUBLE_EQ(measure.LineHeight(spec), fm.lineSpacing() * twipsPerPixel);
   EXPECT_EQ(measure.TextWidth("", spec), 0);
   // A proportional font: "W" is wider than "i", unlike the core's fixed-pitch fake.

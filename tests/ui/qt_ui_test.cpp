@@ -112,10 +112,8 @@ TEST(QtUiPrinterDialog, OpensOnTheDocumentsPaper) {
     PaperSize answered;
   };
   const Case cases[] = {
-      {"Letter", letter, false, nullptr, letter},
-      {"A4", a4, false, nullptr, a4},
-      {"Letter looked at", letter, true, nullptr, letter},
-      {"A4 looked at", a4, true, nullptr, a4},
+      {"Letter", letter, false, nullptr, letter},          {"A4", a4, false, nullptr, a4},
+      {"Letter looked at", letter, true, nullptr, letter}, {"A4 looked at", a4, true, nullptr, a4},
       {"A4 picked over Letter", letter, true, "A4", a4},
   };
   for (const Case& c : cases) {

@@ -716,9 +716,11 @@ TEST_F(BigSheetViewTest, APaintReadsOnlyTheCellsInView) {
 
   QScrollBar* down = view->verticalScrollBar();
   QScrollBar* across = view->horizontalScrollBar();
-  const std::pair<int, int> places[] = {
-      {0, 0}, {down->maximum() / 2, 0}, {down->maximum(), 0}, {down->maximum() / 3, across->maximum() / 2},
-      {down->maximum(), across->maximum()}};
+  const std::pair<int, int> places[] = {{0, 0},
+                                        {down->maximum() / 2, 0},
+                                        {down->maximum(), 0},
+                                        {down->maximum() / 3, across->maximum() / 2},
+                                        {down->maximum(), across->maximum()}};
   for (const auto& [v, h] : places) {
     down->setValue(v);
     across->setValue(h);

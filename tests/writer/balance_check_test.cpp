@@ -16,7 +16,8 @@ using Texts = std::vector<std::string>;
 // sectors keyed 1.5 to 4.5; groups 1-4 of each kind defined; a survey of facility 1) with every
 // household size set, and a facility group whose chain no facility has.
 struct CheckFixture : FIWindowFixture {
-  explicit CheckFixture(int16_t vocabularySet = 1) : FIWindowFixture({.vocabularySet = vocabularySet}, FIKind::Balance) {
+  explicit CheckFixture(int16_t vocabularySet = 1)
+      : FIWindowFixture({.vocabularySet = vocabularySet}, FIKind::Balance) {
     fx.s.sys.SysHeader.VocabularySet = vocabularySet;
     for (int i = 1; i <= 4; ++i) fx.s.model.SectorDemos[static_cast<size_t>(i)].HouseholdSize = 250;
     fx.s.model.FacilityGroupDefs[5].set("Delta");
@@ -85,8 +86,8 @@ TEST(BalCheckFI, SectorAndFacilityDesignations) {
 
 TEST(BalCheckFI, SurveysOfB8) {
   ExpectCases({{"B8 1", {}},
-               {"B8 1,2", {}},   // one of the two has a survey
-               {"B8 FG2", {}},   // a group is not tested for surveys
+               {"B8 1,2", {}},  // one of the two has a survey
+               {"B8 FG2", {}},  // a group is not tested for surveys
                {"B8 2", {"Error in row 1 in the FI file - facility 2 does not have customer survey data."}},
                {"B8 2,3 ", {"Error in row 1 in the FI file - facilities 2,3 do not have customer survey data."}}},
               1);
@@ -94,50 +95,52 @@ TEST(BalCheckFI, SurveysOfB8) {
   f.fx.s.model.Facilities[2].MapKey = 1250;
   f.fx.s.model.Surveys[1].FacilityKey = 99;
   EXPECT_FALSE(f.Check({"B8 12.5"}));
-  EXPECT_EQ(f.fx.ui.Texts(), Texts{"Error in row 1 in the FI file - facility 12.5 does not have customer survey data."});
+  EXPECT_EQ(f.fx.ui.Texts(),
+            Texts{"Error in row 1 in the FI file - facility 12.5 does not have customer survey data."});
 }
 
 TEST(BalCheckFI, KeysColumnsSortCodesChainsAndRadius) {
-  ExpectCases({{"B7 2", {}},
-               {"B7 2 and more", {}},
-               {"B7", {"Row 1 in the FI file does not have a valid facility id"}},
-               {"B7 9", {"Row 1 in the FI file does not have a valid facility id"}},
-               {"B7 99999999999", {"Row 1 in the FI file does not have a valid facility id"}},
-               {"B5 1 4 8 *", {}},
-               {"B5 1", {}},
-               {"B5 9 0 0 *", {"Row 1 in the FI file does not have a valid facility id"}},
-               {"B5 1 x 0 *",
-                {"Non numeric first column number", "Row 1 in the FI file does not have a valid column choice (0-12)"}},
-               {"B5 1 0 0 76", {"Invalid sector group", "Row 1 in the FI file does not have a valid column choice (0-12)"}},
-               {"B6 3", {}},
-               {"B6 3 *", {}},
-               {"B6 0 Alpha,Beta", {}},
-               {"B6 9 Gamma Grocers,alpha", {}},
-               {"B6 x", {"Row 1 in the FI file requests an invalid sort code - x  (0-9 valid)"}},
-               {"B6 2.5 *", {"Row 1 in the FI file - there are no facilities with chain name 5 *"}},
-               {"B6 0 Delta", {"Row 1 in the FI file - there are no facilities with chain name Delta"}},
-               {"B6 0 ALPHA", {"Row 1 in the FI file - there are no facilities with chain name ALPHA"}},
-               {"B9 Beta,Zeta,Eta", {"Row 1 in the FI file - there are no facilities with chain name Zeta"}},
-               {"B9 ABCDEFGHIJKLMNOPQ", {"Row 1 in the FI file has invalid chain names"}},
-               {"B9 Alpha,,Beta", {"Row 1 in the FI file - there are no facilities with chain name ,Beta"}},
-               {"B9 Alpha, ", {"Row 1 in the FI file has invalid chain names"}},  // a blank name
-               {"B9 a,b,c,d,e,f", {"Row 1 in the FI file has invalid chain names"}},  // more names than facilities
-               {"B9", {}},
-               {"B9 *", {}},
-               {"B18 SG2 Beta", {}},
-               {"B18 1.5 *", {}},
-               {"B18 SG2", {"Row 1 in the FI file - has a faulty sector or chain group "}},
-               {"B18  SG2 Beta", {"Row 1 in the FI file - has a faulty sector or chain group "}},
-               {"B18 SG2 ", {"Row 1 in the FI file - has a faulty sector or chain group "}},
-               {"B18 SGx Beta", {"Row 1 in the FI file - has a faulty sector group number"}},
-               {"B18 SG2 Delta", {"Row 1 in the FI file - there are no facilities with chain name Delta"}},
-               {"B20 0", {}},
-               {"B20 -1", {}},
-               {"B20 2.5 ", {}},
-               {"B20 abc", {"Row 1 in the FI file - has a faulty (non numeric) trade area radius"}},
-               {"B20", {"Row 1 in the FI file - has a faulty (non numeric) trade area radius"}},
-               {"B20 1e39", {"Row 1 in the FI file - has a faulty (non numeric) trade area radius"}}},
-              1);
+  ExpectCases(
+      {{"B7 2", {}},
+       {"B7 2 and more", {}},
+       {"B7", {"Row 1 in the FI file does not have a valid facility id"}},
+       {"B7 9", {"Row 1 in the FI file does not have a valid facility id"}},
+       {"B7 99999999999", {"Row 1 in the FI file does not have a valid facility id"}},
+       {"B5 1 4 8 *", {}},
+       {"B5 1", {}},
+       {"B5 9 0 0 *", {"Row 1 in the FI file does not have a valid facility id"}},
+       {"B5 1 x 0 *",
+        {"Non numeric first column number", "Row 1 in the FI file does not have a valid column choice (0-12)"}},
+       {"B5 1 0 0 76", {"Invalid sector group", "Row 1 in the FI file does not have a valid column choice (0-12)"}},
+       {"B6 3", {}},
+       {"B6 3 *", {}},
+       {"B6 0 Alpha,Beta", {}},
+       {"B6 9 Gamma Grocers,alpha", {}},
+       {"B6 x", {"Row 1 in the FI file requests an invalid sort code - x  (0-9 valid)"}},
+       {"B6 2.5 *", {"Row 1 in the FI file - there are no facilities with chain name 5 *"}},
+       {"B6 0 Delta", {"Row 1 in the FI file - there are no facilities with chain name Delta"}},
+       {"B6 0 ALPHA", {"Row 1 in the FI file - there are no facilities with chain name ALPHA"}},
+       {"B9 Beta,Zeta,Eta", {"Row 1 in the FI file - there are no facilities with chain name Zeta"}},
+       {"B9 ABCDEFGHIJKLMNOPQ", {"Row 1 in the FI file has invalid chain names"}},
+       {"B9 Alpha,,Beta", {"Row 1 in the FI file - there are no facilities with chain name ,Beta"}},
+       {"B9 Alpha, ", {"Row 1 in the FI file has invalid chain names"}},      // a blank name
+       {"B9 a,b,c,d,e,f", {"Row 1 in the FI file has invalid chain names"}},  // more names than facilities
+       {"B9", {}},
+       {"B9 *", {}},
+       {"B18 SG2 Beta", {}},
+       {"B18 1.5 *", {}},
+       {"B18 SG2", {"Row 1 in the FI file - has a faulty sector or chain group "}},
+       {"B18  SG2 Beta", {"Row 1 in the FI file - has a faulty sector or chain group "}},
+       {"B18 SG2 ", {"Row 1 in the FI file - has a faulty sector or chain group "}},
+       {"B18 SGx Beta", {"Row 1 in the FI file - has a faulty sector group number"}},
+       {"B18 SG2 Delta", {"Row 1 in the FI file - there are no facilities with chain name Delta"}},
+       {"B20 0", {}},
+       {"B20 -1", {}},
+       {"B20 2.5 ", {}},
+       {"B20 abc", {"Row 1 in the FI file - has a faulty (non numeric) trade area radius"}},
+       {"B20", {"Row 1 in the FI file - has a faulty (non numeric) trade area radius"}},
+       {"B20 1e39", {"Row 1 in the FI file - has a faulty (non numeric) trade area radius"}}},
+      1);
 }
 
 TEST(BalCheckFI, HouseholdSizesOfB10) {
@@ -200,8 +203,9 @@ TEST(BalCheckFI, DesignationPairsOfVocabularySetTwo) {
                {"B4 sg02 fg1", {}},
                {"B15 * *", {}},
                {"B17 1.5-3.5 2,Gamma Grocers", {}},
-               {"B4 SG", {"Error in row 1 in the FI  - report 4  must have a sector designation, a blank and a facility "
-                          "designation"}},
+               {"B4 SG",
+                {"Error in row 1 in the FI  - report 4  must have a sector designation, a blank and a facility "
+                 "designation"}},
                {"B4 4,3", {"Row 1 in the FI file - B4 requires a sector group and a facility group "}},
                {"B15 SG2", {"Row 1 in the FI file - B4 requires a sector group and a facility group "}},
                {"B4 SGx FG1", {"Row 1 in the FI file - has a faulty sector group number"}},
@@ -240,8 +244,8 @@ TEST(BalRowFacil, KeysAfterTheReportNumber) {
   EXPECT_EQ(BalRowFacil(fx.s, "B7 ", 7), -1);
   EXPECT_EQ(BalRowFacil(fx.s, "B7 x", 7), -1);
   EXPECT_EQ(BalRowFacil(fx.s, "B7 21474837", 7), -1);  // beyond a map key
-  EXPECT_EQ(BalRowFacil(fx.s, "B12 2", 12), 2);         // column 5
-  EXPECT_EQ(BalRowFacil(fx.s, "B7  2", 7), 2);          // a blank in column 4 is part of the key's text
+  EXPECT_EQ(BalRowFacil(fx.s, "B12 2", 12), 2);        // column 5
+  EXPECT_EQ(BalRowFacil(fx.s, "B7  2", 7), 2);         // a blank in column 4 is part of the key's text
   EXPECT_EQ(BalRowFacil(fx.s, "B5 4 0 0 *", 5), 4);
 }
 

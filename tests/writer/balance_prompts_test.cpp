@@ -82,7 +82,8 @@ void ExpectCases(const std::vector<Case>& cases, int16_t vocabularySet = 1) {
   for (const Case& c : cases) {
     PromptFixture f(vocabularySet);
     Play(f, c.n, c.script);
-    const std::string label = "B" + std::to_string(c.n) + " " + (c.script.inputs.empty() ? "" : c.script.inputs[0].value_or("<cancel>"));
+    const std::string label =
+        "B" + std::to_string(c.n) + " " + (c.script.inputs.empty() ? "" : c.script.inputs[0].value_or("<cancel>"));
     EXPECT_EQ(f.Added(), c.row) << label;
     EXPECT_EQ(f.fx.ui.Texts(), c.messages) << label;
   }
@@ -135,7 +136,8 @@ TEST(BalAddRptRow, StoreVolumeColumnsAndSectorGroup) {
       {5, {{"2", "", "4"}}, "B5 2 0 0 4", {}},
       {5, {{"2", std::nullopt, " 3 "}}, "B5 2 0 0  3 ", {}},
       {5, {{"2", "0", ""}}, "", {}},
-      {5, {{"2", "0", "x", "0", "76", "9", "1"}, {Answer::Retry, Answer::Retry, Answer::Retry, Answer::Retry}},
+      {5,
+       {{"2", "0", "x", "0", "76", "9", "1"}, {Answer::Retry, Answer::Retry, Answer::Retry, Answer::Retry}},
        "B5 2 0 0 1",
        {"x is not a valid response.", "Sector group 0 is not a valid sector group.",
         "Sector group 76 is not a valid sector group.", "Sector group 9 is not defined."}},
@@ -159,7 +161,8 @@ TEST(BalAddRptRow, SortColumnAndChains) {
       {6, {{"9"}}, "B6 9 *", {}},
       {6, {{"2.5"}}, "B6 2 *", {}},  // the rounded code: "2.5" would read as the code 2 and a chain
       {6, {{"3.5"}}, "B6 4 *", {}},
-      {6, {{"10", "-1", "x", "1"}, {Answer::Retry, Answer::Retry, Answer::Retry}},
+      {6,
+       {{"10", "-1", "x", "1"}, {Answer::Retry, Answer::Retry, Answer::Retry}},
        "B6 1 *",
        {"10 is not a valid sort column", "-1 is not a valid sort column", "x is not a valid sort column"}},
       {9, {}, "B9 *", {}},
@@ -219,13 +222,14 @@ TEST(BalAddRptRow, GroupPairsOfVocabularySetOne) {
 }
 
 TEST(BalAddRptRow, DesignationPairsOfVocabularySetTwo) {
-  ExpectCases({
-      {15, {{"SG2", "FG1"}}, "B15 SG2 FG1", {}},
-      {4, {{" 1.5-3.5 ", "2,Gamma Grocers"}}, "B4 1.5-3.5 2,Gamma Grocers", {}},
-      {17, {{"SG9"}, {Answer::OK}}, "", {"Sector group not defined"}},
-      {4, {{"*", std::nullopt}}, "", {}},
-  },
-              2);
+  ExpectCases(
+      {
+          {15, {{"SG2", "FG1"}}, "B15 SG2 FG1", {}},
+          {4, {{" 1.5-3.5 ", "2,Gamma Grocers"}}, "B4 1.5-3.5 2,Gamma Grocers", {}},
+          {17, {{"SG9"}, {Answer::OK}}, "", {"Sector group not defined"}},
+          {4, {{"*", std::nullopt}}, "", {}},
+      },
+      2);
   PromptFixture f(2);
   Play(f, 15, {{"*", "*"}});
   ASSERT_EQ(f.fx.ui.prompts.size(), 2u);
@@ -236,7 +240,8 @@ TEST(BalAddRptRow, DesignationPairsOfVocabularySetTwo) {
 
 TEST(BalAddRptRow, NeighbourhoodSortAndGroups) {
   const auto refused = [](const std::string& answer, const std::string& message) {
-    return Case{14, {{answer}, {Answer::Yes, Answer::Cancel}}, "", {"Sort by image?\r(No will sort by map key)", message}};
+    return Case{
+        14, {{answer}, {Answer::Yes, Answer::Cancel}}, "", {"Sort by image?\r(No will sort by map key)", message}};
   };
   const std::string q = "Sort by image?\r(No will sort by map key)";
   ExpectCases({

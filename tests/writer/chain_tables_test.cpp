@@ -122,7 +122,8 @@ TEST(ChainMSBySec, NamedChainsAndTheDistrictLine) {
 TEST(ChainMSBySec, SixChainsFillOneBlockSevenSpillTheTotal) {
   for (int chains : {6, 7}) {
     WriterFixture fx({.facilities = chains, .sectors = 2});
-    for (int f = 1; f <= chains; ++f) fx.s.model.FacilityTexts[static_cast<size_t>(f)].Chain.set("C" + std::to_string(f));
+    for (int f = 1; f <= chains; ++f)
+      fx.s.model.FacilityTexts[static_cast<size_t>(f)].Chain.set("C" + std::to_string(f));
     fx.s.selection.DesignationText = "*";
     ASSERT_FALSE(ParseSecGrp(fx.s, fx.ui, 0));
     WriterRun run = fx.Run();
@@ -213,7 +214,8 @@ TEST(ChainSummary, NamedChainsOtherRowAndSquareMetres) {
   WriterRun run = fx.Run();
   WriteChainSummary(run, 0, names);
   const std::vector<std::string> lines = fx.Lines();
-  EXPECT_EQ(lines[1], "Name               Facs        Volume      Average         Size        Average   SqMt Flavor   Share");
+  EXPECT_EQ(lines[1],
+            "Name               Facs        Volume      Average         Size        Average   SqMt Flavor   Share");
   EXPECT_EQ(lines[3].substr(0, 22), " Beta                1");
   EXPECT_EQ(lines[4].substr(0, 22), " Alpha               1");
   EXPECT_EQ(lines[5].substr(0, 22), "*Other               3");

@@ -26,7 +26,9 @@ enum class Ending { Completes, StopsAtCheck, Throws };
 constexpr const char* kOld = "Old report line\r\n  last old line  \r\n";
 
 struct ExecuteOutput : ::testing::Test {
-  FICommandContext Ctx(FIEditor& e) { return FICommandContext{s, ui, pool, e, [this] { ++pendingEvents; }}; }
+  FICommandContext Ctx(FIEditor& e) {
+    return FICommandContext{s, ui, pool, e, [this] { ++pendingEvents; }};
+  }
 
   // A run as the real ones behave: the check first, then rows written into the open report, the
   // file closed by the run itself and the pending events let run before its completion message.
@@ -78,7 +80,8 @@ TEST_F(ExecuteOutput, NewOutputReplacesTheReport) {
   EXPECT_EQ(rq.filterIndex, 1);
   EXPECT_EQ(rq.initialFolder, "/data");
   EXPECT_FALSE(rq.overwritePrompt);
-  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{"Do you want to replace the existing file?", "FI file complete"}));
+  EXPECT_EQ(ui.TakeTexts(),
+            (std::vector<std::string>{"Do you want to replace the existing file?", "FI file complete"}));
   EXPECT_TRUE(MatchesTextGolden(dir.Read("r.txt"), "writer/golden/execute_new.txt"));
   EXPECT_FALSE(fi.writer.BoldRun);
   EXPECT_EQ(s.reports.ReportOutFile, dir.File("r.txt"));
@@ -119,9 +122,9 @@ TEST_F(ExecuteOutput, ARefusedCheckLeavesANewFileEmptyAndAnAppendedOneUnchanged)
   ui.File(dir.File("old.txt")).Answer(Answer::OK);
   ExecuteAppendOutput(c, StandIn(Ending::StopsAtCheck));
   EXPECT_EQ(dir.Read("old.txt"), kOld);
-  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{"Do you want to replace the existing file?",
-                                                      "Correct Errors and rerun the FI file",
-                                                      "Correct Errors and rerun the FI file"}));
+  EXPECT_EQ(ui.TakeTexts(),
+            (std::vector<std::string>{"Do you want to replace the existing file?",
+                                      "Correct Errors and rerun the FI file", "Correct Errors and rerun the FI file"}));
   EXPECT_EQ(fi.writer.Out, nullptr);
   EXPECT_EQ(ui.BusyDepth(), 0);
 }

@@ -50,7 +50,8 @@ TEST(FacMSBySec, SixFacilitiesFillOneBlockWithTheTotalColumnLast) {
   // The Total column of the Total line: the sum of the six potential-weighted shares.
   float grand = 0;
   for (int f = 1; f <= 6; ++f) {
-    const double weighted = static_cast<double>(1000.0f * WriterShare(f, 1)) + static_cast<double>(2000.0f * WriterShare(f, 2));
+    const double weighted =
+        static_cast<double>(1000.0f * WriterShare(f, 1)) + static_cast<double>(2000.0f * WriterShare(f, 2));
     grand += static_cast<float>(weighted / 3000.0);
   }
   EXPECT_EQ(lines[8].substr(67), "  " + NumField(grand, "##.00", 8));
@@ -65,7 +66,8 @@ TEST(FacMSBySec, BlockKindsByFacilityCount) {
   } cases[] = {{0, {78}}, {1, {78}}, {5, {78}}, {7, {78, 78}}, {13, {78, 70}}, {14, {78, 78, 78}}};
   for (const auto& c : cases) {
     // No open facility: the Total column alone.
-    WriterFixture fx({.facilities = std::max(c.facilities, 1), .sectors = 4,
+    WriterFixture fx({.facilities = std::max(c.facilities, 1),
+                      .sectors = 4,
                       .closed = c.facilities == 0 ? std::vector<int>{1} : std::vector<int>{}});
     WriterRun run = fx.Run();
     ASSERT_EQ(WriteFacMSBySec(run, "*", "*"), 0);
@@ -87,9 +89,8 @@ TEST(FacMSBySec, SectorFiltersOfEachBlockKind) {
     float share;  // every facility's share in sector 2.5
     bool printed;
   } cases[] = {
-      {8, 0, 0, true},       {8, 1, 0, false},          {8, 1, 0.005f, true}, {8, 1, 0.0049f, false},
-      {6, 0, 0, false},      {6, 0, 0.0008f, false}, {6, 0, 0.001f, true}, {3, 0, 0, true},
-      {3, 1, 0, false},      {3, 1, 0.002f, true},
+      {8, 0, 0, true},        {8, 1, 0, false},     {8, 1, 0.005f, true}, {8, 1, 0.0049f, false}, {6, 0, 0, false},
+      {6, 0, 0.0008f, false}, {6, 0, 0.001f, true}, {3, 0, 0, true},      {3, 1, 0, false},       {3, 1, 0.002f, true},
   };
   for (const auto& c : cases) {
     WriterFixture fx({.facilities = c.facilities, .sectors = 4});
@@ -99,7 +100,8 @@ TEST(FacMSBySec, SectorFiltersOfEachBlockKind) {
     ASSERT_EQ(WriteFacMSBySec(run, "*", "*"), 0);
     const std::vector<std::string> lines = fx.Lines();
     // The first block's lines only.
-    const std::vector<std::string> first(lines.begin(), lines.begin() + (c.facilities == 8 ? 11 : static_cast<long>(lines.size())));
+    const std::vector<std::string> first(lines.begin(),
+                                         lines.begin() + (c.facilities == 8 ? 11 : static_cast<long>(lines.size())));
     EXPECT_EQ(HasLine(first, "    2.5 "), c.printed) << c.facilities << " cutoff " << c.cutoff << " share " << c.share;
   }
 }
@@ -176,7 +178,7 @@ TEST(FacVolBySec, EveryValueAndTotalWithStarsForAFigureTooWide) {
   EXPECT_TRUE(MatchesTextGolden(fx.Text(), "writer/golden/b15_eight.txt"));
   const std::vector<std::string> lines = fx.Lines();
   EXPECT_EQ(lines[7].substr(17, 10), " 1,234,567");  // ten characters fit the second field
-  EXPECT_EQ(lines[10].substr(19, 8), "********");   // the Total cell holds eight
+  EXPECT_EQ(lines[10].substr(19, 8), "********");    // the Total cell holds eight
   EXPECT_EQ(lines[3], "Sector    -Sales--  -Sales--  -Sales--  -Sales--  -Sales--  -Sales--  -Sales-- ");
 }
 

@@ -50,7 +50,8 @@ TEST(ReptMktProfile, ChainOrderCountsAndTheEmptyChain) {
   const std::vector<std::string> lines = fx.Lines();
   const size_t chains = IndexOf(lines, "Chains");
   ASSERT_LT(chains, lines.size());
-  const std::vector<std::string> names = {lines[chains + 3], lines[chains + 10], lines[chains + 17], lines[chains + 24]};
+  const std::vector<std::string> names = {lines[chains + 3], lines[chains + 10], lines[chains + 17],
+                                          lines[chains + 24]};
   EXPECT_EQ(names, (std::vector<std::string>{"Beta", "Alpha", "alpha", ""}));
   EXPECT_EQ(lines[chains + 4], "2 Facilities");
   EXPECT_EQ(lines[chains + 6], "1.60% Market Share");

@@ -52,7 +52,8 @@ TEST(NbhdVolMS, RefusalsAndTheLinesOfAnEmptyTable) {
     fx.ui.Answer(Answer::OK);
     WriterRun run = fx.Run();
     EXPECT_EQ(WriteNbhdVolMS(run, 2, 1, 'N'), 0);
-    EXPECT_EQ(fx.ui.TakeTexts(), std::vector<std::string>{"Report cannot be made when there is zero neighborhood potential"});
+    EXPECT_EQ(fx.ui.TakeTexts(),
+              std::vector<std::string>{"Report cannot be made when there is zero neighborhood potential"});
     EXPECT_TRUE(fx.Text().empty());
   }
   for (float cutoff : {0.5f, 50.0f}) {
@@ -120,7 +121,8 @@ TEST(NbhdChainVol, RefusalsEachWithItsMessageAndNothingWritten) {
     const char* message;
   } cases[] = {
       {[](Session& s) { s.model.Header.FacilityCount = 0; }, "This report is not possible without facilities."},
-      {[](Session& s) { s.calc.MarketTotals.Potential = 0.5; }, "This report is not possible without market potential."},
+      {[](Session& s) { s.calc.MarketTotals.Potential = 0.5; },
+       "This report is not possible without market potential."},
       {[](Session& s) {
          for (size_t i = 1; i <= 4; ++i) s.calc.TotalPull[i] = 0;
        },

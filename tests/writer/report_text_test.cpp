@@ -15,7 +15,8 @@ std::string Bytes(const VectorSink& sink) { return std::string(sink.bytes().begi
 TEST(ReportText, ItemsBackToBackEndedByCrLfInWindows1252) {
   VectorSink sink;
   ReportText out(sink);
-  out << "Caf\xC3\xA9" << " " << NumberItem(2007);
+  out << "Caf\xC3\xA9"
+      << " " << NumberItem(2007);
   EXPECT_EQ(out.Column(), 11);  // the accented letter is one column
   out.EndLine();
   out.Empty();
@@ -34,8 +35,8 @@ TEST(ReportText, NextZoneMovesToTheNextFourteenColumnZone) {
   out.NextZone();
   out << "z";
   out.EndLine();
-  EXPECT_EQ(Bytes(sink), std::string(14, ' ') + "ab" + std::string(12, ' ') + "12345678901234" +
-                             std::string(14, ' ') + "z\r\n");
+  EXPECT_EQ(Bytes(sink),
+            std::string(14, ' ') + "ab" + std::string(12, ' ') + "12345678901234" + std::string(14, ' ') + "z\r\n");
 }
 
 TEST(ReportText, AFailedWriteIsRaisedAndNotCounted) {
@@ -90,10 +91,17 @@ TEST(ReportTextFields, PatternsOfTheTables) {
     const char* picture;
     const char* expected;
   } cases[] = {
-      {0.125, "##.00", ".13"},   {-0.5, "###.00", "-.50"},  {5, "00.00", "05.00"},
-      {0, "##,##0", "0"},        {2007, "0000", "2007"},    {7, "0000", "0007"},
-      {0, "#", ""},              {12, "#", "12"},           {1234.5, "#,###,###,##0", "1,235"},
-      {0.5, "##0.00", "0.50"},   {1000000, "##,##0", "1,000,000"},
+      {0.125, "##.00", ".13"},
+      {-0.5, "###.00", "-.50"},
+      {5, "00.00", "05.00"},
+      {0, "##,##0", "0"},
+      {2007, "0000", "2007"},
+      {7, "0000", "0007"},
+      {0, "#", ""},
+      {12, "#", "12"},
+      {1234.5, "#,###,###,##0", "1,235"},
+      {0.5, "##0.00", "0.50"},
+      {1000000, "##,##0", "1,000,000"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatPicture(c.value, c.picture), c.expected) << c.value << " " << c.picture;
 }

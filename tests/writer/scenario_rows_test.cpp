@@ -80,8 +80,8 @@ TEST(ScenarioRows, OpenAndCloseFacilities) {
       // The parser's own refusal ends the command without Retry.
       {CmdOpenFacil, {"Delta"}, {Answer::OK}, "", {"Chain name DELTA not found"}},
   });
-  for (const auto& [command, title] : {std::pair<Command, std::string_view>{CmdOpenFacil, kOpenFacilityTitle},
-                                       {CmdCloseFacil, kCloseFacilityTitle}}) {
+  for (const auto& [command, title] :
+       {std::pair<Command, std::string_view>{CmdOpenFacil, kOpenFacilityTitle}, {CmdCloseFacil, kCloseFacilityTitle}}) {
     ScenarioFixture f;
     f.fx.ui.Input(" 2 ");
     f.Run(command);
@@ -107,15 +107,24 @@ TEST(ScenarioRows, MarketMonthAndYear) {
   ExpectCases({
       {CmdMonth, {"12"}, {}, "M 12", {}},
       {CmdMonth, {" 1.4 "}, {}, "M 1.4", {}},
-      {CmdMonth, {"13", "0", "1"}, {retry, retry}, "M 1",
+      {CmdMonth,
+       {"13", "0", "1"},
+       {retry, retry},
+       "M 1",
        {"13 is not a valid month number (1-12)", "0 is not a valid month number (1-12)"}},
-      {CmdMonth, {"-1", "40000", "x"}, {retry, retry, Answer::Cancel}, "",
+      {CmdMonth,
+       {"-1", "40000", "x"},
+       {retry, retry, Answer::Cancel},
+       "",
        {"-1 is not a valid month number (1-12)", "40000 is not a valid month number (1-12)",
         "x is not a valid month number (1-12)"}},
       {CmdMonth, {std::nullopt}, {}, "", {}},
       {CmdYear, {"2003"}, {}, "Y 2003", {}},
       {CmdYear, {"2100"}, {}, "Y 2100", {}},
-      {CmdYear, {"2002", "2101", "abc"}, {retry, retry, Answer::Cancel}, "",
+      {CmdYear,
+       {"2002", "2101", "abc"},
+       {retry, retry, Answer::Cancel},
+       "",
        {"2002 is not a valid year (2003-2100)", "2101 is not a valid year (2003-2100)",
         "abc is not a valid year (2000-2100)"}},
       {CmdYear, {"40000"}, {Answer::Cancel}, "", {"40000 is not a valid year (2003-2100)"}},
@@ -138,9 +147,15 @@ TEST(ScenarioRows, AdjustFloat) {
       {CmdAdjustFloat, {" SG2 ", "-99"}, {}, "F SG2 -99", {}},
       {CmdAdjustFloat, {"1-3", "99"}, {}, "F 1-3 99", {}},
       {CmdAdjustFloat, {"*", "0.25"}, {}, "F * 0.25", {}},
-      {CmdAdjustFloat, {"*", "-99.5", "x", "5"}, {retry, retry}, "F * 5",
+      {CmdAdjustFloat,
+       {"*", "-99.5", "x", "5"},
+       {retry, retry},
+       "F * 5",
        {"Float adjustment must be between -99 and 99", "Float adjustment must be a number. x is not a valid number"}},
-      {CmdAdjustFloat, {"*", "1e40"}, {Answer::Cancel}, "",
+      {CmdAdjustFloat,
+       {"*", "1e40"},
+       {Answer::Cancel},
+       "",
        {"Float adjustment must be a number. 1e40 is not a valid number"}},
       {CmdAdjustFloat, {"sgx", "*", "5"}, {retry}, "F * 5", {"sgx is not a valid sector designation"}},
       {CmdAdjustFloat, {"SG99"}, {Answer::OK}, "", {" No such sector group number"}},
@@ -153,8 +168,7 @@ TEST(ScenarioRows, AdjustFloat) {
   EXPECT_EQ(f.fx.ui.prompts[0].prompt, kFloatSectorPrompt);
   EXPECT_EQ(f.fx.ui.prompts[0].title, "");
   EXPECT_EQ(f.fx.ui.prompts[0].defaultText, "*");
-  EXPECT_EQ(f.fx.ui.prompts[1].prompt,
-            "Adjust float by what percent?  A negative number reduces (releases) float.");
+  EXPECT_EQ(f.fx.ui.prompts[1].prompt, "Adjust float by what percent?  A negative number reduces (releases) float.");
   EXPECT_EQ(f.fx.ui.prompts[1].title, "");
 }
 
@@ -192,12 +206,21 @@ TEST(ScenarioRows, ReleaseFloat) {
 }
 
 TEST(ScenarioRows, NoiseWordsOfVocabularySetTwo) {
-  ExpectCases({
-      {CmdAdjustFloat, {"*", "x"}, {Answer::Cancel}, "", {"Noise adjustment must be a number. x is not a valid number"}},
-      {CmdReleaseFloat, {"1500"}, {Answer::OK}, "RF 1500",
-       {"WARNING - The noise amount to be released is currently greater then the total noise in the market "
-        "(1,000)."}},
-  }, 2);
+  ExpectCases(
+      {
+          {CmdAdjustFloat,
+           {"*", "x"},
+           {Answer::Cancel},
+           "",
+           {"Noise adjustment must be a number. x is not a valid number"}},
+          {CmdReleaseFloat,
+           {"1500"},
+           {Answer::OK},
+           "RF 1500",
+           {"WARNING - The noise amount to be released is currently greater then the total noise in the market "
+            "(1,000)."}},
+      },
+      2);
   ScenarioFixture f(2);
   f.fx.ui.Input("*").Input("5").Input("5");
   f.Run(CmdAdjustFloat);

@@ -28,10 +28,14 @@ TEST(ParseStVolBySecRow, FieldsAndMessagesInOrder) {
       {"B5 1234 0 0 SG4", -1, 0, 0, "SG4", {"Non numeric sector group number"}},
       {"B5 1234 0 0 ", -1, 0, 0, "", {"Non numeric sector group number"}},
       {"B5 1234 a b *", -1, 99, 99, "*", {"Non numeric first column number", "Non numeric second column number"}},
-      {"B5 1234 a 99999 x", -1, 99, 99, "x",
+      {"B5 1234 a 99999 x",
+       -1,
+       99,
+       99,
+       "x",
        {"Non numeric sector group number", "Non numeric first column number", "Non numeric second column number"}},
-      {"B5 1234", 0, 99, 99, "*", {}},          // no column fields: left as they were
-      {"B5 1234 3  *", 0, 99, 99, "*", {}},     // an empty second field
+      {"B5 1234", 0, 99, 99, "*", {}},       // no column fields: left as they were
+      {"B5 1234 3  *", 0, 99, 99, "*", {}},  // an empty second field
   };
   for (const auto& c : cases) {
     ScriptedUi ui;
@@ -92,7 +96,11 @@ TEST(StVolBySec, SummaryLinesByListAndFacility) {
   } cases[] = {
       {"B5 1 0 0 *", {}, 80, {"Sub Total", "Other Sectors", "TA Total", "Outside TA", "Total Sales"}, "6,250"},
       {"B5 1 0 0 3", {}, 80, {"Sub Total", "Other Sectors", "TA Total", "Outside TA", "Total Sales"}, "6,250"},
-      {"B5 1 0 0 1", {}, 80, {"Sub Total", "Other Sectors", "District Total", "Outside District", "Total Sales"}, "6,250"},
+      {"B5 1 0 0 1",
+       {},
+       80,
+       {"Sub Total", "Other Sectors", "District Total", "Outside District", "Total Sales"},
+       "6,250"},
       {"B5 1 0 0 *", {}, 0.5f, {"Sub Total", "Other Sectors", "TA Total", "Outside TA", "Total Sales"}, "0"},
       {"B5 1 0 0 *", {1}, 80, {"Sub Total", "Other Sectors", "TA Total", "Outside TA", "Total Sales"}, "6,250"},
   };

@@ -87,7 +87,7 @@ TEST(ReptB2, FacilityLinesWithAddressesTotalsAndAverages) {
   WriterFixture fx;
   fx.s.sys.SysSettings.IncludeAddresses = 1;
   fx.s.model.CrossStreet[1].set("Main St & 1st Ave");
-  fx.s.model.FacilitySize[3] = 1;            // too small for a volume per area
+  fx.s.model.FacilitySize[3] = 1;  // too small for a volume per area
   fx.s.model.Facilities[4].ObservedVolume = 0;
   SelectFacilities(fx.s, {1, 2, 3, 4, 5});
   WriterRun run = fx.Run();
@@ -100,7 +100,7 @@ TEST(ReptB12, RadiusCurveAndTheSecondVocabularyInMetres) {
   fx.s.model.Header.AreaUnit = kAreaSquareMetres;
   fx.s.model.Header.SizeBasis = 0;
   fx.s.model.Facilities[1].Radius = 2.5f;
-  fx.s.model.Facilities[2].Radius = 0.009f;  // below 0.01: the model's default radius
+  fx.s.model.Facilities[2].Radius = 0.009f;   // below 0.01: the model's default radius
   fx.s.sys.SysSettings.IncludeAddresses = 1;  // B12 has no address lines
   SelectFacilities(fx.s, {1, 2});
   WriterRun run = fx.Run();
@@ -170,8 +170,10 @@ TEST(ReptB2, SecondVocabularyMetresAndTotalAreaHeadings) {
   WriterRun run = fx.Run();
   ReptB2(run);
   const std::vector<std::string> lines = fx.Lines();
-  EXPECT_EQ(lines[0], "Facility" + std::string(27, ' ') + "---Jan  2007 ---" + std::string(6, ' ') + "Total" + std::string(18, ' '));
-  EXPECT_EQ(lines[1], " Map Key    Name" + std::string(21, ' ') + "Volume   /SqMt" + std::string(7, ' ') + "Area   % Expl   Flavor");
+  EXPECT_EQ(lines[0], "Facility" + std::string(27, ' ') + "---Jan  2007 ---" + std::string(6, ' ') + "Total" +
+                          std::string(18, ' '));
+  EXPECT_EQ(lines[1], " Map Key    Name" + std::string(21, ' ') + "Volume   /SqMt" + std::string(7, ' ') +
+                          "Area   % Expl   Flavor");
   EXPECT_EQ(lines[3].size(), 79u);
 }
 

@@ -89,10 +89,10 @@ TEST(ReptT12, ReplacementRelatedStoresAndFiveYearsTakenAsThree) {
   EXPECT_EQ(lines[top - 3] + lines[top - 2] + lines[top - 1], "");
   EXPECT_EQ(lines[top], "   Related Stores              ------------Sales Transfer------------   -Total Transfer-");
   EXPECT_EQ(lines[top + 1], " Map Key  Name                 Mar 2009  Percent  Mar 2010   Mar 2011      Sales Percent");
-  EXPECT_EQ(lines[top + 3], "    3   " + B(3) + TextField("Store 3", 16) + B(2) + R(10, "-750") + R(8, "-7.50") + R(11, "-20") + R(11, "-5") +
-                                R(11, "-775") + R(8, "-7.75"));
-  EXPECT_EQ(lines[top + 4], "    4   " + B(3) + TextField("Store 4", 16) + B(2) + R(10, "-450") + R(8, "0.00") + R(11, "-10") + R(11, "-1") +
-                                R(11, "-461") + R(8, "0.00"));
+  EXPECT_EQ(lines[top + 3], "    3   " + B(3) + TextField("Store 3", 16) + B(2) + R(10, "-750") + R(8, "-7.50") +
+                                R(11, "-20") + R(11, "-5") + R(11, "-775") + R(8, "-7.75"));
+  EXPECT_EQ(lines[top + 4], "    4   " + B(3) + TextField("Store 4", 16) + B(2) + R(10, "-450") + R(8, "0.00") +
+                                R(11, "-10") + R(11, "-1") + R(11, "-461") + R(8, "0.00"));
   // Totals: the first column the step-0 loss alone; percentages over facility 3's 10,000.
   EXPECT_EQ(lines[top + 6], " Total" + B(23) + R(10, "-1,000") + R(8, "-10.00") + R(11, "-30") + R(11, "-6") +
                                 R(11, "-1,236") + R(8, "-12.36"));
@@ -110,8 +110,8 @@ TEST(ReptT12, OnlyTheStudyAndTheReplacedFacilityListed) {
   EXPECT_EQ(lines[top].substr(0, 17), "   Related Stores");
   EXPECT_EQ(lines[top + 2], "");
   EXPECT_EQ(lines[top + 3], "");
-  EXPECT_EQ(lines[top + 4], " Total" + B(23) + R(10, "-1,000") + R(8, "0.00") + R(11, "0") + R(11, "0") + R(11, "0") +
-                                R(8, "0.00"));
+  EXPECT_EQ(lines[top + 4],
+            " Total" + B(23) + R(10, "-1,000") + R(8, "0.00") + R(11, "0") + R(11, "0") + R(11, "0") + R(8, "0.00"));
   EXPECT_EQ(lines[top + 5].substr(0, 39), " Cumulative" + B(18) + R(10, "-1,000"));
 }
 
@@ -119,9 +119,9 @@ TEST(ReptT12, EntriesBeyondTheStrategysYearsPrintAsZero) {
   // One year: steps 2 and 3 and years 2 and 3 hold what an earlier calculation could have left.
   T12Fixture f(1);
   const Texts lines = f.Run();
-  EXPECT_EQ(lines[5].substr(0, 16 + 11 + 8 + 22), "Population      " + R(11, "500") + lines[5].substr(27, 8) +
-                                                       R(11, "0") + R(11, "0"));
-  EXPECT_EQ(lines[6].substr(35, 22), R(11, "0") + R(11, "0"));  // Inflation
+  EXPECT_EQ(lines[5].substr(0, 16 + 11 + 8 + 22),
+            "Population      " + R(11, "500") + lines[5].substr(27, 8) + R(11, "0") + R(11, "0"));
+  EXPECT_EQ(lines[6].substr(35, 22), R(11, "0") + R(11, "0"));                 // Inflation
   EXPECT_EQ(lines[7].substr(35, 33), R(11, "0") + R(11, "0") + R(11, "120"));  // Float: steps 0 and 1 only
   // The grand total stops at step 1, and so does the Total row.
   EXPECT_EQ(lines[10].substr(35, 33), R(11, "0") + R(11, "0") + R(11, "4,830"));

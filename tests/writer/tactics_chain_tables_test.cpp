@@ -60,40 +60,36 @@ TEST(ReptT16, EveryChainWithItsChange) {
   EXPECT_EQ(lines[0],
             "Chain              # of   --------------------Chain Total------------------   Vol/   Avg   Market "
             "-----Change-----");
-  EXPECT_EQ(lines[1],
-            "Name               Facs        Volume      Average          Size    Average   SqFt  Image   Share    Volume "
-            "MktShr");
+  EXPECT_EQ(
+      lines[1],
+      "Name               Facs        Volume      Average          Size    Average   SqFt  Image   Share    Volume "
+      "MktShr");
   // Alpha: facilities 1 and 6, 8,750 projected; 7,000 calculated against 5,600 observed in the
   // trade area: shares 7.00 and 2.80.
-  EXPECT_EQ(lines[3], " Alpha           " + R(5, "2") + R(15, "8,750") + R(13, "4,375") + R(14, "7,000") + R(11, "3,500") +
-                          R(7, "1.25") + R(6, "104") + R(9, "7.00") + R(10, "1,400") + R(7, "4.20"));
+  EXPECT_EQ(lines[3], " Alpha           " + R(5, "2") + R(15, "8,750") + R(13, "4,375") + R(14, "7,000") +
+                          R(11, "3,500") + R(7, "1.25") + R(6, "104") + R(9, "7.00") + R(10, "1,400") + R(7, "4.20"));
   // Beta's one facility is closed: 0 facilities, averages 0, minus its base.
-  EXPECT_EQ(lines[5], " Beta            " + R(5, "0") + R(15, "0") + R(13, "0") + R(14, "0") + R(11, "0") + R(7, "0.00") +
-                          R(6, "0") + R(9, ".00") + R(10, "-2,400") + R(7, "-1.20"));
+  EXPECT_EQ(lines[5], " Beta            " + R(5, "0") + R(15, "0") + R(13, "0") + R(14, "0") + R(11, "0") +
+                          R(7, "0.00") + R(6, "0") + R(9, ".00") + R(10, "-2,400") + R(7, "-1.20"));
   // The blank chain is marked by facility 4's draw; Gamma Grocers opened: its whole volume is change.
   EXPECT_EQ(lines[6].substr(0, 22), "*" + std::string(16, ' ') + R(5, "1"));
   EXPECT_EQ(lines[7].substr(0, 17), " Gamma Grocers   ");
   EXPECT_EQ(lines[7].substr(97), R(10, "5,000") + R(7, "5.00"));
   EXPECT_EQ(lines[9], "Totals           " + R(5, "5") + R(15, "25,500") + std::string(13, ' ') + R(14, "18,000") +
                           std::string(24, ' ') + R(9, "18.00") + std::string(17, ' '));
-  EXPECT_EQ(lines[10], "Averages         " + std::string(20, ' ') + R(13, "5,100") + std::string(14, ' ') + R(11, "3,600") +
-                           R(7, "1.42") + std::string(32, ' '));
+  EXPECT_EQ(lines[10], "Averages         " + std::string(20, ' ') + R(13, "5,100") + std::string(14, ' ') +
+                           R(11, "3,600") + R(7, "1.42") + std::string(32, ' '));
   for (size_t k : {0u, 1u, 3u, 5u, 9u, 10u}) EXPECT_EQ(lines[k].size(), 114u) << k;
   EXPECT_TRUE(MatchesTextGolden(f.fx.Text(), "writer/golden/t16_every_chain.txt"));
 }
 
 TEST(ReptT16, SortCodes) {
   const std::vector<std::pair<int16_t, Texts>> cases = {
-      {0, {"Alpha", "alpha", "Beta", "", "Gamma Grocers"}},
-      {1, {"", "Alpha", "Beta", "Gamma Grocers", "alpha"}},
-      {2, {"Alpha", "alpha", "", "Gamma Grocers", "Beta"}},
-      {3, {"Alpha", "", "Gamma Grocers", "alpha", "Beta"}},
-      {4, {"", "Gamma Grocers", "Alpha", "alpha", "Beta"}},
-      {5, {"Alpha", "Gamma Grocers", "", "alpha", "Beta"}},
-      {6, {"", "Alpha", "alpha", "Gamma Grocers", "Beta"}},
-      {7, {"Gamma Grocers", "", "Alpha", "alpha", "Beta"}},
-      {8, {"Alpha", "Gamma Grocers", "", "alpha", "Beta"}},
-      {9, {"Gamma Grocers", "", "Alpha", "alpha", "Beta"}},
+      {0, {"Alpha", "alpha", "Beta", "", "Gamma Grocers"}},  {1, {"", "Alpha", "Beta", "Gamma Grocers", "alpha"}},
+      {2, {"Alpha", "alpha", "", "Gamma Grocers", "Beta"}},  {3, {"Alpha", "", "Gamma Grocers", "alpha", "Beta"}},
+      {4, {"", "Gamma Grocers", "Alpha", "alpha", "Beta"}},  {5, {"Alpha", "Gamma Grocers", "", "alpha", "Beta"}},
+      {6, {"", "Alpha", "alpha", "Gamma Grocers", "Beta"}},  {7, {"Gamma Grocers", "", "Alpha", "alpha", "Beta"}},
+      {8, {"Alpha", "Gamma Grocers", "", "alpha", "Beta"}},  {9, {"Gamma Grocers", "", "Alpha", "alpha", "Beta"}},
       {10, {"Gamma Grocers", "Alpha", "", "alpha", "Beta"}},
   };
   for (const auto& [code, names] : cases) {
@@ -107,11 +103,10 @@ TEST(ReptT16, NamedChainsAndOther) {
   f.fx.s.model.Header.AreaUnit = 0;
   const Texts lines = f.Run(0, {"Beta", " Alpha", "Nobody"});
   EXPECT_EQ(RowNames(lines), (Texts{"Beta", "Alpha", "Nobody", "Other"}));
-  EXPECT_EQ(lines[1].substr(31),
-            "Volume      Average         Size    Average    SqMt Flavor   Share    Volume MktShr");
+  EXPECT_EQ(lines[1].substr(31), "Volume      Average         Size    Average    SqMt Flavor   Share    Volume MktShr");
   // A chain that matches nothing: zero sums, averages 0.
-  EXPECT_EQ(lines[5], " Nobody          " + R(5, "0") + R(15, "0") + R(13, "0") + R(14, "0") + R(11, "0") + R(7, "0.00") +
-                          R(6, "0") + R(9, ".00") + R(10, "0") + R(7, ".00"));
+  EXPECT_EQ(lines[5], " Nobody          " + R(5, "0") + R(15, "0") + R(13, "0") + R(14, "0") + R(11, "0") +
+                          R(7, "0.00") + R(6, "0") + R(9, ".00") + R(10, "0") + R(7, ".00"));
   // "alpha" differs from "Alpha" in case: it joins "", marked, and Gamma Grocers in Other.
   EXPECT_EQ(lines[6].substr(0, 22), "*Other           " + R(5, "3"));
   EXPECT_TRUE(MatchesTextGolden(f.fx.Text(), "writer/golden/t16_named_set2.txt"));

@@ -68,7 +68,8 @@ TEST(TacCheckFI, ReportRows) {
       {{"T3 5 Beta"}, {}},
       {{"T3 5 Nobody"}, {"Row 1 in the FI file - there are no facilities with chain name Nobody"}},
       {{"T4 1,2"}, {}},
-      {{"T4 1"}, {"Error in row 1 in the FI  - report 4  must have a sector group number, a comma and a facility group number"}},
+      {{"T4 1"},
+       {"Error in row 1 in the FI  - report 4  must have a sector group number, a comma and a facility group number"}},
       {{"T4 1 2"}, {"Row 1 in the FI file does not have valid sector and facility group numbers"}},
       {{"T4 9,2"}, {"Error in row 1 in the FI  - report 4  requests an undefined sector group"}},
       {{"T20 1,*"}, {}},
@@ -98,7 +99,8 @@ TEST(TacCheckFI, ReportRows) {
       {{"T17 9,1,1000,80,100,1,0,,"},
        {"Invalid facility number in What If request", "Row 1 in the FI file - has a faulty data "}},
       {{"T19 Y 1,2"}, {}},
-      {{"T19 Y 1"}, {"Error in row 1 in the FI  - report 19 must have a sector group number, a comma and a facility group number"}},
+      {{"T19 Y 1"},
+       {"Error in row 1 in the FI  - report 19 must have a sector group number, a comma and a facility group number"}},
       {{"T19 Y 123"}, {"Row 1 in the FI file -  123 is not a valid response."}},
       {{"T19 N x,2"}, {"Row 1 in the FI file -  x,2 is not a valid response."}},
       {{"T19 Y 0,2"}, {"Row 1 in the FI file - Sector group 0 is not a valid sector group."}},
@@ -112,8 +114,9 @@ TEST(TacCheckFI, ReportRows) {
 
 TEST(TacCheckFI, VocabularySetTwoPairs) {
   ExpectCases({{{"T4 SG1 FG2"}, {}},
-               {{"T4 1"}, {"Error in row 1 in the FI  - report 4  must have a sector designatio, a blank and a facility "
-                           "designation"}},
+               {{"T4 1"},
+                {"Error in row 1 in the FI  - report 4  must have a sector designatio, a blank and a facility "
+                 "designation"}},
                {{"T21 SG1"}, {"Row 1 in the FI file - T4 requires a sector group and a facility group "}}},
               2);
 }

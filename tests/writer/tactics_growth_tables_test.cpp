@@ -166,8 +166,9 @@ TEST(GrowthTables, RefusalsAndOverflow) {
   EXPECT_TRUE(f.Run([](WriterRun& r) { ReptT10(r, 3); }).empty());
   SelectFacilities(f.fx.s, {1, 2});
   EXPECT_TRUE(f.Run([](WriterRun& r) { ReptT10(r, 2); }).empty());
-  EXPECT_EQ(f.fx.ui.Texts(), (Texts{"invalid forecast choice ", "invalid forecast choice ", "invalid forecast choice ",
-                                    "invalid forecast choice ", "The forecast choice of 2 does not have a 3 year forecast"}));
+  EXPECT_EQ(f.fx.ui.Texts(),
+            (Texts{"invalid forecast choice ", "invalid forecast choice ", "invalid forecast choice ",
+                   "invalid forecast choice ", "The forecast choice of 2 does not have a 3 year forecast"}));
   EXPECT_EQ(f.Run([](WriterRun& r) { ReptT24(r, 2, 2); }).size(), 9u);
 
   // Sales of a billion do not fit 12 characters.
@@ -198,11 +199,12 @@ TEST(ReptT10, ThreeYearsOfSeveralFacilities) {
   const Texts lines = f.Run([](WriterRun& r) { ReptT10(r, 1); });
   ASSERT_EQ(lines.size(), 12u);
   EXPECT_EQ(lines[0], "");
-  EXPECT_EQ(lines[1], std::string(25, ' ') + "       Forecast          Forecast          Forecast   " + std::string(13, ' '));
+  EXPECT_EQ(lines[1],
+            std::string(25, ' ') + "       Forecast          Forecast          Forecast   " + std::string(13, ' '));
   EXPECT_EQ(lines[2], "Facility" + std::string(21, ' ') + "---Jan 2009---    ---Jan 2010---    ---Jan 2011---" +
                           std::string(13, ' '));
-  EXPECT_EQ(lines[3], "Map Keys  Name" + std::string(16, ' ') +
-                          "Volume  /SqFt     Volume  /SqFt     Volume  /SqFt  Draw  Image");
+  EXPECT_EQ(lines[3],
+            "Map Keys  Name" + std::string(16, ' ') + "Volume  /SqFt     Volume  /SqFt     Volume  /SqFt  Draw  Image");
   EXPECT_EQ(lines[5], "    1    Store 1         " + R(11, "4,000") + R(7, "4.00") + R(11, "2,000") + R(7, "2.00") +
                           R(11, "2,000") + R(7, "2.00") + R(7, "50") + R(6, "101"));
   // Size 0 divides by 1 and counts 1 in the sums of the factor method.

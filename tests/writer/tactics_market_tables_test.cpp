@@ -20,7 +20,11 @@ std::string B(size_t n) { return std::string(n, ' '); }
 //   6 class 1, draw 80, volume 800 (forecast 1,000), size 1 (no per-area figures).
 struct T2Fixture {
   explicit T2Fixture(int16_t set = 1)
-      : fx({.facilities = 6, .modelKind = "Tactics", .vocabularySet = set, .closed = {4, 5}, .closedWithoutVolume = {5}}) {
+      : fx({.facilities = 6,
+            .modelKind = "Tactics",
+            .vocabularySet = set,
+            .closed = {4, 5},
+            .closedWithoutVolume = {5}}) {
     Session& s = fx.s;
     Model& m = s.model;
     m.Facilities[1].DrawPct = 20;
@@ -71,15 +75,15 @@ TEST(ReptT2, FiguresAndColumns) {
   // Store 2: 8,000 / 20.5 x 100 = 39,024.39; observed 20,000 over 2,000 sq ft.
   const std::string& shown = lines[5];
   EXPECT_EQ(shown.substr(0, 26), "    2     Wholesale Outlet");
-  EXPECT_EQ(shown.substr(26, 11), R(11, "39,024"));      // 27-37
-  EXPECT_EQ(shown.substr(37, 8), R(8, "19.51"));         // 38-45
-  EXPECT_EQ(shown.substr(45, 12), R(12, "20,000"));      // 46-57
-  EXPECT_EQ(shown.substr(57, 8), R(8, "10.00"));         // 58-65
-  EXPECT_EQ(shown.substr(65, 11), R(11, "3,900"));       // 66-76: 8,000 - 20,000 x 0.205
-  EXPECT_EQ(shown.substr(76, 6), R(6, "95"));            // 77-82
-  EXPECT_EQ(shown.substr(82, 10), R(10, "2,000"));       // 83-92
-  EXPECT_EQ(shown.substr(92, 8), R(8, "21"));            // 93-100: 20.5 rounds away from zero
-  EXPECT_EQ(shown.substr(100, 6), R(6, "100"));          // 101-106
+  EXPECT_EQ(shown.substr(26, 11), R(11, "39,024"));  // 27-37
+  EXPECT_EQ(shown.substr(37, 8), R(8, "19.51"));     // 38-45
+  EXPECT_EQ(shown.substr(45, 12), R(12, "20,000"));  // 46-57
+  EXPECT_EQ(shown.substr(57, 8), R(8, "10.00"));     // 58-65
+  EXPECT_EQ(shown.substr(65, 11), R(11, "3,900"));   // 66-76: 8,000 - 20,000 x 0.205
+  EXPECT_EQ(shown.substr(76, 6), R(6, "95"));        // 77-82
+  EXPECT_EQ(shown.substr(82, 10), R(10, "2,000"));   // 83-92
+  EXPECT_EQ(shown.substr(92, 8), R(8, "21"));        // 93-100: 20.5 rounds away from zero
+  EXPECT_EQ(shown.substr(100, 6), R(6, "100"));      // 101-106
   EXPECT_EQ(shown.size(), 106u);
   // Class 2: 900 + 20 % of 1,000.
   EXPECT_EQ(lines[6].substr(26, 11), R(11, "1,100"));
@@ -170,8 +174,8 @@ TEST(ReptT2, VocabularySetTwoAndAnEmptyList) {
   const Texts none = empty.T2('Y');
   ASSERT_EQ(none.size(), 7u);
   EXPECT_EQ(none[5], "Totals" + B(19) + R(12, "0") + B(8) + R(12, "0") + B(8) + R(11, "0") + B(30));
-  EXPECT_EQ(none[6], "Averages" + B(17) + R(12, "0") + R(8, "0.00") + R(12, "0") + R(8, "0.00") + B(17) + R(10, "0") + B(8) +
-                         R(6, "0"));
+  EXPECT_EQ(none[6], "Averages" + B(17) + R(12, "0") + R(8, "0.00") + R(12, "0") + R(8, "0.00") + B(17) + R(10, "0") +
+                         B(8) + R(6, "0"));
 }
 
 TEST(ReptT15, GoldenInBothVocabularySets) {

@@ -109,7 +109,8 @@ void ExpectCases(const std::vector<Case>& cases, int16_t vocabularySet = 1) {
     for (const auto& i : c.inputs) f.fx.ui.Input(i);
     for (Answer a : c.answers) f.fx.ui.Answer(a);
     f.Add(c.n);
-    const std::string label = "T" + std::to_string(c.n) + " " + (c.inputs.empty() ? "" : c.inputs[0].value_or("<cancel>"));
+    const std::string label =
+        "T" + std::to_string(c.n) + " " + (c.inputs.empty() ? "" : c.inputs[0].value_or("<cancel>"));
     EXPECT_TRUE(f.fx.ui.AllAnswersUsed()) << label;
     EXPECT_EQ(f.Added(), c.row) << label;
     EXPECT_EQ(f.fx.ui.Texts(), c.messages) << label;
@@ -154,8 +155,7 @@ TEST(TacAddRptRow, ProjectedMarketplacePlacesItsRowBeforeTheTotalsQuestion) {
   EXPECT_EQ(f.fx.ui.boxes[0].text, "Do you want report totals?");
   EXPECT_EQ(f.fx.ui.boxes[0].buttons, MsgButtons::YesNo);
   EXPECT_TRUE(f.ed.spFI.IsEditing());
-  ExpectCases({{2, {"*"}, {Answer::No}, "T2 * N", {"Do you want report totals?"}},
-               {2, {std::nullopt}, {}, "", {}}});
+  ExpectCases({{2, {"*"}, {Answer::No}, "T2 * N", {"Do you want report totals?"}}, {2, {std::nullopt}, {}, "", {}}});
 }
 
 TEST(TacAddRptRow, FacilityForecastAndDistance) {
@@ -163,15 +163,24 @@ TEST(TacAddRptRow, FacilityForecastAndDistance) {
       {14, {"12.5"}, {}, "T14 12.5", {}},  // a closed facility
       {14, {"x", "9"}, {kRetry, kCancel}, "", {" The facility map key must be a number", "9 cannot be found"}},
       {8, {"2", "2.0"}, {}, "T8 2 2.0", {}},
-      {13, {"2", "0", "3", "abc", "1"}, {kRetry, kRetry, kRetry}, "T13 2 1",
+      {13,
+       {"2", "0", "3", "abc", "1"},
+       {kRetry, kRetry, kRetry},
+       "T13 2 1",
        {"0 is not a valid forecast number", "3 is not a valid forecast number", "abc is not a valid forecast number"}},
       {24, {"2", ""}, {}, "", {}},
       {10, {"2.0", "FG1"}, {}, "T10 2 FG1", {}},
       {7, {"2", "-0.5"}, {}, "T7 2 -0.5", {}},
-      {7, {"2", "0", "x"}, {kRetry, kCancel}, "",
+      {7,
+       {"2", "0", "x"},
+       {kRetry, kCancel},
+       "",
        {"Distance interval must be a nonzero number.", "Distance interval must be a nonzero number."}},
       {6, {"12.5", "4,8", "*"}, {}, "T6 12.5 4 8 *", {}},
-      {6, {"2", "", "x", "9", "1"}, {kRetry, kRetry}, "T6 2 0 0 1",
+      {6,
+       {"2", "", "x", "9", "1"},
+       {kRetry, kRetry},
+       "T6 2 0 0 1",
        {"x is not a valid response.", "Sector group 9 is not defined."}},
   });
   TacFixture f;
@@ -240,7 +249,10 @@ TEST(TacAddRptRow, GroupPairs) {
       refused(4, "9,1", "Sector group 9 is not defined."),
       {19, {"4,3"}, {Answer::No}, "T19 N 4,3", {"Sort by image?\r(No will sort by map key)"}},
       {19, {}, {kCancel}, "", {"Sort by image?\r(No will sort by map key)"}},
-      {19, {"4,", "*,3", "9,1", "4,9", "4,x", " 4,3 "}, {Answer::Yes, kRetry, kRetry, kRetry, kRetry, kRetry}, "T19 Y  4,3 ",
+      {19,
+       {"4,", "*,3", "9,1", "4,9", "4,x", " 4,3 "},
+       {Answer::Yes, kRetry, kRetry, kRetry, kRetry, kRetry},
+       "T19 Y  4,3 ",
        {"Sort by image?\r(No will sort by map key)", "Facility group  was not given.", "*,3 is not a valid response.",
         "Sector group 9 is not a valid sector group.", "Facility group 9 is not defined.",
         "Facility group x is not a valid facility group."}},

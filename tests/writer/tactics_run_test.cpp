@@ -113,52 +113,53 @@ TEST(TacRunFI, CommentsAsWrittenOrCentred) {
   EXPECT_EQ(two.Run(rows), TacRunEnd::Completed);
   EXPECT_EQ(two.fx.Lines(), (Texts{std::string(34, ' ') + "Thirteen char", std::string(34, ' ') + " Thirteen char",
                                    std::string(40, ' '), std::string(33, ' ') + "Fourteen chars"}));
-  for (const auto& [length, indent] : std::vector<std::pair<int, int>>{{11, 34}, {13, 34}, {14, 33}, {0, 40},
-                                                                       {78, 1}, {79, 0}, {120, 0}})
+  for (const auto& [length, indent] :
+       std::vector<std::pair<int, int>>{{11, 34}, {13, 34}, {14, 33}, {0, 40}, {78, 1}, {79, 0}, {120, 0}})
     EXPECT_EQ(CommentIndent(std::string(static_cast<size_t>(length), 'x')), indent) << length;
 }
 
 TEST(TacRunFI, EachReportRowPassesItsReadings) {
   TacRunFixture f;
-  EXPECT_EQ(f.Run({"T1", "T1 SG1", "T2 FG1 N", "T2 1,2", "T3 5", "T3 2 Beta,Alpha", "T4 1,*", "T5", "T6 3 1 2 *",
-                   "T6 3", "T7 2 3.2", "T8 2 12", "T9 Beta", "T10 1 FG1", "T10 12 1-2", "T10 1 1;2 3", "T11 SG2",
-                   "T12 1 2 5 FG3", "T12 12 3 0", "T13 2 1", "T14 4", "T15 FG2", "T16 10 Beta",
-                   "T17 2,1,1000,80,100,1,0,, N", "T18 1 2", "T19 Y 1,2", "T20 2,3", "T21 *,*", "T22 SG1 Beta",
-                   "T23 SG3", "T24 4 3"}),
-            TacRunEnd::Completed)
+  EXPECT_EQ(
+      f.Run({"T1",         "T1 SG1",    "T2 FG1 N",   "T2 1,2",      "T3 5",         "T3 2 Beta,Alpha",
+             "T4 1,*",     "T5",        "T6 3 1 2 *", "T6 3",        "T7 2 3.2",     "T8 2 12",
+             "T9 Beta",    "T10 1 FG1", "T10 12 1-2", "T10 1 1;2 3", "T11 SG2",      "T12 1 2 5 FG3",
+             "T12 12 3 0", "T13 2 1",   "T14 4",      "T15 FG2",     "T16 10 Beta",  "T17 2,1,1000,80,100,1,0,, N",
+             "T18 1 2",    "T19 Y 1,2", "T20 2,3",    "T21 *,*",     "T22 SG1 Beta", "T23 SG3",
+             "T24 4 3"}),
+      TacRunEnd::Completed)
       << testing::PrintToString(f.fx.ui.Texts());
-  EXPECT_EQ(f.tables.calls,
-            (Texts{"T1 sectors{1,2,3,4} title=*",
-                   "T1 sectors{1,3} title=SG1",
-                   "T2 facilities{1,2,3} N",
-                   "T2 facilities{1,2} Y",
-                   "ChainSummary sort=5 ",
-                   "ChainSummary sort=2 [Beta][Alpha]",
-                   "FacMSBySec sec=[1] fac=[*]",
-                   "T5",
-                   "StVolBySec f=3 cols=1,2 group=*",
-                   "StVolBySec f=3 cols=0,0 group=*",
-                   "T7 f=2 interval=3.2",
-                   "T8 f=2 fc=12",
-                   "ChainMSBySec sectors{1,2,3,4} [Beta]",
-                   "T10 fc=1 facilities{1,2,3}",
-                   "T10 fc=12 facilities{1,2}",
-                   "T10List 16 T10 1 1;2 3",
-                   "T11 sectors{2,3,4} title=2.5-4.5",
-                   "T12 strategy=1 study=2 replaced=5 related=1;4;",
-                   "T12 strategy=12 study=3 replaced=0 related=",
-                   "T13 f=2 fc=1",
-                   "T14 f=4",
-                   "T15 facilities{2,3}",
-                   "T16 sort=10 [Beta]",
-                   "T17 [T17 2,1,1000,80,100,1,0,,,] f=2 count=1 N",
-                   "T18 f=1 fc=2",
-                   "NbhdVolMS 1,2 Y",
-                   "FacVolBySec sec=[2] fac=[3]",
-                   "FacDistToSec sec=[*] fac=[*]",
-                   "ChainMSBySec sectors{1,3} [Beta]",
-                   "NbhdChainVol sectors{1} title=1.5",
-                   "T24 f=4 fc=3"}));
+  EXPECT_EQ(f.tables.calls, (Texts{"T1 sectors{1,2,3,4} title=*",
+                                   "T1 sectors{1,3} title=SG1",
+                                   "T2 facilities{1,2,3} N",
+                                   "T2 facilities{1,2} Y",
+                                   "ChainSummary sort=5 ",
+                                   "ChainSummary sort=2 [Beta][Alpha]",
+                                   "FacMSBySec sec=[1] fac=[*]",
+                                   "T5",
+                                   "StVolBySec f=3 cols=1,2 group=*",
+                                   "StVolBySec f=3 cols=0,0 group=*",
+                                   "T7 f=2 interval=3.2",
+                                   "T8 f=2 fc=12",
+                                   "ChainMSBySec sectors{1,2,3,4} [Beta]",
+                                   "T10 fc=1 facilities{1,2,3}",
+                                   "T10 fc=12 facilities{1,2}",
+                                   "T10List 16 T10 1 1;2 3",
+                                   "T11 sectors{2,3,4} title=2.5-4.5",
+                                   "T12 strategy=1 study=2 replaced=5 related=1;4;",
+                                   "T12 strategy=12 study=3 replaced=0 related=",
+                                   "T13 f=2 fc=1",
+                                   "T14 f=4",
+                                   "T15 facilities{2,3}",
+                                   "T16 sort=10 [Beta]",
+                                   "T17 [T17 2,1,1000,80,100,1,0,,,] f=2 count=1 N",
+                                   "T18 f=1 fc=2",
+                                   "NbhdVolMS 1,2 Y",
+                                   "FacVolBySec sec=[2] fac=[3]",
+                                   "FacDistToSec sec=[*] fac=[*]",
+                                   "ChainMSBySec sectors{1,3} [Beta]",
+                                   "NbhdChainVol sectors{1} title=1.5",
+                                   "T24 f=4 fc=3"}));
   EXPECT_EQ(f.fx.s.selection.DesignationText, "changed");
 }
 
@@ -200,8 +201,9 @@ TEST(TacRunFI, StopsWithTheRowsMessage) {
     std::string message;
   };
   for (const Case& c : std::vector<Case>{
-           {{"x"}, "Row 1" + std::string(" should have a $(comment), C(close), O(open), F(adjust float), Y(change year), "
-                                        "M(change month), R(release float) or T(tactic report) in the first col")},
+           {{"x"},
+            "Row 1" + std::string(" should have a $(comment), C(close), O(open), F(adjust float), Y(change year), "
+                                  "M(change month), R(release float) or T(tactic report) in the first col")},
            {{"TX"}, " line 1has an invalid report number"},
            {{"C FGx"}, "Row 1 in the FI file - has a faulty facility group number"},
            {{"C 1-3", "C FG1"}, "Row 2 in the FI file requested to close a facility that is already closed"},
@@ -278,8 +280,9 @@ TEST(TacRunFI, FloatRelease) {
   TacRunFixture big;
   for (size_t i = 1; i <= 4; ++i) big.fx.s.model.Sectors[i].FloatPct = 20;
   EXPECT_EQ(big.Run({"RF " + std::to_string(F)}), TacRunEnd::Stopped);
-  EXPECT_EQ(big.fx.ui.Texts().back(), "Row 1The float amount to be released must be less then the total float in the market (" +
-                                          FormatPicture(F, "###,##0") + ").");
+  EXPECT_EQ(big.fx.ui.Texts().back(),
+            "Row 1The float amount to be released must be less then the total float in the market (" +
+                FormatPicture(F, "###,##0") + ").");
   EXPECT_NE(FormatPicture(F, "###,##0").find(','), std::string::npos);
 
   TacRunFixture none;
@@ -374,7 +377,8 @@ TEST(TacCloseOpen, CloseThenOpenGivesTheMarketBack) {
   EXPECT_FALSE(TacOpenFacil(s, f.fx.pool, 3));
   EXPECT_TRUE(TacOpenFacil(s, f.fx.pool, 3));
   for (size_t fac = 1; fac <= 5; ++fac) {
-    EXPECT_NEAR(c.FacilityVolume[fac], reshared.calc.FacilityVolume[fac], 1e-3f * reshared.calc.FacilityVolume[fac] + 1e-3f);
+    EXPECT_NEAR(c.FacilityVolume[fac], reshared.calc.FacilityVolume[fac],
+                1e-3f * reshared.calc.FacilityVolume[fac] + 1e-3f);
     for (size_t sec = 1; sec <= 4; ++sec)
       EXPECT_NEAR(c.ShareMatrix(fac, sec), reshared.calc.ShareMatrix(fac, sec), 1e-4f);
   }

@@ -141,11 +141,13 @@ TEST(TacRefreshFacGrid, AfterARunOfTableRowsTheColumnsFollowTheVolumes) {
     const Sheet& g = grids.spfacil1;
     const double potential = s.calc.MarketTotals.Potential;
     double sum = 0;
-    for (size_t f = 1; f <= 3; ++f) sum += static_cast<float>(ProjectedVolume(m.Facilities[f], s.calc.FacilityVolume[f]));
+    for (size_t f = 1; f <= 3; ++f)
+      sum += static_cast<float>(ProjectedVolume(m.Facilities[f], s.calc.FacilityVolume[f]));
     ASSERT_GT(sum, 0);
     double shares = 0;
     for (int row = 1; row <= 3; ++row) {
-      const size_t f = sorted ? static_cast<size_t>(m.FacilityOrder[static_cast<size_t>(row)]) : static_cast<size_t>(row);
+      const size_t f =
+          sorted ? static_cast<size_t>(m.FacilityOrder[static_cast<size_t>(row)]) : static_cast<size_t>(row);
       SCOPED_TRACE(f);
       const FacilityRec& rec = m.Facilities[f];
       const float v = s.calc.FacilityVolume[f];

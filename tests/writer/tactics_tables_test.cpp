@@ -156,7 +156,8 @@ TEST(ReptT7, BandsOfTheIntervalOutToTheFarthestSector) {
   T7Fixture f({0.5f, 1.0f, 0.9989f, 3.2f});
   const Texts lines = f.Run(1);
   ASSERT_EQ(lines.size(), 8u);
-  EXPECT_EQ(lines[0], "Facility Map Key = 2" + std::string(15, ' ') + "Mar  2009 " + std::string(22, ' ') + "Draw = 80");
+  EXPECT_EQ(lines[0],
+            "Facility Map Key = 2" + std::string(15, ' ') + "Mar  2009 " + std::string(22, ' ') + "Draw = 80");
   EXPECT_EQ(lines[1], std::string(45, ' ') + " -------------Cumulative----------");
   EXPECT_EQ(lines[2], "  Distance      Pop.   M.S.   Volume %Sales       Pop.   M.S.     Volume %Sales");
   EXPECT_EQ(lines[3], "");

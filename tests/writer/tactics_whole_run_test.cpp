@@ -99,9 +99,9 @@ TEST(TacRunFI, WholeRunIntoTheReportFile) {
   w.fx.ui.AnswerAllWith(Answer::OK);
   const std::string report = w.Run(Rows(false));
   EXPECT_TRUE(MatchesTextGolden(report, "writer/golden/tactics_run.txt"));
-  EXPECT_EQ(w.fx.ui.Texts(), (Texts{"Warning: facility 2 is open but will be closed at the end of the fi run",
-                                    "Chain name DELTA not found", "Error in row 15 in the FI  - report 4 ",
-                                    "FI file complete"}));
+  EXPECT_EQ(w.fx.ui.Texts(),
+            (Texts{"Warning: facility 2 is open but will be closed at the end of the fi run",
+                   "Chain name DELTA not found", "Error in row 15 in the FI  - report 4 ", "FI file complete"}));
 
   // The market the run leaves: hand-computed from the rows.
   const Model& m = w.fx.s.model;
@@ -123,8 +123,8 @@ TEST(TacRunFI, WholeRunIntoTheReportFile) {
 // messages and end state as on one with room to spare: the last facility and the last sector are
 // read, changed and listed like every other. Facility 8, the last, starts closed.
 TEST(TacRunFI, TheLastFacilityAndSectorOfFullArrays) {
-  const Texts rows = {"O 8",     "T5",      "T1",      "F * 10",    "T8 8 1", "T24 8 1", "T13 8 1", "T18 8 1",
-                      "T10 1 *", "C 8",     "T12 1 1 8", "O 8",     "C *",     "T5",      "O *"};
+  const Texts rows = {"O 8",     "T5",  "T1",        "F * 10", "T8 8 1", "T24 8 1", "T13 8 1", "T18 8 1",
+                      "T10 1 *", "C 8", "T12 1 1 8", "O 8",    "C *",    "T5",      "O *"};
   WholeTacRun room(1, {8}, 2);
   WholeTacRun full(1, {8}, 0);
   ASSERT_EQ(full.fx.s.model.Header.MaxFacilities, 8);
@@ -133,8 +133,8 @@ TEST(TacRunFI, TheLastFacilityAndSectorOfFullArrays) {
   full.fx.ui.AnswerAllWith(Answer::OK);
   const std::string withRoom = room.Run(rows);
   const std::string withoutRoom = full.Run(rows);
-  EXPECT_EQ(room.fx.ui.Texts(), (Texts{"Warning: facility 8 is closed but will be open at the end of the fi run",
-                                       "FI file complete"}));
+  EXPECT_EQ(room.fx.ui.Texts(),
+            (Texts{"Warning: facility 8 is closed but will be open at the end of the fi run", "FI file complete"}));
   EXPECT_EQ(full.fx.ui.Texts(), room.fx.ui.Texts());
   EXPECT_EQ(withoutRoom, withRoom);
   EXPECT_NE(withRoom.find("    8     Store 8"), std::string::npos);  // T5 lists the last facility

@@ -52,7 +52,8 @@ FrmGE::FrmGE(const QString& cesiumFolder, QWidget* parent) : QMainWindow(parent)
   note_ = new QLabel(QString::fromLatin1(kGlobeProgressNote), this);
   note_->setObjectName("lblProgress");
   note_->setAlignment(Qt::AlignCenter);
-  note_->setStyleSheet("QLabel { color: white; background: rgba(40, 40, 40, 200); padding: 12px 24px; font-size: 14pt; }");
+  note_->setStyleSheet(
+      "QLabel { color: white; background: rgba(40, 40, 40, 200); padding: 12px 24px; font-size: 14pt; }");
   note_->hide();
   watch_ = new QTimer(this);
   watch_->setInterval(250);

@@ -21,9 +21,7 @@ namespace {
 
 QByteArray SchemeName() { return QByteArray(kGlobeScheme.data(), static_cast<qsizetype>(kGlobeScheme.size())); }
 
-QString CesiumBaseUrl(const QString& folder) {
-  return QUrl::fromLocalFile(folder + "/").toString(QUrl::FullyEncoded);
-}
+QString CesiumBaseUrl(const QString& folder) { return QUrl::fromLocalFile(folder + "/").toString(QUrl::FullyEncoded); }
 
 // The script the page's loader address gets: the Cesium folder's address, then the shim.
 QByteArray ShimScript(const QString& cesiumFolder) {
@@ -122,11 +120,8 @@ void GlobeRequestFilter::interceptRequest(QWebEngineUrlRequestInfo& info) {
   r.query = url.query(QUrl::FullyDecoded).toStdString();
   const GlobeRequestDecision d = DecideGlobeRequest(r, page_.toStdString(), cesium_.toStdString());
   switch (d.action) {
-    case GlobeRequestAction::Allow:
-      return;
-    case GlobeRequestAction::Redirect:
-      info.redirect(QUrl(QString::fromStdString(d.target)));
-      return;
+    case GlobeRequestAction::Allow: return;
+    case GlobeRequestAction::Redirect: info.redirect(QUrl(QString::fromStdString(d.target))); return;
     case GlobeRequestAction::Refuse:
       refused_ << url.toString();
       info.block(true);

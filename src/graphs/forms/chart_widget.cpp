@@ -39,8 +39,10 @@ void QtChartPainter::SetPen(Rgb colour, double width) {
 
 void QtChartPainter::SetBrush(bool filled, Rgb colour) {
   if (!painter_) return;
-  if (filled) painter_->setBrush(ToQt(colour));
-  else painter_->setBrush(Qt::NoBrush);
+  if (filled)
+    painter_->setBrush(ToQt(colour));
+  else
+    painter_->setBrush(Qt::NoBrush);
 }
 
 void QtChartPainter::Polygon(const std::vector<ChartPoint>& points) {

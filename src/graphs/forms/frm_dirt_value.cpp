@@ -62,12 +62,16 @@ class FrmDirtValue::Snapshot : public ChartSnapshot {
 class FrmDirtValue::Tool : public MapTool {
  public:
   explicit Tool(FrmDirtValue& w) : w_(w) {}
-  void Press(const MapMouse& m) override { w_.Run([&] { w_.view_->Press(m.x, m.y, Number(m.button)); }); }
+  void Press(const MapMouse& m) override {
+    w_.Run([&] { w_.view_->Press(m.x, m.y, Number(m.button)); });
+  }
   void Move(const MapMouse& m) override {
     if (m.button == Qt::NoButton) return;
     w_.Run([&] { w_.view_->Move(m.x, m.y, Number(m.button)); });
   }
-  void Release(const MapMouse& m) override { w_.Run([&] { w_.view_->Release(m.x, m.y, Number(m.button)); }); }
+  void Release(const MapMouse& m) override {
+    w_.Run([&] { w_.view_->Release(m.x, m.y, Number(m.button)); });
+  }
 
  private:
   static int Number(Qt::MouseButton b) {

@@ -288,8 +288,8 @@ bool FrmGraph::Print(const std::vector<std::vector<PrintedChart>>& pages, const 
     first = false;
     for (const PrintedChart& pc : page) {
       QRectF target = pc.wholePage ? QRectF(0, 0, pageRect.width(), pageRect.height())
-                                   : QRectF(pc.place.left * perTwip, pc.place.top * perTwip,
-                                            pc.place.width * perTwip, pc.place.height * perTwip);
+                                   : QRectF(pc.place.left * perTwip, pc.place.top * perTwip, pc.place.width * perTwip,
+                                            pc.place.height * perTwip);
       painter.save();
       painter.translate(target.topLeft());
       painter.setClipRect(QRectF(0, 0, target.width(), target.height()));

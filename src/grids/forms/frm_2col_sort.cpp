@@ -79,7 +79,8 @@ SortColumns Frm2ColSort::Result() const {
 }
 
 void Frm2ColSort::Sort() {
-  if (const std::optional<std::string_view> missing = ConfirmSortKeys(cmbCol_->currentIndex(), cmbCol2_->currentIndex(), cols_)) {
+  if (const std::optional<std::string_view> missing =
+          ConfirmSortKeys(cmbCol_->currentIndex(), cmbCol2_->currentIndex(), cols_)) {
     ui_.MsgBox(std::string(*missing));
     cmbCol_->setFocus();
     return;

@@ -10,7 +10,8 @@ namespace tavri {
 FrmImpCor::FrmImpCor(QWidget* parent, std::function<SurveySiteContext()> context,
                      std::function<void(ImpCorFields&)> findFile)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      context_(std::move(context)), findFile_(std::move(findFile)) {
+      context_(std::move(context)),
+      findFile_(std::move(findFile)) {
   setObjectName("frmImpCor");
   setWindowTitle("Import Correlation Information");
   setModal(false);

@@ -15,8 +15,7 @@ class FrmImpCor : public QDialog {
   Q_OBJECT
  public:
   // context gives the main window's side of the import; findFile runs Find File on the fields.
-  FrmImpCor(QWidget* parent, std::function<SurveySiteContext()> context,
-            std::function<void(ImpCorFields&)> findFile);
+  FrmImpCor(QWidget* parent, std::function<SurveySiteContext()> context, std::function<void(ImpCorFields&)> findFile);
 
   void FindFile();
   void Import();

@@ -58,10 +58,10 @@ namespace {
 constexpr QColor kBackColor(255, 224, 192);
 constexpr QColor kModeBalanceColor(128, 128, 255);
 
-constexpr const char* kTabCaptions[16] = {
-    "Header Info",     "Facilities",      "Sectors",       "Barriers",      "Curve Override", "Image Override",
-    "Radius Override", "Sister Pairs",    "Project Info",  "Facility Groups", "Sector Groups", " Survey Data",
-    "Site Evaluation", "Market Totals",   "Report",        "Forecast"};
+constexpr const char* kTabCaptions[16] = {"Header Info",     "Facilities",      "Sectors",         "Barriers",
+                                          "Curve Override",  "Image Override",  "Radius Override", "Sister Pairs",
+                                          "Project Info",    "Facility Groups", "Sector Groups",   " Survey Data",
+                                          "Site Evaluation", "Market Totals",   "Report",          "Forecast"};
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -101,7 +101,11 @@ QString PathCaption(const std::string& path) { return ToQt(path).replace("&", "&
 }  // namespace
 
 Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
-    : QMainWindow(parent), session_(session), ui_(ui), settings_(settings), grids_(std::make_unique<MainGrids>()),
+    : QMainWindow(parent),
+      session_(session),
+      ui_(ui),
+      settings_(settings),
+      grids_(std::make_unique<MainGrids>()),
       pool_(std::make_unique<WorkerPool>()) {
   sectorDialogs_ = std::make_unique<SectorDialogWindows>(session_, session_.maps, ui_, this);
   fi_ = std::make_unique<FIWindows>(session_.writer);
@@ -109,9 +113,15 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
   Paint(this);
   new DialogTitlesWhole(this);
 
-  QWidget* owned[] = {new FrmDO(session_, session_.maps, ui_, this),  new FrmDCO(session_, session_.maps, ui_, this),   new FrmDG(session_, session_.maps, ui_, *grids_, *pool_, this),
-                      new FrmDP(session_, session_.maps, ui_, this),  new FrmDMS(session_, session_.maps, ui_, this),   new FrmFIBal(fi_->bal, FIHost(), this),
-                      new FrmFITac(fi_->tac, FIHost(), this), new FrmDistrictSumRpt(this), new FrmStatus(this)};
+  QWidget* owned[] = {new FrmDO(session_, session_.maps, ui_, this),
+                      new FrmDCO(session_, session_.maps, ui_, this),
+                      new FrmDG(session_, session_.maps, ui_, *grids_, *pool_, this),
+                      new FrmDP(session_, session_.maps, ui_, this),
+                      new FrmDMS(session_, session_.maps, ui_, this),
+                      new FrmFIBal(fi_->bal, FIHost(), this),
+                      new FrmFITac(fi_->tac, FIHost(), this),
+                      new FrmDistrictSumRpt(this),
+                      new FrmStatus(this)};
   for (QWidget* w : owned) {
     w->hide();
     windows_[w->objectName().toStdString()] = w;
@@ -501,14 +511,18 @@ void Form1::SetTabCaption(int tab, const std::string& text) { tabdata_->setTabTe
 
 void Form1::SetEnabled(std::string_view window, std::string_view object, bool enabled) {
   QObject* o = Find(window, object);
-  if (auto* a = qobject_cast<QAction*>(o)) a->setEnabled(enabled);
-  else if (auto* w = qobject_cast<QWidget*>(o)) w->setEnabled(enabled);
+  if (auto* a = qobject_cast<QAction*>(o))
+    a->setEnabled(enabled);
+  else if (auto* w = qobject_cast<QWidget*>(o))
+    w->setEnabled(enabled);
 }
 
 void Form1::SetVisible(std::string_view window, std::string_view object, bool visible) {
   QObject* o = Find(window, object);
-  if (auto* a = qobject_cast<QAction*>(o)) a->setVisible(visible);
-  else if (auto* w = qobject_cast<QWidget*>(o)) w->setVisible(visible);
+  if (auto* a = qobject_cast<QAction*>(o))
+    a->setVisible(visible);
+  else if (auto* w = qobject_cast<QWidget*>(o))
+    w->setVisible(visible);
 }
 
 void Form1::SetChecked(std::string_view object, bool checked) {

@@ -120,6 +120,7 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   // Each group of commands connects its menu items and controls in its own file.
   // --- grid edit cycle, tab changes, CheckLast (form1_edit_cycle.cpp)
   void ConnectEditCycle();
+
  public:
   // CheckLast with the control that has the focus named: its edit is committed as it would be
   // on losing the focus (a grid: its cell move and store; a field: its validator).
@@ -131,11 +132,13 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   void AdjustDotValue(int32_t ic, float& draw);
   // The grids' edit cycle: its context (the stores it runs) and its handlers.
   EditCycle& EditCycleController();
+
  private:
   EditCycleHub* cycleHub_ = nullptr;  // a child of the central widget, so it goes before the grids
   // --- File menu: open, save, new model, modes (form1_file_menu.cpp)
   void ConnectFileMenu();
   ModelCommandContext FileContext();
+
  public:
   void OpenModelFile();
   void OpenRecentModel(int index);
@@ -146,11 +149,13 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   // What Quit runs when the user wants the model saved.
   ModelSavers FileSavers();
   FrmNewModel* NewModelDialog() const { return frmNewModel_; }
+
  private:
   ModelWindowView* modelView_ = nullptr;  // a child of this window
   FrmNewModel* frmNewModel_ = nullptr;
   // --- Report tab and report commands (form1_reports.cpp)
   void ConnectReportCommands();
+
  public:
   // What a report command works with: this window's grids, tabs, printer and CheckLast.
   ReportContext ReportCtx();
@@ -168,6 +173,7 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   void ShowMultiLoc();
   // FrmDistrictSumRpt shown modal: its fields after "Create Report", nothing after Cancel.
   std::optional<DistrictSumInput> AskDistrictSummary();
+
  private:
   ReportPorts* reportPorts_ = nullptr;  // a child of this window
   FrmChn* frmChn_ = nullptr;
@@ -179,15 +185,18 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   // --- Edit Grid menu: sorts, group arithmetic, groups, renumbering (form1_grid_order.cpp)
   void ConnectGridOrderCommands();
   void TwoColumnSort();
+
  public:
   // frm2ColSort, loaded on first use and only hidden afterwards.
   Frm2ColSort* TwoColSortDialog();
+
  private:
   Frm2ColSort* frm2ColSort_ = nullptr;
   // --- System file, extra sector columns, sub-model, project import (form1_sys_file.cpp)
   void ConnectSystemFileCommands();
   // --- Calculate menu and Lifestyle (form1_calculate.cpp)
   void ConnectCalculateCommands();
+
  public:
   // What a Calculate command works with: this window's grids, focus, dialogs and CheckLast.
   CalcCommandContext CalcCtx();
@@ -195,10 +204,12 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   bool PrepareDisplay();
   // FrmTargetFloat, loaded on first use and only hidden afterwards.
   FrmTargetFloat* TargetFloatDialog();
+
  private:
   FrmTargetFloat* frmTargetFloat_ = nullptr;
   // --- Survey and site tabs (form1_survey_site.cpp)
   void ConnectSurveySiteTabs();
+
  public:
   // What the survey and site tabs' commands work with: this window's grids, lists and dialogs.
   struct SurveySiteContext SurveySiteCtx();
@@ -208,10 +219,12 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   // What the survey and site tabs show: the chosen list item and the box beside it.
   struct SurveyTabInput ReadSurveyTab() const;
   struct SiteTabInput ReadSiteTab() const;
+
  private:
   class SurveySiteHub* surveySiteHub_ = nullptr;  // a child of this window
   FrmNewCorr* frmNewCorr_ = nullptr;
   FrmNewSite* frmNewSite_ = nullptr;
+
  public:
   // --- Display menu (form1_display.cpp)
   // Display > Path: the gate, the flags, the chain table, then the Path window's full view.
@@ -225,6 +238,7 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   MapState& Maps();
   // The sector selection and thematic dialogs every map window opens.
   SectorDialogWindows& SectorDialogs() { return *sectorDialogs_; }
+
  private:
   void ConnectDisplayCommands();
   void ConnectMarketShareDisplay();
@@ -233,6 +247,7 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   std::unique_ptr<SectorDialogWindows> sectorDialogs_;
   std::shared_ptr<QtStreetLayerDialogs> streetDialogs_;
   void OpenPathDisplay();
+
  public:
   // --- Display > Google Earth (form1_globe.cpp)
   // Makes the globe window, a QWidget that is a GlobeWindow. It needs the web engine, which only
@@ -240,6 +255,7 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   using GlobeWindowMaker = std::function<QWidget*(QWidget* parent)>;
   void SetGlobeWindowMaker(GlobeWindowMaker make) { makeGlobeWindow_ = std::move(make); }
   void DisplayGE();
+
  private:
   void ConnectGlobeCommand();
   GlobeWindowMaker makeGlobeWindow_;
@@ -247,23 +263,29 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   GlobeState globe_;
   // --- Graphics menu: the chain graphs, the decay curve, the lifestyle pies (form1_graphs.cpp)
   void ConnectGraphCommands();
+
  public:
   // FrmGraph, made on first use; closing it unloads it, and the next graph makes a fresh one.
   class FrmGraph* GraphWindow();
+
  private:
   FrmGraph* frmGraph_ = nullptr;
+
  public:
   // FrmDirtValue, loaded on first use by a dirt-value command; Exit hides it, its close box
   // unloads it.
   class FrmDirtValue* DirtValueWindow();
+
  private:
   FrmDirtValue* frmDirtValue_ = nullptr;
+
  public:
   // --- Report Writer menu (form1_report_writer.cpp)
   // The editors of the two FI windows; they live as long as this window.
   FIWindows& FI() { return *fi_; }
   void StartNewFIFile();
   void RetrieveFIFile();
+
  private:
   void ConnectReportWriterCommands();
   FIWindowHost FIHost();
@@ -282,10 +304,12 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   FrmImpCor* ImpCorDialog();
   // True while frmDB is open and `grid` is the facility or sector grid: it takes no edits then.
   bool ImportHoldsGrid(const FocusedGrid& grid) const;
+
  private:
   void ConnectImportCommands();
   FrmDB* frmDB_ = nullptr;
   FrmImpCor* frmImpCor_ = nullptr;
+
  public:
   void SaveHeaderInfo();
   void ReadAltSysFile();
@@ -295,9 +319,11 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   // facility dialog, which keeps its cutoffs between uses.
   FrmXtraSecCol* XtraSecColDialog();
   FrmSubModFac* SubModFacDialog();
+
  private:
   FrmXtraSecCol* frmXtraSecCol_ = nullptr;
   FrmSubModFac* frmSubModFac_ = nullptr;
+
  public:
   // err is set, after its message, when a sister pair (typed or stored) uses the facility of
   // facility grid row Row; left as it was otherwise.
@@ -306,8 +332,8 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   // neither the model nor the system file has a maximum.
   void RedimFacil(bool& rdErr);
   void RedimSector(bool& rdErr);
- private:
 
+ private:
   Session& session_;
   Ui& ui_;
   SettingsStore& settings_;

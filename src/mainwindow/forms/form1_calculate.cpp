@@ -51,8 +51,8 @@ bool Form1::PrepareDisplay() {
 
 FrmTargetFloat* Form1::TargetFloatDialog() {
   if (!frmTargetFloat_) {
-    frmTargetFloat_ = new FrmTargetFloat(this, session_, ui_, *pool_,
-                                         [this] { WriteSectorFloats(session_, grids_->spsector1); });
+    frmTargetFloat_ =
+        new FrmTargetFloat(this, session_, ui_, *pool_, [this] { WriteSectorFloats(session_, grids_->spsector1); });
   }
   return frmTargetFloat_;
 }

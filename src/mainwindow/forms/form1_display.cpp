@@ -42,7 +42,8 @@ void Form1::ConnectDisplayCommands() {
   links.showLayerDialog = [this] { StreetDialogs().ShowLayerDialog(session_.run.MultiMarket); };
   dp->SetMainLinks(std::move(links));
   // Modes, choices, undo stores and the survey on show belong to the model they were made on.
-  session_.modelReplaced.Add(ModelReplacedStep::PreviousCleared, [dp](Session&, MainWindowPort&) { dp->ModelReplaced(); });
+  session_.modelReplaced.Add(ModelReplacedStep::PreviousCleared,
+                             [dp](Session&, MainWindowPort&) { dp->ModelReplaced(); });
   ConnectMarketShareDisplay();
   ConnectGroupAndOverrideDisplays();
 }
@@ -138,7 +139,8 @@ void Form1::ConnectMarketShareDisplay() {
 }
 
 QtStreetLayerDialogs& Form1::StreetDialogs() {
-  if (!streetDialogs_) streetDialogs_ = std::make_shared<QtStreetLayerDialogs>(session_, session_.maps, ui_, *this, this);
+  if (!streetDialogs_)
+    streetDialogs_ = std::make_shared<QtStreetLayerDialogs>(session_, session_.maps, ui_, *this, this);
   return *streetDialogs_;
 }
 

@@ -85,7 +85,8 @@ void Form1::ConnectFileMenu() {
     connect(mode, &QPushButton::clicked, this, [this] { ModeButtonClick(); });
   // Items 1 and 2 of the recent list are made as the list grows: their clicks are taken from the
   // menu by name.
-  const QString prefix = QString::fromUtf8(kRecentItemName.data(), static_cast<qsizetype>(kRecentItemName.size())) + "_";
+  const QString prefix =
+      QString::fromUtf8(kRecentItemName.data(), static_cast<qsizetype>(kRecentItemName.size())) + "_";
   connect(fileMenu_, &QMenu::triggered, this, [this, prefix](QAction* a) {
     const QString name = a->objectName();
     if (!name.startsWith(prefix)) return;

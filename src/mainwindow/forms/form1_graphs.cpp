@@ -29,11 +29,14 @@ FrmGraph* Form1::GraphWindow() {
 
 FrmDirtValue* Form1::DirtValueWindow() {
   if (!frmDirtValue_) {
-    frmDirtValue_ = new FrmDirtValue(session_, ui_, [this] {
-      show();
-      raise();
-      activateWindow();
-    }, this);
+    frmDirtValue_ = new FrmDirtValue(
+        session_, ui_,
+        [this] {
+          show();
+          raise();
+          activateWindow();
+        },
+        this);
     connect(frmDirtValue_, &QObject::destroyed, this, [this] { frmDirtValue_ = nullptr; });
   }
   return frmDirtValue_;
@@ -81,12 +84,9 @@ void Form1::ConnectGraphCommands() {
   auto dirt = [this](const char* name, void (*command)(DirtValueContext&)) {
     ConnectMenuItem(*this, name, [this, command] {
       ReportContext ctx = ReportCtx();
-      DirtValueContext c{session_,
-                         ui_,
-                         Pool(),
-                         [this]() -> tavri::DirtValueWindow& { return *DirtValueWindow(); },
-                         ctx.chooseChains,
-                         [this] { CheckLast(); }};
+      DirtValueContext c{session_,         ui_,
+                         Pool(),           [this]() -> tavri::DirtValueWindow& { return *DirtValueWindow(); },
+                         ctx.chooseChains, [this] { CheckLast(); }};
       command(c);
     });
   };

@@ -18,9 +18,7 @@
 namespace tavri {
 
 void Form1::ConnectGridOrderCommands() {
-  auto on = [this](const char* name, auto command) {
-    ConnectMenuItem(*this, name, command);
-  };
+  auto on = [this](const char* name, auto command) { ConnectMenuItem(*this, name, command); };
   auto checkLast = [this] { CheckLast(); };
   on("mnuEGSortA", [this] { SortGrid(session_, FindFocusedGrid(*grids_), "A", ui_); });
   on("mnuEGSortD", [this] { SortGrid(session_, FindFocusedGrid(*grids_), "D", ui_); });

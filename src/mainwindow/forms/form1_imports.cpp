@@ -37,8 +37,7 @@ class ImportGridGuard : public QObject {
       case QEvent::MouseButtonDblClick:
         if (open_()) return true;
         break;
-      default:
-        break;
+      default: break;
     }
     return QObject::eventFilter(watched, e);
   }
@@ -54,7 +53,12 @@ bool Form1::ImportHoldsGrid(const FocusedGrid& grid) const {
 }
 
 ImportContext Form1::ImportCtx() {
-  return ImportContext{session_, ui_, *this, *grids_, *this, [this] { CheckLast(); },
+  return ImportContext{session_,
+                       ui_,
+                       *this,
+                       *grids_,
+                       *this,
+                       [this] { CheckLast(); },
                        [this] {
                          ModelCommandContext mc = FileContext();
                          SetBalanceMode(mc);

@@ -115,28 +115,27 @@ class ReportPorts : public QObject, public ReportWindow, public ReportPrinter {
 };
 
 ReportContext Form1::ReportCtx() {
-  return ReportContext{session_,
-                       ui_,
-                       *pool_,
-                       *grids_,
-                       *reportPorts_,
-                       *reportPorts_,
-                       [this] { CheckLast(); },
-                       [this] { return ChooseNeighborhood(); },
-                       [this]() -> const Sheet* { return ChooseWhatIf(kWhatIfRunCaption); },
-                       [this](bool limits) { return RadiusRangeDialog()->Choose(limits); },
-                       [this] { ShowMultiLoc(); },
-                       [this](bool allowClosedStudy) {
-                         return FrmBasisOfSales::Choose(session_, ui_, allowClosedStudy, this);
-                       },
-                       [this] { return FrmImpact::Choose(session_, ui_, this); },
-                       [this](std::string_view mode) { reportPorts_->ShowSecRpt(mode); },
-                       [this] { return AskDistrictSummary(); },
-                       [this] {
-                         FrmChn* dialog = ChainDialog();
-                         dialog->exec();
-                         return dialog->ChosenChains();
-                       }};
+  return ReportContext{
+      session_,
+      ui_,
+      *pool_,
+      *grids_,
+      *reportPorts_,
+      *reportPorts_,
+      [this] { CheckLast(); },
+      [this] { return ChooseNeighborhood(); },
+      [this]() -> const Sheet* { return ChooseWhatIf(kWhatIfRunCaption); },
+      [this](bool limits) { return RadiusRangeDialog()->Choose(limits); },
+      [this] { ShowMultiLoc(); },
+      [this](bool allowClosedStudy) { return FrmBasisOfSales::Choose(session_, ui_, allowClosedStudy, this); },
+      [this] { return FrmImpact::Choose(session_, ui_, this); },
+      [this](std::string_view mode) { reportPorts_->ShowSecRpt(mode); },
+      [this] { return AskDistrictSummary(); },
+      [this] {
+        FrmChn* dialog = ChainDialog();
+        dialog->exec();
+        return dialog->ChosenChains();
+      }};
 }
 
 const Sheet* Form1::ChooseWhatIf(std::string_view runCaption) {

@@ -82,8 +82,7 @@ FrmXtraSecCol* Form1::XtraSecColDialog() {
 }
 
 FrmSubModFac* Form1::SubModFacDialog() {
-  if (!frmSubModFac_)
-    frmSubModFac_ = new FrmSubModFac(this, ui_, [this] { SelectAllSubModFacilities(session_); });
+  if (!frmSubModFac_) frmSubModFac_ = new FrmSubModFac(this, ui_, [this] { SelectAllSubModFacilities(session_); });
   return frmSubModFac_;
 }
 

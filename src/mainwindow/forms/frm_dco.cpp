@@ -28,12 +28,12 @@ struct ButtonSpec {
 
 // The command buttons stand in the top row right of the cutoff box.
 constexpr ButtonSpec kButtons[] = {
-    {"cmdZoom", "Zoom", 6420, 855},         {"cmdFullScrn", "FullScreen", 7380, 1215},
-    {"cmdShowSisBar", "Show Sis Bar", 8700, 1335}, {"cmdPrint", "Print", 10140, 855},
+    {"cmdZoom", "Zoom", 6420, 855},
+    {"cmdFullScrn", "FullScreen", 7380, 1215},
+    {"cmdShowSisBar", "Show Sis Bar", 8700, 1335},
+    {"cmdPrint", "Print", 10140, 855},
     {"cmdExit", "EXIT", 11100, 855},
 };
-
-
 
 }  // namespace
 
@@ -165,9 +165,12 @@ void FrmDCO::AfterRun() {
   // The focus moves only after the command, since leaving a box validates it.
   std::string focus;
   std::swap(focus, crossover_->controls.focus);
-  if (focus == "txtFac_0") txtFac_[0]->setFocus(Qt::OtherFocusReason);
-  else if (focus == "txtFac_1") txtFac_[1]->setFocus(Qt::OtherFocusReason);
-  else if (focus == "txtMScut") txtMScut_->setFocus(Qt::OtherFocusReason);
+  if (focus == "txtFac_0")
+    txtFac_[0]->setFocus(Qt::OtherFocusReason);
+  else if (focus == "txtFac_1")
+    txtFac_[1]->setFocus(Qt::OtherFocusReason);
+  else if (focus == "txtMScut")
+    txtMScut_->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmDCO::Activate() {

@@ -76,7 +76,6 @@ constexpr ButtonSpec kButtons[] = {
     {"cmdExit", "Exit", In::Client, 0, 0, 915, 375},
 };
 
-
 }  // namespace
 
 // The picture's mouse events, handed to the window's dispatch.
@@ -176,14 +175,17 @@ void FrmDG::MakeControls(QWidget* central) {
   FitCaptionRows(ButtonList(buttons_), 8);
 
   auto on = [this](const char* name, std::function<void()> f, bool whileDrawing = false) {
-    connect(Button(name), &QPushButton::clicked, this, [this, f = std::move(f), whileDrawing] { Run(f, whileDrawing); });
+    connect(Button(name), &QPushButton::clicked, this,
+            [this, f = std::move(f), whileDrawing] { Run(f, whileDrawing); });
   };
   connect(Button("cmdExit"), &QPushButton::clicked, this, [this] { cmdExitClick(); });
   connect(Button("cmdPrint"), &QPushButton::clicked, this, [this] { cmdPrintClick(); });
   connect(Button("cmdMap"), &QPushButton::clicked, this, [this] { cmdMapClick(); });
   // Zoom In and Full View refuse while streets are drawn, and say so themselves.
-  on("cmdZoom", [this] { groups_->cmdZoomClick(); }, true);
-  on("cmdFullView", [this] { groups_->cmdFullViewClick(); }, true);
+  on(
+      "cmdZoom", [this] { groups_->cmdZoomClick(); }, true);
+  on(
+      "cmdFullView", [this] { groups_->cmdFullViewClick(); }, true);
   on("cmdZoomOut", [this] { groups_->cmdZoomOutClick(); });
   on("cmdMoveMap", [this] { groups_->cmdMoveMapClick(); });
   on("cmdGrid", [this] { groups_->cmdGridClick(); });
@@ -196,7 +198,8 @@ void FrmDG::MakeControls(QWidget* central) {
   GroupBuilder& b = groups_->builder;
   connect(optFacil_, &QRadioButton::clicked, this, [this, &b] { Run([&b] { b.optFacilClick(); }); });
   connect(optSector_, &QRadioButton::clicked, this, [this, &b] { Run([&b] { b.optSectorClick(); }); });
-  connect(cmbGrp_, &QComboBox::activated, this, [this, &b](int position) { Run([&b, position] { b.CmbGrpClick(position); }); });
+  connect(cmbGrp_, &QComboBox::activated, this,
+          [this, &b](int position) { Run([&b, position] { b.CmbGrpClick(position); }); });
   on("cmdAddItem", [&b] { b.cmdAddItemClick(); });
   on("cmdDelItem", [&b] { b.cmdDelItemClick(); });
   on("cmdRect", [&b] { b.cmdRectClick(); });
@@ -221,7 +224,8 @@ void FrmDG::MakeMenus() {
     const std::string name(item.name);
     const QString caption = ToQt(item.caption1);
     if (parents.count(item.name)) {
-      QMenu* m = item.parent.empty() ? menuBar()->addMenu(caption) : submenus.at(std::string(item.parent))->addMenu(caption);
+      QMenu* m =
+          item.parent.empty() ? menuBar()->addMenu(caption) : submenus.at(std::string(item.parent))->addMenu(caption);
       m->setObjectName(ToQt(item.name));
       m->menuAction()->setObjectName(ToQt(item.name));
       submenus[name] = m;
@@ -234,7 +238,9 @@ void FrmDG::MakeMenus() {
       const DisplayParamItem shown = FindDisplayParamItem(item.name);
       if (shown.code >= 0)
         connect(a, &QAction::triggered, this, [this, shown] {
-          Run([this, shown] { shown.facility ? groups_->mnuDisPFClick(shown.code) : groups_->mnuDisPSClick(shown.code); });
+          Run([this, shown] {
+            shown.facility ? groups_->mnuDisPFClick(shown.code) : groups_->mnuDisPSClick(shown.code);
+          });
         });
     }
   }
@@ -242,7 +248,8 @@ void FrmDG::MakeMenus() {
   for (const GroupParamCommand& c : kGroupParamCommands) {
     QAction* a = MenuAction(std::string(c.name));
     if (!a) continue;
-    connect(a, &QAction::triggered, this, [this, name = c.name] { Run([this, name] { groups_->GroupParamClick(name); }); });
+    connect(a, &QAction::triggered, this,
+            [this, name = c.name] { Run([this, name] { groups_->GroupParamClick(name); }); });
   }
 }
 
@@ -276,7 +283,8 @@ void FrmDG::Sync() {
   for (const auto& [name, caption] : c.menuCaptions)
     if (QAction* a = MenuAction(name)) a->setText(ToQt(caption));
   const QColor normal = Button("cmdExit")->palette().color(QPalette::Button);  // savecolor
-  for (const auto& [mode, name] : kGroupModeButtons) SetModeFace(Button(std::string(name)), groups_->Armed(mode), normal);
+  for (const auto& [mode, name] : kGroupModeButtons)
+    SetModeFace(Button(std::string(name)), groups_->Armed(mode), normal);
   ShowPointer(c.pointer);
   picture_->update();
 }

@@ -60,8 +60,6 @@ constexpr ButtonSpec kButtons[] = {
     {"cmdLSoff", "LS Off", 11040, 2400, 615, 375, 0, false},
 };
 
-
-
 }  // namespace
 
 // The drop-down list of a highlighted group: it tells when its list opens.
@@ -118,7 +116,11 @@ class FrmDMS::Tool : public MapTool {
 };
 
 FrmDMS::FrmDMS(Session& session, MapState& maps, Ui& ui, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), session_(session), maps_(maps), ui_(ui), host_(std::make_unique<Host>(*this, ui)) {
+    : QMainWindow(parent, Qt::Window),
+      session_(session),
+      maps_(maps),
+      ui_(ui),
+      host_(std::make_unique<Host>(*this, ui)) {
   setObjectName("FrmDMS");
   escKeys_ = new EscStopsDrawing(this, maps_);
   setWindowTitle("Tavri Professional - Display Market Share or Trade Area Volume");
@@ -216,12 +218,10 @@ void FrmDMS::MakeControls(QWidget* central) {
   cmbFacGrp_ = new GroupCombo(central, [this] { dms_->GroupDropDown(false); });
   cmbFacGrp_->setObjectName("cmbFacGrp");
   place(cmbFacGrp_, 6900, 600, 735, 315);
-  connect(cmbSecGrp_, &QComboBox::activated, this, [this](int) {
-    Run([this] { dms_->GroupClick(true, cmbSecGrp_->currentText().toStdString()); });
-  });
-  connect(cmbFacGrp_, &QComboBox::activated, this, [this](int) {
-    Run([this] { dms_->GroupClick(false, cmbFacGrp_->currentText().toStdString()); });
-  });
+  connect(cmbSecGrp_, &QComboBox::activated, this,
+          [this](int) { Run([this] { dms_->GroupClick(true, cmbSecGrp_->currentText().toStdString()); }); });
+  connect(cmbFacGrp_, &QComboBox::activated, this,
+          [this](int) { Run([this] { dms_->GroupClick(false, cmbFacGrp_->currentText().toStdString()); }); });
   for (const ButtonSpec& b : kButtons) {
     auto* button = new QPushButton(b.caption, central);
     button->setObjectName(b.name);
@@ -252,7 +252,8 @@ void FrmDMS::MakeControls(QWidget* central) {
     label1_[static_cast<size_t>(i)] = l;
   }
   // Captions keep whole in their design widths: the font shrinks where the platform's is wider.
-  for (QRadioButton* o : {optFacil_, optSector_, optSC_[0], optSC_[1], optSC_[2], optValue_[0], optValue_[1], optValue_[2]})
+  for (QRadioButton* o :
+       {optFacil_, optSector_, optSC_[0], optSC_[1], optSC_[2], optValue_[0], optValue_[1], optValue_[2]})
     FitCaption(o, o->text(), o->width() - 22);
   for (QLabel* l : {lblFacSec_, lblMS}) FitCaption(l, l->text(), l->width() - 2);
   lblMileHead_ = new QLabel("Cum %Bus", central);
@@ -260,16 +261,21 @@ void FrmDMS::MakeControls(QWidget* central) {
   lblMileHead_->setFont(Sized(base, 8.25, true));
 
   auto on = [this](const char* name, std::function<void()> f, bool whileDrawing = false) {
-    connect(Button(name), &QPushButton::clicked, this, [this, f = std::move(f), whileDrawing] { Run(f, whileDrawing); });
+    connect(Button(name), &QPushButton::clicked, this,
+            [this, f = std::move(f), whileDrawing] { Run(f, whileDrawing); });
   };
   connect(Button("cmdExit"), &QPushButton::clicked, this, [this] { cmdExitClick(); });
   connect(Button("cmdPrint"), &QPushButton::clicked, this, [this] { cmdPrintClick(); });
   connect(Button("cmdMap"), &QPushButton::clicked, this, [this] { cmdMapClick(); });
   // The commands that refuse while streets are drawn say so themselves.
-  on("cmdZoom", [this] { dms_->cmdZoomClick(); }, true);
-  on("cmdFullScrn", [this] { dms_->cmdFullScrnClick(); }, true);
-  on("cmdNext", [this] { dms_->cmdNextClick(); }, true);
-  on("cmdPrev", [this] { dms_->cmdPrevClick(); }, true);
+  on(
+      "cmdZoom", [this] { dms_->cmdZoomClick(); }, true);
+  on(
+      "cmdFullScrn", [this] { dms_->cmdFullScrnClick(); }, true);
+  on(
+      "cmdNext", [this] { dms_->cmdNextClick(); }, true);
+  on(
+      "cmdPrev", [this] { dms_->cmdPrevClick(); }, true);
   on("cmdMoveMap", [this] { dms_->cmdMoveMapClick(); });
   on("cmdShowSisBar", [this] { dms_->cmdShowSisBarClick(); });
   on("cmdShowClosedFacils", [this] { dms_->cmdShowClosedClick(); });
@@ -357,8 +363,10 @@ void FrmDMS::Sync() {
 void FrmDMS::ApplyFocus() {
   std::string focus;
   std::swap(focus, dms_->controls.focus);
-  if (focus == "txtFacSec") txtFacSec_->setFocus(Qt::OtherFocusReason);
-  else if (focus == "txtMScut") txtMScut_->setFocus(Qt::OtherFocusReason);
+  if (focus == "txtFacSec")
+    txtFacSec_->setFocus(Qt::OtherFocusReason);
+  else if (focus == "txtMScut")
+    txtMScut_->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmDMS::Run(const std::function<void()>& command, bool whileDrawing) {
@@ -456,7 +464,8 @@ void FrmDMS::ColouringClick(int index) {
     } else {
       maps_.Flags.ThematicMode = false;
       if (!lsProfile_)
-        lsProfile_ = new FrmLSProfile(dms_->Profile, maps_.Flags.ThematicMode, ui_, [this] { cancelled_ = true; }, this);
+        lsProfile_ = new FrmLSProfile(
+            dms_->Profile, maps_.Flags.ThematicMode, ui_, [this] { cancelled_ = true; }, this);
       cancelled_ = false;
       lsProfile_->exec();
       cancelled = cancelled_;

@@ -31,8 +31,8 @@ struct ButtonSpec {
 };
 
 constexpr ButtonSpec kButtons[] = {
-    {"cmdZoom", "Zoom"},         {"cmdFullView", "Full View"}, {"cmdMoveMap", "Move Map"},
-    {"cmdShowSisBar", "Show Sis Bar"}, {"cmdPrint", "Print"},   {"cmdExit", "Exit"},
+    {"cmdZoom", "Zoom"},   {"cmdFullView", "Full View"}, {"cmdMoveMap", "Move Map"}, {"cmdShowSisBar", "Show Sis Bar"},
+    {"cmdPrint", "Print"}, {"cmdExit", "Exit"},
 };
 
 }  // namespace
@@ -112,7 +112,8 @@ void FrmDO::MakeControls(QWidget* central) {
   on("cmdFullView", [this] { overrides_->cmdFullViewClick(); });
   on("cmdMoveMap", [this] { overrides_->cmdMoveMapClick(); });
   on("cmdShowSisBar", [this] { overrides_->cmdShowSisBarClick(); });
-  connect(cmbFac_, &QComboBox::activated, this, [this](int position) { Run([this, position] { overrides_->cmbFacClick(position); }); });
+  connect(cmbFac_, &QComboBox::activated, this,
+          [this](int position) { Run([this, position] { overrides_->cmbFacClick(position); }); });
 }
 
 void FrmDO::Gather() { overrides_->controls.cmbFacIndex = cmbFac_->currentIndex(); }

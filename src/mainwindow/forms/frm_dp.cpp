@@ -100,7 +100,6 @@ constexpr ButtonSpec kButtons[] = {
     {"cmdLifeOff", "Life  style  Off", In::Frame2, false},
 };
 
-
 // The option buttons of a frame in one font, the largest in which every caption fits (not below
 // the least caption size).
 template <class Options>
@@ -110,7 +109,8 @@ void FitOptions(const Options& options) {
     if (!o->isVisibleTo(o->parentWidget())) continue;
     auto* b = static_cast<QAbstractButton*>(o);
     QFont f = b->parentWidget()->font();
-    while (f.pointSizeF() - 0.5 >= kLeastCaptionPoints && QFontMetrics(f).horizontalAdvance(b->text()) > b->width() - 22)
+    while (f.pointSizeF() - 0.5 >= kLeastCaptionPoints &&
+           QFontMetrics(f).horizontalAdvance(b->text()) > b->width() - 22)
       f.setPointSizeF(f.pointSizeF() - 0.5);
     size = std::min(size, f.pointSizeF());
   }
@@ -135,7 +135,8 @@ class FrmDP::Tool : public MapTool {
     // Only the dragging modes follow the pointer; other moves leave the window as it is.
     PathWindow& p = *w_.path_;
     bool drags = false;
-    for (DPMode d : {DPMode::Zoom, DPMode::AddBar, DPMode::MoveSec, DPMode::MoveFac, DPMode::MoveMap}) drags = drags || p.Armed(d);
+    for (DPMode d : {DPMode::Zoom, DPMode::AddBar, DPMode::MoveSec, DPMode::MoveFac, DPMode::MoveMap})
+      drags = drags || p.Armed(d);
     if (drags) w_.Run([&] { p.Move(m.x, m.y, true); });
   }
   void Release(const MapMouse& m) override {
@@ -198,7 +199,10 @@ void FrmDP::SetMainLinks(MainLinks links) {
   edits.tabs = links_.tabs;
   edits.dialogs = dialogs_.get();
   // An applied renumbering leaves the window once the click that ended it is done.
-  edits.exitWindow = [this] { QMetaObject::invokeMethod(this, [this] { cmdExitClick(); }, Qt::QueuedConnection); };
+  edits.exitWindow = [this] {
+    QMetaObject::invokeMethod(
+        this, [this] { cmdExitClick(); }, Qt::QueuedConnection);
+  };
   edits_->SetLinks(std::move(edits));
 }
 
@@ -275,17 +279,22 @@ void FrmDP::MakeControls(QWidget* central) {
   LayOutFrames();
 
   auto on = [this](const char* name, std::function<void()> f, bool whileDrawing = false) {
-    connect(Button(name), &QPushButton::clicked, this, [this, f = std::move(f), whileDrawing] { Run(f, whileDrawing); });
+    connect(Button(name), &QPushButton::clicked, this,
+            [this, f = std::move(f), whileDrawing] { Run(f, whileDrawing); });
   };
   connect(Button("cmdExit"), &QPushButton::clicked, this, [this] { cmdExitClick(); });
   connect(Button("cmdMap"), &QPushButton::clicked, this, [this] { cmdMapClick(); });
   connect(Button("cmdPrint"), &QPushButton::clicked, this, [this] { cmdPrintClick(); });
   connect(Button("cmdSave"), &QPushButton::clicked, this, [this] { cmdSaveClick(); });
   // The four view commands that refuse while streets are drawn say so themselves.
-  on("cmdZoom", [this] { path_->cmdZoomClick(); }, true);
-  on("cmdFullView", [this] { path_->cmdFullViewClick(); }, true);
-  on("cmdFacZoom", [this] { path_->cmdFacZoomClick(); }, true);
-  on("cmdSecZoom", [this] { path_->cmdSecZoomClick(); }, true);
+  on(
+      "cmdZoom", [this] { path_->cmdZoomClick(); }, true);
+  on(
+      "cmdFullView", [this] { path_->cmdFullViewClick(); }, true);
+  on(
+      "cmdFacZoom", [this] { path_->cmdFacZoomClick(); }, true);
+  on(
+      "cmdSecZoom", [this] { path_->cmdSecZoomClick(); }, true);
   on("cmdZoomOut", [this] { path_->cmdZoomOutClick(); });
   on("cmdMoveMap", [this] { path_->cmdMoveMapClick(); });
   on("cmdRedraw", [this] { path_->cmdRedrawClick(); });
@@ -293,13 +302,13 @@ void FrmDP::MakeControls(QWidget* central) {
   on("cmdNext", [this] { path_->cmdNextClick(); });
   on("cmdPrev", [this] { path_->cmdPrevClick(); });
   const std::pair<const char*, void (PathEdits::*)()> edits[] = {
-      {"cmdAddBar", &PathEdits::cmdAddBarClick},       {"cmdAddXpt", &PathEdits::cmdAddXptClick},
-      {"cmdDelXpt", &PathEdits::cmdDelXptClick},       {"cmdAddWt", &PathEdits::cmdAddWtClick},
-      {"cmdDelBar", &PathEdits::cmdDelBarClick},       {"cmdHideBar", &PathEdits::cmdHideBarClick},
+      {"cmdAddBar", &PathEdits::cmdAddBarClick},         {"cmdAddXpt", &PathEdits::cmdAddXptClick},
+      {"cmdDelXpt", &PathEdits::cmdDelXptClick},         {"cmdAddWt", &PathEdits::cmdAddWtClick},
+      {"cmdDelBar", &PathEdits::cmdDelBarClick},         {"cmdHideBar", &PathEdits::cmdHideBarClick},
       {"cmdShowSisBar", &PathEdits::cmdShowSisBarClick}, {"cmdMoveFac", &PathEdits::cmdMoveFacClick},
-      {"cmdMoveSec", &PathEdits::cmdMoveSecClick},     {"cmdUnmoveFac", &PathEdits::cmdUnmoveFacClick},
-      {"cmdUnmoveSec", &PathEdits::cmdUnmoveSecClick}, {"cmdNewFac", &PathEdits::cmdNewFacClick},
-      {"cmdChgFac", &PathEdits::cmdChgFacClick},       {"cmdChgSec", &PathEdits::cmdChgSecClick},
+      {"cmdMoveSec", &PathEdits::cmdMoveSecClick},       {"cmdUnmoveFac", &PathEdits::cmdUnmoveFacClick},
+      {"cmdUnmoveSec", &PathEdits::cmdUnmoveSecClick},   {"cmdNewFac", &PathEdits::cmdNewFacClick},
+      {"cmdChgFac", &PathEdits::cmdChgFacClick},         {"cmdChgSec", &PathEdits::cmdChgSecClick},
       {"cmdReNum", &PathEdits::cmdReNumClick},
   };
   for (const auto& [name, command] : edits) on(name, [this, command] { (edits_.get()->*command)(); });
@@ -365,7 +374,7 @@ void FrmDP::LayOutFrames() {
     int left = kLeft;
     for (int c = 0; c < cols; ++c) {
       const double n = need[static_cast<size_t>(c)];
-      const double w = total <= 0 ? static_cast<double>(inner) / cols
+      const double w = total <= 0       ? static_cast<double>(inner) / cols
                        : total <= inner ? n + (inner - total) / cols
                                         : n * inner / total;
       lefts[static_cast<size_t>(c)] = left;
@@ -464,7 +473,12 @@ void FrmDP::ApplyFocus() {
   // which would end on the box it was going to: the focus comes back once that move is over.
   if (losingFocus_) {
     QPointer<QLineEdit> later(box);
-    QMetaObject::invokeMethod(this, [later] { if (later) later->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [later] {
+          if (later) later->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
     return;
   }
   box->setFocus(Qt::OtherFocusReason);

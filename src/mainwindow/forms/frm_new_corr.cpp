@@ -32,7 +32,9 @@ FrmNewCorr::FrmNewCorr(QWidget* parent, Ui& ui, std::function<bool(NewCorrFields
     // A window of its own rather than a dialog kept above the main window: after OK the main
     // window comes in front and the dialog waits behind it. No control box.
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui_(ui), ok_(std::move(ok)), cancel_(std::move(cancel)) {
+      ui_(ui),
+      ok_(std::move(ok)),
+      cancel_(std::move(cancel)) {
   setObjectName("FrmNewCorr");
   setWindowTitle("Add New Survey Information");
   setModal(false);
@@ -131,8 +133,10 @@ bool FrmNewCorr::event(QEvent* e) {
     QWidget* modal = QApplication::activeModalWidget();
     returnFromBox_ = modal && modal != this;
   } else if (e->type() == QEvent::WindowActivate) {
-    if (returnFromBox_) returnFromBox_ = false;
-    else Activate();
+    if (returnFromBox_)
+      returnFromBox_ = false;
+    else
+      Activate();
   }
   return QDialog::event(e);
 }
@@ -140,8 +144,10 @@ bool FrmNewCorr::event(QEvent* e) {
 bool FrmNewCorr::eventFilter(QObject* watched, QEvent* e) {
   if (CommitsOnFocusOut(e) && isVisible() && (watched == txtFacID_ || watched == txtNumSec_)) {
     NewCorrFields f = Fields();
-    if (watched == txtFacID_) TxtFacIDLostFocus(f, ui_);
-    else TxtNumSecLostFocus(f, ui_);
+    if (watched == txtFacID_)
+      TxtFacIDLostFocus(f, ui_);
+    else
+      TxtNumSecLostFocus(f, ui_);
     Take(f);
   }
   return QDialog::eventFilter(watched, e);

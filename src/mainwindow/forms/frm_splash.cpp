@@ -62,8 +62,7 @@ QPixmap SplashPicture(QSize size) {
 
 }  // namespace
 
-FrmSplash::FrmSplash(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+FrmSplash::FrmSplash(QWidget* parent) : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName("frmSplash");
   setWindowTitle("Welcome to Tavri Professional ");
   QPalette pal = palette();

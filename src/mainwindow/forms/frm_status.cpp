@@ -6,8 +6,7 @@
 
 namespace tavri {
 
-FrmStatus::FrmStatus(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+FrmStatus::FrmStatus(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName("FrmStatus");
   setModal(false);
   // A note on long work: it takes no focus, so hiding it hands none back to another window.

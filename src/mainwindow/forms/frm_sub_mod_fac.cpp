@@ -78,7 +78,8 @@ int FrmSubModFac::Option() const { return options_->checkedId(); }
 
 void FrmSubModFac::OptionClicked(int index) {
   txtSubFac_->clear();
-  result_.designation = std::string(index == kSubFacAll ? "*" : "");  // a temporary: GCC 12 warns falsely on assigning the literal
+  result_.designation =
+      std::string(index == kSubFacAll ? "*" : "");  // a temporary: GCC 12 warns falsely on assigning the literal
   lblSubFac_->setText(QString::fromStdString(SubModFacLabel(index)));
   if (index == kSubFacAll && allChosen_) allChosen_();
 }

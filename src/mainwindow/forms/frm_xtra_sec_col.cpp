@@ -80,8 +80,8 @@ void FrmXtraSecCol::Refill() {
   const XtraSecColShown shown = XtraSecColActivate(s_, ui_, txtXColCnt_->text().toStdString());
   refilling_ = false;
   // The question asked above brings the dialog back to the front when it closes.
-  const bool asked = s_.run.ModelLoaded && s_.model.Header.ExtraColumnCount == 0 &&
-                     s_.sys.SysHeader.ExtraColumnCount > 0;
+  const bool asked =
+      s_.run.ModelLoaded && s_.model.Header.ExtraColumnCount == 0 && s_.sys.SysHeader.ExtraColumnCount > 0;
   ignoreNextActivation_ = asked && isActiveWindow() == false;
   txtXColCnt_->setText(QString::fromStdString(shown.boxes.count));
   for (size_t i = 0; i < txtColName_.size(); ++i) txtColName_[i]->setText(QString::fromStdString(shown.boxes.names[i]));

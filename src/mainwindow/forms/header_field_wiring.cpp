@@ -20,14 +20,14 @@ namespace tavri {
 namespace {
 
 constexpr std::array<const char*, 47> kFocusFields{
-    "txtRgnPCE",    "txtRgnHHS",     "txtRgnHHI",     "txtInflation",  "txtLowImg",     "txtHiImg",
-    "txtTolerance", "txtRadius",     "cmbTimePeriod", "txtProjBillNo", "txtLocation",   "txtAnalyst",
-    "txtClient",    "txtCensus",     "txtLowDraw",    "txtMScut",      "txtPrcAdj",     "txtIPAwt_1",
-    "txtIPAwt_2",   "txtIPAwt_3",    "txtIPAwt_4",    "txtIPAwt_5",    "cmbInclAddr",   "CmbFldMo",
-    "txtFldYr",     "txtScale",      "cmbSizM",       "cmbSizK",       "CmbMktMonth",   "txtMktYear",
-    "cmbPop2",      "cmbPop3",       "cmbFacilRat",   "txtDefaultPath_0", "txtDefaultPath_1", "txtMaxDist",
-    "txtMaxFIPages", "txtMaxFac",    "txtMaxSec",     "txtMaxBar",     "txtMaxCOV",     "txtMaxIOV",
-    "txtMaxROV",    "txtMaxCor",     "txtMaxSis",     "txtMaxSite",    "txtLowVol"};
+    "txtRgnPCE",     "txtRgnHHS",  "txtRgnHHI",     "txtInflation",     "txtLowImg",        "txtHiImg",
+    "txtTolerance",  "txtRadius",  "cmbTimePeriod", "txtProjBillNo",    "txtLocation",      "txtAnalyst",
+    "txtClient",     "txtCensus",  "txtLowDraw",    "txtMScut",         "txtPrcAdj",        "txtIPAwt_1",
+    "txtIPAwt_2",    "txtIPAwt_3", "txtIPAwt_4",    "txtIPAwt_5",       "cmbInclAddr",      "CmbFldMo",
+    "txtFldYr",      "txtScale",   "cmbSizM",       "cmbSizK",          "CmbMktMonth",      "txtMktYear",
+    "cmbPop2",       "cmbPop3",    "cmbFacilRat",   "txtDefaultPath_0", "txtDefaultPath_1", "txtMaxDist",
+    "txtMaxFIPages", "txtMaxFac",  "txtMaxSec",     "txtMaxBar",        "txtMaxCOV",        "txtMaxIOV",
+    "txtMaxROV",     "txtMaxCor",  "txtMaxSis",     "txtMaxSite",       "txtLowVol"};
 
 class WidgetValues : public FieldValues {
  public:
@@ -104,9 +104,8 @@ void ConnectHeaderFields(QWidget* window, QTabWidget* tabs, Session& s, MainGrid
   for (int i = 0; i < 2; ++i) {
     const std::string button = "cmdSetFilePath_" + std::to_string(i);
     if (auto* b = window->findChild<QPushButton*>(QString::fromStdString(button))) {
-      QObject::connect(b, &QPushButton::clicked, hub, [hub, i] {
-        hub->Apply("txtDefaultPath_" + std::to_string(i), SetFilePath(hub->Context(), i));
-      });
+      QObject::connect(b, &QPushButton::clicked, hub,
+                       [hub, i] { hub->Apply("txtDefaultPath_" + std::to_string(i), SetFilePath(hub->Context(), i)); });
     }
   }
 }

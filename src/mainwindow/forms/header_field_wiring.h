@@ -14,7 +14,6 @@ struct MainGrids;
 class MainWindowPort;
 class Ui;
 
-void ConnectHeaderFields(QWidget* window, QTabWidget* tabs, Session& s, MainGrids& grids, MainWindowPort& port,
-                         Ui& ui);
+void ConnectHeaderFields(QWidget* window, QTabWidget* tabs, Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui);
 
 }  // namespace tavri

@@ -84,8 +84,10 @@ void MakeRoom(QWidget* w, const QString& text, int pad) {
   const qsizetype middle = words.size() / 2;
   qsizetype blank = -1;
   for (qsizetype d = 0; d <= middle && blank < 0; ++d) {
-    if (middle - d >= 0 && words[middle - d] == ' ') blank = middle - d;
-    else if (middle + d < words.size() && words[middle + d] == ' ') blank = middle + d;
+    if (middle - d >= 0 && words[middle - d] == ' ')
+      blank = middle - d;
+    else if (middle + d < words.size() && words[middle + d] == ' ')
+      blank = middle + d;
   }
   if (blank > 0 && 2 * fm.lineSpacing() + 2 <= w->height()) {
     const QString first = words.left(blank);
@@ -213,7 +215,8 @@ void MapWindowForm::ShowMaximisedActivated() {
 
 void MapWindowForm::ApplyLayout(const std::vector<std::pair<std::string, TwipRect>>& layout, bool clientControlsOnly) {
   for (const auto& [name, r] : layout) {
-    QWidget* w = name == "Picture1" ? static_cast<QWidget*>(picture_) : findChild<QWidget*>(QString::fromStdString(name));
+    QWidget* w =
+        name == "Picture1" ? static_cast<QWidget*>(picture_) : findChild<QWidget*>(QString::fromStdString(name));
     if (!w) continue;
     if (name == "Picture1") {
       const int side = std::max(r.Width, 300);
@@ -257,7 +260,8 @@ void MapWindowForm::PrintWindow(const char* errorLabel, const std::function<void
 void MapWindowForm::SyncList(QComboBox* list, const std::vector<std::string>& items, int index) {
   QSignalBlocker quiet(list);
   bool same = list->count() == static_cast<int>(items.size());
-  for (int i = 0; same && i < list->count(); ++i) same = list->itemText(i).toStdString() == items[static_cast<size_t>(i)];
+  for (int i = 0; same && i < list->count(); ++i)
+    same = list->itemText(i).toStdString() == items[static_cast<size_t>(i)];
   if (!same) {
     list->clear();
     for (const std::string& t : items) list->addItem(QString::fromStdString(t));

@@ -9,9 +9,7 @@ namespace tavri {
 inline int PxFromTwips(const QWidget* w, double twips) {
   return static_cast<int>(twips * w->logicalDpiX() / 1440.0 + 0.5);
 }
-inline int TwipsFromPx(const QWidget* w, int px) {
-  return static_cast<int>(px * 1440.0 / w->logicalDpiX() + 0.5);
-}
+inline int TwipsFromPx(const QWidget* w, int px) { return static_cast<int>(px * 1440.0 / w->logicalDpiX() + 0.5); }
 inline QRect TwipsRect(const QWidget* w, int left, int top, int width, int height) {
   return QRect(PxFromTwips(w, left), PxFromTwips(w, top), PxFromTwips(w, width), PxFromTwips(w, height));
 }

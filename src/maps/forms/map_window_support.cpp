@@ -90,7 +90,8 @@ void FitGridLabel(QLabel* label, int index, const QFont& windowFont) {
   }
   QFont font = windowFont;
   if (font.pointSizeF() <= 0) return;  // a font set in pixels stays as it is
-  while (font.pointSizeF() - 0.5 >= kLeastLabelPoints && QFontMetrics(font).horizontalAdvance(text) + 2 > label->width())
+  while (font.pointSizeF() - 0.5 >= kLeastLabelPoints &&
+         QFontMetrics(font).horizontalAdvance(text) + 2 > label->width())
     font.setPointSizeF(font.pointSizeF() - 0.5);
   if (label->font() != font) label->setFont(font);
 }
@@ -105,8 +106,8 @@ void PlaceGridLabels(QWidget& window, MapPictureWidget& picture, const std::arra
   for (int i = 1; i <= 5; ++i)
     widths[static_cast<size_t>(i - 1)] =
         fm.horizontalAdvance(QString::fromStdString(GridXCaption(v.Left, static_cast<float>(v.ScaleWidth()), i)));
-  const auto places =
-      tavri::PlaceGridLabels(g.top(), g.left(), g.width(), g.height(), fm.horizontalAdvance(QStringLiteral("8")), widths);
+  const auto places = tavri::PlaceGridLabels(g.top(), g.left(), g.width(), g.height(),
+                                             fm.horizontalAdvance(QStringLiteral("8")), widths);
   for (size_t i = 0; i < 10; ++i) {
     if (!labels[i]) continue;
     labels[i]->setGeometry(places[i].Left, places[i].Top, places[i].Width, fm.height() + 2);

@@ -58,9 +58,7 @@ QLabel* RowLabel(QWidget* parent, int layer) {
 }
 
 // A dialog without a close box: its buttons are the ways out.
-void NoCloseBox(QDialog* d) {
-  d->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-}
+void NoCloseBox(QDialog* d) { d->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint); }
 
 }  // namespace
 
@@ -231,8 +229,8 @@ void LayerDialogBase::reject() { cmdCancelClick(); }
 
 void LayerDialogBase::AddFooter(QGridLayout* grid, int row, const char* saveCaption) {
   auto* line = new QHBoxLayout;
-  auto* text = Label(this, "lblPrintMin",
-                     "Do not display layer 4 streets if the distance across the map is greater than");
+  auto* text =
+      Label(this, "lblPrintMin", "Do not display layer 4 streets if the distance across the map is greater than");
   line->addWidget(text);
   txtPrintMin_ = Edit(this, "txtPrintMin", 60);
   txtPrintMin_->setMaximumWidth(90);

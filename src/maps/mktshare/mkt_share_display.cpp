@@ -56,7 +56,9 @@ void Square(MapPicture& pic, double x, double y, double h, Rgb colour) {
   pic.FilledBox(x - h, y - h, x + h, y + h, colour);
 }
 
-bool InView(const Model& m, int facility) { return facility >= 1 && static_cast<size_t>(facility) <= FacilitiesInUse(m); }
+bool InView(const Model& m, int facility) {
+  return facility >= 1 && static_cast<size_t>(facility) <= FacilitiesInUse(m);
+}
 
 bool Closed(const Model& m, size_t f) { return f <= m.ClosedFlag.size() && m.ClosedFlag[f]; }
 
@@ -327,7 +329,8 @@ void MktShrDisplay::OverviewDots() {
         Dot(pic2_, m.Sectors[static_cast<size_t>(sec)].X, m.Sectors[static_cast<size_t>(sec)].Y, 0.8 * t2, kRed, kRed);
   if (hiFacGrp > 0)
     for (int16_t f : HiFacMembers)
-      if (InView(m, f)) Square(pic2_, m.Facilities[static_cast<size_t>(f)].X, m.Facilities[static_cast<size_t>(f)].Y, t2, kCyan);
+      if (InView(m, f))
+        Square(pic2_, m.Facilities[static_cast<size_t>(f)].X, m.Facilities[static_cast<size_t>(f)].Y, t2, kCyan);
   pic2_.EndLayer();
 }
 
@@ -438,7 +441,8 @@ SurveySums MktShrDisplay::DrawFacilitySectors(int facility, const FacilityValues
     const SurveyMatch sm = matchSurvey(i);
     if (sm.matched && kind != ValueKind::BUS)
       PrintAt(pic_, r.X, r.Y - 1.35 * th,
-              kind == ValueKind::VOL ? FormatPicture(sm.sales, values.format) : FormatPicture(sm.share, "#0.00"), kBelowGrey);
+              kind == ValueKind::VOL ? FormatPicture(sm.sales, values.format) : FormatPicture(sm.share, "#0.00"),
+              kBelowGrey);
   }
   ShownSectors.assign(std::max(ShownSectors.size(), n + 1), 0);
   for (size_t i = 1; i <= n; ++i) {
@@ -476,7 +480,8 @@ void MktShrDisplay::ColourFacilitySectors(size_t fi, size_t n, double t, double 
     }
     PrintAt(pic_, view.Left + h / 5, view.Top - 0.2 * h, "Lifestyle Weight", kBlack);
     for (int k = 0; k < 3; ++k)
-      legendRow(k, kProfileColours[static_cast<size_t>(k)], "   >= " + std::to_string(Profile.limits[static_cast<size_t>(k)]));
+      legendRow(k, kProfileColours[static_cast<size_t>(k)],
+                "   >= " + std::to_string(Profile.limits[static_cast<size_t>(k)]));
   } else if (maps_.Flags.ThematicMode) {
     for (size_t i = 1; i <= n; ++i) {
       const int cls = i <= m.SectorShowFlags.size() ? std::clamp<int>(m.SectorShowFlags[i], 0, 4) : 4;
@@ -487,13 +492,15 @@ void MktShrDisplay::ColourFacilitySectors(size_t fi, size_t n, double t, double 
     if (s_.run.ThematicLegendOn) {
       PrintAt(pic_, view.Left + h / 5, view.Top - 0.2 * h, Trim(maps_.Thematic.FieldCaption), kBlack);
       for (int k = 0; k < 5; ++k) {
-        const std::string text = k < 4 ? "   > " + maps_.Thematic.Limits[static_cast<size_t>(k)] : "  <= " + maps_.Thematic.Limits[3];
+        const std::string text =
+            k < 4 ? "   > " + maps_.Thematic.Limits[static_cast<size_t>(k)] : "  <= " + maps_.Thematic.Limits[3];
         legendRow(k, maps_.Thematic.ClassColours[static_cast<size_t>(k)], text);
       }
     }
   } else if (hiSec > 0) {
     for (int16_t sec : HiSecMembers)
-      if (sec >= 1 && static_cast<size_t>(sec) <= n) Dot(pic_, m.Sectors[static_cast<size_t>(sec)].X, m.Sectors[static_cast<size_t>(sec)].Y, t, kRed, kRed);
+      if (sec >= 1 && static_cast<size_t>(sec) <= n)
+        Dot(pic_, m.Sectors[static_cast<size_t>(sec)].X, m.Sectors[static_cast<size_t>(sec)].Y, t, kRed, kRed);
   }
 }
 
@@ -586,7 +593,8 @@ void MktShrDisplay::DrawSecMktShr(int sector, int hiSec, int hiFac) {
   const double th = std::fabs(pic_.TextHeight("123"));
   const bool km = m.Header.DistanceUnit == kDistanceKilometres;
   const int ringCount = SectorRingCount(maps_.MapWidth, km);
-  const double spacing = std::fabs(static_cast<double>(maps_.View.Right) - maps_.View.Left) / maps_.MapWidth * (km ? 0.625 : 1.0);
+  const double spacing =
+      std::fabs(static_cast<double>(maps_.View.Right) - maps_.View.Left) / maps_.MapWidth * (km ? 0.625 : 1.0);
   pic_.SetFillStyle(FillStyle::Transparent);
   if (std::isfinite(spacing))
     for (int k = 1; k <= ringCount; ++k) pic_.Circle(sec.X, sec.Y, k * spacing, kRingGrey);
@@ -602,7 +610,8 @@ void MktShrDisplay::DrawSecMktShr(int sector, int hiSec, int hiFac) {
   }
   if (hiFac > 0)
     for (int16_t f : HiFacMembers)
-      if (InView(m, f)) Square(pic_, m.Facilities[static_cast<size_t>(f)].X, m.Facilities[static_cast<size_t>(f)].Y, h, kCyan);
+      if (InView(m, f))
+        Square(pic_, m.Facilities[static_cast<size_t>(f)].X, m.Facilities[static_cast<size_t>(f)].Y, h, kCyan);
   Dot(pic_, sec.X, sec.Y, h, kGreen, kGreen);
   PrintAt(pic_, sec.X + 1.1 * h, sec.Y + th / 2, MapKeyText(sec.MapKey), kGreen);
   if (hiSec > 0)
@@ -641,7 +650,8 @@ void MktShrDisplay::FindSurvey(int facility) {
   FacHasSurvey = false;
   FacSurveyIndex = 0;
   const Model& m = s_.model;
-  const size_t count = std::min<size_t>(static_cast<size_t>(std::max<int16_t>(m.Header.SurveyCount, 0)), m.Surveys.size());
+  const size_t count =
+      std::min<size_t>(static_cast<size_t>(std::max<int16_t>(m.Header.SurveyCount, 0)), m.Surveys.size());
   const int32_t key = m.Facilities[static_cast<size_t>(facility)].MapKey;
   for (size_t i = 1; i <= count; ++i)
     if (m.Surveys[i].FacilityKey == key) {
@@ -933,14 +943,9 @@ void MktShrDisplay::ZoomRelease(double x, double y) {
   RubberBox(bandX, bandY);
   pic_.SetDrawMode(DrawMode::Copy);
   switch (FinishZoomRect(s_.model, maps_, downX, downY, x, y)) {
-    case ZoomFinish::NoLocation:
-      ui_.MsgBox(kZoomNoLocation);
-      return;
-    case ZoomFinish::TooSmall:
-      ui_.MsgBox(kZoomTooSmall);
-      return;
-    case ZoomFinish::Zoomed:
-      break;
+    case ZoomFinish::NoLocation: ui_.MsgBox(kZoomNoLocation); return;
+    case ZoomFinish::TooSmall: ui_.MsgBox(kZoomTooSmall); return;
+    case ZoomFinish::Zoomed: break;
   }
   ApplyView();
   if (facsav > 0)
@@ -1047,11 +1052,11 @@ DMSPrintStart MktShrDisplay::BeforePrint() {
   DMSPrintStart out;
   if (controls.facilityMode) {
     const bool two = s_.sys.SysHeader.VocabularySet == 2;
-    const Answer r = ui_.MsgBox(two ? "Do you want to blank out norm through FPA rank?"
-                                       : "Do you want to blank out curve through IPA rank?",
-                                   MsgButtons::YesNoCancel,
-                                   two ? "Some users do not want the norm, etc. to print out"
-                                       : "Some users do not want the curve, etc. to print out");
+    const Answer r = ui_.MsgBox(
+        two ? "Do you want to blank out norm through FPA rank?" : "Do you want to blank out curve through IPA rank?",
+        MsgButtons::YesNoCancel,
+        two ? "Some users do not want the norm, etc. to print out"
+            : "Some users do not want the curve, etc. to print out");
     if (r == Answer::Cancel) return out;
     if (r == Answer::Yes) {
       for (size_t i = 7; i <= 10; ++i) controls.Label1[i].clear();

@@ -90,8 +90,8 @@ FacilityValues ComputeFacilityValues(Session& s, int facility, const std::string
 // The survey of a facility matched sector by sector: the first row of each sector key.
 struct SurveyMatch {
   bool matched = false;
-  double sales = 0;   // y
-  double share = 0;   // y'
+  double sales = 0;  // y
+  double share = 0;  // y'
   bool noDemand = false;
 };
 class SurveyIndex {

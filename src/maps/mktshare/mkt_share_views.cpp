@@ -146,7 +146,8 @@ FacilityValues ComputeFacilityValues(Session& s, int facility, const std::string
   out.format = kind == ValueKind::VOL ? "###,##0" : "#0.00";
   const size_t n = std::min(SectorsInUse(m), m.SectorScratch.size());
   const auto f = static_cast<size_t>(facility);
-  const bool inMatrix = f >= 1 && f <= c.ShareMatrix.rows() && f <= c.SalesMatrix.rows() && f <= c.DistanceMatrix.rows();
+  const bool inMatrix =
+      f >= 1 && f <= c.ShareMatrix.rows() && f <= c.SalesMatrix.rows() && f <= c.DistanceMatrix.rows();
   const size_t cols = inMatrix ? std::min({n, c.ShareMatrix.cols(), c.SalesMatrix.cols(), c.DistanceMatrix.cols()}) : 0;
   const float scale = m.Header.MapScale;
   float business = 0;
@@ -263,13 +264,15 @@ std::array<std::string, 11> FacilityPanel(const Session& s, int facility) {
   out[1] = CutAtNul(r.Name.str());
   out[2] = f <= m.CrossStreet.size() ? CutAtNul(m.CrossStreet[f].str()) : std::string();
   out[3] = "Size       " + GeneralNumber(f <= m.FacilitySize.size() ? m.FacilitySize[f] : 0.0f);
-  out[4] = "TA Vol     " + FormatPicture(f <= s.calc.FacilityVolume.size() ? s.calc.FacilityVolume[f] : 0.0f,
-                                         "#,###,###,##0");
+  out[4] = "TA Vol     " +
+           FormatPicture(f <= s.calc.FacilityVolume.size() ? s.calc.FacilityVolume[f] : 0.0f, "#,###,###,##0");
   out[5] = std::string(two ? "% Expl     " : "Draw       ") + FormatPicture(r.DrawPct, "###0.0");
   out[6] = std::string(two ? "Flavor     " : "Image      ") + FormatPicture(r.Image, "###0.0");
-  out[7] = (two ? std::string("Norm       ") : s.run.Vocabulary.CurveWord + "       ") + FormatPicture(r.Curve, "###0.0");
+  out[7] =
+      (two ? std::string("Norm       ") : s.run.Vocabulary.CurveWord + "       ") + FormatPicture(r.Curve, "###0.0");
   out[8] = "Radius     " + FormatPicture(r.Radius, "###0.0");
-  out[9] = std::string(two ? "Flavor Rank    " : "Image Rank    ") + FormatPicture(static_cast<double>(r.ImageRank), "###0");
+  out[9] =
+      std::string(two ? "Flavor Rank    " : "Image Rank    ") + FormatPicture(static_cast<double>(r.ImageRank), "###0");
   out[10] = std::string(two ? "FPA Rank        " : "IPA Rank        ") + CutAtNul(r.IpaRankText.str());
   return out;
 }

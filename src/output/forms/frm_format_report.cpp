@@ -192,8 +192,10 @@ void FrmFormatReport::RestoreCmd() {
 
 void FrmFormatReport::PageBreakCmd(bool insert) {
   FormatEditor e = Editor();
-  if (insert) InsertPageBreak(e);
-  else DeletePageBreak(e);
+  if (insert)
+    InsertPageBreak(e);
+  else
+    DeletePageBreak(e);
   Done();
 }
 
@@ -293,21 +295,29 @@ bool FrmFormatReport::event(QEvent* e) {
     QWidget* modal = QApplication::activeModalWidget();
     returnFromBox_ = modal && modal != this;
   } else if (e->type() == QEvent::WindowActivate) {
-    if (returnFromBox_) returnFromBox_ = false;
-    else Activated();
+    if (returnFromBox_)
+      returnFromBox_ = false;
+    else
+      Activated();
   }
   return QMainWindow::event(e);
 }
 
 void FrmFormatReport::SetUpPrinting(OutputState& output) {
   if (printing_) return;
-  printing_ = new PrintWindows(
-      PrintWindowsHost{host_.s, host_.ui, output, spFormat_, spFormat_.Print().paper, host_.printer,
-                       [this](QWidget* over) {
-                         if (ShowHeaderFooterDialog(host_.ui, spFormat_, over)) printing_->GridChanged();
-                       },
-                       [this] { ApplyHeaderFooterCodes(spFormat_); }, {}},
-      this);
+  printing_ = new PrintWindows(PrintWindowsHost{host_.s,
+                                                host_.ui,
+                                                output,
+                                                spFormat_,
+                                                spFormat_.Print().paper,
+                                                host_.printer,
+                                                [this](QWidget* over) {
+                                                  if (ShowHeaderFooterDialog(host_.ui, spFormat_, over))
+                                                    printing_->GridChanged();
+                                                },
+                                                [this] { ApplyHeaderFooterCodes(spFormat_); },
+                                                {}},
+                               this);
   showPageSetup = [this] { printing_->ShowPageSetup(this, true); };
   showPreview = [this] { printing_->ShowPreview(); };
   showPrintDialog = [this] { printing_->ShowPrintDialog(); };

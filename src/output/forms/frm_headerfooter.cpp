@@ -46,12 +46,12 @@ FrmHeaderfooter::FrmHeaderfooter(Ui& ui, Sheet& spFormat, QWidget* parent)
   layout->addWidget(Label("  To customize header or footer text:", this, "Label1", true));
   layout->addWidget(Label("1. Choose to apply text to the Header or Footer", this, "Label2"));
   layout->addWidget(Label("2. Enter your text below and press the OK button to save your changes", this, "Label3"));
-  layout->addWidget(Label("- Text in the first column will be left justified, center column will be centered, and "
-                          "the right column will be right justified",
-                          this, "Label4"));
   layout->addWidget(
-      Label("- You can change the font characteristics by pressing the button next to the selected cell", this,
-            "Label5"));
+      Label("- Text in the first column will be left justified, center column will be centered, and "
+            "the right column will be right justified",
+            this, "Label4"));
+  layout->addWidget(Label("- You can change the font characteristics by pressing the button next to the selected cell",
+                          this, "Label5"));
 
   auto* frame = new QGroupBox("Apply to", this);
   frame->setObjectName("Frame1");

@@ -16,7 +16,11 @@ namespace tavri {
 
 FrmPagesetup::FrmPagesetup(Sheet& grid, OutputState& state, std::function<PreviewControl*()> preview,
                            std::function<void(QWidget*)> headerFooter, QWidget* parent)
-    : QDialog(parent), grid_(grid), state_(state), preview_(std::move(preview)), headerFooter_(std::move(headerFooter)) {
+    : QDialog(parent),
+      grid_(grid),
+      state_(state),
+      preview_(std::move(preview)),
+      headerFooter_(std::move(headerFooter)) {
   setObjectName("frmPagesetup");
   setWindowTitle("Setup");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -57,7 +61,8 @@ FrmPagesetup::FrmPagesetup(Sheet& grid, OutputState& state, std::function<Previe
   auto* zoomLayout = new QHBoxLayout(zoomBox);
   zoom_ = new QComboBox(zoomBox);
   zoom_->setObjectName("Combo1");
-  for (const PreviewZoom& z : kPreviewZooms) zoom_->addItem(QString::fromUtf8(z.text.data(), static_cast<int>(z.text.size())));
+  for (const PreviewZoom& z : kPreviewZooms)
+    zoom_->addItem(QString::fromUtf8(z.text.data(), static_cast<int>(z.text.size())));
   auto* zoomLabel = new QLabel("Zoom:", zoomBox);
   zoomLabel->setBuddy(zoom_);
   zoomLayout->addWidget(zoomLabel);

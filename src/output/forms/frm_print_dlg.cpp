@@ -16,8 +16,8 @@ namespace tavri {
 namespace {
 
 // Check1(0) to Check1(6) in the dialog's order.
-constexpr const char* kCheckCaptions[] = {"Column Headers", "Row Headers", "Grid Lines", "Border",
-                                          "Data Cells Only", "Color", "Shadows"};
+constexpr const char* kCheckCaptions[] = {"Column Headers",  "Row Headers", "Grid Lines", "Border",
+                                          "Data Cells Only", "Color",       "Shadows"};
 constexpr const char* kRangeCaptions[] = {"All", "Selected Cells", "Current Page", "Pages"};
 constexpr PrintRange kRanges[] = {PrintRange::All, PrintRange::Block, PrintRange::CurrentPage, PrintRange::Pages};
 

@@ -186,8 +186,8 @@ std::vector<QRectF> PreviewPages::PageRects() const {
   for (int k = 0; k < across * down && first_ + k <= PageCount(); ++k) {
     const int col = k % across;
     const int row = k / across;
-    rects.emplace_back(left + kGap + col * (page.width() + kGap), top + kGap + row * (page.height() + kGap), page.width(),
-                       page.height());
+    rects.emplace_back(left + kGap + col * (page.width() + kGap), top + kGap + row * (page.height() + kGap),
+                       page.width(), page.height());
   }
   return rects;
 }
@@ -265,7 +265,8 @@ void FrmSpreadPreview::SetupToolbar(const std::string& programFolder) {
       "QToolButton:disabled { color: rgb(128, 128, 128); }"
       "QLabel { color: black; }"
       "QToolTip { color: black; background-color: rgb(255, 255, 192); border: 1px solid black;"
-      " font-family: \"" + font.family() + "\"; font-size: 8pt; font-weight: normal; font-style: normal; }");
+      " font-family: \"" +
+      font.family() + "\"; font-size: 8pt; font-weight: normal; font-style: normal; }");
   const int unit = QFontMetrics(font).horizontalAdvance('0');
   toolbar_->setFixedHeight(QFontMetrics(font).height() * 15 / 8 + 8);
   auto* row = new QHBoxLayout(toolbar_);
@@ -338,10 +339,14 @@ void FrmSpreadPreview::EnableButton(Button b) {
 }
 
 void FrmSpreadPreview::ShowButtons() {
-  if (pager_.nextEnabled) EnableButton(kNext);
-  else DisableButton(kNext);
-  if (pager_.previousEnabled) EnableButton(kPrevious);
-  else DisableButton(kPrevious);
+  if (pager_.nextEnabled)
+    EnableButton(kNext);
+  else
+    DisableButton(kNext);
+  if (pager_.previousEnabled)
+    EnableButton(kPrevious);
+  else
+    DisableButton(kPrevious);
 }
 
 void FrmSpreadPreview::UpdatePageCount() {

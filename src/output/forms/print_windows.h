@@ -27,8 +27,8 @@ struct PrintWindowsHost {
   Session& s;
   Ui& ui;
   OutputState& output;  // the preview's zoom and the chosen printer, for the whole run
-  Sheet& grid;        // spFormat
-  PaperSize& paper;   // the document's paper
+  Sheet& grid;          // spFormat
+  PaperSize& paper;     // the document's paper
   std::function<ReportPrinter*()> printer;
   // The header and footer editor, modal over the given window; empty while there is none.
   std::function<void(QWidget*)> headerFooter;

@@ -102,8 +102,9 @@ void LayOut(const Session& s, Sheet& sheet, int n) {
   title.bold = true;
   title.hAlign = HAlign::Center;
   sheet.SetText(7, 1, "Competitor Information & Evaluation");
-  sheet.SetText(7, 2, Trim(h.Location.trimmed()) + " - " + FullMonth(s.run, h.FieldMonth + 1) + " " +
-                          std::to_string(h.FieldYear));
+  sheet.SetText(
+      7, 2,
+      Trim(h.Location.trimmed()) + " - " + FullMonth(s.run, h.FieldMonth + 1) + " " + std::to_string(h.FieldYear));
   sheet.ApplyStyle(Block::Range(7, 1, 7, 2), title);
 
   const std::array<std::pair<const char*, const char*>, 10> fixed = {{{"Map", "Key"},

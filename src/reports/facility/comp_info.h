@@ -13,7 +13,8 @@ struct Session;
 struct ReportContext;
 class Sheet;
 
-inline constexpr const char* kCompInfoNeedsFacilities = "You must have facilities for the Competitor Information Report.";
+inline constexpr const char* kCompInfoNeedsFacilities =
+    "You must have facilities for the Competitor Information Report.";
 inline constexpr const char* kCompInfoPromptTitle = "Select facilities in report";
 
 // Orders the listed facilities by name: the 16 stored bytes compared byte by byte (so "ACME"

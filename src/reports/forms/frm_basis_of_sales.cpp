@@ -87,9 +87,12 @@ bool FrmBasisOfSales::eventFilter(QObject* watched, QEvent* event) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       // Enter in a box walks the boxes down to OK; on OK it presses it.
-      if (watched == txtFacil_) txtReplace_->setFocus(Qt::TabFocusReason);
-      else if (watched == txtReplace_) txtRelate_->setFocus(Qt::TabFocusReason);
-      else if (watched == txtRelate_) ok_->setFocus(Qt::TabFocusReason);
+      if (watched == txtFacil_)
+        txtReplace_->setFocus(Qt::TabFocusReason);
+      else if (watched == txtReplace_)
+        txtRelate_->setFocus(Qt::TabFocusReason);
+      else if (watched == txtRelate_)
+        ok_->setFocus(Qt::TabFocusReason);
       return true;
     }
   }

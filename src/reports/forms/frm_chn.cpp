@@ -55,7 +55,10 @@ FrmChn::FrmChn(const Session& s, QWidget* parent) : QDialog(parent), s_(s) {
   layout->addWidget(move);
   layout->addWidget(exit);
   connect(move, &QPushButton::clicked, this, [this] { Move(); });
-  connect(exit, &QPushButton::clicked, this, [this] { hide(); done(Accepted); });
+  connect(exit, &QPushButton::clicked, this, [this] {
+    hide();
+    done(Accepted);
+  });
 }
 
 void FrmChn::showEvent(QShowEvent* event) {

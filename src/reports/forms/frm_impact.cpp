@@ -30,11 +30,14 @@ FrmImpact::FrmImpact(const Session& s, Ui& ui, QWidget* parent) : QDialog(parent
   setWindowTitle(ToQt(std::string(kImpactCaption)));
   setModal(true);
   auto* g = new QGridLayout(this);
-  g->addWidget(Label("Label7", "Please fill in the appropriate facility map keys for your tactic", true, this), 0, 0, 1, 4);
+  g->addWidget(Label("Label7", "Please fill in the appropriate facility map keys for your tactic", true, this), 0, 0, 1,
+               4);
   g->addWidget(Label("Label1", "Tactic Step One", true, this), 1, 0, 1, 2);
   g->addWidget(Label("Label4", "Tactic Step Two", true, this), 1, 2, 1, 2);
-  const char* names[4][2] = {
-      {"Label2", "Open Facility "}, {"Label3", "Close Facility"}, {"Label5", "Open Facility"}, {"Label6", "Close Facility"}};
+  const char* names[4][2] = {{"Label2", "Open Facility "},
+                             {"Label3", "Close Facility"},
+                             {"Label5", "Open Facility"},
+                             {"Label6", "Close Facility"}};
   for (int k = 0; k < 4; ++k) {
     txtFacil_[static_cast<size_t>(k)] = new QLineEdit(this);
     txtFacil_[static_cast<size_t>(k)]->setObjectName(QString("txtFacil_%1").arg(k + 1));

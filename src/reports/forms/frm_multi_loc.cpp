@@ -27,13 +27,20 @@ struct FieldSpec {
 };
 
 const FieldSpec kFields[] = {
-    {"txtSpcDist", &MultiLocFields::txtSpcDist}, {"txtBorExc", &MultiLocFields::txtBorExc},
-    {"txtExcDist", &MultiLocFields::txtExcDist}, {"txtGrp", &MultiLocFields::txtGrp},
-    {"txtDraw", &MultiLocFields::txtDraw},       {"txtImage", &MultiLocFields::txtImage},
-    {"txtCurve", &MultiLocFields::txtCurve},     {"txtRadius", &MultiLocFields::txtRadius},
-    {"txtSize", &MultiLocFields::txtSize},       {"txtCurAdd", &MultiLocFields::txtCurAdd},
-    {"txtImgAdd", &MultiLocFields::txtImgAdd},   {"txtMax", &MultiLocFields::txtMax},
-    {"txtStartFacil", &MultiLocFields::txtStartFacil}, {"txtLSfacil", &MultiLocFields::txtLSfacil},
+    {"txtSpcDist", &MultiLocFields::txtSpcDist},
+    {"txtBorExc", &MultiLocFields::txtBorExc},
+    {"txtExcDist", &MultiLocFields::txtExcDist},
+    {"txtGrp", &MultiLocFields::txtGrp},
+    {"txtDraw", &MultiLocFields::txtDraw},
+    {"txtImage", &MultiLocFields::txtImage},
+    {"txtCurve", &MultiLocFields::txtCurve},
+    {"txtRadius", &MultiLocFields::txtRadius},
+    {"txtSize", &MultiLocFields::txtSize},
+    {"txtCurAdd", &MultiLocFields::txtCurAdd},
+    {"txtImgAdd", &MultiLocFields::txtImgAdd},
+    {"txtMax", &MultiLocFields::txtMax},
+    {"txtStartFacil", &MultiLocFields::txtStartFacil},
+    {"txtLSfacil", &MultiLocFields::txtLSfacil},
 };
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text, Qt::Alignment align = Qt::AlignRight) {
@@ -214,7 +221,8 @@ void FrmMultiLoc::FieldsToSession() {
 void FrmMultiLoc::showEvent(QShowEvent* event) {
   if (!ActivateMultiLoc(s_, ml_)) {
     QDialog::showEvent(event);
-    QMetaObject::invokeMethod(this, [this] { done(Rejected); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { done(Rejected); }, Qt::QueuedConnection);
     return;
   }
   SessionToFields();

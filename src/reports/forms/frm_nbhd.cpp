@@ -32,7 +32,8 @@ FrmNbhd::FrmNbhd(Session& s, Ui& ui, QWidget* parent) : QDialog(parent), s_(s), 
   setModal(true);
   LoadNbhd(s_);
   auto* layout = new QVBoxLayout(this);
-  auto* secLabel = new QLabel(QString::fromUtf8(kNbhdSectorLabel.data(), static_cast<qsizetype>(kNbhdSectorLabel.size())), this);
+  auto* secLabel =
+      new QLabel(QString::fromUtf8(kNbhdSectorLabel.data(), static_cast<qsizetype>(kNbhdSectorLabel.size())), this);
   secLabel->setObjectName("Label1");
   secLabel->setWordWrap(true);
   cmbSec_ = MakeCombo(this, "CmbSec", NbhdListItems(s_, true));

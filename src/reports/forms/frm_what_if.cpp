@@ -35,7 +35,8 @@ FrmWhatIf::FrmWhatIf(Session& s, Ui& ui, QWidget* parent) : QDialog(parent), s_(
   tacLabel->setObjectName("Label2");
   txtNumOfTac_ = new QLineEdit(" ", this);
   txtNumOfTac_->setObjectName("txtNumOfTac");
-  run_ = new QPushButton(QString::fromUtf8(kWhatIfRunCaption.data(), static_cast<qsizetype>(kWhatIfRunCaption.size())), this);
+  run_ = new QPushButton(QString::fromUtf8(kWhatIfRunCaption.data(), static_cast<qsizetype>(kWhatIfRunCaption.size())),
+                         this);
   run_->setObjectName("cmdRunReport");
   run_->setAutoDefault(false);
   auto* cancel = new QPushButton("Cancel", this);

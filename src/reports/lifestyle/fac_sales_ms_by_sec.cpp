@@ -35,8 +35,10 @@ bool RptFacSalesMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) 
   const Model& m = s.model;
   const Matrix1<float>& share = s.calc.ShareMatrix;
   std::vector<size_t> sectors(static_cast<size_t>(S)), facilities(static_cast<size_t>(F));
-  for (int e = 0; e < S; ++e) sectors[static_cast<size_t>(e)] = static_cast<size_t>(sel.SectorList[static_cast<size_t>(e + 1)]);
-  for (int k = 0; k < F; ++k) facilities[static_cast<size_t>(k)] = static_cast<size_t>(sel.FacilityList[static_cast<size_t>(k + 1)]);
+  for (int e = 0; e < S; ++e)
+    sectors[static_cast<size_t>(e)] = static_cast<size_t>(sel.SectorList[static_cast<size_t>(e + 1)]);
+  for (int k = 0; k < F; ++k)
+    facilities[static_cast<size_t>(k)] = static_cast<size_t>(sel.FacilityList[static_cast<size_t>(k + 1)]);
 
   const int cols = 2 * F + 3;
   const int totalRow = S + 8;

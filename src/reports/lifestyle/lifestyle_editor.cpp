@@ -42,12 +42,9 @@ constexpr GroupKind kMultiply{"Each cell chosen will be multiplied \rby the numb
 
 const GroupKind& KindOf(LifestyleGroupOp op) {
   switch (op) {
-    case LifestyleGroupOp::Set:
-      return kSet;
-    case LifestyleGroupOp::Add:
-      return kAdd;
-    case LifestyleGroupOp::Multiply:
-      break;
+    case LifestyleGroupOp::Set: return kSet;
+    case LifestyleGroupOp::Add: return kAdd;
+    case LifestyleGroupOp::Multiply: break;
   }
   return kMultiply;
 }
@@ -97,12 +94,14 @@ void ActivateLifestyleEditor(Session& s, Sheet& spLife) {
   spLife.SetRowCount(d.second);
   spLife.ClearValues(Block::All());
   if (d.first > 0 && d.second > 0) {
-    spLife.SetFormat(Block::Range(1, 1, d.first, d.second), CellFormat::Number(0, false, kLowestWeight, kHighestWeight));
+    spLife.SetFormat(Block::Range(1, 1, d.first, d.second),
+                     CellFormat::Number(0, false, kLowestWeight, kHighestWeight));
   }
   const bool twoDigit = TwoDigitScheme(ls.LifestyleScheme);
   for (int i = 1; i <= d.first; ++i) {
     const int tens = 10 * (i - 1);
-    spLife.SetText(i, 0, twoDigit ? (tens < 10 ? "0" : "") + std::to_string(tens) : std::string(1, static_cast<char>(64 + i)));
+    spLife.SetText(
+        i, 0, twoDigit ? (tens < 10 ? "0" : "") + std::to_string(tens) : std::string(1, static_cast<char>(64 + i)));
   }
   for (int j = 1; j <= d.second; ++j) spLife.SetText(0, j, std::to_string(twoDigit ? j - 1 : j));
 
@@ -136,7 +135,8 @@ void ApplyLifestyleEditor(Session& s, const Sheet& spLife, Sheet& spfacil1) {
 
   std::vector<int16_t> grid(static_cast<size_t>(first) * static_cast<size_t>(second));
   for (int i = 1; i <= first; ++i) {
-    for (int j = 1; j <= second; ++j) grid[static_cast<size_t>((i - 1) * second + j - 1)] = LifestyleCellWeight(spLife, i, j);
+    for (int j = 1; j <= second; ++j)
+      grid[static_cast<size_t>((i - 1) * second + j - 1)] = LifestyleCellWeight(spLife, i, j);
   }
   const Selection& sel = s.selection;
   const int chosen = std::min<int>(sel.Count, static_cast<int>(sel.FacilityList.size()));
@@ -198,8 +198,9 @@ void LifestyleGroupCommand(Sheet* active, Sheet& spLife, Ui& ui, LifestyleGroupO
           result = op == LifestyleGroupOp::Add ? value + v : value * v;
         }
         if (!(result >= kLowestWeight && result <= kHighestWeight)) {
-          ui.MsgBox(op == LifestyleGroupOp::Set ? "The new number " + GeneralNumber(v) + " is out of range" + RangeTail()
-                                                : "The resulting number is " + GeneralNumber(result) + RangeTail());
+          ui.MsgBox(op == LifestyleGroupOp::Set
+                        ? "The new number " + GeneralNumber(v) + " is out of range" + RangeTail()
+                        : "The resulting number is " + GeneralNumber(result) + RangeTail());
           g.GiveFocus();
           return;
         }

@@ -53,7 +53,7 @@ void WriteLifestyleDemo(const Session& s, Sheet& sheet) {
     sum.income += pop * demo.MedianIncome;
     const double h = demo.HouseholdSize / 100.0;
     sum.households += pop / (h < 1 ? 1.0 : h);
-    const int16_t tenths[9] = {demo.WhitePct,   demo.BlackPct,   demo.AsianPct,  sec.OtherPct,   demo.HispanicPct,
+    const int16_t tenths[9] = {demo.WhitePct,   demo.BlackPct,  demo.AsianPct,  sec.OtherPct,   demo.HispanicPct,
                                demo.Under18Pct, demo.Over65Pct, sec.CollegePct, sec.MilitaryPct};
     for (size_t k = 0; k < 9; ++k) sum.shares[k] += tenths[k] / 10.0 * pop;
   }
@@ -71,9 +71,11 @@ void WriteLifestyleDemo(const Session& s, Sheet& sheet) {
   WriteHeading(sheet, 1, 3, ReportDateText(s, " "), HAlign::Left);
   WriteHeading(sheet, 5, 4, "Average");
   WriteHeading(sheet, 6, 4, "Avg Med ");
-  const std::string heads[kColumns] = {"Lifestyle", "Population", s.run.Vocabulary.PceWord, "Potential", "HH size",
-                                       " Income", "% White", "% Black", "% Asian", "% Other", "% Hispanic",
-                                       "% Under 18", "% Over 65", "% College", "% Military"};
+  const std::string heads[kColumns] = {"Lifestyle", "Population", s.run.Vocabulary.PceWord,
+                                       "Potential", "HH size",    " Income",
+                                       "% White",   "% Black",    "% Asian",
+                                       "% Other",   "% Hispanic", "% Under 18",
+                                       "% Over 65", "% College",  "% Military"};
   for (int c = 1; c <= kColumns; ++c) WriteHeading(sheet, c, 5, heads[c - 1]);
 
   int r = kFirstRow;
@@ -86,7 +88,8 @@ void WriteLifestyleDemo(const Session& s, Sheet& sheet) {
     sheet.SetText(4, r, Picture(sum.spending, "##,##0"));
     sheet.SetText(5, r, Picture(sum.households > 0 ? sum.pop / sum.households : 0.0, "##,##0.00"));
     sheet.SetText(6, r, Picture(sum.income / sum.pop, "##,##0"));
-    for (size_t k = 0; k < 9; ++k) sheet.SetText(7 + static_cast<int>(k), r, Picture(sum.shares[k] / sum.pop, "##,##0.00"));
+    for (size_t k = 0; k < 9; ++k)
+      sheet.SetText(7 + static_cast<int>(k), r, Picture(sum.shares[k] / sum.pop, "##,##0.00"));
     ++r;
   }
   sheet.SetRowCount(r);

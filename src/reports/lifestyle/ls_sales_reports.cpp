@@ -131,7 +131,8 @@ void RptFacSalesMSByLS(Session& s, Sheet& sheet, ReportWindow& window, int facil
     const int r = kFirstSegmentRow + n % std::max(P, 1);
     WriteSegmentLabel(sheet, 4 * b - 3, r, SegmentCode(ls, g, seg.second));
     WriteSales(sheet, 4 * b - 2, r, sales[static_cast<size_t>(g)]);
-    WriteStatic(sheet, 4 * b - 1, r, ShareText(Share(sales[static_cast<size_t>(g)], potential[static_cast<size_t>(g)])));
+    WriteStatic(sheet, 4 * b - 1, r,
+                ShareText(Share(sales[static_cast<size_t>(g)], potential[static_cast<size_t>(g)])));
   }
   FitColumnsToTexts(sheet, 1, 12, 3, sheet.RowCount());
 }
@@ -200,13 +201,14 @@ bool RptMultiFacSalesMSByLS(Session& s, Sheet& sheet, ReportWindow& window, Ui& 
     WriteSegmentLabel(sheet, 1, kFirstSegmentRow + n, SegmentCode(ls, listed[static_cast<size_t>(n)], seg.second));
   }
   const int firstCharRow = 9 + N;
-  for (int i = 1; i <= L; ++i) WriteSegmentLabel(sheet, 1, firstCharRow + i - 1, ls.SegmentFirstChars[static_cast<size_t>(i)]);
+  for (int i = 1; i <= L; ++i)
+    WriteSegmentLabel(sheet, 1, firstCharRow + i - 1, ls.SegmentFirstChars[static_cast<size_t>(i)]);
 
   std::vector<double> firstSales(static_cast<size_t>(L)), firstPotential(static_cast<size_t>(L));
   for (int k = 0; k < F; ++k) {
     const int c = 2 * (k + 1);
-    const FacilityRec& rec = m.Facilities[static_cast<size_t>(std::clamp(chosen[static_cast<size_t>(k)], 1,
-                                                                          std::max<int>(m.Header.FacilityCount, 1)))];
+    const FacilityRec& rec = m.Facilities[static_cast<size_t>(
+        std::clamp(chosen[static_cast<size_t>(k)], 1, std::max<int>(m.Header.FacilityCount, 1)))];
     WriteHeading(sheet, c, 3, MapKeyText(rec.MapKey));
     WriteHeading(sheet, c, 4, "         " + NameAsStored(rec), HAlign::Left);
     WriteHeading(sheet, c, 5, "--Sales--");
@@ -226,7 +228,8 @@ bool RptMultiFacSalesMSByLS(Session& s, Sheet& sheet, ReportWindow& window, Ui& 
     std::fill(firstPotential.begin(), firstPotential.end(), 0.0);
     if (N > 0) {
       sheet.SetFormat(Block::Range(c, kFirstSegmentRow, c, kFirstSegmentRow + N - 1), CellFormat::Number(0, true));
-      sheet.SetFormat(Block::Range(c + 1, kFirstSegmentRow, c + 1, kFirstSegmentRow + N - 1), CellFormat::Number(2, false));
+      sheet.SetFormat(Block::Range(c + 1, kFirstSegmentRow, c + 1, kFirstSegmentRow + N - 1),
+                      CellFormat::Number(2, false));
     }
     for (int n = 0; n < N; ++n) {
       const int g = listed[static_cast<size_t>(n)];

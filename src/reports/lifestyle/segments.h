@@ -11,8 +11,8 @@ struct Session;
 struct LifestyleState;
 
 struct Segments {
-  int first = 0;   // first code characters
-  int second = 0;  // second code characters
+  int first = 0;              // first code characters
+  int second = 0;             // second code characters
   std::vector<int> ofSector;  // per sector from 1 ([0] unused): its segment, or -1 for a pair outside the scheme
   int Count() const { return first * second; }
 };

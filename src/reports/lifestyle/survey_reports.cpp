@@ -67,8 +67,9 @@ std::vector<SurveyedSector> SurveyedSectors(const SectorKeyIndex& index, const S
     const auto [first, last] = index.Find(survey.Rows[static_cast<size_t>(r)].SectorKey);
     for (auto* p = first; p != last; ++p) out.push_back({p->second, r});
   }
-  std::sort(out.begin(), out.end(),
-            [](const SurveyedSector& a, const SurveyedSector& b) { return a.sector != b.sector ? a.sector < b.sector : a.row < b.row; });
+  std::sort(out.begin(), out.end(), [](const SurveyedSector& a, const SurveyedSector& b) {
+    return a.sector != b.sector ? a.sector < b.sector : a.row < b.row;
+  });
   out.erase(std::unique(out.begin(), out.end(),
                         [](const SurveyedSector& a, const SurveyedSector& b) { return a.sector == b.sector; }),
             out.end());
@@ -119,7 +120,8 @@ bool StackedRows::Set(int rows) {
 }
 
 std::string StackedRows::CutOffMessage() const {
-  return "The report is longer than the " + FormatPicture(static_cast<double>(limit_), "#,##0") + " rows the grid can hold. It stops after row " +
+  return "The report is longer than the " + FormatPicture(static_cast<double>(limit_), "#,##0") +
+         " rows the grid can hold. It stops after row " +
          FormatPicture(static_cast<double>(std::max(rows_, 0)), "#,##0") + ".";
 }
 

@@ -28,7 +28,8 @@ class Ui;
 inline constexpr std::string_view kNoSurveyData =
     "This report cannot be run without customer survey  data and there is no customer survey data.";
 inline constexpr std::string_view kNoChosenSurvey = "None of the chosen facilities has a customer survey.";
-inline constexpr std::string_view kSurveyDesignationTitle = "List all facilities for which you want a correlation report";
+inline constexpr std::string_view kSurveyDesignationTitle =
+    "List all facilities for which you want a correlation report";
 inline constexpr std::string_view kSurveyByLSTitle = "SURVEY REPORT BY LIFESTYLE";
 inline constexpr std::string_view kMarketShareCaption = "-----------Market Share-----------";
 inline constexpr std::string_view kSalesCaption = "----------------Sales----------------";

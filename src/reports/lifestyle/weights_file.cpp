@@ -56,8 +56,9 @@ WeightsFileRead ParseLifestyleWeights(std::string_view bytes, const LifestyleSta
       if (end == p) break;
       const std::optional<int16_t> w = WeightOf(std::string_view(text).substr(p, end - p));
       if (!w) {
-        return Failure(kErrTypeMismatch, "The weight of segment " + segment(values.size()) + " is not a whole number from " +
-                                             std::to_string(kLowestWeight) + " to " + std::to_string(kHighestWeight));
+        return Failure(kErrTypeMismatch, "The weight of segment " + segment(values.size()) +
+                                             " is not a whole number from " + std::to_string(kLowestWeight) + " to " +
+                                             std::to_string(kHighestWeight));
       }
       values.push_back(*w);
       p = end;

@@ -197,7 +197,8 @@ MultiLocOkResult MultiLocOk(Session& s, MultiLocState& ml, Ui& ui) {
       p.TestDraw = 0;
     } else if (const std::optional<float> v = Single(f.txtDraw)) {
       p.TestDraw = *v;
-      if (p.TestDraw < 0.0f || p.TestDraw > 999999.0f) return Stay(ui, "The draw must be between 0 and 999,999", "txtDraw");
+      if (p.TestDraw < 0.0f || p.TestDraw > 999999.0f)
+        return Stay(ui, "The draw must be between 0 and 999,999", "txtDraw");
     } else {
       return Stay(ui, "The draw must be a number between 0 and 999,999", "txtDraw");
     }

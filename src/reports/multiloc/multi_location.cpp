@@ -44,7 +44,8 @@ constexpr size_t kPointsPerChunk = 16;
 constexpr size_t kChunksPerYield = 64;
 
 std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return text;
 }
 
@@ -82,7 +83,8 @@ std::vector<int> ChainMembers(const Session& s, const MultiLocState& ml, int cho
   const std::vector<std::string>& names = ml.chains.groups.names;
   name = static_cast<size_t>(choice) <= names.size() ? Upper(ChainName(names[static_cast<size_t>(choice) - 1])) : "";
   for (size_t f = 1; f <= n && f <= m.FacilityTexts.size(); ++f) {
-    if (!m.ClosedFlag[f] && Upper(ChainName(m.FacilityTexts[f].Chain.str())) == name) out.push_back(static_cast<int>(f));
+    if (!m.ClosedFlag[f] && Upper(ChainName(m.FacilityTexts[f].Chain.str())) == name)
+      out.push_back(static_cast<int>(f));
   }
   return out;
 }
@@ -223,8 +225,8 @@ void EvaluateIncremental(Session& s, Ui& ui, WorkerPool& pool, const Plan& plan,
 
   Notices notices;
   const size_t barrierCount = std::min(BarriersInUse(m), c.BarrierMiles.size());
-  const RouteMeter meter(m, c.DataBounds, std::span<const BarrierMilesRec>(c.BarrierMiles.raw(), barrierCount),
-                         notices, pool.Path());
+  const RouteMeter meter(m, c.DataBounds, std::span<const BarrierMilesRec>(c.BarrierMiles.raw(), barrierCount), notices,
+                         pool.Path());
   std::vector<double> secX(sectors), secY(sectors);
   for (size_t i = 0; i < sectors; ++i) {
     const RouteMeter::Position q = meter.Convert(m.Sectors[i + 1].X, m.Sectors[i + 1].Y, notices);
@@ -360,7 +362,8 @@ bool ChooseReferences(ReportContext& ctx, Plan& plan) {
     // The shared selection keeps the curve references, as it always has after this report.
     s.selection.Count = static_cast<int16_t>(std::min(plan.curveRefs.size(), s.selection.FacilityList.size()));
     for (int i = 1; i <= s.selection.Count; ++i)
-      s.selection.FacilityList[static_cast<size_t>(i)] = static_cast<int16_t>(plan.curveRefs[static_cast<size_t>(i) - 1]);
+      s.selection.FacilityList[static_cast<size_t>(i)] =
+          static_cast<int16_t>(plan.curveRefs[static_cast<size_t>(i) - 1]);
   }
   plan.imageGroup = p.ImageChainChoice >= 1;
   if (plan.imageGroup && !references(p.ImageChainChoice, plan.imageRefs)) return false;
@@ -447,8 +450,8 @@ bool SizeSearchGrid(ReportContext& ctx, Plan& plan, const UnitsPerMile& per) {
                                        static_cast<double>(h.DistanceFactor) * 100.0 -
                                    1e-9) /
                          100.0;
-    const std::string count = std::isfinite(wanted) && wanted < 1e15 ? std::to_string(static_cast<long long>(wanted))
-                                                                      : GeneralNumber(wanted);
+    const std::string count =
+        std::isfinite(wanted) && wanted < 1e15 ? std::to_string(static_cast<long long>(wanted)) : GeneralNumber(wanted);
     ctx.ui.MsgBox("The search grid would have " + count + " x " + count +
                   " points; at most 180 x 180 fit in the report.  Use a spacing distance of at least " +
                   GeneralNumber(least) + ".");

@@ -65,7 +65,8 @@ std::vector<int32_t> DistrictVolumes(const Model& m, const CalcState& c, const s
     for (size_t f = 1; f <= facilities; ++f) sums[f] = RoundHalfEven(sums[f] + c.SalesMatrix(f, i));
   }
   std::vector<int32_t> volumes(facilities + 1, 0);
-  for (size_t f = 1; f <= facilities; ++f) volumes[f] = static_cast<int32_t>(std::clamp(sums[f], -2147483648.0, 2147483647.0));
+  for (size_t f = 1; f <= facilities; ++f)
+    volumes[f] = static_cast<int32_t>(std::clamp(sums[f], -2147483648.0, 2147483647.0));
   return volumes;
 }
 

@@ -139,8 +139,8 @@ std::vector<int16_t> InModel(std::vector<int16_t> list, int count) {
 
 }  // namespace
 
-DistrictFigures DistrictFiguresNow(const Model& m, const CalcState& c, int facility, const std::vector<int16_t>& sectors,
-                                   const std::vector<int16_t>& group) {
+DistrictFigures DistrictFiguresNow(const Model& m, const CalcState& c, int facility,
+                                   const std::vector<int16_t>& sectors, const std::vector<int16_t>& group) {
   return Figures(
       m, facility, InModel(sectors, m.Header.SectorCount), InModel(group, m.Header.FacilityCount),
       c.FacilityVolume[static_cast<size_t>(facility)], [&](size_t s) { return m.Sectors[s].CurrentPop; },
@@ -224,21 +224,22 @@ void RptDistrictSummary(ReportContext& ctx, int16_t facility, int16_t secGrp, in
   const std::vector<int16_t> group = ListOf(s.selection.FacilityList, s.reports.NbhdFacilityCount);
   const FacilityRec& rec = m.Facilities[static_cast<size_t>(facility)];
   WriteHeading(sheet, 2, 1, "District Summary", HAlign::Center);
-  WriteHeading(sheet, 2, 2, CutAtNul(rec.Name.str()) + " " + FormatPicture(static_cast<double>(rec.MapKey) / 100, "####.##"),
+  WriteHeading(sheet, 2, 2,
+               CutAtNul(rec.Name.str()) + " " + FormatPicture(static_cast<double>(rec.MapKey) / 100, "####.##"),
                HAlign::Center);
   const int year = s.run.MarketDate.Year;
   WriteHeading(sheet, 3, 4, std::to_string(year));
   WriteHeading(sheet, 4, 4, std::to_string(year + years));
-  const std::array<const char*, 8> labels = {"Population in District", "Avg Per Capita",
-                                             "Total Potential Dollars", "Market Share in District",
-                                             "Sales in District",      "Sales Beyond District",
-                                             "Total Food Sales",       "Total Market Share in District"};
+  const std::array<const char*, 8> labels = {
+      "Population in District", "Avg Per Capita",        "Total Potential Dollars", "Market Share in District",
+      "Sales in District",      "Sales Beyond District", "Total Food Sales",        "Total Market Share in District"};
   for (int i = 0; i < 8; ++i) WriteHeading(sheet, 2, 6 + i, labels[static_cast<size_t>(i)], HAlign::Left);
   for (int r : {6, 8, 10, 11, 12}) FormatDataBlock(sheet, 3, 4, r, r, DataFormat::Number(0, true));
   for (int r : {7, 9}) FormatDataBlock(sheet, 3, 4, r, r, DataFormat::Number(2, false));
   FormatDataBlock(sheet, 3, 4, 13, 13, DataFormat::Number(2, false));
   const auto definition = [](const auto& defs, int16_t g) {
-    return g >= 1 && g <= static_cast<int16_t>(kGroupDefCount) ? CutAtNul(defs[static_cast<size_t>(g)].str()) : std::string();
+    return g >= 1 && g <= static_cast<int16_t>(kGroupDefCount) ? CutAtNul(defs[static_cast<size_t>(g)].str())
+                                                               : std::string();
   };
   const Block groups = Block::Range(2, 15, 2, 16);
   sheet.SetFormat(groups, CellFormat::Text(500));

@@ -28,8 +28,10 @@ class Ui;
 inline constexpr std::string_view kDistrictSumCaption = "Input for District Summary Report";
 inline constexpr std::string_view kDistrictSumNoFacility = "You must input the facility number to run the report";
 inline constexpr std::string_view kDistrictSumKeyNotNumber = " The facility map key must be a number";
-inline constexpr std::string_view kDistrictSumNoSectorGroup = "you must input the sector group number to run the report";
-inline constexpr std::string_view kDistrictSumSectorRange = "The sector group number must be a number between 1 and 50.";
+inline constexpr std::string_view kDistrictSumNoSectorGroup =
+    "you must input the sector group number to run the report";
+inline constexpr std::string_view kDistrictSumSectorRange =
+    "The sector group number must be a number between 1 and 50.";
 inline constexpr std::string_view kDistrictSumYears = "The number of years must be a number between 1 and 10.";
 inline constexpr std::string_view kDistrictSumNoFacilityGroup =
     "you must input the facility group number to run the report";
@@ -68,8 +70,8 @@ struct DistrictFigures {
 double DistrictTotalSales(const FacilityRec& f, float volume);
 
 // At the market date, from the calculation as it stands.
-DistrictFigures DistrictFiguresNow(const Model& m, const CalcState& c, int facility, const std::vector<int16_t>& sectors,
-                                   const std::vector<int16_t>& group);
+DistrictFigures DistrictFiguresNow(const Model& m, const CalcState& c, int facility,
+                                   const std::vector<int16_t>& sectors, const std::vector<int16_t>& group);
 // `years` later: populations and PCE at the months to market + 12 x years, with the market's
 // shares of the current pulls. Over-limit populations add their notices.
 DistrictFigures DistrictFiguresLater(const Model& m, const CalcState& c, const RunFlags& run, int facility,

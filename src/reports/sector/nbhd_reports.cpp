@@ -129,8 +129,7 @@ void RptNbhdVolMS(ReportContext& ctx) {
     const float share = nbhdVolume / nbhd.potential * 100;
     if (share < cutoff) continue;
     if (m.ClosedFlag[f] && !(r.ObservedVolume > 0)) continue;
-    const float volume =
-        tactics ? HeldProjectedVolume(r, c.FacilityVolume[f]) : r.ObservedVolume;
+    const float volume = tactics ? HeldProjectedVolume(r, c.FacilityVolume[f]) : r.ObservedVolume;
     const float size = m.FacilitySize[f];
     ++n;
     const int row = n + 6;

@@ -43,7 +43,7 @@ struct Row {
   int competitors = 0;
   double census = 0, current = 0, third = 0, potential = 0, households = 0;
   double shares[kShares] = {};
-  double householdSize = 0, income = 0;  // household-weighted sums
+  double householdSize = 0, income = 0;                       // household-weighted sums
   std::vector<std::pair<std::string, std::string>> segments;  // code, "#0.00" share
 };
 
@@ -51,7 +51,8 @@ struct Row {
 class SegmentTable {
  public:
   explicit SegmentTable(SegmentPair dims)
-      : first_(std::max<int>(dims.first, 0)), second_(std::max<int>(dims.second, 0)),
+      : first_(std::max<int>(dims.first, 0)),
+        second_(std::max<int>(dims.second, 0)),
         cells_(static_cast<size_t>(first_) * static_cast<size_t>(second_)) {}
 
   void Clear() { std::fill(cells_.begin(), cells_.end(), 0); }
@@ -80,7 +81,9 @@ class SegmentTable {
   }
 
  private:
-  size_t Cell(int i, int j) const { return static_cast<size_t>(i - 1) * static_cast<size_t>(second_) + static_cast<size_t>(j - 1); }
+  size_t Cell(int i, int j) const {
+    return static_cast<size_t>(i - 1) * static_cast<size_t>(second_) + static_cast<size_t>(j - 1);
+  }
   int first_, second_;
   std::vector<int32_t> cells_;
 };
@@ -130,9 +133,8 @@ Row MeasureTradeArea(const Session& s, const TradeAreaRequest& request, size_t f
     segments.Add(at, sec.CurrentPop);
     const double h = demo.HouseholdSize > 0.1 ? sec.BasePop / (demo.HouseholdSize / 100.0) : 0.0;
     row.households += h;
-    const int16_t shares[kShares] = {sec.CollegePct,    sec.MilitaryPct,  demo.WhitePct,
-                                     demo.BlackPct,     demo.AsianPct,    sec.OtherPct,
-                                     demo.HispanicPct,  demo.Under18Pct,  demo.Over65Pct};
+    const int16_t shares[kShares] = {sec.CollegePct, sec.MilitaryPct,  demo.WhitePct,   demo.BlackPct, demo.AsianPct,
+                                     sec.OtherPct,   demo.HispanicPct, demo.Under18Pct, demo.Over65Pct};
     for (int j = 0; j < kShares; ++j) row.shares[j] += shares[j] * cp;
     row.householdSize += demo.HouseholdSize * h / 100;
     row.income += static_cast<double>(demo.MedianIncome) * h;
@@ -167,21 +169,47 @@ void WriteHeadings(Sheet& sheet, const Session& s, int baseCols, int cols) {
   for (int col = 12; col <= 22; ++col) {
     WriteHeading(sheet, col, 4, (col >= 14 && col <= 18 ? " " : "  ") + c, HAlign::Center);
   }
-  const std::pair<int, std::string> row5[] = {
-      {4, "$ per "},  {5, "$ per "},  {6, "# of "},   {7, c},         {8, "Est. " + Yy(estimate)},
-      {9, "% Gth"},   {10, "Est. " + Yy(third)},      {11, "% Gth"},  {12, "%    "},
-      {13, "%    "},  {14, "%   "},   {15, "%  "},    {16, "%  "},    {17, "%  "},
-      {18, "%  "},    {19, "%  "},    {20, "%  "},    {21, "Avg.   "}, {22, "Median "}};
+  const std::pair<int, std::string> row5[] = {{4, "$ per "},
+                                              {5, "$ per "},
+                                              {6, "# of "},
+                                              {7, c},
+                                              {8, "Est. " + Yy(estimate)},
+                                              {9, "% Gth"},
+                                              {10, "Est. " + Yy(third)},
+                                              {11, "% Gth"},
+                                              {12, "%    "},
+                                              {13, "%    "},
+                                              {14, "%   "},
+                                              {15, "%  "},
+                                              {16, "%  "},
+                                              {17, "%  "},
+                                              {18, "%  "},
+                                              {19, "%  "},
+                                              {20, "%  "},
+                                              {21, "Avg.   "},
+                                              {22, "Median "}};
   for (const auto& [col, text] : row5) WriteHeading(sheet, col, 5, text);
-  const std::pair<int, std::string> row6[] = {
-      {1, "Facility"},  {3, "Volume"},    {4, h.AreaUnit == kAreaSquareFeet ? "Sq.Ft." : "Sq.Mt."},
-      {5, "capita"},    {6, "cmp"},       {7, "Pop."},
-      {8, "Pop. "},     {9, Yy(census) + "-" + Yy(estimate)},
-      {10, "Pop. "},    {11, Yy(estimate) + "-" + Yy(third)},
-      {12, "College"},  {13, "Military"}, {14, "White"},
-      {15, "Black"},    {16, "Asian"},    {17, "Other"},
-      {18, "Hisp."},    {19, "<18"},      {20, ">65"},
-      {21, "Hhld Size"}, {22, "Income "}};
+  const std::pair<int, std::string> row6[] = {{1, "Facility"},
+                                              {3, "Volume"},
+                                              {4, h.AreaUnit == kAreaSquareFeet ? "Sq.Ft." : "Sq.Mt."},
+                                              {5, "capita"},
+                                              {6, "cmp"},
+                                              {7, "Pop."},
+                                              {8, "Pop. "},
+                                              {9, Yy(census) + "-" + Yy(estimate)},
+                                              {10, "Pop. "},
+                                              {11, Yy(estimate) + "-" + Yy(third)},
+                                              {12, "College"},
+                                              {13, "Military"},
+                                              {14, "White"},
+                                              {15, "Black"},
+                                              {16, "Asian"},
+                                              {17, "Other"},
+                                              {18, "Hisp."},
+                                              {19, "<18"},
+                                              {20, ">65"},
+                                              {21, "Hhld Size"},
+                                              {22, "Income "}};
   for (const auto& [col, text] : row6) WriteHeading(sheet, col, 6, text);
   WriteHeading(sheet, 2, 6, "   Name", HAlign::Left);
   if (tactics) {
@@ -249,7 +277,8 @@ void WriteRow(Sheet& sheet, const Session& s, const Row& row, int r, float size,
 
 }  // namespace
 
-Notices RptTradeAreaDataFacility(const Session& s, Sheet& sheet, ReportWindow& window, const TradeAreaRequest& request) {
+Notices RptTradeAreaDataFacility(const Session& s, Sheet& sheet, ReportWindow& window,
+                                 const TradeAreaRequest& request) {
   const Model& m = s.model;
   const bool tactics = IsTactics(s.run);
   const int baseCols = tactics ? 23 : 22;
@@ -290,8 +319,9 @@ Notices RptTradeAreaDataFacility(const Session& s, Sheet& sheet, ReportWindow& w
   WriteCell(sheet, 10, 1, "Trade Area Data by Facility - " + CutAtNul(h.Location.str()), true, HAlign::Center);
   const int month = tactics ? s.run.MarketDate.Month : h.FieldMonth + 1;
   const int year = tactics ? s.run.MarketDate.Year : h.FieldYear;
-  WriteCell(sheet, 10, 2, FullMonth(s.run, month) + " " + std::to_string(year) + " - " + CutAtNul(h.ProjectNumber.str()),
-            true, HAlign::Center);
+  WriteCell(sheet, 10, 2,
+            FullMonth(s.run, month) + " " + std::to_string(year) + " - " + CutAtNul(h.ProjectNumber.str()), true,
+            HAlign::Center);
   sheet.SetText(16, 2, "Trade Area Radius = " + GeneralNumber(request.radius));
   if (request.index == kTradeAreaWeightRange) {
     sheet.SetText(21, 2, "Lifestyle weight range is " + GeneralNumber(request.lo) + " to " + GeneralNumber(request.hi));

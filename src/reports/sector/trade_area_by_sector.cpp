@@ -26,7 +26,7 @@ constexpr int kShares = 9;    // columns 8 to 16
 
 // The nine shares of columns 8 to 16 in their order, in tenths of a percent.
 std::array<int16_t, kShares> Shares(const SectorRec& sec, const SectorDemo& d) {
-  return {sec.CollegePct, sec.MilitaryPct, d.WhitePct, d.BlackPct, d.AsianPct,
+  return {sec.CollegePct, sec.MilitaryPct, d.WhitePct,   d.BlackPct, d.AsianPct,
           sec.OtherPct,   d.HispanicPct,   d.Under18Pct, d.Over65Pct};
 }
 
@@ -62,10 +62,10 @@ void WriteHeadings(const Session& s, Sheet& sheet, bool tactics, int cols) {
   WriteHeading(sheet, 18, 5, "Median", HAlign::Center);
   if (tactics) WriteHeading(sheet, 19, 5, std::to_string(s.run.MarketDate.Year), HAlign::Center);
 
-  const std::pair<int, std::string_view> row6[] = {
-      {1, "Sector"},   {2, "Tract"},    {4, "Pop."},  {6, "Pop."},  {8, "College"}, {9, "Military"},
-      {10, "White"},   {11, "Black"},   {12, "Asian"}, {13, "Other"}, {14, "Hisp."},  {15, "< 18"},
-      {16, "> 65"},    {17, "Size"},    {18, "Income"}};
+  const std::pair<int, std::string_view> row6[] = {{1, "Sector"},  {2, "Tract"},    {4, "Pop."},   {6, "Pop."},
+                                                   {8, "College"}, {9, "Military"}, {10, "White"}, {11, "Black"},
+                                                   {12, "Asian"},  {13, "Other"},   {14, "Hisp."}, {15, "< 18"},
+                                                   {16, "> 65"},   {17, "Size"},    {18, "Income"}};
   for (const auto& [c, text] : row6) WriteHeading(sheet, c, 6, text, HAlign::Center);
   WriteHeading(sheet, 3, 6, "Pop.", HAlign::Right);
   WriteHeading(sheet, 5, 6, census + "-" + year, HAlign::Right);

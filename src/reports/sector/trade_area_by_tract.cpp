@@ -46,9 +46,10 @@ TractSums SumTract(const Model& m, std::span<const int> sectors) {
     const double census = d.CensusPop;
     t.census += static_cast<float>(census);
     t.current += static_cast<float>(sec.CurrentPop);
-    const std::array<int16_t, kGroups> shares = {d.AsianPct, d.BlackPct, d.HispanicPct,
+    const std::array<int16_t, kGroups> shares = {d.AsianPct, d.BlackPct,   d.HispanicPct,
                                                  d.WhitePct, d.Under18Pct, d.Over65Pct};
-    for (int g = 0; g < kGroups; ++g) t.persons[static_cast<size_t>(g)] += shares[static_cast<size_t>(g)] / 1000.0 * census;
+    for (int g = 0; g < kGroups; ++g)
+      t.persons[static_cast<size_t>(g)] += shares[static_cast<size_t>(g)] / 1000.0 * census;
     // The command refuses sizes of 0; a sector without one adds no households.
     if (d.HouseholdSize == 0) continue;
     const double households = census / (d.HouseholdSize / 100.0);
@@ -72,9 +73,9 @@ void WriteHeadings(const ModelHeader& h, Sheet& sheet) {
   const std::string census = std::to_string(h.CensusYear);
   const std::string field = std::to_string(h.FieldYear);
   const std::string_view row3[kCols] = {"Census", census, field, "% Chg", "%    ", "%    ",
-                                        "%    ", "%   ",  "%  ",  "%  ",   "Hhld ", "Hhld"};
+                                        "%    ",  "%   ", "%  ", "%  ",   "Hhld ", "Hhld"};
   const std::string years = FmtYear2(h.CensusYear) + "-" + FmtYear2(h.FieldYear);
-  const std::string_view row4[kCols] = {"Tract ", "Pop", "Pop", years, "Asian", "Black",
+  const std::string_view row4[kCols] = {"Tract ", "Pop",   "Pop", years, "Asian",  "Black",
                                         "Hisp",   "White", "<18", ">65", "Income", "Size"};
   for (int c = 1; c <= kCols; ++c) {
     const size_t i = static_cast<size_t>(c - 1);
@@ -169,7 +170,8 @@ void RptTrdAreaDataByCensusTract(const Session& s, Sheet& sheet, ReportWindow& w
   sheet.SetNumber(3, totalsRow, current);
   sheet.SetText(1, averagesRow, "Averages");
   sheet.SetNumber(4, averagesRow, (current - census) * 100 / census);
-  for (int g = 0; g < kGroups; ++g) sheet.SetNumber(5 + g, averagesRow, groupTotals[static_cast<size_t>(g)] / census * 100);
+  for (int g = 0; g < kGroups; ++g)
+    sheet.SetNumber(5 + g, averagesRow, groupTotals[static_cast<size_t>(g)] / census * 100);
   sheet.SetNumber(11, averagesRow, weightedIncome);
   if (households > 0) sheet.SetNumber(12, averagesRow, census / households);
   // A heading or figure wider than its layout width widens its column rather than show cut.

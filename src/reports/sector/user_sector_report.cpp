@@ -52,7 +52,8 @@ void BeginUserReport(ReportContext& ctx, const ReportColumns& cols, int rows, in
   spec.overflow = true;  // the title runs on over the empty cells of its row
   BeginReportSheet(sheet, ctx.window, spec);
   sheet.SetHAlign(Block::All(), HAlign::Right);
-  for (int c = 1; c <= cols.Count(); ++c) WriteCell(sheet, c, h, cols.titles[static_cast<size_t>(c - 1)], true, HAlign::Center);
+  for (int c = 1; c <= cols.Count(); ++c)
+    WriteCell(sheet, c, h, cols.titles[static_cast<size_t>(c - 1)], true, HAlign::Center);
 }
 
 // Widths to the widest text and one character, then the title over the middle column.
@@ -62,9 +63,7 @@ void FinishUserReport(Sheet& sheet, int n, const std::string& title) {
 }
 
 // A number cell's shown text as a number; anything else counts 0.
-double CellNumber(const Sheet& grid, int c, int r) {
-  return ParseGroupedNumber(grid.DisplayText(c, r)).value_or(0.0);
-}
+double CellNumber(const Sheet& grid, int c, int r) { return ParseGroupedNumber(grid.DisplayText(c, r)).value_or(0.0); }
 
 // How a grid cell shows its number, for a block of report cells (not the grid's limits); a check
 // box shows its figure.

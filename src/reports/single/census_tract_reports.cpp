@@ -91,12 +91,19 @@ Notices RptSalesByCensusTract(const Session& s, Sheet& sheet, ReportWindow& wind
 
   const std::string year = std::to_string(s.run.MarketDate.Year);
   const std::pair<int, std::string_view> row5[] = {{2, "Dist/Dir"}, {3, "%"}, {9, "Available"}, {10, "Projected"}};
-  const std::pair<int, std::string_view> row6[] = {
-      {1, "Census"}, {2, "to"}, {3, "Tract"}, {4, year}, {5, "%"}, {6, "%"},
-      {9, m.Header.RatingsKind == 2 ? "Potential" : "Supermarket"}, {10, "Share of"}, {11, "Dollars"}};
+  const std::pair<int, std::string_view> row6[] = {{1, "Census"},
+                                                   {2, "to"},
+                                                   {3, "Tract"},
+                                                   {4, year},
+                                                   {5, "%"},
+                                                   {6, "%"},
+                                                   {9, m.Header.RatingsKind == 2 ? "Potential" : "Supermarket"},
+                                                   {10, "Share of"},
+                                                   {11, "Dollars"}};
   const std::pair<int, std::string_view> row7[] = {
-      {1, "Tract"}, {2, "Map Sector"}, {3, "Used"}, {4, "Pop."}, {5, "Black"}, {6, "White"}, {7, "MHI"},
-      {8, s.run.Vocabulary.PceWordDotted}, {9, "Dollars"}, {10, "Market"}, {11, "to Site"}};
+      {1, "Tract"},   {2, "Map Sector"}, {3, "Used"},    {4, "Pop."},
+      {5, "Black"},   {6, "White"},      {7, "MHI"},     {8, s.run.Vocabulary.PceWordDotted},
+      {9, "Dollars"}, {10, "Market"},    {11, "to Site"}};
   for (const auto& [c, text] : row5) WriteCell(sheet, c, 5, text, true, HAlign::Center);
   for (const auto& [c, text] : row6) WriteCell(sheet, c, 6, text, true, HAlign::Center);
   for (const auto& [c, text] : row7) WriteCell(sheet, c, 7, text, true, HAlign::Center);
@@ -196,7 +203,12 @@ Notices RptStoreVolByCensusTract(const Session& s, Sheet& sheet, ReportWindow& w
   const std::string_view row5[] = {"Census", "Tract", "Expected"};
   for (int c = 1; c <= 3; ++c) WriteHeading(sheet, c, 5, row5[c - 1]);
   const std::string& floatWord = run.Vocabulary.FloatWord;
-  const std::string_view row6[] = {"Tract", "Share", "Volume", "Pop.", "Potential", floatWord,
+  const std::string_view row6[] = {"Tract",
+                                   "Share",
+                                   "Volume",
+                                   "Pop.",
+                                   "Potential",
+                                   floatWord,
                                    m.Header.DistanceUnit == kDistanceKilometres ? "Kilometers" : "Miles"};
   for (int c = 1; c <= kCols; ++c) WriteHeading(sheet, c, 6, row6[c - 1]);
 
@@ -223,8 +235,7 @@ Notices RptStoreVolByCensusTract(const Session& s, Sheet& sheet, ReportWindow& w
       potential += p;
       volume += ValueAt(s.calc.ShareMatrix, facility, j) / 100.0 * p;
       weightedFloat += sec.FloatPct * p;
-      distance += static_cast<float>(
-          routes.Measure(rec.X, rec.Y, sec.X, sec.Y, facility, path, notices) * scale);
+      distance += static_cast<float>(routes.Measure(rec.X, rec.Y, sec.X, sec.Y, facility, path, notices) * scale);
       ++count;
     }
     const int row = 8 + k;

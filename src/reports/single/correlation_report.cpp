@@ -82,7 +82,8 @@ bool RptCorrelation(Session& s, Sheet& sheet, StackedRows& rows, ReportWindow& w
 
   const std::vector<SurveyedSector> surveyed = SurveyedSectors(index, rec);
   // Only sectors of the model that share a key can report more sectors than the survey has rows.
-  if (R + static_cast<int>(surveyed.size()) + 10 > rows.Get() && !rows.Set(R + static_cast<int>(surveyed.size()) + 10)) {
+  if (R + static_cast<int>(surveyed.size()) + 10 > rows.Get() &&
+      !rows.Set(R + static_cast<int>(surveyed.size()) + 10)) {
     ui.MsgBox(rows.CutOffMessage());
     return false;
   }
@@ -105,8 +106,8 @@ bool RptCorrelation(Session& s, Sheet& sheet, StackedRows& rows, ReportWindow& w
     const float surveyShare = surveySales * 100.0f / (static_cast<float>(sec.CurrentPop) * sec.Pce);
     const float modelShare = MatrixAt(s.calc.ShareMatrix, facility, hit.sector);
     shares.Add(surveyShare, modelShare);
-    const float distance = pull::PullDistance(h.MapScale, MatrixAt(s.calc.DistanceMatrix, facility, hit.sector),
-                                              h.DistanceFactor);
+    const float distance =
+        pull::PullDistance(h.MapScale, MatrixAt(s.calc.DistanceMatrix, facility, hit.sector), h.DistanceFactor);
     sheet.SetText(1, r, MapKeyText(sec.MapKey));  // the column is right-aligned as a block
     WriteFigure(sheet, 2, r, modelShare);
     WriteFigure(sheet, 3, r, surveyShare);

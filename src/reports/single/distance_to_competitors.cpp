@@ -65,14 +65,18 @@ Notices RptDistComp(const Session& s, Sheet& sheet, ReportWindow& window, int fa
   sheet.SetRowHeight(8, sheet.RowHeight(1) / 2);
 
   const std::pair<int, std::string_view> row5[] = {{5, "Avg."}, {6, "Approx."}};
-  const std::pair<int, std::string_view> row6[] = {{2, "Map"},    {4, "Dist/Dir"}, {5, PeriodWord(h.VolumePeriod)},
-                                                   {6, "Selling"}, {7, "#"},       {8, "Loc"},
-                                                   {9, "Major"}};
+  const std::pair<int, std::string_view> row6[] = {
+      {2, "Map"}, {4, "Dist/Dir"}, {5, PeriodWord(h.VolumePeriod)}, {6, "Selling"}, {7, "#"}, {8, "Loc"}, {9, "Major"}};
   const std::pair<int, std::string_view> row7[] = {
-      {2, "Key"},  {3, "Competitor"},
+      {2, "Key"},
+      {3, "Competitor"},
       {4, h.DistanceUnit == kDistanceKilometres ? "(kilometers)" : "(miles)"},
-      {5, "Sales"}, {6, h.AreaUnit == kAreaSquareMetres ? " Sq. Mt." : "Sq. Ft."},
-      {7, "Reg."}, {8, "Type"}, {9, "Co-Tenants"}, {10, "Comments"}};
+      {5, "Sales"},
+      {6, h.AreaUnit == kAreaSquareMetres ? " Sq. Mt." : "Sq. Ft."},
+      {7, "Reg."},
+      {8, "Type"},
+      {9, "Co-Tenants"},
+      {10, "Comments"}};
   for (const auto& [c, text] : row5) WriteCell(sheet, c, 5, text, true, HAlign::Center);
   for (const auto& [c, text] : row6) {
     if (!text.empty()) WriteCell(sheet, c, 6, text, true, HAlign::Center);

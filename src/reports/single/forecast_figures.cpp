@@ -18,18 +18,18 @@ namespace tavri {
 
 namespace {
 
-constexpr std::array<std::string_view, kMaxForecastYears> kNumberWords = {
-    "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE", "TEN"};
-constexpr std::array<std::string_view, kMaxForecastYears> kYearLabels = {
-    "1st Year", "2nd Year", "3rd Year", "4th Year", "5th Year",
-    "6th Year", "7th Year", "8th Year", "9th Year", "10th Year"};
+constexpr std::array<std::string_view, kMaxForecastYears> kNumberWords = {"ONE", "TWO",   "THREE", "FOUR", "FIVE",
+                                                                          "SIX", "SEVEN", "EIGHT", "NINE", "TEN"};
+constexpr std::array<std::string_view, kMaxForecastYears> kYearLabels = {"1st Year", "2nd Year", "3rd Year", "4th Year",
+                                                                         "5th Year", "6th Year", "7th Year", "8th Year",
+                                                                         "9th Year", "10th Year"};
 
 // Facilities per task of the projected volumes.
 constexpr size_t kChunk = 8;
 
 int16_t MonthsAhead(int months) {
-  return static_cast<int16_t>(std::clamp<int>(months, std::numeric_limits<int16_t>::min(),
-                                              std::numeric_limits<int16_t>::max()));
+  return static_cast<int16_t>(
+      std::clamp<int>(months, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
 // The facility's trade-area volume against projected populations and PCE with its pull or share
@@ -59,9 +59,7 @@ double CalcForecastSales(const Session& s, int facility, const ForecastStrategy&
   return CalcSalesWithDraw(rec, ProjectedVolume(s, facility, strategy.CalcMethod, factor, pop, pce));
 }
 
-int ForecastYears(const ForecastStrategy& strategy) {
-  return std::clamp<int>(strategy.Years, 1, kMaxForecastYears);
-}
+int ForecastYears(const ForecastStrategy& strategy) { return std::clamp<int>(strategy.Years, 1, kMaxForecastYears); }
 
 std::string_view NumberWord(int years) {
   return kNumberWords[static_cast<size_t>(std::clamp(years, 1, kMaxForecastYears) - 1)];
@@ -81,7 +79,11 @@ void BeginForecastSheet(Sheet& sheet, ReportWindow& window, int rows, std::span<
 }
 
 ForecastRun::ForecastRun(const Session& s, int facility, const ForecastStrategy& strategy)
-    : s_(s), facility_(facility), strategy_(strategy), mode_(strategy.CalcMethod), factorMethod_(strategy.CalcMethod == 1) {
+    : s_(s),
+      facility_(facility),
+      strategy_(strategy),
+      mode_(strategy.CalcMethod),
+      factorMethod_(strategy.CalcMethod == 1) {
   currentVolume_ = ValueAt(s.calc.FacilityVolume, facility);
   baseSales_ = Sales(currentVolume_);
   const float size = ValueAt(s.model.FacilitySize, facility);

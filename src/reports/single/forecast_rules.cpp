@@ -31,7 +31,8 @@ std::optional<ForecastAnswer> AskForecast(const Model& m, Ui& ui) {
     if (!answer || answer->empty()) return std::nullopt;
     if (IsNumber(*answer)) {
       const NumResult<int16_t> number = ParseWhole16(*answer);
-      if (number.ok() && number.value >= 1 && number.value <= m.ForecastCount) return ForecastAnswer{*answer, number.value};
+      if (number.ok() && number.value >= 1 && number.value <= m.ForecastCount)
+        return ForecastAnswer{*answer, number.value};
     }
     if (ui.MsgBox(*answer + " is not a valid forecast number", MsgButtons::RetryCancel) != Answer::Retry) {
       return std::nullopt;

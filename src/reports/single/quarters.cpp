@@ -63,7 +63,8 @@ Notices RptQuarters(const Session& s, Sheet& sheet, ReportWindow& window, int fa
   }
 
   for (int y = 1; y <= years; ++y) {
-    writeRow(y + 11, YearLabel(y), run.CalcForecastSales(strategy.EndFactors[static_cast<size_t>(y)], months + 12 * (y - 1)));
+    writeRow(y + 11, YearLabel(y),
+             run.CalcForecastSales(strategy.EndFactors[static_cast<size_t>(y)], months + 12 * (y - 1)));
   }
   return std::move(run.notices);
 }

@@ -26,13 +26,14 @@ struct SingleFacilityCommand {
   ReportMode mode;               // the model mode whose Reports menu shows it
   std::string_view promptTitle;  // title of the facility prompt
   bool stopsOnTotalsFailed;
-  bool upperLimit;               // answers of 99999.99 or more are refused before the lookup
+  bool upperLimit;  // answers of 99999.99 or more are refused before the lookup
 };
 
 inline constexpr std::array<SingleFacilityCommand, 11> kSingleFacilityCommands{{
-    {"mnuRptMktShrByDist", "Market Share By &Distance", "1F1", ReportMode::Both, "Market Shares By Distance", true, false},
-    {"mnuRptMSVolDist", "Market Share, Volume and Distance", "1F1b", ReportMode::Both, "Market Shares By Distance", true,
+    {"mnuRptMktShrByDist", "Market Share By &Distance", "1F1", ReportMode::Both, "Market Shares By Distance", true,
      false},
+    {"mnuRptMSVolDist", "Market Share, Volume and Distance", "1F1b", ReportMode::Both, "Market Shares By Distance",
+     true, false},
     {"mnuRptStVolBySec", "Store &Vol By Sector", "1F2", ReportMode::Both, "Store Volume by Sector", true, false},
     {"mnuRptGrowthPattern", "&Growth Pattern", "1F3", ReportMode::Tactics, "Growth Pattern Report", false, true},
     {"mnuRptGrowthTotalSales", "Growth Pattern - Total and Sales", "1F4", ReportMode::Tactics,

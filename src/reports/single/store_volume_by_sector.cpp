@@ -57,7 +57,8 @@ Notices RptStoreVolBySec(const Session& s, Sheet& sheet, ReportWindow& window, i
 
   // The chosen sectors that exist, in the designation's order.
   std::vector<int> chosen;
-  const int count = std::min<int>(std::max<int16_t>(s.selection.Count, 0), static_cast<int>(s.selection.SectorList.size()));
+  const int count =
+      std::min<int>(std::max<int16_t>(s.selection.Count, 0), static_cast<int>(s.selection.SectorList.size()));
   const int sectors = static_cast<int>(SectorsInUse(m));
   for (int k = 1; k <= count; ++k) {
     const int j = s.selection.SectorList[static_cast<size_t>(k)];
@@ -91,7 +92,12 @@ Notices RptStoreVolBySec(const Session& s, Sheet& sheet, ReportWindow& window, i
   if (cutoff > 0) WriteHeading(sheet, 6, 4, "Market Share Cutoff = " + GeneralNumber(cutoff), HAlign::Left);
   const std::string_view row5[] = {"Sector", "Sector", "Expected"};
   for (int col = 1; col <= 3; ++col) WriteHeading(sheet, col, 5, row5[col - 1]);
-  const std::string_view row6[] = {"Map Key", "Share", "Volume", "Pop.", "Potential", run.Vocabulary.FloatWord,
+  const std::string_view row6[] = {"Map Key",
+                                   "Share",
+                                   "Volume",
+                                   "Pop.",
+                                   "Potential",
+                                   run.Vocabulary.FloatWord,
                                    m.Header.DistanceUnit == kDistanceKilometres ? "Kilometers" : "Miles"};
   for (int col = 1; col <= 7; ++col) WriteHeading(sheet, col, 6, row6[col - 1]);
   for (size_t e = 0; e < extras.size(); ++e) {
@@ -114,7 +120,8 @@ Notices RptStoreVolBySec(const Session& s, Sheet& sheet, ReportWindow& window, i
   FormatDataBlock(sheet, 6, 7, kFirstRow, last, DataFormat::Number(2, commas));
   for (size_t e = 0; e < extras.size(); ++e) {
     const int col = 8 + static_cast<int>(e);
-    FormatDataBlock(sheet, col, col, kFirstRow, last, DataFormat::Number(DemographicColumnOf(extras[e]).decimals, commas));
+    FormatDataBlock(sheet, col, col, kFirstRow, last,
+                    DataFormat::Number(DemographicColumnOf(extras[e]).decimals, commas));
   }
 
   const BarrierRoutes routes(m, GetModelBounds(m));
@@ -133,8 +140,7 @@ Notices RptStoreVolBySec(const Session& s, Sheet& sheet, ReportWindow& window, i
       other.Add(one);
       continue;
     }
-    const double distance =
-        routes.Measure(rec.X, rec.Y, sec.X, sec.Y, facility, path, notices) * m.Header.MapScale;
+    const double distance = routes.Measure(rec.X, rec.Y, sec.X, sec.Y, facility, path, notices) * m.Header.MapScale;
     sheet.SetText(1, row, MapKeyText(sec.MapKey));
     sheet.SetNumber(2, row, share);
     sheet.SetNumber(3, row, one.volume);
@@ -142,7 +148,8 @@ Notices RptStoreVolBySec(const Session& s, Sheet& sheet, ReportWindow& window, i
     sheet.SetNumber(5, row, one.potential);
     sheet.SetNumber(6, row, sec.FloatPct);
     sheet.SetNumber(7, row, distance);
-    for (size_t e = 0; e < extras.size(); ++e) sheet.SetNumber(8 + static_cast<int>(e), row, DemographicValue(m, extras[e], j));
+    for (size_t e = 0; e < extras.size(); ++e)
+      sheet.SetNumber(8 + static_cast<int>(e), row, DemographicValue(m, extras[e], j));
     included.Add(one);
     ++row;
   }

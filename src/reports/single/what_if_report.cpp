@@ -142,14 +142,10 @@ void RptWhatIf(const Session& s, Sheet& sheet, ReportWindow& window, int facilit
   WriteCell(sheet, 4, 1, CutAtNul(rec.Name.str()), true, HAlign::Left);
   WriteCell(sheet, 7, 1, MarketDateText(s.run), true, HAlign::Left);
   WriteCell(sheet, 1, 3, "Tactic", true, HAlign::Center);
-  const std::string headings[] = {"Volume",
-                                  m.Header.AreaUnit == kAreaSquareMetres ? "/Sq.Mt." : "/Sq.Ft.",
-                                  "Mkt Shr",
-                                  "Size",
-                                  words.DrawWord,
-                                  words.ImageWord,
-                                  words.CurveWord,
-                                  "Radius"};
+  const std::string headings[] = {"Volume",        m.Header.AreaUnit == kAreaSquareMetres ? "/Sq.Mt." : "/Sq.Ft.",
+                                  "Mkt Shr",       "Size",
+                                  words.DrawWord,  words.ImageWord,
+                                  words.CurveWord, "Radius"};
   for (int c = 2; c <= kCols; ++c) WriteCell(sheet, c, 3, headings[c - 2], true, HAlign::Right);
   WriteCell(sheet, 1, 5, "Base", false, HAlign::Center);
 
@@ -171,8 +167,8 @@ void RptWhatIf(const Session& s, Sheet& sheet, ReportWindow& window, int facilit
     sheet.SetNumber(8, r, curve);
     sheet.SetNumber(9, r, ShownRadius(m, radius));
   };
-  writeRow(5, WhatIfBase(s, facility), m.FacilitySize[static_cast<size_t>(facility)], rec.DrawPct, rec.Image,
-           rec.Curve, rec.Radius);
+  writeRow(5, WhatIfBase(s, facility), m.FacilitySize[static_cast<size_t>(facility)], rec.DrawPct, rec.Image, rec.Curve,
+           rec.Radius);
   for (int t = 1; t <= n; ++t) {
     const Tactic& tactic = tactics[static_cast<size_t>(t - 1)];
     sheet.SetNumber(1, t + 6, t);

@@ -36,10 +36,10 @@ struct TacticsReading {
 TacticsReading ReadTactics(const Sheet& grid);
 
 struct WhatIfFigures {
-  double volume = 0;      // the projected total sales
-  double perArea = 0;     // over the size when that is above 1
-  double share = 0;       // the calculated volume over the market potential, in percent
-  float calculated = 0;   // the calculated volume itself
+  double volume = 0;     // the projected total sales
+  double perArea = 0;    // over the size when that is above 1
+  double share = 0;      // the calculated volume over the market potential, in percent
+  float calculated = 0;  // the calculated volume itself
 };
 
 // The facility as the model stands, and under a tactic.

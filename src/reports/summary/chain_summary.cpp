@@ -79,7 +79,8 @@ ChainSummaryOutcome BuildChainSummary(const Session& s, int16_t mode, Sheet& she
 
   double p0 = 0;
   if (tactics) {
-    for (size_t i = 1; i <= SectorsInUse(m); ++i) p0 += static_cast<double>(m.Sectors[i].BasePop) * m.Sectors[i].BasePce;
+    for (size_t i = 1; i <= SectorsInUse(m); ++i)
+      p0 += static_cast<double>(m.Sectors[i].BasePop) * m.Sectors[i].BasePce;
   }
   LayOutReportSheet(sheet, ReportSheetSpec{});
   const int facilities = static_cast<int>(FacilitiesInUse(m));

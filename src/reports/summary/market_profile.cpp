@@ -57,8 +57,7 @@ std::string_view Legend(int16_t scale) {
 struct Circle {
   double competitors = 0;
   double census = 0, current = 0, third = 0, households = 0, persons = 0, income = 0;
-  double college = 0, military = 0, white = 0, black = 0, asian = 0, other = 0, hispanic = 0, under18 = 0,
-         over65 = 0;
+  double college = 0, military = 0, white = 0, black = 0, asian = 0, other = 0, hispanic = 0, under18 = 0, over65 = 0;
 };
 
 Circle SumCircle(const Model& m, size_t f, float radius, Notices& notices) {
@@ -124,8 +123,9 @@ void WriteTradeArea(Sheet& sheet, const Session& s, size_t f, float radius, int 
   sheet.SetText(3, top + 5, FormatPicture(P, "#,###,##0"));
   share(top + 5, " % Black", c.black);
   const float growth = c.census > 0 ? static_cast<float>((P - c.census) / c.census * 100) : 0.0f;
-  sheet.SetText(2, top + 6, "% Growth " + FormatPicture(static_cast<double>(h.CensusYear % 100), "00") + "-" +
-                                FormatPicture(static_cast<double>(h.FieldYear % 100), "00"));
+  sheet.SetText(2, top + 6,
+                "% Growth " + FormatPicture(static_cast<double>(h.CensusYear % 100), "00") + "-" +
+                    FormatPicture(static_cast<double>(h.FieldYear % 100), "00"));
   sheet.SetText(3, top + 6, FormatPicture(growth, "0.00"));
   share(top + 6, " % Asian", c.asian);
   sheet.SetText(2, top + 7, "Est. " + std::to_string(h.FieldYear + h.ThirdPopYears) + " Population");
@@ -208,8 +208,9 @@ int WriteBlock(Sheet& sheet, const Session& s, size_t f, float radius, int R, No
   text(4, R + 11, h.RatingsKind == 3 ? "Natural Foods: " : "Pharmacy: ");
   text(5, R + 11, FormatPicture(r.Rating5, "#0"));
   text(2, R + 12, w.ImageWord + " Rank: ");
-  text(3, R + 12, FormatPicture(static_cast<double>(r.ImageRank), "0") + " of " +
-                      FormatPicture(static_cast<double>(h.FacilityCount), "#"));
+  text(3, R + 12,
+       FormatPicture(static_cast<double>(r.ImageRank), "0") + " of " +
+           FormatPicture(static_cast<double>(h.FacilityCount), "#"));
   text(2, R + 13, "Adjacent Retail: ");
   text(3, R + 13, FormatPictureText(CutAtNul(r.AdjacentRetail1.str()), kCount));
   if (E == 1) {

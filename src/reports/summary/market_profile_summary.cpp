@@ -156,8 +156,9 @@ void BuildMktProSummary(const Session& s, Sheet& sheet) {
   sheet.SetHAlign(Block::Range(2, 3, 6, 17), HAlign::Right);
 
   const ModelHeader& h = m.Header;
-  sheet.SetText(2, 1, "Marketplace Profile Summary" + std::string(16, ' ') + FullMonth(s.run, h.FieldMonth + 1) + " " +
-                          std::to_string(h.FieldYear));
+  sheet.SetText(2, 1,
+                "Marketplace Profile Summary" + std::string(16, ' ') + FullMonth(s.run, h.FieldMonth + 1) + " " +
+                    std::to_string(h.FieldYear));
   sheet.SetText(2, 3, "T. A. Total");
   sheet.SetText(3, 3, "Highest");
   sheet.SetText(4, 3, "Sector / Store");
@@ -178,8 +179,9 @@ void BuildMktProSummary(const Session& s, Sheet& sheet) {
   auto demo = [&](size_t i) -> const SectorDemo& { return m.SectorDemos[i]; };
   row(5, "P.C.E.", FormatPicture(taPce, "$##.00"), FormatPicture(sec(pce.hi).Pce, "$##.00"), pce.hi,
       FormatPicture(sec(pce.lo).Pce, "$##.00"), pce.lo);
-  row(6, "Population", FormatPicture(popSum, "#,##0"), FormatPicture(static_cast<double>(sec(pop.hi).CurrentPop), "#,##0"),
-      pop.hi, FormatPicture(static_cast<double>(sec(pop.lo).CurrentPop), "#,##0"), pop.lo);
+  row(6, "Population", FormatPicture(popSum, "#,##0"),
+      FormatPicture(static_cast<double>(sec(pop.hi).CurrentPop), "#,##0"), pop.hi,
+      FormatPicture(static_cast<double>(sec(pop.lo).CurrentPop), "#,##0"), pop.lo);
   row(7, "Potential", FormatPicture(potentialSum, "$#,##0"), FormatPicture(potential.hiValue, "$#,##0"), potential.hi,
       FormatPicture(potential.loValue, "$#,##0"), potential.lo);
   row(8, "Leakage ($)", FormatPicture(leakageSum, "$#,##0"), FormatPicture(leakage.hiValue, "$#,##0"), leakage.hi,

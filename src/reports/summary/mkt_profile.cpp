@@ -91,35 +91,41 @@ void WriteProfile(const Session& s, const std::vector<float>& sizes, Sheet& shee
 
   const SectorSums sec = SumSectors(m, P);
   const double perPerson = P > 0 ? V / P : 0.0;
-  Narrative(sheet, 11, "The current population in the trade area is " + FormatPicture(P, "###,###,###") +
-                           " people and the average " + w.PceWordDotted + " is  " + FormatPicture(perPerson, "$###.00") +
-                           ",");
+  Narrative(sheet, 11,
+            "The current population in the trade area is " + FormatPicture(P, "###,###,###") +
+                " people and the average " + w.PceWordDotted + " is  " + FormatPicture(perPerson, "$###.00") + ",");
   if (SectorsInUse(m) >= 1) {
     const SectorRec& hi = m.Sectors[sec.high];
     const SectorRec& lo = m.Sectors[sec.low];
-    Narrative(sheet, 12, "ranging from a high of  " + FormatPicture(hi.Pce, "$###.00") + " in Sector " +
-                             FormatPicture(hi.MapKey / 100.0, "####") + " to a low of  " +
-                             FormatPicture(lo.Pce, "$###.00") + " in Sector " + FormatPicture(lo.MapKey / 100.0, "####") +
-                             ".  The total potential is ");
+    Narrative(sheet, 12,
+              "ranging from a high of  " + FormatPicture(hi.Pce, "$###.00") + " in Sector " +
+                  FormatPicture(hi.MapKey / 100.0, "####") + " to a low of  " + FormatPicture(lo.Pce, "$###.00") +
+                  " in Sector " + FormatPicture(lo.MapKey / 100.0, "####") + ".  The total potential is ");
   }
   const double share = V > 0 ? Q / V : 0.0;
   const double floatShare = V > 0 ? (V - Q) / V : 0.0;
-  Narrative(sheet, 13, FormatPicture(V, "$###,###,###,###") + " and the " + FormatPicture(n, "###,###") +
-                           " facilities identified are receiving " + FormatPicture(Q, "$###,###,###") + " or a " +
-                           FormatPicture(share, "##.00%") + " market share.");
-  Narrative(sheet, 14, "Total " + w.FloatWordLower + ", which consists of minor facilities and leakage, is  " +
-                           FormatPicture(V - Q, "$###,###,###") + " or " + FormatPicture(floatShare, "##.##%") + ".");
-  Narrative(sheet, 16, "The " + fieldYear + " estimated median income for the trade area is " +
-                           FormatPicture(sec.income, "$#,###,##0") + " with an average household size");
-  Narrative(sheet, 17, "of " + FormatPicture(sec.householdSize / 100, "#.00") + " people.  The demographic makeup is " +
-                           FormatPicture(sec.white / 10, "0.0") + "% white, " + FormatPicture(sec.black / 10, "0.0") +
-                           "% black, " + FormatPicture(sec.hispanic / 10, "0.0") + "% Hispanic and " +
-                           FormatPicture(sec.asian / 10, "0.0") + "%");
-  Narrative(sheet, 18, "Asian.  Additionally " + FormatPicture(sec.under18 / 10, "0.0") +
-                           "% of the residents are under the age of 18, " + FormatPicture(sec.over65 / 10, "0.0") +
-                           "% are over the age of");
-  Narrative(sheet, 19, "65, " + FormatPicture(sec.college / 10, "0.0") + "% are in college housing and " +
-                           FormatPicture(sec.military / 10, "0.0") + "% are in military housing.");
+  Narrative(sheet, 13,
+            FormatPicture(V, "$###,###,###,###") + " and the " + FormatPicture(n, "###,###") +
+                " facilities identified are receiving " + FormatPicture(Q, "$###,###,###") + " or a " +
+                FormatPicture(share, "##.00%") + " market share.");
+  Narrative(sheet, 14,
+            "Total " + w.FloatWordLower + ", which consists of minor facilities and leakage, is  " +
+                FormatPicture(V - Q, "$###,###,###") + " or " + FormatPicture(floatShare, "##.##%") + ".");
+  Narrative(sheet, 16,
+            "The " + fieldYear + " estimated median income for the trade area is " +
+                FormatPicture(sec.income, "$#,###,##0") + " with an average household size");
+  Narrative(sheet, 17,
+            "of " + FormatPicture(sec.householdSize / 100, "#.00") + " people.  The demographic makeup is " +
+                FormatPicture(sec.white / 10, "0.0") + "% white, " + FormatPicture(sec.black / 10, "0.0") +
+                "% black, " + FormatPicture(sec.hispanic / 10, "0.0") + "% Hispanic and " +
+                FormatPicture(sec.asian / 10, "0.0") + "%");
+  Narrative(sheet, 18,
+            "Asian.  Additionally " + FormatPicture(sec.under18 / 10, "0.0") +
+                "% of the residents are under the age of 18, " + FormatPicture(sec.over65 / 10, "0.0") +
+                "% are over the age of");
+  Narrative(sheet, 19,
+            "65, " + FormatPicture(sec.college / 10, "0.0") + "% are in college housing and " +
+                FormatPicture(sec.military / 10, "0.0") + "% are in military housing.");
 
   sheet.SetText(3, 24, " Facility Profile");
   sheet.SetHAlign(Block::Cell(3, 24), HAlign::Center);
@@ -157,25 +163,28 @@ void WriteProfile(const Session& s, const std::vector<float>& sizes, Sheet& shee
   if (A > 0) {
     const std::string sizeLabel = h.SizeBasis == 1 ? "Sales Area" : "Total Area";
     Figure(sheet, 40,
-           "Sales Per " + sizeLabel + (h.AreaUnit == kAreaSquareFeet ? " Square Foot - Average" : " Square Meter - Average"),
+           "Sales Per " + sizeLabel +
+               (h.AreaUnit == kAreaSquareFeet ? " Square Foot - Average" : " Square Meter - Average"),
            O / A, kCents);
     if (fac.highRatio) Figure(sheet, 41, "    High (" + named(fac.highRatio) + ")", fac.high, kCents);
     if (fac.lowRatio) Figure(sheet, 42, "    Low (" + named(fac.lowRatio) + ")", fac.low, kCents);
   }
 
-  Narrative(sheet, 44, "Combined the " + FormatPicture(n, "0") + " facilities contain a total of " +
-                           FormatPicture(A, "##,###,###,###") + area.plural + " with total sales of " +
-                           FormatPicture(O, "$#,###,###,###") + ".");
+  Narrative(sheet, 44,
+            "Combined the " + FormatPicture(n, "0") + " facilities contain a total of " +
+                FormatPicture(A, "##,###,###,###") + area.plural + " with total sales of " +
+                FormatPicture(O, "$#,###,###,###") + ".");
   auto perFacility = [&](double x) { return n > 0 ? x / n : 0.0; };
-  Narrative(sheet, 45, "The facilities average " + FormatPicture(perFacility(A), "##,###,###,###") + area.plural +
-                           " and " + FormatPicture(perFacility(O), "$##,###,###,###") +
-                           " in sales.  The average sales per square");
+  Narrative(sheet, 45,
+            "The facilities average " + FormatPicture(perFacility(A), "##,###,###,###") + area.plural + " and " +
+                FormatPicture(perFacility(O), "$##,###,###,###") + " in sales.  The average sales per square");
   // Without any size the two figures per unit of area are left out; the rest of the line stays.
   const std::string perArea = A > 0 ? FormatPicture(O / A, "$#.##") : "";
   const std::string perCapita = P > 0 ? FormatPicture(A / P, "#.##") : "";
   const std::string persons = A > 0 ? FormatPicture(P / A, "0.0#") : "";
-  Narrative(sheet, 46, area.shortUnit + " is " + perArea + ".  There are " + perCapita + area.plural + " per capita, " +
-                           persons + " persons per" + area.singular + " and " + FormatPicture(perFacility(P), "###,###"));
+  Narrative(sheet, 46,
+            area.shortUnit + " is " + perArea + ".  There are " + perCapita + area.plural + " per capita, " + persons +
+                " persons per" + area.singular + " and " + FormatPicture(perFacility(P), "###,###"));
   Narrative(sheet, 47, "persons per facility.");
 }
 
@@ -193,7 +202,8 @@ int WriteStores(const Session& s, const std::vector<float>& sizes, Sheet& sheet)
   const int n = static_cast<int>(sizes.size());
   const std::string_view period = h.VolumePeriod == 1 ? "Monthly " : h.VolumePeriod == 2 ? "Annual " : "Weekly ";
   const std::string_view legend =
-      h.RatingsScale == 5    ? "Evaluation Ratings: 0-N/A; 1-Poor; 2-Below Average; 3-Average; 4-Above Average; 5-Excellent"
+      h.RatingsScale == 5
+          ? "Evaluation Ratings: 0-N/A; 1-Poor; 2-Below Average; 3-Average; 4-Above Average; 5-Excellent"
       : h.RatingsScale == 10 ? "Evaluation Ratings: 0-N/A; 1-Poor;  5-Average;  10-Excellent"
                              : "";
   constexpr std::string_view kCount = "###,###";
@@ -234,10 +244,12 @@ int WriteStores(const Session& s, const std::vector<float>& sizes, Sheet& sheet)
     sheet.SetText(2, R + 12, w.DrawWord + " - " + FormatPicture(r.DrawPct, kCount));
     sheet.SetText(5, R + 12, "Bakery - " + FormatPicture(r.Rating4, "#0"));
     sheet.SetText(2, R + 13, w.ImageWord + " - " + FormatPicture(r.Image, kCount));
-    sheet.SetText(5, R + 13, std::string(h.RatingsKind == 1 ? "Pharmacy - " : "Natural Foods - ") +
-                                 FormatPicture(r.Rating5, "#0"));
-    sheet.SetText(2, R + 14, w.ImageWord + " Rank - " + FormatPicture(static_cast<double>(r.ImageRank), kCount) +
-                                 " of " + FormatPicture(static_cast<double>(n), "#"));
+    sheet.SetText(
+        5, R + 13,
+        std::string(h.RatingsKind == 1 ? "Pharmacy - " : "Natural Foods - ") + FormatPicture(r.Rating5, "#0"));
+    sheet.SetText(2, R + 14,
+                  w.ImageWord + " Rank - " + FormatPicture(static_cast<double>(r.ImageRank), kCount) + " of " +
+                      FormatPicture(static_cast<double>(n), "#"));
     sheet.SetText(2, R + 15, "Adjacent Retail - " + FormatPictureText(StoredText(r.AdjacentRetail1.str()), kCount));
     if (!Trim(CutAtNul(r.AdjacentRetail2.str())).empty()) {
       ++d;
@@ -279,7 +291,8 @@ int WriteChains(const Session& s, const std::vector<float>& sizes, Sheet& sheet)
     row.area += sizes[f - 1];
   }
   for (ChainRow& c : chains) c.share = V > 0 ? c.trade / V * 100 : 0.0;
-  std::stable_sort(chains.begin(), chains.end(), [](const ChainRow& a, const ChainRow& b) { return a.share > b.share; });
+  std::stable_sort(chains.begin(), chains.end(),
+                   [](const ChainRow& a, const ChainRow& b) { return a.share > b.share; });
 
   const std::string_view period = h.VolumePeriod == 1 ? " monthly " : h.VolumePeriod == 2 ? " annual " : " weekly ";
   sheet.SetText(2, kSectionRow, "Chains");

@@ -119,7 +119,8 @@ void TableRow(const Session& s, const FacilityOverrideMarks& marks, const Projec
   sheet.SetNumber(6, r, rec.ObservedVolume);
   sheet.SetNumber(7, r, p.currentPerSize);
   sheet.SetNumber(8, r, p.tradeDiff);
-  if (p.open && rec.ObservedVolume > 0) sheet.SetNumber(9, r, (p.projected - rec.ObservedVolume) * 100 / rec.ObservedVolume);
+  if (p.open && rec.ObservedVolume > 0)
+    sheet.SetNumber(9, r, (p.projected - rec.ObservedVolume) * 100 / rec.ObservedVolume);
   if (p.open) {
     sheet.SetNumber(10, r, size);
   } else if (s.sys.SysHeader.VocabularySet == 2) {

@@ -45,8 +45,8 @@ void ProjectionSums::Add(const Projection& p, const FacilityRec& rec, float size
 ProjectedList ProjectSelection(const Session& s) {
   const Model& m = s.model;
   ProjectedList out;
-  const size_t listed = std::min<size_t>(static_cast<size_t>(std::max<int>(s.selection.Count, 0)),
-                                         s.selection.FacilityList.size());
+  const size_t listed =
+      std::min<size_t>(static_cast<size_t>(std::max<int>(s.selection.Count, 0)), s.selection.FacilityList.size());
   const size_t facilities =
       std::min({m.Facilities.size(), m.FacilitySize.size(), m.ClosedFlag.size(), m.CrossStreet.size()});
   const float low = s.sys.SysSettings.LowDraw;

@@ -26,8 +26,8 @@ constexpr size_t kTableLineChars = 100;
 constexpr std::string_view kIndent = "       ";
 constexpr std::string_view kTableIndent = "                                        ";  // 40 blanks
 constexpr std::string_view kTablePicture = "###,###,###,###";
-constexpr std::array<std::string_view, 11> kNumberWords = {"zero", "",    "two",   "three", "four", "five",
-                                                            "six",  "seven", "eight", "nine",  "ten"};
+constexpr std::array<std::string_view, 11> kNumberWords = {"zero", "",      "two",   "three", "four", "five",
+                                                           "six",  "seven", "eight", "nine",  "ten"};
 // Row heights of the two paragraphs, in twips: about eight and three lines of 12 points.
 constexpr int kParagraph1Height = 2400;
 constexpr int kParagraph2Height = 1000;
@@ -58,8 +58,7 @@ bool IsPriceStore(const FacilityText& t) {
 std::string SectorKey(const SectorRec& r) { return FormatPicture(r.MapKey / 100.0, "####"); }
 
 // " in sector K", or " in sectors K1, K2 and K3" for every sector holding the value, in order.
-void AppendHolders(Buffer& b, const Model& m, size_t first, int ties, std::string_view lead,
-                   std::string_view ending) {
+void AppendHolders(Buffer& b, const Model& m, size_t first, int ties, std::string_view lead, std::string_view ending) {
   const float value = m.Sectors[first].Pce;
   if (ties <= 1) {
     b.Step({lead, FormatPicture(value, "$###.00"), " in sector ", SectorKey(m.Sectors[first]), ending});
@@ -134,8 +133,8 @@ TradeAreaText TradeAreaParagraphs(const Session& s) {
   const double N = t.Population, P = t.Potential, V0 = t.Volume, C = static_cast<double>(facilities);
   const std::string& pceWord = s.run.Vocabulary.PceWordDotted;
   Buffer p1(kParagraph1Chars);
-  p1.Step({"The current population in the trade area is ", FormatPicture(N, "###,###,###"), ".  The average ",
-           pceWord, " is  ", FormatPicture(P / N, "$###.00"), ", ranging"});
+  p1.Step({"The current population in the trade area is ", FormatPicture(N, "###,###,###"), ".  The average ", pceWord,
+           " is  ", FormatPicture(P / N, "$###.00"), ", ranging"});
   AppendHolders(p1, m, hi, hiTies, " from a high of  ", "");
   AppendHolders(p1, m, lo, loTies, " to a low of  ", ".  Total grocery store expenditure potential is ");
   p1.Step({" ", FormatPicture(P, "$###,###,###,###"), ".  Of this potential, the ", FormatPicture(C, "#,##0"),

@@ -208,7 +208,8 @@ void RptBasisOfSales(const Session& s, Sheet& sheet, const BasisOfSalesTables& t
   auto yearOne = [](const std::array<float, 4>& x) { return static_cast<double>(x[0]) + static_cast<double>(x[1]); };
   std::vector<Component> rows;
   if (replaced > 0) rows.push_back({"Existing Sales", t.BasisExistingSales, 0, 0, true});
-  if (relatedCount > 0) rows.push_back({"Related Stores", yearOne(t.BasisRelated), t.BasisRelated[2], t.BasisRelated[3]});
+  if (relatedCount > 0)
+    rows.push_back({"Related Stores", yearOne(t.BasisRelated), t.BasisRelated[2], t.BasisRelated[3]});
   rows.push_back({"Competition", yearOne(t.BasisCompetition), t.BasisCompetition[2], t.BasisCompetition[3]});
   rows.push_back({"Population", t.BasisPopulation[1], t.BasisPopulation[2], t.BasisPopulation[3]});
   rows.push_back({"Inflation", t.BasisInflation[1], t.BasisInflation[2], t.BasisInflation[3]});
@@ -301,10 +302,12 @@ void MnuRptBasisOfSales(ReportContext& ctx) {
   request.strategy = *strategy;
   request.study = choice->StudyFacility;
   request.replaced = choice->ReplaceFacility;
-  for (int k = 1; k <= s.selection.Count; ++k) request.related.push_back(s.selection.FacilityList[static_cast<size_t>(k)]);
+  for (int k = 1; k <= s.selection.Count; ++k)
+    request.related.push_back(s.selection.FacilityList[static_cast<size_t>(k)]);
 
   const size_t sectors = SectorsInUse(s.model);
-  const std::vector<float> totalPull(s.calc.TotalPull.raw(), s.calc.TotalPull.raw() + std::min(sectors, s.calc.TotalPull.size()));
+  const std::vector<float> totalPull(s.calc.TotalPull.raw(),
+                                     s.calc.TotalPull.raw() + std::min(sectors, s.calc.TotalPull.size()));
   // A sister bar moved by the study or the replaced facility makes the run recompute every pull.
   const bool pullsRecomputed = NamesSisterPair(s.model, request.study) || NamesSisterPair(s.model, request.replaced);
   BasisOfSalesRun run;

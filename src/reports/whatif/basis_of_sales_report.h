@@ -28,7 +28,8 @@ inline constexpr std::string_view kReplaceMustBeNumber = " The replacement facil
 inline constexpr std::string_view kReplaceMustBeClosed = " The replacement facility must be closed";
 inline constexpr std::string_view kFaultyGroupNumber = "Related outlets has a faulty facility group number";
 inline constexpr std::string_view kFaultyGroup = "Related outlets has a faulty facility group ";
-inline constexpr std::string_view kOnlyThreeYears = "Note that only 3 forecast years are used for Basis of Sales Report";
+inline constexpr std::string_view kOnlyThreeYears =
+    "Note that only 3 forecast years are used for Basis of Sales Report";
 
 // The dialog's three boxes.
 enum class BasisBox { None, Facil, Replace, Relate };

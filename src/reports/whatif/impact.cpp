@@ -45,12 +45,16 @@ ImpactOkOutcome ImpactOK(const Session& s, Ui& ui, const std::array<std::string,
             if (closed(f)) message = kStep1MustBeOpen;
             break;
           case 3:
-            if (f == open1) message = kStep2AlreadyOpened;
-            else if (f != close1 && !closed(f)) message = kStep2MustBeClosed;
+            if (f == open1)
+              message = kStep2AlreadyOpened;
+            else if (f != close1 && !closed(f))
+              message = kStep2MustBeClosed;
             break;
           default:
-            if (f == close1) message = kStep2AlreadyClosed;
-            else if (f != open1 && closed(f)) message = kStep2MustBeOpen;
+            if (f == close1)
+              message = kStep2AlreadyClosed;
+            else if (f != open1 && closed(f))
+              message = kStep2MustBeOpen;
             break;
         }
         if (message.empty()) entry[static_cast<size_t>(k - 1)] = f;
@@ -131,10 +135,10 @@ void RptImpact(const Session& s, Sheet& sheet, const ImpactTactic& t, const Impa
   sheet.SetFrozen(6, 1);
 
   WriteCell(sheet, 4, 1, "Trade Area Volume Impact", true, HAlign::Center);
-  const std::string date =
-      ShortMonth(s.run, s.run.MarketDate.Month) + " " + std::to_string(s.run.MarketDate.Year);
+  const std::string date = ShortMonth(s.run, s.run.MarketDate.Month) + " " + std::to_string(s.run.MarketDate.Year);
   const char* top[kCols] = {"Facility", "Name", "Observed", nullptr, "Step 1", "Step 1", "Step 2", "Step 2", "Total"};
-  const char* bottom[kCols] = {"Map Key", nullptr, "TA Vol", "TA Vol", "TA Vol", "Impact", "TA Vol", "Impact", "Impact"};
+  const char* bottom[kCols] = {"Map Key", nullptr,  "TA Vol", "TA Vol", "TA Vol",
+                               "Impact",  "TA Vol", "Impact", "Impact"};
   for (int c = 1; c <= kCols; ++c) {
     const HAlign align = c >= 3 ? HAlign::Right : HAlign::Left;
     WriteCell(sheet, c, 3, top[c - 1] ? std::string(top[c - 1]) : date, false, align);

@@ -24,12 +24,14 @@ class WorkerPool;
 inline constexpr std::string_view kImpactCaption = "Trade Area Volume Impact ";
 inline constexpr std::string_view kStep1MustBeClosed =
     " Step 1:  The facility must be closed in order for the report to open it";
-inline constexpr std::string_view kStep1MustBeOpen = " Step 1:  The facility must be open in order for the report to close it";
+inline constexpr std::string_view kStep1MustBeOpen =
+    " Step 1:  The facility must be open in order for the report to close it";
 inline constexpr std::string_view kStep2AlreadyOpened = " Step 2:  The facility was already opened in step 1";
 inline constexpr std::string_view kStep2MustBeClosed =
     " Step 2:  The facility must be closed in order for the report to open it";
 inline constexpr std::string_view kStep2AlreadyClosed = "Step 2:   The facility was already closed in step 1";
-inline constexpr std::string_view kStep2MustBeOpen = "Step 2:   The facility must be open in order for the report to close it";
+inline constexpr std::string_view kStep2MustBeOpen =
+    "Step 2:   The facility must be open in order for the report to close it";
 
 struct ImpactOkOutcome {
   enum Kind { StayOpen, Accepted, Cancelled } kind = StayOpen;

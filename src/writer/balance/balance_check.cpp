@@ -72,9 +72,7 @@ class BalanceCheck : public FIRowRules {
       case 17:
         DesignationPairRule(r == 4, " must have a sector designation, a blank and a facility designation", "B4");
         break;
-      case 5:
-        ColumnsRule(BalRowFacil(s_, T, r));
-        break;
+      case 5: ColumnsRule(BalRowFacil(s_, T, r)); break;
       case 6: {
         const std::string_view code = RowMid(T, 4, 1);
         const bool valid = code.size() == 1 && code[0] >= '0' && code[0] <= '9';
@@ -86,21 +84,11 @@ class BalanceCheck : public FIRowRules {
         ChainRule();
         break;
       }
-      case 7:
-        KeyRule(BalRowFacil(s_, T, r));
-        break;
-      case 9:
-        ChainRule();
-        break;
-      case 10:
-        HouseholdSizes();
-        break;
-      case 14:
-        Neighbourhood();
-        break;
-      case 18:
-        SectorsAndChainsRule();
-        break;
+      case 7: KeyRule(BalRowFacil(s_, T, r)); break;
+      case 9: ChainRule(); break;
+      case 10: HouseholdSizes(); break;
+      case 14: Neighbourhood(); break;
+      case 18: SectorsAndChainsRule(); break;
       case 20:
         if (!ReadRadius(T)) FailRow(" in the FI file - has a faulty (non numeric) trade area radius");
         break;
@@ -134,7 +122,8 @@ class BalanceCheck : public FIRowRules {
 
   void HouseholdSizes() {
     const Model& m = s_.model;
-    const size_t sectors = std::min(static_cast<size_t>(std::max<int16_t>(m.Header.SectorCount, 0)), m.SectorDemos.size());
+    const size_t sectors =
+        std::min(static_cast<size_t>(std::max<int16_t>(m.Header.SectorCount, 0)), m.SectorDemos.size());
     for (size_t i = 1; i <= sectors; ++i) {
       if (m.SectorDemos[i].HouseholdSize == 0) {
         FailRow(" in the FI file - there are sectors with zero household size.  You cannot run report B10.");
@@ -142,7 +131,6 @@ class BalanceCheck : public FIRowRules {
       }
     }
   }
-
 };
 
 }  // namespace

@@ -38,9 +38,10 @@ std::optional<std::string> AskBalFacilityKey(FICommandContext& c) {
 std::optional<std::string> AskRadius(FICommandContext& c) {
   for (;;) {
     const std::string answer =
-        c.ui.InputBox("Enter trade area radius for trade area information.  Enter 0 if you do not want trade area "
-                      "information.",
-                      "Enter TA radius or enter 0 for no trade area info", "0")
+        c.ui.InputBox(
+                "Enter trade area radius for trade area information.  Enter 0 if you do not want trade area "
+                "information.",
+                "Enter TA radius or enter 0 for no trade area info", "0")
             .value_or("");
     if (IsNumber(answer) && ParseFloat32(answer).ok()) return answer;
     if (!RetryAnswer(c, answer + " is not a valid radius.  The radius must be numeric.")) return std::nullopt;
@@ -106,9 +107,7 @@ void BalAddRptRow(FICommandContext& c, int index, std::string_view aOrI) {
       return;
     case 10:
     case 11:
-    case 13:
-      WriteRow(c, aOrI, code);
-      return;
+    case 13: WriteRow(c, aOrI, code); return;
     case 14:
       if (const auto rest = AskNbhdRow(c, NbhdPairWording::B14)) WriteRow(c, aOrI, code + *rest);
       return;
@@ -121,8 +120,7 @@ void BalAddRptRow(FICommandContext& c, int index, std::string_view aOrI) {
     case 20:
       if (const auto radius = AskRadius(c)) WriteRow(c, aOrI, code + " " + *radius);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -44,7 +44,10 @@ namespace {
 class BalanceRun {
  public:
   BalanceRun(WriterRun& run, bool bold, BalanceTables& tables)
-      : run_(run), s_(run.s), bold_(bold), tables_(tables),
+      : run_(run),
+        s_(run.s),
+        bold_(bold),
+        tables_(tables),
         capacity_(static_cast<size_t>(std::max<int16_t>(run.s.model.Header.FacilityCount, 0))) {
     names_.reserve(capacity_);
   }
@@ -87,9 +90,7 @@ class BalanceRun {
         return true;
       case 4:
       case 15:
-      case 17:
-        WriterError(RunPairRow(tables_, run_, T, n, 15));
-        return true;
+      case 17: WriterError(RunPairRow(tables_, run_, T, n, 15)); return true;
       case 5: {
         const int f = BalRowFacil(s_, T, n);
         if (f < 0) return Stop(" in the FI file does not have a valid facility id");
@@ -126,19 +127,13 @@ class BalanceRun {
         if (!Chains()) return false;
         tables_.WriteChainMSBySec(run_, names_);
         return true;
-      case 10:
-        tables_.ReptB10(run_);
-        return true;
-      case 11:
-        tables_.ReptB11(run_);
-        return true;
+      case 10: tables_.ReptB10(run_); return true;
+      case 11: tables_.ReptB11(run_); return true;
       case 12:
         if (!Facilities(RowMid(T, 5))) return false;
         tables_.ReptB12(run_);
         return true;
-      case 13:
-        tables_.ReptB13(run_);
-        return true;
+      case 13: tables_.ReptB13(run_); return true;
       case 14: {
         const NbhdRowParams p = ReadNbhdRow(T);
         WriterError(tables_.WriteNbhdVolMS(run_, p.sectorGroup, p.facilityGroup, p.option));

@@ -46,7 +46,8 @@ void CheckDesignationPair(Session& s, Ui& ui, std::string_view text, int n, bool
   const std::string t = Trim(text);
   const size_t blank = t.find(' ');
   std::optional<std::string_view> fault;
-  const std::string missing = " in the FI file - " + std::string(kind) + " requires a sector group and a facility group ";
+  const std::string missing =
+      " in the FI file - " + std::string(kind) + " requires a sector group and a facility group ";
   if (blank == std::string::npos || blank == 0 || blank + 1 >= t.size()) {
     ui.MsgBox(RowMessage(n, missing));
     ok = false;
@@ -116,7 +117,8 @@ bool FIRowRules::ChainRule() {
     chains_.emplace(distinct.begin(), distinct.end());
   }
   for (const std::string& name : names_) {
-    if (!chains_->contains(Trim(name))) return FailRow(" in the FI file - there are no facilities with chain name " + name);
+    if (!chains_->contains(Trim(name)))
+      return FailRow(" in the FI file - there are no facilities with chain name " + name);
   }
   return true;
 }

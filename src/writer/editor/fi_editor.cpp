@@ -165,9 +165,8 @@ void SaveFI(Ui& ui, FIEditor& ed) {
   CommitFICell(ed);
   const std::string path = ed.writer.FIFilePath;
   if (Trim(path).empty()) return;
-  if (ed.IsBalance() &&
-      ui.MsgBox(Cat(kSaveFIQuestion, path, kSaveFIQuestionEnd), MsgButtons::YesNo, std::string(kSaveFITitle)) !=
-          Answer::Yes)
+  if (ed.IsBalance() && ui.MsgBox(Cat(kSaveFIQuestion, path, kSaveFIQuestionEnd), MsgButtons::YesNo,
+                                  std::string(kSaveFITitle)) != Answer::Yes)
     return;
   WriteFIOrSay(ui, path, ed);
 }

@@ -62,8 +62,10 @@ std::optional<std::string> AskSectorGroup(FICommandContext& c, std::string_view 
     if (!answer || answer->empty()) return std::nullopt;
     std::optional<std::string> fault;
     if (Trim(*answer) != "*") {
-      if (!IsNumber(*answer)) fault = *answer + " is not a valid response.";
-      else fault = GroupFault(c.s.model, *answer, false);
+      if (!IsNumber(*answer))
+        fault = *answer + " is not a valid response.";
+      else
+        fault = GroupFault(c.s.model, *answer, false);
     }
     if (!fault) return answer;
     if (!RetryAnswer(c, *fault)) return std::nullopt;
@@ -144,8 +146,10 @@ std::optional<std::string> AskGroupPair(FICommandContext& c, std::string_view ti
       const std::string facility = t.substr(comma + 1);
       if (Trim(sector) != "*") {
         if (!IsNumber(sector))
-          fault = nameSectorPart ? sector + " is not a valid sector group number." : *answer + " is not a valid response.";
-        else fault = GroupFault(c.s.model, sector, false);
+          fault =
+              nameSectorPart ? sector + " is not a valid sector group number." : *answer + " is not a valid response.";
+        else
+          fault = GroupFault(c.s.model, sector, false);
       }
       if (!fault && Trim(facility) != "*") fault = GroupFault(c.s.model, facility, true);
     }

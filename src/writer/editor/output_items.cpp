@@ -130,8 +130,10 @@ void FormatReport(FICommandContext& c) {
     return;
   }
   Sheet& spFormat = c.formatReport->Load();
-  if (doc) ApplySs7(spFormat, *doc);
-  else SetReportRows(spFormat, lines);
+  if (doc)
+    ApplySs7(spFormat, *doc);
+  else
+    SetReportRows(spFormat, lines);
   // Only a document the window now holds is the file a save on closing writes: a refused file
   // keeps the window's own, so its report never overwrites the file that was refused.
   c.ed.writer.FormattedReportPath = formatted ? chosen->path : std::string();

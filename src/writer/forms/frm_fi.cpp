@@ -50,7 +50,8 @@ QPushButton* Button(QWidget* parent, const QString& name, const QString& caption
 
 FrmFI::FrmFI(FIEditor& ed, FIWindowHost host, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowMinMaxButtonsHint),
-      ed_(ed), host_(std::move(host)) {
+      ed_(ed),
+      host_(std::move(host)) {
   setObjectName(Q(ed_.WindowName()));
   setWindowTitle(Q(ed_.IsBalance() ? kFIBalCaption : kFITacCaption));
   auto* body = new QWidget(this);
@@ -105,9 +106,27 @@ void FrmFI::BuildMenus() {
       {"mnuSave", [this] { Command([](FICommandContext& c) { SaveFI(c.ui, c.ed); }); }},
       {"mnuExNew", [this] { Command([](FICommandContext& c) { ExecuteNewOutput(c, WindowRun(c.ed)); }); }},
       {"mnuExAppend", [this] { Command([](FICommandContext& c) { ExecuteAppendOutput(c, WindowRun(c.ed)); }); }},
-      {"mnuExBold", [this] { Command([](FICommandContext& c) { CommitFICell(c.ed); ExecuteBold(c); }); }},
-      {"mnuPrint", [this] { Command([](FICommandContext& c) { CommitFICell(c.ed); PrintFI(c); }); }},
-      {"mnuFormatReport", [this] { Command([](FICommandContext& c) { CommitFICell(c.ed); FormatReport(c); }); }},
+      {"mnuExBold",
+       [this] {
+         Command([](FICommandContext& c) {
+           CommitFICell(c.ed);
+           ExecuteBold(c);
+         });
+       }},
+      {"mnuPrint",
+       [this] {
+         Command([](FICommandContext& c) {
+           CommitFICell(c.ed);
+           PrintFI(c);
+         });
+       }},
+      {"mnuFormatReport",
+       [this] {
+         Command([](FICommandContext& c) {
+           CommitFICell(c.ed);
+           FormatReport(c);
+         });
+       }},
       {"mnuWordDoc", [this] { Command([](FICommandContext& c) { WordDocument(c); }); }},
       {"mnuWordTxt", [this] { Command([](FICommandContext& c) { WordTextFile(c); }); }},
       {"mnuExit",
@@ -221,19 +240,22 @@ void FrmFI::resizeEvent(QResizeEvent* event) {
 
 void FrmFI::closeEvent(QCloseEvent* event) {
   // No close box: only E&XIT leaves the window.
-  if (event->spontaneous()) event->ignore();
-  else QMainWindow::closeEvent(event);
+  if (event->spontaneous())
+    event->ignore();
+  else
+    QMainWindow::closeEvent(event);
 }
 
 FICommandContext FrmFI::Ctx() {
-  FICommandContext c{host_.s,    host_.ui,   host_.pool, ed_, host_.processPendingEvents,
-                     host_.grids, host_.port, this};
+  FICommandContext c{host_.s, host_.ui, host_.pool, ed_, host_.processPendingEvents, host_.grids, host_.port, this};
   c.formatReport = host_.formatReport;
   c.printer = host_.printer ? host_.printer() : nullptr;
   c.documents = host_.documents;
   c.showMainWindow = [this](bool toPageLimit) {
-    if (toPageLimit && host_.showPageLimit) host_.showPageLimit();
-    else if (host_.showMainWindow) host_.showMainWindow();
+    if (toPageLimit && host_.showPageLimit)
+      host_.showPageLimit();
+    else if (host_.showMainWindow)
+      host_.showMainWindow();
   };
   return c;
 }

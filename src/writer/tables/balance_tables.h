@@ -53,7 +53,7 @@ void ReptB16(WriterRun& run);
 
 // B20: what the table changes in the model before it prints, and stays changed after it.
 struct B20Changes {
-  std::vector<int16_t> ranks;  // the image rank of facility f at [f - 1]; empty: the stored ranks stay
+  std::vector<int16_t> ranks;   // the image rank of facility f at [f - 1]; empty: the stored ranks stay
   bool totalAreaSizes = false;  // every FacilitySize becomes its total area
 };
 B20Changes PlanB20(const Model& m, const SysSettings& settings);

@@ -27,7 +27,7 @@ int16_t ParseChainNames(std::string_view row, std::vector<std::string>& names, s
   if (L == s && row[s - 1] == '*') return 0;
   while (s <= L) {
     const size_t comma = s < L ? row.find(',', s) : std::string_view::npos;  // from column s + 1
-    const size_t end = comma == std::string_view::npos ? L : comma;        // 0-based end
+    const size_t end = comma == std::string_view::npos ? L : comma;          // 0-based end
     const std::string_view name = row.substr(s - 1, end - (s - 1));
     if (TextWidth(name) > 16 || names.size() >= capacity) {
       return -1;

@@ -37,11 +37,13 @@ void WriteChainMSBySec(WriterRun& run, std::span<const std::string> names) {
   const CalcState& c = s.calc;
   const std::string period = PeriodText(s);
 
-  const size_t S = std::min(static_cast<size_t>(std::max<int16_t>(s.selection.Count, 0)), s.selection.SectorList.size());
+  const size_t S =
+      std::min(static_cast<size_t>(std::max<int16_t>(s.selection.Count, 0)), s.selection.SectorList.size());
   std::vector<int16_t> sectors(S);
   for (size_t i = 0; i < S; ++i) sectors[i] = s.selection.SectorList[i + 1];
   float marketPotential = 0;
-  for (int16_t sec : sectors) marketPotential += static_cast<float>(m.Sectors[At(sec)].CurrentPop) * m.Sectors[At(sec)].Pce;
+  for (int16_t sec : sectors)
+    marketPotential += static_cast<float>(m.Sectors[At(sec)].CurrentPop) * m.Sectors[At(sec)].Pce;
 
   ChainRows chains;
   for (const std::string& name : names) chains.Add(Trim(name));
@@ -232,7 +234,8 @@ void WriteChainSummary(WriterRun& run, int16_t sortCol, std::span<const std::str
   ReportText& out = run.out;
   out.Line("Chain              # of   ---------------------Chain Total--------------------   Vol/   Avg   Market");
   out << "Name               Facs        "
-      << (set2 ? "Volume      Average         Size        Average   " : "Volume      Average          Size       Average   ")
+      << (set2 ? "Volume      Average         Size        Average   "
+               : "Volume      Average          Size       Average   ")
       << (m.Header.AreaUnit == kAreaSquareFeet ? "SqFt" : "SqMt") << (set2 ? " Flavor   Share" : "  Image   Share");
   out.EndLine();
   out.Empty();
@@ -240,8 +243,9 @@ void WriteChainSummary(WriterRun& run, int16_t sortCol, std::span<const std::str
       image("##0"), pct("###.00");
   for (int16_t i : order) {
     const SummaryRow& r = rows[At(i - 1)];
-    out << (r.lowDraw ? "*" : " ") << TextField(chains.Name(i - 1), 16) << NumField(static_cast<double>(r.count), count, 5)
-        << NumField(r.volume, big, 15) << NumField(Per(r.volume, r.count), mid, 13) << NumField(r.size, mid, 14)
+    out << (r.lowDraw ? "*" : " ") << TextField(chains.Name(i - 1), 16)
+        << NumField(static_cast<double>(r.count), count, 5) << NumField(r.volume, big, 15)
+        << NumField(Per(r.volume, r.count), mid, 13) << NumField(r.size, mid, 14)
         << NumField(Per(r.size, r.count), small, 14) << NumField(Per(r.volume, r.size), ratio, 7)
         << NumField(Per(r.imageSum, r.count), image, 6) << NumField(shareOf(r.shareVolume), pct, 9);
     out.EndLine();
@@ -252,8 +256,9 @@ void WriteChainSummary(WriterRun& run, int16_t sortCol, std::span<const std::str
   out.EndLine();
   if (totalCount == 0) return;
   if (totalSize == 0) totalSize = 1;
-  out << "Averages         " << std::string(20, ' ') << NumField(totalVolume / totalCount, mid, 13) << std::string(14, ' ')
-      << NumField(totalSize / totalCount, small, 14) << NumField(totalVolume / totalSize, ratio, 7) << std::string(15, ' ');
+  out << "Averages         " << std::string(20, ' ') << NumField(totalVolume / totalCount, mid, 13)
+      << std::string(14, ' ') << NumField(totalSize / totalCount, small, 14)
+      << NumField(totalVolume / totalSize, ratio, 7) << std::string(15, ' ');
   out.EndLine();
   out.Empty();
   if (lowDraw >= 0.01f && !set2) {

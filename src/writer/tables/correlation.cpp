@@ -39,7 +39,8 @@ Notices BuildB8(const Session& s, ReportText& out) {
   const CalcState& c = s.calc;
   const ModelHeader& h = m.Header;
   Notices warnings;
-  const size_t sectors = std::min({SectorsInUse(m), c.ShareMatrix.cols(), c.SalesMatrix.cols(), c.DistanceMatrix.cols()});
+  const size_t sectors =
+      std::min({SectorsInUse(m), c.ShareMatrix.cols(), c.SalesMatrix.cols(), c.DistanceMatrix.cols()});
   const std::string period =
       ShortMonth(s.run, h.FieldMonth + 1) + " " + FormatPicture(static_cast<double>(h.FieldYear), "0000");
   const std::string distanceHead = h.DistanceUnit == kDistanceKilometres ? "   Km" : "Miles";
@@ -78,7 +79,8 @@ Notices BuildB8(const Session& s, ReportText& out) {
       const float sv = row.Customers * row.AvgPurchase;
       const float M = c.ShareMatrix(b, l);
       const float S = c.SalesMatrix(b, l);
-      const float mv = sec.Pce >= 0.01f && sec.CurrentPop >= 1 ? sv * 100.0f / (static_cast<float>(sec.CurrentPop) * sec.Pce) : 0.0f;
+      const float mv =
+          sec.Pce >= 0.01f && sec.CurrentPop >= 1 ? sv * 100.0f / (static_cast<float>(sec.CurrentPop) * sec.Pce) : 0.0f;
       sM += M;
       sMM += static_cast<double>(M) * M;
       sm += mv;
@@ -91,8 +93,8 @@ Notices BuildB8(const Session& s, ReportText& out) {
       sSs += static_cast<double>(S) * sv;
       // A key that needs all eight characters keeps them; the others keep the layout's seven.
       const std::string key = FmtMapKey(sec.MapKey);
-      out << (key[0] == ' ' ? key.substr(1) : key) << Fld(M, "###.00", 7) << Fld(mv, "###.00", 7) << Fld(M - mv, "###.00", 7)
-          << Fld(S, "###,##0", 9) << Fld(sv, "###,##0", 9) << Fld(S - sv, "###,##0", 9)
+      out << (key[0] == ' ' ? key.substr(1) : key) << Fld(M, "###.00", 7) << Fld(mv, "###.00", 7)
+          << Fld(M - mv, "###.00", 7) << Fld(S, "###,##0", 9) << Fld(sv, "###,##0", 9) << Fld(S - sv, "###,##0", 9)
           << Fld(c.DistanceMatrix(b, l) * scale, "###.00", 7) << Blanks(6);
       out.EndLine();
       difShare += M - mv;

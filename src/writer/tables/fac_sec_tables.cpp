@@ -33,7 +33,8 @@ void TotalColumnHeadings(const FacSecInput& in, const ColumnBlock& b, std::strin
   out.Empty();
   if (b.full() && !b.last) {
     out << in.period << "  ";
-    for (int j = 0; j < kBlockColumns; ++j) out << (j ? "  " : "") << KeyText(m.Facilities[At(fac(b.first + j))].MapKey);
+    for (int j = 0; j < kBlockColumns; ++j)
+      out << (j ? "  " : "") << KeyText(m.Facilities[At(fac(b.first + j))].MapKey);
     out.EndLine();
     out << " Facility ";
     for (int j = 0; j < kBlockColumns; ++j) out << (j ? "  " : "") << NameCell(m, fac(b.first + j));
@@ -56,7 +57,8 @@ void TotalColumnHeadings(const FacSecInput& in, const ColumnBlock& b, std::strin
     out.EndLine();
     out << " Facility " << JoinCells(names, 8, "  ");
     out.EndLine();
-    out << "Sector    " << JoinCells(std::vector<std::string>(static_cast<size_t>(b.count), std::string(label)), 8, "  ");
+    out << "Sector    "
+        << JoinCells(std::vector<std::string>(static_cast<size_t>(b.count), std::string(label)), 8, "  ");
     out.EndLine();
     out.Empty();
     return;
@@ -133,7 +135,8 @@ void BuildFacMSBySec(const FacSecInput& in, const Matrix1<float>& shares, float 
     for (int16_t sec : in.sectors) {
       const SectorRec& r = m.Sectors[At(sec)];
       const float w = static_cast<float>(r.CurrentPop) * r.Pce;
-      for (int j = 0; j < facs; ++j) v[static_cast<size_t>(j)] = shares(At(in.facilities[static_cast<size_t>(b.first + j)]), At(sec));
+      for (int j = 0; j < facs; ++j)
+        v[static_cast<size_t>(j)] = shares(At(in.facilities[static_cast<size_t>(b.first + j)]), At(sec));
       const float total = secTotals[At(sec)];
       bool print = false, counts = false;
       if (b.full() && !b.last) {
@@ -149,7 +152,8 @@ void BuildFacMSBySec(const FacSecInput& in, const Matrix1<float>& shares, float 
         counts = true;
       }
       if (counts) {
-        for (int j = 0; j < facs; ++j) colTotals[static_cast<size_t>(j)] += static_cast<double>(w * v[static_cast<size_t>(j)]);
+        for (int j = 0; j < facs; ++j)
+          colTotals[static_cast<size_t>(j)] += static_cast<double>(w * v[static_cast<size_t>(j)]);
         potentialSum += static_cast<double>(w);
       }
       if (print) TotalColumnSectorLine(b, r.MapKey, v, total, pic, out);

@@ -85,8 +85,9 @@ void PopulationSection(const Session& s, ReportText& out) {
   out.Empty();
   out.Line("The " + Year(h.FieldYear) + " estimated median income for the trade area is " +
            FormatPicture(sec.income, "$#,###,##0") + " with an average ");
-  out.Line("household size of " + FormatPicture(sec.householdSize / 100, "#.##") + " people.  The demographic makeup is " +
-           FormatPicture(sec.white / 10, "0.0") + "% white, " + FormatPicture(sec.black / 10, "0.0") + "% black,");
+  out.Line("household size of " + FormatPicture(sec.householdSize / 100, "#.##") +
+           " people.  The demographic makeup is " + FormatPicture(sec.white / 10, "0.0") + "% white, " +
+           FormatPicture(sec.black / 10, "0.0") + "% black,");
   out.Line(FormatPicture(sec.hispanic / 10, "0.0") + "% Hispanic and " + FormatPicture(sec.asian / 10, "0.0") +
            "% Asian. Additionally, " + FormatPicture(sec.under18 / 10, "0.0") + "% of the trade area residents  ");
   out.Line("are under the age of 18, " + FormatPicture(sec.over65 / 10, "0.0") + "% are over the age of 65, " +
@@ -130,8 +131,8 @@ void FacilitySection(const Session& s, const std::vector<float>& sizes, ReportTe
   };
   if (fac.highest) {
     out.Line("Highest Volume Facility" + Blanks(30));
-    out.Line(Padded(named(fac.highest, "    ", ""), 35) + Fld(m.Facilities[fac.highest].ObservedVolume, "$###,###,###,##0", 15) +
-             Blanks(3));
+    out.Line(Padded(named(fac.highest, "    ", ""), 35) +
+             Fld(m.Facilities[fac.highest].ObservedVolume, "$###,###,###,##0", 15) + Blanks(3));
   }
   if (fac.largest) {
     out.Line("Largest Facility" + Blanks(37));
@@ -144,9 +145,11 @@ void FacilitySection(const Session& s, const std::vector<float>& sizes, ReportTe
              (h.AreaUnit == kAreaSquareFeet ? " Square Foot - Average" : " Square Meter - Average") +
              Fld(O / S, "$###.00", 8) + Blanks(3));
     if (fac.highRatio)
-      out.Line(Padded(named(fac.highRatio, "    High (", ")"), 40) + Fld(static_cast<float>(fac.high), "$###.00", 10) + Blanks(3));
+      out.Line(Padded(named(fac.highRatio, "    High (", ")"), 40) + Fld(static_cast<float>(fac.high), "$###.00", 10) +
+               Blanks(3));
     if (fac.lowRatio)
-      out.Line(Padded(named(fac.lowRatio, "    Low (", ")"), 40) + Fld(static_cast<float>(fac.low), "$###.00", 10) + Blanks(3));
+      out.Line(Padded(named(fac.lowRatio, "    Low (", ")"), 40) + Fld(static_cast<float>(fac.low), "$###.00", 10) +
+               Blanks(3));
   }
   out.Empty();
   out.Line(Narrative("Combined, the " + std::to_string(sizes.size()) + " facilities contain a total of " +
@@ -154,10 +157,11 @@ void FacilitySection(const Session& s, const std::vector<float>& sizes, ReportTe
   out.Line(Narrative("sales of " + FormatPicture(O, "$#,###,###,##0") + ".  The facilities average " +
                      FormatPicture(Ratio(S, n), "##,###,###,###") + units.plural + " and " +
                      FormatPicture(Ratio(O, n), "$##,###,###,##0")));
-  out.Line(Narrative("in sales.  The average sales per" + units.singular + " is` " + FormatPicture(Ratio(O, S), "$#.##") +
-                     ".  There are " + FormatPicture(Ratio(S, P), "#.##") + " square"));
-  out.Line(Narrative(units.word + " per capita, " + FormatPicture(Ratio(P, S), "0.0#") + " persons per" + units.singular +
-                     " and  " + FormatPicture(Ratio(P, n), "###,###") + " persons per facility."));
+  out.Line(Narrative("in sales.  The average sales per" + units.singular + " is` " +
+                     FormatPicture(Ratio(O, S), "$#.##") + ".  There are " + FormatPicture(Ratio(S, P), "#.##") +
+                     " square"));
+  out.Line(Narrative(units.word + " per capita, " + FormatPicture(Ratio(P, S), "0.0#") + " persons per" +
+                     units.singular + " and  " + FormatPicture(Ratio(P, n), "###,###") + " persons per facility."));
   out.Empty();
   out.Empty();
 }
@@ -197,15 +201,18 @@ void CompetitionSection(const Session& s, const std::vector<float>& sizes, Repor
                            "Ratings" + Blanks(20),
                        77));
     const double volume = f <= s.calc.FacilityVolume.size() ? s.calc.FacilityVolume[f] : 0.0;
-    out.Line(TwoColumns(FormatPicture(Ratio(volume, V), "#0.00%") + " Market Share", "Operations - " + GeneralNumber(r.Operation)));
+    out.Line(TwoColumns(FormatPicture(Ratio(volume, V), "#0.00%") + " Market Share",
+                        "Operations - " + GeneralNumber(r.Operation)));
     out.Line(TwoColumns("Total Area - " + FormatPicture(static_cast<double>(r.TotalArea), kCount) + units.singular,
                         "External Conditions - " + GeneralNumber(r.ExteriorCondition)));
     out.Line(TwoColumns("Sales Area - " + FormatPicture(static_cast<double>(r.SalesArea), kCount) + units.singular,
                         "Internal Conditions - " + std::to_string(r.InteriorCondition)));
-    out.Line(TwoColumns("Checkouts - " + FormatPicture(static_cast<double>(r.Checkouts), kCount), "Meat - " + GeneralNumber(r.Rating1)));
+    out.Line(TwoColumns("Checkouts - " + FormatPicture(static_cast<double>(r.Checkouts), kCount),
+                        "Meat - " + GeneralNumber(r.Rating1)));
     out.Line(TwoColumns("Primary parking - " + FormatPicture(static_cast<double>(r.Parking), kCount),
                         "Produce - " + GeneralNumber(r.Rating2)));
-    out.Line(TwoColumns("Store Hours - " + FormatPictureText(CutAtNul(r.Hours.str()), kCount), "Deli - " + GeneralNumber(r.Rating3)));
+    out.Line(TwoColumns("Store Hours - " + FormatPictureText(CutAtNul(r.Hours.str()), kCount),
+                        "Deli - " + GeneralNumber(r.Rating3)));
     out.Line(TwoColumns(w.DrawWord + " - " + FormatPicture(r.DrawPct, kCount), "Bakery - " + GeneralNumber(r.Rating4)));
     if (h.RatingsKind == 1 || h.RatingsKind == 3) {
       out.Line(TwoColumns(w.ImageWord + " - " + FormatPicture(r.Image, kCount),

@@ -49,15 +49,17 @@ int16_t WriteNbhdVolMS(WriterRun& run, int16_t secGrp, int16_t facGrp, char sort
     out << "Facility" << Blanks(18) << " Nbhd       Nbhd   Nbhd" << Blanks(6) << "Proj      Vol/ " << Blanks(21)
         << "    Total" << Blanks(17) << "TA";
     out.EndLine();
-    out << " Map Key  Name             " << "Share       Vol" << Blanks(3) << "Draw" << Blanks(4) << "Volume" << Blanks(6)
-        << AreaWord(m) << Blanks(2) << w.DrawWord << Blanks(2) << w.CurveWord
-        << (set2 ? "  Radius        Area" : "  Radius     Area") << Blanks(4) << w.ImageWord << Blanks(6) << "Diff";
+    out << " Map Key  Name             "
+        << "Share       Vol" << Blanks(3) << "Draw" << Blanks(4) << "Volume" << Blanks(6) << AreaWord(m) << Blanks(2)
+        << w.DrawWord << Blanks(2) << w.CurveWord << (set2 ? "  Radius        Area" : "  Radius     Area") << Blanks(4)
+        << w.ImageWord << Blanks(6) << "Diff";
   } else {
-    out << "Facility" << Blanks(18) << " Nbhd      Nbhd   Nbhd" << Blanks(16) << "Vol/ " << Blanks(25) << "    Total         ";
+    out << "Facility" << Blanks(18) << " Nbhd      Nbhd   Nbhd" << Blanks(16) << "Vol/ " << Blanks(25)
+        << "    Total         ";
     out.EndLine();
-    out << " Map Key  Name             " << "Share       Vol" << Blanks(3) << "Draw" << Blanks(4) << "Volume" << Blanks(6)
-        << AreaWord(m) << Blanks(3) << w.DrawWord << Blanks(3) << w.CurveWord << "   Radius      Area" << Blanks(5)
-        << w.ImageWord;
+    out << " Map Key  Name             "
+        << "Share       Vol" << Blanks(3) << "Draw" << Blanks(4) << "Volume" << Blanks(6) << AreaWord(m) << Blanks(3)
+        << w.DrawWord << Blanks(3) << w.CurveWord << "   Radius      Area" << Blanks(5) << w.ImageWord;
   }
   out.EndLine();
   out.Empty();
@@ -66,9 +68,8 @@ int16_t WriteNbhdVolMS(WriterRun& run, int16_t secGrp, int16_t facGrp, char sort
   const size_t facN = std::min(static_cast<size_t>(std::max<int16_t>(selFacCount, 0)), s.selection.FacilityList.size());
   std::vector<int16_t> facilities = ListOf(s.selection.FacilityList, static_cast<int16_t>(facN));
   if (sortFlag == 'Y' || sortFlag == '6') {
-    std::stable_sort(facilities.begin(), facilities.end(), [&](int16_t a, int16_t b) {
-      return m.Facilities[At(a)].Image > m.Facilities[At(b)].Image;
-    });
+    std::stable_sort(facilities.begin(), facilities.end(),
+                     [&](int16_t a, int16_t b) { return m.Facilities[At(a)].Image > m.Facilities[At(b)].Image; });
     for (size_t i = 0; i < facilities.size(); ++i) s.selection.FacilityList[i + 1] = facilities[i];
   }
 
@@ -119,8 +120,8 @@ int16_t WriteNbhdVolMS(WriterRun& run, int16_t secGrp, int16_t facGrp, char sort
   const float perArea = sumSize > 0 ? sumVolume / sumSize : 0.0f;
   const float n = count;
   out.Empty();
-  out << Blanks(4) << "Totals/Averages    " << NumField(sumShare, pct, 9) << NumField(sumNbhd / n, whole, 11) << Blanks(17)
-      << NumField(perArea, pct, 9);
+  out << Blanks(4) << "Totals/Averages    " << NumField(sumShare, pct, 9) << NumField(sumNbhd / n, whole, 11)
+      << Blanks(17) << NumField(perArea, pct, 9);
   if (tactics) {
     out << Blanks(7) << NumField(sumCurve / n, pct, 7) << Blanks(7) << NumField(sumSize / n, whole, 11)
         << NumField(sumImage / n, draw, 8) << NumField(sumDiff, whole, 11);
@@ -193,9 +194,9 @@ void WriteNbhdChainVol(WriterRun& run, const std::string& nbhdText) {
   out << "Total           " << NumField(static_cast<double>(totalCount), count, 5) << NumField(totalShare, pct, 7)
       << NumField(totalNbhd, big, 12) << Blanks(35);
   out.EndLine();
-  out << "Facility Averages           " << NumField(totalNbhd / n, big, 12) << NumField(VolumeToPrint(totalProjected / n), big, 12)
-      << NumField(totalProjected / totalSize, pct, 6) << NumField(totalSize / n, mid, 12)
-      << NumField(totalImage / n, image, 6) << " ";
+  out << "Facility Averages           " << NumField(totalNbhd / n, big, 12)
+      << NumField(VolumeToPrint(totalProjected / n), big, 12) << NumField(totalProjected / totalSize, pct, 6)
+      << NumField(totalSize / n, mid, 12) << NumField(totalImage / n, image, 6) << " ";
   out.EndLine();
   out.Empty();
   out.Line("Neighborhood = " + nbhdText);

@@ -17,8 +17,8 @@ void WriteSectorSummary(WriterRun& run) {
   const std::string indent(tactics && s.sys.SysHeader.VocabularySet == 2 ? 7 : 0, ' ');
   const VocabularyWords& words = s.run.Vocabulary;
   ReportText& out = run.out;
-  out << indent << " Sector    -----" << PeriodText(s) << "-----" << std::string(17, ' ') << "-------" << words.FloatWord
-      << "-------";
+  out << indent << " Sector    -----" << PeriodText(s) << "-----" << std::string(17, ' ') << "-------"
+      << words.FloatWord << "-------";
   out.EndLine();
   if (tactics) RecalcIfStale(run);
   out << indent << "Map Key    Population    " << words.PceWord << "      Potential   Percent      Amount";
@@ -26,7 +26,8 @@ void WriteSectorSummary(WriterRun& run) {
   out.Empty();
 
   const Model& m = s.model;
-  const size_t n = std::min(static_cast<size_t>(std::max<int16_t>(s.selection.Count, 0)), s.selection.SectorList.size());
+  const size_t n =
+      std::min(static_cast<size_t>(std::max<int16_t>(s.selection.Count, 0)), s.selection.SectorList.size());
   const NumberPicture whole("###,###,##0"), pct("###.00");
   SectorPotentialSums sums;
   for (size_t i = 1; i <= n; ++i) {

@@ -10,8 +10,8 @@ namespace tavri {
 struct WriterRun;
 
 struct DistanceBands {
-  float width = 1;    // of a band, in the model's distance unit
-  float perUnit = 1;  // bands per distance unit, as the band number is computed
+  float width = 1;     // of a band, in the model's distance unit
+  float perUnit = 1;   // bands per distance unit, as the band number is computed
   std::string period;  // the date of the heading
   int drawGap = 26;    // blanks between the date and the draw word
   std::string equals = "=";

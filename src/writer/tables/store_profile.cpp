@@ -75,8 +75,8 @@ void TradeAreaPart(const Model& m, size_t f, float radius, ReportText& out, Noti
                      FormatPicture(static_cast<double>(h.FieldYear % 100), "00"),
                  28),
        FormatPicture(growth, "0.00"), " % Asian   ", share(t.asian));
-  line("Est. " + std::to_string(h.FieldYear + h.ThirdPopYears) + " Population        ", FormatPicture(t.third, "#,###,##0"),
-       " % Other   ", share(t.other));
+  line("Est. " + std::to_string(h.FieldYear + h.ThirdPopYears) + " Population        ",
+       FormatPicture(t.third, "#,###,##0"), " % Other   ", share(t.other));
   line(census + " Avg Household Size     ", FormatPicture(t.persons / t.households, "0.00"), " % Hispanic",
        share(t.hispanic));
   line(census + " Median Income          ", FormatPicture(t.income / t.households, "$#,###,##0"), " % Under 18",
@@ -100,7 +100,9 @@ Notices BuildB20(const Session& s, float radius, ReportText& out) {
   const double potential = s.calc.MarketTotals.Potential;
   const size_t n = FacilitiesInUse(m);
   const std::string unit = h.AreaUnit == kAreaSquareFeet ? " sq. ft." : " sq. mt.";
-  const std::string volumeLabel = h.VolumePeriod == 1 ? "Monthly Volume: " : h.VolumePeriod == 2 ? "Annual Volume: " : "Weekly Volume: ";
+  const std::string volumeLabel = h.VolumePeriod == 1   ? "Monthly Volume: "
+                                  : h.VolumePeriod == 2 ? "Annual Volume: "
+                                                        : "Weekly Volume: ";
   constexpr std::string_view kCount = "###,###,###";
   Notices notices;
   for (size_t f = 1; f <= n; ++f) {
@@ -121,7 +123,8 @@ Notices BuildB20(const Session& s, float radius, ReportText& out) {
     line(volumeLabel, FormatPicture(r.ObservedVolume, "$###,###,##0"), TextField("Ratings", 26));
     line("Market Share:            ", FormatPicture(Ratio(volume, potential), "#0.00%"),
          "Operations:              " + FormatPicture(r.Operation, "#0"));
-    line("Total Area:              ", area(r.TotalArea), "External Conditions:     " + FormatPicture(r.ExteriorCondition, "#0"));
+    line("Total Area:              ", area(r.TotalArea),
+         "External Conditions:     " + FormatPicture(r.ExteriorCondition, "#0"));
     line("Sales Area:              ", area(r.SalesArea),
          "Internal Conditions:     " + FormatPicture(static_cast<double>(r.InteriorCondition), "#0"));
     line("Check Outs:              ", FormatPicture(static_cast<double>(r.Checkouts), kCount),
@@ -130,14 +133,17 @@ Notices BuildB20(const Session& s, float radius, ReportText& out) {
          "Produce:                 " + FormatPicture(r.Rating2, "##0"));
     line("Store Hours:             ", FormatPictureText(CutAtNul(r.Hours.str()), kCount),
          "Deli:                    " + FormatPicture(r.Rating3, "#0"));
-    line(w.DrawWord + ": ", FormatPicture(r.DrawPct, kCount), "Bakery:                  " + FormatPicture(r.Rating4, "#0"));
+    line(w.DrawWord + ": ", FormatPicture(r.DrawPct, kCount),
+         "Bakery:                  " + FormatPicture(r.Rating4, "#0"));
     line(w.ImageWord + ": ", FormatPicture(r.Image, kCount),
-         (h.RatingsKind == 3 ? "Natural Foods:           " : "Pharmacy:                ") + FormatPicture(r.Rating5, "#0"));
+         (h.RatingsKind == 3 ? "Natural Foods:           " : "Pharmacy:                ") +
+             FormatPicture(r.Rating5, "#0"));
     line(w.ImageWord + " Rank: ",
          FormatPicture(static_cast<double>(r.ImageRank), "0") + " of " + FormatPicture(static_cast<double>(n), "#"),
          Blanks(27));
     out.Line("Adjacent Retail:         " + TextField(StoredText(r.AdjacentRetail1), 66));
-    if (!TrimmedText(r.AdjacentRetail2).empty()) out.Line("Adjacent Retail 2:       " + TextField(StoredText(r.AdjacentRetail2), 66));
+    if (!TrimmedText(r.AdjacentRetail2).empty())
+      out.Line("Adjacent Retail 2:       " + TextField(StoredText(r.AdjacentRetail2), 66));
     out.Empty();
     if (h.RatingsScale == 5) {
       out.Line("Evaluation Ratings: 0-N/A; 1-Poor; 2-Below Average; 3-Average; 4-Above Average; 5-Excellent");
@@ -162,7 +168,8 @@ void ReptB20(WriterRun& run, float radius) {
     for (size_t f = 1; f <= changes.ranks.size(); ++f) m.Facilities[f].ImageRank = changes.ranks[f - 1];
     if (run.grids) {
       WriteFacilityColumn(s, run.grids->spfacil1, kFacRankCol, [&](int f) {
-        return f >= 1 && static_cast<size_t>(f) <= changes.ranks.size() ? changes.ranks[static_cast<size_t>(f) - 1] : 0.0;
+        return f >= 1 && static_cast<size_t>(f) <= changes.ranks.size() ? changes.ranks[static_cast<size_t>(f) - 1]
+                                                                        : 0.0;
       });
     }
   }

@@ -140,8 +140,8 @@ void WriteStVolBySec(WriterRun& run, int f, const StVolRow& row) {
   const CalcState& c = s.calc;
   int16_t selSecCount = 0;
   if (row.sectorGroup == "*") {
-    selSecCount = static_cast<int16_t>(std::min(static_cast<size_t>(std::max<int16_t>(m.Header.SectorCount, 0)),
-                                                s.selection.SectorList.size()));
+    selSecCount = static_cast<int16_t>(
+        std::min(static_cast<size_t>(std::max<int16_t>(m.Header.SectorCount, 0)), s.selection.SectorList.size()));
     for (int16_t i = 1; i <= selSecCount; ++i) s.selection.SectorList[At(i)] = i;
   } else {
     const std::optional<int16_t> group = Whole16(Trim(row.sectorGroup));
@@ -157,15 +157,18 @@ void WriteStVolBySec(WriterRun& run, int f, const StVolRow& row) {
   const VocabularyWords& words = s.run.Vocabulary;
 
   ReportText& out = run.out;
-  out << "Facility Map Key = " << MapKeyText(fac.MapKey) << std::string(10, ' ') << PeriodText(s) << std::string(18, ' ')
-      << words.DrawWord << "= " << std::to_string(static_cast<int64_t>(RoundHalfEven(fac.DrawPct)));
+  out << "Facility Map Key = " << MapKeyText(fac.MapKey) << std::string(10, ' ') << PeriodText(s)
+      << std::string(18, ' ') << words.DrawWord << "= "
+      << std::to_string(static_cast<int64_t>(RoundHalfEven(fac.DrawPct)));
   out.EndLine();
   out.Empty();
   out.Line("Market Share Cutoff = " + GeneralNumber(cutoff));
   out.Empty();
-  out << "       Sector   Sector      Expected" << std::string(42, ' ') << (c1 ? c1->head1 : "") << (c2 ? c2->head1 : "");
+  out << "       Sector   Sector      Expected" << std::string(42, ' ') << (c1 ? c1->head1 : "")
+      << (c2 ? c2->head1 : "");
   out.EndLine();
-  out << "      Map Key    Share       Volume   Population" << "     Potential    " << words.FloatWord
+  out << "      Map Key    Share       Volume   Population"
+      << "     Potential    " << words.FloatWord
       << (m.Header.DistanceUnit == kDistanceKilometres ? " Kilometers" : "  Miles") << (c1 ? c1->head2 : "")
       << (c2 ? c2->head2 : "");
   out.EndLine();
@@ -205,7 +208,8 @@ void WriteStVolBySec(WriterRun& run, int f, const StVolRow& row) {
   }
   ShowNotices(run.ui, notices);
 
-  const double total = HeldProjectedVolume(m.Facilities[static_cast<size_t>(f)], c.FacilityVolume[static_cast<size_t>(f)]);
+  const double total =
+      HeldProjectedVolume(m.Facilities[static_cast<size_t>(f)], c.FacilityVolume[static_cast<size_t>(f)]);
   const double bothPotential = taPotential + otherPotential;
   const double overallShare = bothPotential != 0 ? (taVolume + otherVolume) * 100 / bothPotential : 0;
   const double taShare = taPotential > 0 ? taVolume / taPotential * 100 : 0;

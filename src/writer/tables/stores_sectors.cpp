@@ -27,8 +27,8 @@ std::vector<size_t> Listed(const Vec1<int16_t>& list, int16_t count, int16_t rec
 }  // namespace
 
 std::vector<size_t> ListedFacilities(const Session& s) {
-  const int16_t records = static_cast<int16_t>(
-      std::min<size_t>(static_cast<size_t>(std::max<int16_t>(s.model.Header.FacilityCount, 0)), s.model.Facilities.size()));
+  const int16_t records = static_cast<int16_t>(std::min<size_t>(
+      static_cast<size_t>(std::max<int16_t>(s.model.Header.FacilityCount, 0)), s.model.Facilities.size()));
   return Listed(s.selection.FacilityList, s.selection.Count, records);
 }
 
@@ -71,8 +71,8 @@ void BuildB1(const Session& s, ReportText& out) {
     pce = P > 1 ? static_cast<double>(V / P) : 0.0;
   }
   constexpr std::string_view kWhole = "###,###,###,###";
-  out.Line(std::string(tradeArea ? "Trade Area" : "District  ") + Blanks(14) +
-           ShortMonth(s.run, h.FieldMonth + 1) + " " + std::to_string(h.FieldYear));
+  out.Line(std::string(tradeArea ? "Trade Area" : "District  ") + Blanks(14) + ShortMonth(s.run, h.FieldMonth + 1) +
+           " " + std::to_string(h.FieldYear));
   out.Empty();
   out.Line("Population" + Fld(population, kWhole, 22, 22) + " ");
   out.Line("Potential" + Fld(potential, kWhole, 23, 23) + " ");
@@ -101,8 +101,8 @@ void StoresInOperation(WriterRun& run, bool plus) {
   const std::string sizeWord = h.SizeBasis == 1 ? "Sales" : "Total";
   const std::string unitWord = h.AreaUnit == kAreaSquareFeet ? "Ft" : "Mt";
 
-  out << "Facility" << Blanks(27) << "---" << ShortMonth(s.run, h.FieldMonth + 1) << " "
-      << NumberItem(h.FieldYear) << "---" << Blanks(6) << sizeWord;
+  out << "Facility" << Blanks(27) << "---" << ShortMonth(s.run, h.FieldMonth + 1) << " " << NumberItem(h.FieldYear)
+      << "---" << Blanks(6) << sizeWord;
   if (!plus) out << Blanks(18);
   out.EndLine();
   out << " Map Key    Name" << Blanks(21) << "Volume   /Sq" << unitWord << Blanks(7);
@@ -162,7 +162,8 @@ void ReptB16(WriterRun& run) {
   const VocabularyWords& words = s.run.Vocabulary;
   ReportText& out = run.out;
   out.Line(" Sector    --------Location-------             --------Population--------         ");
-  out << (h.Coordinates != kCoordinatesPlanar ? "Map Key     Longitude     Latitude   " : "Map Key        X             Y      ")
+  out << (h.Coordinates != kCoordinatesPlanar ? "Map Key     Longitude     Latitude   "
+                                              : "Map Key        X             Y      ")
       << words.PceWordDotted << Blanks(6) << FormatPicture(static_cast<double>(h.FieldYear), "0000") << Blanks(6)
       << FormatPicture(static_cast<double>(h.FieldYear + h.SecondPopYears), "0000") << Blanks(6)
       << FormatPicture(static_cast<double>(h.FieldYear + h.ThirdPopYears), "0000") << Blanks(4) << words.FloatWord;
@@ -175,9 +176,10 @@ void ReptB16(WriterRun& run) {
   double P1 = 0, P2 = 0, P3 = 0, V = 0, F = 0;
   for (size_t i : list) {
     const SectorRec& r = m.Sectors[i];
-    out << FmtMapKey(r.MapKey) << Fld(r.X, "##.000000", 12, 13) << Fld(r.Y, "##.000000", 12, 13) << Fld(r.Pce, kCents, 6, 9)
-        << Fld(static_cast<double>(r.CurrentPop), kWhole, 13, 10) << Fld(static_cast<double>(r.SecondPop), kWhole, 13, 10)
-        << Fld(static_cast<double>(r.ThirdPop), kWhole, 13, 10) << Fld(r.FloatPct, kCents, 8, 9);
+    out << FmtMapKey(r.MapKey) << Fld(r.X, "##.000000", 12, 13) << Fld(r.Y, "##.000000", 12, 13)
+        << Fld(r.Pce, kCents, 6, 9) << Fld(static_cast<double>(r.CurrentPop), kWhole, 13, 10)
+        << Fld(static_cast<double>(r.SecondPop), kWhole, 13, 10) << Fld(static_cast<double>(r.ThirdPop), kWhole, 13, 10)
+        << Fld(r.FloatPct, kCents, 8, 9);
     out.EndLine();
     const float potential = static_cast<float>(r.CurrentPop) * r.Pce;
     P1 += r.CurrentPop;
@@ -187,7 +189,8 @@ void ReptB16(WriterRun& run) {
     F += potential * r.FloatPct;
   }
   out.Empty();
-  out.Line("Total   " + Blanks(32) + Fld(P1, kWhole, 12, 13) + Fld(P2, kWhole, 21, 10) + Fld(P3, kWhole, 21, 10) + Blanks(9));
+  out.Line("Total   " + Blanks(32) + Fld(P1, kWhole, 12, 13) + Fld(P2, kWhole, 21, 10) + Fld(P3, kWhole, 21, 10) +
+           Blanks(9));
   const double floatAverage = V > 0 ? F / V : 0.0;
   const double pceAverage = P1 > 0 ? V / P1 : 0.0;
   if (!list.empty()) {
@@ -196,8 +199,8 @@ void ReptB16(WriterRun& run) {
     P2 /= N;
     P3 /= N;
   }
-  out.Line("Average " + Blanks(14) + Fld(pceAverage, kCents, 21, 12) + Fld(P1, kWhole, 12, 10) + Fld(P2, kWhole, 21, 10) +
-           Fld(P3, kWhole, 22, 10) + Fld(floatAverage, kCents, 23, 9));
+  out.Line("Average " + Blanks(14) + Fld(pceAverage, kCents, 21, 12) + Fld(P1, kWhole, 12, 10) +
+           Fld(P2, kWhole, 21, 10) + Fld(P3, kWhole, 22, 10) + Fld(floatAverage, kCents, 23, 9));
 }
 
 }  // namespace tavri

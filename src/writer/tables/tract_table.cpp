@@ -52,8 +52,9 @@ void BuildB10(const Session& s, ReportText& out) {
       t.under18 += d.Under18Pct / 1000.0 * census;
       t.over65 += d.Over65Pct / 1000.0 * census;
       // A sector without a household size has no households.
-      const float households =
-          d.HouseholdSize != 0 ? static_cast<float>(d.CensusPop) / (static_cast<float>(d.HouseholdSize) / 100.0f) : 0.0f;
+      const float households = d.HouseholdSize != 0
+                                   ? static_cast<float>(d.CensusPop) / (static_cast<float>(d.HouseholdSize) / 100.0f)
+                                   : 0.0f;
       t.households += households;
       t.incomeSum += static_cast<double>(households) * d.MedianIncome;
     }

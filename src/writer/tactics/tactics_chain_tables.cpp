@@ -37,12 +37,14 @@ struct ChainTableRows {
 ChainTableRows RowsOf(const ChainGroups& groups, std::span<const std::string> names) {
   ChainTableRows t;
   for (const std::string& name : names) t.rows.Add(ChainName(name));
-  for (const std::string& chain : groups.names) t.rowOf.push_back(names.empty() ? t.rows.Add(chain) : t.rows.Find(chain));
+  for (const std::string& chain : groups.names)
+    t.rowOf.push_back(names.empty() ? t.rows.Add(chain) : t.rows.Find(chain));
   return t;
 }
 
 std::string MarketPeriod(const Session& s) {
-  return ShortMonth(s.run, s.run.MarketDate.Month) + " " + FormatPicture(static_cast<double>(s.run.MarketDate.Year), "0000");
+  return ShortMonth(s.run, s.run.MarketDate.Month) + " " +
+         FormatPicture(static_cast<double>(s.run.MarketDate.Year), "0000");
 }
 
 }  // namespace
@@ -58,9 +60,8 @@ void ReptT16(WriterRun& run, int16_t sortCode, std::span<const std::string> name
   }
 
   // Closed facilities with an observed volume take part: their base is part of the change.
-  const ChainGroups groups = GroupChains(m, [&m](int f) {
-    return m.Facilities[At(f)].ObservedVolume > 0 || !m.ClosedFlag[At(f)];
-  });
+  const ChainGroups groups =
+      GroupChains(m, [&m](int f) { return m.Facilities[At(f)].ObservedVolume > 0 || !m.ClosedFlag[At(f)]; });
   StoreTrimmedChains(m, groups);
   if (names.empty() && groups.names.empty()) {
     run.ui.MsgBox(std::string(kNoOpenStores));
@@ -123,7 +124,9 @@ void ReptT16(WriterRun& run, int16_t sortCode, std::span<const std::string> name
 
   const bool set2 = s.sys.SysHeader.VocabularySet == 2;
   ReportText& out = run.out;
-  out.Line("Chain              # of   --------------------Chain Total------------------   Vol/   Avg   Market -----Change-----");
+  out.Line(
+      "Chain              # of   --------------------Chain Total------------------   Vol/   Avg   Market "
+      "-----Change-----");
   out << "Name               Facs        "
       << (set2 ? "Volume      Average         Size    Average    " : "Volume      Average          Size    Average   ")
       << (m.Header.AreaUnit == kAreaSquareFeet ? "SqFt" : "SqMt")
@@ -144,14 +147,16 @@ void ReptT16(WriterRun& run, int16_t sortCode, std::span<const std::string> name
     out.EndLine();
   }
   out.Empty();
-  out << "Totals           " << NumField(static_cast<double>(total.n), NumberPicture("#"), 5) << NumField(total.volume, big, 15)
-      << std::string(13, ' ') << NumField(total.area, mid, 14) << std::string(24, ' ')
-      << NumField(static_cast<float>(Per(total.trade * 100, potential)), pct, 9) << std::string(17, ' ');
+  out << "Totals           " << NumField(static_cast<double>(total.n), NumberPicture("#"), 5)
+      << NumField(total.volume, big, 15) << std::string(13, ' ') << NumField(total.area, mid, 14)
+      << std::string(24, ' ') << NumField(static_cast<float>(Per(total.trade * 100, potential)), pct, 9)
+      << std::string(17, ' ');
   out.EndLine();
   if (total.n == 0) return;
   const double size = total.area == 0 ? 1.0 : total.area;
-  out << "Averages         " << std::string(20, ' ') << NumField(total.volume / total.n, mid, 13) << std::string(14, ' ')
-      << NumField(size / total.n, mid, 11) << NumField(total.volume / size, ratio, 7) << std::string(32, ' ');
+  out << "Averages         " << std::string(20, ' ') << NumField(total.volume / total.n, mid, 13)
+      << std::string(14, ' ') << NumField(size / total.n, mid, 11) << NumField(total.volume / size, ratio, 7)
+      << std::string(32, ' ');
   out.EndLine();
 }
 

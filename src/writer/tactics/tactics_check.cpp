@@ -56,24 +56,13 @@ class TacticsCheck : public FIRowRules {
     Begin(n, T);
     const char first = T.empty() ? ' ' : T[0];
     switch (first) {
-      case '$':
-        return;
-      case 'T':
-        Report();
-        return;
+      case '$': return;
+      case 'T': Report(); return;
       case 'O':
-      case 'C':
-        OpenClose(first == 'C');
-        return;
-      case 'F':
-        FloatRow();
-        return;
-      case 'Y':
-        YearRow();
-        return;
-      case 'M':
-        MonthRow();
-        return;
+      case 'C': OpenClose(first == 'C'); return;
+      case 'F': FloatRow(); return;
+      case 'Y': YearRow(); return;
+      case 'M': MonthRow(); return;
       case 'R':
         if (!Number(RowMid(T, 4))) {
           FailRow(" in the FI file - has a non-numeric amount of " + s_.run.Vocabulary.FloatWordLower +
@@ -95,8 +84,9 @@ class TacticsCheck : public FIRowRules {
       const bool now = f <= m.ClosedFlag.size() && m.ClosedFlag[f];
       if (now == closed_[f]) continue;
       const std::string key = MapKeyText(m.Facilities[f].MapKey);
-      const std::string text = now ? "Warning: facility " + key + " is closed but will be open at the end of the fi run"
-                                   : "Warning: facility " + key + " is open but will be closed at the end of the fi run";
+      const std::string text =
+          now ? "Warning: facility " + key + " is closed but will be open at the end of the fi run"
+              : "Warning: facility " + key + " is open but will be closed at the end of the fi run";
       if (ui_.MsgBox(text, MsgStyle(MsgButtons::OKCancel), "Warning") == Answer::Cancel) {
         ok_ = false;
         return;
@@ -160,9 +150,7 @@ class TacticsCheck : public FIRowRules {
       case 21:
         DesignationPairRule(r == 4, " must have a sector designatio, a blank and a facility designation", "T4");
         break;
-      case 6:
-        ColumnsRule(TacRowFacil(s_, T, r).facility);
-        break;
+      case 6: ColumnsRule(TacRowFacil(s_, T, r).facility); break;
       case 7: {
         const TacRowFields f = TacRowFacil(s_, T, r);
         if (f.facility < 0) {
@@ -184,9 +172,7 @@ class TacticsCheck : public FIRowRules {
         }
         break;
       }
-      case 9:
-        ChainRule();
-        break;
+      case 9: ChainRule(); break;
       case 10: {
         if (T.find(';') != std::string_view::npos) break;
         const std::string_view field = RowMid(T, 5, 2);
@@ -199,18 +185,10 @@ class TacticsCheck : public FIRowRules {
         break;
       }
       case 11:
-      case 23:
-        Designation(RowMid(T, 5), false);
-        break;
-      case 12:
-        BasisOfSales();
-        break;
-      case 14:
-        KeyRule(TacRowFacil(s_, T, r).facility);
-        break;
-      case 15:
-        Designation(RowMid(T, 5), true);
-        break;
+      case 23: Designation(RowMid(T, 5), false); break;
+      case 12: BasisOfSales(); break;
+      case 14: KeyRule(TacRowFacil(s_, T, r).facility); break;
+      case 15: Designation(RowMid(T, 5), true); break;
       case 17: {
         std::string request(T);
         if (HasYesNoFlag(request)) {
@@ -224,12 +202,8 @@ class TacticsCheck : public FIRowRules {
         if (TacParseWhatIf(s_, ui_, request).error != 0) FailRow(" in the FI file - has a faulty data ");
         break;
       }
-      case 19:
-        Neighbourhood(true);
-        break;
-      case 22:
-        SectorsAndChainsRule();
-        break;
+      case 19: Neighbourhood(true); break;
+      case 22: SectorsAndChainsRule(); break;
       default:  // 5: nothing to test
         break;
     }
@@ -293,7 +267,8 @@ class TacticsCheck : public FIRowRules {
       return;
     }
     if (ref.kind == GroupRefKind::Group) {
-      if (ParseFacGrp(s_, ui_, ref.group)) FailRow(" in the FI file requests Related facilities with a faulty facility group ");
+      if (ParseFacGrp(s_, ui_, ref.group))
+        FailRow(" in the FI file requests Related facilities with a faulty facility group ");
       return;
     }
     if (ParseFacGrp(s_, ui_, 0)) FailRow(" in the FI file has a faulty Related facilities request");

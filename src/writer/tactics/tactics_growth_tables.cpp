@@ -49,7 +49,9 @@ bool FacilityInModel(const Session& s, int f) { return f >= 1 && static_cast<siz
 
 std::string Indent(const Session& s) { return std::string(s.sys.SysHeader.VocabularySet == 2 ? 20 : 0, ' '); }
 
-std::string InflationLine(const Session& s) { return "Inflation is " + GeneralNumber(s.model.Header.InflationPct) + "%"; }
+std::string InflationLine(const Session& s) {
+  return "Inflation is " + GeneralNumber(s.model.Header.InflationPct) + "%";
+}
 
 // A label, 7 blanks, the sales and the sales per unit of size.
 void SalesFields(ReportText& out, std::string_view label, double sales, double size) {
@@ -84,7 +86,8 @@ void YearEndLines(ReportText& out, const Session& s, ForecastRun& forecast, cons
                   const std::string& indent) {
   const int months = s.model.Header.MonthsToMarket;
   for (int year = 1; year <= ForecastYears(strategy); ++year) {
-    const double sales = forecast.CalcForecastSales(strategy.EndFactors[static_cast<size_t>(year)], months + 12 * (year - 1));
+    const double sales =
+        forecast.CalcForecastSales(strategy.EndFactors[static_cast<size_t>(year)], months + 12 * (year - 1));
     SalesLine(out, indent, YearLabel9(year), sales, forecast.SizeDivisor());
   }
 }
@@ -132,8 +135,9 @@ void ReptT24(WriterRun& run, int f, int forecast) {
     // The first year's average is taken at the market date, the later ones at mid-year; the first
     // year ends at the market date, where a projection is the facility's sales as they stand.
     const double average = forecastRun.CalcForecastSales(strategy->AvgFactors[k], year == 1 ? months : end - 6);
-    const double ending = year == 1 && !forecastRun.FactorMethod() ? forecastRun.BaseSales()
-                                                                   : forecastRun.CalcForecastSales(strategy->EndFactors[k], end);
+    const double ending = year == 1 && !forecastRun.FactorMethod()
+                              ? forecastRun.BaseSales()
+                              : forecastRun.CalcForecastSales(strategy->EndFactors[k], end);
     out << indent;
     SalesFields(out, YearLabel9(year), average, size);
     out.NextZone();
@@ -185,10 +189,9 @@ void ReptT18(WriterRun& run, int f, int forecast) {
   out.Empty();
   out << std::string(21, ' ') << " Estimated    Sales" << unit << "   Sales" << unit << "   Share of      %";
   out.EndLine();
-  static constexpr std::string_view kPeriods[] = {
-      "Weekly Sales   Selling Area    Total Area      Market     Beyond",
-      "Monthly Sales  Selling Area    Total Area      Market     Beyond",
-      "Annual Sales   Selling Area    Total Area      Market     Beyond"};
+  static constexpr std::string_view kPeriods[] = {"Weekly Sales   Selling Area    Total Area      Market     Beyond",
+                                                  "Monthly Sales  Selling Area    Total Area      Market     Beyond",
+                                                  "Annual Sales   Selling Area    Total Area      Market     Beyond"};
   out << std::string(21, ' ');
   if (h.VolumePeriod >= 0 && h.VolumePeriod <= 2) out << kPeriods[h.VolumePeriod];
   out.EndLine();
@@ -203,9 +206,9 @@ void ReptT18(WriterRun& run, int f, int forecast) {
     const double perTotal = rec.TotalArea > 0 ? y.sales / rec.TotalArea : 0.0;
     // A month whose market has no spending shows a share of 0.
     const double share = y.spending > 0 ? y.volume / y.spending : 0.0;
-    out << std::to_string(s.run.MarketDate.Year + year - 1) << " (" << YearLabel9(year) << ")" << "   "
-        << NumField(y.sales, kSales, 12) << NumField(perSelling, kPerArea, 14) << NumField(perTotal, kPerArea, 15)
-        << NumField(share, "0.00%", 14) << NumField(beyond, "##0", 9) << "%";
+    out << std::to_string(s.run.MarketDate.Year + year - 1) << " (" << YearLabel9(year) << ")"
+        << "   " << NumField(y.sales, kSales, 12) << NumField(perSelling, kPerArea, 14)
+        << NumField(perTotal, kPerArea, 15) << NumField(share, "0.00%", 14) << NumField(beyond, "##0", 9) << "%";
     out.EndLine();
   }
   ShowNotices(run.ui, forecastRun.notices);
@@ -230,8 +233,9 @@ class GrowthTable {
     for (int k = 0; k < 3; ++k) out_ << "       Forecast   ";
     out_ << std::string(13, ' ');
     out_.EndLine();
-    out_ << "Facility" << std::string(21, ' ') << "---" << month << " " << YearText(year) << "---    ---" << month << " "
-         << YearText(year + 1) << "---    ---" << month << " " << YearText(year + 2) << "---" << std::string(13, ' ');
+    out_ << "Facility" << std::string(21, ' ') << "---" << month << " " << YearText(year) << "---    ---" << month
+         << " " << YearText(year + 1) << "---    ---" << month << " " << YearText(year + 2) << "---"
+         << std::string(13, ' ');
     out_.EndLine();
     out_ << "Map Keys  Name" << std::string(16, ' ');
     for (int k = 0; k < 3; ++k) out_ << (k ? "     Volume  " : "Volume  ") << unit;
@@ -277,7 +281,8 @@ class GrowthTable {
   void Averages() {
     out_ << "       Averages          ";
     for (int y = 0; y < GrowthSums::kYears; ++y) {
-      out_ << NumField(VolumeToPrint(sums_.AverageSales(y)), volume_, 11) << NumField(sums_.AveragePerArea(y), perArea_, 7);
+      out_ << NumField(VolumeToPrint(sums_.AverageSales(y)), volume_, 11)
+           << NumField(sums_.AveragePerArea(y), perArea_, 7);
     }
     out_ << NumField(static_cast<float>(sums_.AverageImage()), image_, 13);
     out_.EndLine();

@@ -187,8 +187,8 @@ void ProjectedMarketplace(WriterRun& run, bool plus, char totalsFlag) {
     return;
   }
   out.Empty();
-  out.Line("Totals" + Blanks(19) + ForecastTotalField(t.forecast, t.lowDraw) + Blanks(8) + Fld(t.current, kWhole, 12, 12) +
-           Blanks(8) + Fld(t.taDiff, "##,###,##0", 11, 11) + Blanks(30));
+  out.Line("Totals" + Blanks(19) + ForecastTotalField(t.forecast, t.lowDraw) + Blanks(8) +
+           Fld(t.current, kWhole, 12, 12) + Blanks(8) + Fld(t.taDiff, "##,###,##0", 11, 11) + Blanks(30));
   out.Line(AveragesRow(t, set2 ? 11 : 17));
   if (low > 0) {
     out.Empty();
@@ -225,7 +225,8 @@ void ReptT14(WriterRun& run, int f) {
   out.Empty();
   out.Line(indent + Blanks(32) + "Available  Projected");
   out.Line(indent + "   Census       " + NumberItem(year) + Blanks(11) + "Suprmkt    Share of   Dollars");
-  out.Line(indent + "    Tract         Pop    " + Trim(s.run.Vocabulary.PceWord) + "     Dollars " + "    Market    to Site");
+  out.Line(indent + "    Tract         Pop    " + Trim(s.run.Vocabulary.PceWord) + "     Dollars " +
+           "    Market    to Site");
   out.Empty();
 
   const CensusTracts tracts = GroupCensusTracts(m);
@@ -237,7 +238,8 @@ void ReptT14(WriterRun& run, int f) {
     for (const int i : tracts.SectorsOf(k)) {
       const SectorRec& r = m.Sectors[static_cast<size_t>(i)];
       const float sectorDollars = static_cast<float>(r.CurrentPop) * r.Pce;
-      const float share = shares && static_cast<size_t>(i) <= c.ShareMatrix.cols() ? c.ShareMatrix(fac, static_cast<size_t>(i)) : 0.0f;
+      const float share =
+          shares && static_cast<size_t>(i) <= c.ShareMatrix.cols() ? c.ShareMatrix(fac, static_cast<size_t>(i)) : 0.0f;
       pop += static_cast<float>(r.CurrentPop);
       dollars += sectorDollars;
       projected += share / 100 * sectorDollars;
@@ -247,14 +249,16 @@ void ReptT14(WriterRun& run, int f) {
     totalProjected += projected;
     const float perPerson = pop > 0 ? dollars / pop : 0.0f;
     const float share = dollars > 0 ? projected / dollars * 100 : 0.0f;
-    out.Line(indent + Fld(tracts.numbers[k], "######.00", 9, 9) + Fld(pop, " #,###,##0", 12, 12) + Fld(perPerson, "0.00", 8, 8) +
-             Fld(dollars, "#,###,##0", 10, 11) + Fld(share, "  ##0.0", 8, 10) + Fld(projected, "#,###,##0", 10, 12));
+    out.Line(indent + Fld(tracts.numbers[k], "######.00", 9, 9) + Fld(pop, " #,###,##0", 12, 12) +
+             Fld(perPerson, "0.00", 8, 8) + Fld(dollars, "#,###,##0", 10, 11) + Fld(share, "  ##0.0", 8, 10) +
+             Fld(projected, "#,###,##0", 10, 12));
   }
   out.Empty();
   const double perPerson = totalPop > 0 ? totalDollars / totalPop : 0.0;
   const double share = totalDollars > 0 ? totalProjected / totalDollars * 100 : 0.0;
   out.Line(indent + "Totals/Avgs" + Fld(totalPop, " #,###,##0", 10, 10) + Fld(perPerson, "0.00", 7, 8) +
-           Fld(totalDollars, "#,###,##0", 10, 11) + Fld(share, "  ##0.0", 7, 10) + Fld(totalProjected, "#,###,##0", 10, 12));
+           Fld(totalDollars, "#,###,##0", 10, 11) + Fld(share, "  ##0.0", 7, 10) +
+           Fld(totalProjected, "#,###,##0", 10, 12));
 
   const FacilityRec& rec = m.Facilities[fac];
   const double P = totalProjected;

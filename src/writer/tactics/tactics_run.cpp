@@ -93,11 +93,14 @@ std::optional<int> DateNumber(std::string_view text) {
   return static_cast<int>(RoundHalfEven(v.value));
 }
 
-
 class TacRun {
  public:
   TacRun(TacticsRun& t, Sheet& spFI)
-      : t_(t), run_(t.run), s_(t.run.s), ui_(t.run.ui), spFI_(spFI),
+      : t_(t),
+        run_(t.run),
+        s_(t.run.s),
+        ui_(t.run.ui),
+        spFI_(spFI),
         capacity_(static_cast<size_t>(std::max<int16_t>(t.run.s.model.Header.FacilityCount, 0))) {
     names_.reserve(capacity_);
   }
@@ -111,22 +114,14 @@ class TacRun {
     row_ = T;
     const char first = T.empty() ? ' ' : T[0];
     switch (first) {
-      case '$':
-        Comment(T.substr(1));
-        return true;
+      case '$': Comment(T.substr(1)); return true;
       case 'O':
-      case 'C':
-        return OpenClose(first == 'C');
-      case 'Y':
-        return Year();
-      case 'M':
-        return Month();
-      case 'F':
-        return AdjustFloat();
-      case 'R':
-        return ReleaseFloat();
-      case 'T':
-        return Report();
+      case 'C': return OpenClose(first == 'C');
+      case 'Y': return Year();
+      case 'M': return Month();
+      case 'F': return AdjustFloat();
+      case 'R': return ReleaseFloat();
+      case 'T': return Report();
       default:
         ui_.MsgBox("Row " + std::to_string(c) +
                    " should have a $(comment), C(close), O(open), F(adjust float), Y(change year), M(change month), "
@@ -263,7 +258,8 @@ class TacRun {
     const size_t blank = T.size() >= 3 ? T.find(' ', 2) : std::string::npos;
     if (blank == std::string::npos || blank + 1 < 4) return Stop(" in the FI file - has a faulty format ");
     if (!Sectors(std::string(T.substr(2, blank - 2)), {})) return false;
-    if (T.size() - (blank + 1) < 1) return Stop(" in the FI file -the " + words.FloatWordLower + " adjustment is missing");
+    if (T.size() - (blank + 1) < 1)
+      return Stop(" in the FI file -the " + words.FloatWordLower + " adjustment is missing");
     const std::string_view pctText = std::string_view(T).substr(blank + 1);
     if (!IsNumber(pctText)) return true;
     const NumResult<float> p = ParseFloat32(pctText);
@@ -388,12 +384,8 @@ class TacRun {
       }
       case 4:
       case 20:
-      case 21:
-        WriterError(RunPairRow(tables, run_, T, n, 20));
-        return true;
-      case 5:
-        tables.ReptT5(run_);
-        return true;
+      case 21: WriterError(RunPairRow(tables, run_, T, n, 20)); return true;
+      case 5: tables.ReptT5(run_); return true;
       case 6: {
         if (!FacilityOf(n, f)) return false;
         StVolRow cols;  // each row its own columns: none unless the row gives them
@@ -439,8 +431,7 @@ class TacRun {
         if (!Sectors(std::string(RowMid(T, 5)), {.groupTitle = true})) return false;
         tables.ReptT11(run_);
         return true;
-      case 12:
-        return BasisOfSales();
+      case 12: return BasisOfSales();
       case 14:
         if (!FacilityOf(n, f)) return false;
         tables.ReptT14(run_, f.facility);
@@ -484,8 +475,7 @@ class TacRun {
         s_.selection.DesignationText = std::move(title);
         return true;
       }
-      default:
-        return true;
+      default: return true;
     }
   }
 

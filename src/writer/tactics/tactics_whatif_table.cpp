@@ -78,11 +78,14 @@ void ReptT17(WriterRun& run, std::string_view request, int facility, int count, 
   out.Empty();
   out << indent << "Tactic     Volume  /" << unit;
   if (brief) {
-    out << "   Mkt Shr       Size" << "   % Exp   Flavor";
+    out << "   Mkt Shr       Size"
+        << "   % Exp   Flavor";
   } else if (set2) {
-    out << "   Mkt Shr       Size" << "   % Exp   Flavor   Norm  Radius";
+    out << "   Mkt Shr       Size"
+        << "   % Exp   Flavor   Norm  Radius";
   } else {
-    out << "   Mkt Shr      Size" << "    Draw    Image   Curve  Radius";
+    out << "   Mkt Shr      Size"
+        << "    Draw    Image   Curve  Radius";
   }
   out.EndLine();
   out.Empty();
@@ -117,7 +120,8 @@ void ReptT17(WriterRun& run, std::string_view request, int facility, int count, 
   if (notes.empty()) return;
   out.Empty();
   out.Line(indent + "Footnotes");
-  for (int k = 0; k < count; ++k) out.Line(indent + (static_cast<size_t>(k) < notes.size() ? notes[static_cast<size_t>(k)] : ""));
+  for (int k = 0; k < count; ++k)
+    out.Line(indent + (static_cast<size_t>(k) < notes.size() ? notes[static_cast<size_t>(k)] : ""));
 }
 
 }  // namespace tavri

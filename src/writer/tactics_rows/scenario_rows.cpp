@@ -17,9 +17,7 @@ namespace tavri {
 
 namespace {
 
-bool Retry(Ui& ui, const std::string& message) {
-  return ui.MsgBox(message, MsgButtons::RetryCancel) == Answer::Retry;
-}
+bool Retry(Ui& ui, const std::string& message) { return ui.MsgBox(message, MsgButtons::RetryCancel) == Answer::Retry; }
 
 // Scenario rows always follow the last row, whatever row is active.
 bool AppendRow(FICommandContext& c, const std::string& row) { return PlaceCheckedFIRow(c.ui, c.ed, "A", row); }
@@ -123,8 +121,8 @@ void CmdReleaseFloat(FICommandContext& c) {
     c.ui.MsgBox("There is no " + w.FloatWordLower + " to release.");
     return;
   }
-  const std::optional<std::string> answer =
-      c.ui.InputBox("Please enter the amount of " + w.FloatWordLower + " you want released.", "Release " + w.FloatWord, "");
+  const std::optional<std::string> answer = c.ui.InputBox(
+      "Please enter the amount of " + w.FloatWordLower + " you want released.", "Release " + w.FloatWord, "");
   if (!answer || answer->empty()) return;
   const std::optional<float> amount = TypedSingle(*answer);
   if (!amount) {
@@ -133,8 +131,8 @@ void CmdReleaseFloat(FICommandContext& c) {
   }
   if (!AppendRow(c, "RF " + Trim(*answer))) return;
   if (*amount > total)
-    c.ui.MsgBox("WARNING - The " + w.FloatWordLower + " amount to be released is currently greater " + "then the total " +
-                w.FloatWordLower + " in the market (" + FormatPicture(total, "###,##0") + ").");
+    c.ui.MsgBox("WARNING - The " + w.FloatWordLower + " amount to be released is currently greater " +
+                "then the total " + w.FloatWordLower + " in the market (" + FormatPicture(total, "###,##0") + ").");
 }
 
 }  // namespace tavri

@@ -121,8 +121,8 @@ std::string ChainChangeSortPrompt(const VocabularyWords& words) {
   for (const std::string& option :
        {std::string("0 - No Sort"), std::string("1 - Chain Name"), std::string("2 - # of Facils"),
         std::string("3 - Volume"), std::string("4 - Avg Volume"), std::string("5 - Size"),
-        std::string("6 - Volume/Size"), "7 - " + words.ImageWord, std::string("8 - MktShr"),
-        std::string("9 - Vol Chg"), std::string("10 - MktShr Chg")}) {
+        std::string("6 - Volume/Size"), "7 - " + words.ImageWord, std::string("8 - MktShr"), std::string("9 - Vol Chg"),
+        std::string("10 - MktShr Chg")}) {
     prompt += '\r';
     prompt += option;
   }
@@ -149,24 +149,18 @@ void TacAddRptRow(FICommandContext& c, int index, std::string_view aOrI) {
     case 23:
       if (const auto sectors = AskSectors(c)) WriteRow(c, aOrI, code + " " + *sectors);
       return;
-    case 2:
-      ProjectedMarketplaceRow(c, aOrI);
-      return;
-    case 3:
-      SortAndChains(c, aOrI, n, SortColumnPrompt(c.s.run.Vocabulary), 9);
-      return;
-    case 16:
-      SortAndChains(c, aOrI, n, ChainChangeSortPrompt(c.s.run.Vocabulary), 10);
-      return;
+    case 2: ProjectedMarketplaceRow(c, aOrI); return;
+    case 3: SortAndChains(c, aOrI, n, SortColumnPrompt(c.s.run.Vocabulary), 9); return;
+    case 16: SortAndChains(c, aOrI, n, ChainChangeSortPrompt(c.s.run.Vocabulary), 10); return;
     case 4:
     case 20:
     case 21:
-      if (c.s.sys.SysHeader.VocabularySet == 2) QuillonX(c, aOrI, n);
-      else if (const auto pair = AskGroupPair(c, kTacGroupPairTitle, true)) WriteRow(c, aOrI, code + " " + *pair);
+      if (c.s.sys.SysHeader.VocabularySet == 2)
+        QuillonX(c, aOrI, n);
+      else if (const auto pair = AskGroupPair(c, kTacGroupPairTitle, true))
+        WriteRow(c, aOrI, code + " " + *pair);
       return;
-    case 5:
-      WriteRow(c, aOrI, code);
-      return;
+    case 5: WriteRow(c, aOrI, code); return;
     case 6:
       if (const auto columns =
               AskColumnsRow(c, kTacFacilityPrompt, "", std::string(kSectorGroupPrompt) + "  Use an * for all sectors."))
@@ -184,7 +178,8 @@ void TacAddRptRow(FICommandContext& c, int index, std::string_view aOrI) {
     case 24: {
       const auto key = AskKey(c);
       if (!key) return;
-      if (const auto forecast = AskForecast(c.s.model, c.ui)) WriteRow(c, aOrI, code + " " + *key + " " + forecast->typed);
+      if (const auto forecast = AskForecast(c.s.model, c.ui))
+        WriteRow(c, aOrI, code + " " + *key + " " + forecast->typed);
       return;
     }
     case 14:
@@ -206,9 +201,7 @@ void TacAddRptRow(FICommandContext& c, int index, std::string_view aOrI) {
     case 15:
       if (const auto facilities = AskFacilities(c)) WriteRow(c, aOrI, code + " " + *facilities);
       return;
-    case 17:
-      WhatIfRow(c, aOrI);
-      return;
+    case 17: WhatIfRow(c, aOrI); return;
     case 19:
       if (const auto rest = AskNbhdRow(c, NbhdPairWording::T19)) WriteRow(c, aOrI, code + *rest);
       return;
@@ -218,8 +211,7 @@ void TacAddRptRow(FICommandContext& c, int index, std::string_view aOrI) {
       if (const auto chains = ChooseChainList(c)) WriteRow(c, aOrI, code + " " + *sectors + " " + *chains);
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 

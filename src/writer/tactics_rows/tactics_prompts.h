@@ -15,7 +15,8 @@ struct VocabularyWords;
 inline constexpr std::string_view kTacFacilityPrompt = "For which facility? ";
 inline constexpr std::string_view kTacGroupPairTitle = "Select the sectors AND facilities for this report.";
 inline constexpr std::string_view kWhatIfAddCaption = "Add to FI";
-inline constexpr std::string_view kWhatIfIncomplete = " You must fill in the facility number and the number of tactics.";
+inline constexpr std::string_view kWhatIfIncomplete =
+    " You must fill in the facility number and the number of tactics.";
 inline constexpr std::string_view kWhatIfTooLong = " The information is too long for the FI file record (196)";
 // The longest What If text a T17 row takes, so that the row stays within 200 characters.
 inline constexpr size_t kWhatIfTextChars = 196;

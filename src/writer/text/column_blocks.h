@@ -14,8 +14,8 @@ namespace tavri {
 inline constexpr int kBlockColumns = 7;
 
 struct ColumnBlock {
-  int first = 0;   // 0-based index of the block's first column
-  int count = 0;   // columns in the block, 0 to 7
+  int first = 0;  // 0-based index of the block's first column
+  int count = 0;  // columns in the block, 0 to 7
   bool last = false;
   bool full() const { return count == kBlockColumns; }
 };

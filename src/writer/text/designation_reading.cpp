@@ -34,8 +34,8 @@ int16_t ReadDesignation(Session& s, Ui& ui, DesigKind kind, std::string_view des
   if (designation == "*") {
     Vec1<int16_t>& list = fac ? s.selection.FacilityList : s.selection.SectorList;
     const int16_t records = fac ? s.model.Header.FacilityCount : s.model.Header.SectorCount;
-    const int16_t n = static_cast<int16_t>(std::clamp<size_t>(static_cast<size_t>(std::max<int16_t>(records, 0)), 0,
-                                                              list.size()));
+    const int16_t n =
+        static_cast<int16_t>(std::clamp<size_t>(static_cast<size_t>(std::max<int16_t>(records, 0)), 0, list.size()));
     for (int16_t i = 1; i <= n; ++i) list[static_cast<size_t>(i)] = i;
     count = n;
     return 0;
@@ -47,7 +47,8 @@ int16_t ReadDesignation(Session& s, Ui& ui, DesigKind kind, std::string_view des
       const std::string_view digits = designation.substr(2, std::min<size_t>(2, designation.size() - 2));
       if (!IsNumber(digits)) {
         // The table would otherwise show a list the row never asked for.
-        ui.MsgBox(std::string(fac ? "Invalid facility group - " : "Invalid sector group - ") + std::string(designation));
+        ui.MsgBox(std::string(fac ? "Invalid facility group - " : "Invalid sector group - ") +
+                  std::string(designation));
         return -1;
       }
       group = GroupNumber(digits);

@@ -14,7 +14,8 @@ namespace tavri {
 
 void ReportText::EndLine() {
   // Most lines are plain ASCII, which Windows-1252 holds byte for byte.
-  const bool ascii = std::all_of(line_.begin(), line_.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+  const bool ascii =
+      std::all_of(line_.begin(), line_.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
   if (ascii) {
     bytes_.assign(line_);
   } else {

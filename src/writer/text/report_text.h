@@ -63,9 +63,7 @@ std::string RightText(std::string_view utf8, int w);
 // as w "*" rather than losing its leading digits.
 std::string NumField(double value, const NumberPicture& picture, int w);
 std::string NumField(float value, const NumberPicture& picture, int w);
-inline std::string NumField(double value, std::string_view picture, int w) {
-  return FormatField(value, picture, w, w);
-}
+inline std::string NumField(double value, std::string_view picture, int w) { return FormatField(value, picture, w, w); }
 
 // A volume held in single precision as the tables print it: at its own value, as the chain tables
 // print their sums of such volumes in double precision. The single's seven-digit text would drop

@@ -99,7 +99,7 @@ TEST_F(FrmHeaderfooterForm, ButtonsOpenTheFontDialogAndTheRightButtonCycles) {
   EXPECT_EQ(t.Style(3, 1).font.name, "Times New Roman");
   EXPECT_TRUE(t.Style(3, 1).font.italic);
   EXPECT_EQ(t.Style(3, 1).foreColor, kHfGrey);  // the colour is not applied
-  Click(dlg, 2, 1);  // cancelled: the cell stays
+  Click(dlg, 2, 1);                             // cancelled: the cell stays
   EXPECT_EQ(ui.fontDialogs.size(), 2u);
   EXPECT_EQ(t.Style(1, 1).font.name, "MS Sans Serif");
 

@@ -184,7 +184,8 @@ TEST(QtDocumentOutputForm, AFolderThatCannotTakeTheDocumentIsNamed) {
   const std::string prefix = std::string(kDocumentNotWritten);
   {
     const QString missing = QString::fromStdString(dir.File("gone"));
-    QtDocumentOutput word(nullptr, [](const QString&) { return true; }, missing);
+    QtDocumentOutput word(
+        nullptr, [](const QString&) { return true; }, missing);
     ScriptedUi ui;
     ui.Answer(Answer::OK);
     EXPECT_FALSE(StartWord(ui, word, dir.File("r.txt")));
@@ -208,7 +209,8 @@ TEST(QtDocumentOutputForm, TheOpenersFailureIsSeen) {
     SCOPED_TRACE(o.program);
     EXPECT_EQ(RunDesktopOpener(nullptr, o.program, QString::fromStdString(dir.File("r.txt")), 60000), o.shown);
   }
-  QtDocumentOutput word(nullptr, [&word](const QString& path) { return RunDesktopOpener(&word, "false", path, 60000); });
+  QtDocumentOutput word(nullptr,
+                        [&word](const QString& path) { return RunDesktopOpener(&word, "false", path, 60000); });
   ScriptedUi ui;
   ui.Answer(Answer::OK);
   EXPECT_FALSE(StartWord(ui, word, dir.File("r.txt")));

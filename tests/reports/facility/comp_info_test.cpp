@@ -135,7 +135,7 @@ TEST_F(CompInfo, RatingsKindsNameHideAndWidenColumns) {
     std::vector<std::string> top;     // row 4, columns 11 to 15
     std::vector<std::string> bottom;  // row 5
     std::vector<int> hidden;
-    std::vector<double> widths;       // columns 6, 7, 8, 12, 13
+    std::vector<double> widths;  // columns 6, 7, 8, 12, 13
   };
   const Case cases[] = {
       {1, {"Meat", "Pro-", "Deli", "Bak-", "Rx"}, {"", "duce", "", "ery", ""}, {}, {4, 3, 3, 4, 4}},

@@ -44,8 +44,8 @@ const CommandCase kCommands[] = {
      InputPlacement::System, Nothing, 0},
     {"ProjectedMarketplace", MnuRptProjMktSelFacil, "F1", true, kFacilityDesignationPrompt.data(), "",
      InputPlacement::HalfWindowDown, TotalsNo, 1},
-    {"ProjectedMatrix", MnuRptProjMktMatrix, "F2", true, kFacilityDesignationPrompt.data(), "",
-     InputPlacement::System, Nothing, 1},
+    {"ProjectedMatrix", MnuRptProjMktMatrix, "F2", true, kFacilityDesignationPrompt.data(), "", InputPlacement::System,
+     Nothing, 1},
     {"GrowthMulti", MnuRptGrowthMulti, "F10", true, kGrowthFacilityPrompt, "", InputPlacement::System, Forecast1, 0},
 };
 
@@ -147,7 +147,9 @@ TEST_P(FacilityCommand, TheReportLeavesModelAndCalculationAsThePreambleLeftThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FacilityCommand, ::testing::ValuesIn(kCommands),
-                         [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CommandCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(ProjectedMarketplace, TotalsAskedFirstAndKeptThroughARetry) {
   ReportFixture f;

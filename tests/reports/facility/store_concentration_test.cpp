@@ -54,7 +54,9 @@ TEST(SixClosestAverages, MeanOfTheSixNearestOthers) {
       {"same position: zero counts", {{2, 2}, {2, 2}}, 1, 0.0f},
       {"fewer than seven: all others", {{0, 0}, {1, 0}, {0, 2}, {3, 0}}, 1, 2.0f},
       // 9 leaves the slots for 4: the six nearest are 1, 2, 3, 4, 7 and 8.
-      {"the farthest replaced in any order", {{0, 0}, {9, 0}, {8, 0}, {1, 0}, {7, 0}, {2, 0}, {3, 0}, {4, 0}}, 1,
+      {"the farthest replaced in any order",
+       {{0, 0}, {9, 0}, {8, 0}, {1, 0}, {7, 0}, {2, 0}, {3, 0}, {4, 0}},
+       1,
        25.0f / 6.0f},
   };
   WorkerPool pool(2);

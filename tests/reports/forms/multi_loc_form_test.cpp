@@ -92,7 +92,8 @@ TEST_F(MultiLocForm, ShowingFillsTheFieldsAndChainListsFromTheSession) {
   ASSERT_EQ(cmb->count(), static_cast<int>(curve.size()));
   for (int i = 0; i < cmb->count(); ++i) EXPECT_EQ(FromQt(cmb->itemText(i)), curve[static_cast<size_t>(i)]);
   EXPECT_EQ(cmb->currentIndex(), -1);  // nothing chosen until the user picks
-  EXPECT_EQ(FindChild<QComboBox>(&form, "cmbChain2")->count(), static_cast<int>(ImageChainEntries(s, s.multiLoc).size()));
+  EXPECT_EQ(FindChild<QComboBox>(&form, "cmbChain2")->count(),
+            static_cast<int>(ImageChainEntries(s, s.multiLoc).size()));
   form.hide();
 }
 

@@ -141,9 +141,8 @@ TEST_F(ReportWindowTest, SingleFacilityReportsRunFromTheMenu) {
   s.model.Forecasts[1].Years = 1;
   s.model.Forecasts[1].CalcMethod = 1;
   s.model.ForecastCount = 1;
-  const std::pair<const char*, const char*> forecasts[] = {{"mnuRptGrowthPattern", "1F3"},
-                                                           {"mnuRptGrowthTotalSales", "1F4"},
-                                                           {"mnuRptQuarters", "1F7"}};
+  const std::pair<const char*, const char*> forecasts[] = {
+      {"mnuRptGrowthPattern", "1F3"}, {"mnuRptGrowthTotalSales", "1F4"}, {"mnuRptQuarters", "1F7"}};
   for (const auto& [item, code] : forecasts) {
     ui.Input("1").Input("1");
     R().SetText(1, 1, "old");
@@ -159,7 +158,7 @@ TEST_F(ReportWindowTest, TractSectorCompetitorAndWhatIfItemsRunFromTheMenu) {
   s.run.MarketDate = {1, 2008};
   struct Item {
     const char* action;
-    const char* code;  // ReportCode after the run
+    const char* code;   // ReportCode after the run
     const char* title;  // row 1's text
     int column;
   };
@@ -320,7 +319,8 @@ TEST_F(ReportWindowTest, PrintsToPdfAndSavesWorkbookAndTabFile) {
 TEST_F(ReportWindowTest, ThreePageStoresInOperationToPdf) {
   s.selection.FacilityList = Vec1<int16_t>(150);
   s.selection.Count = 150;
-  for (int k = 1; k <= 150; ++k) s.selection.FacilityList[static_cast<size_t>(k)] = static_cast<int16_t>(1 + (k - 1) % 3);
+  for (int k = 1; k <= 150; ++k)
+    s.selection.FacilityList[static_cast<size_t>(k)] = static_cast<int16_t>(1 + (k - 1) % 3);
   ReportContext ctx = form->ReportCtx();
   RptStoresInOper(s, R(), ctx.window);
   R().Print().footer = ModelFooter("/m/x.bal");
@@ -417,8 +417,8 @@ TEST(SampleMarket, ReportsPrintsAndExportsEndToEnd) {
   ASSERT_EQ(report.RowCount(), n + 10);
   EXPECT_EQ(report.DisplayText(2, n + 9), "Average");
   int marks = 0;
-  for (int r = 7; r < 7 + n; ++r) marks += report.DisplayText(9, r) == "*" || report.DisplayText(11, r) == "*" ||
-                                           report.DisplayText(13, r) == "*";
+  for (int r = 7; r < 7 + n; ++r)
+    marks += report.DisplayText(9, r) == "*" || report.DisplayText(11, r) == "*" || report.DisplayText(13, r) == "*";
   EXPECT_GT(marks, 0);  // the sample market has overrides
 
   FindChild<QAction>(&form, "mnuRptListFacSales")->trigger();
@@ -627,9 +627,8 @@ TEST_F(ReportWindowTest, ImageAlignmentAndTheSectorTablesRunFromTheMenu) {
   }
 
   // Each table through the neighbourhood dialog, produced with its stars.
-  const std::pair<const char*, const char*> tables[] = {{"mnuRptFacMktShrBySec", "FS1"},
-                                                        {"mnuRptFacilVolBySec", "FS2"},
-                                                        {"mnuRptFacDistToSec", "FS3"}};
+  const std::pair<const char*, const char*> tables[] = {
+      {"mnuRptFacMktShrBySec", "FS1"}, {"mnuRptFacilVolBySec", "FS2"}, {"mnuRptFacDistToSec", "FS3"}};
   for (const auto& [item, code] : tables) {
     form->Tabs()->setCurrentIndex(1);
     QTimer::singleShot(0, [] {

@@ -299,9 +299,9 @@ std::vector<Report> Reports() {
       {"Chain Summary", [](ReportContext& c) { MnuRptChainSummary(c); }},
       {"Neighborhood Volume and Mkt Shr", [](ReportContext& c) { MnuRptNeighborhood(c); }},
   };
-  for (int i : {1, 2}) out.push_back({i == 1 ? "Totals" : "Trade Area Potential", [i](ReportContext& c) { MnuRptSum(c, i); }});
-  for (int i : {1, 2, 3, 4})
-    out.push_back({"Marketplace Profile", [i](ReportContext& c) { MnuRptMarketPro(c, i); }});
+  for (int i : {1, 2})
+    out.push_back({i == 1 ? "Totals" : "Trade Area Potential", [i](ReportContext& c) { MnuRptSum(c, i); }});
+  for (int i : {1, 2, 3, 4}) out.push_back({"Marketplace Profile", [i](ReportContext& c) { MnuRptMarketPro(c, i); }});
   for (int i : {1, 2})
     out.push_back({"Trade Area Data by Facility", [i](ReportContext& c) { MnuRptTradeAreaDataFacility(c, i); }});
   for (int i = 1; i <= static_cast<int>(kLifestyleReports.size()); ++i)
@@ -338,17 +338,25 @@ class ReportWidths : public ::testing::Test, public ReportFixture {
 
   ReportContext LenientContext() {
     ReportContext ctx = Context();
-    return ReportContext{s,           ui,
-                         pool,        grids,
-                         window,      paper,
-                         {},          [this] {
+    return ReportContext{s,
+                         ui,
+                         pool,
+                         grids,
+                         window,
+                         paper,
+                         {},
+                         [this] {
                            LoadNbhd(s);
                            return ProduceNbhdReport(s, ui, "*", "*") == NbhdProduce::Close;
                          },
-                         {},          ctx.radiusRangeDialog,
-                         {},          {},
-                         {},          {},
-                         {},          [] { return std::vector<std::string>{"*"}; }};
+                         {},
+                         ctx.radiusRangeDialog,
+                         {},
+                         {},
+                         {},
+                         {},
+                         {},
+                         [] { return std::vector<std::string>{"*"}; }};
   }
 
   void CheckEveryReport() {

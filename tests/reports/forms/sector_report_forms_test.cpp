@@ -196,7 +196,8 @@ TEST_F(SectorReportForms, LifestyleModeChecksChoicesAndShowsFrames) {
   double total = 0;
   for (int r = 4; r <= R().RowCount() && !R().DisplayText(1, r).empty(); ++r) total += *R().Number(2, r);
   double population = 0;
-  for (int j = 1; j <= s.model.Header.SectorCount; ++j) population += s.model.Sectors[static_cast<size_t>(j)].CurrentPop;
+  for (int j = 1; j <= s.model.Header.SectorCount; ++j)
+    population += s.model.Sectors[static_cast<size_t>(j)].CurrentPop;
   EXPECT_EQ(total, population);
 }
 

@@ -63,7 +63,8 @@ void WhenShown(std::vector<std::pair<std::string, std::string>> boxes, std::stri
   QTimer::singleShot(0, [boxes = std::move(boxes), button = std::move(button)] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
-    for (const auto& [name, text] : boxes) FindChild<QLineEdit>(dialog, name.c_str())->setText(QString::fromStdString(text));
+    for (const auto& [name, text] : boxes)
+      FindChild<QLineEdit>(dialog, name.c_str())->setText(QString::fromStdString(text));
     FindChild<QPushButton>(dialog, button.c_str())->click();
   });
 }
@@ -97,7 +98,8 @@ TEST_F(WhatIfForms, VolumeImpactFromItsMenu) {
     EXPECT_EQ(dialog->objectName(), "frmImpact");
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(kImpactCaption.data()));
     EXPECT_EQ(FindChild<QLabel>(dialog, "Label2")->text(), "Open Facility ");
-    for (int k = 1; k <= 4; ++k) EXPECT_TRUE(FindChild<QLineEdit>(dialog, ("txtFacil_" + std::to_string(k)).c_str())->text().isEmpty());
+    for (int k = 1; k <= 4; ++k)
+      EXPECT_TRUE(FindChild<QLineEdit>(dialog, ("txtFacil_" + std::to_string(k)).c_str())->text().isEmpty());
     dialog->close();
   });
   Trigger("mnuRptImpact");

@@ -78,7 +78,8 @@ TEST_F(LifestyleForms, TheEditorShowsTheFirstFacilityAndApplyGivesItsGridToAll) 
     EXPECT_EQ(FindChild<QLabel>(&d, "Label1")->text().toStdString(), "Lifestyle weights for ");
     EXPECT_EQ(FindChild<QLabel>(&d, "lblLifeHead")->text().toStdString(), "2-3");
     std::vector<std::string> menu;
-    for (QAction* a : FindChild<QMenuBar>(&d, "mnuLifeStyleBar")->actions()) menu.push_back(a->objectName().toStdString());
+    for (QAction* a : FindChild<QMenuBar>(&d, "mnuLifeStyleBar")->actions())
+      menu.push_back(a->objectName().toStdString());
     EXPECT_EQ(menu, (std::vector<std::string>{"mnuCopy", "mnuPaste", "mnuSet", "mnuAdd", "mnuMult", "mnuReadWeights",
                                               "mnuWriteWeights"}));
     EXPECT_EQ(FindChild<QPushButton>(&d, "cmdApply")->text().toStdString(), "Apply changes and exit");
@@ -245,7 +246,8 @@ TEST_F(ProfileForm, LabelsLimitsApplyAndCancel) {
   EXPECT_EQ(dialog.windowTitle().toStdString(), "LIfestyle Profile");
   EXPECT_EQ(FindChild<QLabel>(&dialog, "Label2_1")->text().toStdString(),
             "Group 2 -                    The weights are < group 1 weights and >=");
-  EXPECT_EQ(FindChild<QLabel>(&dialog, "Label3")->text().toStdString(), "Note:  Sectors with lower weights will be green.");
+  EXPECT_EQ(FindChild<QLabel>(&dialog, "Label3")->text().toStdString(),
+            "Note:  Sectors with lower weights will be green.");
   EXPECT_TRUE(FindChild<QFrame>(&dialog, "WtColor_2")->styleSheet().contains("rgb(0, 0, 255)"));
   for (int k = 0; k < 3; ++k) EXPECT_TRUE(Box(k)->text().isEmpty());
   dialog.show();

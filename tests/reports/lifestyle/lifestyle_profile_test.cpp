@@ -44,9 +44,9 @@ TEST(LifestyleProfile, LimitEntry) {
     bool ok;
     int16_t limit;
   };
-  const Case cases[] = {{"150", true, 150}, {" 12.5 ", true, 12}, {"13.5", true, 14}, {"-5", true, -5},
-                        {"32767", true, 32767}, {"", false, 0}, {"abc", false, 0}, {"32768", false, 0},
-                        {"-32769", false, 0}, {"1e3", true, 1000}};
+  const Case cases[] = {{"150", true, 150},     {" 12.5 ", true, 12}, {"13.5", true, 14}, {"-5", true, -5},
+                        {"32767", true, 32767}, {"", false, 0},       {"abc", false, 0},  {"32768", false, 0},
+                        {"-32769", false, 0},   {"1e3", true, 1000}};
   for (int k = 0; k < 3; ++k) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.text) + " in box " + std::to_string(k));

@@ -75,8 +75,7 @@ TEST_F(LifestyleReports, SingleFacilityKeyAnswers) {
   s.run.ReportCode = "X";
   Item(1);
   EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{" The facility map key must be a number", "99 cannot be found",
-                                                      " The facility must be open",
-                                                      "99999999999 cannot be found"}));
+                                                      " The facility must be open", "99999999999 cannot be found"}));
   for (const LoggedBox& b : ui.boxes) EXPECT_EQ(b.buttons, MsgButtons::RetryCancel);
   EXPECT_EQ(At(5, 2), "Facility ID = 2    (Beta Market)");
 
@@ -98,9 +97,8 @@ TEST_F(LifestyleReports, SingleFacilityBlocksHoldEverySegment) {
     int P;
     std::vector<int> perBlock;
   };
-  const Case cases[] = {{0, 1, {0, 0, 0}}, {1, 1, {1, 0, 0}}, {2, 1, {1, 1, 0}}, {3, 2, {2, 1, 0}},
-                        {4, 2, {2, 2, 0}}, {5, 2, {2, 2, 1}}, {6, 3, {3, 3, 0}}, {7, 3, {3, 3, 1}},
-                        {9, 4, {4, 4, 1}}};
+  const Case cases[] = {{0, 1, {0, 0, 0}}, {1, 1, {1, 0, 0}}, {2, 1, {1, 1, 0}}, {3, 2, {2, 1, 0}}, {4, 2, {2, 2, 0}},
+                        {5, 2, {2, 2, 1}}, {6, 3, {3, 3, 0}}, {7, 3, {3, 3, 1}}, {9, 4, {4, 4, 1}}};
   // Sector j of a market of 9 sectors carries its own segment, each with sales from F1.
   MarketSpec spec;
   spec.facilities = 1;
@@ -249,8 +247,9 @@ TEST_F(LifestyleReports, TheMenuRefusesEveryItemWhileLifestyleIsOff) {
     for (int item = 1; item <= 5; ++item) {
       ui.Answer(Answer::OK);
       Item(item);
-      EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{
-                                    "Lifestyle is turned off - see the project info tab before requesting a lifestyle report"});
+      EXPECT_EQ(ui.TakeTexts(),
+                std::vector<std::string>{
+                    "Lifestyle is turned off - see the project info tab before requesting a lifestyle report"});
     }
   }
   EXPECT_TRUE(ui.prompts.empty());

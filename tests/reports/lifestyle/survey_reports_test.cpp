@@ -264,8 +264,8 @@ TEST_F(SurveyReports, RefusalsAndEndings) {
   Corr();
   ui.Input("FGx").Answer(Answer::Cancel);
   Corr();
-  EXPECT_EQ(ui.TakeTexts(), (Strings{"Do you want to sort by Lifestyle Segment?",
-                                     "FGx is not a valid facility designation"}));
+  EXPECT_EQ(ui.TakeTexts(),
+            (Strings{"Do you want to sort by Lifestyle Segment?", "FGx is not a valid facility designation"}));
   EXPECT_EQ(At(1, 1), "old");
   EXPECT_EQ(s.run.ReportCode, "1F8");
   // LS3 has cleared the sheet before its prompt.
@@ -279,8 +279,9 @@ TEST_F(SurveyReports, RefusalsAndEndings) {
   ui.Answer(Answer::OK).Answer(Answer::OK);
   Corr();
   Item(3);
-  EXPECT_EQ(ui.TakeTexts(),
-            (Strings(2, "This report cannot be run without customer survey  data and there is no customer survey data.")));
+  EXPECT_EQ(
+      ui.TakeTexts(),
+      (Strings(2, "This report cannot be run without customer survey  data and there is no customer survey data.")));
   EXPECT_EQ(s.run.ReportCode, "X");
 }
 
@@ -457,7 +458,8 @@ TEST_F(SurveyIdentities, SummaryRowsAndCorrelationRowsAddUpToTheSegments) {
     for (int c : {5, 6, 7}) {
       bySegment[static_cast<size_t>(c - 5)] = sum(r + 9, segLast, c);
       EXPECT_NEAR(sum(segLast + 6, sumLast, c), bySegment[static_cast<size_t>(c - 5)],
-                  1e-4 * std::abs(bySegment[static_cast<size_t>(c - 5)]) + 1) << c;
+                  1e-4 * std::abs(bySegment[static_cast<size_t>(c - 5)]) + 1)
+          << c;
     }
     segments.push_back(bySegment);
     r = sumLast + 2;

@@ -31,8 +31,8 @@ TEST(WeightsFile, ReadsTheEditorsFileInSegmentOrder) {
   const WeightsFileRead r = ParseLifestyleWeights(EditorFile(120), letters);
   ASSERT_EQ(r.error, 0) << r.description;
   ASSERT_EQ(r.values.size(), 120u);
-  EXPECT_EQ(r.values[0], 2);    // A1
-  EXPECT_EQ(r.values[8], 10);   // B1
+  EXPECT_EQ(r.values[0], 2);      // A1
+  EXPECT_EQ(r.values[8], 10);     // B1
   EXPECT_EQ(r.values[119], 121);  // O8
 }
 
@@ -64,10 +64,13 @@ TEST(WeightsFile, SeparatorsAndBadValues) {
       {"extra values ignored", commas + "999,abc\n", 0, ""},
       {"short", EditorFile(89), 62, "The file ends before the weight of segment 89"},
       {"empty", "", 62, "The file ends before the weight of segment 00"},
-      {"fraction", "100\r\n12.5\r\n" + EditorFile(88), 13, "The weight of segment 01 is not a whole number from 1 to 300"},
+      {"fraction", "100\r\n12.5\r\n" + EditorFile(88), 13,
+       "The weight of segment 01 is not a whole number from 1 to 300"},
       {"zero", "0\r\n" + EditorFile(89), 13, "The weight of segment 00 is not a whole number from 1 to 300"},
-      {"301", EditorFile(10) + "301\r\n" + EditorFile(79), 13, "The weight of segment 10 is not a whole number from 1 to 300"},
-      {"text", EditorFile(5) + "1O0\r\n" + EditorFile(84), 13, "The weight of segment 05 is not a whole number from 1 to 300"},
+      {"301", EditorFile(10) + "301\r\n" + EditorFile(79), 13,
+       "The weight of segment 10 is not a whole number from 1 to 300"},
+      {"text", EditorFile(5) + "1O0\r\n" + EditorFile(84), 13,
+       "The weight of segment 05 is not a whole number from 1 to 300"},
       {"binary", std::string("\x00\xff\x7f\x01,\x80", 6) + EditorFile(90), 13, ""},
   };
   const LifestyleState digits = Scheme(3);
@@ -81,7 +84,9 @@ TEST(WeightsFile, SeparatorsAndBadValues) {
       EXPECT_EQ(r.values[89], 190);
     } else {
       EXPECT_TRUE(r.values.empty()) << "a failed read hands back nothing";
-      if (*c.description) { EXPECT_EQ(r.description, c.description); }
+      if (*c.description) {
+        EXPECT_EQ(r.description, c.description);
+      }
     }
   }
 }

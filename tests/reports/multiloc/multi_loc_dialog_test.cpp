@@ -51,7 +51,7 @@ TEST_F(MultiLocDialog, ChainListsFromOpenFacilitiesWithLetterCase) {
   ASSERT_TRUE(ActivateMultiLoc(s, ml));
   // F3 is closed: Beta is no chain of the lists; "alpha" differs from "Alpha" only in case.
   EXPECT_EQ(CurveChainEntries(s, ml), (std::vector<std::string>{"any chain name", "Alpha; 1 stores; avg curve10.00",
-                                                            "alpha; 1 stores; avg curve20.00"}));
+                                                                "alpha; 1 stores; avg curve20.00"}));
   EXPECT_EQ(ImageChainEntries(s, ml),
             (std::vector<std::string>{"", "Alpha; 1 stores; avg image100.00", "alpha; 1 stores; avg image50.00"}));
   // The model's own chain texts are left as they are.
@@ -99,103 +99,215 @@ struct OkCase {
 TEST_F(MultiLocDialog, OkChecksInOrder) {
   const OkCase cases[] = {
       {"valid", [](Session&, MultiLocState&) {}, {}, "", true},
-      {"spacing text", [](Session& t, MultiLocState& ml) { ml.fields.txtSpcDist = "x"; },
-       {"The spacing distance must be a number between .1 and 10"}, "txtSpcDist", false},
-      {"spacing small", [](Session& t, MultiLocState& ml) { ml.fields.txtSpcDist = "0.09"; },
-       {"The spacing distance must be between .1 and 10"}, "txtSpcDist", false},
-      {"spacing 0.15 km", [](Session& t, MultiLocState& ml) {
+      {"spacing text",
+       [](Session& t, MultiLocState& ml) { ml.fields.txtSpcDist = "x"; },
+       {"The spacing distance must be a number between .1 and 10"},
+       "txtSpcDist",
+       false},
+      {"spacing small",
+       [](Session& t, MultiLocState& ml) { ml.fields.txtSpcDist = "0.09"; },
+       {"The spacing distance must be between .1 and 10"},
+       "txtSpcDist",
+       false},
+      {"spacing 0.15 km",
+       [](Session& t, MultiLocState& ml) {
          t.model.Header.DistanceFactor = 0.625f;
          ml.fields.txtSpcDist = "0.15";
-       }, {"The spacing distance must be between .1 and 10"}, "txtSpcDist", false},
-      {"spacing 16 km", [](Session& t, MultiLocState& ml) {
+       },
+       {"The spacing distance must be between .1 and 10"},
+       "txtSpcDist",
+       false},
+      {"spacing 16 km",
+       [](Session& t, MultiLocState& ml) {
          t.model.Header.DistanceFactor = 0.625f;
          ml.fields.txtSpcDist = "16";
-       }, {}, "", true},
-      {"spacing large", [](Session& t, MultiLocState& ml) { ml.fields.txtSpcDist = "10.5"; },
-       {"The spacing distance must be between .1 and 10"}, "txtSpcDist", false},
+       },
+       {},
+       "",
+       true},
+      {"spacing large",
+       [](Session& t, MultiLocState& ml) { ml.fields.txtSpcDist = "10.5"; },
+       {"The spacing distance must be between .1 and 10"},
+       "txtSpcDist",
+       false},
       {"draw empty", [](Session& t, MultiLocState& ml) { ml.fields.txtDraw = "  "; }, {}, "", true},
-      {"draw text", [](Session& t, MultiLocState& ml) { ml.fields.txtDraw = "a"; },
-       {"The draw must be a number between 0 and 999,999"}, "txtDraw", false},
-      {"draw negative", [](Session& t, MultiLocState& ml) { ml.fields.txtDraw = "-1"; },
-       {"The draw must be between 0 and 999,999"}, "txtDraw", false},
-      {"image text", [](Session& t, MultiLocState& ml) { ml.fields.txtImage = ""; },
-       {"The image must be a number between 1 and 200"}, "txtImage", false},
-      {"image range", [](Session& t, MultiLocState& ml) { ml.fields.txtImage = "201"; },
-       {"The image must be between 1 and 200"}, "txtImage", false},
-      {"image chain entry 0 checks the image", [](Session& t, MultiLocState& ml) {
+      {"draw text",
+       [](Session& t, MultiLocState& ml) { ml.fields.txtDraw = "a"; },
+       {"The draw must be a number between 0 and 999,999"},
+       "txtDraw",
+       false},
+      {"draw negative",
+       [](Session& t, MultiLocState& ml) { ml.fields.txtDraw = "-1"; },
+       {"The draw must be between 0 and 999,999"},
+       "txtDraw",
+       false},
+      {"image text",
+       [](Session& t, MultiLocState& ml) { ml.fields.txtImage = ""; },
+       {"The image must be a number between 1 and 200"},
+       "txtImage",
+       false},
+      {"image range",
+       [](Session& t, MultiLocState& ml) { ml.fields.txtImage = "201"; },
+       {"The image must be between 1 and 200"},
+       "txtImage",
+       false},
+      {"image chain entry 0 checks the image",
+       [](Session& t, MultiLocState& ml) {
          ml.fields.cmbChain2Index = 0;
          ml.fields.txtImage = "x";
-       }, {"The image must be a number between 1 and 200"}, "txtImage", false},
-      {"image chain skips the image", [](Session& t, MultiLocState& ml) {
+       },
+       {"The image must be a number between 1 and 200"},
+       "txtImage",
+       false},
+      {"image chain skips the image",
+       [](Session& t, MultiLocState& ml) {
          ml.fields.cmbChain2Index = 1;
          ml.fields.txtImage = "x";
-       }, {}, "", true},
-      {"curve range", [](Session& t, MultiLocState& ml) { ml.fields.txtCurve = "99.991"; },
-       {"The curve must be between 1 and 99.99"}, "txtCurve", false},
-      {"curve text", [](Session& t, MultiLocState& ml) { ml.fields.txtCurve = "c"; },
-       {"The curve must be a number between 1 and 99.99"}, "txtCurve", false},
-      {"any chain skips the curve", [](Session& t, MultiLocState& ml) {
+       },
+       {},
+       "",
+       true},
+      {"curve range",
+       [](Session& t, MultiLocState& ml) { ml.fields.txtCurve = "99.991"; },
+       {"The curve must be between 1 and 99.99"},
+       "txtCurve",
+       false},
+      {"curve text",
+       [](Session& t, MultiLocState& ml) { ml.fields.txtCurve = "c"; },
+       {"The curve must be a number between 1 and 99.99"},
+       "txtCurve",
+       false},
+      {"any chain skips the curve",
+       [](Session& t, MultiLocState& ml) {
          ml.fields.cmbChainIndex = 0;
          ml.fields.txtCurve = "c";
-       }, {}, "", true},
-      {"radius text", [](Session& t, MultiLocState& ml) { ml.fields.txtRadius = ""; },
-       {"The radius must be a number greater than 0 and less than 100"}, "txtRadius", false},
-      {"radius 100", [](Session& t, MultiLocState& ml) { ml.fields.txtRadius = "100"; },
-       {"The radius must be be greater than 0 and less than 100"}, "txtRadius", false},
-      {"size text", [](Session& t, MultiLocState& ml) { ml.fields.txtSize = "big"; },
-       {"The size must be a number greater than 0 "}, "txtSize", false},
-      {"size 0", [](Session& t, MultiLocState& ml) { ml.fields.txtSize = "0"; }, {"The size must be greater than zero "}, "txtSize",
+       },
+       {},
+       "",
+       true},
+      {"radius text",
+       [](Session& t, MultiLocState& ml) { ml.fields.txtRadius = ""; },
+       {"The radius must be a number greater than 0 and less than 100"},
+       "txtRadius",
        false},
-      {"max text", [](Session& t, MultiLocState& ml) { ml.fields.OptYes = true; },
-       {"The maximum must be numeric"}, "txtMax", false},
-      {"start text", [](Session& t, MultiLocState& ml) {
+      {"radius 100",
+       [](Session& t, MultiLocState& ml) { ml.fields.txtRadius = "100"; },
+       {"The radius must be be greater than 0 and less than 100"},
+       "txtRadius",
+       false},
+      {"size text",
+       [](Session& t, MultiLocState& ml) { ml.fields.txtSize = "big"; },
+       {"The size must be a number greater than 0 "},
+       "txtSize",
+       false},
+      {"size 0",
+       [](Session& t, MultiLocState& ml) { ml.fields.txtSize = "0"; },
+       {"The size must be greater than zero "},
+       "txtSize",
+       false},
+      {"max text",
+       [](Session& t, MultiLocState& ml) { ml.fields.OptYes = true; },
+       {"The maximum must be numeric"},
+       "txtMax",
+       false},
+      {"start text",
+       [](Session& t, MultiLocState& ml) {
          ml.fields.OptYes = true;
          ml.fields.txtMax = "5";
          ml.fields.txtStartFacil = "s";
-       }, {"The start facility # must be a number"}, "txtStartFacil", false},
-      {"max 0", [](Session& t, MultiLocState& ml) {
+       },
+       {"The start facility # must be a number"},
+       "txtStartFacil",
+       false},
+      {"max 0",
+       [](Session& t, MultiLocState& ml) {
          ml.fields.OptYes = true;
          ml.fields.txtMax = "0.4";
-       }, {"The maximum must be from 1 to 32767"}, "txtMax", false},
-      {"max 32768", [](Session& t, MultiLocState& ml) {
+       },
+       {"The maximum must be from 1 to 32767"},
+       "txtMax",
+       false},
+      {"max 32768",
+       [](Session& t, MultiLocState& ml) {
          ml.fields.OptYes = true;
          ml.fields.txtMax = "32768";
-       }, {"The maximum must be from 1 to 32767"}, "txtMax", false},
-      {"keys past 99999", [](Session& t, MultiLocState& ml) {
+       },
+       {"The maximum must be from 1 to 32767"},
+       "txtMax",
+       false},
+      {"keys past 99999",
+       [](Session& t, MultiLocState& ml) {
          ml.fields.OptYes = true;
          ml.fields.txtMax = "10";
          ml.fields.txtStartFacil = "99991";
-       }, {"The test site facility numbers must lie from 0 to 99999"}, "txtStartFacil", false},
-      {"keys taken", [](Session& t, MultiLocState& ml) {
+       },
+       {"The test site facility numbers must lie from 0 to 99999"},
+       "txtStartFacil",
+       false},
+      {"keys taken",
+       [](Session& t, MultiLocState& ml) {
          ml.fields.OptYes = true;
          ml.fields.txtMax = "10";
          ml.fields.txtStartFacil = "1000";
          t.model.Facilities[3].MapKey = 100500;
-       }, {"There are already facilities with map keys 1000 to 1009.  Auto transfer is canceled."}, "", true},
-      {"curve addend", [](Session& t, MultiLocState& ml) { ml.fields.txtCurAdd = "+x"; }, {"Error - Non numeric curve addend"},
-       "txtCurAdd", false},
-      {"image addend", [](Session& t, MultiLocState& ml) { ml.fields.txtImgAdd = "1,5"; }, {"Error - Non numeric image addend"},
-       "txtImgAdd", false},
-      {"border", [](Session& t, MultiLocState& ml) { ml.fields.txtBorExc = ""; },
-       {"Error - Non numeric border exclusion distance"}, "txtBorExc", false},
-      {"exclusion text", [](Session& t, MultiLocState& ml) { ml.fields.txtExcDist = "far"; }, {"Error - Non numeric distance"},
-       "txtExcDist", false},
-      {"exclusion negative", [](Session& t, MultiLocState& ml) {
+       },
+       {"There are already facilities with map keys 1000 to 1009.  Auto transfer is canceled."},
+       "",
+       true},
+      {"curve addend",
+       [](Session& t, MultiLocState& ml) { ml.fields.txtCurAdd = "+x"; },
+       {"Error - Non numeric curve addend"},
+       "txtCurAdd",
+       false},
+      {"image addend",
+       [](Session& t, MultiLocState& ml) { ml.fields.txtImgAdd = "1,5"; },
+       {"Error - Non numeric image addend"},
+       "txtImgAdd",
+       false},
+      {"border",
+       [](Session& t, MultiLocState& ml) { ml.fields.txtBorExc = ""; },
+       {"Error - Non numeric border exclusion distance"},
+       "txtBorExc",
+       false},
+      {"exclusion text",
+       [](Session& t, MultiLocState& ml) { ml.fields.txtExcDist = "far"; },
+       {"Error - Non numeric distance"},
+       "txtExcDist",
+       false},
+      {"exclusion negative",
+       [](Session& t, MultiLocState& ml) {
          ml.fields.txtExcDist = "-1";
          ml.fields.txtGrp = "1";
-       }, {"The exclusion distance must be 0 or more"}, "txtExcDist", false},
-      {"exclusion without group", [](Session& t, MultiLocState& ml) { ml.fields.txtExcDist = "2"; },
-       {"Error - the exclusion distance is not used if there is not facility group"}, "", false},
-      {"group without distance", [](Session& t, MultiLocState& ml) { ml.fields.txtGrp = " 1 "; },
-       {"Groups are not used if the exclusion distance is zero"}, "", false},
-      {"bad group reference", [](Session& t, MultiLocState& ml) {
+       },
+       {"The exclusion distance must be 0 or more"},
+       "txtExcDist",
+       false},
+      {"exclusion without group",
+       [](Session& t, MultiLocState& ml) { ml.fields.txtExcDist = "2"; },
+       {"Error - the exclusion distance is not used if there is not facility group"},
+       "",
+       false},
+      {"group without distance",
+       [](Session& t, MultiLocState& ml) { ml.fields.txtGrp = " 1 "; },
+       {"Groups are not used if the exclusion distance is zero"},
+       "",
+       false},
+      {"bad group reference",
+       [](Session& t, MultiLocState& ml) {
          ml.fields.txtExcDist = "2";
          ml.fields.txtGrp = "FG3X";
-       }, {"FG3X is not a valid facility designation"}, "", false},
-      {"designation", [](Session& t, MultiLocState& ml) {
+       },
+       {"FG3X is not a valid facility designation"},
+       "",
+       false},
+      {"designation",
+       [](Session& t, MultiLocState& ml) {
          ml.fields.txtExcDist = "2";
          ml.fields.txtGrp = "1-2,3";
-       }, {}, "", true},
+       },
+       {},
+       "",
+       true},
   };
   for (const OkCase& c : cases) {
     SCOPED_TRACE(c.name);

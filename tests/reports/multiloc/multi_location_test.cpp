@@ -134,18 +134,31 @@ TEST_F(MultiLoc, RefusalsAddNoFacility) {
     std::string title;
   };
   const Case cases[] = {
-      {"no free slot", [](Session& s) { s.model.Header.MaxFacilities = 3; }, {},
-       {"You must increase the maximum number of facilities to create a fictional facility"}, ""},
-      {"cancelled", [](Session&) {}, [](MultiLocFields& f) { f.txtSize = "none"; },
-       {"The size must be a number greater than 0 "}, ""},
-      {"no open facility", [](Session& s) {
+      {"no free slot",
+       [](Session& s) { s.model.Header.MaxFacilities = 3; },
+       {},
+       {"You must increase the maximum number of facilities to create a fictional facility"},
+       ""},
+      {"cancelled",
+       [](Session&) {},
+       [](MultiLocFields& f) { f.txtSize = "none"; },
+       {"The size must be a number greater than 0 "},
+       ""},
+      {"no open facility",
+       [](Session& s) {
          for (size_t i = 1; i <= 3; ++i) s.model.ClosedFlag[i] = true;
-       }, [](MultiLocFields& f) { f.cmbChainIndex = 0; }, {"Facility chain name any chain name not found"},
+       },
+       [](MultiLocFields& f) { f.cmbChainIndex = 0; },
+       {"Facility chain name any chain name not found"},
        "Facility chain not found"},
-      {"one place", [](Session& s) {
+      {"one place",
+       [](Session& s) {
          for (size_t i = 1; i <= 4; ++i) s.model.Sectors[i].X = s.model.Sectors[i].Y = 1;
          for (size_t i = 1; i <= 3; ++i) s.model.Facilities[i].X = s.model.Facilities[i].Y = 1;
-       }, {}, {std::string(kNoLocations)}, ""},
+       },
+       {},
+       {std::string(kNoLocations)},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -356,7 +369,9 @@ TEST_F(MultiLoc, TheModelIsPutBackHoweverTheRunEnds) {
       EXPECT_THROW(RunMultiLoc(ctx, method), RuntimeError);
       EXPECT_EQ(s.model.Header.FacilityCount, 3);
       EXPECT_TRUE(SameModel(snap, s.model));
-      if (at > 1) { EXPECT_FALSE(s.calc.DistancesCalculated); }
+      if (at > 1) {
+        EXPECT_FALSE(s.calc.DistancesCalculated);
+      }
     }
   }
 }
@@ -435,7 +450,8 @@ TEST(MultiLocMethods, TheIncrementalSearchGivesTheWholeRecalculationsFigures) {
     FieldChange change;
   };
   const Case cases[] = {
-      {"all groups", false, [](MultiLocFields& f) {
+      {"all groups", false,
+       [](MultiLocFields& f) {
          f.txtSpcDist = "4";
          f.txtDraw = "0";
          f.cmbChainIndex = 0;
@@ -449,7 +465,8 @@ TEST(MultiLocMethods, TheIncrementalSearchGivesTheWholeRecalculationsFigures) {
          f.txtStartFacil = "5000";
          f.txtLSfacil = "3";
        }},
-      {"chain curve, lat/long", true, [](MultiLocFields& f) {
+      {"chain curve, lat/long", true,
+       [](MultiLocFields& f) {
          f.cmbChainIndex = 1;
          f.txtSpcDist = "3";
          f.txtBorExc = "-1";
@@ -481,7 +498,8 @@ TEST(MultiLocMethods, TheIncrementalSearchGivesTheWholeRecalculationsFigures) {
         RunMultiLoc(ctx, method == 0 ? SearchMethod::Incremental : SearchMethod::Literal);
         EXPECT_TRUE(fx.ui.boxes.empty()) << fx.ui.boxes.front().text;
         reports[method] = PictureOf(fx.grids.spReport);
-        for (int f = 25; f <= fx.s.model.Header.FacilityCount; ++f) sites[method].push_back(fx.s.model.Facilities[static_cast<size_t>(f)]);
+        for (int f = 25; f <= fx.s.model.Header.FacilityCount; ++f)
+          sites[method].push_back(fx.s.model.Facilities[static_cast<size_t>(f)]);
         EXPECT_GT(fx.grids.spReport.RowCount(), 20);
       }
       EXPECT_TRUE(reports[0].layout == reports[1].layout);

@@ -107,7 +107,8 @@ TEST_F(ChainShareBySector, ReopenedFacilityJoinsItsChain) {
     for (size_t f = 1; f <= 3; ++f) sum += s.calc.ShareMatrix(f, static_cast<size_t>(sec));
     EXPECT_NEAR(*R().Number(7, sec + 6), sum, 1e-3) << sec;
     EXPECT_NEAR(*R().Number(3, sec + 6),
-                s.calc.ShareMatrix(1, static_cast<size_t>(sec)) + s.calc.ShareMatrix(3, static_cast<size_t>(sec)), 1e-3);
+                s.calc.ShareMatrix(1, static_cast<size_t>(sec)) + s.calc.ShareMatrix(3, static_cast<size_t>(sec)),
+                1e-3);
   }
 }
 

@@ -46,8 +46,8 @@ TEST_F(DistrictStores, HandMarketFigures) {
   EXPECT_EQ(Row(8), (std::vector<std::string>{"2", "", "Beta Market     ", "14,740", "7.37", "2,000", "75", "50", "",
                                               "20", "", "2.00", ""}));
   EXPECT_EQ(At(4, 9), "0");
-  EXPECT_EQ(Row(12), (std::vector<std::string>{"", "Average", "", "9,000", "6.00", "1,500", "", "83", "", "", "", "",
-                                               ""}));
+  EXPECT_EQ(Row(12),
+            (std::vector<std::string>{"", "Average", "", "9,000", "6.00", "1,500", "", "83", "", "", "", "", ""}));
   EXPECT_EQ(At(1, 13), " * - Override");
   EXPECT_TRUE(MatchesGolden(DumpSheet(R()), "reports/golden/district_stores.txt"));
 }
@@ -57,8 +57,7 @@ TEST_F(DistrictStores, LowVolumeSettingLeavesFacilitiesOutWithTheirRows) {
     float lowVolume;
     std::vector<std::string> keys;
   };
-  const Case cases[] = {{0, {"1", "2", "3"}}, {-1, {"1", "2", "3"}}, {12260, {"1", "2"}}, {12261, {"2"}},
-                        {14741, {}}};
+  const Case cases[] = {{0, {"1", "2", "3"}}, {-1, {"1", "2", "3"}}, {12260, {"1", "2"}}, {12261, {"2"}}, {14741, {}}};
   for (const Case& c : cases) {
     s.model.Header.LowVolume = c.lowVolume;
     Run("*");
@@ -147,7 +146,8 @@ TEST_F(DistrictStores, NoFacilities) {
   ui.Answer(Answer::OK);
   ReportContext ctx = Context();
   MnuRptDistrictStoresInOper(ctx);
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"You must have facilities for the District Stores In Operation Report."});
+  EXPECT_EQ(ui.TakeTexts(),
+            std::vector<std::string>{"You must have facilities for the District Stores In Operation Report."});
   EXPECT_TRUE(ui.prompts.empty());
   EXPECT_TRUE(window.tabs.empty());
 }

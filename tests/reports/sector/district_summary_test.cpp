@@ -214,7 +214,9 @@ TEST_F(DistrictSummary, CreateReportChecksInOrder) {
     EXPECT_FALSE(check.ok) << what;
     EXPECT_EQ(check.focus, c.focus) << what;
     ASSERT_EQ(texts.size(), 1u) << what;
-    if (!c.message.empty()) { EXPECT_EQ(texts[0], c.message) << what; }
+    if (!c.message.empty()) {
+      EXPECT_EQ(texts[0], c.message) << what;
+    }
     // Nothing is kept of a failed check.
     EXPECT_EQ(s.reports.NbhdSectorCount, 7) << what;
     EXPECT_EQ(s.selection.Count, before.Count) << what;
@@ -223,7 +225,9 @@ TEST_F(DistrictSummary, CreateReportChecksInOrder) {
     DistrictSumInput input;
     int16_t facility;
   };
-  const Pass passes[] = {{Input("12.5"), 2}, {Input("1", "1", "2", "1"), 1}, {Input("1", "1", "2", " 10 "), 1},
+  const Pass passes[] = {{Input("12.5"), 2},
+                         {Input("1", "1", "2", "1"), 1},
+                         {Input("1", "1", "2", " 10 "), 1},
                          {Input("1.0", "1.4", "2", "2"), 1}};
   for (const Pass& p : passes) {
     const DistrictSumCheck check = CheckDistrictSumInput(s, ui, p.input);

@@ -48,8 +48,8 @@ TEST_F(NbhdVolMS, HandMarketFigures) {
   EXPECT_EQ(Row(8), (std::vector<std::string>{"2", "", "Beta Market     ", "36.85", "7,370", "37", "20,000", "10.00",
                                               "75", "20.00", "2.00", "2,000", "50", ""}));
   // Share sum 95.00 (S1's float is the 5 % left), average volume 9,500, 35,000 / 3,000.
-  EXPECT_EQ(Row(10), (std::vector<std::string>{"", "", "Total/Average", "95.00", "9,500", "", "", "11.67", "",
-                                               "15.00", "", "1,500", "75", ""}));
+  EXPECT_EQ(Row(10), (std::vector<std::string>{"", "", "Total/Average", "95.00", "9,500", "", "", "11.67", "", "15.00",
+                                               "", "1,500", "75", ""}));
   EXPECT_EQ(At(1, 12), "Neighborhood = 1,2");
   EXPECT_EQ(At(1, 13), "Market Share Cutoff is 5");
   EXPECT_TRUE(MatchesGolden(DumpSheet(R()), "reports/golden/nbhd_vol_ms_balance.txt"));
@@ -129,7 +129,8 @@ TEST_F(NbhdVolMS, ZeroPotentialRefusesAndLeavesTheGrid) {
   R().SetText(1, 1, "earlier");
   ui.Answer(Answer::OK);
   Run("4");  // population, but beyond every facility's cut-off
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"Report cannot be made when there is zero neighborhood potential"});
+  EXPECT_EQ(ui.TakeTexts(),
+            std::vector<std::string>{"Report cannot be made when there is zero neighborhood potential"});
   EXPECT_EQ(At(1, 1), "earlier");
   EXPECT_TRUE(window.tabs.empty());
 }
@@ -168,7 +169,7 @@ TEST(NbhdProjectedVolume, WorkedCases) {
   };
   const Case cases[] = {
       {2, 60, 100000, 70000, "110,000"}, {1, 60, 100000, 70000, "116,667"}, {2, 80, 500, 1000, "1,100"},
-      {1, 80, 500, 1000, "1,250"},       {1, 0.5f, 500, 1000, "0"},        {1, 60, 500, 0.9f, "0"},
+      {1, 80, 500, 1000, "1,250"},       {1, 0.5f, 500, 1000, "0"},         {1, 60, 500, 0.9f, "0"},
   };
   for (const Case& c : cases) {
     ReportFixture f;
@@ -290,7 +291,8 @@ TEST_F(NbhdChainVol, ChainNamesAreTrimmedAndCaseSensitive) {
 TEST_F(NbhdChainVol, Refusals) {
   ui.Answer(Answer::OK);
   Run("4");
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"Report cannot be made when there is zero neighborhood potential"});
+  EXPECT_EQ(ui.TakeTexts(),
+            std::vector<std::string>{"Report cannot be made when there is zero neighborhood potential"});
   EXPECT_TRUE(window.tabs.empty());
 
   ReportContext ctx = Context();

@@ -101,10 +101,9 @@ TEST_F(SectorReports, ParametersOfTheHandMarket) {
   EXPECT_EQ(Row(3, 9), (std::vector<std::string>{"Sector", "", "", "Census", "2007", "2012", "2017", "", ""}));
   EXPECT_EQ(Row(4, 9), (std::vector<std::string>{"Map Key", "Longitude", "Latitude", "Pop", "Pop", "Pop", "Pop",
                                                  "P.C.E.", "Float %"}));
-  EXPECT_EQ(Row(7, 9), (std::vector<std::string>{"2", "2.00", "0.00", "2,000", "2,000", "2,500", "3,000", "5.00",
-                                                 "0.00"}));
-  EXPECT_EQ(Row(11, 9),
-            (std::vector<std::string>{"Totals", "", "", "4,200", "4,300", "4,800", "5,300", "", ""}));
+  EXPECT_EQ(Row(7, 9),
+            (std::vector<std::string>{"2", "2.00", "0.00", "2,000", "2,000", "2,500", "3,000", "5.00", "0.00"}));
+  EXPECT_EQ(Row(11, 9), (std::vector<std::string>{"Totals", "", "", "4,200", "4,300", "4,800", "5,300", "", ""}));
   // Plain means over the four sectors; PCE and float weighted by the base population:
   // 38,000 / 4,300 and 3,000 x 100 / 38,000.
   EXPECT_EQ(Row(12, 9),

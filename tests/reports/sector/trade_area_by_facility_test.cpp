@@ -96,8 +96,8 @@ TEST_F(TradeAreaByFacility, HandMarketFiguresAndLayout) {
                                   "11.1", "3,500", "16.7"}));
   // Shares weighted by the current population, household size and income by the households
   // (400 in S1, 1,000 in S2).
-  EXPECT_EQ(Cells(7, 12, 22), (Row{"6.0", "0.0", "66.7", "23.3", "5.0", "5.0", "17.3", "28.3", "11.7", "2.14",
-                                   "$56,071"}));
+  EXPECT_EQ(Cells(7, 12, 22),
+            (Row{"6.0", "0.0", "66.7", "23.3", "5.0", "5.0", "17.3", "28.3", "11.7", "2.14", "$56,071"}));
   EXPECT_EQ(Cells(8, 1, 22), Row(22, ""));
   EXPECT_EQ(At(10, 1), "Trade Area Data by Facility - Riverton" + std::string(24, ' '));
   EXPECT_EQ(At(10, 2).substr(0, 19), "January 2007 - P-17");
@@ -187,8 +187,8 @@ TEST_F(TradeAreaByFacility, WeightRangeRestrictsTheSectorsNeverTheCompetitors) {
   }
   // With no sector counted: key, name, volume, size ratio and competitors; populations and
   // growth 0; the rest blank.
-  EXPECT_EQ(Cells(7, 1, 11), (Row{"    1   ", "Alpha Foods", "$15,000", "$15.00", "", "1", "0", "0", "0.0", "0",
-                                  "0.0"}));
+  EXPECT_EQ(Cells(7, 1, 11),
+            (Row{"    1   ", "Alpha Foods", "$15,000", "$15.00", "", "1", "0", "0", "0.0", "0", "0.0"}));
   EXPECT_EQ(Cells(7, 12, 22), Row(11, ""));
   EXPECT_TRUE(MatchesGolden(DumpSheet(R()), "reports/golden/trade_area_by_facility_weights.txt"));
 

@@ -133,7 +133,8 @@ TEST_F(TradeAreaBySector, NoCurrentPopulationAtAll) {
   EXPECT_EQ(Row(8, 4, 7), (Strings{"0", "-100.0", "1,200", "0.0"}));
   EXPECT_EQ(R().DisplayText(4, 10), "0");
   // (0 - 800) / 800; every weighted share 0.
-  EXPECT_EQ(Row(11, 5, 16), (Strings{"-100.0", "", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0"}));
+  EXPECT_EQ(Row(11, 5, 16),
+            (Strings{"-100.0", "", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0"}));
   EXPECT_EQ(Row(11, 17, 18), (Strings{"2.50", "$40,000"}));
 }
 

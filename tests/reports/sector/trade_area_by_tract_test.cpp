@@ -85,8 +85,8 @@ TEST_F(TradeAreaByTract, HandFiguresAndLayout) {
   EXPECT_EQ(R().DisplayText(6, 1), "Trade Area Data by Census Tract  ");
   EXPECT_EQ(Row(3), (Strings{"Census", "2000", "2007", "% Chg", "%    ", "%    ", "%    ", "%   ", "%  ", "%  ",
                              "Hhld ", "Hhld"}));
-  EXPECT_EQ(Row(4), (Strings{"Tract ", "Pop", "Pop", "00-07", "Asian", "Black", "Hisp", "White", "<18", ">65",
-                             "Income", "Size"}));
+  EXPECT_EQ(Row(4), (Strings{"Tract ", "Pop", "Pop", "00-07", "Asian", "Black", "Hisp", "White", "<18", ">65", "Income",
+                             "Size"}));
   EXPECT_EQ(Row(6), (Strings{"3.01", "2,000", "2,000", "0.0", "5.0", "10.0", "15.0", "70.0", "25.0", "12.0", "50,000",
                              "2.00"}));
   // 12.02 merges S1 and S3: 10,000 people in 4,000 households; (1,000 x 40,000 + 3,000 x
@@ -99,8 +99,8 @@ TEST_F(TradeAreaByTract, HandFiguresAndLayout) {
   EXPECT_EQ(Row(9), Strings(12, ""));
   EXPECT_EQ(Row(10), (Strings{"   Totals", "12,000", "4,300", "", "", "", "", "", "", "", "", ""}));
   // Group totals over 12,000; the income weighted by households (1,000 and 4,000 of 5,000).
-  EXPECT_EQ(Row(11), (Strings{"Averages", "", "", "-64.2", "7.5", "15.0", "10.0", "65.8", "27.1", "12.8", "54,000",
-                              "2.40"}));
+  EXPECT_EQ(Row(11),
+            (Strings{"Averages", "", "", "-64.2", "7.5", "15.0", "10.0", "65.8", "27.1", "12.8", "54,000", "2.40"}));
   EXPECT_TRUE(MatchesGolden(DumpSheet(R()), "reports/golden/trade_area_by_tract.txt"));
 }
 

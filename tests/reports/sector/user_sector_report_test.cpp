@@ -100,13 +100,13 @@ TEST_F(UserSectorReport, ChoicesCheckedInLifestyleModeOnly) {
   };
   const std::string nonNumeric(kSecRptNonNumeric), noAggregate(kSecRptCannotAggregate);
   const Case cases[] = {
-      {2, SecRptChoiceOutcome::Refused, nonNumeric},    // the census tract
-      {11, SecRptChoiceOutcome::Refused, nonNumeric},   // the fixed-float check box
-      {30, SecRptChoiceOutcome::Refused, nonNumeric},   // the comment
-      {33, SecRptChoiceOutcome::Refused, nonNumeric},   // the order number
-      {34, SecRptChoiceOutcome::Refused, nonNumeric},   // the lifestyle segment
-      {29, SecRptChoiceOutcome::Keep, noAggregate},     // the hi-lite flag
-      {31, SecRptChoiceOutcome::Keep, noAggregate},     // the longitude
+      {2, SecRptChoiceOutcome::Refused, nonNumeric},   // the census tract
+      {11, SecRptChoiceOutcome::Refused, nonNumeric},  // the fixed-float check box
+      {30, SecRptChoiceOutcome::Refused, nonNumeric},  // the comment
+      {33, SecRptChoiceOutcome::Refused, nonNumeric},  // the order number
+      {34, SecRptChoiceOutcome::Refused, nonNumeric},  // the lifestyle segment
+      {29, SecRptChoiceOutcome::Keep, noAggregate},    // the hi-lite flag
+      {31, SecRptChoiceOutcome::Keep, noAggregate},    // the longitude
       {32, SecRptChoiceOutcome::Keep, noAggregate},
       {8, SecRptChoiceOutcome::Keep, ""},
       {28, SecRptChoiceOutcome::Keep, ""},

@@ -224,7 +224,8 @@ TEST_F(CensusTractReports, StoreVolumeCommandListsTractsWithMeanDistances) {
   EXPECT_NEAR(*R().Number(2, 9), 100 * *R().Number(3, 9) / 20000, 1e-9);
   EXPECT_NEAR(*R().Number(6, 9), 10000.0 * 10 / 20000, 1e-9);
   EXPECT_EQ(R().DisplayText(1, 12), "Total");
-  for (const int c : {3, 4, 5}) EXPECT_EQ(*R().Number(c, 12), *R().Number(c, 8) + *R().Number(c, 9) + *R().Number(c, 10));
+  for (const int c : {3, 4, 5})
+    EXPECT_EQ(*R().Number(c, 12), *R().Number(c, 8) + *R().Number(c, 9) + *R().Number(c, 10));
   EXPECT_TRUE(R().IsEmpty(2, 12));
 }
 

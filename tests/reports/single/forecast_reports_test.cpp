@@ -191,8 +191,10 @@ TEST_F(ForecastReports, TotalAndSalesColumns) {
   for (int y = 1; y <= 3; ++y) {
     SCOPED_TRACE(y);
     const int row = 2 * y + 6;
-    EXPECT_EQ(R().DisplayText(1, row), std::string(y == 1 ? "1st" : y == 2 ? "2nd" : "3rd") + " Year (" +
-                                           std::to_string(2008 + y) + ")");
+    EXPECT_EQ(R().DisplayText(1, row), std::string(y == 1   ? "1st"
+                                                   : y == 2 ? "2nd"
+                                                            : "3rd") +
+                                           " Year (" + std::to_string(2008 + y) + ")");
     const double sales = (1 + 0.1 * y) * base;
     EXPECT_NEAR(*R().Number(2, row), sales, sales * 1e-6);
     EXPECT_EQ(*R().Number(3, row), 0);

@@ -93,13 +93,11 @@ TEST(CalcSalesWithDraw, DrawGrossesUpOrAddsWhatComesFromBeyond) {
     double sales;
   };
   const Case cases[] = {
-      {0, 1, 500, 1000, 1000},    // no draw: the volume itself
-      {0, 2, 500, 1000, 1000},
-      {80, 1, 500, 1000, 1250},   // 1000 / 80 x 100
-      {80, 3, 500, 1000, 1250},
-      {80, 0, 500, 1000, 1250},   // a class of 0 (or any but 2) counts as other
-      {80, 2, 500, 1000, 1100},   // 1000 + 20% of 500
-      {80, 2, 500, 0, 100},       // a closed market store keeps its outside part
+      {0, 1, 500, 1000, 1000},                             // no draw: the volume itself
+      {0, 2, 500, 1000, 1000},  {80, 1, 500, 1000, 1250},  // 1000 / 80 x 100
+      {80, 3, 500, 1000, 1250}, {80, 0, 500, 1000, 1250},  // a class of 0 (or any but 2) counts as other
+      {80, 2, 500, 1000, 1100},                            // 1000 + 20% of 500
+      {80, 2, 500, 0, 100},                                // a closed market store keeps its outside part
       {100, 1, 500, 640, 640},
   };
   for (const Case& c : cases) {

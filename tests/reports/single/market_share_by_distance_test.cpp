@@ -52,7 +52,7 @@ TEST(DistanceBandNumber, RoundsToAFiveHundredthOfABand) {
       {1.998f, 1, 1, 2},
       {1.9995f, 1, 1, 3},
       {4.3f, 1, 1, 5},
-      {1.5f, 2, 1, 4},    // the map scale applies
+      {1.5f, 2, 1, 4},  // the map scale applies
       {1.5f, 1, 0.5f, 4},
       {std::nanf(""), 1, 1, std::nullopt},
       {inf, 1, 1, std::nullopt},
@@ -164,10 +164,14 @@ TEST_F(MarketShareByDistance, CumulativeColumnsAddUpToTheFacility) {
 
 TEST_F(MarketShareByDistance, IntervalAnswersAndTheirRetry) {
   ui.Input("1")
-      .Input("0").Answer(Answer::Retry)
-      .Input("abc").Answer(Answer::Retry)
-      .Input("-1").Answer(Answer::Retry)
-      .Input("1e-30").Answer(Answer::Retry)  // more bands than a sheet holds
+      .Input("0")
+      .Answer(Answer::Retry)
+      .Input("abc")
+      .Answer(Answer::Retry)
+      .Input("-1")
+      .Answer(Answer::Retry)
+      .Input("1e-30")
+      .Answer(Answer::Retry)  // more bands than a sheet holds
       .Input("50");
   int commits = 0;
   ReportContext ctx = Context();

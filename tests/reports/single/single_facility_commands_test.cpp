@@ -36,7 +36,7 @@ TEST_F(SingleFacilityCommands, KeyAnswers) {
   struct Case {
     const char* answer;
     bool upperLimit;
-    int facility;         // 0: refused with the message
+    int facility;  // 0: refused with the message
     std::string message;
   };
   const Case cases[] = {
@@ -102,7 +102,8 @@ TEST_F(SingleFacilityCommands, RetryRunsThePreambleAgainAndCancelKeepsTheOldShee
   EXPECT_EQ(commits, 3);
   EXPECT_EQ(ui.prompts.size(), 3u);
   EXPECT_EQ(ui.prompts[2].title, "Market Shares By Distance");
-  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{" The facility map key must be a number", "777 cannot be found"}));
+  EXPECT_EQ(ui.TakeTexts(),
+            (std::vector<std::string>{" The facility map key must be a number", "777 cannot be found"}));
   EXPECT_EQ(s.run.ReportCode, "1F1b");
   EXPECT_EQ(grids.spReport.DisplayText(1, 1), "previous report");
   EXPECT_TRUE(window.tabs.empty());

@@ -16,12 +16,23 @@ TEST(ExtraColumns, AnswersReadAsColumnsOrRefused) {
     std::string_view message;
   };
   const Case cases[] = {
-      {"", 0, 0, {}},          {"0", 0, 0, {}},         {"4", 4, 0, {}},      {"8,5", 8, 5, {}},
-      {" 3 , 12 ", 3, 12, {}}, {"2.5", 2, 0, {}},       {"3.5", 4, 0, {}},    {"0,5", 0, 5, {}},
-      {"12", 12, 0, {}},       {"13", 0, 0, kExtraColsRange},      {"-1", 0, 0, kExtraColsRange},
-      {"99999", 0, 0, kExtraColsRange},                             {"4,13", 0, 0, kExtraColsRange},
-      {"abc", 0, 0, kExtraColsDecipher}, {"4,", 0, 0, kExtraColsDecipher},
-      {"4,x", 0, 0, kExtraColsDecipher}, {",5", 0, 0, kExtraColsDecipher},
+      {"", 0, 0, {}},
+      {"0", 0, 0, {}},
+      {"4", 4, 0, {}},
+      {"8,5", 8, 5, {}},
+      {" 3 , 12 ", 3, 12, {}},
+      {"2.5", 2, 0, {}},
+      {"3.5", 4, 0, {}},
+      {"0,5", 0, 5, {}},
+      {"12", 12, 0, {}},
+      {"13", 0, 0, kExtraColsRange},
+      {"-1", 0, 0, kExtraColsRange},
+      {"99999", 0, 0, kExtraColsRange},
+      {"4,13", 0, 0, kExtraColsRange},
+      {"abc", 0, 0, kExtraColsDecipher},
+      {"4,", 0, 0, kExtraColsDecipher},
+      {"4,x", 0, 0, kExtraColsDecipher},
+      {",5", 0, 0, kExtraColsDecipher},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -49,9 +60,10 @@ TEST(ExtraColumns, PromptAsksAgainAfterEachRefusal) {
   EXPECT_EQ(p.defaultText, "0");
   EXPECT_EQ(p.prompt.substr(0, 14), "Add columns \r\r");
   EXPECT_NE(p.prompt.find("\r 4 - % Black\r 5 - % Asian\r"), std::string::npos);
-  EXPECT_NE(p.prompt.find("\r12 - Natural Propensity\r\rIf you want 2 columns please separate the numbers with a comma.\r"
-                          "Ex. For % Black type 4.  For % Under 18 and % Asian type 8,5."),
-            std::string::npos);
+  EXPECT_NE(
+      p.prompt.find("\r12 - Natural Propensity\r\rIf you want 2 columns please separate the numbers with a comma.\r"
+                    "Ex. For % Black type 4.  For % Under 18 and % Asian type 8,5."),
+      std::string::npos);
   EXPECT_EQ(std::count(p.prompt.begin(), p.prompt.end(), '\n'), 0);
   ASSERT_EQ(ui.boxes.size(), 2u);
   EXPECT_EQ(ui.boxes[0].text, "Your number must be between 0 and 12.");

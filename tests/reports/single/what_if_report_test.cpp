@@ -62,7 +62,7 @@ class WhatIfReport : public ::testing::Test, public ReportFixture {
 
 TEST_F(WhatIfReport, TacticsAgreeWithTheLiteralStepsBitForBit) {
   const Tactic tactics[] = {
-      {1000, 80, 100, 10, 0, ""},   // the facility's own values
+      {1000, 80, 100, 10, 0, ""},  // the facility's own values
       {2500, 80, 140, 8, 3, ""},
       {400, 60, 90, 12, 0.005f, ""},
   };

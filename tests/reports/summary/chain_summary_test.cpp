@@ -56,7 +56,8 @@ TEST_F(ChainSummary, BalanceFiguresByHand) {
   ASSERT_EQ(R().RowCount(), 13);
   ASSERT_EQ(R().ColCount(), 11);
   // Alpha: V 15,000 + 5,000 (the closed store counts), M 12,000 + 2,500, one open store.
-  EXPECT_EQ(Row(6), (Texts{"*", "Alpha", "1", "20,000", "20,000", "1,000", "1,000", "20.00", "100.00", "36.25", "50.00"}));
+  EXPECT_EQ(Row(6),
+            (Texts{"*", "Alpha", "1", "20,000", "20,000", "1,000", "1,000", "20.00", "100.00", "36.25", "50.00"}));
   EXPECT_EQ(Row(7), (Texts{"", "Beta", "1", "20,000", "20,000", "2,000", "2,000", "10.00", "50.00", "37.50", "50.00"}));
   EXPECT_EQ(Row(9), (Texts{"", "Totals", "2", "40,000", "", "3,000", "", "", "", "73.75", "100.00"}));
   EXPECT_EQ(Row(10), (Texts{"", "Averages", "", "", "20,000", "", "1,500", "13.33", "75.00", "", ""}));

@@ -45,7 +45,8 @@ TEST_F(ProfileSummary, TheHandMarket) {
   EXPECT_EQ(s.run.ReportCode, "MPS");
   EXPECT_TRUE(MatchesGolden(DumpSheet(R()), "reports/golden/market_profile_summary.txt"));
   EXPECT_EQ(At(2, 1), "Marketplace Profile Summary                January 2007");
-  EXPECT_EQ(Row(3), (std::vector<std::string>{"", "T. A. Total", "Highest", "Sector / Store", "Lowest", "Sector / Store"}));
+  EXPECT_EQ(Row(3),
+            (std::vector<std::string>{"", "T. A. Total", "Highest", "Sector / Store", "Lowest", "Sector / Store"}));
   // PCE 10, 5, 20, 10 over 1,000, 2,000, 500, 800 people.
   EXPECT_EQ(Row(5), (std::vector<std::string>{"P.C.E.", "$8.84", "$20.00", FmtMapKey(300), "$5.00", FmtMapKey(200)}));
   // Household weights 250/1,000 and 300/2,000: (62.5 + 45) / 0.4 hundredths.
@@ -64,10 +65,8 @@ TEST_F(ProfileSummary, OneSectorIsHighestAndLowestEverywhere) {
   BuildMktProSummary(s, R());
   const std::string key = FmtMapKey(100);
   const std::vector<std::vector<std::string>> rows = {
-      {"P.C.E.", "$50.00", "$50.00", key, "$50.00", key},
-      {"Population", "1,000", "1,000", key, "1,000", key},
-      {"Potential", "$50,000", "$50,000", key, "$50,000", key},
-      {"Leakage ($)", "$5,000", "$5,000", key, "$5,000", key},
+      {"P.C.E.", "$50.00", "$50.00", key, "$50.00", key},       {"Population", "1,000", "1,000", key, "1,000", key},
+      {"Potential", "$50,000", "$50,000", key, "$50,000", key}, {"Leakage ($)", "$5,000", "$5,000", key, "$5,000", key},
       {"Leakage (%)", "10.00%", "10.00%", key, "10.00%", key},
   };
   for (int r = 5; r <= 9; ++r) EXPECT_EQ(Row(r), rows[static_cast<size_t>(r - 5)]);

@@ -25,8 +25,16 @@ TEST(ParseRadius, NumbersWithinSinglePrecision) {
     std::optional<std::string> answer;
     std::optional<float> radius;
   } cases[] = {
-      {"3", 3.0f}, {"2.1", 2.1f}, {"0", 0.0f}, {"-1", -1.0f}, {" 4 ", 4.0f}, {"abc", std::nullopt},
-      {"", std::nullopt}, {std::nullopt, std::nullopt}, {"1e40", std::nullopt}, {"-1e40", std::nullopt},
+      {"3", 3.0f},
+      {"2.1", 2.1f},
+      {"0", 0.0f},
+      {"-1", -1.0f},
+      {" 4 ", 4.0f},
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+      {std::nullopt, std::nullopt},
+      {"1e40", std::nullopt},
+      {"-1e40", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseRadius(c.answer), c.radius) << c.answer.value_or("<Cancel>");
 }
@@ -149,10 +157,13 @@ TEST_F(StoreBlocks, TheStoreRows) {
   EXPECT_EQ(At(4, 13), "Pharmacy: ");
   EXPECT_EQ(At(2, 14), "Image Rank: ");
   EXPECT_EQ(At(3, 15), "1,234");
-  const std::vector<std::pair<int, std::string>> labels = {
-      {6, "Operations: "}, {7, "External Conditions: "}, {8, "Internal Conditions: "},
-      {9, "Meat: "},       {10, "Produce: "},            {11, "Deli: "},
-      {12, "Bakery: "}};
+  const std::vector<std::pair<int, std::string>> labels = {{6, "Operations: "},
+                                                           {7, "External Conditions: "},
+                                                           {8, "Internal Conditions: "},
+                                                           {9, "Meat: "},
+                                                           {10, "Produce: "},
+                                                           {11, "Deli: "},
+                                                           {12, "Bakery: "}};
   for (const auto& [row, label] : labels) EXPECT_EQ(At(4, row), label);
 
   m.Header.RatingsKind = 3;
@@ -249,9 +260,8 @@ TEST_F(StoreBlocks, ABadRadiusEndsTheReportTouchingNothing) {
     ReportContext warm = Context();
     ASSERT_TRUE(PrepareReport(warm));  // what the preamble itself settles is not the report's
   }
-  for (const std::optional<std::string>& answer :
-       {std::optional<std::string>("abc"), std::optional<std::string>(""), std::optional<std::string>(),
-        std::optional<std::string>("1e40")}) {
+  for (const std::optional<std::string>& answer : {std::optional<std::string>("abc"), std::optional<std::string>(""),
+                                                   std::optional<std::string>(), std::optional<std::string>("1e40")}) {
     R().SetRowCount(1);
     R().SetColCount(1);
     R().SetText(1, 1, "previous report");
@@ -326,7 +336,7 @@ TEST(TradeAreaCircleTest, RimInsideAndLatitudesBeyondTheTablesOutside) {
   h.MapScale = 2;
   Notices notices;
   const TradeAreaCircle planar(h, 0, 0, 10);
-  EXPECT_TRUE(planar.Inside(3, 4, notices));   // 5 x 2 on the rim
+  EXPECT_TRUE(planar.Inside(3, 4, notices));  // 5 x 2 on the rim
   EXPECT_FALSE(planar.Inside(3, 4.01, notices));
   h.Coordinates = kCoordinatesLatLong;
   h.MapScale = 1;
@@ -351,8 +361,7 @@ TEST(TradeAreaCircleTest, AgreesWithTheDistanceOnAGeneratedLatitudeLongitudeMark
         for (size_t i = 1; i <= SectorsInUse(m); ++i) {
           Notices notices;
           const SectorRec& r = m.Sectors[i];
-          const bool in =
-              DistanceInUnits(m.Header, m.Facilities[f].X, m.Facilities[f].Y, r.X, r.Y, notices) <= radius;
+          const bool in = DistanceInUnits(m.Header, m.Facilities[f].X, m.Facilities[f].Y, r.X, r.Y, notices) <= radius;
           ASSERT_EQ(circle.Inside(r.X, r.Y, notices), in) << f << " " << i << " " << radius;
           (in ? inside : outside) += 1;
         }

@@ -175,17 +175,20 @@ TEST_F(MktProfile, GuardedRowsOfTheProfile) {
          for (size_t f = 1; f <= 3; ++f) x.model.Facilities[f].ObservedVolume = 0;
          x.calc.MarketTotals.ObservedVolume = 0;
        },
-       {35, 36}, "foot is $..  There are 1.05 square feet per capita, 0.96 persons per square foot and 1,433"},
+       {35, 36},
+       "foot is $..  There are 1.05 square feet per capita, 0.96 persons per square foot and 1,433"},
       {"every ratio 1000 or more",
        [](Session& x) {
          for (size_t f = 1; f <= 3; ++f) x.model.FacilitySize[f] = 4;
        },
-       {42}, "foot is $2916.67.  There are . square feet per capita, 358.33 persons per square foot and 1,433"},
+       {42},
+       "foot is $2916.67.  There are . square feet per capita, 358.33 persons per square foot and 1,433"},
       {"no size at all",
        [](Session& x) {
          for (size_t f = 1; f <= 3; ++f) x.model.FacilitySize[f] = 0;
        },
-       {37, 38, 40, 41, 42}, "foot is .  There are . square feet per capita,  persons per square foot and 1,433"},
+       {37, 38, 40, 41, 42},
+       "foot is .  There are . square feet per capita,  persons per square foot and 1,433"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -225,7 +228,7 @@ TEST_F(MktProfile, StoresFromTheMenuWithRanksAndGolden) {
   EXPECT_EQ(At(5, 65), "Pharmacy - 1");
   EXPECT_EQ(At(2, 69), "Evaluation Ratings: 0-N/A; 1-Poor; 2-Below Average; 3-Average; 4-Above Average; 5-Excellent");
   EXPECT_EQ(At(3, 72), "Map Key 2");
-  EXPECT_TRUE(R().IsEmpty(3, 75));  // no city, no city line
+  EXPECT_TRUE(R().IsEmpty(3, 75));                                          // no city, no city line
   EXPECT_EQ(At(2, 88), "Adjacent Retail 2 - Bank" + std::string(28, ' '));  // as stored
   EXPECT_EQ(At(2, 90).substr(0, 19), "Evaluation Ratings:");
   EXPECT_EQ(At(3, 93), "Map Key 3");
@@ -242,25 +245,33 @@ TEST_F(MktProfile, StoreBlockWordsByModel) {
   } cases[] = {
       {"monthly", [](Session& x) { x.model.Header.VolumePeriod = 1; }, 2, 57,
        "Monthly Volume - $15,000 or $15.00 per square foot"},
-      {"annual in metres", [](Session& x) {
+      {"annual in metres",
+       [](Session& x) {
          x.model.Header.VolumePeriod = 2;
          x.model.Header.AreaUnit = kAreaSquareMetres;
-       }, 2, 57, "Annual Volume - $15,000 or $15.00 per square meter"},
+       },
+       2, 57, "Annual Volume - $15,000 or $15.00 per square meter"},
       {"a period out of range", [](Session& x) { x.model.Header.VolumePeriod = 9; }, 2, 57,
        "Weekly Volume - $15,000 or $15.00 per square foot"},
       {"no size", [](Session& x) { x.model.FacilitySize[1] = 0; }, 2, 57, "Weekly Volume - $15,000"},
       {"a draw of 0", [](Session& x) { x.model.Facilities[1].DrawPct = 0; }, 2, 64, "Draw  -"},
-      {"no rank", [](Session& x) { x.model.Facilities[1].ImageRank = 0; x.model.Facilities[2].ImageRank = 7; }, 2, 66,
-       "Image Rank -  of 3"},
+      {"no rank",
+       [](Session& x) {
+         x.model.Facilities[1].ImageRank = 0;
+         x.model.Facilities[2].ImageRank = 7;
+       },
+       2, 66, "Image Rank -  of 3"},
       {"ratings kind 2", [](Session& x) { x.model.Header.RatingsKind = 2; }, 5, 65, "Natural Foods - 1"},
       {"ratings kind out of range", [](Session& x) { x.model.Header.RatingsKind = -4; }, 5, 65, "Natural Foods - 1"},
       {"scale 10", [](Session& x) { x.model.Header.RatingsScale = 10; }, 2, 69,
        "Evaluation Ratings: 0-N/A; 1-Poor;  5-Average;  10-Excellent"},
       {"scale 7", [](Session& x) { x.model.Header.RatingsScale = 7; }, 2, 69, ""},
-      {"vocabulary 2", [](Session& x) {
+      {"vocabulary 2",
+       [](Session& x) {
          x.sys.SysHeader.VocabularySet = 2;
          x.run.Vocabulary = MakeVocabularyWords(2);
-       }, 2, 64, "% Expl - 80"},
+       },
+       2, 64, "% Expl - 80"},
       {"hours as text", [](Session& x) { x.model.Facilities[1].Hours.set("7-22"); }, 2, 63, "Store Hours - 7-22"},
   };
   for (const Case& c : cases) {

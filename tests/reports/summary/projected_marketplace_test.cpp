@@ -138,10 +138,10 @@ TEST_F(ProjMkt, FiguresByHand) {
   EXPECT_EQ(Row(5, 4, 10), (Texts{"------Mar", "2009------", "------Jan", "2007------", "T.A. ", "%  ", "Sales"}));
   EXPECT_EQ(Row(6), (Texts{"Key", "", "Name", "Volume", "/SqFt", "Volume", "/SqFt", "Diff.", "Chg", "Area", "Draw ",
                            "Image", "", "Curve", "", "Radius", ""}));
-  EXPECT_EQ(Row(8), (Texts{"3", "", "Gamma Grocer", "-closed-", "-------", "5,000", "3.33", "-2,500", "", "", "50", "100",
-                           "", "10", "", "1.00", ""}));
-  EXPECT_EQ(Row(9), (Texts{"1", "", "Alpha Foods", "15,000", "15.00", "15,000", "15.00", "0", "0.0", "1,000", "80", "100",
-                           "", "10", "", "1.00", ""}));
+  EXPECT_EQ(Row(8), (Texts{"3", "", "Gamma Grocer", "-closed-", "-------", "5,000", "3.33", "-2,500", "", "", "50",
+                           "100", "", "10", "", "1.00", ""}));
+  EXPECT_EQ(Row(9), (Texts{"1", "", "Alpha Foods", "15,000", "15.00", "15,000", "15.00", "0", "0.0", "1,000", "80",
+                           "100", "", "10", "", "1.00", ""}));
   EXPECT_EQ(Row(10), (Texts{"2", "", "Beta Market", "", "", "20,000", "10.00", "1,000", "5.0", "2,000", "75", "50", "",
                             "20", "", "2.00", ""}));
   EXPECT_EQ(Row(12, 3, 10), (Texts{"Totals *", "36,000", "", "40,000", "", "-1,500", "", ""}));
@@ -202,15 +202,11 @@ TEST_F(ProjMkt, RowsAndSumsByInclusionAndGuards) {
       {"and two rows with addresses", [](ProjMktMarket& x) { x.s.model.Facilities[3].ObservedVolume = 0; }, true, 16,
        Texts{"Totals", "36,000", "", "35,000", "", "1,000"},
        Texts{"Averages", "18,000", "12.00", "17,500", "11.67", "", "", "1,500"}},
-      {"no open facility",
-       [](ProjMktMarket& x) {
-         x.s.model.ClosedFlag[1] = x.s.model.ClosedFlag[2] = true;
-       },
-       false, 15, Texts{"Totals", "0", "", "40,000", "", "-29,500"},
+      {"no open facility", [](ProjMktMarket& x) { x.s.model.ClosedFlag[1] = x.s.model.ClosedFlag[2] = true; }, false,
+       15, Texts{"Totals", "0", "", "40,000", "", "-29,500"},
        Texts{"Averages", "", "0.00", "13,333", "8.89", "", "", "0"}},
-      {"class 3 with no low draw sets the mark",
-       [](ProjMktMarket& x) { x.s.model.Facilities[1].StoreClass = 3; }, false, 16,
-       Texts{"Totals *", "36,000", "", "40,000", "", "-1,500"},
+      {"class 3 with no low draw sets the mark", [](ProjMktMarket& x) { x.s.model.Facilities[1].StoreClass = 3; },
+       false, 16, Texts{"Totals *", "36,000", "", "40,000", "", "-1,500"},
        Texts{"Averages", "18,000", "12.00", "13,333", "8.89", "", "", "1,500"}},
   };
   for (const Case& c : cases) {

@@ -49,7 +49,8 @@ TEST_F(Totals, BalanceCases) {
     const char* pce;
   } cases[] = {
       {"a quarter float", 1, 5, 2007, 1'000'000, 250'000, 10'000, "JUNE 2007", "Jun 2007", "25.00", "100.00"},
-      {"December, noise words", 2, 11, 2006, 1'000'000, 250'000, 10'000, "DECEMBER 2006", "Dec 2006", "25.00", "100.00"},
+      {"December, noise words", 2, 11, 2006, 1'000'000, 250'000, 10'000, "DECEMBER 2006", "Dec 2006", "25.00",
+       "100.00"},
       {"no potential to speak of", 1, 0, 2007, 1, 1, 10, "JANUARY 2007", "Jan 2007", "0.00", "0.10"},
       {"no population", 1, 0, 2007, 500, 50, 0, "JANUARY 2007", "Jan 2007", "10.00", ""},
   };

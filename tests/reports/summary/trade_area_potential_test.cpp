@@ -90,8 +90,7 @@ TEST_F(TradeAreaPotential, TheSheetAndItsTableOfTotals) {
   EXPECT_EQ(R().DisplayText(1, 13), line(indent + "Facility Volume" + std::string(11, ' ') + "27,000"));
   EXPECT_EQ(R().DisplayText(1, 14), line(indent + "Float Amount" + std::string(15, ' ') + "3,000"));
   EXPECT_EQ(R().DisplayText(1, 15), line(indent + "Float Percent" + std::string(15, ' ') + "7.89%"));
-  EXPECT_EQ(R().DisplayText(1, 7),
-            "       The trade area included in this study consist of X% single famiy homes.");
+  EXPECT_EQ(R().DisplayText(1, 7), "       The trade area included in this study consist of X% single famiy homes.");
   EXPECT_EQ(R().RowHeight(3), 2400);
   EXPECT_EQ(R().RowHeight(5), 1000);
 }
@@ -109,13 +108,21 @@ TEST_F(TradeAreaPotential, HighAndLowSectorsWithTheirTies) {
     std::vector<int32_t> keys;
     const char* range;
   } cases[] = {
-      {"lowest shared by three", {20, 5, 5, 5}, {100, 400, 900, 1200},
+      {"lowest shared by three",
+       {20, 5, 5, 5},
+       {100, 400, 900, 1200},
        " from a high of  $20.00 in sector 1 to a low of  $5.00 in sectors 4, 9 and 12"},
-      {"highest shared by two", {20, 20, 5, 10}, {100, 200, 300, 400},
+      {"highest shared by two",
+       {20, 20, 5, 10},
+       {100, 200, 300, 400},
        " from a high of  $20.00 in sectors 1 and 2 to a low of  $5.00 in sector 3"},
-      {"one value everywhere", {7, 7, 7, 7}, {100, 200, 300, 400},
+      {"one value everywhere",
+       {7, 7, 7, 7},
+       {100, 200, 300, 400},
        " from a high of  $7.00 in sectors 1, 2, 3 and 4 to a low of  $7.00 in sectors 1, 2, 3 and 4"},
-      {"a key of 12.5 shows rounded", {5, 9, 9, 9}, {1250, 200, 300, 400},
+      {"a key of 12.5 shows rounded",
+       {5, 9, 9, 9},
+       {1250, 200, 300, 400},
        " from a high of  $9.00 in sectors 2, 3 and 4 to a low of  $5.00 in sector 13"},
   };
   for (const Case& c : cases) {
@@ -134,9 +141,14 @@ TEST_F(TradeAreaPotential, PriceImpactCompetitors) {
     std::vector<const char*> types;  // facilities 1 to 3
     const char* opening;
   } cases[] = {
-      {"one, in mixed case", {"Price", "", ""}, "There is one price impact competitor affecting this trade area capturing a "},
-      {"three", {"PRICE", "price", "pRICE"}, "There are three price impact competitors  affecting this trade area capturing a "},
-      {"four letters and a leading blank do not count", {"PRIC", " PRIC", "price"},
+      {"one, in mixed case",
+       {"Price", "", ""},
+       "There is one price impact competitor affecting this trade area capturing a "},
+      {"three",
+       {"PRICE", "price", "pRICE"},
+       "There are three price impact competitors  affecting this trade area capturing a "},
+      {"four letters and a leading blank do not count",
+       {"PRIC", " PRIC", "price"},
        "There is one price impact competitor affecting this trade area capturing a "},
   };
   for (const Case& c : cases) {
@@ -190,14 +202,18 @@ TEST_F(TradeAreaPotential, RefusalsLeaveTheTitleOnly) {
     std::function<void(Session&)> change;
     TradeAreaRefusal refusal;
   } cases[] = {
-      {"no sizes", [](Session& x) { for (size_t f = 1; f <= 3; ++f) x.model.FacilitySize[f] = 0; },
+      {"no sizes",
+       [](Session& x) {
+         for (size_t f = 1; f <= 3; ++f) x.model.FacilitySize[f] = 0;
+       },
        TradeAreaRefusal::NoSizeOrVolume},
-      {"no observed volume", [](Session& x) { for (size_t f = 1; f <= 3; ++f) x.model.Facilities[f].ObservedVolume = 0; },
+      {"no observed volume",
+       [](Session& x) {
+         for (size_t f = 1; f <= 3; ++f) x.model.Facilities[f].ObservedVolume = 0;
+       },
        TradeAreaRefusal::NoSizeOrVolume},
-      {"no population", [](Session& x) { x.calc.MarketTotals.Population = 0; },
-       TradeAreaRefusal::NoPotential},
-      {"no potential", [](Session& x) { x.calc.MarketTotals.Potential = 0; },
-       TradeAreaRefusal::NoPotential},
+      {"no population", [](Session& x) { x.calc.MarketTotals.Population = 0; }, TradeAreaRefusal::NoPotential},
+      {"no potential", [](Session& x) { x.calc.MarketTotals.Potential = 0; }, TradeAreaRefusal::NoPotential},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

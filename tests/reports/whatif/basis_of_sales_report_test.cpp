@@ -96,8 +96,7 @@ class BasisOfSales : public ::testing::Test, public WhatIfFixture {
       ++failures;
       EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s), kSnapModel | kSnapCalc | kSnapMarketDate));
       ASSERT_FALSE(failedBoxes.empty());
-      EXPECT_EQ(failedBoxes.back().text,
-                ErrorMessage(" Sub mnuRptBasisOfSales_Click", RuntimeError(kErrOverflow)));
+      EXPECT_EQ(failedBoxes.back().text, ErrorMessage(" Sub mnuRptBasisOfSales_Click", RuntimeError(kErrOverflow)));
       EXPECT_EQ(failedBoxes.back().title, "Error");
       // The preparation clears the Report tab; nothing of the failed run is written to it.
       for (int r = 1; r <= std::min(R().RowCount(), 40); ++r) {

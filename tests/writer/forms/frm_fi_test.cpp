@@ -116,7 +116,7 @@ TEST_F(FrmFITest, TheTacticsWindowHasItsOwnCaptionsAndScenarioButtons) {
   EXPECT_EQ(S(Get<QPushButton>(&w, "cmdDelRow")->text()), "Delete Row");
   const std::pair<const char*, const char*> scenario[] = {
       {"cmdOpenFacil", "Open Facility"}, {"cmdCloseFacil", "Close Facility"}, {"cmdMonth", "Chg Mkt Month"},
-      {"cmdYear", "Chg Mkt Year "},      {"cmdAdjustFloat", "Adjust Float"},   {"cmdReleaseFloat", "Release Float "}};
+      {"cmdYear", "Chg Mkt Year "},      {"cmdAdjustFloat", "Adjust Float"},  {"cmdReleaseFloat", "Release Float "}};
   for (const auto& [name, caption] : scenario) {
     QPushButton* b = Get<QPushButton>(&w, name);
     if (b) {
@@ -254,7 +254,13 @@ TEST_F(FrmFITest, EveryPathOfTheB6QuestionsThroughTheChainDialog) {
   const std::vector<Path> paths{
       {"sort code cancelled", [&] { ui.Input(std::nullopt); }, "cmdAddRpt_5", {"$ first"}},
       {"sort code empty", [&] { ui.Input(""); }, "cmdAddRpt_5", {"$ first"}},
-      {"all chains", [&] { ui.Input("3"); picks.push_back(std::nullopt); }, "cmdAddRpt_5", {"$ first", "B6 3 *"}},
+      {"all chains",
+       [&] {
+         ui.Input("3");
+         picks.push_back(std::nullopt);
+       },
+       "cmdAddRpt_5",
+       {"$ first", "B6 3 *"}},
       {"a wrong code, then two chains",
        [&] {
          ui.Input("12").Input("x").Input("2");
@@ -262,7 +268,12 @@ TEST_F(FrmFITest, EveryPathOfTheB6QuestionsThroughTheChainDialog) {
        },
        "cmdAddRpt_5",
        {"$ first", "B6 3 *", "B6 2 Alpha,Beta"}},
-      {"no chain moved", [&] { ui.Input("1"); picks.push_back(std::vector<int>{}); }, "cmdAddRpt_5",
+      {"no chain moved",
+       [&] {
+         ui.Input("1");
+         picks.push_back(std::vector<int>{});
+       },
+       "cmdAddRpt_5",
        {"$ first", "B6 3 *", "B6 2 Alpha,Beta"}},
       {"inserted before the first row",
        [&] {
@@ -272,7 +283,9 @@ TEST_F(FrmFITest, EveryPathOfTheB6QuestionsThroughTheChainDialog) {
        },
        "cmdInsertRpt_5",
        {"B6 0 alpha", "$ first", "B6 3 *", "B6 2 Alpha,Beta"}},
-      {"a wrong code, then Cancel at its message", [&] { ui.Input("x").Answer(Answer::Cancel); }, "cmdAddRpt_5",
+      {"a wrong code, then Cancel at its message",
+       [&] { ui.Input("x").Answer(Answer::Cancel); },
+       "cmdAddRpt_5",
        {"B6 0 alpha", "$ first", "B6 3 *", "B6 2 Alpha,Beta"}},
       {"codes past either end, then the last",
        [&] {
@@ -390,7 +403,9 @@ TEST_F(FrmFIOutputTest, FormatReportShowsTheReportInItsWindow) {
   w.Refresh();
   ui.File(dir.File("r.txt")).Answer(Answer::OK);
   Get<QAction>(&w, "mnuFormatReport")->trigger();
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"Always set the margins, orientation, headers and footers before setting page breaks!"});
+  EXPECT_EQ(
+      ui.TakeTexts(),
+      std::vector<std::string>{"Always set the margins, orientation, headers and footers before setting page breaks!"});
   ASSERT_NE(formatWindows.Window(), nullptr);
   EXPECT_TRUE(formatWindows.Window()->isVisible());
   EXPECT_EQ(formatWindows.Window()->Grid().DisplayText(1, 1), "$Title");

@@ -65,9 +65,7 @@ FrmLifeStyle::FrmLifeStyle(Session& s, Ui& ui, Sheet& spfacil1, QWidget* parent)
 
   connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-  auto on = [this](const char* name, auto run) {
-    ConnectMenuItem(*this, name, run);
-  };
+  auto on = [this](const char* name, auto run) { ConnectMenuItem(*this, name, run); };
   on("mnuCopy", [this] {
     if (const std::optional<std::string> text = LifestyleCopy(ActiveGrid(), ui_)) {
       QGuiApplication::clipboard()->setText(ToQt(*text));

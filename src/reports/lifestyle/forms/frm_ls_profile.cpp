@@ -15,7 +15,11 @@ namespace tavri {
 
 FrmLSProfile::FrmLSProfile(LifestyleProfile& profile, bool& thematicMode, Ui& ui, std::function<void()> selectRegular,
                            QWidget* parent)
-    : QDialog(parent), profile_(profile), thematicMode_(thematicMode), ui_(ui), selectRegular_(std::move(selectRegular)) {
+    : QDialog(parent),
+      profile_(profile),
+      thematicMode_(thematicMode),
+      ui_(ui),
+      selectRegular_(std::move(selectRegular)) {
   setObjectName("frmLSProfile");
   setWindowTitle(QString::fromUtf8(kProfileCaption));
   setModal(true);
