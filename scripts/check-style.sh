@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Holds C++ files to .clang-format and .clang-tidy: whole files for those listed in
-# scripts/style_files.txt (the suite's check), or the lines a change touched (before a commit).
+# Holds C++ files to .clang-format and .clang-tidy: every C++ file of the tree (the suite's check),
+# or the lines a change touched (before a commit).
 #
-#   scripts/check-style.sh --listed [build]   every listed file formatted; with a build folder
-#                                             (its compile_commands.json) also clang-tidy on them
+#   scripts/check-style.sh --all [build]      every C++ file of src/, tests/, bench/, fuzz/ and tools/
+#                                             formatted; with a build folder (its
+#                                             compile_commands.json) also no clang-tidy finding in
+#                                             the files of scripts/style_files.txt
 #   scripts/check-style.sh BASE [build]       the lines changed since the commit BASE (e.g. main),
 #                                             committed or not: formatted, and with a build
 #                                             folder no clang-tidy finding on them
 #
-# The list, not a diff, is what the suite checks, so the result is the same in any clone at any
-# depth. A file joins the list once it is formatted whole; a reformat of a whole file is its own
-# commit, never part of a change to what the file does.
+# Every file is held to the format, so .clang-format states the code's real style; a construct it
+# lays out badly (a picture drawn in strings, a long table) is fenced with "clang-format off" and a
+# line saying why. clang-tidy takes seconds a file, so the suite runs it over the listed files
+# only; a file joins the list once its findings are mended, in a commit of its own.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -18,7 +21,7 @@ format=clang-format-14
 tidy=clang-tidy-14
 command -v "$format" >/dev/null || { echo "check-style: $format is missing (scripts/install-deps.sh)" >&2; exit 2; }
 
-mode="${1:?usage: check-style.sh --listed|BASE [build folder]}"
+mode="${1:?usage: check-style.sh --all|BASE [build folder]}"
 build="${2:-}"
 
 # clang-tidy reads the build's compile commands without the precompiled header and the options
@@ -34,15 +37,16 @@ if [[ -n "$build" ]]; then
 fi
 
 status=0
-if [[ "$mode" == --listed ]]; then
-  mapfile -t files < <(grep -vE '^\s*(#|$)' scripts/style_files.txt)
-  for f in "${files[@]}"; do
+if [[ "$mode" == --all ]]; then
+  mapfile -t tidied < <(grep -vE '^\s*(#|$)' scripts/style_files.txt)
+  for f in "${tidied[@]}"; do
     [[ -f "$f" ]] || { echo "check-style: $f is listed but does not exist"; status=1; }
   done
   ((status == 0)) || exit 1
-  "$format" --dry-run --Werror "${files[@]}" || status=1
+  mapfile -t files < <(find src tests bench fuzz tools -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+  printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 40 "$format" --dry-run --Werror || status=1
   if [[ -n "$tidy_db" ]]; then
-    for f in "${files[@]}"; do
+    for f in "${tidied[@]}"; do
       [[ "$f" == *.cpp ]] || continue
       grep -q "\"file\": \"$root/$f\"" "$tidy_db/compile_commands.json" || continue  # not in this build (core only)
       "$tidy" -p "$tidy_db" --quiet "$f" 2>/dev/null || status=1
