@@ -147,6 +147,7 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
 }
 
 Form1::~Form1() {
+  DisconnectEditCycle();
   // The grid views use the sheets in grids_, which die before the base class deletes children.
   gridViews_.clear();
   delete takeCentralWidget();

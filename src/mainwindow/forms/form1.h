@@ -120,6 +120,8 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   // Each group of commands connects its menu items and controls in its own file.
   // --- grid edit cycle, tab changes, CheckLast (form1_edit_cycle.cpp)
   void ConnectEditCycle();
+  // Stops the hub listening to the tab widget; the destructor calls it before any widget goes.
+  void DisconnectEditCycle();
 
  public:
   // CheckLast with the control that has the focus named: its edit is committed as it would be

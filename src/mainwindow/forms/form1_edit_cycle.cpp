@@ -160,6 +160,14 @@ class EditCycleHub : public QObject, public CheckLastWindow {
   EditCycle cycle_;
 };
 
+// The hub's filter asks the tab widget for its bar, which is undefined once the tab widget has
+// begun to go.
+void Form1::DisconnectEditCycle() {
+  if (!cycleHub_) return;
+  tabdata_->tabBar()->removeEventFilter(cycleHub_);
+  tabdata_->removeEventFilter(cycleHub_);
+}
+
 void Form1::ConnectEditCycle() {
   cycleHub_ = new EditCycleHub(this, session_, *grids_, ui_);
   cycleHub_->previousTab = tabdata_->currentIndex();
