@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (TemplateText(again) != text) PropertyFailed("a saved template loads other pairings");
   }
   if (choice / 2 % 2 == 1) {
-    ImportContext c{h.s, h.ui, h.port, h.grids, h.window};
+    ImportContext c{h.s, h.ui, h.port, h.grids, h.window, {}, {}};
     h.s.run.GridEventsOn = false;
     CmdUpdate(c, db);
     CheckCounts(h.s);

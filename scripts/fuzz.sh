@@ -17,11 +17,10 @@ seed_flag=()
 [ -n "${TAVRI_FUZZ_SEED:-}" ] && seed_flag=(-seed="$TAVRI_FUZZ_SEED")
 source scripts/env.sh
 
-# Warnings are not errors here: g++'s build (scripts/test.sh) is the one held to no warnings;
-# clang's own set would only repeat it in other words, and this build is for the sanitizers.
+# Held to no warning, as g++'s build of scripts/test.sh is: clang sees what g++ does not.
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
-  -DTAVRI_CORE_ONLY=ON -DTAVRI_FUZZ=ON -DTAVRI_SANITIZE=ON -DTAVRI_BUILD_TESTS=OFF -DTAVRI_BUILD_BENCH=OFF -DTAVRI_WERROR=OFF >/dev/null
+  -DTAVRI_CORE_ONLY=ON -DTAVRI_FUZZ=ON -DTAVRI_SANITIZE=ON -DTAVRI_BUILD_TESTS=OFF -DTAVRI_BUILD_BENCH=OFF -DTAVRI_WERROR=ON >/dev/null
 cmake --build build-fuzz -j"${TAVRI_FUZZ_JOBS:-$jobs}" --target tavri_fuzz_targets
 
 targets=()

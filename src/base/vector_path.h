@@ -32,6 +32,14 @@ VectorPath WidestVectorPath();
 #define TAVRI_HAVE_VECTOR_PATHS 0
 #endif
 
+// Tells g++ that a loop's iterations are independent, so it vectorises loops whose stores it
+// cannot prove apart. Other compilers (clang, in the fuzz build) get no hint and stay correct.
+#if defined(__GNUC__) && !defined(__clang__)
+#define TAVRI_IVDEP _Pragma("GCC ivdep")
+#else
+#define TAVRI_IVDEP
+#endif
+
 namespace vector_path_detail {
 
 template <auto F, class... A>

@@ -70,7 +70,7 @@ __attribute__((always_inline)) inline void FirstCrossingsOf(size_t sectors, int3
                                                             float* __restrict atY) {
   // The arrays never overlap (the restrict of the parameters is lost when this is inlined into
   // each path's function).
-#pragma GCC ivdep
+  TAVRI_IVDEP
   for (size_t j = 0; j < sectors; ++j) {
     const float d = dqy[j] * bx - by * dqx[j];
     const float sn = day[j] * dqx[j] - dqy[j] * dax[j];
@@ -84,7 +84,7 @@ __attribute__((always_inline)) inline void TileCrosspointDistancesOf(
   for (size_t m = 0; m < n; ++m) {
     const double x = cx[m], y = cy[m];
     double* __restrict row = out + m * stride;
-#pragma GCC ivdep
+    TAVRI_IVDEP
     for (size_t j = 0; j < sectors; ++j) row[j] = Dist(sx[j], sy[j], x, y);
   }
 }
@@ -152,7 +152,7 @@ __attribute__((always_inline)) inline void PickTileCrosspointsOf(size_t sectors,
     const double* __restrict d1 = fromSec + static_cast<size_t>(m) * stride;
     const double to = toFac[m];
     const int32_t cp = first + m;
-#pragma GCC ivdep
+    TAVRI_IVDEP
     for (size_t j = j0; j < sectors; ++j) {
       const double sum = d1[j] + to;
       const bool take = (bestI[j] == index) & (sum < best[j]);
@@ -171,7 +171,7 @@ __attribute__((always_inline)) inline void NextCrossingsOf(
     double* __restrict bestD2, int32_t* __restrict bestI, float* __restrict atX, float* __restrict atY) {
   // Whole groups of 16, so that no lane is left to a scalar tail.
   lanes = (lanes + 15) & ~size_t{15};
-#pragma GCC ivdep
+  TAVRI_IVDEP
   for (size_t a = 0; a < lanes; ++a) {
     dqx[a] = Diff(fx, px[a]);
     dqy[a] = Diff(fy, py[a]);
@@ -183,7 +183,7 @@ __attribute__((always_inline)) inline void NextCrossingsOf(
     const uint64_t bit = uint64_t{1} << index;
     const double x = ax[index], y = ay[index];
     const float dbx = bx[index], dby = by[index];
-#pragma GCC ivdep
+    TAVRI_IVDEP
     for (size_t a = 0; a < lanes; ++a) {
       const float dax = Diff(x, px[a]);
       const float day = Diff(y, py[a]);

@@ -54,7 +54,7 @@ __attribute__((always_inline)) inline void EndOnRestsOf(size_t count, const int3
   const Rest* __restrict rest = rests.rest;
   // Whether some route reaches a rest that the vector loop leaves to the loop after it.
   int32_t left = 0;
-#pragma GCC ivdep
+  TAVRI_IVDEP
   for (size_t j = 0; j < count; ++j) {
     const int32_t p = pick[j];
     const Rest& to = rest[std::max(p, 0)];
@@ -94,7 +94,7 @@ __attribute__((always_inline)) inline void PickLaneCrosspointsOf(
   for (size_t m = 0; m < n; ++m) {
     const double x = cx[m], y = cy[m], to = toFac[m];
     const auto cp = static_cast<int32_t>(first + static_cast<int32_t>(m));
-#pragma GCC ivdep
+    TAVRI_IVDEP
     for (size_t a = 0; a < lanes; ++a) {
       const double d1 = Dist(px[a], py[a], x, y);
       const double sum = d1 + to;
@@ -112,7 +112,7 @@ __attribute__((always_inline)) inline void EndStraightOf(size_t lanes, const dou
                                                          const float* __restrict c, const float* __restrict r,
                                                          const int32_t* __restrict next, float* __restrict len,
                                                          int32_t* __restrict ended) {
-#pragma GCC ivdep
+  TAVRI_IVDEP
   for (size_t a = 0; a < lanes; ++a) {
     const auto v = static_cast<float>(Dist(px[a], py[a], fx, fy) * c[a] + r[a]);
     const bool none = next[a] < 0;

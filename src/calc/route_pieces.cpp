@@ -15,7 +15,7 @@ __attribute__((always_inline)) inline void GoingOnIn(size_t from, size_t to, con
                                                      const float* __restrict atY, double* __restrict leg,
                                                      uint32_t& goes, uint32_t& done) {
   uint32_t on = 0, off = 0;
-#pragma GCC ivdep
+  TAVRI_IVDEP
   for (size_t j = from; j < to; ++j) {
     leg[j] = Dist(px[j], py[j], atX[j], atY[j]);
     const auto b = static_cast<uint32_t>(index[j]);
@@ -51,7 +51,7 @@ __attribute__((always_inline)) inline uint32_t PieceGuessesIn(size_t from, size_
                                                               uint32_t* __restrict piece) {
   constexpr auto kPieces = static_cast<int32_t>(kPiecesPerBarrier);
   uint32_t bits = 0;
-#pragma GCC ivdep
+  TAVRI_IVDEP
   for (size_t a = from; a < to; ++a) {
     const int32_t i = index[a];
     const bool keep = i < 0;

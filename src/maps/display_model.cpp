@@ -20,7 +20,6 @@ namespace {
 
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kGreen{0, 128, 0};
-constexpr Rgb kMagenta{255, 0, 255};
 constexpr Rgb kClosedGrey{150, 150, 150};
 
 std::string Trimmed(const std::string& s) {
