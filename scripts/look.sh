@@ -5,6 +5,7 @@
 #
 #   scripts/look.sh [options] [step ...]
 #     -d :N        display number (default :99); use one of your own when others look at once
+#     -g WxH       the screen's size (default 1280x1024)
 #     -o DIR       where the screenshots go (default /tmp/look-shots; emptied first)
 #     -f FILE      read steps from FILE, one a line ("#" starts a comment), before those given
 #     -m MODEL     the model to open (default build/data/examples/riverton.bal); "-" opens none
@@ -30,6 +31,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 display=":99"
+geometry="1280x1024"
 out="/tmp/look-shots"
 model="$root/build/data/examples/riverton.bal"
 program="$root/build/tavri"
@@ -37,9 +39,10 @@ pause=1
 keep=0
 wm=1
 steps=()
-while getopts "d:o:f:m:p:s:nk" opt; do
+while getopts "d:g:o:f:m:p:s:nk" opt; do
   case "$opt" in
     d) display="$OPTARG" ;;
+    g) geometry="$OPTARG" ;;
     o) out="$OPTARG" ;;
     f) while IFS= read -r line || [ -n "$line" ]; do
          line="${line%%#*}"
@@ -75,7 +78,7 @@ stop() {
 }
 trap stop EXIT
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+Xvfb "$display" -screen 0 "${geometry}x24" -nolisten tcp >"$out/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 if [ "$wm" = 0 ]; then

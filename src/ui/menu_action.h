@@ -1,31 +1,38 @@
-// Connecting a window's menu items to their commands by objectName. The items are made from the
-// window's menu table, so a name that finds no item is a fault of the program, not of the user:
-// it fails an assertion in a debug build, and every build keeps the name on the window, where
-// the form tests read it (UnconnectedMenuNames). Each item connected here is marked, so a test
-// can tell an item whose command nobody connected (MenuItemConnected).
+// Connecting a window's menu items and controls to their commands by objectName. The items and
+// controls are made from the window's own tables, so a name that finds none is a fault of the
+// program, not of the user: it stops the program with the name in every build (a release build
+// included), where a quiet skip would leave a command that does nothing when chosen. Each item
+// connected here is marked, so a test can tell an item whose command nobody connected
+// (MenuItemConnected).
 #pragma once
 
 #include <QAction>
-#include <QStringList>
+#include <QString>
 #include <QWidget>
 #include <string_view>
 #include <utility>
 
 namespace tavri {
 
-// The window's item of that name, marked as connected; nullptr, kept and asserted when none.
-QAction* MenuItemToConnect(QWidget& window, std::string_view name);
+// Stops the program: `window` has no `what` (a menu item, a control, a command) named `name`.
+[[noreturn]] void MissingByName(const QObject& window, const char* what, const QString& name);
+
+// The child of `parent` of that type and name; MissingByName when there is none.
+template <typename T>
+T& RequiredChild(const QObject& parent, const QString& name) {
+  if (T* found = parent.findChild<T*>(name)) return *found;
+  MissingByName(parent, "control", name);
+}
+
+// The window's item of that name, marked as connected; MissingByName when none.
+QAction& MenuItemToConnect(QWidget& window, std::string_view name);
 
 // Runs `command` when the item is chosen (its triggered signal, received in `window`).
 template <typename Command>
 void ConnectMenuItem(QWidget& window, std::string_view name, Command&& command) {
-  if (QAction* item = MenuItemToConnect(window, name)) {
-    QObject::connect(item, &QAction::triggered, &window, std::forward<Command>(command));
-  }
+  QObject::connect(&MenuItemToConnect(window, name), &QAction::triggered, &window, std::forward<Command>(command));
 }
 
 bool MenuItemConnected(const QAction& item);
-// The names ConnectMenuItem was given that named no item of the window, in the order given.
-QStringList UnconnectedMenuNames(const QWidget& window);
 
 }  // namespace tavri

@@ -1,6 +1,6 @@
 #include "ui/qt_ui.h"
 
-#include "ui/dialog_titles.h"
+#include "ui/dialog_frames.h"
 
 #include "ui/print_job.h"
 #include "ui/qt_canvas.h"
@@ -29,6 +29,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStringList>
+#include <QWindow>
+#include <QTimer>
 
 namespace tavri {
 
@@ -93,20 +95,64 @@ QWidget* QtUi::DialogOwner() {
 
 int TitleWidthNeeded(const QWidget& window) { return TitleWidth(window); }
 
-DialogTitlesWhole::DialogTitlesWhole(QObject* owner) : QObject(owner) { qApp->installEventFilter(this); }
+namespace {
 
-DialogTitlesWhole::~DialogTitlesWhole() {
+// A modal window's flags: no minimise or maximise button, the close button as it asked for. A
+// window that asks for no close button keeps the maximise hint it asked for: without any button
+// hint Qt asks the window manager for every function, close included, and a maximise hint on a
+// window of fixed size asks for none it will show (the barrier picker).
+void FrameModal(QWidget& window) {
+  const Qt::WindowFlags asked = window.windowFlags();
+  Qt::WindowFlags framed = (asked & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) |
+                           Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (!(asked & Qt::WindowCloseButtonHint)) framed |= asked & Qt::WindowMaximizeButtonHint;
+  if (framed == asked) return;
+  // Shown now and not yet mapped: set on the native window, without the hide and re-create that
+  // setWindowFlags would do.
+  window.overrideWindowFlags(framed);
+  if (QWindow* native = window.windowHandle()) native->setFlags(framed);
+}
+
+// A window is back when it is neither hidden nor minimised.
+bool Shown(const QWidget* window) { return window && window->isVisible() && !window->isMinimized(); }
+
+// The modal window minimised and the windows it stands on come back, unless every window of the
+// program was minimised (the user put the whole program away).
+void BringBackModal(QWidget& modal) {
+  if (!modal.isVisible() || !modal.isMinimized()) return;
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  if (std::none_of(windows.begin(), windows.end(), Shown)) return;
+  for (QWidget* w = &modal; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+    if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+  modal.raise();
+  modal.activateWindow();
+}
+
+}  // namespace
+
+DialogFrames::DialogFrames(QObject* owner) : QObject(owner) { qApp->installEventFilter(this); }
+
+DialogFrames::~DialogFrames() {
   if (qApp) qApp->removeEventFilter(this);
 }
 
-bool DialogTitlesWhole::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Show && watched->isWidgetType()) {
+bool DialogFrames::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if ((type != QEvent::Show && type != QEvent::WindowStateChange) || !watched->isWidgetType() ||
+      !static_cast<QWidget*>(watched)->isWindow())
+    return QObject::eventFilter(watched, event);
+  auto* window = static_cast<QWidget*>(watched);
+  if (type == QEvent::Show) {
+    if (window->isModal()) FrameModal(*window);
     // Message and input boxes are widened where they are made (their layouts hold them to it).
-    auto* dialog = qobject_cast<QDialog*>(watched);
-    if (dialog && dialog->isWindow() && !qobject_cast<QMessageBox*>(dialog) && !qobject_cast<QInputDialog*>(dialog)) {
+    auto* dialog = qobject_cast<QDialog*>(window);
+    if (dialog && !qobject_cast<QMessageBox*>(dialog) && !qobject_cast<QInputDialog*>(dialog)) {
       const int need = TitleWidth(*dialog);
       if (dialog->minimumWidth() < need) dialog->setMinimumWidth(std::min(need, dialog->maximumWidth()));
     }
+  } else if (window->isModal() && window->isMinimized()) {
+    // After the window manager's own steps: it minimises the windows beneath with this one.
+    QTimer::singleShot(0, window, [window] { BringBackModal(*window); });
   }
   return QObject::eventFilter(watched, event);
 }

@@ -36,8 +36,7 @@ struct FrmDCOTest : Form1Fixture {
     QLineEdit* edit = Box(box);
     edit->setFocus();
     edit->setText(QString::fromStdString(text));
-    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(edit, &up);
+    PressKey(edit, Qt::Key_Return);
   }
   std::string Label(int i) {
     return FindChild<QLabel>(Dco(), ("Label1_" + std::to_string(i)).c_str())->text().toStdString();

@@ -40,8 +40,7 @@ struct FrmDMSTest : Form1Fixture {
     auto* edit = FindChild<QLineEdit>(Dms(), box);
     edit->setFocus();
     edit->setText(text);
-    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(edit, &up);
+    PressKey(edit, Qt::Key_Return);
   }
   std::string Label(int i) {
     return FindChild<QLabel>(Dms(), ("Label1_" + std::to_string(i)).c_str())->text().toStdString();

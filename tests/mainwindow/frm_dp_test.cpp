@@ -56,8 +56,7 @@ struct FrmDPTest : Form1Fixture {
   void Type(QLineEdit* box, const QString& text) {
     box->setFocus();
     box->setText(text);
-    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(box, &up);
+    PressKey(box, Qt::Key_Return);
   }
   // A user point of the picture as the pixel the mouse presses.
   QPoint Pixel(double x, double y) {
@@ -173,7 +172,8 @@ TEST_F(FrmDPTest, TypedKeysDrawTheRouteInOrangeWithTheTotal) {
 }
 
 // Enter in the facility box moves on to the sector box, which validates the facility box; a key
-// that names no facility takes the focus back there, so the next key typed is a facility's again.
+// that names no facility takes the focus back there, and keeps it there when the Enter that closed
+// the message comes up in the box, so the next key typed is a facility's again.
 TEST_F(FrmDPTest, AnInvalidFacilityKeyTakesTheFocusBackToItsBox) {
   Trigger("mnuDisplayPath");
   ASSERT_TRUE(Dp()->isVisible());
@@ -184,6 +184,17 @@ TEST_F(FrmDPTest, AnInvalidFacilityKeyTakesTheFocusBackToItsBox) {
   QApplication::processEvents();
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"999 is not a valid facility id"});
   EXPECT_TRUE(fac->text().isEmpty());
+  EXPECT_TRUE(fac->hasFocus());
+  EXPECT_FALSE(sec->hasFocus());
+
+  // The Enter that closed the box went down in the box and comes up in the facility box once the
+  // window is back in front: no KeyUp there, the focus stays. A key typed next counts again.
+  QEvent back(QEvent::WindowActivate);
+  QApplication::sendEvent(Dp(), &back);
+  QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(fac, &up);
+  QApplication::processEvents();
+  EXPECT_TRUE(ui.TakeTexts().empty());
   EXPECT_TRUE(fac->hasFocus());
   EXPECT_FALSE(sec->hasFocus());
 
@@ -359,11 +370,22 @@ TEST_F(FrmDPTest, ABarrierDrawnOnThePictureAndOneDeletedThroughThePicker) {
   for (int dy = -1; dy <= 1; ++dy) black = black || img.pixel(mid.x() - 20, mid.y() + dy) == qRgb(0, 0, 0);
   EXPECT_TRUE(black);
 
-  // Del Barr with several barriers: the picker lists the keys; the second goes.
+  // Del Barr with several barriers: the picker lists the keys; the second goes. The main window is
+  // up, as in the program.
+  form->show();
   const int32_t second = s.model.Barriers[2].BarrierKey;
   OnDialog("FrmBarID", [&](QWidget* d) {
     EXPECT_EQ(d->windowTitle(), kPickerCaption);
     EXPECT_FALSE(d->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(d->windowFlags() & Qt::WindowMinimizeButtonHint);
+    // Minimised all the same, as a window manager does it (the Path window it stands on with it),
+    // both come back at once and the picker still takes the choice.
+    Dp()->showMinimized();
+    d->showMinimized();
+    QApplication::processEvents();
+    EXPECT_FALSE(d->isMinimized());
+    EXPECT_FALSE(Dp()->isMinimized());
+    EXPECT_EQ(QApplication::activeModalWidget(), d);
     auto* list = FindChild<QComboBox>(d, "cmbBarID");
     EXPECT_EQ(list->count(), static_cast<int>(had + 1));
     EXPECT_EQ(list->itemText(1).toStdString(), MapKeyText(second));

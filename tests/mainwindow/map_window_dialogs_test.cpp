@@ -63,8 +63,7 @@ struct MapWindowDialogsTest : ::testing::Test {
     auto* edit = FindChild<QLineEdit>(Dp(), box);
     edit->setFocus();
     edit->setText(text);
-    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(edit, &up);
+    PressKey(edit, Qt::Key_Return);
   }
   // Once the next box shows: what it stands on, then `act` answers it. The command may let events
   // run before it asks, so the box is waited for.

@@ -1,9 +1,10 @@
-// Every command of the main window's menu table has its handler connected, and a menu name that
-// finds no item fails.
+// Every command of the main window's menu table has its handler connected, and a menu or control
+// name that finds nothing stops the program.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPushButton>
 #include <QWidget>
 #include <set>
 #include <string>
@@ -34,10 +35,7 @@ std::vector<std::string> UnconnectedCommands(QWidget& window) {
 
 using MenuWiring = Form1Fixture;
 
-TEST_F(MenuWiring, EveryCommandOfTheTableIsConnected) {
-  EXPECT_THAT(UnconnectedCommands(*form), ::testing::IsEmpty());
-  EXPECT_TRUE(UnconnectedMenuNames(*form).isEmpty()) << UnconnectedMenuNames(*form).join(", ").toStdString();
-}
+TEST_F(MenuWiring, EveryCommandOfTheTableIsConnected) { EXPECT_THAT(UnconnectedCommands(*form), ::testing::IsEmpty()); }
 
 // An item whose name no longer matches the table is reported by the table's name.
 TEST_F(MenuWiring, AnItemRenamedAwayFromTheTableIsReported) {
@@ -47,18 +45,16 @@ TEST_F(MenuWiring, AnItemRenamedAwayFromTheTableIsReported) {
   EXPECT_THAT(UnconnectedCommands(*form), ::testing::ElementsAre("mnuRptStores"));
 }
 
-// A misspelt name in the wiring: an assertion in a debug build; in every build the name is kept
-// on the window and the item stays unconnected.
-TEST(ConnectMenuItem, AMisspeltNameFails) {
+// A misspelt name in the wiring stops the program with the name in every build, release builds
+// included; the item of the right name is connected and runs its command.
+TEST(ConnectMenuItem, AMisspeltNameStopsTheProgramInEveryBuild) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   QWidget window;
   window.setObjectName("Form1");
   auto* item = new QAction(&window);
   item->setObjectName("mnuFOpenFile");
   int runs = 0;
-  EXPECT_DEBUG_DEATH(ConnectMenuItem(window, "mnuFOpenFiel", [&runs] { ++runs; }), "mnuFOpenFiel");
-#ifdef NDEBUG
-  EXPECT_EQ(UnconnectedMenuNames(window), QStringList{"mnuFOpenFiel"});
-#endif
+  EXPECT_DEATH(ConnectMenuItem(window, "mnuFOpenFiel", [&runs] { ++runs; }), "No menu item mnuFOpenFiel in Form1");
   EXPECT_FALSE(MenuItemConnected(*item));
   item->trigger();
   EXPECT_EQ(runs, 0);
@@ -67,6 +63,19 @@ TEST(ConnectMenuItem, AMisspeltNameFails) {
   EXPECT_TRUE(MenuItemConnected(*item));
   item->trigger();
   EXPECT_EQ(runs, 1);
+}
+
+// A control looked up by name for its command: found, or the program stops with both names.
+TEST(RequiredChild, AControlThatIsNotThereStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  QWidget window;
+  window.setObjectName("FrmDG");
+  auto* button = new QPushButton(&window);
+  button->setObjectName("cmdExit");
+  EXPECT_EQ(&RequiredChild<QPushButton>(window, "cmdExit"), button);
+  EXPECT_DEATH(RequiredChild<QPushButton>(window, "cmdExi"), "No control cmdExi in FrmDG");
+  // The name of a control of another kind is no such control.
+  EXPECT_DEATH(RequiredChild<QAction>(window, "cmdExit"), "No control cmdExit in FrmDG");
 }
 
 }  // namespace

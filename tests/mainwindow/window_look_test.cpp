@@ -8,12 +8,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QList>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,7 +54,7 @@
 #include "model/model_header.h"
 #include "session/session.h"
 #include "session/vocabulary.h"
-#include "ui/dialog_titles.h"
+#include "ui/dialog_frames.h"
 
 namespace tavri {
 namespace {
@@ -68,6 +71,35 @@ struct WindowLook : Form1Fixture {
     form->show();
     QApplication::processEvents();
   }
+  // Dialogs of the program with the one button a user would take, each made anew.
+  std::vector<std::pair<QDialog*, const char*>> DialogsWithTheirAction() {
+    return {
+        {form->NewCorrDialog(), "cmdOK"},
+        {form->NewSiteDialog(), "cmdOK"},
+        {form->TargetFloatDialog(), "CmdOK"},
+        {form->TwoColSortDialog(), "cmdSort"},
+        {form->ImpCorDialog(), "cmdImpCor"},
+        {new FrmDistrictSumRpt(form.get()), "cmdCreateReport"},
+        {new FrmThemeFacil(s, ui, form.get()), "CmdOK"},
+        {new FrmThematic(s, s.maps, ui, form.get()), "CmdOK"},
+        {new FrmShowSelSec(s, s.maps, ui, form.get()), "CmdOK"},
+        {new FrmRingGroup(s, form->Grids(), ui, form.get()), "CmdOK"},
+        {new FrmBarID(s, ui, form.get()), "CmdOK"},
+        {new FrmChgFacSec(s, ui, form.get()), "cmdChange"},
+        {new FrmMapMkt(s, s.maps, ui, *form, form.get()), "cmdContinue"},
+        {new FrmMap(s, s.maps, ui, form.get()), "cmdSave"},
+        {new FrmMultiMap(s, s.maps, ui, form.get()), "cmdSave"},
+        {new FrmSecRpt(s, form->Grids().spsector1, ui, {}, form.get()), "cmdCreateReport"},
+        {new FrmImpact(s, ui, form.get()), "cmdOK"},
+        {new FrmBasisOfSales(s, ui, false, form.get()), "CmdOK"},
+        {new FrmMultiLoc(s, s.multiLoc, ui, form.get()), "CmdOK"},
+        {new FrmNbhd(s, ui, form.get()), "CmdRpt"},
+        {new FrmRadiusLSWtRange(s, ui, form.get()), "cmdProduceReport"},
+        {new FrmLSProfile(profile, thematic, ui, {}, form.get()), "cmdApply"},
+    };
+  }
+  LifestyleProfile profile;
+  bool thematic = false;
   static std::string Focused() {
     QWidget* w = QApplication::focusWidget();
     return w ? w->objectName().toStdString() : std::string("(none)");
@@ -535,6 +567,42 @@ TEST_F(WindowLook, EveryDialogIsAsWideAsItsTitle) {
   EXPECT_EQ(picker->minimumSize(), picker->maximumSize());
 }
 
+// Every modal window of the program, its message and input boxes included, shows no minimise or
+// maximise button (a window manager that draws them anyway is not asked for them), and one
+// minimised all the same comes straight back: the program it holds would otherwise look frozen.
+TEST_F(WindowLook, AModalWindowHasNoMinimiseButtonAndComesBackWhenMinimised) {
+  std::vector<QDialog*> dialogs;
+  for (const auto& [dialog, name] : DialogsWithTheirAction()) dialogs.push_back(dialog);
+  auto* picker = new FrmBarID(s, ui, form.get());
+  dialogs.push_back(picker);
+  dialogs.push_back(new QMessageBox(QMessageBox::NoIcon, "Tavri Professional", "999 is not a valid facility id",
+                                    QMessageBox::Ok, form.get()));
+  dialogs.push_back(new QInputDialog(form.get()));
+  int checked = 0;
+  for (QDialog* d : dialogs) {
+    if (!d->isWindow()) continue;
+    const std::string what = d->objectName().toStdString() + " \"" + d->windowTitle().toStdString() + "\"";
+    WhileModal([d] { d->exec(); },
+               [&] {
+                 ASSERT_EQ(QApplication::activeModalWidget(), d) << what;
+                 const Qt::WindowFlags asked = d->windowHandle()->flags();
+                 EXPECT_EQ(d->windowFlags(), asked) << what;
+                 EXPECT_FALSE(asked & Qt::WindowMinimizeButtonHint) << what;
+                 if (asked & Qt::WindowCloseButtonHint) {
+                   EXPECT_FALSE(asked & Qt::WindowMaximizeButtonHint) << what;
+                 }
+                 d->showMinimized();
+                 QApplication::processEvents();
+                 EXPECT_FALSE(d->isMinimized()) << what;
+                 EXPECT_TRUE(d->isVisible()) << what;
+                 ++checked;
+               });
+  }
+  EXPECT_EQ(checked, static_cast<int>(dialogs.size()));
+  // The picker has no control box (its buttons are the only way out).
+  EXPECT_FALSE(picker->windowFlags() & Qt::WindowCloseButtonHint);
+}
+
 // The market share display's buttons read whole, also those it shows only later.
 TEST_F(WindowLook, EveryButtonOfTheMarketShareDisplayReadsWhole) {
   auto* dms = static_cast<FrmDMS*>(form->Window("FrmDMS"));
@@ -555,32 +623,7 @@ TEST_F(WindowLook, EveryButtonOfTheMarketShareDisplayReadsWhole) {
 // Every dialog with one action a user would take has that button as its default, so that Enter
 // in its boxes takes it; no other button is the default.
 TEST_F(WindowLook, EveryDialogWithOneActionMakesItTheDefaultButton) {
-  LifestyleProfile profile;
-  bool thematic = false;
-  const std::vector<std::pair<QDialog*, const char*>> rows = {
-      {form->NewCorrDialog(), "cmdOK"},
-      {form->NewSiteDialog(), "cmdOK"},
-      {form->TargetFloatDialog(), "CmdOK"},
-      {form->TwoColSortDialog(), "cmdSort"},
-      {form->ImpCorDialog(), "cmdImpCor"},
-      {new FrmDistrictSumRpt(form.get()), "cmdCreateReport"},
-      {new FrmThemeFacil(s, ui, form.get()), "CmdOK"},
-      {new FrmThematic(s, s.maps, ui, form.get()), "CmdOK"},
-      {new FrmShowSelSec(s, s.maps, ui, form.get()), "CmdOK"},
-      {new FrmRingGroup(s, form->Grids(), ui, form.get()), "CmdOK"},
-      {new FrmBarID(s, ui, form.get()), "CmdOK"},
-      {new FrmChgFacSec(s, ui, form.get()), "cmdChange"},
-      {new FrmMapMkt(s, s.maps, ui, *form, form.get()), "cmdContinue"},
-      {new FrmMap(s, s.maps, ui, form.get()), "cmdSave"},
-      {new FrmMultiMap(s, s.maps, ui, form.get()), "cmdSave"},
-      {new FrmSecRpt(s, form->Grids().spsector1, ui, {}, form.get()), "cmdCreateReport"},
-      {new FrmImpact(s, ui, form.get()), "cmdOK"},
-      {new FrmBasisOfSales(s, ui, false, form.get()), "CmdOK"},
-      {new FrmMultiLoc(s, s.multiLoc, ui, form.get()), "CmdOK"},
-      {new FrmNbhd(s, ui, form.get()), "CmdRpt"},
-      {new FrmRadiusLSWtRange(s, ui, form.get()), "cmdProduceReport"},
-      {new FrmLSProfile(profile, thematic, ui, {}, form.get()), "cmdApply"},
-  };
+  const std::vector<std::pair<QDialog*, const char*>> rows = DialogsWithTheirAction();
   for (const auto& [dialog, name] : rows) {
     ASSERT_TRUE(dialog) << name;
     const std::string what = dialog->objectName().toStdString();

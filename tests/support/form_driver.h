@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -24,6 +26,15 @@ T* FindChild(QObject* root, const QString& name) {
   }
   EXPECT_NE(w, nullptr) << "no child named " << name.toStdString();
   return w;
+}
+
+// A key pressed and released in `box`, as a person types it (a map window's box counts a
+// release only when the key went down in the window).
+inline void PressKey(QWidget* box, Qt::Key key) {
+  QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(box, &down);
+  QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(box, &up);
 }
 
 }  // namespace tavri

@@ -43,7 +43,7 @@
 #include "maps/forms/sector_dialog_windows.h"
 #include "session/recent_models.h"
 #include "session/session.h"
-#include "ui/dialog_titles.h"
+#include "ui/dialog_frames.h"
 #include "ui/menu_action.h"
 #include "ui/qt_ui.h"
 #include "ui/sheet_view.h"
@@ -111,7 +111,7 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
   fi_ = std::make_unique<FIWindows>(session_.writer);
   setObjectName("Form1");
   Paint(this);
-  new DialogTitlesWhole(this);
+  new DialogFrames(this);
 
   QWidget* owned[] = {new FrmDO(session_, session_.maps, ui_, this),
                       new FrmDCO(session_, session_.maps, ui_, this),
@@ -468,12 +468,17 @@ QObject* Form1::Find(std::string_view window, std::string_view object) const {
   QWidget* root = Window(window);
   if (!root || object.empty()) return root;
   const QString name = Q(object);
+  QObject* found = nullptr;
   if (root == this) {
-    if (auto* a = OwnChild<QAction>(*this, name)) return a;
-    return OwnControl(*this, name);
+    found = OwnChild<QAction>(*this, name);
+    if (!found) found = OwnControl(*this, name);
+  } else {
+    found = root->findChild<QAction*>(name);
+    if (!found) found = root->findChild<QWidget*>(name);
   }
-  if (auto* a = root->findChild<QAction*>(name)) return a;
-  return root->findChild<QWidget*>(name);
+  // The core names the items and controls from the windows' own tables.
+  if (!found) MissingByName(*root, "menu item or control", name);
+  return found;
 }
 
 void Form1::ShowMaximized() {

@@ -22,6 +22,7 @@
 #include "mainwindow/forms/own_control.h"
 #include "mainwindow/tab_change.h"
 #include "session/session.h"
+#include "ui/menu_action.h"
 #include "ui/sheet_view.h"
 
 namespace tavri {
@@ -77,9 +78,7 @@ class EditCycleHub : public QObject, public CheckLastWindow {
   void ShowTab(int tab) override { form_->ShowTab(tab); }
   int ShownTab() const override { return form_->ShownTab(); }
 
-  void PopUpMenu(std::string_view menu) override {
-    if (auto* m = form_->findChild<QMenu*>(Q(menu))) m->popup(QCursor::pos());
-  }
+  void PopUpMenu(std::string_view menu) override { RequiredChild<QMenu>(*form_, Q(menu)).popup(QCursor::pos()); }
 
   void FocusControl(std::string_view control) override {
     if (auto* w = OwnControl(*form_, Q(control))) w->setFocus(Qt::OtherFocusReason);

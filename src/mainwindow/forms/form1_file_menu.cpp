@@ -81,8 +81,7 @@ void Form1::ConnectFileMenu() {
     CheckLast();
     if (!session_.run.AbortFlag) SaveForecastInfo(session_, ui_);
   });
-  if (auto* mode = findChild<QPushButton*>("cmdMode"))
-    connect(mode, &QPushButton::clicked, this, [this] { ModeButtonClick(); });
+  connect(&RequiredChild<QPushButton>(*this, "cmdMode"), &QPushButton::clicked, this, [this] { ModeButtonClick(); });
   // Items 1 and 2 of the recent list are made as the list grows: their clicks are taken from the
   // menu by name.
   const QString prefix =

@@ -74,9 +74,7 @@ class ReportPorts : public QObject, public ReportWindow, public ReportPrinter {
   // Through the window, which gives a grid tab's grid the focus.
   void ShowTab(int tab) override { window_.ShowTab(tab); }
   int ShownTab() const override { return window_.ShownTab(); }
-  void SetReDoVisible(bool visible) override {
-    if (auto* b = window_.findChild<QPushButton*>("cmdReDo")) b->setVisible(visible);
-  }
+  void SetReDoVisible(bool visible) override { RequiredChild<QPushButton>(window_, "cmdReDo").setVisible(visible); }
 
   bool PrintSheet(const Sheet& sheet, const PrintChoice& target) override {
     return tavri::PrintSheet(sheet, target, s_.env.today());
@@ -169,9 +167,7 @@ FrmRadiusLSWtRange* Form1::RadiusRangeDialog() {
 }
 
 std::optional<DistrictSumInput> Form1::AskDistrictSummary() {
-  auto* dialog = findChild<FrmDistrictSumRpt*>("FrmDistrictSumRpt");
-  if (!dialog) return std::nullopt;
-  return dialog->Ask(session_, ui_);
+  return RequiredChild<FrmDistrictSumRpt>(*this, "FrmDistrictSumRpt").Ask(session_, ui_);
 }
 
 bool Form1::ChooseNeighborhood() { return FrmNbhd::Choose(session_, ui_, this); }
@@ -198,12 +194,12 @@ void Form1::ConnectReportCommands() {
     button->setGeometry(TwipsRect(this, left, 120, width, 360));
     left += width + 60;
   }
-  auto* redo = findChild<QPushButton*>("cmdReDo");
-  if (redo) redo->move(PxFromTwips(this, left), redo->y());
+  QPushButton& redo = RequiredChild<QPushButton>(*this, "cmdReDo");
+  redo.move(PxFromTwips(this, left), redo.y());
 
   // The tab's own buttons: the display windows the main window owns have a "cmdPrint" too.
   auto onClick = [this, reportPage](const char* name, auto run) {
-    if (auto* b = reportPage->findChild<QPushButton*>(name)) connect(b, &QPushButton::clicked, this, run);
+    connect(&RequiredChild<QPushButton>(*reportPage, name), &QPushButton::clicked, this, run);
   };
   onClick("cmdDelCol", [this] { CmdDelCol(session_, grids_->spReport); });
   onClick("cmdPrint", [this] {

@@ -99,6 +99,7 @@ void FrmDCO::MakeControls(QWidget* central) {
     place(l, h.left, 360, h.width, 375);
     FitCaption(l, l->text(), l->width() - 2);
   }
+  keyUps_ = new BoxKeyUps(this);
   for (int i = 0; i < 2; ++i) {
     auto* box = new QLineEdit(central);
     box->setObjectName(QStringLiteral("txtFac_%1").arg(i));
@@ -223,17 +224,13 @@ bool FrmDCO::eventFilter(QObject* watched, QEvent* event) {
   const bool cutoff = watched == txtMScut_;
   const int index = watched == txtFac_[0] ? 0 : watched == txtFac_[1] ? 1 : -1;
   if (cutoff || index >= 0) {
-    if (event->type() == QEvent::KeyRelease) {
-      const auto* key = static_cast<QKeyEvent*>(event);
-      if (!key->isAutoRepeat()) {
-        const int code = BoxKeyCode(key);
-        Run([&] {
-          if (cutoff)
-            crossover_->CutKeyUp(code);
-          else
-            crossover_->FacKeyUp(index, code);
-        });
-      }
+    if (const std::optional<int> code = keyUps_->KeyUp(event)) {
+      Run([&] {
+        if (cutoff)
+          crossover_->CutKeyUp(*code);
+        else
+          crossover_->FacKeyUp(index, *code);
+      });
     } else if (ValidatesOnFocusOut(event) && isVisible()) {
       Run([&] {
         if (cutoff)

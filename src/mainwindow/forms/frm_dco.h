@@ -21,6 +21,7 @@ namespace tavri {
 
 struct Session;
 struct MapState;
+class BoxKeyUps;
 class Ui;
 class MapPictureWidget;
 class CrossoverWindow;
@@ -61,6 +62,7 @@ class FrmDCO : public MapWindowForm {
   std::map<std::string, QPushButton*, std::less<>> buttons_;
   std::unique_ptr<CrossoverWindow> crossover_;
   std::unique_ptr<Tool> tool_;
+  BoxKeyUps* keyUps_ = nullptr;
   bool unloaded_ = false;
 };
 

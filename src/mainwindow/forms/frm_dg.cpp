@@ -28,6 +28,7 @@
 #include "mainwindow/forms/twips.h"
 #include "session/session.h"
 #include "ui/form_picture.h"
+#include "ui/menu_action.h"
 
 namespace tavri {
 
@@ -121,12 +122,14 @@ FrmDG::~FrmDG() = default;
 
 QPushButton* FrmDG::Button(const std::string& name) const {
   const auto it = buttons_.find(name);
-  return it == buttons_.end() ? nullptr : it->second;
+  if (it == buttons_.end()) MissingByName(*this, "button", ToQt(name));
+  return it->second;
 }
 
 QAction* FrmDG::MenuAction(const std::string& name) const {
   const auto it = menus_.find(name);
-  return it == menus_.end() ? nullptr : it->second;
+  if (it == menus_.end()) MissingByName(*this, "menu item", ToQt(name));
+  return it->second;
 }
 
 void FrmDG::MakeControls(QWidget* central) {
@@ -244,11 +247,11 @@ void FrmDG::MakeMenus() {
         });
     }
   }
-  // The Set and Adjust Group Parameter items.
+  // The Set and Adjust Group Parameter items; the table's one button, Set Group Curve, is connected
+  // with the other buttons.
   for (const GroupParamCommand& c : kGroupParamCommands) {
-    QAction* a = MenuAction(std::string(c.name));
-    if (!a) continue;
-    connect(a, &QAction::triggered, this,
+    if (c.name == "cmdSetCurve") continue;
+    connect(MenuAction(std::string(c.name)), &QAction::triggered, this,
             [this, name = c.name] { Run([this, name] { groups_->GroupParamClick(name); }); });
   }
 }
@@ -279,9 +282,8 @@ void FrmDG::Sync() {
   SyncList(cmbGrp_, g.CmbGrpList, g.CmbGrp);
   const bool submenus[] = {g.mnuSetParamFacil, g.mnuSetParamSector, g.mnuAdjParamFacil, g.mnuAdjParamSector};
   for (size_t i = 0; i < kGroupParamSubmenus.size(); ++i)
-    if (QAction* a = MenuAction(std::string(kGroupParamSubmenus[i]))) a->setEnabled(submenus[i]);
-  for (const auto& [name, caption] : c.menuCaptions)
-    if (QAction* a = MenuAction(name)) a->setText(ToQt(caption));
+    MenuAction(std::string(kGroupParamSubmenus[i]))->setEnabled(submenus[i]);
+  for (const auto& [name, caption] : c.menuCaptions) MenuAction(name)->setText(ToQt(caption));
   const QColor normal = Button("cmdExit")->palette().color(QPalette::Button);  // savecolor
   for (const auto& [mode, name] : kGroupModeButtons)
     SetModeFace(Button(std::string(name)), groups_->Armed(mode), normal);

@@ -123,6 +123,7 @@ FrmDMS::FrmDMS(Session& session, MapState& maps, Ui& ui, QWidget* parent)
       host_(std::make_unique<Host>(*this, ui)) {
   setObjectName("FrmDMS");
   escKeys_ = new EscStopsDrawing(this, maps_);
+  keyUps_ = new BoxKeyUps(this);
   setWindowTitle("Tavri Professional - Display Market Share or Trade Area Volume");
   auto* central = new QWidget(this);
   central->setObjectName("FrmDMSClient");
@@ -516,19 +517,15 @@ void FrmDMS::closeEvent(QCloseEvent* event) {
 bool FrmDMS::eventFilter(QObject* watched, QEvent* event) {
   if (watched == txtFacSec_ || watched == txtMScut_) {
     const bool entry = watched == txtFacSec_;
-    if (event->type() == QEvent::KeyRelease) {
-      const auto* key = static_cast<QKeyEvent*>(event);
-      if (!key->isAutoRepeat()) {
-        const int code = BoxKeyCode(key);
-        Run(
-            [&] {
-              if (entry)
-                dms_->FacSecKeyUp(code);
-              else
-                dms_->CutoffKeyUp(code);
-            },
-            entry);
-      }
+    if (const std::optional<int> code = keyUps_->KeyUp(event)) {
+      Run(
+          [&] {
+            if (entry)
+              dms_->FacSecKeyUp(*code);
+            else
+              dms_->CutoffKeyUp(*code);
+          },
+          entry);
     } else if (ValidatesOnFocusOut(event) && isVisible()) {
       Run(
           [&] {

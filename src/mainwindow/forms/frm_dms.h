@@ -30,6 +30,7 @@ class MapPictureWidget;
 class MktShrDisplay;
 class SectorDialogPort;
 class MapActivationFilter;
+class BoxKeyUps;
 class EscStopsDrawing;
 class FrmLSProfile;
 
@@ -106,6 +107,7 @@ class FrmDMS : public QMainWindow {
   FrmLSProfile* lsProfile_ = nullptr;
   MapActivationFilter* activation_ = nullptr;
   EscStopsDrawing* escKeys_ = nullptr;
+  BoxKeyUps* keyUps_ = nullptr;
   bool running_ = false;
   bool unloaded_ = false;
   bool cancelled_ = false;  // the lifestyle dialog's Cancel

@@ -174,6 +174,7 @@ class FrmDP::EditDialogs : public PathEditDialogs {
 FrmDP::FrmDP(Session& session, MapState& maps, Ui& ui, QWidget* parent)
     : MapWindowForm("FrmDP", session, maps, ui, parent, 200) {
   escKeys_ = new EscStopsDrawing(this, maps_);
+  keyUps_ = new BoxKeyUps(this);
   path_ = std::make_unique<PathWindow>(session_, maps_, ui_, picture_->Picture(), *host_);
   labels_ = std::make_unique<PathLabels>(session_, maps_, *path_, picture_->Picture());
   path_->SetRedrawTails(labels_.get());
@@ -613,17 +614,13 @@ void FrmDP::closeEvent(QCloseEvent* event) {
 bool FrmDP::eventFilter(QObject* watched, QEvent* event) {
   if (watched == txtFacil_ || watched == txtSector_) {
     const bool facil = watched == txtFacil_;
-    if (event->type() == QEvent::KeyRelease) {
-      const auto* key = static_cast<QKeyEvent*>(event);
-      if (!key->isAutoRepeat()) {
-        const int code = BoxKeyCode(key);
-        Run([&] {
-          if (facil)
-            path_->FacilKeyUp(code);
-          else
-            path_->SectorKeyUp(code);
-        });
-      }
+    if (const std::optional<int> code = keyUps_->KeyUp(event)) {
+      Run([&] {
+        if (facil)
+          path_->FacilKeyUp(*code);
+        else
+          path_->SectorKeyUp(*code);
+      });
     } else if (ValidatesOnFocusOut(event) && isVisible()) {
       const bool outer = !losingFocus_;
       losingFocus_ = true;

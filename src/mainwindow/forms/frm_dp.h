@@ -34,6 +34,7 @@ class Sheet;
 class GridTabs;
 class SectorDialogPort;
 class MapActivationFilter;
+class BoxKeyUps;
 class EscStopsDrawing;
 class PathEdits;
 struct MainGrids;
@@ -126,6 +127,7 @@ class FrmDP : public MapWindowForm {
   std::unique_ptr<PathEdits> edits_;
   std::unique_ptr<EditDialogs> dialogs_;
   EscStopsDrawing* escKeys_ = nullptr;
+  BoxKeyUps* keyUps_ = nullptr;
   bool losingFocus_ = false;  // a box is validating as the focus leaves it
   int mainWidth_ = 0;         // the main window's size at the opening, twips
   int mainHeight_ = 0;

@@ -14,6 +14,7 @@
 #include "mainwindow/forms/own_control.h"
 #include "mainwindow/header_fields.h"
 #include "session/session.h"
+#include "ui/menu_action.h"
 
 namespace tavri {
 
@@ -91,22 +92,17 @@ void ConnectHeaderFields(QWidget* window, QTabWidget* tabs, Session& s, MainGrid
     if (QWidget* w = OwnControl(*window, name)) w->installEventFilter(hub);
   }
   for (const char* name : {"cmbDist", "cmbLatL", "cmbLifestyles"}) {
-    if (auto* c = window->findChild<QComboBox*>(name)) {
-      QObject::connect(c, &QComboBox::currentIndexChanged, hub, [hub, n = std::string(name)] { hub->Commit(n); });
-    }
+    QObject::connect(&RequiredChild<QComboBox>(*window, name), &QComboBox::currentIndexChanged, hub,
+                     [hub, n = std::string(name)] { hub->Commit(n); });
   }
-  if (auto* e = window->findChild<QLineEdit*>("txtLowVol")) {
-    QObject::connect(e, &QLineEdit::textEdited, hub, [hub] { hub->Commit("txtLowVol"); });
-  }
-  if (auto* b = window->findChild<QPushButton*>("CmdChkWts")) {
-    QObject::connect(b, &QPushButton::clicked, hub, [hub] { CheckWeights(hub->Context()); });
-  }
+  QObject::connect(&RequiredChild<QLineEdit>(*window, "txtLowVol"), &QLineEdit::textEdited, hub,
+                   [hub] { hub->Commit("txtLowVol"); });
+  QObject::connect(&RequiredChild<QPushButton>(*window, "CmdChkWts"), &QPushButton::clicked, hub,
+                   [hub] { CheckWeights(hub->Context()); });
   for (int i = 0; i < 2; ++i) {
-    const std::string button = "cmdSetFilePath_" + std::to_string(i);
-    if (auto* b = window->findChild<QPushButton*>(QString::fromStdString(button))) {
-      QObject::connect(b, &QPushButton::clicked, hub,
-                       [hub, i] { hub->Apply("txtDefaultPath_" + std::to_string(i), SetFilePath(hub->Context(), i)); });
-    }
+    const QString button = QString("cmdSetFilePath_%1").arg(i);
+    QObject::connect(&RequiredChild<QPushButton>(*window, button), &QPushButton::clicked, hub,
+                     [hub, i] { hub->Apply("txtDefaultPath_" + std::to_string(i), SetFilePath(hub->Context(), i)); });
   }
 }
 

@@ -164,6 +164,23 @@ int BoxKeyCode(const QKeyEvent* key) {
   return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? 13 : key->key();
 }
 
+BoxKeyUps::BoxKeyUps(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+std::optional<int> BoxKeyUps::KeyUp(const QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    cameBack_ = false;
+  } else if (event->type() == QEvent::KeyRelease) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (!key->isAutoRepeat() && !cameBack_) return BoxKeyCode(key);
+  }
+  return std::nullopt;
+}
+
+bool BoxKeyUps::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) cameBack_ = true;
+  return QObject::eventFilter(watched, event);
+}
+
 EscStopsDrawing::EscStopsDrawing(QWidget* window, MapState& maps) : QObject(window), window_(window), maps_(maps) {}
 
 EscStopsDrawing::~EscStopsDrawing() { SetOn(false); }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,24 @@ bool ValidatesOnFocusOut(const QEvent* e);
 
 // The key code a box's KeyUp command takes: Return and Enter are 13, as the system codes them.
 int BoxKeyCode(const QKeyEvent* key);
+
+// A box's KeyUp is the release of a key that went down in its window. The Enter that closes a
+// message box goes down in the box and comes up in the control the focus went back to, where as a
+// KeyUp it would move the focus on again: once the window comes back to the front, releases
+// count only after a key has gone down in one of its boxes.
+class BoxKeyUps : public QObject {
+ public:
+  explicit BoxKeyUps(QWidget* window);
+  // For an event of one of the window's boxes: the KeyUp's code (BoxKeyCode) when the event is a
+  // release that counts.
+  std::optional<int> KeyUp(const QEvent* event);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool cameBack_ = false;
+};
 
 // A mode button's face: the armed colour while `armed`, else the window's normal colour.
 void SetModeFace(QPushButton* button, bool armed, const QColor& normal);

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMenu>
@@ -12,6 +13,10 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <qdrawutil.h>
+#include <utility>
 
 #include "base/ui.h"
 #include "output/forms/frm_headerfooter.h"
@@ -26,6 +31,52 @@ namespace {
 int Px(const QWidget* w, double twips) { return static_cast<int>(twips * w->logicalDpiX() / 1440.0 + 0.5); }
 
 constexpr int kButtonGap = 12;
+
+// The set-up button's caption names the four groups of the set-up dialog in one run of words
+// ("Head/Foot Zoom mode" has a single blank). Its face shows each group in a frame of its own,
+// with a gap between, so that they read as four groups; the caption stays the button's text.
+class GroupedCaptionButton : public QPushButton {
+ public:
+  GroupedCaptionButton(const QString& caption, QStringList groups, QWidget* parent)
+      : QPushButton(caption, parent), groups_(std::move(groups)) {}
+
+  QSize sizeHint() const override {
+    const QFontMetrics fm(font());
+    int width = kGroupGap * static_cast<int>(groups_.size() + 1);
+    for (const QString& g : groups_) width += fm.horizontalAdvance(g) + 2 * kTextPad;
+    return {std::max(width, QPushButton::sizeHint().width()), fm.height() + 4 * kGroupPad};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    p.drawControl(QStyle::CE_PushButton, option);
+    // Each frame holds its words and an even share of the room left over.
+    const QFontMetrics fm(font());
+    const int n = static_cast<int>(groups_.size());
+    const QRect inner = rect().adjusted(kGroupGap, kGroupPad, -kGroupGap, -kGroupPad);
+    int spare = inner.width() - kGroupGap * (n - 1);
+    for (const QString& g : groups_) spare -= fm.horizontalAdvance(g) + 2 * kTextPad;
+    int left = inner.left();
+    for (int i = 0; i < n; ++i) {
+      const int width = fm.horizontalAdvance(groups_[i]) + 2 * kTextPad + spare / n;
+      const QRect r(left, inner.top(), width, inner.height());
+      qDrawShadePanel(&p, r, palette(), false, 1);
+      p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+      p.drawText(r, Qt::AlignCenter, groups_[i]);
+      left += width + kGroupGap;
+    }
+  }
+
+ private:
+  static constexpr int kGroupGap = 6;
+  static constexpr int kGroupPad = 3;
+  static constexpr int kTextPad = 6;
+  QStringList groups_;
+};
 
 }  // namespace
 
@@ -116,7 +167,8 @@ void FrmFormatReport::BuildControls() {
   button("cmdHiLite", "Hilght Each Page Top", 1, [this] { HiliteCmd(); });
   button("cmdPageBreak", "Insert Page Break", 0, [this] { PageBreakCmd(true); });
   button("CmdDeletePageBreak", "Delete Page Break", 1, [this] { PageBreakCmd(false); });
-  auto* setUp = new QPushButton(" Orientation       Margins     Head/Foot Zoom mode", buttons_);
+  auto* setUp = new GroupedCaptionButton(" Orientation       Margins     Head/Foot Zoom mode",
+                                         {"Orientation", "Margins", "Head/Foot", "Zoom mode"}, buttons_);
   setUp->setObjectName("cmdSetUp");
   setUp->setAutoDefault(false);
   connect(setUp, &QPushButton::clicked, this, [this] { SetUpCmd(); });

@@ -18,6 +18,7 @@
 
 #include "grids/grid_clipboard.h"
 #include "session/session.h"
+#include "ui/menu_action.h"
 #include "ui/sheet_view.h"
 #include "writer/editor/execute_output.h"
 #include "writer/editor/fi_captions.h"
@@ -151,8 +152,9 @@ void FrmFI::BuildMenus() {
     }
     QAction* a = item.parent.empty() ? menuBar()->addAction(Q(caption)) : menus.at(item.parent)->addAction(Q(caption));
     a->setObjectName(Q(item.name));
-    auto it = actions.find(item.name);
-    if (it != actions.end()) connect(a, &QAction::triggered, this, it->second);
+    const auto it = actions.find(item.name);
+    if (it == actions.end()) MissingByName(*this, "command for the menu item", Q(item.name));
+    connect(a, &QAction::triggered, this, it->second);
   }
 }
 
@@ -278,7 +280,7 @@ void FrmFI::Command(const std::function<void(FICommandContext&)>& command) {
 
 void FrmFI::Refresh() {
   lblFIFile_->setText(Q(ed_.lblFIFile));
-  if (auto* save = findChild<QAction*>("mnuSave")) save->setEnabled(ed_.saveEnabled);
+  RequiredChild<QAction>(*this, "mnuSave").setEnabled(ed_.saveEnabled);
   if (view_) view_->SyncNow();
   if (ed_.shown && !isVisible()) {
     // Without a window manager a window is not maximised: fill the screen's work area anyway.

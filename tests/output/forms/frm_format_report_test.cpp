@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QFontMetrics>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
 
@@ -79,6 +81,33 @@ TEST(FrmFormatReportForm, ShowsTheReportWithItsBoldRowsAndClosesAfterItsQuestion
   windows.ShowMaximized();
   EXPECT_TRUE(windows.Window()->close());
   EXPECT_EQ(ui.boxes.size(), 2u);
+}
+
+// The set-up button keeps its caption as its text; its face, four framed groups, shows whole on
+// the screens users have.
+TEST(FrmFormatReportForm, TheSetUpButtonShowsItsFourGroupsApart) {
+  QMainWindow owner;
+  Session s;
+  ScriptedUi ui;
+  FormatReportWindows windows(&owner, FormatReportHost{s, ui, {}});
+  windows.Load();
+  FrmFormatReport* w = windows.Window();
+  ASSERT_NE(w, nullptr);
+  auto* setUp = FindChild<QPushButton>(w, "cmdSetUp");
+  ASSERT_NE(setUp, nullptr);
+  EXPECT_EQ(setUp->text().toStdString(), " Orientation       Margins     Head/Foot Zoom mode");
+  const QFontMetrics fm(setUp->font());
+  int groups = 0;
+  for (const char* g : {"Orientation", "Margins", "Head/Foot", "Zoom mode"}) groups += fm.horizontalAdvance(g);
+  for (const QSize size : {QSize(1280, 1024), QSize(1600, 1000)}) {
+    w->resize(size);
+    w->show();
+    QApplication::processEvents();
+    EXPECT_GE(setUp->width(), setUp->sizeHint().width()) << size.width();
+    // Each group has room of its own beyond its words: the gaps and frames between them.
+    EXPECT_GE(setUp->width(), groups + 8 * fm.averageCharWidth()) << size.width();
+  }
+  w->hide();
 }
 
 TEST(QtDocumentOutputForm, WritesAnOpenDocumentAndHandsItOn) {
