@@ -58,7 +58,8 @@ void SetUpCorrGrid(Sheet& spcorr) {
   WriteHeadings(spcorr);
   for (int c = 1; c <= kCorrCols; ++c) {
     const CorrColumn& col = kCorrColumns[static_cast<size_t>(c - 1)];
-    spcorr.SetColWidth(c, col.width);
+    // A heading wider than its column widens it: "Avg purchase/customer (dot value)" reads whole.
+    spcorr.SetColWidth(c, std::max(col.width, spcorr.TextColWidth(c, 0)));
     spcorr.SetFormat(Block::Cols(c, c), CellFormat::Number(col.decimals, false, 0, col.max));
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -46,13 +47,16 @@ struct SurveyGrid : ::testing::Test {
 };
 
 TEST_F(SurveyGrid, SetUpHeadsWidthsAndKindsWithoutRows) {
+  // The fixed-pitch measure of the core: "Avg purchase/customer (dot value)" needs more than 25.
+  EXPECT_GT(g.ColWidth(3), 25);
   const char* headings[] = {"Sector", "Customer cnt (dot cnt)", "Avg purchase/customer (dot value)",
                             "* Total purchases from sector"};
   const double widths[] = {7, 18, 25, 22};
   EXPECT_EQ(g.RowCount(), 0);
   for (int c = 1; c <= 4; ++c) {
     EXPECT_EQ(g.Value(c, 0).text, headings[c - 1]);
-    EXPECT_EQ(g.ColWidth(c), widths[c - 1]);
+    // A heading wider than its column widens it, so that it reads whole.
+    EXPECT_EQ(g.ColWidth(c), std::max(widths[c - 1], g.TextColWidth(c, 0))) << headings[c - 1];
   }
   g.SetRowCount(3);
   EXPECT_EQ(g.Format(1, 3), CellFormat::Number(2, false, 0, 99999.99));
@@ -97,7 +101,8 @@ TEST_F(SurveyGrid, LoadListsEverySurveyAndShowsTheFirst) {
   for (int r = 1; r <= 2; ++r) EXPECT_EQ(g.Number(4, r), 0.0);
   EXPECT_EQ(s.survey.TotalPurchases[1], 0);
   for (int c = 1; c <= 3; ++c) EXPECT_EQ(g.ColWidth(c), g.MaxTextColWidth(c) + 1) << c;
-  EXPECT_EQ(g.ColWidth(4), 22);
+  // The working column keeps the set-up's width: its own, or its heading's where that is wider.
+  EXPECT_EQ(g.ColWidth(4), std::max(22.0, g.TextColWidth(4, 0)));
 }
 
 TEST_F(SurveyGrid, StoreWritesTheChosenSurveyFromTheGrid) {

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -160,7 +162,16 @@ Form1::~Form1() {
   }
 }
 
-bool Form1::Load() { return Startup(session_, ui_, settings_, *this, *grids_); }
+bool Form1::Load() {
+  const bool started = Startup(session_, ui_, settings_, *this, *grids_);
+  // The survey grid shows its four columns, headings whole, without a scroll.
+  auto& survey = *static_cast<SheetView*>(gridViews_.at("spcorr"));
+  survey.SyncNow();
+  const int whole = survey.verticalHeader()->width() + survey.horizontalHeader()->length() +
+                    survey.verticalScrollBar()->sizeHint().width() + 2 * survey.frameWidth();
+  survey.resize(std::max(survey.width(), whole), survey.height());
+  return started;
+}
 
 void Form1::SetFormCaptions() { tavri::SetFormCaptions(session_, *this); }
 
