@@ -56,10 +56,14 @@ class SheetEvents {
   // A person's edit that the cell accepted and that changed it; never a program write.
   virtual void CellChanged(int c, int r) {}
   // A person's entry that the cell does not take (see CommitEdit): a number cell's text that is
-  // no number or lies outside its bounds, or nothing in a required cell. `text` is the entry. Raised
+  // no number or lies outside its bounds (or is not whole where it must be), nothing in a required
+  // cell, or an entry AcceptsEntry refused. `text` is the entry. Raised
   // with the editor still open when a key or a click within the sheet ended the edit (the handler
   // may cancel it), after the old value was put back when a focus loss or code ended it.
   virtual void EntryRefused(int c, int r, std::string_view text) {}
+  // A person's entry that the cell's format takes, before it is written: false refuses it as
+  // above, for what only the grid knows (a key that names no record).
+  virtual bool AcceptsEntry(int c, int r, std::string_view text) { return true; }
   // Before the active cell moves to (newC, newR), which is (-1, -1) when the sheet loses the
   // focus. Returning true keeps the active cell where it is.
   virtual bool LeaveCell(int c, int r, int newC, int newR) { return false; }

@@ -93,9 +93,7 @@ std::optional<Block> Sheet::PasteText(std::string_view text) {
         case CellKind::Currency:
         case CellKind::CheckBox: {
           const std::optional<double> number = ReadNumberText(field);
-          const bool fits =
-              number && (format.kind == CellKind::CheckBox || (*number >= format.min && *number <= format.max));
-          if (fits) d_->WriteNumber(c, r, *number);
+          if (number && format.Admits(*number)) d_->WriteNumber(c, r, *number);
           break;
         }
       }

@@ -61,23 +61,24 @@ EditOutcome Sheet::Commit(std::string_view text, bool refuseOutOfBounds) {
     return EditOutcome::Accepted;
   }
 
+  auto refuse = [&] {
+    if (!refuseOutOfBounds) CancelEdit();  // a focus loss or code keeps the old value
+    // The handler may show a message: the entry is copied, the editor's text may go with it.
+    const std::string entry(text);
+    if (d_->events) d_->events->EntryRefused(c, r, entry);
+    return EditOutcome::Refused;
+  };
   // The value the text stands for in this cell: nothing for an empty text.
   std::optional<double> number;
   std::string_view typed = text;
   const bool emptyRefused = text.empty() && format.required && format.kind != CellKind::CheckBox && format.IsNumeric();
   if ((!text.empty() && format.IsNumeric()) || emptyRefused) {
     if (!emptyRefused) number = ReadNumberText(text);
-    const bool fits = number && (format.kind == CellKind::CheckBox || (*number >= format.min && *number <= format.max));
-    if (!fits) {
-      if (!refuseOutOfBounds) CancelEdit();  // a focus loss or code keeps the old value
-      // The handler may show a message: the entry is copied, the editor's text may go with it.
-      const std::string entry(text);
-      if (d_->events) d_->events->EntryRefused(c, r, entry);
-      return EditOutcome::Refused;
-    }
+    if (!number || !format.Admits(*number)) return refuse();
   } else if (!text.empty()) {
     typed = CutToChars(text, format.maxLength);
   }
+  if (d_->events && !d_->events->AcceptsEntry(c, r, text)) return refuse();
 
   const CellValue old = d_->ValueAt(c, r, 0);
   bool changed;

@@ -75,7 +75,7 @@ size_t AttrsHash::operator()(const Attrs& a) const {
       (static_cast<uint64_t>(a.borderRight) << 16) | (static_cast<uint64_t>(a.borderBottom) << 24));
   mix(static_cast<uint64_t>(a.format.kind) | (static_cast<uint64_t>(a.format.decimals) << 8) |
       (a.format.separator ? 1ull << 40 : 0) | (a.format.dollarSign ? 1ull << 41 : 0) |
-      (a.format.required ? 1ull << 42 : 0));
+      (a.format.required ? 1ull << 42 : 0) | (a.format.whole ? 1ull << 43 : 0));
   mix(static_cast<uint64_t>(a.format.maxLength));
   mix(a.formula);
   mix(a.picture);

@@ -88,7 +88,8 @@ inline constexpr float kMaxFontSize = 409.0f;
 //              edited by a person
 // A Number or Currency cell with `dollarSign` shows its value in the picture CurrencyPicture
 // gives ("$#,##0.00"): a fixed "$", never the locale's symbol. A `required` Number or Currency
-// cell cannot be emptied by a person: an empty entry is refused like a value out of bounds.
+// cell cannot be emptied by a person: an empty entry is refused like a value out of bounds. A
+// `whole` one takes whole numbers only, for the fields that hold counts and codes.
 enum class CellKind : uint8_t { Text, StaticText, Number, Currency, CheckBox, Picture };
 
 struct CellFormat {
@@ -100,6 +101,7 @@ struct CellFormat {
   int maxLength = kSheetTextLimit;
   bool dollarSign = false;
   bool required = false;
+  bool whole = false;
 
   static CellFormat Text(int maxLength = kSheetTextLimit) {
     CellFormat f;
@@ -148,6 +150,9 @@ struct CellFormat {
   bool IsNumeric() const {
     return kind == CellKind::Number || kind == CellKind::Currency || kind == CellKind::CheckBox;
   }
+
+  // Whether a person's number goes into the cell: within the bounds, and whole where it must be.
+  bool Admits(double number) const;
 
   friend bool operator==(const CellFormat&, const CellFormat&) = default;
 };

@@ -63,6 +63,11 @@ std::string OneFieldText(std::string_view text) {
 
 }  // namespace sheet_detail
 
+bool CellFormat::Admits(double number) const {
+  if (kind == CellKind::CheckBox) return true;
+  return number >= min && number <= max && (!whole || std::trunc(number) == number);
+}
+
 using namespace sheet_detail;
 
 std::string ColumnLetters(int col) {

@@ -38,9 +38,9 @@ void SetUpBarGrid(const Session& s, Sheet& spbarr) {
   spbarr.SetSheetFont(InputGridFont());
   for (int c = 1; c <= kBarCols; ++c) spbarr.SetText(c, 0, kBarHeadings[static_cast<size_t>(c)]);
 
-  spbarr.SetFormat(Block::Cols(kBarKeyCol, kBarKeyCol), CellFormat::Number(2, false, 0, 99999.99));
-  spbarr.SetFormat(Block::Cols(kBarWeight1Col, kBarWeight2Col), CellFormat::Number(2, false, 0, 10));
-  spbarr.SetFormat(Block::Cols(kBarCrossCountCol, kBarCrossCountCol), CellFormat::Number(0, false, 0, 10));
+  spbarr.SetFormat(Block::Cols(kBarKeyCol, kBarKeyCol), RequiredNumber(CellFormat::Number(2, false, 0, 99999.99)));
+  spbarr.SetFormat(Block::Cols(kBarWeight1Col, kBarWeight2Col), RequiredNumber(CellFormat::Number(2, false, 0, 10)));
+  spbarr.SetFormat(Block::Cols(kBarCrossCountCol, kBarCrossCountCol), WholeNumberFormat(0, 10));
   spbarr.SetFormat(Block::Cols(kBarCommentCol, kBarCommentCol), CellFormat::Text(32));
   // The end points and the side point in 2 to 7, the crosspoints in 11 to 30: each a longitude
   // followed by its latitude. SetGridCellTypes changes their decimals later.

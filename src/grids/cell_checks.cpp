@@ -113,13 +113,21 @@ void RefuseKey(Session& s, Sheet& g, Ui& ui, int c, int r, const std::string& me
   s.run.CellErrorPending = true;
 }
 
+bool NamesRecord(const Session& s, std::optional<int32_t> key, bool sector) {
+  return key && (sector ? FindSectorByKey(s, *key) : FindFacilityByKey(s, *key)) > 0;
+}
+
+// A number as the survey and sister grids name it; an empty entry is shown as "" so that the
+// message still names what was entered.
+std::string KeyRefusalText(std::optional<double> number, std::string_view entry, bool sector) {
+  const std::string shown = number ? NumberText(*number) : entry.empty() ? "\"\"" : std::string(entry);
+  return shown + (sector ? " is not a valid sector id" : " is not a valid facility id");
+}
+
 // The survey and sister grids' key check: a number cell read as a single-precision key.
 void CheckNumberKey(Session& s, Sheet& g, Ui& ui, int c, int r, bool sector) {
-  const std::optional<int32_t> key = TypedKey(g, c, r);
-  if (key && (sector ? FindSectorByKey(s, *key) : FindFacilityByKey(s, *key)) > 0) return;
-  const std::optional<double> v = g.Number(c, r);
-  const std::string shown = v ? NumberText(*v) : g.DisplayText(c, r);
-  RefuseKey(s, g, ui, c, r, shown + (sector ? " is not a valid sector id" : " is not a valid facility id"));
+  if (NamesRecord(s, TypedKey(g, c, r), sector)) return;
+  RefuseKey(s, g, ui, c, r, KeyRefusalText(g.Number(c, r), g.DisplayText(c, r), sector));
 }
 
 // A bound of a number column as the column shows its numbers, without trailing zeros.
@@ -140,8 +148,10 @@ std::string RefusedEntryMessage(const Sheet& g, int c, int r, std::string_view e
   const CellFormat f = g.Format(c, r);
   const std::string range = "(" + LimitText(f.min, f) + " to " + LimitText(f.max, f) + ")";
   const std::string heading(TrimSpaces(g.DisplayText(c, 0)));
-  const bool number = !entry.empty() && ParseGroupedNumber(entry).has_value();
-  return heading + (number ? " is out of range " : " must be a number ") + range;
+  const std::optional<double> number = entry.empty() ? std::nullopt : ParseGroupedNumber(entry);
+  if (!number) return heading + " must be a number " + range;
+  const bool inRange = *number >= f.min && *number <= f.max;
+  return heading + (inRange && !f.Admits(*number) ? " must be a whole number " : " is out of range ") + range;
 }
 
 std::optional<int32_t> TypedKey(const Sheet& g, int c, int r) {
@@ -312,6 +322,12 @@ void OverrideCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
         t + (facility ? " is not a valid facility id or facility group" : " is not a valid sector id or sector group");
   }
   RefuseKey(s, g, ui, c, r, message);
+}
+
+std::optional<std::string> KeyEntryRefusal(const Session& s, std::string_view entry, bool sector) {
+  const std::optional<double> number = ParseGroupedNumber(entry);
+  if (number && NamesRecord(s, KeyOfNumber(*number), sector)) return std::nullopt;
+  return KeyRefusalText(number, entry, sector);
 }
 
 void SurveyCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {

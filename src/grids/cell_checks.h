@@ -26,7 +26,8 @@ int FindFacilityByKey(const Session& s, int32_t key);
 int FindSectorByKey(const Session& s, int32_t key);
 
 // The message for an entry a number cell refused (nothing where a value is required, a text that
-// is no number, a number outside the column's bounds): the column's heading and its range.
+// is no number, a number outside the column's bounds, a fraction where it takes whole numbers):
+// the column's heading and its range.
 std::string RefusedEntryMessage(const Sheet& g, int c, int r, std::string_view entry);
 
 // spfacil1. Runs AdjustDotValue on spcorr when a draw change is to rescale a survey.
@@ -44,6 +45,10 @@ LifestyleCodeCheck CheckLifestyleCode(const Session& s, std::string_view typed);
 
 // spCurOvr, spImgOvr, spRadOvr: checked also while GridEventsOn is clear, without the flags.
 void OverrideCellChanged(Session& s, Sheet& grid, Ui& ui, int c, int r);
+// The survey grid's sector and the sister grid's facility cells: the refusal of an entry that
+// names no sector (facility) of the model, in the grid's words ("12.5 is not a valid sector id",
+// "abc is not a valid facility id"; an emptied cell reads as ""), or nothing when it names one.
+std::optional<std::string> KeyEntryRefusal(const Session& s, std::string_view entry, bool sector);
 // spcorr.
 void SurveyCellChanged(Session& s, Sheet& spcorr, Ui& ui, int c, int r);
 // spSister.

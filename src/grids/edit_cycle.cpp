@@ -6,6 +6,7 @@
 #include "grids/grid_stores.h"
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
+#include "grids/sister_grid.h"
 #include "session/main_window_port.h"
 #include "session/session.h"
 
@@ -53,7 +54,7 @@ void RunGridStore(EditCycleContext& cx, std::string_view grid) {
   } else if (grid == "spSite") {
     StoreSiteGrid(s, g.spSite, cx.window.SiteTab());
   } else if (grid == "spForecast") {
-    StoreFcstGrid(s, g.spForecast);
+    StoreFcstGrid(s, g.spForecast, cx.window, cx.ui);
   } else if (grid == "spHistory") {
     StoreHistGrid(s, g.spHistory);
   }
@@ -66,6 +67,7 @@ class EditCycle::Listener : public SheetEvents {
   void SelectionEnded() override { owner_.SelectionEnded(h_); }
   void CellChanged(int c, int r) override { owner_.CellChanged(h_, c, r); }
   void EntryRefused(int c, int r, std::string_view entry) override { owner_.EntryRefused(h_, c, r, entry); }
+  bool AcceptsEntry(int c, int r, std::string_view entry) override { return owner_.AcceptsEntry(h_, c, r, entry); }
   bool LeaveCell(int c, int r, int newC, int newR) override { return owner_.LeaveCell(h_, c, r, newC, newR); }
   void MouseUp(int button, int shift) override { owner_.MouseUp(h_, button, shift); }
   TextTip TextTipRequest(int c, int r) override { return owner_.TextTipRequest(h_, c, r); }
@@ -151,9 +153,29 @@ void EditCycle::CellChanged(const GridHandlers& h, int c, int r) {
   }
 }
 
+namespace {
+
+// The survey grid's sector column and the sister grid's facility columns name records by key:
+// whether the column names sectors, or nothing for any other column.
+std::optional<bool> KeyColumnNamesSectors(const GridHandlers& h, int c) {
+  if (h.change == OnChange::Survey && c == kCorrSectorCol) return true;
+  if (h.change == OnChange::Sister && (c == kSisFacility1Col || c == kSisFacility2Col)) return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool EditCycle::AcceptsEntry(const GridHandlers& h, int c, int r, std::string_view entry) {
+  const std::optional<bool> sectors = KeyColumnNamesSectors(h, c);
+  if (!sectors || !cx_.s.run.GridEventsOn) return true;
+  return !KeyEntryRefusal(cx_.s, entry, *sectors);
+}
+
 void EditCycle::EntryRefused(const GridHandlers& h, int c, int r, std::string_view entry) {
   Sheet& g = Grid(h);
-  const std::string message = RefusedEntryMessage(g, c, r, entry);
+  const std::optional<bool> sectors = KeyColumnNamesSectors(h, c);
+  std::optional<std::string> keyRefusal = sectors ? KeyEntryRefusal(cx_.s, entry, *sectors) : std::nullopt;
+  const std::string message = keyRefusal ? *keyRefusal : RefusedEntryMessage(g, c, r, entry);
   if (g.IsEditing()) g.CancelEdit();
   cx_.ui.MsgBox(message);
 }

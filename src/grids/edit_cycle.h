@@ -151,8 +151,12 @@ class EditCycle {
   void SelectionEnded(const GridHandlers& h);
   void GotFocus(const GridHandlers& h);
   void CellChanged(const GridHandlers& h, int c, int r);
-  // A number cell refused an entry: the old value stays and the user is told the column's range.
+  // A number cell refused an entry: the old value stays and the user is told the column's range,
+  // or, in a key cell of the survey or sister grid, that the entry names no sector or facility.
   void EntryRefused(const GridHandlers& h, int c, int r, std::string_view entry);
+  // The survey and sister grids refuse a key naming no record before it is written, so the cell
+  // keeps its key instead of being blanked into a key of 0.
+  bool AcceptsEntry(const GridHandlers& h, int c, int r, std::string_view entry);
   bool LeaveCell(const GridHandlers& h, int c, int r, int newC, int newR);
   void MouseUp(const GridHandlers& h, int button, int shift);
   TextTip TextTipRequest(const GridHandlers& h, int c, int r);

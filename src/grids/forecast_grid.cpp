@@ -46,11 +46,13 @@ void SetUpForecastGrid(Sheet& spForecast) {
   spForecast.SetSheetFont(InputGridFont());
   for (int c = 1; c <= kFcstCols; ++c) spForecast.SetText(c, 0, Heading(c));
   spForecast.SetFormat(Block::Cols(kFcstNameCol, kFcstNameCol), CellFormat::Text(18));
-  spForecast.SetFormat(Block::Cols(kFcstFormatCol, kFcstFormatCol), CellFormat::Number(0, false, 0, 1));
-  spForecast.SetFormat(Block::Cols(kFcstYearsCol, kFcstYearsCol), CellFormat::Number(0, false, 0, 10));
-  spForecast.SetFormat(Block::Cols(FcstQuarterCol(1), FcstEndCol(10)), CellFormat::Number(4, false, 0, 2));
-  spForecast.SetFormat(Block::Cols(kFcstMethodCol, kFcstMethodCol), CellFormat::Number(0, false, 0, 2));
-  spForecast.SetFormat(Block::Cols(kFcstTrendCol, kFcstTrendCol), CellFormat::Number(0, false, 0, 1));
+  // Every number is required: the store would otherwise read an emptied cell as 0.
+  spForecast.SetFormat(Block::Cols(kFcstFormatCol, kFcstFormatCol), WholeNumberFormat(0, 1));
+  spForecast.SetFormat(Block::Cols(kFcstYearsCol, kFcstYearsCol), WholeNumberFormat(0, 10));
+  spForecast.SetFormat(Block::Cols(FcstQuarterCol(1), FcstEndCol(10)),
+                       RequiredNumber(CellFormat::Number(4, false, 0, 2)));
+  spForecast.SetFormat(Block::Cols(kFcstMethodCol, kFcstMethodCol), WholeNumberFormat(0, 2));
+  spForecast.SetFormat(Block::Cols(kFcstTrendCol, kFcstTrendCol), WholeNumberFormat(0, 1));
   spForecast.SetColHidden(kFcstTrendCol, true);
 }
 

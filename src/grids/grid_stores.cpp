@@ -441,6 +441,11 @@ void StoreSisGrid(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui) {
       fail(r, "non numeric sister pair id - please change");
       return;
     }
+    // The model file ends its pairs at a key of 0, and sorted first it would hide them all.
+    if (MapKey(grid, kSisPairCol, r) <= 0) {
+      fail(r, "sister pair id must be above 0 - please change");
+      return;
+    }
     if (r >= 2 && Float(grid, kSisPairCol, r) == Float(grid, kSisPairCol, r - 1)) {
       fail(r, "duplicate sister pair id - please change");
       return;
@@ -528,8 +533,19 @@ void StoreHistGrid(Session& s, const Sheet& spHistory) {
   s.run.GridChanged = false;
 }
 
-void StoreFcstGrid(Session& s, const Sheet& spForecast) {
+void StoreFcstGrid(Session& s, Sheet& spForecast, GridTabs& tabs, Ui& ui) {
   const size_t n = RowsWithin(s.model.ForecastCount, kMaxForecasts);
+  // A number cell left empty (or holding a text) would be stored as 0: nothing is written then.
+  for (int r = 1; r <= static_cast<int>(n); ++r) {
+    for (int c = kFcstFormatCol; c <= kFcstCols; ++c) {
+      if (spForecast.Number(c, r)) continue;
+      s.run.AbortFlag = true;
+      tabs.ShowTab(kTabForecast);
+      FocusAt(spForecast, c, r);
+      ui.MsgBox("Fill in required variable");
+      return;
+    }
+  }
   for (size_t i = 1; i <= n; ++i) {
     const int r = static_cast<int>(i);
     ForecastStrategy& f = s.model.Forecasts[i];

@@ -27,7 +27,9 @@ void StoreSisGrid(Session& s, Sheet& spSister, GridTabs& tabs, Ui& ui);
 void StoreFacGrpGrid(Session& s, Sheet& spfacgrp, GridTabs& tabs, Ui& ui);
 void StoreSecGrpGrid(Session& s, Sheet& spsecgrp, GridTabs& tabs, Ui& ui);
 void StoreHistGrid(Session& s, const Sheet& spHistory);
-// No checks; GridChanged stays as it is, so the grid is stored again at its next focus loss.
-void StoreFcstGrid(Session& s, const Sheet& spForecast);
+// A number cell without a number in the counted rows refuses the whole grid ("Fill in required
+// variable" at that cell, AbortFlag). GridChanged stays as it is, so the grid is stored again at
+// its next focus loss.
+void StoreFcstGrid(Session& s, Sheet& spForecast, GridTabs& tabs, Ui& ui);
 
 }  // namespace tavri

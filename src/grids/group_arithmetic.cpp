@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "base/number_format.h"
@@ -49,6 +50,17 @@ constexpr ArithmeticKind kMultiply{true,
 std::string Whole(int n) { return std::to_string(n); }
 
 std::string Aborted(int r, int c) { return ".  Operation Aborted row-" + Whole(r) + " col-" + Whole(c); }
+
+std::string DataIn(const Sheet& g, int r, int c) {
+  return "Row " + Whole(r) + ", column " + Whole(c) + " error.  The  data in " + ColumnHeading(g, c);
+}
+
+// An empty number cell has no value to add to or multiply, and 0 would be a value the person never
+// gave: the command stops there, as at a text, after the cell's lock.
+std::string EmptyRefusal(const Sheet& g, int r, int c) {
+  if (g.IsLocked(c, r)) return *RangeRefusal(g, r, c, 0.0f);
+  return DataIn(g, r, c) + " is empty" + Aborted(r, c);
+}
 
 void CopyColumnValues(Sheet& g, int from, int to) {
   for (int r = 1; r <= g.RowCount(); ++r) {
@@ -144,9 +156,16 @@ Span Cols(const Block& b, const Sheet& g) {
   return {std::min(b.c1, b.c2), std::max(b.c1, b.c2)};
 }
 
+struct PlannedCell {
+  int c;
+  int r;
+  double value;
+};
+
+int64_t CellId(int c, int r) { return (int64_t{c} << 32) | static_cast<uint32_t>(r); }
+
 // The census tract in ten-thousandths times the operand, rounded as fixed point with four decimals.
-std::optional<double> CensusProduct(const Sheet& g, int c, int r, float operand) {
-  const double value = g.Number(c, r).value_or(0);
+std::optional<double> CensusProduct(double value, float operand) {
   const double product = RoundHalfEven(RoundHalfEven(value * 10000.0) * static_cast<double>(operand)) / 10000.0;
   if (!(product >= 0 && product <= kCensusTractMax)) return std::nullopt;
   return product;
@@ -177,53 +196,67 @@ void RunArithmetic(Session& s, const FocusedGrid& grid, Ui& ui, const Arithmetic
     return;
   }
 
+  // Every new value is worked out and tested before any is written, so a refused cell leaves the
+  // grid as it was. A cell in two blocks is worked on twice, from its new value.
   const bool sectors = grid.Is("spsector1");
-  std::vector<bool> marks(static_cast<size_t>(g.ColCount()) + 1, false);
-  auto stop = [&](const std::string& message) {
-    ui.MsgBox(message);
-    ColumnsWritten(s, grid, marks);
+  std::vector<PlannedCell> planned;
+  // Only blocks that may overlap need to find a cell's new value again.
+  std::unordered_map<int64_t, double> plannedAt;
+  auto earlierValue = [&](int c, int r) -> std::optional<double> {
+    const auto it = plannedAt.find(CellId(c, r));
+    if (it == plannedAt.end()) return std::nullopt;
+    return it->second;
   };
+  auto plan = [&](int c, int r, double value) {
+    planned.push_back({c, r, value});
+    if (blocks.size() > 1) plannedAt[CellId(c, r)] = value;
+  };
+  std::vector<bool> marks(static_cast<size_t>(g.ColCount()) + 1, false);
   for (const Block& b : blocks) {
     const Span rows = Rows(b, g);
     const Span cols = Cols(b, g);
     for (int r = rows.first; r <= rows.last; ++r) {
       for (int c = cols.first; c <= cols.last; ++c) {
         g.SetCurrentCell(c, r);
-        const bool curPop = sectors && c == kSecCurPopCol;
-        if (curPop && kind.multiply) {
+        if (sectors && c == kSecCurPopCol) {
           ui.MsgBox("You may not change current pop ");
           continue;
         }
-        if (g.IsEmpty(c, r)) g.SetText(c, r, "0");
-        if (curPop) {
-          ui.MsgBox("You may not change current pop ");
-          continue;
+        const std::optional<double> earlier = earlierValue(c, r);
+        const bool hasValue = earlier || !g.IsEmpty(c, r);
+        const CellKind cellKind = g.Format(c, r).kind;
+        if (!hasValue && (cellKind == CellKind::Number || cellKind == CellKind::Currency)) {
+          ui.MsgBox(EmptyRefusal(g, r, c));
+          return;
         }
         if (kind.multiply && sectors && c == kSecTractCol) {
-          const std::optional<double> product = CensusProduct(g, c, r, operand);
+          const std::optional<double> product = CensusProduct(earlier ? *earlier : g.Number(c, r).value_or(0), operand);
           if (!product) {
-            stop("The requested group multiply puts col " + Whole(c) + " row " + Whole(r) +
-                 "out of range - group multiply aborted");
+            ui.MsgBox("The requested group multiply puts col " + Whole(c) + " row " + Whole(r) +
+                      "out of range - group multiply aborted");
             return;
           }
-          g.SetNumber(c, r, *product);
+          plan(c, r, *product);
           continue;
         }
         std::optional<float> value;
         const CellValue v = g.Value(c, r);
-        if (v.type == ValueType::Number || (v.type == ValueType::Text && IsNumber(v.text))) {
-          const float cell = static_cast<float>(g.Number(c, r).value_or(0));
+        if (earlier || v.type == ValueType::Number || v.type == ValueType::Empty ||
+            (v.type == ValueType::Text && IsNumber(v.text))) {
+          const double now = earlier ? *earlier : g.Number(c, r).value_or(0);
+          const auto cell = static_cast<float>(now);
           value = kind.multiply ? cell * operand : cell + operand;
         }
         if (std::optional<std::string> refusal = RangeRefusal(g, r, c, value)) {
-          stop(*refusal);
+          ui.MsgBox(*refusal);
           return;
         }
-        g.SetNumber(c, r, static_cast<double>(*value));
+        plan(c, r, static_cast<double>(*value));
         marks[static_cast<size_t>(c)] = true;
       }
     }
   }
+  for (const PlannedCell& cell : planned) g.SetNumber(cell.c, cell.r, cell.value);
   ColumnsWritten(s, grid, marks);
 }
 
@@ -236,12 +269,12 @@ std::optional<std::string> RangeRefusal(const Sheet& g, int irow, int icol, std:
            "  Operation Aborted row-" + Whole(irow) + " col-" + Whole(icol);
   }
   const CellFormat f = g.Format(icol, irow);
-  const std::string at = "Row " + Whole(irow) + ", column " + Whole(icol) + " error.  The  data in " + heading;
+  const std::string at = DataIn(g, irow, icol);
   if (f.kind == CellKind::Number && X) {
     const double x = *X;
-    if (!std::isfinite(x) || x > f.max || x < f.min) {
+    if (!std::isfinite(x) || !f.Admits(x)) {
       return at + " would be " + GeneralNumber(*X) + ".  The range for " + heading + " is " + GeneralNumber(f.min) +
-             " to " + GeneralNumber(f.max) + Aborted(irow, icol);
+             " to " + GeneralNumber(f.max) + (f.whole ? ", whole numbers" : "") + Aborted(irow, icol);
     }
     return std::nullopt;
   }

@@ -2,8 +2,9 @@
 // cell of the selected blocks of the focused grid, each new value tested against its cell's rules.
 //
 // The commands change the grid only and set GridChanged, so the grid's store carries the values
-// into the model; they clear the staleness flags of the columns they wrote, also when a refused
-// cell stops them half-way, since the cells written before it keep their new values.
+// into the model, and clear the staleness flags of the columns they wrote. Every new value is
+// tested before any is written: a refused cell (out of its range, locked, a text, or an empty
+// number cell, which has no value to work on) stops the command with the grid as it was.
 #pragma once
 
 #include <cstdint>

@@ -20,6 +20,12 @@ CellFormat RequiredNumber(CellFormat format) {
   return format;
 }
 
+CellFormat WholeNumberFormat(double min, double max) {
+  CellFormat format = RequiredNumber(CellFormat::Number(0, false, min, max));
+  format.whole = true;
+  return format;
+}
+
 CellFormat LongitudeFormat(int decimals) { return RequiredNumber(CellFormat::Number(decimals, false, -360, 360)); }
 
 CellFormat LatitudeFormat(int decimals) { return RequiredNumber(CellFormat::Number(decimals, false, -90, 90)); }

@@ -87,8 +87,12 @@ class GridEventsOff {
 FontSpec InputGridFont();
 
 // A number column that a person cannot empty: every number column of the facility and sector
-// grids (the lifestyle weights excepted, where an empty cell means 100) and every coordinate.
+// grids (the lifestyle weights excepted, where an empty cell means 100), every coordinate, and the
+// numbers the barrier, override, sister-pair and forecast stores read.
 CellFormat RequiredNumber(CellFormat format);
+// A required number cell of no decimals for a field that holds a count or a code: 1.5 is refused,
+// not rounded.
+CellFormat WholeNumberFormat(double min, double max);
 // The coordinate columns: longitudes -360 to 360, latitudes -90 to 90, in both coordinate
 // systems; only the decimals follow CoordDecimals.
 CellFormat LongitudeFormat(int decimals);

@@ -19,7 +19,7 @@ void SetUpOvrGrid(Sheet& g, const std::string& valueHeading, double min, double 
   g.SetText(kOvrSectorCol, 0, "sector id");
   g.SetText(kOvrValueCol, 0, valueHeading);
   g.SetFormat(Block::Cols(kOvrFacilityCol, kOvrSectorCol), CellFormat::Text());
-  g.SetFormat(Block::Cols(kOvrValueCol, kOvrValueCol), CellFormat::Number(2, false, min, max));
+  g.SetFormat(Block::Cols(kOvrValueCol, kOvrValueCol), RequiredNumber(CellFormat::Number(2, false, min, max)));
   for (int c = 1; c <= kOvrCols; ++c) g.FitColWidth(c, 1);
 }
 

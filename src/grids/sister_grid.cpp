@@ -23,8 +23,12 @@ void SetUpSisGrid(Sheet& spSister) {
   spSister.SetColCount(kSisCols);
   spSister.SetSheetFont(InputGridFont());
   for (int c = 1; c <= kSisCols; ++c) spSister.SetText(c, 0, kSisHeadings[static_cast<size_t>(c)]);
-  spSister.SetFormat(Block::Cols(kSisPairCol, kSisFacility2Col), CellFormat::Number(2, false, 0, 99999.99));
-  spSister.SetFormat(Block::Cols(kSisStrength1Col, kSisStrength2Col), CellFormat::Number(2, false, 0, 10));
+  // A pair id of 0 would end the pairs when the model is read again: the id starts at 0.01.
+  spSister.SetFormat(Block::Cols(kSisPairCol, kSisPairCol),
+                     RequiredNumber(CellFormat::Number(2, false, kMinSisterPairId, 99999.99)));
+  spSister.SetFormat(Block::Cols(kSisFacility1Col, kSisFacility2Col), CellFormat::Number(2, false, 0, 99999.99));
+  spSister.SetFormat(Block::Cols(kSisStrength1Col, kSisStrength2Col),
+                     RequiredNumber(CellFormat::Number(2, false, 0, 10)));
 }
 
 void LoadSisGrid(const Model& m, Sheet& spSister, Ui& ui) {

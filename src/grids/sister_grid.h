@@ -14,8 +14,11 @@ inline constexpr int kSisFacility1Col = 2;
 inline constexpr int kSisFacility2Col = 3;
 inline constexpr int kSisStrength1Col = 4;
 inline constexpr int kSisStrength2Col = 5;
+// The least pair id: the model file ends its pairs at a key of 0.
+inline constexpr double kMinSisterPairId = 0.01;
 
-// Headings and whole-column kinds: keys as numbers with 2 decimals, strengths from 0 to 10.
+// Headings and whole-column kinds: keys as numbers with 2 decimals (the pair id from
+// kMinSisterPairId), strengths from 0 to 10; the id and strengths cannot be emptied.
 // No widths.
 void SetUpSisGrid(Sheet& spSister);
 

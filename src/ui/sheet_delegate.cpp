@@ -8,8 +8,6 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QStyleOptionButton>
 #include <algorithm>
 #include <functional>
@@ -24,9 +22,9 @@ namespace {
 constexpr Rgb kGridColour{192, 192, 192};
 constexpr Rgb kSelectionTint{51, 153, 255};
 constexpr int kSelectionAlpha = 70;
-// What a number cell's editor lets through: a sign, digits with "," between them, one point.
-constexpr const char* kNumberChars = R"(^[-+]?[0-9,]*\.?[0-9]*$)";
-// A typed number longer than this is no number a cell takes.
+// A number cell's editor takes whatever is typed, so that the sheet refuses a letter with a word
+// instead of the editor dropping it unseen. A typed number longer than this is no number a cell
+// takes.
 constexpr int kNumberEditorLength = 64;
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
@@ -310,7 +308,6 @@ QWidget* SheetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     auto* le = new QLineEdit(host);
     le->setFrame(false);
     if (IsNumberKind(style.format.kind)) {
-      le->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(kNumberChars)), le));
       le->setMaxLength(kNumberEditorLength);
       le->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     } else {

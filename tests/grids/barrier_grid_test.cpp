@@ -56,14 +56,14 @@ TEST_F(BarrierGrid, SetUpHeadsAndKindsWholeColumns) {
 
   // Rows the Edit Grid menu adds later take the columns' kinds.
   g.SetRowCount(4);
-  EXPECT_EQ(g.Format(1, 4), CellFormat::Number(2, false, 0, 99999.99));
-  // A coordinate cannot be emptied by a person.
+  // No number the store reads can be emptied by a person; the crosspoint count is whole.
+  EXPECT_EQ(g.Format(1, 4), RequiredNumber(CellFormat::Number(2, false, 0, 99999.99)));
   for (int c : {2, 4, 6, 11, 19, 29})
     EXPECT_EQ(g.Format(c, 4), RequiredNumber(CellFormat::Number(6, false, -360, 360))) << c;
   for (int c : {3, 5, 7, 12, 20, 30})
     EXPECT_EQ(g.Format(c, 4), RequiredNumber(CellFormat::Number(6, false, -90, 90))) << c;
-  for (int c : {8, 9}) EXPECT_EQ(g.Format(c, 4), CellFormat::Number(2, false, 0, 10)) << c;
-  EXPECT_EQ(g.Format(10, 4), CellFormat::Number(0, false, 0, 10));
+  for (int c : {8, 9}) EXPECT_EQ(g.Format(c, 4), RequiredNumber(CellFormat::Number(2, false, 0, 10))) << c;
+  EXPECT_EQ(g.Format(10, 4), WholeNumberFormat(0, 10));
   EXPECT_EQ(g.Format(31, 4), CellFormat::Text(32));
   for (int c = 0; c <= 31; ++c) {
     EXPECT_FALSE(g.ColHidden(c)) << c;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/sheet.h"
+#include "grids/input_grids.h"
 #include "model/forecast_file.h"
 #include "session/session.h"
 #include "support/scripted_ui.h"
@@ -36,11 +37,12 @@ TEST_F(ForecastGrid, SetUpHeadsAndKindsAndHidesTheTrendColumn) {
 
   g.SetRowCount(21);  // kinds hold for added rows
   EXPECT_EQ(g.Format(1, 21), CellFormat::Text(18));
-  EXPECT_EQ(g.Format(2, 21), CellFormat::Number(0, false, 0, 1));
-  EXPECT_EQ(g.Format(3, 21), CellFormat::Number(0, false, 0, 10));
-  for (int c = 4; c <= 27; ++c) EXPECT_EQ(g.Format(c, 21), CellFormat::Number(4, false, 0, 2)) << c;
-  EXPECT_EQ(g.Format(28, 21), CellFormat::Number(0, false, 0, 2));
-  EXPECT_EQ(g.Format(29, 21), CellFormat::Number(0, false, 0, 1));
+  // Every number is required; the integers are whole.
+  EXPECT_EQ(g.Format(2, 21), WholeNumberFormat(0, 1));
+  EXPECT_EQ(g.Format(3, 21), WholeNumberFormat(0, 10));
+  for (int c = 4; c <= 27; ++c) EXPECT_EQ(g.Format(c, 21), RequiredNumber(CellFormat::Number(4, false, 0, 2))) << c;
+  EXPECT_EQ(g.Format(28, 21), WholeNumberFormat(0, 2));
+  EXPECT_EQ(g.Format(29, 21), WholeNumberFormat(0, 1));
   for (int c = 0; c <= 28; ++c) EXPECT_FALSE(g.ColHidden(c)) << c;
   EXPECT_TRUE(g.ColHidden(29));
 }

@@ -613,7 +613,9 @@ TEST(ForecastStore, WritesTheCountedRowsAndLeavesGridChanged) {
   s.model.ForecastCount = 2;
   s.model.Forecasts[3].Years = 99;
   s.run.GridChanged = true;
-  StoreFcstGrid(s, g);
+  RecordingTabs tabs;
+  ScriptedUi ui;
+  StoreFcstGrid(s, g, tabs, ui);
   const ForecastStrategy& f = s.model.Forecasts[2];
   EXPECT_EQ(TrimRight(f.Name.str()), "Growth");
   EXPECT_EQ(f.Years, 4);

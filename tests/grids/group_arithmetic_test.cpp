@@ -110,7 +110,7 @@ TEST_F(GroupArithmetic, ALockedColumnIsRefusedAtItsFirstCell) {
   EXPECT_TRUE(s.calc.PullCalculated);
 }
 
-TEST_F(GroupArithmetic, ARefusalKeepsTheCellsWrittenAndMarksWhatTheyMadeStale) {
+TEST_F(GroupArithmetic, ARefusalLeavesTheCellsBeforeItAsTheyWereAndNothingStale) {
   Sheet& g = grids.spfacil1;
   const double key = *g.Number(kFacKeyCol, 1);
   g.AddSelection(Block::Range(kFacKeyCol, 1, kFacNameCol, 2));
@@ -118,11 +118,11 @@ TEST_F(GroupArithmetic, ARefusalKeepsTheCellsWrittenAndMarksWhatTheyMadeStale) {
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text,
             "Row 1, column 2 error.  The  data in name is not numeric.  Operation Aborted row-1 col-2");
-  EXPECT_FLOAT_EQ(static_cast<float>(*g.Number(kFacKeyCol, 1)), static_cast<float>(key + 10));
-  EXPECT_TRUE(s.run.GridChanged);
-  EXPECT_TRUE(s.grid.FacRowsChanged);
-  EXPECT_FALSE(s.calc.DistancesCalculated);
-  EXPECT_FALSE(s.calc.PullCalculated);
+  EXPECT_EQ(*g.Number(kFacKeyCol, 1), key);
+  EXPECT_FALSE(s.run.GridChanged);
+  EXPECT_FALSE(s.grid.FacRowsChanged);
+  EXPECT_TRUE(s.calc.DistancesCalculated);
+  EXPECT_TRUE(s.calc.PullCalculated);
 }
 
 TEST_F(GroupArithmetic, TheRangeMessageNamesTheWouldBeValueAndBothBounds) {
@@ -135,9 +135,9 @@ TEST_F(GroupArithmetic, TheRangeMessageNamesTheWouldBeValueAndBothBounds) {
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text, "Row 1, column 15 error.  The  data in " + h + " would be 11.  The range for " + h +
                                   " is 0 to 10.  Operation Aborted row-1 col-15");
-  EXPECT_EQ(g.Number(14, 1), 3);
+  EXPECT_EQ(g.Number(14, 1), 1);  // not written: the command stopped
   EXPECT_EQ(g.Number(15, 1), 9);
-  EXPECT_FALSE(s.calc.PullCalculated);  // column 14 was written
+  EXPECT_TRUE(s.calc.PullCalculated);
 }
 
 TEST_F(GroupArithmetic, CurrentPopulationIsRefusedCellByCellAndFollowsTheBaseInBalance) {
@@ -182,9 +182,10 @@ TEST_F(GroupArithmetic, MultiplyRefusesCurrentPopulationBeforeFillingAnEmptyCell
   Multiply(Sec(), "2");
   EXPECT_EQ(ui.boxes.at(0).text, "You may not change current pop ");
   EXPECT_TRUE(g.IsEmpty(kSecCurPopCol, 1));
-  // Add fills it first.
+  // So does Add: the refused cell is never filled with 0.
   Add(Sec(), "2");
-  EXPECT_EQ(g.DisplayText(kSecCurPopCol, 1), "0");
+  EXPECT_EQ(ui.boxes.at(1).text, "You may not change current pop ");
+  EXPECT_TRUE(g.IsEmpty(kSecCurPopCol, 1));
 }
 
 TEST_F(GroupArithmetic, CensusTractsMultiplyInFixedPointWithinTheirOwnRange) {
@@ -216,7 +217,7 @@ TEST_F(GroupArithmetic, CensusTractsMultiplyInFixedPointWithinTheirOwnRange) {
       EXPECT_EQ(ui.boxes[0].text, "The requested group multiply puts col 2 row 2out of range - group multiply aborted");
       EXPECT_DOUBLE_EQ(*g.Number(kSecTractCol, 2), c.value);
     }
-    EXPECT_TRUE(s.run.GridChanged);
+    EXPECT_EQ(s.run.GridChanged, c.product.has_value());
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/sheet.h"
+#include "grids/input_grids.h"
 #include "model/model.h"
 #include "support/scripted_ui.h"
 
@@ -28,8 +29,10 @@ TEST_F(SisterGrid, SetUpHeadsAndKindsWithoutWidths) {
   const char* headings[] = {"sister id", "facility 1", "facility 2", "strength 1", "strength 2"};
   for (int c = 1; c <= 5; ++c) EXPECT_EQ(g.Value(c, 0).text, headings[c - 1]);
   g.SetRowCount(1);
-  for (int c = 1; c <= 3; ++c) EXPECT_EQ(g.Format(c, 1), CellFormat::Number(2, false, 0, 99999.99)) << c;
-  for (int c = 4; c <= 5; ++c) EXPECT_EQ(g.Format(c, 1), CellFormat::Number(2, false, 0, 10)) << c;
+  // The id starts above 0 and cannot be emptied; the facility keys are checked by the edit cycle.
+  EXPECT_EQ(g.Format(1, 1), RequiredNumber(CellFormat::Number(2, false, 0.01, 99999.99)));
+  for (int c = 2; c <= 3; ++c) EXPECT_EQ(g.Format(c, 1), CellFormat::Number(2, false, 0, 99999.99)) << c;
+  for (int c = 4; c <= 5; ++c) EXPECT_EQ(g.Format(c, 1), RequiredNumber(CellFormat::Number(2, false, 0, 10))) << c;
   for (int c = 1; c <= 5; ++c) EXPECT_EQ(g.ColWidth(c), Sheet::kDefaultColWidth) << c;
 }
 

@@ -384,7 +384,7 @@ void LoadAndStoreEveryGrid(const SampleMarketSpec& spec) {
   // The forecast strategies come from fcst.txt, not the model; their grid takes them back too.
   ReadForecastFile(*s, grids.spForecast, ui);
   const auto strategies = s->model.Forecasts;
-  StoreFcstGrid(*s, grids.spForecast);
+  StoreFcstGrid(*s, grids.spForecast, tabs, ui);
   EXPECT_EQ(s->model.Forecasts, strategies);
 }
 
