@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -222,12 +221,27 @@ bool Coordinate(const std::string& t, int64_t line, const char* what, float& out
   return true;
 }
 
+// What a refusal says was read where the file ends inside an entity.
+constexpr char kFileEnd[] = "the end of the file";
+
+// What stands after a group code: a coordinate's number, or the code's value.
+std::string ValueExpected(int code) {
+  if (code == 10) return "longitude number";
+  if (code == 20) return "latitude number";
+  return "the value of group code " + std::to_string(code);
+}
+
 // Group codes and values, two lines each, up to the group code 0 that ends the entity; the
 // value after that 0 (the next entity's name) is given back to be read next. `take` sees each
-// pair and says false to stop the reading (it has refused the file).
-bool ReadGroups(DxfLines& in, int64_t& lines, const DxfRefusal& refuse,
-                const std::function<bool(int code, const std::string& value, int64_t line)>& take) {
+// pair (code, value, line) and says false to stop the reading (it has refused the file). A file
+// that ends inside the entity is refused: `expected()` says what the next group code had to be.
+template <typename Take, typename Expected>
+bool ReadGroups(DxfLines& in, int64_t& lines, const DxfRefusal& refuse, const Take& take, const Expected& expected) {
   for (;;) {
+    if (in.AtEnd()) {
+      refuse(lines + 1, expected(), kFileEnd);
+      return false;
+    }
     const std::string c = in.Next();
     ++lines;
     const std::optional<int> code = GroupCode(c);
@@ -235,50 +249,32 @@ bool ReadGroups(DxfLines& in, int64_t& lines, const DxfRefusal& refuse,
       refuse(lines, "a group code", c);
       return false;
     }
-    std::string value = in.Next();
     if (*code == 0) {
-      in.GiveBack(std::move(value));
+      // A file cut here ends after a whole entity: the read past its end is the trapped error.
+      in.GiveBack(in.Next());
       return true;
     }
+    if (in.AtEnd()) {
+      refuse(lines + 1, ValueExpected(*code), kFileEnd);
+      return false;
+    }
+    const std::string value = in.Next();
     ++lines;
     if (!take(*code, value, lines)) return false;
   }
 }
 
-// A DXF vertex block after its "VERTEX" line. Laid out by position (8, layer, 10, X, 20, Y, 30,
-// Z, 0) it is read by position, nine lines; any other layout (a handle, subclass markers, other
-// groups) is read as group codes and values up to the next entity, X from group 10 and Y from
-// group 20. What is no number where a coordinate stands is refused (false).
+// A DXF vertex entity after its "VERTEX" line, read as group codes and values up to the next
+// entity: X from group 10, Y from group 20, whatever else it holds (a handle, subclass markers,
+// Z, flags, a bulge) passed over. The layout README gives (8, layer, 10, X, 20, Y, 30, Z, 0) is
+// read line for line as it always was. A vertex without X or Y, what is no number where a
+// coordinate stands and a file that ends inside the vertex are refused (false).
 bool ReadDxfVertex(DxfLines& in, int64_t& lines, Point& p, const DxfRefusal& refuse) {
-  const int64_t start = lines;
-  std::string read[6];
-  int have = 0;
-  const auto next = [&] {
-    read[have] = in.Next();
-    ++have;
-    return read[have - 1];
+  bool haveX = false, haveY = false;
+  const auto missing = [&] {
+    if (!haveX) return std::string("group code 10 (longitude)");
+    return std::string(haveY ? "a group code" : "group code 20 (latitude)");
   };
-  bool positional = next() == "8";
-  if (positional) {
-    next();
-    positional = next() == "10";
-  }
-  if (positional) {
-    next();
-    lines = start + 4;
-    if (!Coordinate(read[3], lines, "longitude", p.x, refuse)) return false;
-    positional = next() == "20";
-  }
-  if (positional) {
-    lines = start + 6;
-    if (!Coordinate(next(), lines, "latitude", p.y, refuse)) return false;
-    for (int i = 0; i < 3; ++i) in.Next();
-    lines = start + 9;
-    return true;
-  }
-  // Group codes and values: the lines read ahead are the first pairs.
-  bool haveX = have >= 4, haveY = false;
-  lines = start;
   const auto take = [&](int code, const std::string& value, int64_t line) {
     if (code == 10) {
       haveX = true;
@@ -290,31 +286,9 @@ bool ReadDxfVertex(DxfLines& in, int64_t& lines, Point& p, const DxfRefusal& ref
     }
     return true;
   };
-  // Whole pairs read ahead: (8, layer) and (10, X) when the third or fifth line broke the layout.
-  int pairs = have / 2;
-  if (have >= 4) pairs = 2;
-  for (int i = 0; i < pairs; ++i) lines += 2;
-  if (have % 2 == 1) {
-    // The odd line read ahead is a group code: its value comes next.
-    const std::optional<int> code = GroupCode(read[have - 1]);
-    ++lines;
-    if (!code) {
-      refuse(lines, "a group code", read[have - 1]);
-      return false;
-    }
-    std::string value = in.Next();
-    if (*code == 0) {
-      in.GiveBack(std::move(value));
-    } else {
-      ++lines;
-      if (!take(*code, value, lines)) return false;
-      if (!ReadGroups(in, lines, refuse, take)) return false;
-    }
-  } else if (!ReadGroups(in, lines, refuse, take)) {
-    return false;
-  }
+  if (!ReadGroups(in, lines, refuse, take, missing)) return false;
   if (!haveX || !haveY) {
-    refuse(lines, haveX ? "group code 20 (latitude)" : "group code 10 (longitude)", "0");
+    refuse(lines, missing(), "0");
     return false;
   }
   return true;
@@ -560,24 +534,29 @@ void FileStreetReaders::DrawRoadMap2(Session& s, MapState& maps, const std::stri
   // The group 70 of the POLYLINE entity in hand, read as its lines are passed over: bit 1 closes it.
   int64_t sincePolyline = -1;
   bool codeIs70 = false, closed = false;
+  // Only the value of a group code 0 names an entity or ends the file: a layer or a text may be
+  // called "VERTEX" or "EOF".
+  bool named = false;
   try {
     for (;;) {
       // A file that ends without "EOF" ends here, after its last whole line.
       if (in.AtEnd()) break;
       std::string t = in.Next();
       ++lines;
-      if (t == "EOF" || maps.StopDrawing) break;
-      if (t == "POLYLINE") {
+      const bool keyword = named;
+      named = GroupCode(t) == 0;
+      if ((keyword && t == "EOF") || maps.StopDrawing) break;
+      if (keyword && t == "POLYLINE") {
         sincePolyline = 0;
         closed = false;
         continue;
       }
-      if (t == "LWPOLYLINE") {
+      if (keyword && t == "LWPOLYLINE") {
         sincePolyline = -1;
         // Group 90 the count, 70 the flags, then a 10 (X) and a 20 (Y) for each vertex.
         std::vector<Point> points;
         bool lwClosed = false, waitingY = false;
-        const bool whole = ReadGroups(in, lines, refuse, [&](int code, const std::string& v, int64_t line) {
+        const auto take = [&](int code, const std::string& v, int64_t line) {
           if (code == 70) {
             lwClosed = ClosedFlag(ParseFloat32(v));
           } else if (code == 10) {
@@ -597,9 +576,12 @@ void FileStreetReaders::DrawRoadMap2(Session& s, MapState& maps, const std::stri
             return Coordinate(v, line, "latitude", points.back().y, refuse);
           }
           return true;
-        });
-        if (whole && waitingY) refuse(lines + 1, "group code 20 (latitude)", "0");
+        };
+        const auto expected = [&] { return std::string(waitingY ? "group code 20 (latitude)" : "a group code"); };
+        const bool whole = ReadGroups(in, lines, refuse, take, expected);
+        if (whole && waitingY) refuse(lines, "group code 20 (latitude)", "0");
         if (!whole || waitingY) return refused();
+        named = true;
         if (points.empty()) continue;
         begin(points.front());
         for (size_t k = 1; k < points.size(); ++k) run.Segment(points[k]);
@@ -607,7 +589,7 @@ void FileStreetReaders::DrawRoadMap2(Session& s, MapState& maps, const std::stri
         host.Yield();
         continue;
       }
-      if (t != "VERTEX") {
+      if (!keyword || t != "VERTEX") {
         if (sincePolyline >= 0) {
           // Passed over as group codes and values: odd lines codes, even lines values.
           ++sincePolyline;
@@ -626,18 +608,21 @@ void FileStreetReaders::DrawRoadMap2(Session& s, MapState& maps, const std::stri
       if (!ReadDxfVertex(in, lines, p, refuse)) return refused();
       begin(p);
       int64_t vertices = 1;
+      // Each vertex ends at a group code 0, so the line after it names the next entity.
       for (;;) {
         t = in.Next();
-        ++lines;
         if (t != "VERTEX") break;
+        ++lines;
         Point p2;
         if (!ReadDxfVertex(in, lines, p2, refuse)) return refused();
         run.Segment(p2);
         ++vertices;
       }
-      // The line that ended the polyline closes its run, "EOF" included.
+      // The entity that ended the polyline (SEQEND, the next POLYLINE, "EOF") is read as any other.
+      in.GiveBack(std::move(t));
+      named = true;
       run.End(closes && vertices > 2);
-      if (t == "EOF" || maps.StopDrawing) return;
+      if (maps.StopDrawing) return;
       host.Yield();
     }
   } catch (const RuntimeError& e) {

@@ -484,6 +484,101 @@ TEST_F(StreetLayersTest, DrawingsOfACurrentDxfWriterDraw) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
+// R12 drawings whose vertices hold more or less than X, Y and Z, as DXF writers lay them out: each
+// vertex is its layer's group 8, X and Y, then `tail` (the groups after Y). `text` puts a TEXT
+// entity of that value before the polylines.
+std::string R12Dxf(const std::vector<StreetPolyline>& lines, const std::vector<std::string>& tail,
+                   const std::string& layer = "STREETS", const std::string& text = "") {
+  std::vector<std::string> out{"0", "SECTION", "2", "ENTITIES"};
+  if (!text.empty()) out.insert(out.end(), {"0", "TEXT", "8", layer, "10", "1", "20", "1", "40", "2.5", "1", text});
+  for (const StreetPolyline& pl : lines) {
+    out.insert(out.end(), {"0", "POLYLINE", "8", layer, "66", "1", "70", "0"});
+    for (const StreetVertex& v : pl) {
+      out.insert(out.end(), {"0", "VERTEX", "8", layer, "10", GeneralNumber(v.x), "20", GeneralNumber(v.y)});
+      out.insert(out.end(), tail.begin(), tail.end());
+    }
+    out.insert(out.end(), {"0", "SEQEND", "8", layer});
+  }
+  out.insert(out.end(), {"0", "ENDSEC", "0", "EOF"});
+  std::string joined;
+  for (const std::string& l : out) joined += l + "\n";
+  return joined;
+}
+
+// Whatever follows a vertex's Y, and whatever a layer or a text is called, the polylines are drawn.
+TEST_F(StreetLayersTest, EveryVertexLayoutDraws) {
+  const StreetVertex a = In(1), b = In(2, 1), c = In(3, -1), d = In(4);
+  const std::vector<StreetPolyline> lines{{a, b, c}, {d, a}};
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"X, Y and Z", R12Dxf(lines, {"30", "0.0"})},
+      {"vertex flags after Z", R12Dxf(lines, {"30", "0", "70", "32"})},
+      {"a bulge after Z", R12Dxf(lines, {"30", "0", "42", "0.5"})},
+      {"no Z", R12Dxf(lines, {})},
+      {"a start width, no Z", R12Dxf(lines, {"40", "1.0"})},
+      {"a layer called VERTEX", R12Dxf(lines, {"30", "0.0"}, "VERTEX")},
+      {"a text reading EOF", R12Dxf(lines, {"30", "0.0"}, "0", "EOF")},
+      {"a text reading VERTEX", R12Dxf(lines, {}, "0", "VERTEX")},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    maps = MapState{};
+    canvas.calls.clear();
+    ReadDxf(k.text, 7);
+    EXPECT_EQ(StoredOf(7), (Stored{P(a), P(b), P(c), {0, 0}, P(d), P(a), {0, 0}}));
+    EXPECT_EQ(Lines(), 3u);
+    EXPECT_EQ(err, 0);
+  }
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{});
+}
+
+// A file that ends inside a vertex says where and what was still to come, as every refusal does;
+// what was drawn before stays.
+TEST_F(StreetLayersTest, AFileCutInsideAVertexSaysWhatWasToCome) {
+  const std::string whole = EncodeDxfStreets({{In(1), In(2)}, {In(3), In(4)}}, {.crlf = false, .header = false});
+  // The first lines of the file, up to and including line n.
+  const auto upTo = [&](int n) {
+    size_t at = 0;
+    for (int i = 0; i < n; ++i) at = whole.find('\n', at) + 1;
+    return whole.substr(0, at);
+  };
+  // Lines 1-7 open the first polyline; its vertices begin at lines 8 and 18 ("VERTEX"), the second
+  // polyline's first vertex at line 38.
+  const struct {
+    int lines;
+    std::string expected;
+    Stored stored;
+  } cases[] = {
+      {9, "line 10 expected the value of group code 8", {}},
+      {12, "line 13 expected group code 20 (latitude)", {}},
+      {13, "line 14 expected latitude number", {}},
+      {16, "line 17 expected a group code", {}},
+      {42, "line 43 expected group code 20 (latitude)", {P(In(1)), P(In(2)), {0, 0}}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.lines);
+    maps = MapState{};
+    ReadDxf(upTo(k.lines));
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{" Error reading " + dir.File("f.qxm") + " - " + k.expected +
+                                                       " - read the end of the file"});
+    EXPECT_EQ(StoredOf(1), k.stored);
+    EXPECT_EQ(err, -1);
+  }
+  // An LWPOLYLINE cut after a vertex's X.
+  std::vector<std::string> lw;
+  WrittenDxf({{In(1), In(2)}}, {.r2000 = true, .lw = true}, [&](std::vector<std::string>& l) { lw = l; });
+  const size_t x = LineOf(lw, " 10") + 1;  // the first X
+  std::string cut;
+  for (size_t i = 0; i < x; ++i) cut += lw[i] + "\r\n";
+  ReadDxf(cut);
+  EXPECT_EQ(ui.TakeTexts(),
+            std::vector<std::string>{" Error reading " + dir.File("f.qxm") + " - line " + std::to_string(x + 1) +
+                                     " expected group code 20 (latitude) - read the end of the file"});
+  EXPECT_EQ(err, -1);
+}
+
 // A refused street file names itself, the line and what was expected there; the layer keeps the
 // drawing of the file it had before.
 TEST_F(StreetLayersTest, ARefusedFileSaysWhereAndKeepsTheLayersDrawing) {
