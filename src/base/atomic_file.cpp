@@ -56,17 +56,21 @@ struct AtomicFile::Impl {
   }
 };
 
-AtomicFile::AtomicFile(const std::string& path) : d_(std::make_unique<Impl>()) {
-  if (path.find_first_not_of(' ') == std::string::npos) throw RuntimeError(kErrBadFileName);
-  d_->target = FileALinkNames(path);
-  const std::string& target = d_->target;
+void CheckReplaceable(const std::string& target) {
   // The rename would replace a file whatever its own mode: a file its owner made read-only, or
-  // one the user may not write, is refused as opening it for writing would be.
+  // one the user may not write, is refused as opening it for writing would be (root included).
   struct stat existing {};
   if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
       (::access(target.c_str(), W_OK) != 0 || (existing.st_mode & S_IWUSR) == 0)) {
     throw RuntimeError(kErrPermission);
   }
+}
+
+AtomicFile::AtomicFile(const std::string& path) : d_(std::make_unique<Impl>()) {
+  if (path.find_first_not_of(' ') == std::string::npos) throw RuntimeError(kErrBadFileName);
+  d_->target = FileALinkNames(path);
+  const std::string& target = d_->target;
+  CheckReplaceable(target);
   // The name part is shortened so that the temporary name fits wherever the target's does.
   const std::string shortName = FileNameOf(target).substr(0, NAME_MAX - kTempNameExtra);
   std::string tmpl = FolderOf(target) + "." + shortName + ".XXXXXX";

@@ -10,6 +10,10 @@ namespace tavri {
 
 class ByteSink;
 
+// Refuses with kErrPermission an existing file the user may not write, or whose owner made it
+// read-only: every writer that puts a new file in place of an old one asks this first.
+void CheckReplaceable(const std::string& target);
+
 class AtomicFile {
  public:
   // Makes the temporary file. A path that is a symbolic link writes the file the link names; an

@@ -127,4 +127,13 @@ bool FileExists(const std::string& path) {
   return S_ISREG(st.st_mode);
 }
 
+std::string NonFileKind(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISFIFO(st.st_mode)) return "a named pipe";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "a device";
+}
+
 }  // namespace tavri

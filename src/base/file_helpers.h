@@ -49,5 +49,8 @@ MonthNames MakeMonthNames();
 void CheckForFile(const std::string& path, int16_t& errNo, Ui& ui);
 // True for one ordinary file at exactly this path; folders, blanks and missing files give false.
 bool FileExists(const std::string& path);
+// What stands at the path when it is something other than an ordinary file: "a folder", "a named
+// pipe", "a device" or "a socket"; "" for a file or nothing at all.
+std::string NonFileKind(const std::string& path);
 
 }  // namespace tavri

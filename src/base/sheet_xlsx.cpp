@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/atomic_file.h"
 #include "base/dates.h"
 #include "base/file_values.h"
 #include "base/number_format.h"
@@ -168,10 +169,12 @@ double WorkbookNumber(double v) {
 
 // Blanks after a text that stands at its cell's left show nothing; in a workbook they only spoil
 // lookups and filters, so the fixed-width fields' padding stays out. Blanks that move a text in a
-// right-aligned or centred cell stay.
+// right-aligned or centred cell stay; blanks alone are no text (""), wherever they stand.
 std::string WorkbookText(std::string_view text, HAlign align) {
   std::string out(text.substr(0, kSheetTextLimit));
-  if (align == HAlign::General || align == HAlign::Left) out.erase(out.find_last_not_of(' ') + 1);
+  const size_t last = out.find_last_not_of(' ');
+  if (last == std::string::npos) return {};
+  if (align == HAlign::General || align == HAlign::Left) out.erase(last + 1);
   return out;
 }
 
@@ -224,8 +227,8 @@ bool WriteWorkbook(const Sheet& sheet, const std::string& file, const std::strin
   if (heading) {
     worksheet_set_row(ws, 0, sheet.RowHeight(0) / 20.0, nullptr);
     for (int c = 1; c <= lastCol; ++c) {
-      std::string text = sheet.DisplayText(c, 0);
       CellStyle st = sheet.Style(c, 0);
+      const std::string text = WorkbookText(sheet.DisplayText(c, 0), st.hAlign);
       if (!text.empty())
         check(worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c - 1), text.c_str(), formats.Get(st, {})));
     }
@@ -300,6 +303,7 @@ bool ExportToExcel(const Sheet& sheet, const std::string& workbookPath, const st
     } else {
       // Through a link the workbook replaces the file the link names; the link stays.
       const std::string target = FileALinkNames(workbookPath);
+      CheckReplaceable(target);
       std::string tmp = TempBeside(target);
       if (tmp.empty()) {
         out.reason = std::strerror(errno);

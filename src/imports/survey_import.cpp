@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/codec.h"
+#include "base/file_helpers.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/paths.h"
@@ -40,6 +41,9 @@ bool FindSector(const Model& m, int32_t key) {
 // The pairs of the file into rec, up to an id below 0.01, the end of the file or a No to an
 // invalid sector.
 void ReadPairs(SurveySiteContext& c, const std::string& path, SurveyRec& rec) {
+  // The trapped error names no file: what stands there in place of one is named with it.
+  if (const std::string kind = NonFileKind(path); !kind.empty())
+    throw RuntimeError(kErrPathAccess, ErrorDescription(kErrPathAccess) + ": " + path + " is " + kind + ", not a file");
   TextItems items = TextItems::FromFileBytes(ReadWholeFile(path));
   items.SetNumberMode(true);
   int16_t rows = 0;

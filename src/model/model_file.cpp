@@ -946,7 +946,12 @@ bool ReadDataVesk(Session& s, Ui& ui, const std::string& path, SisterPairStep si
     }
   }
   if (block.size == 0) {
-    ui.MsgBox(path + " does not exist!");
+    // A folder or a pipe chosen as the model is there, it is only no file.
+    if (const std::string kind = NonFileKind(file); !kind.empty())
+      ui.MsgBox("The model file " + path + " cannot be read.\rIt is " + kind + ", not a file.", MsgButtons::OK,
+                "Error");
+    else
+      ui.MsgBox(path + " does not exist!");
     return false;
   }
   return ReadModelBytes(s, ui, std::span<const uint8_t>(block.data.get(), block.size), path, sisterPairs);

@@ -118,8 +118,8 @@ bool WriteData(Session& s, Ui& ui, const std::string& path);
 using SisterPairStep = void (*)(Session& scratch, Ui& ui);
 
 // Reads the model file at path: a blank path fails without a message, a missing or empty file
-// with path + " does not exist!". Returns true when the model was read and is now in s; on any
-// failure s is as it was.
+// with path + " does not exist!", a folder or a pipe with what it is. Returns true when the model was read and is now
+// in s; on any failure s is as it was.
 bool ReadDataVesk(Session& s, Ui& ui, const std::string& path, SisterPairStep sisterPairs);
 // The same from the file's bytes (path names the model read).
 bool ReadModelBytes(Session& s, Ui& ui, std::span<const uint8_t> bytes, const std::string& path,

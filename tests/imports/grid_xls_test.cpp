@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
+#include "base/paths.h"
+#include "base/runtime_error.h"
 #include "grids/facility_grid.h"
+#include "grids/sector_grid.h"
 #include "import_fixture.h"
 #include "reports/report_tab.h"
 #include "support/workbook_cells.h"
@@ -142,6 +147,72 @@ TEST(SaveGridXlsTest, TheFacilityGridAsASpreadsheetUserComparesIt) {
   EXPECT_EQ(singles, 2);
   // The grid shows what it showed.
   EXPECT_EQ(g.DisplayText(2, row), "Harvest 1       ");
+}
+
+// The sector grid's heading row as a spreadsheet reads it: every heading that says something, and
+// no cell for the headings of blanks alone (the extra columns whose names were never set).
+TEST(SaveGridXlsTest, TheSectorGridsBlankHeadingsWriteNoCell) {
+  XlsFixture f;
+  for (size_t j : {1u, 2u}) f.s.model.ExtraSecColNames[j].set("");
+  Sheet& g = f.grids.spsector1;
+  SetUpSecGrid(f.s, g);
+  LoadSecGrid(f.s, g, "Reg");
+  f.window.current = 2;
+  g.FocusIn();
+  const auto ref = [](int c) {
+    std::string letters;
+    for (int n = c; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters + "1";
+  };
+  ASSERT_EQ(ref(35), "AI1");
+  ASSERT_EQ(g.DisplayText(35, 0), std::string(12, ' '));
+  ASSERT_EQ(g.DisplayText(36, 0), std::string(12, ' '));
+  f.ui.Answer(Answer::OK);
+  f.Save();
+  const std::map<std::string, WorkbookCell> cells = ReadWorkbookCells(f.dir.File("marketSE.xlsx"));
+  int written = 0;
+  for (int c = 1; c <= g.LastUsedCol(); ++c) {
+    SCOPED_TRACE(ref(c));
+    const std::string heading = g.DisplayText(c, 0);
+    const size_t last = heading.find_last_not_of(' ');
+    if (last == std::string::npos) {
+      EXPECT_EQ(cells.count(ref(c)), 0u);
+      continue;
+    }
+    ASSERT_EQ(cells.count(ref(c)), 1u);
+    const HAlign align = g.Style(c, 0).hAlign;
+    const bool atLeft = align == HAlign::General || align == HAlign::Left;
+    EXPECT_EQ(cells.at(ref(c)).text, atLeft ? heading.substr(0, last + 1) : heading);
+    ++written;
+  }
+  EXPECT_EQ(cells.count("AI1") + cells.count("AJ1"), 0u);
+  EXPECT_GT(written, 30);
+}
+
+// A workbook made read-only is refused, as Save Model refuses a read-only model (also when run as
+// root, who could replace it): the file stays and the log says why.
+TEST(SaveGridXlsTest, AReadOnlyWorkbookIsRefusedAsAReadOnlyModelIs) {
+  XlsFixture f;
+  const std::string workbook = f.dir.File("marketFA.xlsx");
+  f.dir.Write("marketFA.xlsx", "the old workbook");
+  ASSERT_EQ(::chmod(workbook.c_str(), 0444), 0);
+  f.window.current = 1;
+  f.grids.spfacil1.FocusIn();
+  f.ui.Answer(Answer::OK);
+  f.Save();
+  EXPECT_EQ(f.ui.TakeTexts(), std::vector<std::string>{std::string(kExcelSaveFailed)});
+  EXPECT_EQ(f.dir.Read("marketFA.xlsx"), "the old workbook");
+  EXPECT_NE(f.dir.Read("marketFA.log").find("Result: failed - Permission denied"), std::string::npos)
+      << f.dir.Read("marketFA.log");
+  int refusal = 0;
+  try {
+    SaveFileAtomic(workbook, [](ByteSink&) {});
+  } catch (const RuntimeError& e) {
+    refusal = e.number();
+  }
+  EXPECT_EQ(refusal, kErrPermission);
+  // Nothing left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.path()), std::filesystem::directory_iterator()), 2);
 }
 
 }  // namespace

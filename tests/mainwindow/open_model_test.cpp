@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "base/sheet.h"
 #include "model_command_fixture.h"
 #include "model_file_fixture.h"
 #include "sample/sample_market.h"
 #include "session/model_replaced.h"
 #include "session/recent_models.h"
+#include "support/pipe_in_place.h"
 
 namespace tavri {
 namespace {
@@ -170,6 +173,21 @@ TEST_F(OpenModelTest, AFileThatCannotBeReadLeavesTheModelButTopsTheRecentList) {
   OpenModelFile(c);
   EXPECT_EQ(ui.TakeTexts().back(), dir.File("missing.bal") + " does not exist!");
   EXPECT_EQ(s.run.ModelPath, first);
+
+  // What is there but is no file says what it is, at once and without waiting on a pipe.
+  const std::string folder = dir.File("folder.bal");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  PipeInPlace pipe(dir.File("pipe.bal"));
+  for (const auto& [path, kind] : {std::pair{folder, "a folder"}, std::pair{pipe.path(), "a named pipe"}}) {
+    ui.Answer(Answer::No).File(path).Answer(Answer::OK);
+    EXPECT_TRUE(pipe.ReturnsAtOnce([&] { OpenModelFile(c); }));
+    const std::vector<std::string> texts = ui.TakeTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], "The model file " + path + " cannot be read.\rIt is " + kind + ", not a file.");
+    EXPECT_EQ(ui.boxes.back().title, "Error");
+    EXPECT_EQ(s.model.Header, before);
+    EXPECT_EQ(s.run.ModelPath, first);
+  }
 }
 
 // Damaged copies of the sample market opened over an open model. Each refusal shows the reader's
