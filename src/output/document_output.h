@@ -37,8 +37,10 @@ struct DocPage {
 // What became of a document handed to the word processor.
 struct DocumentHandOff {
   bool written = false;  // the document is in its file
-  bool opened = false;   // an application shows it
-  std::string path;      // the file, once written
+  // An application shows it, or the desktop's opener is starting one: a failure it tells later
+  // is shown then, as ShowHandOff shows one told at once.
+  bool opened = false;
+  std::string path;  // the file, once written
   // Why it was not written, when the word processor knows: the folder and the system's reason.
   std::string failure;
 };
@@ -80,6 +82,8 @@ inline constexpr std::string_view kWordMissing =
     "Zirezezid to remedy this problem.";
 inline constexpr std::string_view kStartWordLabel = " module ModWord - Sub StartWord";
 inline constexpr std::string_view kDocumentNotWritten = " TavriPro could not write the document: ";
+// The status while the desktop's opener brings the document up; the file follows on a line of its own.
+inline constexpr std::string_view kDocumentOpening = "Opening Document\n";
 inline constexpr std::string_view kDocumentKept =
     " TavriPro found no application to open the document. The document has been kept as ";
 

@@ -25,7 +25,7 @@ FIWindowHost Form1::FIHost() {
   if (!formatReport_)
     formatReport_ = new FormatReportWindows(
         this, FormatReportHost{session_, ui_, [this]() -> ReportPrinter* { return &ReportCtx().printer; }});
-  if (!documents_) documents_ = new QtDocumentOutput(this);
+  if (!documents_) documents_ = new QtDocumentOutput(this, ui_);
   FIWindowHost host{session_,
                     ui_,
                     *pool_,

@@ -112,9 +112,10 @@ TEST(FrmFormatReportForm, TheSetUpButtonShowsItsFourGroupsApart) {
 
 TEST(QtDocumentOutputForm, WritesAnOpenDocumentAndHandsItOn) {
   QStringList opened;
-  QtDocumentOutput out(nullptr, [&opened](const QString& path) {
+  ScriptedUi ui;
+  QtDocumentOutput out(nullptr, ui, [&opened](const QString& path, const OpenerVerdict& verdict) {
     opened << path;
-    return true;
+    verdict(true);
   });
   ASSERT_TRUE(out.OpenDocument(ReportParagraphs({"Market Totals", "", "  1,234"}), DocPage{}).opened);
   ASSERT_EQ(opened.size(), 1);
@@ -130,7 +131,7 @@ TEST(QtDocumentOutputForm, WritesAnOpenDocumentAndHandsItOn) {
   EXPECT_TRUE(QFile::exists(opened[1]));
   QFile::remove(opened[1]);
 
-  QtDocumentOutput refused(nullptr, [](const QString&) { return false; });
+  QtDocumentOutput refused(nullptr, ui, [](const QString&, const OpenerVerdict& verdict) { verdict(false); });
   const DocumentHandOff kept = refused.NewDocument();
   EXPECT_TRUE(kept.written);
   EXPECT_FALSE(kept.opened);

@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <map>
+#include <optional>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTimer>
 
 #include "base/ui.h"
 #include "support/scripted_ui.h"
@@ -72,11 +80,11 @@ TEST(QtDocumentOutputForm, ReportLinesAreParagraphsOfEightPointCourierNewInTheOd
   TempDir dir;
   dir.Write("report.doc", "Market Totals\r\n\r\n  Sales      1,234\r\n");
   QStringList opened;
-  QtDocumentOutput word(nullptr, [&opened](const QString& path) {
-    opened << path;
-    return true;
-  });
   ScriptedUi ui;
+  QtDocumentOutput word(nullptr, ui, [&opened](const QString& path, const OpenerVerdict& verdict) {
+    opened << path;
+    verdict(true);
+  });
   // A name ending in "doc" is read as report text.
   ASSERT_TRUE(StartWord(ui, word, dir.File("report.doc")));
   ASSERT_EQ(opened.size(), 1);
@@ -112,8 +120,8 @@ TEST(QtDocumentOutputForm, ReportLinesAreParagraphsOfEightPointCourierNewInTheOd
 TEST(QtDocumentOutputForm, NothingToOpenItKeepsTheDocumentAndSaysWhere) {
   TempDir dir;
   dir.Write("r.txt", "line\r\n");
-  QtDocumentOutput none(nullptr, [](const QString&) { return false; });
   ScriptedUi ui;
+  QtDocumentOutput none(nullptr, ui, [](const QString&, const OpenerVerdict& verdict) { verdict(false); });
   ui.Answer(Answer::OK);
   EXPECT_FALSE(StartWord(ui, none, dir.File("r.txt")));
   ASSERT_EQ(ui.boxes.size(), 1u);
@@ -145,11 +153,11 @@ TEST(QtDocumentOutputForm, TheDocumentCarriesItsPageLayout) {
   dir.Write("wide.txt", "Neighbourhood\r\n" + std::string(114, '-') + "|\r\n");
   dir.Write("narrow.txt", "Totals\r\n");
   QStringList opened;
-  QtDocumentOutput word(nullptr, [&opened](const QString& path) {
-    opened << path;
-    return true;
-  });
   ScriptedUi ui;
+  QtDocumentOutput word(nullptr, ui, [&opened](const QString& path, const OpenerVerdict& verdict) {
+    opened << path;
+    verdict(true);
+  });
   ASSERT_TRUE(StartWord(ui, word, dir.File("wide.txt")));
   ASSERT_TRUE(StartWord(ui, word, dir.File("narrow.txt")));
   ASSERT_EQ(opened.size(), 2);
@@ -177,16 +185,17 @@ TEST(QtDocumentOutputForm, TheDocumentCarriesItsPageLayout) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
-// A folder that cannot take the document: the message says which and why.
+// A folder that cannot take the document: the message says which and why. A temporary folder
+// the environment names that is no folder gives way to the system's.
 TEST(QtDocumentOutputForm, AFolderThatCannotTakeTheDocumentIsNamed) {
   TempDir dir;
   dir.Write("r.txt", "line\r\n");
   const std::string prefix = std::string(kDocumentNotWritten);
+  const auto shows = [](const QString&, const OpenerVerdict& verdict) { verdict(true); };
   {
     const QString missing = QString::fromStdString(dir.File("gone"));
-    QtDocumentOutput word(
-        nullptr, [](const QString&) { return true; }, missing);
     ScriptedUi ui;
+    QtDocumentOutput word(nullptr, ui, shows, missing);
     ui.Answer(Answer::OK);
     EXPECT_FALSE(StartWord(ui, word, dir.File("r.txt")));
     ASSERT_EQ(ui.boxes.size(), 1u);
@@ -194,28 +203,110 @@ TEST(QtDocumentOutputForm, AFolderThatCannotTakeTheDocumentIsNamed) {
     EXPECT_GT(ui.boxes[0].text.size(), prefix.size() + missing.size() + 2);
     EXPECT_EQ(ui.boxes[0].title, "Error");
   }
+  {
+    // A full folder: the short write's reason is the one the system gives.
+    const QString full = QString::fromStdString(dir.File("full"));
+    ASSERT_TRUE(QDir().mkdir(full));
+    ScriptedUi ui;
+    QtDocumentOutput word(nullptr, ui, shows, full);
+    ui.Answer(Answer::OK);
+    struct rlimit was {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = was;
+    small.rlim_cur = 600;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool shown = StartWord(ui, word, dir.File("r.txt"));
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, signal);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{prefix + full.toStdString() + ": Disk full"});
+    EXPECT_TRUE(QDir(full).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  }
+  {
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    const bool hadTmpdir = qEnvironmentVariableIsSet("TMPDIR");
+    ASSERT_TRUE(qputenv("TMPDIR", QByteArray::fromStdString(dir.File("no/such/folder"))));
+    ScriptedUi ui;
+    QtDocumentOutput word(nullptr, ui, shows);
+    EXPECT_TRUE(StartWord(ui, word, dir.File("r.txt")));
+    if (hadTmpdir)
+      qputenv("TMPDIR", tmpdir);
+    else
+      qunsetenv("TMPDIR");
+    EXPECT_EQ(QFileInfo(word.LastFile()).path(), QString(P_tmpdir));
+    EXPECT_TRUE(QFile::exists(word.LastFile()));
+    EXPECT_TRUE(ui.boxes.empty());
+    QFile::remove(word.LastFile());
+  }
 }
 
-// The desktop's opener is believed by its exit status: a failure (no application for the type)
-// keeps the document and says where.
-TEST(QtDocumentOutputForm, TheOpenersFailureIsSeen) {
-  const struct {
-    const char* program;
-    bool shown;
-  } openers[] = {{"true", true}, {"false", false}, {"/no/such/opener", false}};
+// The desktop's opener is believed by its exit status, which comes while the windows stay live:
+// meanwhile the status says the document is being opened; a failure (no application for the
+// type) keeps the document and says where.
+TEST(QtDocumentOutputForm, TheOpenersFailureIsSeenWhenItComes) {
   TempDir dir;
   dir.Write("r.txt", "line\r\n");
+  // An opener that waits for what it started, as xdg-open may wait for the word processor.
+  dir.Write("waits.sh", "sleep 60\n");
+  const auto verdictOf = [](const QString& program, const std::string& file, int waitMs) {
+    std::optional<bool> said;
+    int verdicts = 0;
+    QObject owner;
+    RunDesktopOpener(&owner, program, QString::fromStdString(file), waitMs, [&](bool shown) {
+      said = shown;
+      ++verdicts;
+    });
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+      if (said) loop.quit();
+    });
+    poll.start(5);
+    if (!said) loop.exec();
+    // The end after the time says nothing more.
+    for (QProcess* running : owner.findChildren<QProcess*>()) {
+      running->kill();
+      running->waitForFinished();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(verdicts, 1);
+    return said.value_or(false);
+  };
+  const struct {
+    const char* program;
+    const char* file;
+    int waitMs;
+    bool shown;
+  } openers[] = {{"true", "r.txt", 60000, true},
+                 {"false", "r.txt", 60000, false},
+                 {"/no/such/opener", "r.txt", 60000, false},
+                 {"sh", "waits.sh", 0, true}};
   for (const auto& o : openers) {
     SCOPED_TRACE(o.program);
-    EXPECT_EQ(RunDesktopOpener(nullptr, o.program, QString::fromStdString(dir.File("r.txt")), 60000), o.shown);
+    EXPECT_EQ(verdictOf(o.program, dir.File(o.file), o.waitMs), o.shown);
   }
-  QtDocumentOutput word(nullptr,
-                        [&word](const QString& path) { return RunDesktopOpener(&word, "false", path, 60000); });
+
   ScriptedUi ui;
   ui.Answer(Answer::OK);
-  EXPECT_FALSE(StartWord(ui, word, dir.File("r.txt")));
+  QtDocumentOutput word(nullptr, ui, [&word](const QString& path, OpenerVerdict verdict) {
+    RunDesktopOpener(&word, "false", path, 60000, std::move(verdict));
+  });
+  // Handed over, not yet refused: nothing to say but that it is being opened.
+  EXPECT_TRUE(StartWord(ui, word, dir.File("r.txt")));
+  EXPECT_TRUE(ui.boxes.empty());
+  const std::string opening = std::string(kDocumentOpening) + word.LastFile().toStdString();
+  EXPECT_EQ(ui.statuses, std::vector<std::string>{opening});
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (!ui.boxes.empty()) loop.quit();
+  });
+  poll.start(5);
+  loop.exec();
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{std::string(kDocumentKept) + word.LastFile().toStdString()});
   EXPECT_EQ(ui.boxes[0].title, "MS Word");
+  EXPECT_EQ(ui.statuses, (std::vector<std::string>{opening, ""}));
   EXPECT_TRUE(QFile::exists(word.LastFile()));
   QFile::remove(word.LastFile());
 }
