@@ -27,8 +27,7 @@ void Form1::ConnectEditGridCommands() {
   });
   on("mnuEGPaste", [this] {
     const FocusedGrid grid = FindFocusedGrid(*grids_);
-    if (grid && !ImportHoldsGrid(grid))
-      EGPaste(session_, grid, QGuiApplication::clipboard()->text().toStdString(), ui_, &grids_->spcorr);
+    if (grid && !ImportHoldsGrid(grid)) EGPaste(session_, grid, QGuiApplication::clipboard()->text().toStdString());
   });
   on("mnuEGChangeFont", [this] { EGChangeFont(FindFocusedGrid(*grids_), ui_); });
   on("mnuEGHiLiteFacility", [this] { EGHiLite(session_, FindFocusedGrid(*grids_), ui_); });
