@@ -24,6 +24,7 @@ namespace {
 // Logs the edit-cycle events a sheet raises, in the order raised.
 struct EventLog : SheetEvents {
   std::vector<std::string> log;
+  std::vector<std::string> refused;  // the entries the sheet refused, apart from the edit cycle
   bool refuseLeave = false;
   std::function<void(int newC, int newR)> onLeave;
   int tipCol = -1;
@@ -47,6 +48,9 @@ struct EventLog : SheetEvents {
   TextTip TextTipRequest(int c, int r) override {
     if (c == tipCol && r == tipRow) return tip;
     return {};
+  }
+  void EntryRefused(int c, int r, std::string_view text) override {
+    refused.push_back(std::to_string(c) + " " + std::to_string(r) + " " + std::string(text));
   }
   void GotFocus() override { log.push_back("gotfocus"); }
   void LostFocus() override { log.push_back("lostfocus"); }
@@ -392,10 +396,16 @@ TEST_F(SheetViewTest, TextTipsShowForCellsAndHeadings) {
 }
 
 TEST_F(SheetViewTest, EditorsFollowTheKindOfTheCell) {
-  // A number cell lets only number characters through.
+  // A number cell's editor shows whatever is typed; the sheet refuses what is no number, keeps
+  // the editor open on it and the old value, so the letter is seen rather than dropped.
   sheet.SetActiveCell(2, 2);
   Type("1a2.5x");
-  EXPECT_EQ(EditorText(), "12.5");
+  EXPECT_EQ(EditorText(), "1a2.5x");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(sheet.Number(2, 2), std::nullopt);
+  EXPECT_EQ(EditorText(), "1a2.5x");
+  Key(Qt::Key_Escape);
+  Type("12.5");
   Key(Qt::Key_Return);
   EXPECT_EQ(sheet.Number(2, 2), 12.5);
 
@@ -405,6 +415,7 @@ TEST_F(SheetViewTest, EditorsFollowTheKindOfTheCell) {
   EXPECT_EQ(EditorText(), "abcde");
   Key(Qt::Key_Return);
   EXPECT_EQ(sheet.DisplayText(1, 2), "abcde");
+  EXPECT_EQ(events.refused, Log{"2 2 1a2.5x"});
   EXPECT_EQ(events.log, (Log{"leave 1 1 2 2", "changed 2 2", "leave 2 2 1 2", "changed 1 2"}));
 }
 
