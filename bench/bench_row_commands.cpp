@@ -107,15 +107,17 @@ void BM_PasteBlock(benchmark::State& state) {
   for (int r = 1; r <= kPasteRows; ++r) {
     for (int c = 1; c <= kPasteCols; ++c) {
       if (c > 1) clip += '\t';
-      clip += c == 2 ? "Pasted name" : std::to_string(r % 90 + 1) + "." + std::to_string(c % 10) + "5";
+      // Within every pasted column's bounds (latitude the narrowest), so that the paste is taken.
+      clip += c == 2 ? "Pasted name" : std::to_string(r % 80 + 1) + "." + std::to_string(c % 10) + "5";
     }
     clip += "\r\n";
   }
   const FocusedGrid grid{&g, "spfacil1"};
   for (auto _ : state) {
     g.SetActiveCell(1, 1);
-    EGPaste(m.s, grid, clip);
+    EGPaste(m.s, grid, clip, m.ui);
   }
+  if (!m.ui.last.empty()) state.SkipWithError(("the paste was refused: " + m.ui.last).c_str());
   state.counters["cells"] = kPasteRows * kPasteCols;
 }
 BENCHMARK(BM_PasteBlock)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 // the active cell, taken cell by cell only where a person could have typed it.
 #include <algorithm>
 
+#include "base/clipboard_fields.h"
 #include "base/sheet_data.h"
 
 namespace tavri {
@@ -103,5 +104,15 @@ std::optional<Block> Sheet::PasteText(std::string_view text) {
   NotifyCells(written);
   return written;
 }
+
+std::vector<std::vector<std::string_view>> ClipboardFields(std::string_view text) {
+  std::vector<std::vector<std::string_view>> out;
+  for (std::string_view line : SplitLines(text)) out.push_back(SplitTabs(line));
+  return out;
+}
+
+std::optional<double> CellNumberOf(std::string_view text) { return ReadNumberText(text); }
+
+std::string_view TextCellCut(std::string_view text, int maxChars) { return CutToChars(text, maxChars); }
 
 }  // namespace tavri

@@ -10,6 +10,7 @@
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/adjust_dot_value.h"
+#include "grids/column_rules.h"
 #include "grids/facility_grid.h"
 #include "grids/grid_cells.h"
 #include "grids/sector_grid.h"
@@ -54,17 +55,12 @@ std::string Upper(std::string_view v) {
   return out;
 }
 
-// The two area columns, the size column that follows one of them, and the check of the pair.
-void AreaChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
+// The sales area may not exceed the total area: said at once, and checked again by the store.
+void CheckAreas(Session& s, Sheet& g, Ui& ui, int c, int r) {
   RunFlags& run = s.run;
   const std::optional<double> sales = g.Number(kFacSalesAreaCol, r);
   const std::optional<double> total = g.Number(kFacTotalAreaCol, r);
   const bool salesEdited = c == kFacSalesAreaCol;
-  const int16_t basisOfColumn = salesEdited ? 1 : 0;
-  if (s.model.Header.SizeBasis == basisOfColumn) {
-    s.calc.PullCalculated = false;
-    g.SetNumber(kFacSizeCol, r, (salesEdited ? sales : total).value_or(0));
-  }
   if (!sales || !total || !(*sales > 0 && *total > 0 && *sales > *total)) return;
   const std::optional<double> key = g.Number(kFacKeyCol, r);
   const std::string keyText = key ? NumberText(*key) : g.DisplayText(kFacKeyCol, r);
@@ -75,23 +71,6 @@ void AreaChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
   g.MakeCurrentActive();
   if (!salesEdited) g.GiveFocus();
   run.AbortFlag = true;
-}
-
-// A new draw: offer to rescale the facility's first survey to it.
-void DrawChanged(Session& s, Sheet& g, Sheet& spcorr, Ui& ui, int r) {
-  Model& m = s.model;
-  if (m.Header.SurveyCount <= 0) return;
-  const std::optional<int32_t> key = TypedKey(g, kFacKeyCol, r);
-  if (!key) return;
-  float draw = grid_cells::Float(g, kFacDrawCol, r);
-  const size_t surveys = UsedRecords(m.Header.SurveyCount, m.Surveys.size());
-  for (size_t ic = 1; ic <= surveys; ++ic) {
-    if (m.Surveys[ic].FacilityKey != *key) continue;
-    const Answer a =
-        ui.MsgBox("Would you like the survey data dot value to be recalcuated for the new draw?", MsgButtons::YesNo);
-    if (a == Answer::Yes) AdjustDotValue(s, spcorr, ui, static_cast<int32_t>(ic), draw);
-    return;
-  }
 }
 
 void LifestyleChanged(Session& s, Sheet& g, Ui& ui, int r) {
@@ -130,28 +109,10 @@ void CheckNumberKey(Session& s, Sheet& g, Ui& ui, int c, int r, bool sector) {
   RefuseKey(s, g, ui, c, r, KeyRefusalText(g.Number(c, r), g.DisplayText(c, r), sector));
 }
 
-// A bound of a number column as the column shows its numbers, without trailing zeros.
-std::string LimitText(double v, const CellFormat& f) {
-  if (!f.separator) return GeneralNumber(v);
-  std::string t =
-      FormatPicture(v, f.decimals > 0 ? "#,##0." + std::string(static_cast<size_t>(f.decimals), '0') : "#,##0");
-  if (t.find('.') != std::string::npos) {
-    while (!t.empty() && t.back() == '0') t.pop_back();
-    if (!t.empty() && t.back() == '.') t.pop_back();
-  }
-  return t;
-}
-
 }  // namespace
 
 std::string RefusedEntryMessage(const Sheet& g, int c, int r, std::string_view entry) {
-  const CellFormat f = g.Format(c, r);
-  const std::string range = "(" + LimitText(f.min, f) + " to " + LimitText(f.max, f) + ")";
-  const std::string heading(TrimSpaces(g.DisplayText(c, 0)));
-  const std::optional<double> number = entry.empty() ? std::nullopt : ParseGroupedNumber(entry);
-  if (!number) return heading + " must be a number " + range;
-  const bool inRange = *number >= f.min && *number <= f.max;
-  return heading + (inRange && !f.Admits(*number) ? " must be a whole number " : " is out of range ") + range;
+  return RefusalText(g.DisplayText(c, 0), g.Format(c, r), entry);
 }
 
 std::optional<int32_t> TypedKey(const Sheet& g, int c, int r) {
@@ -183,85 +144,33 @@ int FindSectorByKey(const Session& s, int32_t key) {
 
 void FacilityCellChanged(Session& s, Sheet& g, Sheet& spcorr, Ui& ui, int c, int r) {
   RunFlags& run = s.run;
-  CalcState& calc = s.calc;
-  const bool computed = IsComputedFacColumn(c);
-  if (computed || (c == kFacImageCol && !IsTactics(s.run)) || !run.GridEventsOn) return;
+  if (IsComputedFacColumn(c) || !run.GridEventsOn) return;
   run.GridChanged = true;
   run.CellErrorPending = false;
   g.SetCurrentCell(c, r);
-  switch (c) {
-    case kFacKeyCol:
-      s.grid.FacRowsChanged = true;
-      calc.DistancesCalculated = false;
-      calc.PullCalculated = false;
-      return;
-    case kFacImageCol:
-    case kFacCurveCol:
-    case kFacRadiusCol: calc.PullCalculated = false; return;
-    case kFacDrawCol:
-      calc.MarketCalculated = false;
-      DrawChanged(s, g, spcorr, ui, r);
-      return;
-    case kFacLongitudeCol:
-    case kFacLatitudeCol: calc.DistancesCalculated = false; return;
-    case kFacSalesAreaCol:
-    case kFacTotalAreaCol: AreaChanged(s, g, ui, c, r); return;
-    default:
-      if (c > kFacFixedCols) calc.PullCalculated = false;
-      return;
-  }
+  MarkColumnChanged(s, RecordGrid::Facility, c);
+  KeepCellsInStep(s, RecordGrid::Facility, g, c, r, r);
+  if (ColumnChangeOf(s, RecordGrid::Facility, c).asksSurvey) OfferSurveyRescale(s, &spcorr, ui, NewDrawsOfRows(g, {r}));
+  if (c == kFacSalesAreaCol || c == kFacTotalAreaCol) CheckAreas(s, g, ui, c, r);
 }
 
 void SectorCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
   RunFlags& run = s.run;
-  CalcState& calc = s.calc;
   if (IsComputedSecColumn(c) || !run.GridEventsOn) return;
   run.CellErrorPending = false;
   run.GridChanged = true;
   g.SetCurrentCell(c, r);
-  const bool tactics = IsTactics(s.run);
-  switch (c) {
-    case kSecKeyCol:
-      calc.DistancesCalculated = false;
-      s.grid.SecRowsChanged = true;
-      return;
-    case kSecBasePopCol:
-      if (tactics) {
-        calc.CurPopCalculated = false;
-      } else if (const std::optional<double> pop = g.Number(kSecBasePopCol, r)) {
-        g.SetNumber(kSecCurPopCol, r, *pop);
-      } else {
-        g.SetText(kSecCurPopCol, r, g.DisplayText(kSecBasePopCol, r));
-      }
-      calc.MarketCalculated = false;
-      return;
-    case kSecSecondPopCol:
-    case kSecThirdPopCol:
-      if (tactics) {
-        calc.MarketCalculated = false;
-        calc.CurPopCalculated = false;
-      }
-      return;
-    case kSecPceCol: {
-      calc.MarketCalculated = false;
-      // An emptied PCE is refused like a zero one.
-      if (g.Number(kSecPceCol, r).value_or(0) > 0.0001) return;
-      run.CellErrorPending = true;
-      g.SetActiveCell(kSecPceCol, r);
-      ui.MsgBox(run.Vocabulary.PceWord + " cannot be zero");
-      g.ClearCell(kSecPceCol, r);
-      return;
-    }
-    case kSecFloatCol: calc.MarketCalculated = false; return;
-    case kSecRadiusCol: calc.PullCalculated = false; return;
-    case kSecLongitudeCol:
-    case kSecLatitudeCol: calc.DistancesCalculated = false; return;
-    case kSecLifestyleCol:
-      calc.PullCalculated = false;
-      LifestyleChanged(s, g, ui, r);
-      return;
-    default: return;
+  MarkColumnChanged(s, RecordGrid::Sector, c);
+  KeepCellsInStep(s, RecordGrid::Sector, g, c, r, r);
+  if (c == kSecPceCol) {
+    const std::optional<std::string> refusal = ColumnValueRefusal(s, RecordGrid::Sector, c, g.Number(c, r).value_or(0));
+    if (!refusal) return;
+    run.CellErrorPending = true;
+    g.SetActiveCell(kSecPceCol, r);
+    ui.MsgBox(*refusal);
+    g.ClearCell(kSecPceCol, r);
   }
+  if (c == kSecLifestyleCol) LifestyleChanged(s, g, ui, r);
 }
 
 LifestyleCodeCheck CheckLifestyleCode(const Session& s, std::string_view typed) {

@@ -11,6 +11,7 @@
 #include "base/numeric_text.h"
 #include "base/sheet.h"
 #include "base/ui.h"
+#include "grids/column_rules.h"
 #include "grids/fac_calc_cols.h"
 #include "grids/grid_cells.h"
 #include "grids/input_grids.h"
@@ -36,15 +37,6 @@ constexpr Rgb kGroupKey{210, 255, 255};
 constexpr double kImageTolerance = 0.009;
 
 int16_t EffectiveRatingsScale(const ModelHeader& h) { return h.RatingsScale == 10 ? 10 : 5; }
-
-CellFormat FacColumnFormat(const FacColumn& col, int16_t ratingsScale, int16_t coordDecimals) {
-  switch (col.format.rule) {
-    case ColumnFormat::Rule::Longitude: return LongitudeFormat(coordDecimals);
-    case ColumnFormat::Rule::Latitude: return LatitudeFormat(coordDecimals);
-    case ColumnFormat::Rule::Rating: return CellFormat::Number(0, false, 0, ratingsScale);
-    default: return col.format.Cell();
-  }
-}
 
 void PaintBand(Sheet& g, ColumnBand band, Rgb colour) {
   for (const FacColumn& col : kFacColumns) {
@@ -351,54 +343,62 @@ void CheckLifestyleWeights(const Session& s, int n, Ui& ui) {
 
 }  // namespace
 
-void SetFacAreaHeadings(Sheet& g, int16_t areaUnit) {
+std::string FacAreaHeading(int16_t areaUnit, int c) {
   const bool feet = areaUnit == kAreaSquareFeet;
-  g.SetText(kFacObsPerAreaCol, 0, feet ? "$/sqft" : "$/sqmt");
-  g.SetText(kFacCalcPerAreaCol, 0, feet ? "$/sqft" : "$/sqmt");
-  g.SetText(kFacSizeCol, 0, feet ? " sqft" : " sqmt");
+  if (c == kFacSizeCol) return feet ? " sqft" : " sqmt";
+  return feet ? "$/sqft" : "$/sqmt";
+}
+
+void SetFacAreaHeadings(Sheet& g, int16_t areaUnit) {
+  for (int c : {kFacObsPerAreaCol, kFacCalcPerAreaCol, kFacSizeCol}) g.SetText(c, 0, FacAreaHeading(areaUnit, c));
+}
+
+namespace {
+
+struct RatingKind {
+  std::array<std::string_view, 5> headings;
+  bool hide30;
+  bool hide31;
+};
+
+const RatingKind& RatingKindOf(int16_t ratingsKind) {
+  static constexpr RatingKind kGrocery{{"meat", "produce", "deli", "bakery", "Rx"}, false, false};
+  static constexpr RatingKind kNaturalFood{{"meat", "produce", "deli", "bakery", "NatFd"}, false, false};
+  static constexpr RatingKind kLiquor{{"beer", "wine", "liquor", "other merch", ""}, false, true};
+  static constexpr RatingKind kOther{{"visibility", "accessibility", "facility", "", ""}, true, true};
+  return ratingsKind == 1 ? kGrocery : ratingsKind == 3 ? kNaturalFood : ratingsKind == 4 ? kLiquor : kOther;
+}
+
+}  // namespace
+
+std::string FacRatingHeading(int16_t ratingsKind, int i) {
+  if (i < 0 || i >= 5) return {};
+  return std::string(RatingKindOf(ratingsKind).headings[static_cast<size_t>(i)]);
 }
 
 void SetFacRatingHeadings(Sheet& g, int16_t ratingsKind) {
-  struct Kind {
-    std::array<std::string_view, 5> headings;
-    bool hide30;
-    bool hide31;
-  };
-  constexpr Kind kGrocery{{"meat", "produce", "deli", "bakery", "Rx"}, false, false};
-  constexpr Kind kNaturalFood{{"meat", "produce", "deli", "bakery", "NatFd"}, false, false};
-  constexpr Kind kLiquor{{"beer", "wine", "liquor", "other merch", ""}, false, true};
-  constexpr Kind kOther{{"visibility", "accessibility", "facility", "", ""}, true, true};
-  const Kind& k = ratingsKind == 1 ? kGrocery : ratingsKind == 3 ? kNaturalFood : ratingsKind == 4 ? kLiquor : kOther;
-  for (int i = 0; i < 5; ++i) g.SetText(kFacRating1Col + i, 0, k.headings[static_cast<size_t>(i)]);
+  const RatingKind& k = RatingKindOf(ratingsKind);
+  for (int i = 0; i < 5; ++i) g.SetText(kFacRating1Col + i, 0, FacRatingHeading(ratingsKind, i));
   g.SetColHidden(kFacRating4Col, k.hide30);
   g.SetColHidden(kFacRating5Col, k.hide31);
 }
 
 void SetUpFacGrid(const Session& s, Sheet& g) {
   const ModelHeader& h = s.model.Header;
-  const VocabularyWords& w = s.run.Vocabulary;
   if (g.ColCount() < kFacFixedCols) g.SetColCount(kFacFixedCols);
   g.SetSheetFont(InputGridFont());
 
   g.SetColWidth(0, 5);
-  for (const FacColumn& col : kFacColumns) {
-    if (!col.heading.empty()) g.SetText(col.col, 0, col.heading);
-  }
-  SetFacAreaHeadings(g, h.AreaUnit);
-  g.SetText(kFacDrawCol, 0, w.DrawWordLower);
-  g.SetText(kFacImageCol, 0, w.ImageWordLower);
-  g.SetText(kFacCurveCol, 0, w.CurveWordLower);
-  const bool second = h.VocabularySet == 2;
-  g.SetText(kFacRankCol, 0, second ? "f-rank" : "i-rank");
-  g.SetText(kFacIpaCol, 0, second ? "FPA" : "IPA");
+  for (int c = 1; c <= kFacFixedCols; ++c) g.SetText(c, 0, ColumnHeadingText(s, RecordGrid::Facility, c));
   SetFacRatingHeadings(g, h.RatingsKind);
 
   g.SetColHidden(kFacIpaDiffCol, true);
   g.SetColHidden(kFacHiLiteCol, true);
 
-  const int16_t scale = EffectiveRatingsScale(h);
-  for (const FacColumn& col : kFacColumns) {
-    g.SetFormat(Block::Cols(col.col, col.col), RequiredNumber(FacColumnFormat(col, scale, s.run.CoordDecimals)));
+  for (int c = 1; c <= kFacFixedCols; ++c) {
+    if (const std::optional<CellFormat> f = ColumnCellFormat(s, RecordGrid::Facility, c)) {
+      g.SetFormat(Block::Cols(c, c), *f);
+    }
   }
   g.SetBackColor(Block::Cols(kFacQxcCol, kFacQxcCol), {240, 240, 240});
 

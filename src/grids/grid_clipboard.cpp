@@ -2,72 +2,80 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "base/clipboard_fields.h"
 #include "base/sheet.h"
-#include "grids/facility_grid.h"
-#include "grids/sector_grid.h"
-#include "session/model_kind.h"
-#include "session/session.h"
+#include "base/ui.h"
+#include "grids/column_rules.h"
+#include "grids/fac_columns.h"
 #include "grids/sec_columns.h"
+#include "session/session.h"
 
 namespace tavri {
 
 namespace {
 
-void CopyCellValue(Sheet& g, int from, int to, int r) {
-  const CellValue v = g.Value(from, r);
-  switch (v.type) {
-    case ValueType::Number: g.SetNumber(to, r, v.number); break;
-    case ValueType::Text: {
-      const std::string text(v.text);  // the view into the sheet ends with the next write
-      g.SetText(to, r, text);
-      break;
-    }
-    case ValueType::Empty: g.ClearCell(to, r); break;
+std::string Count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+
+// The first cell of the text the grid cannot take, and how many there are; or the block's reach
+// past the grid's last row or column.
+std::optional<std::string> PasteRefusal(const Session& s, RecordGrid kind, const Sheet& g,
+                                        const std::vector<std::vector<std::string_view>>& lines) {
+  const int c0 = g.ActiveCol();
+  const int r0 = g.ActiveRow();
+  const int rows = static_cast<int>(lines.size());
+  if (r0 + rows - 1 > g.RowCount()) {
+    return "Nothing was pasted: the block has " + Count(rows, "row", "rows") + " from row " + std::to_string(r0) +
+           ", and the grid ends at row " + std::to_string(g.RowCount()) + ".";
   }
+  size_t widest = 0;
+  for (const auto& fields : lines) widest = std::max(widest, fields.size());
+  const int cols = static_cast<int>(widest);
+  if (c0 + cols - 1 > g.ColCount()) {
+    return "Nothing was pasted: the block has " + Count(cols, "column", "columns") + " from column " +
+           std::to_string(c0) + ", and the grid ends at column " + std::to_string(g.ColCount()) + ".";
+  }
+  int cells = 0;
+  int refused = 0;
+  std::string first;
+  for (int i = 0; i < rows; ++i) {
+    const int r = r0 + i;
+    const std::vector<std::string_view>& fields = lines[static_cast<size_t>(i)];
+    for (int j = 0; j < static_cast<int>(fields.size()); ++j) {
+      const int c = c0 + j;
+      // What the program fills or locks keeps its value, as it does against typing.
+      if (g.IsLocked(c, r) || g.HasFormula(c, r)) continue;
+      ++cells;
+      const std::string_view field = fields[static_cast<size_t>(j)];
+      const ColumnEntry e = CheckColumnEntry(s, kind, c, field);
+      if (e.ok()) continue;
+      if (++refused > 1) continue;
+      const std::string what = field.empty() ? "an empty cell" : "\"" + std::string(field) + "\"";
+      first = what + " in row " + std::to_string(r) + ", column " + std::to_string(c) + ": " + e.refusal;
+    }
+  }
+  if (refused == 0) return std::nullopt;
+  return "Nothing was pasted: " + std::to_string(refused) + " of " + Count(cells, "cell", "cells") +
+         " cannot be taken.  The first, " + first;
 }
 
-void PastedFacilityColumn(Session& s, Sheet& g, int c) {
-  CalcState& calc = s.calc;
-  if (c == kFacKeyCol) {
-    s.grid.FacRowsChanged = true;
-    calc.DistancesCalculated = false;
-    calc.PullCalculated = false;
-  }
-  if (c == kFacSalesAreaCol || c == kFacTotalAreaCol) {
-    const int16_t basis = s.model.Header.SizeBasis;
-    if ((basis == 1 && c == kFacSalesAreaCol) || (basis == 0 && c == kFacTotalAreaCol)) {
-      calc.PullCalculated = false;
-      // The whole column, not only the pasted rows: the size column is what the pull reads.
-      for (int r = 1; r <= g.RowCount(); ++r) CopyCellValue(g, c, kFacSizeCol, r);
-      g.FitColWidth(kFacSizeCol);
-      g.FitColWidth(c);
+// The pasted cells as the rule writes them: a lifestyle code as its scheme writes it, an empty
+// weight emptied (the sheet's paste leaves a number cell alone when no number comes).
+void SettlePastedCells(const Session& s, RecordGrid kind, Sheet& g,
+                       const std::vector<std::vector<std::string_view>>& lines, int c0, int r0) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int r = r0 + static_cast<int>(i);
+    for (size_t j = 0; j < lines[i].size(); ++j) {
+      const int c = c0 + static_cast<int>(j);
+      if (g.IsLocked(c, r) || g.HasFormula(c, r)) continue;
+      const ColumnEntry e = CheckColumnEntry(s, kind, c, lines[i][j]);
+      if (kind == RecordGrid::Sector && c == kSecLifestyleCol) {
+        g.SetText(c, r, e.text);
+      } else if (lines[i][j].empty() && g.Format(c, r).IsNumeric()) {
+        g.ClearCell(c, r);
+      }
     }
-  }
-  if (c == kFacSizeCol || c == kFacImageCol || c == kFacCurveCol || c == kFacRadiusCol || c > kFacFixedCols) {
-    calc.PullCalculated = false;
-  }
-  if (c == kFacDrawCol) calc.MarketCalculated = false;
-  if (c == kFacLongitudeCol || c == kFacLatitudeCol) calc.DistancesCalculated = false;
-}
-
-void PastedSectorColumn(Session& s, Sheet& g, int c, int r1, int r2) {
-  CalcState& calc = s.calc;
-  if (c == kSecKeyCol) {
-    s.grid.SecRowsChanged = true;
-    calc.DistancesCalculated = false;
-  }
-  if (c == kSecLongitudeCol || c == kSecLatitudeCol) calc.DistancesCalculated = false;
-  if (c == kSecCurPopCol || c == kSecPceCol || c == kSecFloatCol) calc.MarketCalculated = false;
-  if (c == kSecRadiusCol || c == kSecLifestyleCol) calc.PullCalculated = false;
-  const bool laterPops = c == kSecSecondPopCol || c == kSecThirdPopCol;
-  if (c == kSecBasePopCol || (IsTactics(s.run) && laterPops)) {
-    calc.MarketCalculated = false;
-    calc.CurPopCalculated = false;
-  }
-  // In Balance the current population is the base population, as typing it keeps them.
-  if (c == kSecBasePopCol && !IsTactics(s.run)) {
-    for (int r = r1; r <= r2; ++r) CopyCellValue(g, kSecBasePopCol, kSecCurPopCol, r);
   }
 }
 
@@ -78,20 +86,47 @@ std::string EGCopy(const Sheet& grid) {
   return grid.CopyText(block ? *block : Block::Cell(grid.ActiveCol(), grid.ActiveRow()));
 }
 
-void EGPaste(Session& s, const FocusedGrid& grid, std::string_view clipboard) {
+void EGPaste(Session& s, const FocusedGrid& grid, std::string_view clipboard, Ui& ui, Sheet* spcorr) {
   if (!grid) return;
   Sheet& g = *grid.sheet;
+  const bool facilities = grid.Is("spfacil1");
+  const bool records = facilities || grid.Is("spsector1");
+  const RecordGrid kind = facilities ? RecordGrid::Facility : RecordGrid::Sector;
+  const std::vector<std::vector<std::string_view>> lines = ClipboardFields(clipboard);
   const int activeCol = g.ActiveCol();
+  const int activeRow = g.ActiveRow();
+  if (records && !lines.empty() && activeCol >= 1 && activeRow >= 1) {
+    if (const std::optional<std::string> refusal = PasteRefusal(s, kind, g, lines)) {
+      ui.MsgBox(*refusal);
+      return;
+    }
+  }
+  // The draws before, so that only a changed one asks about its survey, as a typed one does.
+  std::vector<std::string> draws;
+  if (facilities) {
+    for (int r = activeRow; r < activeRow + static_cast<int>(lines.size()) && r <= g.RowCount(); ++r)
+      draws.push_back(g.DisplayText(kFacDrawCol, r));
+  }
   const std::optional<Block> pasted = g.PasteText(clipboard);
   s.run.GridChanged = true;
-  // Nothing in reach of the active cell: no column was pasted.
-  const int lastCol = pasted ? pasted->c2 : activeCol - 1;
+  if (!pasted) return;
 
   CalcState& calc = s.calc;
-  if (grid.Is("spsector1")) {
-    for (int c = activeCol; c <= lastCol; ++c) PastedSectorColumn(s, g, c, pasted->r1, pasted->r2);
-  } else if (grid.Is("spfacil1")) {
-    for (int c = activeCol; c <= lastCol; ++c) PastedFacilityColumn(s, g, c);
+  if (records) {
+    SettlePastedCells(s, kind, g, lines, activeCol, activeRow);
+    for (int c = pasted->c1; c <= pasted->c2; ++c) {
+      MarkColumnChanged(s, kind, c);
+      // The whole size column, as the pull reads it; the current population of the pasted rows.
+      KeepCellsInStep(s, kind, g, c, facilities ? 1 : pasted->r1, facilities ? g.RowCount() : pasted->r2);
+    }
+    if (facilities && pasted->c1 <= kFacDrawCol && kFacDrawCol <= pasted->c2) {
+      std::vector<int> rows;
+      for (int r = pasted->r1; r <= pasted->r2; ++r) {
+        const size_t k = static_cast<size_t>(r - activeRow);
+        if (k < draws.size() && draws[k] != g.DisplayText(kFacDrawCol, r)) rows.push_back(r);
+      }
+      OfferSurveyRescale(s, spcorr, ui, NewDrawsOfRows(g, rows));
+    }
   } else if (grid.Is("spbarr") || grid.Is("spSister")) {
     calc.DistancesCalculated = false;
   } else if (grid.Is("spCurOvr") || grid.Is("spImgOvr") || grid.Is("spRadOvr")) {

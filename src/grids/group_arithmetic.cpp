@@ -9,10 +9,10 @@
 #include "base/numeric_text.h"
 #include "base/sheet.h"
 #include "base/ui.h"
+#include "grids/column_rules.h"
 #include "grids/facility_grid.h"
 #include "grids/grid_sorts.h"
 #include "grids/sector_grid.h"
-#include "session/model_kind.h"
 #include "session/session.h"
 #include "grids/fac_columns.h"
 #include "grids/sec_columns.h"
@@ -20,10 +20,6 @@
 namespace tavri {
 
 namespace {
-
-// Both grids keep the radius in the same column.
-static_assert(kFacRadiusCol == kSecRadiusCol);
-constexpr int kRadiusCol = kFacRadiusCol;
 
 struct ArithmeticKind {
   bool multiply;
@@ -62,84 +58,34 @@ std::string EmptyRefusal(const Sheet& g, int r, int c) {
   return DataIn(g, r, c) + " is empty" + Aborted(r, c);
 }
 
-void CopyColumnValues(Sheet& g, int from, int to) {
-  for (int r = 1; r <= g.RowCount(); ++r) {
-    const CellValue v = g.Value(from, r);
-    if (v.type == ValueType::Number) {
-      g.SetNumber(to, r, v.number);
-    } else if (v.type == ValueType::Text) {
-      const std::string text(v.text);
-      g.SetText(to, r, text);
-    } else {
-      g.ClearCell(to, r);
-    }
-  }
-}
-
-// What a changed column makes stale and the columns kept in step with it, as typing does.
-void FacilityColumnWritten(Session& s, Sheet& g, int c) {
-  CalcState& calc = s.calc;
-  if (c == kFacKeyCol) {
-    s.grid.FacRowsChanged = true;
-    calc.DistancesCalculated = false;
-    calc.PullCalculated = false;
-  }
-  if (c == kFacDrawCol) calc.MarketCalculated = false;
-  const int sizeSource = s.model.Header.SizeBasis == 1   ? kFacSalesAreaCol
-                         : s.model.Header.SizeBasis == 0 ? kFacTotalAreaCol
-                                                         : 0;
-  if (c == sizeSource) {
-    calc.PullCalculated = false;
-    CopyColumnValues(g, c, kFacSizeCol);
-    g.FitColWidth(kFacSizeCol);
-    g.FitColWidth(c);
-  }
-  if (c == kFacSizeCol || c == kFacImageCol || c == kFacCurveCol || c == kRadiusCol || c > kFacFixedCols) {
-    calc.PullCalculated = false;
-  }
-  if (c == kFacLongitudeCol || c == kFacLatitudeCol) calc.DistancesCalculated = false;
-}
-
-void SectorColumnWritten(Session& s, Sheet& g, int c) {
-  CalcState& calc = s.calc;
-  if (c == kSecKeyCol) {
-    s.grid.SecRowsChanged = true;
-    calc.DistancesCalculated = false;
-  }
-  if (c == kSecLongitudeCol || c == kSecLatitudeCol) calc.DistancesCalculated = false;
-  if (c == kSecCurPopCol || c == kSecPceCol || c == kSecFloatCol) calc.MarketCalculated = false;
-  if (c == kRadiusCol || c == kSecLifestyleCol) calc.PullCalculated = false;
-  if (c == kSecBasePopCol) {
-    // The current population follows the base population, and the market reads it.
-    calc.MarketCalculated = false;
-    if (IsTactics(s.run)) calc.CurPopCalculated = false;
-  }
-  if (IsTactics(s.run)) {
-    if (c == kSecSecondPopCol || c == kSecThirdPopCol) {
-      calc.MarketCalculated = false;
-      calc.CurPopCalculated = false;
-    }
-  } else if (c == kSecBasePopCol) {
-    CopyColumnValues(g, kSecBasePopCol, kSecCurPopCol);
-  }
-}
-
-void ColumnsWritten(Session& s, const FocusedGrid& grid, const std::vector<bool>& marks) {
+// What the written columns make stale and the cells kept in step with them, by the columns'
+// rules; the changed draws ask once about their facilities' surveys.
+void ColumnsWritten(Session& s, const FocusedGrid& grid, const std::vector<bool>& marks, const std::vector<int>& draws,
+                    Sheet* spcorr, Ui& ui) {
   s.run.GridChanged = true;
   Sheet& g = *grid.sheet;
+  const bool facilities = grid.Is("spfacil1");
   for (size_t c = 1; c < marks.size(); ++c) {
     if (!marks[c]) continue;
     const int col = static_cast<int>(c);
-    if (grid.Is("spsector1")) {
-      SectorColumnWritten(s, g, col);
-    } else if (grid.Is("spfacil1")) {
-      FacilityColumnWritten(s, g, col);
+    if (facilities || grid.Is("spsector1")) {
+      const RecordGrid kind = facilities ? RecordGrid::Facility : RecordGrid::Sector;
+      MarkColumnChanged(s, kind, col);
+      KeepCellsInStep(s, kind, g, col, 1, g.RowCount());
     } else if (grid.Is("spbarr") || grid.Is("spSister")) {
       s.calc.DistancesCalculated = false;
     } else if (grid.Is("spCurOvr") || grid.Is("spImgOvr") || grid.Is("spRadOvr")) {
       s.calc.PullCalculated = false;
     }
   }
+  if (facilities && !draws.empty()) OfferSurveyRescale(s, spcorr, ui, NewDrawsOfRows(g, draws));
+}
+
+// What the column's rule refuses beyond the cell's bounds (a PCE of 0).
+std::optional<std::string> RuleRefusal(const Session& s, const FocusedGrid& grid, int c, float value) {
+  if (grid.Is("spfacil1")) return ColumnValueRefusal(s, RecordGrid::Facility, c, value);
+  if (grid.Is("spsector1")) return ColumnValueRefusal(s, RecordGrid::Sector, c, value);
+  return std::nullopt;
 }
 
 // Rows and columns of a block, whole rows and whole columns spread over the grid.
@@ -171,7 +117,7 @@ std::optional<double> CensusProduct(double value, float operand) {
   return product;
 }
 
-void RunArithmetic(Session& s, const FocusedGrid& grid, Ui& ui, const ArithmeticKind& kind) {
+void RunArithmetic(Session& s, const FocusedGrid& grid, Ui& ui, Sheet* spcorr, const ArithmeticKind& kind) {
   if (!grid) {
     ui.MsgBox(kind.noGrid);
     return;
@@ -211,7 +157,9 @@ void RunArithmetic(Session& s, const FocusedGrid& grid, Ui& ui, const Arithmetic
     planned.push_back({c, r, value});
     if (blocks.size() > 1) plannedAt[CellId(c, r)] = value;
   };
+  const bool facilities = grid.Is("spfacil1");
   std::vector<bool> marks(static_cast<size_t>(g.ColCount()) + 1, false);
+  std::vector<int> draws;
   for (const Block& b : blocks) {
     const Span rows = Rows(b, g);
     const Span cols = Cols(b, g);
@@ -251,13 +199,18 @@ void RunArithmetic(Session& s, const FocusedGrid& grid, Ui& ui, const Arithmetic
           ui.MsgBox(*refusal);
           return;
         }
+        if (std::optional<std::string> refusal = RuleRefusal(s, grid, c, *value)) {
+          ui.MsgBox("Row " + Whole(r) + ", column " + Whole(c) + " error.  " + *refusal + Aborted(r, c));
+          return;
+        }
+        if (facilities && c == kFacDrawCol && g.Number(c, r) != static_cast<double>(*value)) draws.push_back(r);
         plan(c, r, static_cast<double>(*value));
         marks[static_cast<size_t>(c)] = true;
       }
     }
   }
   for (const PlannedCell& cell : planned) g.SetNumber(cell.c, cell.r, cell.value);
-  ColumnsWritten(s, grid, marks);
+  ColumnsWritten(s, grid, marks, draws, spcorr, ui);
 }
 
 }  // namespace
@@ -291,8 +244,12 @@ void CheckRange(Sheet& actCntl, int16_t irow, int16_t icol, float X, bool& errOn
   }
 }
 
-void EGGroupAdd(Session& s, const FocusedGrid& grid, Ui& ui) { RunArithmetic(s, grid, ui, kAdd); }
+void EGGroupAdd(Session& s, const FocusedGrid& grid, Ui& ui, Sheet* spcorr) {
+  RunArithmetic(s, grid, ui, spcorr, kAdd);
+}
 
-void EGGroupMultiply(Session& s, const FocusedGrid& grid, Ui& ui) { RunArithmetic(s, grid, ui, kMultiply); }
+void EGGroupMultiply(Session& s, const FocusedGrid& grid, Ui& ui, Sheet* spcorr) {
+  RunArithmetic(s, grid, ui, spcorr, kMultiply);
+}
 
 }  // namespace tavri

@@ -2,9 +2,10 @@
 // cell of the selected blocks of the focused grid, each new value tested against its cell's rules.
 //
 // The commands change the grid only and set GridChanged, so the grid's store carries the values
-// into the model, and clear the staleness flags of the columns they wrote. Every new value is
-// tested before any is written: a refused cell (out of its range, locked, a text, or an empty
-// number cell, which has no value to work on) stops the command with the grid as it was.
+// into the model, and clear the staleness flags of the columns they wrote by the columns' rules
+// (column_rules.h). Every new value is tested before any is written: a refused cell (out of its
+// range, locked, a text, an empty number cell, which has no value to work on, or a value its
+// column's rule refuses) stops the command with the grid as it was.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,8 @@ void CheckRange(Sheet& actCntl, int16_t irow, int16_t icol, float X, bool& errOn
 // No X stands for a value that is no number.
 std::optional<std::string> RangeRefusal(const Sheet& g, int irow, int icol, std::optional<float> X);
 
-void EGGroupAdd(Session& s, const FocusedGrid& grid, Ui& ui);
-void EGGroupMultiply(Session& s, const FocusedGrid& grid, Ui& ui);
+// spcorr, the survey grid, for the question that changed draws ask about their facilities' surveys.
+void EGGroupAdd(Session& s, const FocusedGrid& grid, Ui& ui, Sheet* spcorr = nullptr);
+void EGGroupMultiply(Session& s, const FocusedGrid& grid, Ui& ui, Sheet* spcorr = nullptr);
 
 }  // namespace tavri

@@ -1,5 +1,6 @@
 #include "grids/main_grids.h"
 
+#include "grids/column_rules.h"
 #include "grids/fac_columns.h"
 
 namespace tavri {
@@ -44,7 +45,7 @@ Sheet* MainGrids::ByName(std::string_view name) {
 }
 
 void SetRatingsMaximum(Sheet& facilityGrid, int16_t scale) {
-  facilityGrid.SetFormat(Block::Cols(kFacOperationCol, kFacRating5Col), CellFormat::Number(0, false, 0, scale));
+  facilityGrid.SetFormat(Block::Cols(kFacOperationCol, kFacRating5Col), RatingCellFormat(scale));
 }
 
 }  // namespace tavri

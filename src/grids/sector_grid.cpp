@@ -13,6 +13,7 @@
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "calc/pce.h"
+#include "grids/column_rules.h"
 #include "grids/grid_cells.h"
 #include "grids/input_grids.h"
 #include "session/model_kind.h"
@@ -31,15 +32,6 @@ constexpr Rgb kGroupKey{210, 255, 255};
 constexpr int64_t kStateUnit = 100'000'000'000;  // ten-thousandths
 constexpr int64_t kCountyUnit = 100'000'000;
 constexpr double kTractLimit = 1000000000;
-
-std::optional<CellFormat> SecColumnFormat(const SecColumn& col, int16_t coordDecimals) {
-  switch (col.format.rule) {
-    case ColumnFormat::Rule::Longitude: return LongitudeFormat(coordDecimals);
-    case ColumnFormat::Rule::Latitude: return LatitudeFormat(coordDecimals);
-    case ColumnFormat::Rule::SheetDefault: return std::nullopt;  // the index column keeps the sheet's own kind
-    default: return col.format.Cell();
-  }
-}
 
 size_t SectorRows(const Model& m) {
   const size_t arrays =
@@ -173,12 +165,11 @@ CensusTractParts SplitCensusTract(int64_t count) {
   return p;
 }
 
-void SetSecAreaHeading(Sheet& g, int16_t distanceUnit) {
-  g.SetText(kSecAreaCol, 0, distanceUnit == kDistanceKilometres ? "sq. km." : "Sq. mi.");
-}
+std::string SecAreaHeading(int16_t distanceUnit) { return distanceUnit == kDistanceKilometres ? "sq. km." : "Sq. mi."; }
+
+void SetSecAreaHeading(Sheet& g, int16_t distanceUnit) { g.SetText(kSecAreaCol, 0, SecAreaHeading(distanceUnit)); }
 
 void SetUpSecGrid(const Session& s, Sheet& g) {
-  const ModelHeader& h = s.model.Header;
   if (g.ColCount() < kSecCols) g.SetColCount(kSecCols);
   g.SetSheetFont(InputGridFont());
 
@@ -187,26 +178,17 @@ void SetUpSecGrid(const Session& s, Sheet& g) {
   g.SetFormula(Block::Cols(kSecFloatAmountCol, kSecFloatAmountCol), "(H#*E#)*(J#*.01)");
   g.SetFormula(Block::Cols(kSecAvailDemandCol, kSecAvailDemandCol), "I#-L#");
 
-  for (const SecColumn& col : kSecColumns) {
-    if (!col.heading.empty()) g.SetText(col.col, 0, col.heading);
-  }
-  g.SetText(kSecPceCol, 0, s.run.Vocabulary.PceWord);
-  const bool first = h.VocabularySet == 1;
-  g.SetText(kSecFloatCol, 0, first ? "Float %" : "noise %");
-  g.SetText(kSecFixedFloatCol, 0, first ? "fix flt" : "fix ns");
-  g.SetText(kSecFloatAmountCol, 0, first ? "Float amt" : "noise amt");
-  SetSecAreaHeading(g, h.DistanceUnit);
-
-  for (int j = 1; j <= 10; ++j) {
-    g.SetText(kSecLifestyleCol + j, 0, CellTextOf(s.model.ExtraSecColNames[static_cast<size_t>(j)]));
+  // The dated population headings wait for a model (SetPopHeaders).
+  for (int c = 1; c <= kSecCols; ++c) {
+    const bool dated = c >= kSecBasePopCol && c <= kSecThirdPopCol;
+    g.SetText(c, 0, dated ? std::string(SecColumnAt(c).heading) : ColumnHeadingText(s, RecordGrid::Sector, c));
   }
   const int shown = ExtraColumns(s.sys.SysHeader);
   for (int j = 1; j <= 10; ++j) g.SetColHidden(kSecLifestyleCol + j, j > shown);
 
-  for (const SecColumn& col : kSecColumns) {
-    if (const std::optional<CellFormat> f = SecColumnFormat(col, s.run.CoordDecimals)) {
-      g.SetFormat(Block::Cols(col.col, col.col), RequiredNumber(*f));
-    }
+  for (int c = 1; c <= kSecCols; ++c) {
+    if (const std::optional<CellFormat> f = ColumnCellFormat(s, RecordGrid::Sector, c))
+      g.SetFormat(Block::Cols(c, c), *f);
   }
   g.SetHAlign(Block::Cols(kSecLifestyleCol, kSecLifestyleCol), HAlign::Center);
   g.SetColHidden(kSecHiLiteCol, true);
@@ -264,17 +246,21 @@ void ResetSecSort(Session& s, Sheet& g) {
   s.run.SecColumnSorted = false;
 }
 
-void SetPopHeaders(const Session& s, Sheet& g) {
+std::array<std::string, 4> SecPopHeadings(const Session& s) {
   const ModelHeader& h = s.model.Header;
   const std::string month = std::to_string(h.FieldMonth + 1) + "/";
   const MonthOfYear& market = s.run.MarketDate;
-  const std::array<std::string, 4> headings{
+  return {
       month + FmtYear2(h.FieldYear) + " Pop",
       IsBalance(s.run) ? month + FmtYear2(h.FieldYear) + " Cur Pop"
                        : std::to_string(market.Month) + "/" + FmtYear2(market.Year) + " Cur Pop",
       month + FmtYear2(static_cast<int16_t>(h.FieldYear + h.SecondPopYears)) + " Pop",
       month + FmtYear2(static_cast<int16_t>(h.FieldYear + h.ThirdPopYears)) + " Pop",
   };
+}
+
+void SetPopHeaders(const Session& s, Sheet& g) {
+  const std::array<std::string, 4> headings = SecPopHeadings(s);
   for (int i = 0; i < 4; ++i) {
     const int c = kSecBasePopCol + i;
     g.SetText(c, 0, headings[static_cast<size_t>(i)]);

@@ -7,6 +7,7 @@
 
 #include "base/sheet.h"
 #include "grids/facility_grid.h"
+#include "grids/grid_test_support.h"
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
 #include "model/lifestyle.h"
@@ -45,18 +46,7 @@ struct CellChecks : ::testing::Test {
     if (s.calc.CurPopCalculated) f += 'C';
     return f;
   }
-  void AddSurveys() {
-    s.model.Surveys = Vec1<SurveyRec>(3);
-    s.model.Header.MaxSurveys = 3;
-    s.model.Header.SurveyCount = 3;
-    for (size_t k = 1; k <= 3; ++k) s.model.Surveys[k].FacilityKey = SmallFacilityKey(k == 1 ? 3 : 2);
-    for (size_t k = 1; k <= 3; ++k) {
-      SurveyRec& v = s.model.Surveys[k];
-      v.RowCount = 2;
-      v.Rows[1] = {SmallSectorKey(1), 10, 5};
-      v.Rows[2] = {SmallSectorKey(2), 20, 2.5f};
-    }
-  }
+  void AddSurveys() { AddThreeSurveys(s); }
 
   Session s;
   MainGrids grids;
@@ -72,7 +62,7 @@ TEST_F(CellChecks, FacilityColumnsClearWhatTheirEditMakesStale) {
     const char* flags;
   };
   const Case cases[] = {
-      {1, "Balance", "GRMC"},  {2, "Balance", "GDPMC"},  {9, "Balance", "GDPC"},   {10, "Balance", "DPMC"},
+      {1, "Balance", "GRMC"},  {2, "Balance", "GDPMC"},  {9, "Balance", "GDPC"},   {10, "Balance", "GDMC"},
       {10, "Tactics", "GDMC"}, {13, "Balance", "GDMC"},  {14, "Balance", "GDMC"},  {17, "Balance", "GPMC"},
       {18, "Balance", "GPMC"}, {19, "Balance", "GDMC"},  {20, "Balance", "GDPMC"}, {54, "Balance", "GDPMC"},
       {55, "Balance", "GDMC"}, {174, "Balance", "GDMC"}, {4, "Balance", "DPMC"},   {8, "Balance", "DPMC"},
@@ -188,7 +178,7 @@ TEST_F(CellChecks, SectorColumnsClearWhatTheirEditMakesStale) {
     const char* flags;
   };
   const Case cases[] = {
-      {1, "Balance", "GRPMC"}, {4, "Balance", "GDPC"},  {4, "Tactics", "GDP"},   {6, "Balance", "GDPMC"},
+      {1, "Balance", "GRPMC"}, {4, "Balance", "GDP"},   {4, "Tactics", "GDP"},   {6, "Balance", "GDPMC"},
       {7, "Tactics", "GDP"},   {10, "Balance", "GDPC"}, {14, "Balance", "GDMC"}, {31, "Balance", "GPMC"},
       {32, "Balance", "GPMC"}, {2, "Balance", "GDPMC"}, {5, "Balance", "DPMC"},  {9, "Balance", "DPMC"},
       {12, "Tactics", "DPMC"}, {13, "Balance", "DPMC"},

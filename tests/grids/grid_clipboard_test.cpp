@@ -9,6 +9,7 @@
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
 #include "support/model_builder.h"
+#include "support/scripted_ui.h"
 
 namespace tavri {
 namespace {
@@ -41,7 +42,7 @@ struct SmallGrids {
   FocusedGrid Grid(std::string_view name) { return {grids.ByName(name), name}; }
   void PasteAt(std::string_view name, int c, int r, std::string_view text) {
     ASSERT_TRUE(grids.ByName(name)->SetActiveCell(c, r));
-    EGPaste(s, Grid(name), text);
+    EGPaste(s, Grid(name), text, ui);
   }
   Flags Now() const {
     return {s.calc.DistancesCalculated, s.calc.PullCalculated, s.calc.MarketCalculated,
@@ -50,6 +51,7 @@ struct SmallGrids {
 
   Session s;
   MainGrids grids;
+  ScriptedUi ui;
 };
 
 struct GridClipboard : ::testing::Test, SmallGrids {};
@@ -158,7 +160,7 @@ TEST_F(GridClipboard, PasteWithNothingInReachOnlySetsGridChanged) {
 }
 
 TEST_F(GridClipboard, NoFocusedGridPastesNothing) {
-  EGPaste(s, FocusedGrid{}, "1");
+  EGPaste(s, FocusedGrid{}, "1", ui);
   EXPECT_FALSE(s.run.GridChanged);
 }
 

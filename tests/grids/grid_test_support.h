@@ -8,9 +8,26 @@
 
 #include "base/sheet.h"
 #include "grids/input_grids.h"
+#include "session/session.h"
+#include "support/model_builder.h"
 #include "support/scripted_ui.h"
 
 namespace tavri {
+
+// Three surveys of two rows each over a small model (BuildSmallModel): the first of facility 3,
+// the second and third of facility 2.
+inline void AddThreeSurveys(Session& s) {
+  s.model.Surveys = Vec1<SurveyRec>(3);
+  s.model.Header.MaxSurveys = 3;
+  s.model.Header.SurveyCount = 3;
+  for (size_t k = 1; k <= 3; ++k) {
+    SurveyRec& v = s.model.Surveys[k];
+    v.FacilityKey = SmallFacilityKey(k == 1 ? 3 : 2);
+    v.RowCount = 2;
+    v.Rows[1] = {SmallSectorKey(1), 10, 5};
+    v.Rows[2] = {SmallSectorKey(2), 20, 2.5f};
+  }
+}
 
 class RecordingTabs : public GridTabs {
  public:

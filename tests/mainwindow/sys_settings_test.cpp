@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "grids/input_grids.h"
 #include "grids/main_grids.h"
 #include "model/system_file.h"
 #include "recording_port.h"
@@ -190,7 +191,7 @@ TEST_F(SysSettingsFixture, DerivedValuesAndTheRatingsClick) {
   EXPECT_EQ(h().LifestyleDim2, 10);
   EXPECT_EQ(s.model.Header.RatingsScale, 10);
   grids.spfacil1.SetRowCount(1);
-  EXPECT_EQ(grids.spfacil1.Format(24, 1), CellFormat::Number(0, false, 0, 10));
+  EXPECT_EQ(grids.spfacil1.Format(24, 1), RequiredNumber(CellFormat::Number(0, false, 0, 10)));
   EXPECT_EQ(grids.spfacil1.Format(31, 1).max, 10);
   EXPECT_NE(grids.spfacil1.Format(32, 1).max, 10);
 }

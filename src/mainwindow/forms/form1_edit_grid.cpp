@@ -27,7 +27,8 @@ void Form1::ConnectEditGridCommands() {
   });
   on("mnuEGPaste", [this] {
     const FocusedGrid grid = FindFocusedGrid(*grids_);
-    if (grid && !ImportHoldsGrid(grid)) EGPaste(session_, grid, QGuiApplication::clipboard()->text().toStdString());
+    if (grid && !ImportHoldsGrid(grid))
+      EGPaste(session_, grid, QGuiApplication::clipboard()->text().toStdString(), ui_, &grids_->spcorr);
   });
   on("mnuEGChangeFont", [this] { EGChangeFont(FindFocusedGrid(*grids_), ui_); });
   on("mnuEGHiLiteFacility", [this] { EGHiLite(session_, FindFocusedGrid(*grids_), ui_); });

@@ -26,8 +26,8 @@ void Form1::ConnectGridOrderCommands() {
   on("mnuEGFacGroupSort", [this, checkLast] { EGFacGroupSort(session_, *grids_, ui_, checkLast); });
   on("mnuEGSecGroupSort", [this, checkLast] { EGSecGroupSort(session_, *grids_, ui_, checkLast); });
   on("mnuEGsortIPAdif", [this] { SortDescByIpaDiff(session_, grids_->spfacil1, *this); });
-  on("mnuEGGrpAdd", [this] { EGGroupAdd(session_, FindFocusedGrid(*grids_), ui_); });
-  on("mnuEGGrpMultiply", [this] { EGGroupMultiply(session_, FindFocusedGrid(*grids_), ui_); });
+  on("mnuEGGrpAdd", [this] { EGGroupAdd(session_, FindFocusedGrid(*grids_), ui_, &grids_->spcorr); });
+  on("mnuEGGrpMultiply", [this] { EGGroupMultiply(session_, FindFocusedGrid(*grids_), ui_, &grids_->spcorr); });
   on("mnuEGCreateGroup", [this] { EGCreateGroup(session_, *grids_, FindFocusedGrid(*grids_), ui_); });
   on("mnuEGRenumber", [this] { EGRenumber(session_, *grids_, *this, ui_); });
   on("mnuEGCloseOpen", [this] { EGCloseOpen(session_, *grids_, FindFocusedGrid(*grids_), *this, ui_); });

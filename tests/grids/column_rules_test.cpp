@@ -1,0 +1,464 @@
+#include "grids/column_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/number_format.h"
+#include "base/clipboard_fields.h"
+#include "base/sheet.h"
+#include "base/worker_pool.h"
+#include "calc/prepare_display.h"
+#include "grids/edit_cycle_support.h"
+#include "grids/facility_grid.h"
+#include "grids/grid_clipboard.h"
+#include "grids/grid_test_support.h"
+#include "grids/group_arithmetic.h"
+#include "grids/input_grids.h"
+#include "grids/main_grids.h"
+#include "grids/sector_grid.h"
+#include "grids/sister_grid.h"
+#include "sample/sample_market.h"
+#include "support/model_builder.h"
+#include "support/scripted_ui.h"
+
+namespace tavri {
+namespace {
+
+constexpr const char* kSurveyQuestion = "Would you like the survey data dot value to be recalcuated for the new draw?";
+
+// The row every way in writes: an open facility and its sector.
+constexpr int kRow = 2;
+
+enum class Way { Set, Typed, Pasted, Added };
+
+const char* WayName(Way w) {
+  switch (w) {
+    case Way::Set: return "set";
+    case Way::Typed: return "typed";
+    case Way::Pasted: return "pasted";
+    case Way::Added: return "added";
+  }
+  return "";
+}
+
+// The sample market at a small size in one mode, its grids loaded as the open command leaves
+// them and its results current. The facility of kRow has no observed volume, so that its image
+// cell is open in Balance; in Tactics its sector still grows past the third date, with no limit.
+Session MakeMarket(bool tactics) {
+  Session s;
+  MakeSampleMarket({.facilities = 12, .sectors = 20}, s);
+  Model& m = s.model;
+  m.Facilities[kRow].ObservedVolume = 0;
+  if (tactics) {
+    s.run.ModelKind = "Tactics";
+    m.Header.MonthsToMarket = 120;
+    s.run.Pop2Months = static_cast<int16_t>(m.Header.SecondPopYears * 12);
+    s.run.Pop3Months = static_cast<int16_t>(m.Header.ThirdPopYears * 12);
+    SectorRec& sec = m.Sectors[kRow];
+    sec.SecondPop = static_cast<int16_t>(sec.ThirdPop - 300);
+    sec.PopLimit = 0;
+  }
+  s.run.ModelLoaded = true;
+  CalcState& c = s.calc;
+  c.DistancesCalculated = c.PullCalculated = c.MarketCalculated = c.CurPopCalculated = false;
+  // Calculated before the grids are loaded, so that they show the current populations.
+  ScriptedUi ui;
+  ui.AnswerAllWith(Answer::OK);
+  WorkerPool pool(1);
+  CalculateMarket(s, ui, pool, {});
+  return s;
+}
+
+const Session& Prototype(bool tactics) {
+  static const Session balance = MakeMarket(false);
+  static const Session tacticsMarket = MakeMarket(true);
+  return tactics ? tacticsMarket : balance;
+}
+
+struct Market {
+  explicit Market(bool tactics) : s(Prototype(tactics)) {
+    SetUpRecordGrids(s, grids);
+    LoadFacGrid(s, grids.spfacil1, "Reg");
+    LoadSecGrid(s, grids.spsector1, "Reg");
+    LoadSisGrid(s.model, grids.spSister, ui);
+    s.run.GridEventsOn = true;
+    s.run.GridChanged = false;
+    ui.AnswerAllWith(Answer::No);
+    Calculate();
+    ui.boxes.clear();
+    cycle.Attach();
+  }
+
+  void Calculate() { CalculateMarket(s, ui, pool, {}); }
+  // What the focus loss of the grid does.
+  void Store(RecordGrid grid) {
+    if (!s.run.GridChanged) return;
+    if (grid == RecordGrid::Facility) {
+      StoreFacGrid(s, grids.spfacil1, grids.spSister, window, ui);
+    } else {
+      StoreSecGrid(s, grids.spsector1, window, ui);
+    }
+  }
+
+  Session s;
+  MainGrids grids;
+  RecordingCycleWindow window;
+  EnablingPort port;
+  ScriptedUi ui;
+  WorkerPool pool{1};
+  StoreLog stores;
+  EditCycle cycle{EditCycleContext{s, grids, window, port, ui, stores.Runner()}};
+};
+
+struct Target {
+  RecordGrid grid;
+  int col;
+};
+
+Sheet& GridOf(Market& m, RecordGrid grid) {
+  return grid == RecordGrid::Facility ? m.grids.spfacil1 : m.grids.spsector1;
+}
+
+// The new value of a number cell: one more (one less at its maximum, or where a larger one would
+// pass the total area or the key of the next row), in single precision as the cells are read.
+float NewNumber(const Session& s, const Sheet& g, Target t) {
+  const float old = static_cast<float>(g.Number(t.col, kRow).value_or(0));
+  const CellFormat f = g.Format(t.col, kRow);
+  const bool facility = t.grid == RecordGrid::Facility;
+  if (t.col == kFacKeyCol) return old + 0.01f;
+  if (facility && t.col == kFacSalesAreaCol) return old - 1;
+  if (!facility && t.col == kSecPopLimitCol) return static_cast<float>(s.model.Sectors[kRow].ThirdPop + 1);
+  if (f.kind == CellKind::CheckBox || f.max <= 1) return old == 0 ? 1.0f : 0.0f;
+  return old + 1 <= f.max ? old + 1 : old - 1;
+}
+
+std::string NewText(const Session& s, const Sheet& g, Target t) {
+  const CellFormat f = g.Format(t.col, kRow);
+  if (!f.IsNumeric()) {
+    if (t.grid == RecordGrid::Sector && t.col == kSecLifestyleCol)
+      return g.DisplayText(t.col, kRow) == "B2" ? "C3" : "B2";
+    return "Zed";
+  }
+  return GeneralNumber(NewNumber(s, g, t));
+}
+
+// The value written into the cell with no edit at all, the cells the grid keeps in step with it
+// written alike, and everything calculated afresh.
+void SetDirectly(Market& m, Target t, const std::string& text) {
+  Sheet& g = GridOf(m, t.grid);
+  {
+    GridEventsOff off(m.s.run);
+    std::vector<int> cols{t.col};
+    const bool facility = t.grid == RecordGrid::Facility;
+    const int16_t basis = m.s.model.Header.SizeBasis;
+    if (facility && t.col == (basis == 1 ? kFacSalesAreaCol : kFacTotalAreaCol)) cols.push_back(kFacSizeCol);
+    if (!facility && t.col == kSecBasePopCol && m.s.run.ModelKind == "Balance") cols.push_back(kSecCurPopCol);
+    for (int c : cols) {
+      if (g.Format(c, kRow).IsNumeric()) {
+        g.SetNumber(c, kRow, *CellNumberOf(text));
+      } else {
+        g.SetText(c, kRow, text);
+      }
+    }
+  }
+  m.s.run.GridChanged = true;
+  m.Store(t.grid);
+  CalcState& c = m.s.calc;
+  c.DistancesCalculated = c.PullCalculated = c.MarketCalculated = c.CurPopCalculated = false;
+}
+
+void Enter(Market& m, Target t, Way way, const std::string& text) {
+  Sheet& g = GridOf(m, t.grid);
+  const FocusedGrid focused{&g, t.grid == RecordGrid::Facility ? "spfacil1" : "spsector1"};
+  switch (way) {
+    case Way::Set: SetDirectly(m, t, text); return;
+    case Way::Typed:
+      ASSERT_TRUE(g.SetActiveCell(t.col, kRow));
+      if (g.Format(t.col, kRow).kind == CellKind::CheckBox) {
+        ASSERT_NE(g.DisplayText(t.col, kRow), text);
+        ASSERT_TRUE(g.ToggleCheckBox());
+        break;
+      }
+      ASSERT_TRUE(g.BeginEdit());
+      ASSERT_EQ(g.CommitEdit(text), EditOutcome::Accepted);
+      break;
+    case Way::Pasted:
+      ASSERT_TRUE(g.SetActiveCell(t.col, kRow));
+      EGPaste(m.s, focused, text + "\r\n", m.ui, &m.grids.spcorr);
+      break;
+    case Way::Added: {
+      const float old = static_cast<float>(g.Number(t.col, kRow).value_or(0));
+      g.UserSelectBlock(Block::Cell(t.col, kRow), false);
+      m.ui.Input(GeneralNumber(*CellNumberOf(text) - old));
+      EGGroupAdd(m.s, focused, m.ui, &m.grids.spcorr);
+      break;
+    }
+  }
+  m.Store(t.grid);
+}
+
+// Everything a value can reach: the records the store writes and the calculation's results.
+void ExpectSame(const Session& a, const Session& b) {
+  const Model& x = a.model;
+  const Model& y = b.model;
+  EXPECT_TRUE(x.Facilities == y.Facilities);
+  EXPECT_TRUE(x.FacilityTexts == y.FacilityTexts);
+  EXPECT_TRUE(x.FacilitySize == y.FacilitySize);
+  EXPECT_TRUE(x.ClosedFlag == y.ClosedFlag);
+  EXPECT_TRUE(x.CrossStreet == y.CrossStreet);
+  EXPECT_TRUE(x.Sectors == y.Sectors);
+  EXPECT_TRUE(x.SectorDemos == y.SectorDemos);
+  EXPECT_TRUE(x.ExtraSecCols == y.ExtraSecCols);
+  EXPECT_TRUE(x.Surveys == y.Surveys);
+  const size_t f = static_cast<size_t>(x.Header.FacilityCount);
+  for (size_t k = 1; k <= f; ++k) {
+    for (size_t i = 1; i <= x.LifestyleWeights.firstCount(); ++i) {
+      for (size_t j = 1; j <= x.LifestyleWeights.secondCount(); ++j)
+        EXPECT_EQ(x.LifestyleWeights(i, j, k), y.LifestyleWeights(i, j, k))
+            << "weight " << i << "," << j << " of " << k;
+    }
+  }
+  EXPECT_TRUE(a.calc.FacilityVolume == b.calc.FacilityVolume);
+  EXPECT_TRUE(a.calc.SectorDemand == b.calc.SectorDemand);
+  EXPECT_TRUE(a.calc.TotalPull == b.calc.TotalPull);
+}
+
+// Every column a person can change, in both grids: the facility grid's 1 to 54 and its lifestyle
+// weights, the sector grid's 1 to 34 and the extra values the model names. The computed and locked
+// columns and the hidden index columns, which the program numbers, are not theirs.
+std::vector<Target> EditableColumns(Market& m) {
+  std::vector<Target> out;
+  for (RecordGrid grid : {RecordGrid::Facility, RecordGrid::Sector}) {
+    const Sheet& g = GridOf(m, grid);
+    const int index = grid == RecordGrid::Facility ? kFacIndexCol : kSecIndexCol;
+    for (int c = 1; c <= g.ColCount(); ++c) {
+      if (c == index || g.IsLocked(c, kRow) || g.HasFormula(c, kRow)) continue;
+      if (grid == RecordGrid::Sector && c > kSecLifestyleCol + m.s.model.Header.ExtraColumnCount) continue;
+      out.push_back({grid, c});
+    }
+  }
+  return out;
+}
+
+TEST(ColumnRules, EveryWayInGivesTheModelAndResultsOfTheValueSetDirectly) {
+  for (bool tactics : {false, true}) {
+    Market probe(tactics);
+    ASSERT_FALSE(probe.s.model.ClosedFlag[kRow]);
+    const std::vector<Target> targets = EditableColumns(probe);
+    ASSERT_GT(targets.size(), 54u + 34u);
+    for (const Target& t : targets) {
+      const Sheet& g = GridOf(probe, t.grid);
+      const std::string text = NewText(probe.s, g, t);
+      const bool number =
+          g.Format(t.col, kRow).kind == CellKind::Number || g.Format(t.col, kRow).kind == CellKind::CheckBox;
+      Market expected(tactics);
+      Enter(expected, t, Way::Set, text);
+      expected.Calculate();
+      for (Way way : {Way::Typed, Way::Pasted, Way::Added}) {
+        if (way == Way::Added && !number) continue;  // Edit Grid arithmetic takes number cells only
+        SCOPED_TRACE(std::string(tactics ? "Tactics " : "Balance ") +
+                     (t.grid == RecordGrid::Facility ? "facility" : "sector") + " column " + std::to_string(t.col) +
+                     " " + WayName(way) + " " + text);
+        Market m(tactics);
+        Enter(m, t, way, text);
+        m.Calculate();
+        ExpectSame(m.s, expected.s);
+        // Nothing said but what the value itself makes the store and the calculation say.
+        std::vector<std::string> said;
+        for (const LoggedBox& box : m.ui.boxes) {
+          if (box.text != kSurveyQuestion) said.push_back(box.text);
+        }
+        EXPECT_EQ(said, expected.ui.Texts());
+      }
+    }
+  }
+}
+
+// A small model with every field its own value, its grids listening as the window's do.
+struct SmallGrids : ::testing::Test {
+  SmallGrids() {
+    BuildSmallModel(s);
+    SetUpRecordGrids(s, grids);
+    LoadFacGrid(s, fac, "Reg");
+    LoadSecGrid(s, sec, "Reg");
+    s.run.GridEventsOn = true;
+    s.run.GridChanged = false;
+    s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = s.calc.CurPopCalculated = true;
+    cycle.Attach();
+  }
+  void PasteAt(Sheet& g, int c, int r, const std::string& text) {
+    ASSERT_TRUE(g.SetActiveCell(c, r));
+    EGPaste(s, {&g, &g == &fac ? "spfacil1" : "spsector1"}, text, ui, &grids.spcorr);
+  }
+  Session s;
+  MainGrids grids;
+  Sheet& fac = grids.spfacil1;
+  Sheet& sec = grids.spsector1;
+  RecordingCycleWindow window;
+  EnablingPort port;
+  ScriptedUi ui;
+  StoreLog stores;
+  EditCycle cycle{EditCycleContext{s, grids, window, port, ui, stores.Runner()}};
+};
+
+using ColumnRulesSmall = SmallGrids;
+
+TEST_F(ColumnRulesSmall, AnEmptiedRatingIsRefusedWithItsRangeLikeEveryNumberColumn) {
+  SetRatingsMaximum(fac, 5);
+  fac.FocusIn();
+  for (int c = kFacOperationCol; c <= kFacRating5Col; ++c) {
+    SCOPED_TRACE(c);
+    const std::string before = fac.DisplayText(c, 2);
+    ASSERT_TRUE(fac.UserMoveTo(c, 2));
+    ASSERT_TRUE(fac.BeginEdit());
+    ui.Answer(Answer::OK);
+    EXPECT_EQ(fac.CommitEdit(""), EditOutcome::Refused);
+    EXPECT_EQ(ui.TakeTexts(),
+              std::vector<std::string>{ColumnHeadingOf(s, RecordGrid::Facility, c) + " must be a number (0 to 5)"});
+    EXPECT_EQ(fac.DisplayText(c, 2), before);
+  }
+  EXPECT_EQ(ColumnHeadingOf(s, RecordGrid::Facility, kFacOperationCol), "operation");
+  EXPECT_FALSE(s.run.GridChanged);
+}
+
+TEST_F(ColumnRulesSmall, APasteThatCannotTakeEveryCellTakesNoneAndSaysHowManyAndTheFirst) {
+  s.run.ModelKind = "Tactics";
+  struct Case {
+    bool facilities;
+    int col;
+    int row;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {true, kFacCurveCol, 1, "150\t2\r\n2\t\r\n",
+       "Nothing was pasted: 2 of 4 cells cannot be taken.  The first, \"150\" in row 1, column 13: curve is out of "
+       "range (1 to 99.99)"},
+      {true, kFacDrawCol, 2, "abc",
+       "Nothing was pasted: 1 of 1 cell cannot be taken.  The first, \"abc\" in row 2, column 9: draw must be a "
+       "number (1 to 99)"},
+      {true, kFacObsVolCol, 1, "999\r\n\r\n",
+       "Nothing was pasted: 1 of 2 cells cannot be taken.  The first, an empty cell in row 2, column 3: obs vol must "
+       "be a number (0 to 999,999,999)"},
+      {true, kFacDrawCol, 3, "20\r\n30",
+       "Nothing was pasted: the block has 2 rows from row 3, and the grid ends at row 3."},
+      {false, kSecPceCol, 1, "0",
+       "Nothing was pasted: 1 of 1 cell cannot be taken.  The first, \"0\" in row 1, column 8: PCE cannot be zero"},
+      {false, kSecLifestyleCol, 1, "Z9",
+       "Nothing was pasted: 1 of 1 cell cannot be taken.  The first, \"Z9\" in row 1, column 34: Lifestyle Segment  "
+       "error - the 1st character must be a letter between A and O "},
+      {false, kSecCols, 2, "1\t2",
+       "Nothing was pasted: the block has 2 columns from column 44, and the grid ends at column 44."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Sheet& g = c.facilities ? fac : sec;
+    const std::string before = g.CopyText(Block::Range(1, 1, g.ColCount(), g.RowCount()));
+    ui.Answer(Answer::OK);
+    PasteAt(g, c.col, c.row, c.text);
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(g.CopyText(Block::Range(1, 1, g.ColCount(), g.RowCount())), before);
+    EXPECT_FALSE(s.run.GridChanged);
+    EXPECT_TRUE(s.calc.PullCalculated && s.calc.MarketCalculated && s.calc.DistancesCalculated);
+  }
+  // What passes is written whole, the lifestyle code as its scheme writes it.
+  PasteAt(sec, kSecLifestyleCol - 1, 1, "note\tb2");
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  EXPECT_EQ(sec.DisplayText(kSecLifestyleCol, 1), "B2");
+  EXPECT_TRUE(s.run.GridChanged);
+  EXPECT_FALSE(s.calc.PullCalculated);
+}
+
+// Typed, pasted or added, a new draw asks once about the surveys of the facilities it changes,
+// and a Yes rescales the first survey of each alike.
+TEST_F(ColumnRulesSmall, EveryWayInAsksOnceAboutTheSurveysOfTheNewDraws) {
+  AddThreeSurveys(s);  // the first of row 3's facility, the second and third of row 2's
+  const std::vector<SurveyRec> start(s.model.Surveys.begin(), s.model.Surveys.end());
+  std::vector<std::vector<SurveyRec>> after;
+  for (Way way : {Way::Typed, Way::Pasted, Way::Added}) {
+    SCOPED_TRACE(WayName(way));
+    std::copy(start.begin(), start.end(), s.model.Surveys.begin());
+    fac.SetNumber(kFacDrawCol, 2, 40);
+    fac.SetNumber(kFacDrawCol, 3, 40);
+    ui.Answer(Answer::Yes);
+    const FocusedGrid focused{&fac, "spfacil1"};
+    switch (way) {
+      case Way::Typed:
+        ASSERT_TRUE(fac.UserMoveTo(kFacDrawCol, 2));
+        ASSERT_TRUE(fac.BeginEdit());
+        fac.CommitEdit("50");
+        ui.Answer(Answer::Yes);
+        ASSERT_TRUE(fac.UserMoveTo(kFacDrawCol, 3));
+        ASSERT_TRUE(fac.BeginEdit());
+        fac.CommitEdit("50");
+        break;
+      case Way::Pasted: PasteAt(fac, kFacDrawCol, 2, "50\r\n50\r\n"); break;
+      case Way::Added:
+        fac.UserSelectBlock(Block::Range(kFacDrawCol, 2, kFacDrawCol, 3), false);
+        ui.Input("10");
+        EGGroupAdd(s, focused, ui, &grids.spcorr);
+        break;
+      case Way::Set: break;
+    }
+    const std::vector<std::string> asked = ui.TakeTexts();
+    EXPECT_EQ(asked, std::vector<std::string>(way == Way::Typed ? 2 : 1, kSurveyQuestion));
+    EXPECT_TRUE(ui.AllAnswersUsed());
+    after.emplace_back(s.model.Surveys.begin(), s.model.Surveys.end());
+  }
+  EXPECT_TRUE(after[0] == after[1]);
+  EXPECT_TRUE(after[0] == after[2]);
+  EXPECT_FALSE(after[0][0] == start[0]);
+  EXPECT_FALSE(after[0][1] == start[1]);
+  EXPECT_TRUE(after[0][2] == start[2]);  // the second survey of row 2's facility is left
+
+  // A draw that comes back as it was asks nothing.
+  PasteAt(fac, kFacDrawCol, 2, "50");
+  EXPECT_TRUE(ui.TakeTexts().empty());
+}
+
+// What a map window's dialog calls for a value typed into one of its boxes.
+TEST_F(ColumnRulesSmall, ADialogsValueIsCheckedAndAppliedByTheColumnsRule) {
+  struct Case {
+    RecordGrid grid;
+    int col;
+    const char* text;
+    const char* refusal;  // empty: taken
+  };
+  const Case cases[] = {
+      {RecordGrid::Facility, kFacDrawCol, "200", "draw is out of range (1 to 99)"},
+      {RecordGrid::Facility, kFacDrawCol, "", "draw must be a number (1 to 99)"},
+      {RecordGrid::Facility, kFacDrawCol, "5x", "draw must be a number (1 to 99)"},
+      {RecordGrid::Facility, kFacDrawCol, "45", ""},
+      {RecordGrid::Facility, kFacCurveCol, "0", "curve is out of range (1 to 99.99)"},
+      {RecordGrid::Facility, kFacRadiusCol, "0", ""},
+      {RecordGrid::Facility, kFacLatitudeCol, "0", "zero latitude is not allowed - please change"},
+      {RecordGrid::Sector, kSecPceCol, "0", "PCE cannot be zero"},
+      {RecordGrid::Sector, kSecPceCol, "1,234.5", ""},
+      {RecordGrid::Sector, kSecFloatCol, "101", "Float % is out of range (0 to 100)"},
+      {RecordGrid::Sector, kSecRadiusCol, "-1", "Radius is out of range (0 to 99.99)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ColumnEntry e = CheckColumnEntry(s, c.grid, c.col, c.text, CheckAt::Model);
+    EXPECT_EQ(e.refusal, c.refusal);
+    EXPECT_EQ(e.ok(), e.refusal.empty());
+  }
+  EXPECT_EQ(CheckColumnEntry(s, RecordGrid::Sector, kSecPceCol, "1,234.5").number, 1234.5);
+
+  // A Balance PCE and float carry their bases, a total area of the size basis the size.
+  s.model.Header.SizeBasis = 0;
+  s.model.Sectors[2].Pce = 7.5f;
+  RecordFieldChanged(s, RecordGrid::Sector, kSecPceCol, 2);
+  EXPECT_EQ(s.model.Sectors[2].BasePce, 7.5f);
+  EXPECT_FALSE(s.calc.MarketCalculated);
+  EXPECT_TRUE(s.calc.PullCalculated);
+  s.model.Facilities[2].TotalArea = 12345;
+  RecordFieldChanged(s, RecordGrid::Facility, kFacTotalAreaCol, 2);
+  EXPECT_EQ(s.model.FacilitySize[2], 12345);
+  EXPECT_FALSE(s.calc.PullCalculated);
+}
+
+}  // namespace
+}  // namespace tavri
