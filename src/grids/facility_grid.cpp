@@ -551,7 +551,7 @@ bool StoreFacGrid(Session& s, Sheet& g, Sheet& spSister, GridTabs& tabs, Ui& ui)
       Reject(s, g, tabs, ui, *bad);
       return false;
     }
-    TakeNewGridRows(s, n, true);
+    TakeNewGridRows(s, n, true, tabs);
     WriteFacRows(s, g, n, sources);
     NumberIndexColumn(g, kFacIndexCol, static_cast<size_t>(n));
   }

@@ -7,6 +7,7 @@
 #include "base/grouped_number.h"
 #include "base/numeric_text.h"
 #include "base/sheet.h"
+#include "grids/input_grids.h"
 #include "model/redim_model.h"
 #include "session/session.h"
 
@@ -79,7 +80,7 @@ int StoredGridRows(int gridRows, int16_t count, size_t arrayRows) {
   return static_cast<int>(std::min(arrayRows, static_cast<size_t>(std::max(gridRows, 0))));
 }
 
-void TakeNewGridRows(Session& s, int n, bool facilities) {
+void TakeNewGridRows(Session& s, int n, bool facilities, GridTabs& tabs) {
   ModelHeader& h = s.model.Header;
   int16_t& count = facilities ? h.FacilityCount : h.SectorCount;
   if (n <= count) return;
@@ -88,6 +89,7 @@ void TakeNewGridRows(Session& s, int n, bool facilities) {
       ResizeFacilityArrays(s, static_cast<int16_t>(n));
     else
       ResizeSectorArrays(s, static_cast<int16_t>(n));
+    tabs.ShowMaximum(facilities, static_cast<int16_t>(n));
   }
   count = static_cast<int16_t>(n);
   s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = false;

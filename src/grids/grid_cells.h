@@ -17,6 +17,7 @@ namespace tavri {
 
 class Sheet;
 struct Session;
+class GridTabs;
 
 namespace grid_cells {
 
@@ -64,8 +65,8 @@ std::vector<size_t> ReadRowSources(const Sheet& g, int indexCol, size_t n, size_
 // only with a store that the whole grid passes.
 int StoredGridRows(int gridRows, int16_t count, size_t arrayRows);
 // Those n rows join the model, once the grid has passed: the facility (sector) count, and the
-// maximum where they need it; the distances, pulls and market are stale then.
-void TakeNewGridRows(Session& s, int n, bool facilities);
+// maximum where they need it, shown through tabs; the distances, pulls and market are stale then.
+void TakeNewGridRows(Session& s, int n, bool facilities, GridTabs& tabs);
 
 // The grid has n rows and its index column names the records 1 to n, each once.
 bool IndexColumnTrusted(const Sheet& g, int indexCol, int n);

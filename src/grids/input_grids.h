@@ -67,6 +67,12 @@ class GridTabs {
   virtual ~GridTabs() = default;
   virtual void ShowTab(int tab) = 0;
   virtual int ShownTab() const = 0;
+  // A store raised the model's maximum number of facilities (sectors): the Header Info field
+  // that shows it must not go on showing the old one.
+  virtual void ShowMaximum(bool facilities, int16_t maximum) {
+    (void)facilities;
+    (void)maximum;
+  }
 };
 
 // Clears GridEventsOn for its lifetime and then puts back what it was, so nested writers leave

@@ -295,7 +295,7 @@ bool StoreSecGrid(Session& s, Sheet& g, GridTabs& tabs, Ui& ui) {
     return false;
   }
   if (!TractsPass(s, g, n, tabs, ui)) return false;
-  TakeNewGridRows(s, n, false);
+  TakeNewGridRows(s, n, false, tabs);
 
   // Every row's unshown values are taken before any record is overwritten.
   const int extras = ExtraColumns(m.Header);

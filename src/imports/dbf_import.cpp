@@ -319,7 +319,6 @@ class Adder {
   // counts and maxima too, and the rows in the grid to be corrected.
   void Store() {
     Session& s = c_.s;
-    const int maxBefore = Max();
     bool stored = false;
     if (facility_) {
       for (int col = 1; col <= g_.ColCount(); ++col) g_.SetColWidth(col, g_.MaxTextColWidth(col));
@@ -329,11 +328,7 @@ class Adder {
       stored = StoreSecGrid(s, g_, c_.tabs, c_.ui);
       c_.tabs.ShowTab(2);
     }
-    if (!stored) {
-      c_.ui.MsgBox(KeptInGridText(facility_));
-      return;
-    }
-    if (Max() != maxBefore) c_.port.SetText(kMainWindow, facility_ ? "txtMaxFac" : "txtMaxSec", std::to_string(Max()));
+    if (!stored) c_.ui.MsgBox(KeptInGridText(facility_));
   }
 
   void EndFlags() {

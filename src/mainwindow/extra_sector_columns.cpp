@@ -8,6 +8,7 @@
 #include "base/runtime_error.h"
 #include "base/sheet.h"
 #include "base/ui.h"
+#include "grids/grid_cells.h"
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
@@ -57,6 +58,9 @@ bool SaveToSys(Session& s, Ui& ui, int16_t count, const std::array<std::string, 
   return true;
 }
 
+// The extra columns the sector grid shows for the model now.
+int16_t ShownCount(const ModelHeader& h) { return std::clamp<int16_t>(h.ExtraColumnCount, 0, 10); }
+
 }  // namespace
 
 XtraSecColShown XtraSecColActivate(const Session& s, Ui& ui, const std::string& shownCount) {
@@ -105,33 +109,41 @@ std::optional<int16_t> CheckXtraSecCols(Ui& ui, const XtraSecColBoxes& boxes) {
   return n.value;
 }
 
-void ApplyXtraSecCols(Session& s, MainGrids& grids, const std::array<std::string, 10>& names) {
+void ApplyXtraSecCols(Session& s, MainGrids& grids, const std::array<std::string, 10>& names, int16_t shownBefore) {
   GridEventsOff quiet(s.run);
   Sheet& g = grids.spsector1;
-  Model& m = s.model;
+  const Model& m = s.model;
   const int count = m.Header.ExtraColumnCount;
+  const int rows = g.RowCount();
   const size_t sectors = std::min<size_t>(std::max<int16_t>(m.Header.SectorCount, 0), m.ExtraSecCols.size());
+  const std::vector<size_t> sources =
+      grid_cells::ReadRowSources(g, kSecIndexCol, static_cast<size_t>(std::max(rows, 0)), sectors);
   for (int i = 1; i <= static_cast<int>(kExtraColumns); ++i) {
     const int col = kSecLifestyleCol + i;
+    if (col > g.ColCount()) continue;
     const bool shown = i <= count;
-    if (col <= g.ColCount()) g.SetColHidden(col, !shown);
+    g.SetColHidden(col, !shown);
     if (!shown) continue;
     const std::string heading = Trim(names[static_cast<size_t>(i - 1)]);
-    if (col <= g.ColCount()) {
-      g.SetText(col, 0, heading);
-      g.SetColWidth(col, static_cast<double>(heading.size()));
-      for (int r = 1; r <= g.RowCount(); ++r) g.SetText(col, r, "0");
+    g.SetText(col, 0, heading);
+    g.SetColWidth(col, static_cast<double>(heading.size()));
+    // A column on show keeps what the grid holds, edits not yet stored included. One shown now
+    // takes the values the model kept while it was hidden; a row no sector stands behind, 0.
+    if (i <= shownBefore) continue;
+    for (int r = 1; r <= rows; ++r) {
+      const size_t sec = sources[static_cast<size_t>(r)];
+      g.SetNumber(col, r, sec >= 1 ? m.ExtraSecCols[sec].Values[static_cast<size_t>(i)] : 0.0);
     }
-    for (size_t sec = 1; sec <= sectors; ++sec) m.ExtraSecCols[sec].Values[static_cast<size_t>(i)] = 0;
   }
 }
 
 bool XtraSecColApplyCurrent(Session& s, MainGrids& grids, Ui& ui, const XtraSecColBoxes& boxes) {
   const std::optional<int16_t> count = CheckXtraSecCols(ui, boxes);
   if (!count) return false;
+  const int16_t before = ShownCount(s.model.Header);
   s.model.ExtraSecColNames = NamesOf(boxes.names);
   s.model.Header.ExtraColumnCount = *count;
-  ApplyXtraSecCols(s, grids, boxes.names);
+  ApplyXtraSecCols(s, grids, boxes.names, before);
   return true;
 }
 
@@ -139,9 +151,10 @@ bool XtraSecColApplyBoth(Session& s, MainGrids& grids, Ui& ui, const XtraSecColB
   const std::optional<int16_t> count = CheckXtraSecCols(ui, boxes);
   if (!count) return false;
   if (!SaveToSys(s, ui, *count, boxes.names)) return false;
+  const int16_t before = ShownCount(s.model.Header);
   s.model.ExtraSecColNames = NamesOf(boxes.names);
   s.model.Header.ExtraColumnCount = *count;
-  ApplyXtraSecCols(s, grids, boxes.names);
+  ApplyXtraSecCols(s, grids, boxes.names, before);
   return true;
 }
 

@@ -40,8 +40,11 @@ bool XtraSecColApplyCurrent(Session& s, MainGrids& grids, Ui& ui, const XtraSecC
 bool XtraSecColApplyBoth(Session& s, MainGrids& grids, Ui& ui, const XtraSecColBoxes& boxes);
 bool XtraSecColSaveSysOnly(Session& s, MainGrids& grids, Ui& ui, const XtraSecColBoxes& boxes);
 
-// Columns 35 to 34 + the model's count take the names as headings (width the heading's length),
-// become visible and hold 0 in every row and in the model's values; the other extra columns hide.
-void ApplyXtraSecCols(Session& s, MainGrids& grids, const std::array<std::string, 10>& names);
+// Columns 35 to 34 + the model's count take the names as headings (width the heading's length)
+// and become visible; the other extra columns hide. Nothing the user entered is lost: the model's
+// values are never changed, a column already shown (one of the first `shownBefore`) keeps its
+// cells, and a column shown anew shows the values the model kept for it (0 for a column never
+// used, and in a row not yet stored).
+void ApplyXtraSecCols(Session& s, MainGrids& grids, const std::array<std::string, 10>& names, int16_t shownBefore);
 
 }  // namespace tavri

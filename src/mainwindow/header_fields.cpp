@@ -30,6 +30,9 @@ namespace {
 constexpr size_t kFolderWidth = 66;
 constexpr float kMinRadius = 0.1f;
 constexpr float kMaxRadius = 99.99f;
+// The field year's own range and half a century past its last year.
+constexpr int16_t kFirstMarketYear = 1950;
+constexpr int16_t kLastMarketYear = 2100;
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
@@ -323,7 +326,8 @@ FieldOutcome CommitLowVolume(FieldContext& c, const std::string& text) {
     return out;
   }
   c.ui.MsgBox("Low Volume must be numeric");
-  out.text = "";
+  // The box shows the volume still in force, so that it never reads what a save would not write.
+  out.text = Shown(c.s.model.Header.LowVolume);
   out.focus = "txtLowVol";
   return out;
 }
@@ -350,6 +354,8 @@ FieldOutcome CommitIpaWeight(FieldContext& c, int index, const std::string& text
   const std::optional<int16_t> v = Whole(text);
   if (v && *v >= 0 && *v <= 100) {
     weight = *v;
+    // A fraction is rounded: the box shows the whole number the weights are checked with.
+    if (std::to_string(*v) != text) out.text = std::to_string(*v);
     return out;
   }
   c.ui.MsgBox("Each weight must be a number between 0 and 100");
@@ -500,21 +506,32 @@ FieldOutcome CommitMarketYear(FieldContext& c, const std::string& text) {
   FieldOutcome out;
   RunFlags& run = c.s.run;
   ModelHeader& h = c.s.model.Header;
+  auto inForce = [&] { return run.MarketDate.Year == 0 ? std::string() : std::to_string(run.MarketDate.Year); };
+  const std::string held = inForce();
+  // The skip swallows the leave that follows a refusal. Where a year is in force the refusal put
+  // it back in the box, and a year typed over it since is checked.
   if (run.SkipMktYearCheck) {
     run.SkipMktYearCheck = false;
-    return out;
+    if (held.empty() || TrimBlanks(text) == held) return out;
   }
   if (!run.GridEventsOn) return out;
-  auto refuse = [&](const char* message, const char* focus) {
+  auto refuse = [&](const std::string& message, const char* focus) {
     run.SkipMktYearCheck = true;
     c.ui.MsgBox(message);
     out.tab = kTabProjectInfo;
     out.focus = focus;
+    // The box goes back to the year in force; without one, the text stays to be corrected.
+    if (!inForce().empty()) out.text = inForce();
     return out;
   };
   const std::optional<int16_t> year = Whole(text);
-  if (!year || !FitsWhole16(MonthsBetween(h, 0, *year)) || !FitsWhole16(MonthsBetween(h, 12, *year)))
-    return refuse("Invalid Market Year", "txtMktYear");
+  if (!year || *year < kFirstMarketYear || *year > kLastMarketYear || !FitsWhole16(MonthsBetween(h, 0, *year)) ||
+      !FitsWhole16(MonthsBetween(h, 12, *year))) {
+    const std::string typed = IsBlank(text) ? std::string("(blank)") : text;
+    return refuse("Invalid Market Year " + typed + " - the year must be from " + std::to_string(kFirstMarketYear) +
+                      " to " + std::to_string(kLastMarketYear),
+                  "txtMktYear");
+  }
   if (*year < h.FieldYear) {
     if (!IsTactics(c.s.run)) return out;
     return refuse("Error - market year precedes field year", "txtMktYear");
@@ -840,6 +857,7 @@ void ShowHeadTxt(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui) {
   text("lblhead_38", "Default Radius " + Shown(h.DefaultRadius));
   text("txtInflation", Shown(h.InflationPct));
   whole("txtMaxDist", h.MaxPullDistance);
+  text("txtLowVol", Shown(h.LowVolume));
 
   text("txtProjBillNo", FullWidth(h.ProjectNumber));
   text("txtLocation", FullWidth(h.Location));

@@ -1,5 +1,6 @@
 #include "mainwindow/new_model.h"
 
+#include <cmath>
 #include <new>
 
 #include "base/numeric_text.h"
@@ -28,13 +29,23 @@ namespace {
 constexpr const char* kNotSaved = "none - the new model has not been saved";
 constexpr int kForecastRowsKept = 4;
 
-// A maximum as typed; nothing when it is no whole number of 1 to 32767.
-std::optional<int16_t> Maximum(const std::string& text) {
+// A maximum as typed, or the message that refuses it. Below 1 keeps the dialog's own words; text
+// the header cannot hold says what was typed and why, so "3.9" is never shown where 4 is in force.
+struct MaximumEntry {
+  int16_t value = 0;
+  std::string refusal;
+};
+
+MaximumEntry Maximum(const std::string& text, const std::string& what) {
+  const std::string range = " - the maximum number of " + what + " must be a whole number from 1 to 32767";
+  const std::string below = " Maximum number of " + what + " must be > 0";
+  if (text.find_first_not_of(' ') == std::string::npos) return {0, below};
   const std::optional<double> n = ParseNumber(text);
-  if (!n) return std::nullopt;
-  const double whole = RoundHalfEven(*n);
-  if (whole < 1 || whole > 32767) return std::nullopt;
-  return static_cast<int16_t>(whole);
+  if (!n) return {0, text + " is not a number" + range};
+  if (*n != std::floor(*n)) return {0, text + " is not a whole number" + range};
+  if (*n < 1) return {0, below};
+  if (*n > 32767) return {0, text + " is too large" + range};
+  return {static_cast<int16_t>(*n), {}};
 }
 
 NewModelOutcome Refuse(ModelCommandContext& c, const std::string& message, const char* field) {
@@ -83,10 +94,10 @@ NewModelOutcome AcceptNewModel(ModelCommandContext& c, std::string facilities, s
   s.run.ModelLoaded = true;
   if (facilities == " ") facilities = "0";
   if (sectors == " ") sectors = "0";
-  const std::optional<int16_t> maxFac = Maximum(facilities);
-  if (!maxFac) return Refuse(c, " Maximum number of facilities must be > 0", "txtFacMax");
-  const std::optional<int16_t> maxSec = Maximum(sectors);
-  if (!maxSec) return Refuse(c, " Maximum number of sectors must be > 0", "txtSecMax");
+  const MaximumEntry maxFac = Maximum(facilities, "facilities");
+  if (!maxFac.refusal.empty()) return Refuse(c, maxFac.refusal, "txtFacMax");
+  const MaximumEntry maxSec = Maximum(sectors, "sectors");
+  if (!maxSec.refusal.empty()) return Refuse(c, maxSec.refusal, "txtSecMax");
 
   // The one step that can fail: the arrays of the new size. RedimModel changes nothing when it
   // fails, so the header and the lifestyle dimensions are put back and the dialog stays open.
@@ -94,8 +105,8 @@ NewModelOutcome AcceptNewModel(ModelCommandContext& c, std::string facilities, s
   const LifestyleState oldLifestyle = s.model.Lifestyle;
   ModelHeader& h = s.model.Header;
   h = s.sys.SysHeader;
-  h.MaxFacilities = *maxFac;
-  h.MaxSectors = *maxSec;
+  h.MaxFacilities = maxFac.value;
+  h.MaxSectors = maxSec.value;
   h.FacilityCount = h.SectorCount = h.BarrierCount = h.SurveyCount = 0;
   h.CurveOverrideCount = h.ImageOverrideCount = h.RadiusOverrideCount = 0;
   h.FacilityGroupCount = h.SectorGroupCount = h.SisterPairCount = h.SiteCount = 0;
@@ -124,8 +135,8 @@ NewModelOutcome AcceptNewModel(ModelCommandContext& c, std::string facilities, s
     ClearPreviousModel(s, c.grids, c.port, true);
     ClearModelGrids(c);
   }
-  c.port.SetText(kMainWindow, "txtMaxFac", facilities);
-  c.port.SetText(kMainWindow, "txtMaxSec", sectors);
+  c.port.SetText(kMainWindow, "txtMaxFac", std::to_string(maxFac.value));
+  c.port.SetText(kMainWindow, "txtMaxSec", std::to_string(maxSec.value));
   ShowExtraColumns(c);
   s.calc.DistancesCalculated = false;
   StampModelHeader(c, kBalanceTag);

@@ -22,8 +22,9 @@ struct NewModelOutcome {
   std::string focus;  // the refused field, or the field month list of the new model
 };
 
-// FrmNewModel's OK with the two texts as typed: checks them (a single blank counts as "0"; a whole
-// number from 1 to 32767, rounded half to even, or the field's message) and builds the new model.
+// FrmNewModel's OK with the two texts as typed: checks them (a blank counts as "0"; a whole number
+// from 1 to 32767, or the field's message naming the text and why it is refused) and builds the
+// new model.
 NewModelOutcome AcceptNewModel(ModelCommandContext& c, std::string facilities, std::string sectors);
 
 }  // namespace tavri

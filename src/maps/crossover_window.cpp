@@ -224,15 +224,19 @@ void CrossoverWindow::FacLostFocus(int index) {
 }
 
 void CrossoverWindow::CutKeyUp(int key) {
+  if (key == kEscapeKey) CutRestore();
   if (key == 13 && controls.txtMScut != cutText) CutLostFocus();
 }
+
+void CrossoverWindow::CutRestore() { controls.txtMScut = cutText; }
 
 void CrossoverWindow::CutLostFocus() {
   const std::string text = controls.txtMScut;
   if (text == cutText) return;
   const NumResult<float> v = IsNumber(text) ? ParseFloat32(text) : NumResult<float>{0, NumError::NotNumber};
   if (!v.ok()) {
-    ui_.MsgBox(text + kNotValidShareCutoff);
+    const bool blank = text.find_first_not_of(' ') == std::string::npos;
+    ui_.MsgBox(blank ? std::string(kBlankShareCutoff) : text + kNotValidShareCutoff);
     controls.focus = "txtMScut";
     return;
   }

@@ -39,8 +39,12 @@ inline constexpr const char* kCrossoverNoLocation =
     "requesting display";
 inline constexpr const char* kNoSectorsForShare = "There are no sectors for this market share";
 inline constexpr const char* kNotValidShareCutoff = " is not a valid market share cutoff";
+// An emptied box has no text to name: the message names the range instead.
+inline constexpr const char* kBlankShareCutoff = "A blank is not a valid market share cutoff (0.0-99.9)";
 inline constexpr const char* kShareCutoffRange = " is not a valid market share cutoff (0.0-99.9)";
 inline constexpr const char* kCrossoverPrintErrorLabel = " Display Crossover CmdPrint - Error # ";
+
+inline constexpr int kEscapeKey = 27;
 
 // The design places of the controls along the top, in twips (left, top, width, height).
 inline constexpr TwipRect kTxtFacPlace0{960, 315, 975, 420};
@@ -93,8 +97,11 @@ class CrossoverWindow {
 
   void FacKeyUp(int index, int key);
   void FacLostFocus(int index);
+  // Escape (27) puts the cutoff in force back in the box, as CutRestore does.
   void CutKeyUp(int key);
   void CutLostFocus();
+  // The box back to the cutoff in force, without a check: the way out of a refused entry.
+  void CutRestore();
 
   // The whole drawing of one pair (facility positions 1..count).
   void DrawMktShare(int fac1, int fac2);

@@ -21,6 +21,9 @@ class FakeSurveySiteWindow : public SurveySiteWindow, public MainWindowPort {
     events.push_back("tab " + std::to_string(tab));
   }
   int ShownTab() const override { return current; }
+  void ShowMaximum(bool facilities, int16_t maximum) override {
+    SetText(kMainWindow, facilities ? "txtMaxFac" : "txtMaxSec", std::to_string(maximum));
+  }
   std::vector<std::string> ListItems(std::string_view list) const override {
     auto it = lists.find(std::string(list));
     return it == lists.end() ? std::vector<std::string>{} : it->second;

@@ -475,8 +475,11 @@ TEST(DbfImportTest, ARefusedAddLeavesTheModelAsItWasAndTheRowsInTheGridToCorrect
     EXPECT_TRUE(f.ui.TakeTexts().empty());
     const ModelHeader& h = f.s.model.Header;
     EXPECT_EQ(facility ? h.FacilityCount : h.SectorCount, rowsBefore + 6);
-    EXPECT_EQ(facility ? h.MaxFacilities : h.MaxSectors,
-              std::max<int>(rowsBefore + 6, facility ? header.MaxFacilities : header.MaxSectors));
+    const int maximum = std::max<int>(rowsBefore + 6, facility ? header.MaxFacilities : header.MaxSectors);
+    EXPECT_EQ(facility ? h.MaxFacilities : h.MaxSectors, maximum);
+    // The Header Info tab shows the maximum the store raised.
+    ASSERT_GT(maximum, facility ? header.MaxFacilities : header.MaxSectors);
+    EXPECT_EQ(f.window.Text(facility ? "txtMaxFac" : "txtMaxSec"), std::to_string(maximum));
     if (facility) {
       EXPECT_EQ(f.s.model.Facilities[5].MapKey, 1200);
       EXPECT_EQ(f.s.model.Facilities[5].Name.trimmed(), "Caf\u00e9 M\u00fcller");

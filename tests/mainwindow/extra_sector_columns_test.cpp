@@ -95,26 +95,71 @@ TEST_F(ExtraColumnsTest, ActivationAsksAboutTheSystemValues) {
   EXPECT_EQ(shown.boxes.names[0], "");
 }
 
-TEST_F(ExtraColumnsTest, ApplyToCurrentModelZeroesTheColumnsInGridAndModel) {
+TEST_F(ExtraColumnsTest, ApplyShowsTheNamesAndLeavesTheSystemFile) {
   OpenModel(1);
   const std::string sysFile = dir.Read("Tavri.sys");
   ASSERT_TRUE(XtraSecColApplyCurrent(s, grids, ui, Boxes("2", {" Income ", "Age"})));
+  EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(s.model.Header.ExtraColumnCount, 2);
   EXPECT_EQ(s.model.ExtraSecColNames[1].str(), " Income     ");
   const Sheet& g = grids.spsector1;
   EXPECT_EQ(g.DisplayText(kSecFirstExtraCol, 0), "Income");
+  EXPECT_EQ(g.DisplayText(kSecFirstExtraCol + 1, 0), "Age");
   EXPECT_FALSE(g.ColHidden(kSecFirstExtraCol + 1));
   EXPECT_TRUE(g.ColHidden(kSecFirstExtraCol + 2));
-  for (int r = 1; r <= 3; ++r) {
-    EXPECT_EQ(g.Number(kSecFirstExtraCol, r), 0.0);
-    EXPECT_EQ(g.Number(kSecFirstExtraCol + 1, r), 0.0);
-    EXPECT_EQ(s.model.ExtraSecCols[static_cast<size_t>(r)].Values[1], 0.0f);
-  }
-  // The system file is not touched.
   EXPECT_EQ(dir.Read("Tavri.sys"), sysFile);
 
   ASSERT_TRUE(XtraSecColApplyCurrent(s, grids, ui, Boxes("0")));
   for (int col = kSecFirstExtraCol; col <= kSecCols; ++col) EXPECT_TRUE(g.ColHidden(col));
+}
+
+// Adding, naming, lowering and raising the count again lose nothing the user entered: a column
+// on show keeps its cells (an edit not yet stored too), one shown again shows what the model kept
+// for it, and only a column no value was ever given to reads 0.
+TEST_F(ExtraColumnsTest, ApplyKeepsTheValuesOfEveryColumn) {
+  OpenModel(2);
+  Model& m = s.model;
+  for (size_t sec = 1; sec <= 3; ++sec) {
+    m.ExtraSecCols[sec].Values[1] = 45.7f - static_cast<float>(sec);
+    m.ExtraSecCols[sec].Values[2] = 23.8f;
+    m.ExtraSecCols[sec].Values[3] = 0;
+  }
+  LoadSecGrid(s, grids.spsector1, "Reg");
+  Sheet& g = grids.spsector1;
+  g.SetNumber(kSecFirstExtraCol, 2, 51.5);  // typed, not yet stored
+  const auto values = [&] {
+    std::vector<float> v;
+    for (size_t sec = 1; sec <= 3; ++sec)
+      for (size_t j = 1; j <= 10; ++j) v.push_back(m.ExtraSecCols[sec].Values[j]);
+    return v;
+  };
+  const std::vector<float> before = values();
+
+  ASSERT_TRUE(XtraSecColApplyCurrent(s, grids, ui, Boxes("3", {"Renters", "Commute", "Test"})));
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(values(), before);
+  EXPECT_EQ(g.DisplayText(kSecFirstExtraCol + 2, 0), "Test");
+  for (int r = 1; r <= 3; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_FLOAT_EQ(*g.Number(kSecFirstExtraCol, r), r == 2 ? 51.5f : 45.7f - static_cast<float>(r));
+    EXPECT_FLOAT_EQ(*g.Number(kSecFirstExtraCol + 1, r), 23.8f);
+    EXPECT_EQ(g.Number(kSecFirstExtraCol + 2, r), 0.0);
+  }
+
+  // Lowered to one and raised again: the second column comes back with the model's values.
+  ASSERT_TRUE(XtraSecColApplyCurrent(s, grids, ui, Boxes("1", {"Renters"})));
+  EXPECT_TRUE(g.ColHidden(kSecFirstExtraCol + 1));
+  EXPECT_EQ(values(), before);
+  ASSERT_TRUE(XtraSecColApplyCurrent(s, grids, ui, Boxes("2", {"Renters", "Commute"})));
+  EXPECT_EQ(values(), before);
+  for (int r = 1; r <= 3; ++r) EXPECT_FLOAT_EQ(*g.Number(kSecFirstExtraCol + 1, r), 23.8f) << r;
+  EXPECT_FLOAT_EQ(*g.Number(kSecFirstExtraCol, 2), 51.5f);
+
+  // A row no sector stands behind yet reads 0 in a column shown anew.
+  g.SetRowCount(4);
+  ASSERT_TRUE(XtraSecColApplyCurrent(s, grids, ui, Boxes("4", {"Renters", "Commute", "Test", "More"})));
+  EXPECT_EQ(g.Number(kSecFirstExtraCol + 3, 4), 0.0);
+  EXPECT_FLOAT_EQ(*g.Number(kSecFirstExtraCol + 3, 1), m.ExtraSecCols[1].Values[4]);
 }
 
 TEST_F(ExtraColumnsTest, ApplyBothWritesTheSystemFileInUse) {

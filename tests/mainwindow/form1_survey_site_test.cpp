@@ -244,6 +244,21 @@ TEST_F(SurveySiteForm, AddNewSiteThroughTheDialogAndKeepATypedYear) {
   EXPECT_EQ(s.model.SiteEvals[3].TrafficYear.str(), "2012");
 }
 
+// The record keeps four characters, so the box lets no fifth be typed.
+TEST_F(SurveySiteForm, TheTrafficYearBoxTakesFourCharacters) {
+  OpenSample();
+  ShowTab(kTabSiteEvaluation);
+  auto* year = Get<QLineEdit>("txtTrafYear");
+  EXPECT_EQ(year->maxLength(), 4);
+  year->selectAll();
+  Type(year, "20105");
+  EXPECT_EQ(S(year->text()), "2010");
+  Get<QComboBox>("cmbSite")->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(s.model.SiteEvals[1].TrafficYear.str(), "2010");
+}
+
 TEST_F(SurveySiteForm, AddNewSiteAtTheMaximumPointsAtTheSiteMaximum) {
   OpenSample();
   s.model.Header.MaxSites = 2;

@@ -149,6 +149,33 @@ TEST_F(FrmDCOTest, BoxesValidateWhenLeftForAnotherControl) {
   EXPECT_EQ(fac->text(), "");
 }
 
+// The cutoff emptied and refused: going to EXIT puts the cutoff in force back and closes the
+// window instead of asking again.
+TEST_F(FrmDCOTest, EscapeAndExitLeaveARefusedCutoffForTheOneInForce) {
+  s.sys.SysSettings.MarketShareCutoff = 5;
+  Trigger("mnuDisplayCross");
+  ASSERT_TRUE(Dco()->isVisible());
+  QLineEdit* cut = Box("txtMScut");
+  const auto leave = [&] {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(cut, &out);
+  };
+  cut->setText("");
+  ui.Answer(Answer::OK);
+  leave();
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"A blank is not a valid market share cutoff (0.0-99.9)"});
+
+  cut->setFocus();
+  cut->setText("");
+  QPushButton* exit = FindChild<QPushButton>(Dco(), "cmdExit");
+  exit->setFocus(Qt::MouseFocusReason);
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  EXPECT_EQ(cut->text(), "5");
+  EXPECT_FLOAT_EQ(Dco()->Crossover().ShareCutoff, 5);
+  exit->click();
+  EXPECT_FALSE(Dco()->isVisible());
+}
+
 TEST_F(FrmDCOTest, WithoutSectorsTheWindowStaysHidden) {
   // The market is calculated by the first opening, so the gate lets the second through.
   Trigger("mnuDisplayCross");

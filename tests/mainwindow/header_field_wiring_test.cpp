@@ -57,10 +57,13 @@ TEST_F(WiringFixture, LowVolumeCommitsOnTheUsersEditOnly) {
   low->setText("12");  // the program's own text
   EXPECT_TRUE(ui.boxes.empty());
   ui.Answer(Answer::OK);
-  low->setText("x");
-  emit low->textEdited("x");
+  low->setText("12");
+  emit low->textEdited("12");
+  low->setText("12x");
+  emit low->textEdited("12x");
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Low Volume must be numeric"});
-  EXPECT_EQ(low->text().toStdString(), "");
+  EXPECT_EQ(low->text().toStdString(), "12");
+  EXPECT_EQ(s.model.Header.LowVolume, 12);
 }
 
 }  // namespace

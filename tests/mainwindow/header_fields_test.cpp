@@ -54,7 +54,10 @@ TEST(HeaderFields, SimpleRuleTable) {
        [](const Session& s) { return s.sys.SysSettings.LowDraw == 1.5f; }},
       {"txtMScut", "", 1, "Market Share Cutoff must be numeric", "0", "txtMScut",
        [](const Session& s) { return s.sys.SysSettings.MarketShareCutoff == 2; }},
-      {"txtLowVol", "", 1, "Low Volume must be numeric", "", "txtLowVol", nullptr},
+      {"txtLowVol", "", 1, "Low Volume must be numeric", "150000", "txtLowVol",
+       [](const Session& s) { return s.model.Header.LowVolume == 150000; }},
+      {"txtLowVol", "12x", 1, "Low Volume must be numeric", "150000", "txtLowVol",
+       [](const Session& s) { return s.model.Header.LowVolume == 150000; }},
       {"txtLowVol", "250", 1, nullptr, std::nullopt, "",
        [](const Session& s) { return s.model.Header.LowVolume == 250 && s.sys.SysHeader.LowVolume == 250; }},
       {"txtPrcAdj", "55.5", 1, nullptr, "56", "",
@@ -66,6 +69,9 @@ TEST(HeaderFields, SimpleRuleTable) {
       {"txtIPAwt_5", "99999", 1, "Each weight must be a number between 0 and 100", "1", "txtIPAwt_5", nullptr},
       {"txtIPAwt_2", "40", 1, nullptr, std::nullopt, "",
        [](const Session& s) { return s.model.Header.IpaWeights[2] == 40; }},
+      {"txtIPAwt_1", "19.6", 1, nullptr, "20", "", [](const Session& s) { return s.model.Header.IpaWeights[1] == 20; }},
+      {"txtIPAwt_1", "20.4", 1, nullptr, "20", "", [](const Session& s) { return s.model.Header.IpaWeights[1] == 20; }},
+      {"txtIPAwt_4", "0.4", 1, nullptr, "0", "", [](const Session& s) { return s.model.Header.IpaWeights[4] == 0; }},
       {"txtProjBillNo", "P-17", 1, nullptr, std::nullopt, "",
        [](const Session& s) { return s.model.Header.ProjectNumber.str() == "P-17" + std::string(18, ' '); }},
       {"txtClient", std::string(40, 'c'), 1, nullptr, std::nullopt, "",
@@ -78,6 +84,7 @@ TEST(HeaderFields, SimpleRuleTable) {
     f.h().CensusYear = 1990;
     f.s.sys.SysSettings.LowDraw = 3;
     f.s.sys.SysSettings.MarketShareCutoff = 2;
+    f.h().LowVolume = 150000;
     if (k.message) f.ui.Answer(Answer::OK);
     FieldOutcome out = f.Commit(k.control, k.entry);
     ASSERT_EQ(f.ui.boxes.size(), k.message ? 1u : 0u);
@@ -312,11 +319,13 @@ TEST(HeaderFields, MarketYear) {
     const char* focus;
     int16_t months;
   };
-  for (const Row& r : {Row{"abc", 8, "Invalid Market Year", "txtMktYear", 0},
-                       Row{"2006", 8, "Error - market year precedes field year", "txtMktYear", 0},
-                       Row{"2007", 3, "Error - market date precedes field date. Please change YEAR", "txtMktYear", 0},
-                       Row{"2009", 0, "Invalid Market Month", "CmbMktMonth", 0}, Row{"2007", 8, nullptr, "", 2},
-                       Row{"2009", 1, nullptr, "", 19}, Row{"30000", 1, "Invalid Market Year", "txtMktYear", 0}}) {
+  const char* abc = "Invalid Market Year abc - the year must be from 1950 to 2100";
+  const char* big = "Invalid Market Year 30000 - the year must be from 1950 to 2100";
+  for (const Row& r :
+       {Row{"abc", 8, abc, "txtMktYear", 0}, Row{"2006", 8, "Error - market year precedes field year", "txtMktYear", 0},
+        Row{"2007", 3, "Error - market date precedes field date. Please change YEAR", "txtMktYear", 0},
+        Row{"2009", 0, "Invalid Market Month", "CmbMktMonth", 0}, Row{"2007", 8, nullptr, "", 2},
+        Row{"2009", 1, nullptr, "", 19}, Row{"30000", 1, big, "txtMktYear", 0}}) {
     SCOPED_TRACE(std::string(r.entry) + " month " + std::to_string(r.month));
     MarketFixture f;
     f.s.run.MarketDate.Month = r.month;
@@ -328,10 +337,59 @@ TEST(HeaderFields, MarketYear) {
       EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{r.message});
       EXPECT_EQ(out.tab, 8);
       EXPECT_TRUE(f.s.run.SkipMktYearCheck);
-      EXPECT_EQ(f.Commit("txtMktYear", "2010"), FieldOutcome{});
+      // The leave that follows, the box unchanged, only clears the skip.
+      const std::string box = out.text.value_or(r.entry);
+      EXPECT_EQ(f.Commit("txtMktYear", box), FieldOutcome{});
       EXPECT_FALSE(f.s.run.SkipMktYearCheck);
     }
   }
+}
+
+// Typed a character at a time, the low volume holds each number on the way; a character that
+// makes it no number is refused and the box shows the volume still held.
+TEST(HeaderFields, LowVolumeShowsTheVolumeItHolds) {
+  FieldFixture f;
+  f.h().LowVolume = 150000;
+  EXPECT_EQ(f.Commit("txtLowVol", "1"), FieldOutcome{});
+  EXPECT_EQ(f.Commit("txtLowVol", "12"), FieldOutcome{});
+  f.ui.Answer(Answer::OK);
+  const FieldOutcome out = f.Commit("txtLowVol", "12x");
+  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Low Volume must be numeric"});
+  EXPECT_EQ(out.text, "12");
+  EXPECT_EQ(out.focus, "txtLowVol");
+  EXPECT_EQ(f.h().LowVolume, 12);
+  EXPECT_EQ(f.s.sys.SysHeader.LowVolume, 12);
+}
+
+// Month 6 of 2012 in force: a year out of range or an emptied box is refused with the text and
+// the range, and the box shows 2012 again; a year typed over it after the refusal is checked.
+TEST(HeaderFields, MarketYearShowsTheYearInForce) {
+  MarketFixture f;
+  f.s.run.MarketDate.Month = 6;
+  ASSERT_EQ(f.Commit("txtMktYear", "2012"), FieldOutcome{});
+  ASSERT_EQ(f.h().MonthsToMarket, 60);
+  struct Row {
+    const char* entry;
+    const char* message;
+  };
+  for (const Row& r : {Row{"20120", "Invalid Market Year 20120 - the year must be from 1950 to 2100"},
+                       Row{"", "Invalid Market Year (blank) - the year must be from 1950 to 2100"},
+                       Row{"2101", "Invalid Market Year 2101 - the year must be from 1950 to 2100"},
+                       Row{"2006", "Error - market year precedes field year"}}) {
+    SCOPED_TRACE(r.entry);
+    f.ui.Answer(Answer::OK);
+    const FieldOutcome out = f.Commit("txtMktYear", r.entry);
+    EXPECT_EQ(f.ui.TakeTexts(), std::vector<std::string>{r.message});
+    EXPECT_EQ(out.text, "2012");
+    EXPECT_EQ(out.focus, "txtMktYear");
+    EXPECT_EQ(f.s.run.MarketDate, (MonthOfYear{6, 2012}));
+    EXPECT_EQ(f.h().MonthsToMarket, 60);
+  }
+  // The leave after the last refusal, the box showing 2012 again, only clears the skip.
+  EXPECT_EQ(f.Commit("txtMktYear", "2012"), FieldOutcome{});
+  EXPECT_FALSE(f.s.run.SkipMktYearCheck);
+  EXPECT_EQ(f.Commit("txtMktYear", "2100"), FieldOutcome{});
+  EXPECT_EQ(f.s.run.MarketDate, (MonthOfYear{6, 2100}));
 }
 
 TEST(HeaderFields, PopulationDates) {
@@ -454,8 +512,10 @@ TEST(SetHeadTxt, ShowsTheModelHeader) {
   f.h().RatingsScale = 10;
   f.h().SecondPopYears = 0;
   f.h().ThirdPopYears = 0;
+  f.h().LowVolume = 150000;
   f.ui.Answer(Answer::OK).Answer(Answer::OK);
   SetHeadTxt(f.s, f.grids, f.port, f.ui);
+  EXPECT_EQ(f.port.Text("txtLowVol"), "150000");
   EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{"please fill in the 2nd population date",
                                                     "please fill in the 3nd population date"}));
   EXPECT_EQ(f.port.listIndex.at("CmbMktMonth"), 1);

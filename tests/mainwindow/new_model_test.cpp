@@ -79,10 +79,25 @@ TEST_F(NewModelTest, MaximaThatAreNoWholeNumberFrom1To32767AreRefused) {
   };
   const char* kFac = " Maximum number of facilities must be > 0";
   const char* kSec = " Maximum number of sectors must be > 0";
+  const std::string kFacRange = " - the maximum number of facilities must be a whole number from 1 to 32767";
+  const std::string kSecRange = " - the maximum number of sectors must be a whole number from 1 to 32767";
+  const std::string abc = "abc is not a number" + kFacRange;
+  const std::string big = "32768 is too large" + kFacRange;
+  const std::string half = "0.5 is not a whole number" + kFacRange;
+  const std::string typo = "12x is not a number" + kFacRange;
+  const std::string part = "3.9 is not a whole number" + kSecRange;
   const Case cases[] = {
-      {" ", "5", kFac, "txtFacMax"},   {"0", "0", kFac, "txtFacMax"},     {"5", " ", kSec, "txtSecMax"},
-      {"abc", "5", kFac, "txtFacMax"}, {"32768", "5", kFac, "txtFacMax"}, {"5", "-3", kSec, "txtSecMax"},
-      {"0.5", "5", kFac, "txtFacMax"}, {"", "5", kFac, "txtFacMax"},      {"1.5", "2.5", nullptr, "CmbFldMo"},
+      {" ", "5", kFac, "txtFacMax"},
+      {"0", "0", kFac, "txtFacMax"},
+      {"5", " ", kSec, "txtSecMax"},
+      {"abc", "5", abc.c_str(), "txtFacMax"},
+      {"32768", "5", big.c_str(), "txtFacMax"},
+      {"5", "-3", kSec, "txtSecMax"},
+      {"0.5", "5", half.c_str(), "txtFacMax"},
+      {"", "5", kFac, "txtFacMax"},
+      {"12x", "5", typo.c_str(), "txtFacMax"},
+      {"12", "3.9", part.c_str(), "txtSecMax"},
+      {"2", "2.0", nullptr, "CmbFldMo"},
   };
   for (const Case& k : cases) {
     const ModelHeader before = s.model.Header;
@@ -95,8 +110,9 @@ TEST_F(NewModelTest, MaximaThatAreNoWholeNumberFrom1To32767AreRefused) {
       EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{k.message});
       EXPECT_EQ(s.model.Header, before);
     } else {
-      EXPECT_EQ(s.model.Header.MaxFacilities, 2);  // half to even
+      EXPECT_EQ(s.model.Header.MaxFacilities, 2);
       EXPECT_EQ(s.model.Header.MaxSectors, 2);
+      EXPECT_EQ(port.Text("txtMaxSec"), "2");
     }
   }
 }

@@ -354,6 +354,30 @@ TEST_F(CrossoverTest, CutoffBoxAcceptsZeroToNinetyNinePointNine) {
   EXPECT_FLOAT_EQ(w.ShareCutoff, 0);
 }
 
+// An emptied cutoff names the range; Escape (and CutRestore, EXIT's way out) puts the cutoff in
+// force back without a word, after which leaving the box checks nothing.
+TEST_F(CrossoverTest, AnEmptiedCutoffNamesTheRangeAndEscapePutsTheCutoffBack) {
+  for (const char* blank : {"", "   "}) {
+    SCOPED_TRACE(std::string("<") + blank + ">");
+    ui.Answer(Answer::OK);
+    Cutoff(blank);
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"A blank is not a valid market share cutoff (0.0-99.9)"});
+    EXPECT_EQ(w.controls.focus, "txtMScut");
+    EXPECT_FLOAT_EQ(w.ShareCutoff, 5);
+    w.controls.focus.clear();
+    w.CutKeyUp(kEscapeKey);
+    EXPECT_EQ(w.controls.txtMScut, "5");
+    w.CutLostFocus();
+    EXPECT_TRUE(ui.TakeTexts().empty());
+    EXPECT_EQ(w.controls.focus, "");
+  }
+  w.controls.txtMScut = "abc";
+  w.CutRestore();
+  EXPECT_EQ(w.controls.txtMScut, "5");
+  EXPECT_FLOAT_EQ(w.ShareCutoff, 5);
+  EXPECT_TRUE(ui.TakeTexts().empty());
+}
+
 TEST_F(CrossoverTest, APairOnOneLineWithoutCommonSectorsStopsWithItsMessage) {
   Build({{0, 0}, {0, 10}}, {{5, 5}, {6, 6}});
   Shares(1, {30, 0});

@@ -42,6 +42,7 @@
 #include "mainwindow/startup.h"
 #include "mainwindow/sys_settings.h"
 #include "maps/map_state.h"
+#include "model/model_records.h"
 #include "maps/forms/sector_dialog_windows.h"
 #include "session/recent_models.h"
 #include "session/session.h"
@@ -269,7 +270,10 @@ void Form1::BuildTabs() {
   Label(pages[12], "lblhead_29", "Site")->setGeometry(TwipsRect(this, 120, 120, 1500, 300));
   Combo(pages[12], "cmbSite")->setGeometry(TwipsRect(this, 120, 420, 3000, 300));
   Label(pages[12], "lblhead_30", "Traffic Cnt Year")->setGeometry(TwipsRect(this, 3400, 120, 2000, 300));
-  Edit(pages[12], "txtTrafYear")->setGeometry(TwipsRect(this, 3400, 420, 1500, 300));
+  QLineEdit* trafficYear = Edit(pages[12], "txtTrafYear");
+  trafficYear->setGeometry(TwipsRect(this, 3400, 420, 1500, 300));
+  // The site record keeps four characters: a fifth is never let in, so none is lost unseen.
+  trafficYear->setMaxLength(static_cast<int>(decltype(SiteEval::TrafficYear)::size()));
   AddGrid(pages[12], "spSite", 120, 1500, 13000, 6000);
   BuildMarketTotals(pages[13]);
   BuildReport(pages[14]);

@@ -130,6 +130,7 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   // GridTabs: tabdata's tab by number.
   void ShowTab(int tab) override;
   int ShownTab() const override;
+  void ShowMaximum(bool facilities, int16_t maximum) override;
   // Rescales survey ic's average purchases to the facility's volume at draw (below 1: its own).
   void AdjustDotValue(int32_t ic, float& draw);
   // The grids' edit cycle: its context (the stores it runs) and its handlers.

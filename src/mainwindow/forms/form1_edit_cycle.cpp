@@ -77,6 +77,7 @@ class EditCycleHub : public QObject, public CheckLastWindow {
 
   void ShowTab(int tab) override { form_->ShowTab(tab); }
   int ShownTab() const override { return form_->ShownTab(); }
+  void ShowMaximum(bool facilities, int16_t maximum) override { form_->ShowMaximum(facilities, maximum); }
 
   void PopUpMenu(std::string_view menu) override { RequiredChild<QMenu>(*form_, Q(menu)).popup(QCursor::pos()); }
 
@@ -203,6 +204,10 @@ void Form1::ShowTab(int tab) {
 }
 
 int Form1::ShownTab() const { return tabdata_->currentIndex(); }
+
+void Form1::ShowMaximum(bool facilities, int16_t maximum) {
+  SetText(kMainWindow, facilities ? "txtMaxFac" : "txtMaxSec", std::to_string(maximum));
+}
 
 void Form1::AdjustDotValue(int32_t ic, float& draw) { tavri::AdjustDotValue(session_, grids_->spcorr, ui_, ic, draw); }
 

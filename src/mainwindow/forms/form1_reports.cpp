@@ -74,6 +74,7 @@ class ReportPorts : public QObject, public ReportWindow, public ReportPrinter {
   // Through the window, which gives a grid tab's grid the focus.
   void ShowTab(int tab) override { window_.ShowTab(tab); }
   int ShownTab() const override { return window_.ShownTab(); }
+  void ShowMaximum(bool facilities, int16_t maximum) override { window_.ShowMaximum(facilities, maximum); }
   void SetReDoVisible(bool visible) override { RequiredChild<QPushButton>(window_, "cmdReDo").setVisible(visible); }
 
   bool PrintSheet(const Sheet& sheet, const PrintChoice& target) override {

@@ -94,6 +94,7 @@ class SurveySiteHub : public QObject, public SurveySiteWindow {
 
   void ShowTab(int tab) override { form_->ShowTab(tab); }
   int ShownTab() const override { return form_->ShownTab(); }
+  void ShowMaximum(bool facilities, int16_t maximum) override { form_->ShowMaximum(facilities, maximum); }
 
   std::vector<std::string> ListItems(std::string_view list) const override {
     std::vector<std::string> items;

@@ -1,5 +1,6 @@
 #include "mainwindow/forms/frm_dco.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -232,8 +233,12 @@ bool FrmDCO::eventFilter(QObject* watched, QEvent* event) {
           crossover_->FacKeyUp(index, *code);
       });
     } else if (ValidatesOnFocusOut(event) && isVisible()) {
+      // EXIT leaves a refused cutoff as the cutoff in force, rather than asking again.
+      const bool toExit = QApplication::focusWidget() == Button("cmdExit");
       Run([&] {
-        if (cutoff)
+        if (cutoff && toExit)
+          crossover_->CutRestore();
+        else if (cutoff)
           crossover_->CutLostFocus();
         else
           crossover_->FacLostFocus(index);

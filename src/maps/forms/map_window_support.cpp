@@ -161,6 +161,7 @@ void MapWindowHost::ShowWindow() {
 void MapWindowHost::PlaceLabels() { PlaceGridLabels(window_, picture_, labels_); }
 
 int BoxKeyCode(const QKeyEvent* key) {
+  if (key->key() == Qt::Key_Escape) return 27;
   return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? 13 : key->key();
 }
 

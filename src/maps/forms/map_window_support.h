@@ -51,7 +51,8 @@ class ModelMenuLock {
 // menu or to another window (a message box included).
 bool ValidatesOnFocusOut(const QEvent* e);
 
-// The key code a box's KeyUp command takes: Return and Enter are 13, as the system codes them.
+// The key code a box's KeyUp command takes: Return and Enter are 13 and Escape 27, as the system
+// codes them.
 int BoxKeyCode(const QKeyEvent* key);
 
 // A box's KeyUp is the release of a key that went down in its window. The Enter that closes a
