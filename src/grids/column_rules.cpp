@@ -230,6 +230,11 @@ std::string RefusalText(std::string_view heading, const CellFormat& f, std::stri
   return h + (inRange && !f.Admits(*number) ? " must be a whole number " : " is out of range ") + range;
 }
 
+std::string TypedRefusal(std::string_view text, std::string_view refusal) {
+  const std::string named = text.empty() ? std::string("A blank") : "\"" + std::string(text) + "\"";
+  return named + ": " + std::string(refusal);
+}
+
 ColumnEntry CheckColumnEntry(const Session& s, RecordGrid grid, int c, std::string_view text, CheckAt at) {
   ColumnEntry e;
   e.text = std::string(text);

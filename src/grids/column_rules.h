@@ -70,6 +70,10 @@ std::array<std::string, 4> SecPopHeadings(const Session& s);
 // entry or one that is no number. The bounds as the column shows its numbers.
 std::string RefusalText(std::string_view heading, const CellFormat& f, std::string_view entry);
 
+// A dialog's or an input box's refusal of the text typed into it: the text as typed, then the
+// column's words: "\"150\": Float % is out of range (0 to 100)"; an empty box is "A blank".
+std::string TypedRefusal(std::string_view text, std::string_view refusal);
+
 // Where a checked value goes: into a cell, whose grid's store checks the rows afterwards, or
 // straight into the model (a dialog), where the store's zero checks are made at once.
 enum class CheckAt : uint8_t { Cell, Model };

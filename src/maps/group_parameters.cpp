@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "base/numeric_text.h"
 #include "base/ui.h"
 #include "calc/geometry.h"
+#include "base/number_format.h"
+#include "grids/column_rules.h"
+#include "grids/fac_columns.h"
 #include "grids/facility_grid.h"
 #include "grids/main_grids.h"
+#include "grids/sec_columns.h"
 #include "grids/sector_grid.h"
 #include "maps/groups_window.h"
 #include "session/session.h"
@@ -62,6 +68,19 @@ float& FieldOf(Model& m, GroupParamField f, size_t i) {
 
 bool IsRadius(GroupParamField f) { return f == GroupParamField::FacRadius || f == GroupParamField::SecRadius; }
 
+// The grid column that holds the parameter: its rule checks the group's values.
+int ColumnOf(GroupParamField f) {
+  switch (f) {
+    case GroupParamField::FacCurve: return kFacCurveCol;
+    case GroupParamField::FacDraw: return kFacDrawCol;
+    case GroupParamField::FacRadius: return kFacRadiusCol;
+    case GroupParamField::SecFloat: return kSecFloatCol;
+    case GroupParamField::SecPce: return kSecPceCol;
+    case GroupParamField::SecRadius: break;
+  }
+  return kSecRadiusCol;
+}
+
 }  // namespace
 
 void GroupsWindow::GroupParamClick(std::string_view name) {
@@ -81,25 +100,49 @@ void GroupsWindow::GroupParamClick(std::string_view name) {
     return;
   }
   const bool facility = IsFacilityParam(cmd.field);
-  // The labels on show are painted out with the values they were printed from.
-  if (facility && FacInfoCode > 0) EraseFacInfo();
-  if (!facility && SecInfoCode > 0) EraseSecInfo();
-
+  const RecordGrid grid = facility ? RecordGrid::Facility : RecordGrid::Sector;
+  const int col = ColumnOf(cmd.field);
   Model& m = s_.model;
   const Vec1<int16_t>& list = facility ? s_.selection.FacilityList : s_.selection.SectorList;
   const size_t inUse = facility ? FacilitiesInUse(m) : SectorsInUse(m);
   const int count = std::clamp<int>(s_.selection.Count, 0, static_cast<int>(list.size()));
   const float defaultRadius = m.Header.DefaultRadius;
+
+  // Every member's new value, checked by the grid column's rule before any is written: a value the
+  // grid refuses for one row is refused for a group of rows too, and the group is left as it was.
+  std::vector<std::pair<size_t, float>> changes;
   for (int k = 1; k <= count; ++k) {
     const int i = list[static_cast<size_t>(k)];
     if (i < 1 || static_cast<size_t>(i) > inUse) continue;
-    float& field = FieldOf(m, cmd.field, static_cast<size_t>(i));
-    if (!cmd.adjust) {
-      field = v.value;
-    } else {
-      const float base = IsRadius(cmd.field) && field == 0 ? defaultRadius : field;
-      field = base + v.value;
+    const float field = FieldOf(m, cmd.field, static_cast<size_t>(i));
+    const float base = cmd.adjust && IsRadius(cmd.field) && field == 0 ? defaultRadius : field;
+    changes.emplace_back(static_cast<size_t>(i), cmd.adjust ? base + v.value : v.value);
+  }
+  if (!cmd.adjust) {
+    if (const std::optional<std::string> no = ColumnValueRefusal(s_, grid, col, v.value, CheckAt::Model)) {
+      ui_.MsgBox(TypedRefusal(*answer, *no));
+      return;
     }
+  } else {
+    for (const auto& [i, value] : changes) {
+      if (const std::optional<std::string> no = ColumnValueRefusal(s_, grid, col, value, CheckAt::Model)) {
+        const int32_t key = facility ? m.Facilities[i].MapKey : m.Sectors[i].MapKey;
+        ui_.MsgBox(std::string(facility ? "Facility " : "Sector ") + MapKeyText(key) + " would have " + word + " " +
+                   GeneralNumber(value) + ": " + *no);
+        return;
+      }
+    }
+  }
+  // The labels on show are painted out with the values they were printed from.
+  if (facility && FacInfoCode > 0) EraseFacInfo();
+  if (!facility && SecInfoCode > 0) EraseSecInfo();
+
+  std::vector<NewDraw> draws;
+  for (const auto& [i, value] : changes) {
+    float& field = FieldOf(m, cmd.field, i);
+    if (cmd.field == GroupParamField::FacDraw && field != value) draws.push_back({m.Facilities[i].MapKey, value});
+    field = value;
+    RecordFieldChanged(s_, grid, col, i);
   }
   if (facility) {
     LoadFacGrid(s_, grids_.spfacil1, s_.run.FacColumnSorted ? "Srt" : "Reg");
@@ -115,6 +158,8 @@ void GroupsWindow::GroupParamClick(std::string_view name) {
     DrawSecInfo(SecInfoCode);
   }
   ui_.MsgBox(GroupParamText(cmd.done, word, group, *answer));
+  // New draws ask about their facilities' surveys as draws typed into the grid do.
+  if (!draws.empty()) OfferSurveyRescale(s_, &grids_.spcorr, ui_, draws);
 }
 
 }  // namespace tavri

@@ -9,6 +9,7 @@
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "calc/geometry.h"
+#include "grids/column_rules.h"
 #include "grids/facility_grid.h"
 #include "grids/grid_write_back.h"
 #include "grids/input_grids.h"
@@ -20,6 +21,7 @@
 #include "session/model_kind.h"
 #include "session/session.h"
 #include "grids/fac_columns.h"
+#include "grids/sec_columns.h"
 
 namespace tavri {
 
@@ -86,31 +88,43 @@ void ChgFacSecPaint(const Session& s, int16_t changeFac, int16_t changeSec, ChgF
 
 bool ChgFacSecChange(Session& s, int16_t changeFac, int16_t changeSec, ChgFacSecDialog& d, Ui& ui) {
   Model& m = s.model;
+  const bool facility = d.ForS == "F";
+  const RecordGrid grid = facility ? RecordGrid::Facility : RecordGrid::Sector;
+  struct Box {
+    std::string* text;
+    const char* name;
+    int col;
+  };
+  const Box boxes[3] = {{&d.txtCurve, "txtCurve", facility ? kFacCurveCol : kSecFloatCol},
+                        {&d.txtDraw, "txtDraw", facility ? kFacDrawCol : kSecPceCol},
+                        {&d.txtRadius, "txtRadius", kFacRadiusCol}};
+  static_assert(kFacRadiusCol == kSecRadiusCol);
+  // Every box is checked by its grid column's rule before any value is written, so the dialog takes
+  // what the grid takes and a refusal leaves the record as it was.
   float values[3] = {};
-  const std::pair<const std::string*, const char*> boxes[3] = {
-      {&d.txtCurve, "txtCurve"}, {&d.txtDraw, "txtDraw"}, {&d.txtRadius, "txtRadius"}};
   for (size_t k = 0; k < 3; ++k) {
-    const NumResult<float> v = ParseFloat32(*boxes[k].first);
-    if (!v.ok()) {
-      ui.MsgBox(*boxes[k].first + " is not a valid number");
-      d.focus = boxes[k].second;
+    const ColumnEntry e = CheckColumnEntry(s, grid, boxes[k].col, *boxes[k].text, CheckAt::Model);
+    if (!e.ok() || !e.number) {
+      ui.MsgBox(TypedRefusal(*boxes[k].text, e.ok() ? "not a valid number" : e.refusal));
+      d.focus = boxes[k].name;
       return false;
     }
-    values[k] = v.value;
+    values[k] = static_cast<float>(*e.number);
   }
-  if (d.ForS == "F") {
-    if (changeFac < 1 || static_cast<size_t>(changeFac) > FacilitiesInUse(m)) return true;
-    FacilityRec& f = m.Facilities[static_cast<size_t>(changeFac)];
+  const size_t index = static_cast<size_t>(facility ? changeFac : changeSec);
+  if (index < 1 || index > (facility ? FacilitiesInUse(m) : SectorsInUse(m))) return true;
+  if (facility) {
+    FacilityRec& f = m.Facilities[index];
     f.Curve = values[0];
     f.DrawPct = values[1];
     f.Radius = values[2];
   } else {
-    if (changeSec < 1 || static_cast<size_t>(changeSec) > SectorsInUse(m)) return true;
-    SectorRec& sec = m.Sectors[static_cast<size_t>(changeSec)];
+    SectorRec& sec = m.Sectors[index];
     sec.FloatPct = values[0];
     sec.Pce = values[1];
     sec.Radius = values[2];
   }
+  for (const Box& b : boxes) RecordFieldChanged(s, grid, b.col, index);
   s.calc.PullCalculated = false;
   s.calc.MarketCalculated = false;
   return true;
@@ -353,8 +367,15 @@ void PathEdits::ChangeClick(bool facility, double x, double y) {
     d.lblID = "Sector " + FormatPicture(m.Sectors[static_cast<size_t>(sec)].MapKey / 100.0, "#.##");
   }
   if (!links_.dialogs) return;
+  const float drawBefore = facility ? m.Facilities[static_cast<size_t>(ChangeFacIndx)].DrawPct : 0;
   const bool changed = links_.dialogs->ChangeFacSec(d, ChangeFacIndx, ChangeSecIndx);
   if (!changed) ChangeFacIndx = 0;
+  // A new draw asks about the facility's survey as one typed into the grid does.
+  if (changed && facility) {
+    const FacilityRec& f = m.Facilities[static_cast<size_t>(ChangeFacIndx)];
+    if (f.DrawPct != drawBefore)
+      OfferSurveyRescale(s_, links_.grids ? &links_.grids->spcorr : nullptr, ui_, {{f.MapKey, f.DrawPct}});
+  }
   if (!links_.grids) return;
   GridEventsOff off(s_.run);
   if (facility) {

@@ -31,6 +31,7 @@
 #include "base/number_format.h"
 #include "sample/sample_market.h"
 #include "session/session.h"
+#include "session/vocabulary.h"
 #include "support/temp_dir.h"
 
 namespace tavri {
@@ -399,6 +400,7 @@ TEST_F(FrmDPTest, ABarrierDrawnOnThePictureAndOneDeletedThroughThePicker) {
 }
 
 TEST_F(FrmDPTest, ChgFacilOpensTheChangeDialogWhichRefusesANonNumber) {
+  s.run.Vocabulary = MakeVocabularyWords(1);
   Trigger("mnuDisplayPath");
   ASSERT_TRUE(Dp()->isVisible());
   const FacilityRec& f = s.model.Facilities[3];
@@ -411,6 +413,16 @@ TEST_F(FrmDPTest, ChgFacilOpensTheChangeDialogWhichRefusesANonNumber) {
     EXPECT_EQ(FindChild<QLabel>(d, "lblID")->text().toStdString(),
               "Facility " + FormatPicture(f.MapKey / 100.0, "#.##"));
     auto* curve = FindChild<QLineEdit>(d, "txtCurve");
+    const float before = f.Curve;
+    // A curve the grid refuses is refused here too, the box keeping the text and the focus.
+    curve->setText("0");
+    ui.Answer(Answer::OK);
+    FindChild<QPushButton>(d, "cmdChange")->click();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(ui.TakeTexts().back(), "\"0\": curve is out of range (1 to 99.99)");
+    EXPECT_EQ(curve->text(), "0");
+    EXPECT_EQ(d->focusWidget(), curve);
+    EXPECT_FLOAT_EQ(s.model.Facilities[3].Curve, before);
     curve->setText("abc");
     ui.Answer(Answer::OK);
     FindChild<QPushButton>(d, "cmdChange")->click();
@@ -420,7 +432,7 @@ TEST_F(FrmDPTest, ChgFacilOpensTheChangeDialogWhichRefusesANonNumber) {
   });
   QTest::mousePress(Dp()->Picture1(), Qt::LeftButton, Qt::NoModifier, Pixel(f.X, f.Y));
   QTest::mouseRelease(Dp()->Picture1(), Qt::LeftButton, Qt::NoModifier, Pixel(f.X, f.Y));
-  EXPECT_EQ(ui.TakeTexts().back(), "abc is not a valid number");
+  EXPECT_EQ(ui.TakeTexts().back(), "\"abc\": curve must be a number (1 to 99.99)");
   EXPECT_FLOAT_EQ(s.model.Facilities[3].Curve, 71);
   EXPECT_EQ(form->Grids().spfacil1.Number(13, 3).value_or(0), 71);
 }

@@ -254,27 +254,94 @@ TEST(GroupParametersTest, AdjustRadiusStartsFromTheDefaultOnlyAtExactlyZero) {
     e.ui.Input("2");
     e.w.GroupParamClick(facility ? "mnuAdjPFRadius" : "mnuAdjPSRadius");
     EXPECT_EQ(radius, 0.005f + 2.0f);
-    // Set stores 0 as it is; a negative addend may leave a negative value; no range test.
+    // Set stores 0 as it is; an addend that takes the radius below 0 is refused as the grid
+    // refuses it, naming the member and what it would be.
     e.ui.Input("0");
     e.w.GroupParamClick(facility ? "mnuSetPFradius" : "mnuSetPSradius");
     EXPECT_EQ(radius, 0.0f);
+    e.ui.TakeTexts();
     e.ui.Input("-1E1");
     e.w.GroupParamClick(facility ? "mnuAdjPFRadius" : "mnuAdjPSRadius");
-    EXPECT_EQ(radius, -7.0f);
+    EXPECT_EQ(radius, 0.0f);
+    EXPECT_EQ(e.ui.TakeTexts(),
+              std::vector<std::string>{(facility ? "Facility " : "Sector ") + e.MapKeyOf(facility, member) +
+                                       (facility ? " would have radius -7: radius is out of range (0 to 99.99)"
+                                                 : " would have radius -7: Radius is out of range (0 to 99.99)")});
   }
+}
+
+// A value the grid column refuses for one row is refused for the group: the column's words with the
+// text typed, and no member changed, nothing made stale, no label repainted.
+TEST(GroupParametersTest, AValueTheGridRefusesIsRefusedForTheWholeGroup) {
+  struct Case {
+    const char* name;
+    bool facility;
+    const char* answer;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"mnuSetPSFloat", false, "-20", "\"-20\": Float % is out of range (0 to 100)"},
+      {"mnuSetPSpce", false, "0", "\"0\": PCE cannot be zero"},
+      {"mnuSetPFcurve", true, "150", "\"150\": curve is out of range (1 to 99.99)"},
+      {"cmdSetCurve", true, "0", "\"0\": curve is out of range (1 to 99.99)"},
+      {"mnuSetPFdraw", true, "0", "\"0\": draw is out of range (1 to 99)"},
+      {"mnuAdjPFDraw", true, "95", ""},  // filled in below: the first member that would pass 99
+      {"mnuAdjPSFloat", false, "-30", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Env e;
+    e.Choose(c.facility);
+    for (size_t i = 1; i <= 3; ++i) {
+      e.s.model.Facilities[i].DrawPct = 10;
+      e.s.model.Facilities[i].Curve = 10;
+    }
+    e.s.model.Sectors[2].FloatPct = 10;
+    e.s.model.Sectors[2].Pce = 10;
+    const Model before = e.s.model;
+    e.ui.Input(c.answer);
+    e.w.GroupParamClick(c.name);
+    std::string message = c.message;
+    if (message.empty())
+      message = c.facility
+                    ? "Facility " + e.MapKeyOf(true, 1) + " would have draw 105: draw is out of range (1 to 99)"
+                    : "Sector " + e.MapKeyOf(false, 2) + " would have float -20: Float % is out of range (0 to 100)";
+    EXPECT_EQ(e.ui.TakeTexts(), std::vector<std::string>{message});
+    for (size_t i = 1; i <= 3; ++i) {
+      EXPECT_EQ(e.s.model.Facilities[i].DrawPct, before.Facilities[i].DrawPct);
+      EXPECT_EQ(e.s.model.Facilities[i].Curve, before.Facilities[i].Curve);
+    }
+    EXPECT_EQ(e.s.model.Sectors[2].FloatPct, 10);
+    EXPECT_EQ(e.s.model.Sectors[2].Pce, 10);
+    EXPECT_TRUE(e.s.calc.PullCalculated && e.s.calc.MarketCalculated);
+    EXPECT_TRUE(e.labels.log.empty());
+  }
+}
+
+// Taken in Balance, a group's PCE and float carry the sectors' bases with them, as the grid does.
+TEST(GroupParametersTest, AGroupsPceAndFloatKeepTheBalanceBasesInStep) {
+  Env e;
+  e.Choose(false);
+  e.ui.Input("12.5");
+  e.w.GroupParamClick("mnuSetPSpce");
+  e.ui.Input("7");
+  e.w.GroupParamClick("mnuSetPSFloat");
+  const SectorRec& sec = e.s.model.Sectors[2];
+  EXPECT_EQ((std::vector<float>{sec.Pce, sec.BasePce, sec.FloatPct, sec.BaseFloatPct}),
+            (std::vector<float>{12.5F, 12.5F, 7, 7}));
 }
 
 TEST(GroupParametersTest, AnswerRepeatedAsTypedAndGridReloaded) {
   Env e;
   e.s.run.FacColumnSorted = false;
   e.Choose(true);
-  e.ui.Input(" 250 ");
+  e.ui.Input(" 25 ");
   e.w.GroupParamClick("mnuSetPFcurve");
   EXPECT_EQ(e.ui.TakeTexts(),
-            std::vector<std::string>{"The curve of facilities in facility group 3 has been set to  250 "});
+            std::vector<std::string>{"The curve of facilities in facility group 3 has been set to  25 "});
   EXPECT_EQ(e.grids.spfacil1.DisplayText(kFacCurveCol, 2), e.grids.spfacil1.DisplayText(kFacCurveCol, 1));
   EXPECT_NE(e.grids.spfacil1.DisplayText(kFacCurveCol, 1), e.grids.spfacil1.DisplayText(kFacCurveCol, 3));
-  EXPECT_NE(e.grids.spfacil1.DisplayText(kFacCurveCol, 1).find("250"), std::string::npos);
+  EXPECT_NE(e.grids.spfacil1.DisplayText(kFacCurveCol, 1).find("25"), std::string::npos);
 
   e.Choose(false);
   e.ui.Input("12.5");

@@ -675,12 +675,12 @@ TEST_F(PathEditsTest, ChangeDialogsStoreNumbersOnlyAndWriteTheirColumns) {
     d.txtCurve = "abc";
     ui.Answer(Answer::OK);
     EXPECT_FALSE(ChgFacSecChange(s, e.ChangeFacIndx, 0, d, ui));
-    EXPECT_EQ(ui.boxes.back().text, "abc is not a valid number");
+    EXPECT_EQ(ui.boxes.back().text, "\"abc\": curve must be a number (1 to 99.99)");
     EXPECT_EQ(d.focus, "txtCurve");
     EXPECT_FLOAT_EQ(s.model.Facilities[2].Curve, curve);
     d.txtCurve = "1.5";
     d.txtDraw = "40";
-    d.txtRadius = "-2";
+    d.txtRadius = "2";
   };
   s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = true;
   s.run.GridChanged = false;
@@ -690,12 +690,12 @@ TEST_F(PathEditsTest, ChangeDialogsStoreNumbersOnlyAndWriteTheirColumns) {
   EXPECT_EQ(dialogs.shown[0].ForS, "F");
   EXPECT_EQ(dialogs.shown[0].lblCurve, s.run.Vocabulary.CurveWord);
   const FacilityRec& f = s.model.Facilities[2];
-  EXPECT_EQ((std::vector<float>{f.Curve, f.DrawPct, f.Radius}), (std::vector<float>{1.5F, 40, -2}));
+  EXPECT_EQ((std::vector<float>{f.Curve, f.DrawPct, f.Radius}), (std::vector<float>{1.5F, 40, 2}));
   EXPECT_TRUE(s.calc.DistancesCalculated);
   EXPECT_FALSE(s.calc.PullCalculated || s.calc.MarketCalculated);
   EXPECT_DOUBLE_EQ(Num(grids.spfacil1, kFacCurveCol, 2), 1.5);
   EXPECT_DOUBLE_EQ(Num(grids.spfacil1, kFacDrawCol, 2), 40);
-  EXPECT_DOUBLE_EQ(Num(grids.spfacil1, 14, 2), -2);
+  EXPECT_DOUBLE_EQ(Num(grids.spfacil1, 14, 2), 2);
   EXPECT_FALSE(s.run.GridChanged);
   EXPECT_TRUE(w.Armed(DPMode::ChgFac));
 
@@ -716,6 +716,66 @@ TEST_F(PathEditsTest, ChangeDialogsStoreNumbersOnlyAndWriteTheirColumns) {
   EXPECT_EQ(dialogs.shown.back().lblDraw, s.run.Vocabulary.PceWord);
   EXPECT_EQ(e.ChangeSecIndx, 3);
   EXPECT_DOUBLE_EQ(Num(grids.spsector1, kSecFloatCol, 3), s.model.Sectors[3].FloatPct);
+}
+
+// The change dialogs take what the grid columns take: a value the grid refuses is refused with the
+// column's words and the text typed, the box named gets the focus and the record keeps every value.
+TEST_F(PathEditsTest, ChangeDialogsRefuseWhatTheGridRefusesAndKeepTheRecord) {
+  struct Case {
+    bool facility;
+    const char* curve;  // the curve box: a facility's curve, a sector's float
+    const char* draw;   // the draw box: a facility's draw, a sector's PCE
+    const char* radius;
+    const char* message;
+    const char* focus;
+  };
+  const Case cases[] = {
+      {true, "0", "40", "1", "\"0\": curve is out of range (1 to 99.99)", "txtCurve"},
+      {true, "150", "40", "1", "\"150\": curve is out of range (1 to 99.99)", "txtCurve"},
+      {true, "50", "-5", "1", "\"-5\": draw is out of range (1 to 99)", "txtDraw"},
+      {true, "50", "", "1", "A blank: draw must be a number (1 to 99)", "txtDraw"},
+      {true, "50", "40", "100", "\"100\": radius is out of range (0 to 99.99)", "txtRadius"},
+      {false, "150", "5", "2", "\"150\": Float % is out of range (0 to 100)", "txtCurve"},
+      {false, "10", "", "2", "A blank: PCE must be a number (0 to 9,999.99)", "txtDraw"},
+      {false, "10", "0", "2", "\"0\": PCE cannot be zero", "txtDraw"},
+      {false, "10", "5", "200", "\"200\": Radius is out of range (0 to 99.99)", "txtRadius"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const FacilityRec fac = s.model.Facilities[2];
+    const SectorRec sec = s.model.Sectors[3];
+    s.calc.PullCalculated = s.calc.MarketCalculated = true;
+    ChgFacSecDialog d;
+    d.lblID = c.facility ? "Facility 2" : "Sector 3";
+    ChgFacSecPaint(s, 2, 3, d);
+    d.txtCurve = c.curve;
+    d.txtDraw = c.draw;
+    d.txtRadius = c.radius;
+    ui.Answer(Answer::OK);
+    EXPECT_FALSE(ChgFacSecChange(s, 2, 3, d, ui));
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(d.focus, c.focus);
+    EXPECT_EQ(
+        (std::vector<float>{fac.Curve, fac.DrawPct, fac.Radius}),
+        (std::vector<float>{s.model.Facilities[2].Curve, s.model.Facilities[2].DrawPct, s.model.Facilities[2].Radius}));
+    EXPECT_EQ((std::vector<float>{sec.FloatPct, sec.Pce, sec.Radius}),
+              (std::vector<float>{s.model.Sectors[3].FloatPct, s.model.Sectors[3].Pce, s.model.Sectors[3].Radius}));
+    EXPECT_TRUE(s.calc.PullCalculated && s.calc.MarketCalculated);
+  }
+
+  // Taken in Balance: the sector's base PCE and base float follow, as a typed cell's do.
+  ChgFacSecDialog d;
+  d.lblID = "Sector 3";
+  ChgFacSecPaint(s, 2, 3, d);
+  d.txtCurve = "12.5";
+  d.txtDraw = "1,234.5";
+  d.txtRadius = "2";
+  ASSERT_TRUE(ChgFacSecChange(s, 2, 3, d, ui));
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  const SectorRec& sec = s.model.Sectors[3];
+  EXPECT_EQ((std::vector<float>{sec.FloatPct, sec.Pce, sec.Radius, sec.BaseFloatPct, sec.BasePce}),
+            (std::vector<float>{12.5F, 1234.5F, 2, 12.5F, 1234.5F}));
+  EXPECT_FALSE(s.calc.MarketCalculated);
 }
 
 // ---- Renumbering
