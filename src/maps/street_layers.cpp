@@ -250,7 +250,12 @@ bool ReadGroups(DxfLines& in, int64_t& lines, const DxfRefusal& refuse, const Ta
       return false;
     }
     if (*code == 0) {
-      // A file cut here ends after a whole entity: the read past its end is the trapped error.
+      // A group code 0 is followed by the name of the next entity (or EOF): a file cut here is
+      // refused as one cut anywhere else in the entity.
+      if (in.AtEnd()) {
+        refuse(lines + 1, "the entity name after group code 0", kFileEnd);
+        return false;
+      }
       in.GiveBack(in.Next());
       return true;
     }
