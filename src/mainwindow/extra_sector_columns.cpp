@@ -126,7 +126,9 @@ void ApplyXtraSecCols(Session& s, MainGrids& grids, const std::array<std::string
     if (!shown) continue;
     const std::string heading = Trim(names[static_cast<size_t>(i - 1)]);
     g.SetText(col, 0, heading);
-    g.SetColWidth(col, static_cast<double>(heading.size()));
+    // As wide as the heading's characters, and as the heading needs in the grid's font, so that
+    // no name is cut.
+    g.SetColWidth(col, std::max(static_cast<double>(heading.size()), g.TextColWidth(col, 0)));
     // A column on show keeps what the grid holds, edits not yet stored included. One shown now
     // takes the values the model kept while it was hidden; a row no sector stands behind, 0.
     if (i <= shownBefore) continue;

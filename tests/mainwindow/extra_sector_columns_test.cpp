@@ -113,6 +113,27 @@ TEST_F(ExtraColumnsTest, ApplyShowsTheNamesAndLeavesTheSystemFile) {
   for (int col = kSecFirstExtraCol; col <= kSecCols; ++col) EXPECT_TRUE(g.ColHidden(col));
 }
 
+// A name wider in the grid's font than its count of characters gets the width it needs.
+TEST_F(ExtraColumnsTest, ANamesColumnIsAsWideAsTheNameShows) {
+  // Letters half again as wide as a digit, as in a proportional font; a margin beside headings.
+  struct WideLetters : TextMeasure {
+    double TextWidth(std::string_view line, const FontSpec& font) const override {
+      double w = 0;
+      for (char ch : line) w += font.size * ((ch >= '0' && ch <= '9') ? 10.0 : 15.0);
+      return w;
+    }
+    double LineHeight(const FontSpec& font) const override { return font.size * 24.0; }
+    double CellMargin(bool heading) const override { return heading ? 60 : 30; }
+  } measure;
+  OpenModel(1);
+  Sheet& g = grids.spsector1;
+  g.SetTextMeasure(&measure);
+  ASSERT_TRUE(XtraSecColApplyCurrent(s, grids, ui, Boxes("1", {"Commute min"})));
+  EXPECT_GE(g.ColWidth(kSecFirstExtraCol), g.TextColWidth(kSecFirstExtraCol, 0));
+  EXPECT_GT(g.ColWidth(kSecFirstExtraCol), 11.0);
+  g.SetTextMeasure(nullptr);
+}
+
 // Adding, naming, lowering and raising the count again lose nothing the user entered: a column
 // on show keeps its cells (an edit not yet stored too), one shown again shows what the model kept
 // for it, and only a column no value was ever given to reads 0.

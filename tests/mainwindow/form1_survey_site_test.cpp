@@ -117,6 +117,9 @@ TEST_F(SurveySiteForm, TheTabsCarryTheirControlsWithTheirCaptions) {
   EXPECT_LT(Get<QPushButton>("cmdNewCorr")->geometry().right(), Get<QPushButton>("cmdDelCorr")->x());
   EXPECT_LT(Get<QPushButton>("cmdAddSite")->geometry().right(), Get<QPushButton>("cmdDelSite")->x());
   EXPECT_LT(Get<QPushButton>("cmdDelSite")->geometry().right(), Get<QPushButton>("cmdPrintSE")->x());
+  // Below the buttons, the note and then the grid, none covering the next.
+  EXPECT_LT(Get<QPushButton>("cmdCalcDotValue")->geometry().bottom(), Get<QLabel>("lblcor_2")->y());
+  EXPECT_LT(Get<QLabel>("lblcor_2")->geometry().bottom(), Get<QWidget>("spcorr")->y());
 }
 
 TEST_F(SurveySiteForm, TheSampleMarketListsItsSurveysAndSitesAndEnablesTheCorrelationReport) {

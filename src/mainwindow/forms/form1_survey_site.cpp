@@ -194,6 +194,15 @@ void Form1::ConnectSurveySiteTabs() {
   if (auto* notInc = Child<QLineEdit>(survey, "txtNotInc"); notInc && cmdAdjust) {
     notInc->move(cmdAdjust->geometry().right() + PxFromTwips(this, 240), notInc->y());
   }
+  // The note and the grid stand below the buttons however tall the style makes them, so that
+  // no button covers the note's first line.
+  int below = cmdCalc->geometry().bottom() + PxFromTwips(this, 60);
+  for (const char* name : {"lblcor_2", "spcorr"}) {
+    QWidget* w = survey->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    if (!w) continue;
+    if (w->y() < below) w->move(w->x(), below);
+    below = w->geometry().bottom() + PxFromTwips(this, 60);
+  }
 
   // Site tab: the list and the year under their labels, then the add, delete and print buttons.
   QWidget* site = tabdata_->widget(kTabSiteEvaluation);
