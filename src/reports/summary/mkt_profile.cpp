@@ -381,7 +381,8 @@ std::string BuildMktProfile(const Session& s, bool stores, Sheet& sheet) {
   const std::vector<float> sizes = ReportSizes(s.model, s.sys.SysSettings);
   const int n = static_cast<int>(sizes.size());
   ReportSheetSpec spec;
-  spec.rows = stores ? n * 20 + 50 : n * 7 + 50;
+  // A facility with a second adjacent retail line takes one row more (WriteStores' d).
+  spec.rows = stores ? n * 21 + 50 : n * 7 + 50;
   spec.cols = kCols;
   spec.widths = kWidths;
   spec.overflow = true;  // the narrative lines run on across columns 2 to 5

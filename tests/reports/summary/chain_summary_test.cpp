@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "reports/chain_groups.h"
 #include "reports/report_fixture.h"
 #include "reports/summary/hand_overs.h"
@@ -120,7 +122,8 @@ TEST_F(ChainSummary, RefusalsLeaveAnEmptyReportTab) {
     ChainMarket fresh;
     c.setup(fresh.s);
     fresh.s.model.FacilityTexts[1].Chain.set(" Alpha");
-    fresh.Build(1);  // leaves a full sheet from an earlier report
+    fresh.Build(1);  // leaves a sheet from an earlier report (an empty one when it refuses)
+    fresh.R().SetColCount(std::max(fresh.R().ColCount(), 2));
     fresh.R().SetRowCount(20);
     fresh.R().SetText(2, 2, "old");
     fresh.ui.AnswerAllWith(Answer::OK);

@@ -236,6 +236,18 @@ TEST_F(MktProfile, StoresFromTheMenuWithRanksAndGolden) {
   EXPECT_TRUE(MatchesGolden(DumpSheet(R()), "reports/golden/mkt_profile_stores.txt"));
 }
 
+// Each second adjacent retail line pushes the facilities after it down a row: with one for every
+// facility the last facility's lines still reach the sheet, its legend included.
+TEST_F(MktProfile, EverySecondAdjacentRetailLineKeepsTheLastFacilityWhole) {
+  for (size_t f = 1; f <= 3; ++f) s.model.Facilities[f].AdjacentRetail2.set("Bank");
+  Build(true);
+  // d from 32 and one more a facility: 3 x 20 + 35 + 18.
+  ASSERT_EQ(R().RowCount(), 113);
+  EXPECT_EQ(At(3, 94), "Map Key 3");
+  EXPECT_EQ(At(2, 110).substr(0, 22), "Adjacent Retail 2 - Ba");
+  EXPECT_EQ(At(2, 112).substr(0, 19), "Evaluation Ratings:");
+}
+
 TEST_F(MktProfile, StoreBlockWordsByModel) {
   struct Case {
     const char* name;
