@@ -151,10 +151,7 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
 
 Form1::~Form1() {
   DisconnectEditCycle();
-  // The graph windows clear their pointers here when destroyed: they go while this window is
-  // still whole, not among the children the base class deletes.
-  delete frmGraph_;
-  delete frmDirtValue_;
+  DeleteGraphWindows();
   // The grid views use the sheets in grids_, which die before the base class deletes children.
   gridViews_.clear();
   delete takeCentralWidget();

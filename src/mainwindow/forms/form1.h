@@ -273,6 +273,8 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
 
  private:
   FrmGraph* frmGraph_ = nullptr;
+  // Deletes the graph and dirt value windows (the destructor's first steps).
+  void DeleteGraphWindows();
 
  public:
   // FrmDirtValue, loaded on first use by a dirt-value command; Exit hides it, its close box

@@ -27,6 +27,13 @@ FrmGraph* Form1::GraphWindow() {
   return frmGraph_;
 }
 
+void Form1::DeleteGraphWindows() {
+  // The graph windows clear their pointers here when destroyed: they go while this window is
+  // still whole, not among the children the base class deletes.
+  delete frmGraph_;
+  delete frmDirtValue_;
+}
+
 FrmDirtValue* Form1::DirtValueWindow() {
   if (!frmDirtValue_) {
     frmDirtValue_ = new FrmDirtValue(
