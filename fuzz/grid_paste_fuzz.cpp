@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Sheet& g = h.Focus(in.Byte());
   const auto [c, r] = h.Cell(g, in.Byte(), in.Byte());
   g.SetActiveCell(c, r);
-  EGPaste(h.s, FocusedGrid{&g, h.focused}, in.Rest());
+  EGPaste(h.s, FocusedGrid{&g, h.focused}, in.Rest(), h.ui, &h.grids.spcorr);
   g.FocusOut();
   CheckNumbersFinite(h.s);
   CheckWritesAndReadsBack(h.s, h.ui, /*afterOneRead=*/true);
