@@ -6,6 +6,7 @@
 #include "base/grouped_number.h"
 #include "base/number_format.h"
 #include "base/clipboard_fields.h"
+#include "base/codec.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "calc/pce.h"
@@ -100,12 +101,6 @@ std::string LimitText(double v, const CellFormat& f) {
     if (!t.empty() && t.back() == '.') t.pop_back();
   }
   return t;
-}
-
-std::string_view TrimBlanks(std::string_view v) {
-  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-  return v;
 }
 
 // The store's refusal of a zero in column c, where it has one.
@@ -217,13 +212,11 @@ std::string ColumnHeadingText(const Session& s, RecordGrid grid, int c) {
   }
 }
 
-std::string ColumnHeadingOf(const Session& s, RecordGrid grid, int c) {
-  return std::string(TrimBlanks(ColumnHeadingText(s, grid, c)));
-}
+std::string ColumnHeadingOf(const Session& s, RecordGrid grid, int c) { return Trim(ColumnHeadingText(s, grid, c)); }
 
 std::string RefusalText(std::string_view heading, const CellFormat& f, std::string_view entry) {
   const std::string range = "(" + LimitText(f.min, f) + " to " + LimitText(f.max, f) + ")";
-  const std::string h(TrimBlanks(heading));
+  const std::string h = Trim(heading);
   const std::optional<double> number = entry.empty() ? std::nullopt : ParseGroupedNumber(entry);
   if (!number) return h + " must be a number " + range;
   const bool inRange = *number >= f.min && *number <= f.max;
