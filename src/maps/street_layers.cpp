@@ -305,6 +305,14 @@ class StoreWriter {
   StoreWriter(MapState& maps, int layer, Ui& ui, int32_t limit) : maps_(maps), layer_(layer), ui_(ui), limit_(limit) {}
   void operator()(Point p) { Add(p.x, p.y); }
   void Break() { Add(0, 0); }
+  int32_t Count() const {
+    const StreetLayer* L = LayerOf(maps_, layer_);
+    return L ? L->Count : 0;
+  }
+  // Forgets what was stored after the first n vertices.
+  void CutTo(int32_t n) {
+    if (StreetLayer* L = LayerOf(maps_, layer_)) L->Count = std::min(L->Count, std::max(n, 0));
+  }
 
  private:
   void Add(float x, float y) {
@@ -333,6 +341,8 @@ class RunWriter {
   void Begin(Point p) {
     p1_ = first_ = p;
     inRun_ = false;
+    open_ = true;
+    mark_ = store_.Count();
   }
   void Segment(Point p2) {
     if (box_.Inside(p1_) || box_.Inside(p2)) {
@@ -351,6 +361,20 @@ class RunWriter {
     if (closed) Segment(first_);
     if (inRun_) store_(p1_);
     store_.Break();
+    open_ = false;
+  }
+  // A file refused inside a polyline: the part drawn is kept and its run closed, as the polyline's
+  // end there would, so that the redraw does not join it to the next file's first street. When
+  // even that cannot be stored, the polyline goes from the store whole. Never throws.
+  void Abandon() {
+    if (!open_) return;
+    open_ = false;
+    try {
+      if (inRun_) store_(p1_);
+      store_.Break();
+    } catch (const RuntimeError&) {
+      store_.CutTo(mark_);
+    }
   }
 
  private:
@@ -361,6 +385,8 @@ class RunWriter {
   bool drawn_;
   Point p1_, first_;
   bool inRun_ = false;
+  bool open_ = false;
+  int32_t mark_ = 0;
 };
 
 // Opens a street file; false after the message when it cannot be read.
@@ -509,6 +535,7 @@ void FileStreetReaders::DrawRoadMap(Session& s, MapState& maps, const std::strin
       }
     }
   } catch (const RuntimeError& e) {
+    run.Abandon();
     err = -1;
     ui_.MsgBox(ReaderBoxText("DrawRoadMap", path, e, records), MsgButtons::OK, "Error");
     host.Yield();
@@ -535,7 +562,10 @@ void FileStreetReaders::DrawRoadMap2(Session& s, MapState& maps, const std::stri
     run.Begin(p);
     ++polylines;
   };
-  const auto refused = [&] { err = -1; };
+  const auto refused = [&] {
+    run.Abandon();
+    err = -1;
+  };
   // The group 70 of the POLYLINE entity in hand, read as its lines are passed over: bit 1 closes it.
   int64_t sincePolyline = -1;
   bool codeIs70 = false, closed = false;
@@ -631,6 +661,7 @@ void FileStreetReaders::DrawRoadMap2(Session& s, MapState& maps, const std::stri
       host.Yield();
     }
   } catch (const RuntimeError& e) {
+    run.Abandon();
     err = -1;
     ui_.MsgBox(ReaderBoxText("DrawRoadMap2", path, e, lines), MsgButtons::OK, "Error");
     host.Yield();
