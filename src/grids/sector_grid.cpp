@@ -197,11 +197,28 @@ void SetUpSecGrid(const Session& s, Sheet& g) {
   g.SetHAlign(Block::Cols(kSecFixedFloatCol, kSecFixedFloatCol), HAlign::Center);
 }
 
+void SetExtraSecCols(const Session& s, Sheet& g) {
+  const Model& m = s.model;
+  const int shown = ExtraColumns(m.Header);
+  const int rows = g.RowCount();
+  for (int j = 1; j <= static_cast<int>(kExtraColumns); ++j) {
+    const int col = kSecLifestyleCol + j;
+    if (col > g.ColCount()) continue;
+    // Trimmed; a name of blanks stays blanks, so that the heading shows no column letters.
+    const std::string padded = ColumnHeadingText(s, RecordGrid::Sector, col);
+    const std::string name = Trim(padded);
+    g.SetText(col, 0, name.empty() ? padded : name);
+    g.SetColHidden(col, j > shown);
+    if (j > shown && rows >= 1) g.ClearValues(Block::Range(col, 1, col, rows));
+  }
+}
+
 void LoadSecGrid(const Session& s, Sheet& g, std::string_view order) {
   const Model& m = s.model;
   const size_t count = g.ColCount() >= kSecCols ? SectorRows(m) : 0;
   const int n = static_cast<int>(count);
   g.SetRowCount(n);
+  SetExtraSecCols(s, g);
   if (n < 1) return;
 
   g.SetHAlign(Block::Range(kSecLifestyleCol, 1, kSecLifestyleCol, n), HAlign::Center);

@@ -30,8 +30,13 @@ void SetSecAreaHeading(Sheet& spsector1, int16_t distanceUnit);
 
 // The sector arrays into the grid: "Reg" shows sector i in row i, any other order the sectors of
 // SectorOrder, which must name each sector once (else entry order is shown); "Srt" also shades
-// the key cells of a group sort's top rows. Changes neither the model nor a flag.
+// the key cells of a group sort's top rows. The extra columns follow the model (SetExtraSecCols).
+// Changes neither the model nor a flag.
 void LoadSecGrid(const Session& s, Sheet& spsector1, std::string_view order);
+// The extra columns as the model holds them: all ten headed by the model's trimmed names, those of
+// its count shown, the others hidden and their cells emptied, so that no value of another model
+// stays in the grid. LoadSecGrid runs it; the rows' values are LoadSecGrid's.
+void SetExtraSecCols(const Session& s, Sheet& spsector1);
 // Defaults into a row the caller has inserted or appended; the formula columns compute their own.
 void InitSecRow(const Session& s, Sheet& spsector1, int row);
 // Rows back to ascending keys, white key cells, column 33 renumbered 1 to n, sorted flag cleared.

@@ -9,6 +9,7 @@
 #include "base/ui.h"
 #include "grids/forecast_grid.h"
 #include "grids/grid_cells.h"
+#include "grids/history_grid.h"
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
@@ -63,16 +64,8 @@ void ClearModelGrids(ModelCommandContext& c) {
 
 void ShowExtraColumns(ModelCommandContext& c) {
   Session& s = c.s;
-  Sheet& sec = c.grids.spsector1;
-  const int n = s.model.Header.ExtraColumnCount;
-  for (int i = 1; i <= static_cast<int>(kExtraColumns); ++i) {
-    const int col = kSecFirstExtraCol + i - 1;
-    s.model.ExtraSecColNames[static_cast<size_t>(i)] =
-        s.sys.SysSettings.DefaultExtraColumnNames[static_cast<size_t>(i)];
-    if (col > sec.ColCount()) continue;
-    sec.SetColHidden(col, n <= 0 || i > n);
-    sec.SetText(col, 0, grid_cells::CellTextOf(s.model.ExtraSecColNames[static_cast<size_t>(i)]));
-  }
+  s.model.ExtraSecColNames = s.sys.SysSettings.DefaultExtraColumnNames;
+  SetExtraSecCols(s, c.grids.spsector1);
 }
 
 void Enable(MainWindowPort& port, std::initializer_list<const char*> items, bool on = true) {
@@ -138,6 +131,9 @@ NewModelOutcome AcceptNewModel(ModelCommandContext& c, std::string facilities, s
   c.port.SetText(kMainWindow, "txtMaxFac", std::to_string(maxFac.value));
   c.port.SetText(kMainWindow, "txtMaxSec", std::to_string(maxSec.value));
   ShowExtraColumns(c);
+  // The history is the model's own: the new one starts without the lines of the one it replaces.
+  s.model.ModelHistory = {};
+  LoadHistoryGrid(s.model, c.grids.spHistory, c.ui);
   s.calc.DistancesCalculated = false;
   StampModelHeader(c, kBalanceTag);
 

@@ -144,7 +144,7 @@ TEST_F(SectorGrid, LoadShowsEveryColumnOfEachSector) {
   Rec(3).County = 0;
   Rec(3).CensusTract = 0;
   g.SetRowCount(3);
-  g.SetNumber(38, 1, 99);  // beyond the model's three extra columns: not written
+  g.SetNumber(38, 1, 99);  // beyond the model's three extra columns: another model's, emptied
   Load();
   ASSERT_EQ(g.RowCount(), 3);
   EXPECT_EQ(Shown(1, 1), "5.00");
@@ -160,7 +160,9 @@ TEST_F(SectorGrid, LoadShowsEveryColumnOfEachSector) {
   for (int r = 1; r <= 3; ++r) EXPECT_EQ(g.Number(33, r), r);
   EXPECT_EQ(g.Number(35, 1), 2.5);
   EXPECT_EQ(g.Number(37, 1), 5.5);
-  EXPECT_EQ(g.Number(38, 1), 99);
+  EXPECT_EQ(g.Number(38, 1), std::nullopt);
+  EXPECT_FALSE(g.ColHidden(37));
+  EXPECT_TRUE(g.ColHidden(38));
   EXPECT_EQ(g.Number(9, 1), static_cast<double>(Rec(1).CurrentPop) * static_cast<double>(Rec(1).Pce));
 
   EXPECT_EQ(g.Style(2, 2).backColor, kYellow);

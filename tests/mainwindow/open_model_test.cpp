@@ -4,7 +4,13 @@
 
 #include <sys/stat.h>
 
+#include "base/file_values.h"
 #include "base/sheet.h"
+#include "base/codec.h"
+#include "grids/history_grid.h"
+#include "grids/sector_grid.h"
+#include "mainwindow/new_model.h"
+#include "mainwindow/sub_model.h"
 #include "model_command_fixture.h"
 #include "model_file_fixture.h"
 #include "sample/sample_market.h"
@@ -354,6 +360,100 @@ TEST_F(OpenModelTest, AnEmptyRecentItemDoesNothing) {
   OpenRecentModel(c, 0);
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_TRUE(ui.statuses.empty());
+}
+
+// The extra sector columns a model file holds: its names, and for sector i the value 10 x column + i.
+std::function<void(Session&)> WithExtraColumns(std::vector<std::string> names) {
+  return [names = std::move(names)](Session& w) {
+    w.model.Header.ExtraColumnCount = static_cast<int16_t>(names.size());
+    for (size_t j = 1; j <= names.size(); ++j) w.model.ExtraSecColNames[j].set(names[j - 1]);
+    for (size_t i = 1; i <= 3; ++i)
+      for (size_t j = 1; j <= 10; ++j) w.model.ExtraSecCols[i].Values[j] = static_cast<float>(10 * j + i);
+    w.model.ModelHistory[1].set("history of " + (names.empty() ? std::string("none") : names[0]));
+  };
+}
+
+// The sector grid's extra columns: the named ones shown with their headings and the model's values
+// for sectors 1 to 3, the others hidden and empty.
+void ExpectExtraColumns(const Sheet& g, const std::vector<std::string>& names) {
+  for (int j = 1; j <= 10; ++j) {
+    SCOPED_TRACE("extra column " + std::to_string(j));
+    const int col = kSecFirstExtraCol + j - 1;
+    const bool shown = j <= static_cast<int>(names.size());
+    EXPECT_EQ(g.ColHidden(col), !shown);
+    if (shown) {
+      EXPECT_EQ(g.DisplayText(col, 0), names[static_cast<size_t>(j - 1)]);
+    }
+    for (int r = 1; r <= g.RowCount(); ++r) {
+      if (shown) {
+        EXPECT_EQ(g.Number(col, r), std::optional<double>(10 * j + r)) << "row " << r;
+      } else {
+        EXPECT_EQ(g.DisplayText(col, r), "") << "row " << r;
+      }
+    }
+  }
+}
+
+// Opening, creating or opening a sub-model sets the extra columns from the model in hand: a column
+// another model named, and a value typed into it, are gone, whatever the system file says.
+TEST_F(OpenModelTest, EachModelShowsItsOwnExtraSectorColumns) {
+  s.sys.SysHeader.ExtraColumnCount = 1;
+  s.sys.SysSettings.DefaultExtraColumnNames[1].set("Default");
+  for (const GridStep& step : StartupGridSetUps()) step.run(s, grids, ui);
+  const std::string three = WriteModel("three.bal", WithExtraColumns({"Renters %", "Commute min", "Test"}));
+  const std::string two = WriteModel("two.bal", WithExtraColumns({"Income", "Cars"}));
+  const std::string none = WriteModel("none.bal", WithExtraColumns({}));
+  Sheet& g = grids.spsector1;
+
+  OpenFirst(three);
+  ExpectExtraColumns(g, {"Renters %", "Commute min", "Test"});
+  g.SetNumber(kSecFirstExtraCol + 2, 1, 5);  // typed into "Test" for the first sector, not stored
+
+  const auto open = [&](const std::string& path) {
+    ui.Answer(Answer::No).File(path);
+    OpenModelFile(c);
+    EXPECT_EQ(s.run.ModelPath, path);
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"Do you wish to save data first?"});
+  };
+  open(two);
+  ExpectExtraColumns(g, {"Income", "Cars"});
+  open(three);
+  ExpectExtraColumns(g, {"Renters %", "Commute min", "Test"});
+  open(none);
+  ExpectExtraColumns(g, {});
+  EXPECT_EQ(Trim(grids.spHistory.DisplayText(1, 1)), "history of none");
+
+  // A sub-model of the sectors 1 and 3 of the three-column model carries their names and values.
+  Session whole;
+  BuildSmallModel(whole, {});
+  whole.model.Header.LowImage = 1;
+  whole.model.Header.FitTolerance = 0.005f;
+  WithExtraColumns({"Renters %", "Commute min", "Test"})(whole);
+  const std::vector<int16_t> sectors{1, 3}, facilities{1, 2, 3};
+  WriteSubMod(whole, ui, dir.File("sub.bal"), sectors, facilities, false, false);
+  ui.TakeTexts();
+  open(dir.File("sub.bal"));
+  ASSERT_EQ(g.RowCount(), 2);
+  for (int j = 1; j <= 10; ++j) {
+    const int col = kSecFirstExtraCol + j - 1;
+    EXPECT_EQ(g.ColHidden(col), j > 3) << j;
+    if (j <= 3) {
+      EXPECT_EQ(g.Number(col, 1), std::optional<double>(10 * j + 1)) << j;
+      EXPECT_EQ(g.Number(col, 2), std::optional<double>(10 * j + 3)) << j;
+    }
+  }
+  EXPECT_EQ(g.DisplayText(kSecFirstExtraCol + 2, 0), "Test");
+
+  // A new model takes the system file's columns and none of the history of the one it replaces.
+  ui.Answer(Answer::No);
+  ASSERT_TRUE(BeginNewModel(c));
+  ASSERT_FALSE(AcceptNewModel(c, "10", "10").failed);
+  EXPECT_EQ(g.RowCount(), 0);
+  EXPECT_FALSE(g.ColHidden(kSecFirstExtraCol));
+  EXPECT_EQ(g.DisplayText(kSecFirstExtraCol, 0), "Default");
+  for (int col = kSecFirstExtraCol + 1; col <= kSecFirstExtraCol + 9; ++col) EXPECT_TRUE(g.ColHidden(col)) << col;
+  for (int r = 1; r <= grids.spHistory.RowCount(); ++r) EXPECT_EQ(Trim(grids.spHistory.DisplayText(1, r)), "") << r;
+  EXPECT_EQ(FieldText(s.model.ModelHistory[1]), "");
 }
 
 }  // namespace

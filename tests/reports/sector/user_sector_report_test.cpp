@@ -87,8 +87,8 @@ TEST_F(UserSectorReport, ListsEveryHeadingFromColumn2) {
   EXPECT_EQ(list[Pos(8)], "PCE");
   EXPECT_EQ(list[Pos(15)], "AvgHHSize");
   EXPECT_EQ(list[Pos(34)], "Lifestyle Segment");
-  // The extra columns' names at their fixed width; an unnamed one, hidden, is listed blank.
-  EXPECT_EQ(list[Pos(35)], "Stores      ");
+  // The extra columns' names as the grid heads them, trimmed; an unnamed one, hidden, is listed blank.
+  EXPECT_EQ(list[Pos(35)], "Stores");
   EXPECT_EQ(list[Pos(36)], std::string(12, ' '));
 }
 
@@ -165,7 +165,7 @@ TEST_F(UserSectorReport, SectorReportCopiesTheGridAsShown) {
   ASSERT_EQ(R().ColCount(), 5);
   EXPECT_EQ(Row(1), (Strings{"", "", "Census and spending", "", ""}));
   // Texts as the grid holds them, the fixed-width comment and name with their blanks.
-  EXPECT_EQ(Row(3), (Strings{"Sector", "Census", "PCE", "comment", "Stores      "}));
+  EXPECT_EQ(Row(3), (Strings{"Sector", "Census", "PCE", "comment", "Stores"}));
   EXPECT_EQ(Row(4), Strings(5, ""));
   EXPECT_EQ(Row(5), (Strings{"1.00", "1,000", "10.00", "note 1" + std::string(14, ' '), "4.00"}));
   EXPECT_EQ(Row(8), (Strings{"4.00", "800", "10.00", "note 4" + std::string(14, ' '), "1.00"}));
@@ -238,7 +238,7 @@ TEST_F(UserSectorReport, LifestyleReportAggregatesBySegment) {
   ASSERT_EQ(R().RowCount(), segments + 3);
   ASSERT_EQ(R().ColCount(), 6);
   EXPECT_EQ(Row(1), Strings(6, ""));
-  EXPECT_EQ(Row(2), (Strings{"Lifestyle", R().DisplayText(2, 2), "PCE", "AvgHHSize", "Stores      ", "Stores      "}));
+  EXPECT_EQ(Row(2), (Strings{"Lifestyle", R().DisplayText(2, 2), "PCE", "AvgHHSize", "Stores", "Stores"}));
   // The later frame's rule serves both Stores columns: weighted, (4 x 1,000 + 6 x 500) / 1,500.
   EXPECT_EQ(Row(4), (Strings{"A1", "2,000", "5.00", "2.00", "2.00", "2.00"}));
   // (10 x 1,000 + 20 x 500) / 1,500; 1,500 people in 400 households (S3 has no size).
@@ -263,7 +263,7 @@ TEST_F(UserSectorReport, LifestyleReportEdgeCases) {
   ASSERT_EQ(R().RowCount(), 15 * 8 + 4);
   // With a title: the title over the middle of three columns on row 1, the headings on row 3.
   EXPECT_EQ(R().DisplayText(2, 1), "By segment");
-  EXPECT_EQ(Row(3), (Strings{"Lifestyle", "Stores      ", "Radius"}));
+  EXPECT_EQ(Row(3), (Strings{"Lifestyle", "Stores", "Radius"}));
   // (4 + 0) / 2 stores; radius (0 x 1,000 + 0.5 x 500) / 1,500. C3 has no population.
   EXPECT_EQ(Row(5), (Strings{"B2", "2.00", "0.17"}));
   EXPECT_EQ(Row(6), (Strings{"C3", "1.00", "0.00"}));
