@@ -24,6 +24,8 @@ constexpr std::string_view kTotalsResults[] = {
 void ClearPreviousModel(Session& s, MainGrids& grids, MainWindowPort& port, bool recordsReplaced) {
   grids.spReport.ClearValues(Block::All());
   for (std::string_view label : kTotalsResults) port.SetText(kMainWindow, label, "");
+  // What the labels showed goes with them: the next model's totals must not bring it back.
+  s.calc.TotalsLabels.clear();
   ClearCorrGrid(grids.spcorr, port);
   ClearSiteGrid(grids.spSite, port);
   if (!recordsReplaced) ClearPreviousModelRecords(s.model);

@@ -71,12 +71,16 @@ TabChoice MarketTotals(EditCycleContext& cx, WorkerPool& pool, int previousTab) 
     ShowNotices(cx.ui, run.notices);
   }
   RunMktTotals(s, cx.ui);
-  for (const auto& [label, text] : s.calc.TotalsLabels) cx.port.SetText(kMainWindow, label, text);
+  ShowTotalsLabels(s.calc, cx.port);
   out.totalsShown = true;
   return out;
 }
 
 }  // namespace
+
+void ShowTotalsLabels(const CalcState& calc, MainWindowPort& port) {
+  for (const auto& [label, text] : calc.TotalsLabels) port.SetText(kMainWindow, label, text);
+}
 
 void PositionRecordGrid(EditCycleContext& cx, Sheet& g, int16_t count) {
   const int row = g.ActiveRow();

@@ -7,7 +7,9 @@
 
 namespace tavri {
 
+struct CalcState;
 struct EditCycleContext;
+class MainWindowPort;
 class Sheet;
 class WorkerPool;
 
@@ -18,6 +20,10 @@ struct TabChoice {
 
 // `previousTab` is the tab shown before the click. The commit of Market Totals stops on AbortFlag.
 TabChoice ChooseTab(EditCycleContext& cx, WorkerPool& pool, int previousTab, int newTab);
+
+// The totals tab's result labels as the market totals last wrote them. The window runs it after
+// every command, since any of them may have run the totals with that tab in front.
+void ShowTotalsLabels(const CalcState& calc, MainWindowPort& port);
 
 // The facility or sector grid shown from the top (fewer than 38 records, or the active row above
 // 20), else with its active row 15 rows down; the grid gets the focus and keeps its active cell.

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <memory>
 
@@ -64,6 +65,24 @@ TEST_F(Form1Calculate, MarketFillsTheCalculatedVolume) {
   EXPECT_GT(*fac.Number(kFacCalcVolCol, 1), 0.0);
   EXPECT_EQ(fac.ActiveCol(), kFacCalcVolCol);
   EXPECT_TRUE(ui.boxes.empty());
+}
+
+// The totals tab in front shows what Calculate > Market's totals wrote at once, not when it is
+// entered again: here the market potential after a sector's PCE was doubled.
+TEST_F(Form1Calculate, MarketWithTheTotalsTabInFrontShowsItsTotalsAtOnce) {
+  auto* tabs = FindChild<QTabWidget>(form.get(), "tabdata");
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentIndex(13);
+  QLabel* potential = FindChild<QLabel>(form.get(), "lbltot_29");
+  ASSERT_NE(potential, nullptr);
+  const QString before = potential->text();
+  ASSERT_FALSE(before.isEmpty());
+  s.model.Sectors[1].Pce *= 2;
+  Trigger("mnuCalcMkt");
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_NE(potential->text(), before);
+  for (const auto& [label, text] : s.calc.TotalsLabels)
+    EXPECT_EQ(FindChild<QLabel>(form.get(), label.c_str())->text().toStdString(), text) << label;
 }
 
 TEST_F(Form1Calculate, ImageRecalibratesAndFillsImageRankAndIpa) {

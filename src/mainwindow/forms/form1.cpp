@@ -41,6 +41,7 @@
 #include "mainwindow/quit.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/sys_settings.h"
+#include "mainwindow/tab_change.h"
 #include "maps/map_state.h"
 #include "model/model_records.h"
 #include "maps/forms/sector_dialog_windows.h"
@@ -145,6 +146,11 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
   ConnectGraphCommands();
   ConnectReportWriterCommands();
   ConnectImportCommands();
+  // Connected after every command, so this runs when the command has: whichever of them ran the
+  // market totals, the totals tab shows what they wrote.
+  for (QAction* item : findChildren<QAction*>()) {
+    if (!item->menu()) connect(item, &QAction::triggered, this, [this] { ShowTotalsLabels(session_.calc, *this); });
+  }
   resize(1024, 720);
   SetFormCaptions();
 }
