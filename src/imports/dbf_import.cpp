@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/codec.h"
+#include "base/file_helpers.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/paths.h"
@@ -451,7 +452,11 @@ bool ReadDB(ImportContext& c, DbImport& db, const std::string& path) {
     table = DbfReader::ReadFile(path);
   } catch (const DbfError& e) {
     c.ui.SetBusy(false);
-    c.ui.MsgBox("The dBase table " + path + " cannot be read.\r" + e.what(), MsgButtons::OK, "Error");
+    // A folder or a pipe chosen as the table is there, it is only no file: said as the model says it.
+    const std::string kind = NonFileKind(path);
+    c.ui.MsgBox("The dBase table " + path + " cannot be read.\r" +
+                    (kind.empty() ? std::string(e.what()) : "It is " + kind + ", not a file."),
+                MsgButtons::OK, "Error");
     return false;
   }
   s.run.DBaseFolder = FolderOf(path);

@@ -98,5 +98,18 @@ TEST(PipeRefusal, TheSurveyImportNamesWhatStandsInPlaceOfItsFile) {
                                             pipe.path() + " is a named pipe, not a file"});
 }
 
+// The dBase import names the table and what stands in its place, as opening a model does.
+TEST(PipeRefusal, TheDBaseImportNamesWhatStandsInPlaceOfItsTable) {
+  TempDir dir;
+  PipeInPlace pipe(dir.File("stores.dbf"));
+  for (std::string_view kind : {kFacilityImport, kSectorImport}) {
+    SCOPED_TRACE(kind);
+    std::vector<std::string> shown;
+    EXPECT_TRUE(pipe.ReturnsAtOnce([&] { shown = OpenTable(kind, pipe.path()); }));
+    EXPECT_EQ(shown, std::vector<std::string>{"The dBase table " + pipe.path() +
+                                              " cannot be read.\rIt is a named pipe, not a file."});
+  }
+}
+
 }  // namespace
 }  // namespace tavri
