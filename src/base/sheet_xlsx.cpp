@@ -294,7 +294,7 @@ std::string ExcelNumberFormat(int decimals, bool separator, bool dollarSign) {
 }
 
 bool ExportToExcel(const Sheet& sheet, const std::string& workbookPath, const std::string& sheetName,
-                   const std::string& logPath) {
+                   const std::string& logPath, std::string* whyNot) {
   ExportOutcome out;
   try {
 #ifdef TAVRI_HAVE_XLSXWRITER
@@ -329,6 +329,7 @@ bool ExportToExcel(const Sheet& sheet, const std::string& workbookPath, const st
     out.reason = "unexpected failure";
   }
   WriteLog(logPath, workbookPath, out);
+  if (whyNot && !out.written) *whyNot = out.reason;
   return out.written;
 }
 

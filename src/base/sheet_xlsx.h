@@ -14,9 +14,10 @@ namespace tavri {
 // written beside the target and renamed over it when whole, so a failure leaves nothing new
 // there. With a log path, the log records the time, the workbook, the rows and columns written
 // and the outcome. True when the workbook was written; never throws; the sheet is left as it
-// was (no lock or setting of it changes).
+// was (no lock or setting of it changes). When it was not written, whyNot (if given) takes the
+// reason the log gives ("Permission denied").
 bool ExportToExcel(const Sheet& sheet, const std::string& workbookPath, const std::string& sheetName,
-                   const std::string& logPath);
+                   const std::string& logPath, std::string* whyNot = nullptr);
 
 // The number format a workbook gets for a number shown with these decimals: "0", "#,##0.00";
 // a money cell's picture as the sheet shows it ("$#,##0").

@@ -51,13 +51,16 @@ void MnuFSaveGridXLS(ImportContext& c) {
   const std::string workbook = base + code + ".xlsx";
   s.reports.ReportOutFile = workbook;
   bool written = false;
+  std::string whyNot;
   {
     BusyCursor busy(ui);
     ui.Yield();
-    written = ExportToExcel(*grid.sheet, workbook, "", base + code + ".log");
+    written = ExportToExcel(*grid.sheet, workbook, "", base + code + ".log", &whyNot);
     ui.Yield();
   }
-  ui.MsgBox(written ? std::string(kReportWritten) + workbook : std::string(kExcelSaveFailed));
+  // A refusal names the workbook and why, as the log does.
+  ui.MsgBox(written ? std::string(kReportWritten) + workbook
+                    : std::string(kExcelSaveFailed) + workbook + "\r" + whyNot);
 }
 
 }  // namespace tavri

@@ -101,7 +101,9 @@ TEST(SaveGridXlsTest, NoGridNoCodeNoModelFileOrAFailedExport) {
   f.s.run.ModelBasePath = f.dir.File("no/such/folder/market");
   f.ui.Answer(Answer::OK);
   f.Save();
-  EXPECT_EQ(f.ui.TakeTexts(), std::vector<std::string>{std::string(kExcelSaveFailed)});
+  EXPECT_EQ(f.ui.TakeTexts(),
+            std::vector<std::string>{" error saving excel report file  " + f.dir.File("no/such/folder/marketSE.xlsx") +
+                                     "\rNo such file or directory"});
   EXPECT_EQ(f.s.reports.ReportOutFile, f.dir.File("no/such/folder/marketSE.xlsx"));
 }
 
@@ -200,7 +202,8 @@ TEST(SaveGridXlsTest, AReadOnlyWorkbookIsRefusedAsAReadOnlyModelIs) {
   f.grids.spfacil1.FocusIn();
   f.ui.Answer(Answer::OK);
   f.Save();
-  EXPECT_EQ(f.ui.TakeTexts(), std::vector<std::string>{std::string(kExcelSaveFailed)});
+  EXPECT_EQ(f.ui.TakeTexts(),
+            std::vector<std::string>{" error saving excel report file  " + workbook + "\rPermission denied"});
   EXPECT_EQ(f.dir.Read("marketFA.xlsx"), "the old workbook");
   EXPECT_NE(f.dir.Read("marketFA.log").find("Result: failed - Permission denied"), std::string::npos)
       << f.dir.Read("marketFA.log");
