@@ -8,7 +8,6 @@
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/forecast_grid.h"
-#include "grids/grid_cells.h"
 #include "grids/history_grid.h"
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
