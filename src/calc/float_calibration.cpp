@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "base/number_format.h"
 #include "base/numeric_text.h"
@@ -31,20 +33,22 @@ float CapWeight(const SectorRec& r, float floatPct) {
 
 std::string LeakageMessage(int32_t key) { return " Sector " + MapKeyText(key) + " has leakage >100"; }
 
-// The log rule's weights over the listed sectors; nothing changed and the no-demand notice when
-// one of them has no pull.
-bool LogWeights(Model& m, const CalcState& c, const VocabularyWords& words, std::span<const int16_t> sectors,
-                Notices& notices) {
+// The log rule's float % of the listed sectors, in list order; nothing, and the no-demand notice,
+// when one of them has no pull. The model is not touched, so a refusal further on has nothing to
+// put back.
+std::optional<std::vector<float>> LogWeights(const Model& m, const CalcState& c, const VocabularyWords& words,
+                                             std::span<const int16_t> sectors, Notices& notices) {
   float least = kFarAway;
   for (int16_t s : sectors) {
     const float tp = c.TotalPull[static_cast<size_t>(s)];
     if (!(tp > 0.0f)) {
       notices.emplace_back(NoDemandMessage(m.Sectors[static_cast<size_t>(s)].MapKey, words));
-      return false;
+      return std::nullopt;
     }
     least = std::min(least, tp);
   }
   least = least / 2.5f;
+  std::vector<float> pct(sectors.size(), 0.0f);
   if (least > 0.0f) {
     std::vector<float> weight(sectors.size());
     float sum = 0.0f;
@@ -53,19 +57,42 @@ bool LogWeights(Model& m, const CalcState& c, const VocabularyWords& words, std:
       weight[k] = static_cast<float>(1.0 / std::log(static_cast<double>((tp / least + 2.0f) * 2.0f)));
       sum += weight[k];
     }
-    for (size_t k = 0; k < sectors.size(); ++k)
-      m.Sectors[static_cast<size_t>(sectors[k])].FloatPct = weight[k] / sum * 100.0f;
-  } else {
-    for (int16_t s : sectors) m.Sectors[static_cast<size_t>(s)].FloatPct = 0.0f;
+    for (size_t k = 0; k < sectors.size(); ++k) pct[k] = weight[k] / sum * 100.0f;
   }
-  return true;
+  return pct;
 }
 
-std::vector<int16_t> AllSectors(const Model& m) {
-  std::vector<int16_t> all(SectorCount(m));
+// Every sector's float % as a rule found it, for putting back when the rule refuses after writing.
+std::vector<float> SectorFloats(const Model& m) {
+  std::vector<float> kept(SectorCount(m) + 1, 0.0f);
+  for (size_t s = 1; s < kept.size(); ++s) kept[s] = m.Sectors[s].FloatPct;
+  return kept;
+}
+
+void PutBackSectorFloats(Model& m, const std::vector<float>& kept) {
+  for (size_t s = 1; s < kept.size() && s <= SectorCount(m); ++s) m.Sectors[s].FloatPct = kept[s];
+}
+
+// The images of the listed facilities, put back when the command that reset them refuses.
+struct KeptImages {
+  std::vector<std::pair<size_t, float>> images;
+  void Keep(const Model& m, std::span<const int16_t> facilities) {
+    for (int16_t f : facilities)
+      images.emplace_back(static_cast<size_t>(f), m.Facilities[static_cast<size_t>(f)].Image);
+  }
+  void PutBack(Model& m) const {
+    for (const auto& [f, image] : images) m.Facilities[f].Image = image;
+  }
+};
+
+std::vector<int16_t> OneTo(size_t n) {
+  std::vector<int16_t> all(n);
   for (size_t k = 0; k < all.size(); ++k) all[k] = static_cast<int16_t>(k + 1);
   return all;
 }
+
+std::vector<int16_t> AllSectors(const Model& m) { return OneTo(SectorCount(m)); }
+std::vector<int16_t> AllFacilities(const Model& m) { return OneTo(FacilityCount(m)); }
 
 bool Aborted(Session& s, const std::function<void()>& checkLast) {
   if (checkLast) checkLast();
@@ -94,6 +121,21 @@ std::optional<float> AskNbhdRadius(Ui& ui) {
     }
     if (ui.MsgBox(problem, MsgStyle(MsgButtons::RetryCancel)) != Answer::Retry) return std::nullopt;
   }
+}
+
+// After a rule wrote relative weights: the market totals, then the capping rescale to the
+// market's float. Without totals the float % found before (kept) are put back.
+void ScaleToMarket(FloatRun& out, Model& m, CalcState& c, RunFlags& run, Progress& progress,
+                   const std::vector<float>& kept) {
+  out.totals = Totals(m, c, run, progress, out.notices);
+  if (out.totals != TotalsFailure::None) {
+    PutBackSectorFloats(m, kept);
+    out.changed = false;
+    return;
+  }
+  CapLeakageRun cap = CapLeakage(m, c, run, progress);
+  out.notices.insert(out.notices.end(), cap.notices.begin(), cap.notices.end());
+  out.totals = cap.totals;
 }
 
 }  // namespace
@@ -189,42 +231,38 @@ FloatRun CalcFltMod(Model& m, CalcState& c, RunFlags& run, Progress& progress, W
     weight[s] = static_cast<float>(std::log(static_cast<double>(scale * (nearest * 20.0f) + 4.0f)));
     sum += weight[s];
   }
+  const std::vector<float> kept = SectorFloats(m);
   if (sum > 0.0f) {
     for (size_t s = 1; s <= sectors; ++s) m.Sectors[s].FloatPct = weight[s] / sum * 100.0f;
     out.changed = true;
   }
-  out.totals = Totals(m, c, run, progress, out.notices);
-  if (out.totals == TotalsFailure::None) {
-    CapLeakageRun cap = CapLeakage(m, c, run, progress);
-    out.notices.insert(out.notices.end(), cap.notices.begin(), cap.notices.end());
-    out.totals = cap.totals;
-  }
+  ScaleToMarket(out, m, c, run, progress, kept);
   return out;
 }
 
 FloatRun CalcFltLog(Model& m, CalcState& c, RunFlags& run, Progress& progress) {
   FloatRun out;
   const std::vector<int16_t> all = AllSectors(m);
-  if (!LogWeights(m, c, run.Vocabulary, all, out.notices)) return out;
+  const std::optional<std::vector<float>> pct = LogWeights(m, c, run.Vocabulary, all, out.notices);
+  if (!pct) return out;
+  const std::vector<float> kept = SectorFloats(m);
+  for (size_t k = 0; k < all.size(); ++k) m.Sectors[static_cast<size_t>(all[k])].FloatPct = (*pct)[k];
   out.changed = true;
-  out.totals = Totals(m, c, run, progress, out.notices);
-  if (out.totals == TotalsFailure::None) {
-    CapLeakageRun cap = CapLeakage(m, c, run, progress);
-    out.notices.insert(out.notices.end(), cap.notices.begin(), cap.notices.end());
-    out.totals = cap.totals;
-  }
+  ScaleToMarket(out, m, c, run, progress, kept);
   return out;
 }
 
 FloatRun CalcFltNbhdLog(Model& m, const CalcState& c, const VocabularyWords& words, std::span<const int16_t> facilities,
                         std::span<const int16_t> sectors) {
   FloatRun out;
-  if (!LogWeights(m, c, words, sectors, out.notices)) return out;
-  out.changed = true;
+  std::optional<std::vector<float>> pct = LogWeights(m, c, words, sectors, out.notices);
+  if (!pct) return out;
+  // Every check is made on the new values before one is written, so a refusal leaves the
+  // neighbourhood's float % as they were.
   float nf = 0.0f, np = 0.0f;
-  for (int16_t s : sectors) {
-    const SectorRec& r = m.Sectors[static_cast<size_t>(s)];
-    nf += static_cast<float>(r.CurrentPop) * r.Pce * r.FloatPct / 100.0f;
+  for (size_t k = 0; k < sectors.size(); ++k) {
+    const SectorRec& r = m.Sectors[static_cast<size_t>(sectors[k])];
+    nf += static_cast<float>(r.CurrentPop) * r.Pce * (*pct)[k] / 100.0f;
     np += static_cast<float>(r.CurrentPop) * r.Pce;
   }
   if (nf == 0.0f) {
@@ -241,9 +279,10 @@ FloatRun CalcFltNbhdLog(Model& m, const CalcState& c, const VocabularyWords& wor
     return out;
   }
   const float ratio = (np - nv) / nf;
-  for (int16_t s : sectors) {
-    SectorRec& r = m.Sectors[static_cast<size_t>(s)];
-    r.FloatPct = r.FloatPct * ratio;
+  out.changed = true;
+  for (size_t k = 0; k < sectors.size(); ++k) {
+    SectorRec& r = m.Sectors[static_cast<size_t>(sectors[k])];
+    r.FloatPct = (*pct)[k] * ratio;
     if (r.FloatPct < 0.1f || r.FloatPct > 99.9f) {
       out.notices.emplace_back("Sector " + MapKeyText(r.MapKey) + " has float % = " + GeneralNumber(r.FloatPct) +
                                "which is outside the valis=d range of .1 to 99.9");
@@ -309,13 +348,21 @@ CalibrationOutcome LogFloat(Session& s, Ui& ui, WorkerPool& pool, const std::fun
   BusyCursor busy(ui);
   const std::optional<bool> reset = AskResetImages(s, ui);
   if (!reset) return out;
+  KeptImages kept;
   if (*reset) {
-    for (size_t f = 1; f <= FacilityCount(s.model); ++f) s.model.Facilities[f].Image = 100.0f;
+    const std::vector<int16_t> all = AllFacilities(s.model);
+    kept.Keep(s.model, all);
+    for (int16_t f : all) s.model.Facilities[static_cast<size_t>(f)].Image = 100.0f;
     out.facilityImages = true;
     s.calc.PullCalculated = false;
   }
   if (!s.calc.PullCalculated) ShowNotices(ui, CalcAllPull(s.model, s.calc, ui, pool));
   FloatRun run = CalcFltLog(s.model, s.calc, s.run, ui);
+  if (!run.changed && *reset) {
+    // The rule refused: the images go back too, and the pulls drawn with the reset ones are stale.
+    kept.PutBack(s.model);
+    s.calc.PullCalculated = false;
+  }
   ShowNotices(ui, run.notices);
   out.sectorFloats = true;
   return out;
@@ -340,7 +387,9 @@ CalibrationOutcome NeighborhoodLogFloat(Session& s, Ui& ui, WorkerPool& pool, co
   BusyCursor busy(ui);
   const std::optional<bool> reset = AskResetImages(s, ui);
   if (!reset) return out;
+  KeptImages kept;
   if (*reset) {
+    kept.Keep(m, nbhd.facilities);
     for (int16_t f : nbhd.facilities) m.Facilities[static_cast<size_t>(f)].Image = 100.0f;
   }
   out.facilityImages = true;
@@ -350,12 +399,16 @@ CalibrationOutcome NeighborhoodLogFloat(Session& s, Ui& ui, WorkerPool& pool, co
   bool useRadii = false;
   if (ask) {
     const Answer a = ui.MsgBox("Do you wish to use the radius overrides?", MsgStyle(MsgButtons::YesNoCancel));
-    if (a == Answer::Cancel) return out;
+    if (a == Answer::Cancel) {
+      kept.PutBack(m);  // a cancelled command keeps the images it found
+      return out;
+    }
     useRadii = a == Answer::Yes;
   }
   ShowNotices(ui, CalcAllPullNbhd(m, s.calc, ui, pool, *radius, useRadii, nbhd.facilities, nbhd.sectors));
   s.calc.PullCalculated = false;
   FloatRun run = CalcFltNbhdLog(m, s.calc, s.run.Vocabulary, nbhd.facilities, nbhd.sectors);
+  if (!run.changed) kept.PutBack(m);  // the rule refused: the model as the command found it
   ShowNotices(ui, run.notices);
   out.sectorFloats = true;
   return out;

@@ -48,6 +48,8 @@ struct CapLeakageRun {
 // capping sectors just below 100; clears MarketCalculated and reruns the market totals.
 CapLeakageRun CapLeakage(Model& m, CalcState& c, RunFlags& run, Progress& progress);
 
+// A rule that refuses (no totals, a sector without pull, a neighbourhood without float or with
+// less potential than volume) leaves every float % as it found it: changed is false then.
 FloatRun CalcFltEven(Model& m, CalcState& c, RunFlags& run, Progress& progress);
 FloatRun CalcFltMod(Model& m, CalcState& c, RunFlags& run, Progress& progress, WorkerPool& pool);
 // Needs current pulls in TotalPull.
@@ -78,7 +80,9 @@ struct Neighborhood {
 inline constexpr const char* kNbhdRadiusPrompt = "Enter the radius for the neighborhood float calculation";
 inline constexpr const char* kNbhdRadiusTitle = " Radius for Neighborhood Float";
 
-// The commands. checkLast commits the last edit (the window's CheckLast) and may be empty.
+// The commands. checkLast commits the last edit (the window's CheckLast) and may be empty. Log
+// and Neighborhood Log Float put back the images they reset when their rule refuses or the
+// radius question is cancelled.
 CalibrationOutcome EvenFloat(Session& s, Ui& ui, const std::function<void()>& checkLast);
 CalibrationOutcome ModifiedFloat(Session& s, Ui& ui, WorkerPool& pool, const std::function<void()>& checkLast);
 CalibrationOutcome LogFloat(Session& s, Ui& ui, WorkerPool& pool, const std::function<void()>& checkLast);

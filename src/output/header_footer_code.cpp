@@ -12,7 +12,18 @@ namespace tavri {
 namespace {
 
 // At most this many characters are looked at for the end of a text run, font name or size.
-constexpr size_t kScanLimit = 100;
+constexpr size_t kScanLimit = kHfRunLimit + 1;
+
+// Where the first `chars` characters from p end: the byte after them, or the end of the text.
+size_t AfterChars(std::string_view text, size_t p, size_t chars) {
+  size_t seen = 0;
+  for (size_t q = p; q < text.size(); ++q) {
+    if ((static_cast<unsigned char>(text[q]) & 0xC0) == 0x80) continue;  // inside a character
+    if (seen == chars) return q;
+    ++seen;
+  }
+  return text.size();
+}
 
 std::string SizeText(float points) {
   char buf[32];
@@ -262,6 +273,20 @@ std::string GetCellData(const Sheet& table, int col, int row) {
   return data;
 }
 
+size_t HfRunLength(std::string_view text) {
+  const std::string run = EscapeCodeText(text);
+  return static_cast<size_t>(
+      std::count_if(run.begin(), run.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
+}
+
+std::string HfTextRefusal(std::string_view text) {
+  const size_t length = HfRunLength(text);
+  if (length <= kHfRunLimit) return {};
+  const bool slash = text.find('/') != std::string_view::npos;
+  return "The text has " + std::to_string(length) + " characters" + (slash ? " (each / counts as two)" : "") +
+         ". A header or footer text can hold at most " + std::to_string(kHfRunLimit) + " characters.";
+}
+
 std::string TableHeaderFooterCode(const Sheet& table) {
   int last = 0;
   for (int r = 1; r <= kHfLines; ++r)
@@ -305,7 +330,7 @@ bool GetHeaderDetail(Ui& ui, Sheet& table, EditorFontState& font, std::string_vi
   // As the table reads it: a character left alone at the end is not looked at.
   while (p + 1 < code.size()) {
     if (code[p] != '/' || code[p + 1] == '/') {
-      const size_t end = RunEnd(code, p, p + kScanLimit);
+      const size_t end = RunEnd(code, p, AfterChars(code, p, kScanLimit));
       if (end == std::string_view::npos) return fail("Error parsing TEXT");
       if (InTable(col, line)) table.SetText(col, line, UnescapeCodeText(code.substr(p, end - p)));
       p = end;

@@ -13,6 +13,7 @@
 // the text cannot be followed and keeps the cells read before.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,9 @@ inline constexpr Rgb kHfGrey{128, 128, 128};
 inline constexpr Rgb kHfEdgeLine{192, 192, 192};
 inline constexpr std::string_view kHfReaderTitle = "GetHeaderDetail";
 
+// The longest text run the table's reader reads back, in characters of the code text.
+inline constexpr size_t kHfRunLimit = 99;
+
 inline bool IsHfTextCol(int col) { return col == 1 || col == 3 || col == 5; }
 inline bool IsHfButtonCol(int col) { return col == 2 || col == 4 || col == 6; }
 
@@ -64,6 +68,11 @@ void AddCellData(Sheet& table, const EditorFontState& font, int col, int row);
 // One text cell's codes: its font, its part's alignment code and its content ("/date" for
 // "<Date>", "Page /p" for "<Page Number>", else the text with each "/" doubled).
 std::string GetCellData(const Sheet& table, int col, int row);
+// The characters a text cell's run takes in the code text, each "/" written twice.
+size_t HfRunLength(std::string_view text);
+// A text cell's refusal of a text longer than the reader reads back, naming its length and the
+// limit; empty when the text fits.
+std::string HfTextRefusal(std::string_view text);
 // The whole table as a code text: lines 1 to the last holding text, each ended by "/n"; empty
 // when no cell holds text.
 std::string TableHeaderFooterCode(const Sheet& table);

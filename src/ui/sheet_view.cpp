@@ -554,6 +554,18 @@ void SheetView::keyPressEvent(QKeyEvent* event) {
   const int c0 = sheet_.ActiveCol();
   const int r0 = sheet_.ActiveRow();
   QTableView::keyPressEvent(event);
+  const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+  if (tab && tabSkipsFixed_) {
+    // On past each cell that cannot be edited, until a move is refused or every cell was passed.
+    for (int n = sheet_.ColCount() * sheet_.RowCount(); n > 0; --n) {
+      const int pc = sheet_.ActiveCol();
+      const int pr = sheet_.ActiveRow();
+      if (sheet_.CanEdit(pc, pr) || (pc == c0 && pr == r0)) break;
+      // As above: SheetTable's own handler only hands a pane's keys to this view.
+      QTableView::keyPressEvent(event);  // NOLINT(bugprone-parent-virtual-call)
+      if (sheet_.ActiveCol() == pc && sheet_.ActiveRow() == pr) break;
+    }
+  }
   const int c = sheet_.ActiveCol();
   const int r = sheet_.ActiveRow();
   if (c == c0 && r == r0) return;

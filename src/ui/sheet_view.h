@@ -104,6 +104,8 @@ class SheetView : public SheetTable, private SheetObserver {
   int PixelsFromTwips(double twips) const;
 
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  // Tab and Shift+Tab pass over the cells a person cannot edit (buttons, fixed texts).
+  void SetTabSkipsFixedCells(bool on) { tabSkipsFixed_ = on; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -189,6 +191,7 @@ class SheetView : public SheetTable, private SheetObserver {
   bool contentPending_ = false;
   bool applying_ = false;
   bool sheetGone_ = false;
+  bool tabSkipsFixed_ = false;
 
   // The gesture in progress and where a Shift-extended block starts.
   Qt::MouseButton pressButton_ = Qt::NoButton;

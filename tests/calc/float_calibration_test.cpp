@@ -15,6 +15,7 @@
 #include "session/vocabulary.h"
 #include "support/hand_market.h"
 #include "support/scripted_ui.h"
+#include "support/session_snapshot.h"
 
 namespace tavri {
 namespace {
@@ -347,6 +348,106 @@ TEST(FloatCommands, VocabularySetTwoWords) {
   EXPECT_EQ(ui.boxes[0].text, "Do you want to reset the flavors to 100?");
   EXPECT_EQ(ui.boxes[1].text,
             "sector 4 has no demand allocated to area stores.  Check location, current population, PCW and noise");
+}
+
+// Each refusal of the neighbourhood rule comes after the weights are known: the float % of the
+// neighbourhood are as they were, not the rule's first weights.
+TEST(FloatRules, NeighborhoodLogRefusalsLeaveTheModelAsFound) {
+  const std::vector<int16_t> facilities{1}, sectors{1, 2};
+  struct Case {
+    const char* name;
+    std::function<void(Session&)> spoil;
+    std::string message;
+  } cases[] = {
+      {"no float", [](Session& s) { s.model.Sectors[1].CurrentPop = s.model.Sectors[2].CurrentPop = 0; },
+       "There is no neighborhood float. Check data."},
+      {"potential below volume", [](Session& s) { s.model.Facilities[1].ObservedVolume = 1e6f; },
+       "Neighborhood potential is less than or equal to neighborhood volume- Please check data"},
+      {"a sector without pull", [](Session& s) { s.calc.TotalPull[2] = 0; },
+       NoDemandMessage(200, MakeVocabularyWords(1))},
+  };
+  for (const Case& c : cases) {
+    Session s = MakeHandMarket();
+    s.run.Vocabulary = MakeVocabularyWords(1);
+    s.model.Sectors[2].MapKey = 200;
+    s.calc.TotalPull[1] = 100;
+    s.calc.TotalPull[2] = 10000;
+    c.spoil(s);
+    const SessionSnapshot before = SessionSnapshot::Take(s);
+    const FloatRun run = CalcFltNbhdLog(s.model, s.calc, s.run.Vocabulary, facilities, sectors);
+    EXPECT_FALSE(run.changed) << c.name;
+    ASSERT_EQ(run.notices.size(), 1u) << c.name;
+    EXPECT_EQ(run.notices[0].text, c.message) << c.name;
+    EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s), kSnapModel)) << c.name;
+  }
+}
+
+// The command: the images it reset go back with the float when the rule refuses, and when the
+// radius question is cancelled.
+TEST(FloatCommands, NeighborhoodLogThatRefusesChangesNothing) {
+  struct Case {
+    const char* name;
+    Answer radii;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"refused",
+       Answer::No,
+       {"Do you want to reset the images to 100?", "Do you wish to use the radius overrides?",
+        "Neighborhood potential is less than or equal to neighborhood volume- Please check data"}},
+      {"radius question cancelled",
+       Answer::Cancel,
+       {"Do you want to reset the images to 100?", "Do you wish to use the radius overrides?"}},
+  };
+  for (const Case& c : cases) {
+    Session s = MakeHandMarket();
+    s.run.Vocabulary = MakeVocabularyWords(1);
+    WorkerPool pool(1);
+    // Both facilities' volumes, 27,000 after their draws, above the two sectors' 20,000.
+    const SessionSnapshot before = SessionSnapshot::Take(s);
+    ScriptedUi ui;
+    ui.Input(std::string("3")).Answer(Answer::Yes).Answer(c.radii).Answer(Answer::OK);
+    NeighborhoodLogFloat(s, ui, pool, {}, [] { return Neighborhood{{1, 2}, {1, 2}}; });
+    EXPECT_EQ(ui.TakeTexts(), c.texts) << c.name;
+    EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s), kSnapModel)) << c.name;
+    EXPECT_EQ(s.model.Facilities[2].Image, 50.0f) << c.name;
+  }
+}
+
+// Log Float after resetting the images, and Modified and Log Float on a market without volume:
+// the refusal leaves images and float % as the command found them.
+TEST(FloatCommands, LogAndModifiedFloatThatRefuseChangeNothing) {
+  {
+    Session s = MakeHandMarket();
+    s.run.Vocabulary = MakeVocabularyWords(1);
+    WorkerPool pool(1);
+    const SessionSnapshot before = SessionSnapshot::Take(s);
+    ScriptedUi ui;
+    ui.Answer(Answer::Yes).Answer(Answer::OK);
+    LogFloat(s, ui, pool, {});
+    EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{"Do you want to reset the images to 100?",
+                                                        NoDemandMessage(s.model.Sectors[4].MapKey, s.run.Vocabulary)}));
+    EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s), kSnapModel));
+    EXPECT_FALSE(s.calc.PullCalculated);  // drawn with the images that were put back
+  }
+  using Run = std::function<void(Session&, Ui&, WorkerPool&)>;
+  const Run modified = [](Session& s, Ui& ui, WorkerPool& p) { ModifiedFloat(s, ui, p, {}); };
+  const Run log = [](Session& s, Ui& ui, WorkerPool& p) { LogFloat(s, ui, p, {}); };
+  for (const Run& command : {modified, log}) {
+    Session s = KnownImageMarket();
+    WorkerPool pool(1);
+    NullProgress progress;
+    CalcMarket(s.model, s.calc, s.run, progress, pool);
+    for (size_t f = 1; f <= 3; ++f) s.model.Facilities[f].ObservedVolume = 0;
+    const SessionSnapshot before = SessionSnapshot::Take(s);
+    ScriptedUi ui;
+    ui.Answer(Answer::No);  // Log Float's reset question; Modified Float asks none
+    ui.AnswerAllWith(Answer::OK);
+    command(s, ui, pool);
+    const std::vector<std::string> texts = ui.TakeTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "You do not have market volume.  You must have stores with volumes.");
+    EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s), kSnapModel));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "base/number_format.h"
 #include "base/settings_store.h"
 #include "calc/float_release.h"
 #include "form1_fixture.h"
@@ -22,9 +24,11 @@
 #include "mainwindow/forms/frm_target_float.h"
 #include "sample/sample_market.h"
 #include "session/session.h"
+#include "session/vocabulary.h"
 #include "support/form_driver.h"
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"
+#include "support/session_snapshot.h"
 #include "support/temp_dir.h"
 
 namespace tavri {
@@ -168,6 +172,38 @@ TEST_F(Form1Calculate, TargetedReleaseWritesTheFloatBack) {
   EXPECT_FALSE(TargetFloat()->isVisible());
   EXPECT_LT(s.model.Sectors[1].FloatPct, before);
   EXPECT_EQ(form->Grids().spsector1.Number(kSecFloatCol, 1), static_cast<double>(s.model.Sectors[1].FloatPct));
+}
+
+// Two sectors against every facility's volume: the command refuses after its questions, and the
+// model and the sector grid's float % are as they were, the images too.
+TEST_F(Form1Calculate, NeighborhoodLogFloatThatRefusesChangesNothing) {
+  s.run.Vocabulary = MakeVocabularyWords(1);
+  const std::string sectors = MapKeyText(s.model.Sectors[1].MapKey) + "," + MapKeyText(s.model.Sectors[2].MapKey);
+  QTimer::singleShot(0, form.get(), [&sectors] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() != "FrmNbhd" || !w->isVisible()) continue;
+      FindChild<QComboBox>(w, "CmbSec")->setEditText(QString::fromStdString(sectors));
+      FindChild<QComboBox>(w, "cmbFac")->setEditText("*");
+      FindChild<QPushButton>(w, "CmdRpt")->click();
+    }
+  });
+  Sheet& sec = form->Grids().spsector1;
+  std::vector<std::optional<double>> floats;
+  for (int r = 1; r <= sec.RowCount(); ++r) floats.push_back(sec.Number(kSecFloatCol, r));
+  const SessionSnapshot before = SessionSnapshot::Take(s);
+  ui.Input("3").Answer(Answer::Yes);  // the radius, then reset the images
+  ui.AnswerAllWith(Answer::No);       // the radius overrides, where asked, and the message
+  Trigger("mnuCalcFltNbhdLog");
+  const std::vector<std::string> texts = ui.Texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), "Do you want to reset the images to 100?");
+  EXPECT_EQ(texts.back(), "Neighborhood potential is less than or equal to neighborhood volume- Please check data");
+  EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s), kSnapModel));
+  for (int r = 1; r <= sec.RowCount(); ++r)
+    EXPECT_EQ(sec.Number(kSecFloatCol, r), floats[static_cast<size_t>(r - 1)]) << r;
+  const Sheet& fac = form->Grids().spfacil1;
+  for (int r = 1; r <= s.model.Header.FacilityCount; ++r)
+    EXPECT_EQ(fac.Number(kFacImageCol, r), static_cast<double>(s.model.Facilities[static_cast<size_t>(r)].Image)) << r;
 }
 
 TEST_F(Form1Calculate, LifestyleShowsTheEditorModalWithTheHeading) {

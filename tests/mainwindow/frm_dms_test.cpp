@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "base/file_values.h"
 #include "base/number_format.h"
 #include "form1_fixture.h"
 #include "grids/main_grids.h"
@@ -22,6 +23,8 @@
 #include "mainwindow/forms/frm_dms.h"
 #include "sample/sample_market.h"
 #include "session/session.h"
+#include "support/session_snapshot.h"
+#include "support/sheet_dump.h"
 #include "support/temp_dir.h"
 
 namespace tavri {
@@ -112,7 +115,7 @@ TEST_F(FrmDMSTest, AFacilityThenASectorAndCreateDistrict) {
   EXPECT_GT(Count(qRgb(0, 128, 0)), 100);  // the sectors at or above the cutoff
   EXPECT_GT(Count(qRgb(0, 0, 255)), 10);   // the facility shown
 
-  ui.Input(std::string(""));
+  ui.Input(FieldText(s.model.FacilityTexts[1].Chain));
   ui.AnswerAllWith(Answer::OK);
   FindChild<QPushButton>(Dms(), "cmdCreateDistrict")->click();
   const std::vector<std::string> texts = ui.Texts();
@@ -130,6 +133,39 @@ TEST_F(FrmDMSTest, AFacilityThenASectorAndCreateDistrict) {
   const std::string sec = MapKeyText(s.model.Sectors[1].MapKey);
   Type("txtFacSec", QString::fromStdString(sec));
   EXPECT_EQ(Label(0), "Sector " + sec);
+}
+
+// A new cutoff clears the map, and Create District goes with the view it stood for; a chain typed
+// in part is said, and neither refusal saves a group.
+TEST_F(FrmDMSTest, CreateDistrictNeedsTheViewOnScreenAndAWholeChainName) {
+  Trigger("mnuDisplayMktShr");
+  ASSERT_TRUE(Dms()->isVisible());
+  ui.AnswerAllWith(Answer::OK);
+  auto* create = FindChild<QPushButton>(Dms(), "cmdCreateDistrict");
+  const QString key = QString::fromStdString(MapKeyText(s.model.Facilities[1].MapKey));
+  Type("txtFacSec", key);
+  ASSERT_TRUE(create->isVisible());
+  Type("txtMScut", "2");
+  EXPECT_FALSE(create->isVisible());
+  const SessionSnapshot before = SessionSnapshot::Take(s);
+  const std::string secGroups = DumpSheet(form->Grids().spsecgrp);
+  const std::string facGroups = DumpSheet(form->Grids().spfacgrp);
+  create->click();  // as a stale shortcut would
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"unknown facility"});
+  EXPECT_TRUE(ui.prompts.empty());
+
+  Type("txtFacSec", key);
+  ASSERT_TRUE(create->isVisible());
+  const std::string chain = FieldText(s.model.FacilityTexts[1].Chain);
+  ASSERT_GT(chain.size(), 1u);
+  const std::string part = QString::fromStdString(chain.substr(0, chain.size() - 1)).toLower().toStdString();
+  ui.Input(part);
+  create->click();
+  EXPECT_EQ(ui.TakeTexts(),
+            std::vector<std::string>{"No facility has the chain name \"" + part + "\" - create district aborted."});
+  EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s), kSnapModel));
+  EXPECT_EQ(DumpSheet(form->Grids().spsecgrp), secGroups);
+  EXPECT_EQ(DumpSheet(form->Grids().spfacgrp), facGroups);
 }
 
 TEST_F(FrmDMSTest, ModelsWithoutSectorsAndPlanarModelsAreRefused) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "base/sheet.h"
 #include "grids/group_grids.h"
@@ -14,6 +15,7 @@
 #include "support/model_builder.h"
 #include "support/recording_canvas.h"
 #include "support/scripted_ui.h"
+#include "support/session_snapshot.h"
 
 namespace tavri {
 namespace {
@@ -64,6 +66,21 @@ struct MktShareTest : ::testing::Test {
   void Enter(const std::string& text) {
     d.controls.txtFacSec = text;
     d.FacSecLostFocus();
+  }
+  // F1 and F2 of the chain "Harvest Table"; F1 shown, drawing 200 of the 2,000 of sectors 201 and
+  // 202 (the cutoff 10 leaves 203 out); every group blank.
+  void ShowHarvestDistrict() {
+    Build({{0, 0}, {3, 4}}, {{1, 0}, {2, 0}, {8, 8}});
+    Cell(1, 1, 50, 100, 1);
+    Cell(1, 2, 50, 100, 2);
+    s.model.FacilityTexts[1].Chain.set("Harvest Table");
+    s.model.FacilityTexts[2].Chain.set("Harvest Table");
+    for (size_t g = 1; g <= 75; ++g) {
+      s.model.SectorGroupDefs[g].set("");
+      s.model.FacilityGroupDefs[g].set("");
+    }
+    d.DisplayCutoff = 10;
+    Enter("101");
   }
 
   Session s;
@@ -619,10 +636,90 @@ TEST_F(MktShareTest, CreateDistrictMessages) {
   s.model.SectorGroupDefs[5].set("   ");
   ui.Input(std::string("x"));
   d.cmdCreateDistrictClick(grids, port);
+  // Aborted before anything is saved: group 5 stays blank.
   EXPECT_EQ(ui.TakeTexts(),
-            (std::vector<std::string>{"Sector group 5 = 201",
-                                      "There is no sector potential for these sectors - check population and PCE - "
+            (std::vector<std::string>{"There is no sector potential for these sectors - check population and PCE - "
                                       "create district aborted"}));
+  EXPECT_EQ(s.model.SectorGroupDefs[5].trimmed(), "");
+  EXPECT_TRUE(port.fields.empty());
+}
+
+// A district of F1 (chain "Harvest Table") over sectors 201-202, refused in each way before either
+// group is written: the groups, their grids and the summary's fields stay as they were.
+TEST_F(MktShareTest, CreateDistrictThatRefusesSavesNothing) {
+  struct Case {
+    const char* name;
+    const char* chain;
+    std::function<void(Session&)> spoil;
+    std::string message;
+  } cases[] = {
+      {"part of a chain name", "harvest", [](Session&) {},
+       "No facility has the chain name \"harvest\" - create district aborted."},
+      {"a chain that draws too little", "harvest table",
+       [](Session& s) { s.calc.SalesMatrix(1, 1) = s.calc.SalesMatrix(1, 2) = 0.01f; },
+       "No facility of the chain \"harvest table\" or of the chain Site draws .25% or more of the district "
+       "potential - create district aborted."},
+      {"no facility without a chain", "", [](Session&) {},
+       "No facility of the chain \"\" or of the chain Site draws .25% or more of the district potential - create "
+       "district aborted."},
+      {"no blank facility group", "Harvest Table",
+       [](Session& s) {
+         for (size_t g = 1; g <= 74; ++g) s.model.FacilityGroupDefs[g].set("102");
+       },
+       "There are no empty (blank) facility groups."},
+  };
+  for (const Case& c : cases) {
+    ShowHarvestDistrict();
+    ASSERT_TRUE(d.controls.createDistrictVisible) << c.name;
+    c.spoil(s);
+    MainGrids grids;
+    SetUpGroupGrids(grids.spsecgrp, grids.spfacgrp);
+    FieldPort port;
+    const SessionSnapshot before = SessionSnapshot::Take(s);
+    ui.TakeTexts();
+    ui.Input(std::string(c.chain));
+    d.cmdCreateDistrictClick(grids, port);
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{c.message}) << c.name;
+    EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s), kSnapModel)) << c.name;
+    EXPECT_EQ(grids.spsecgrp.DisplayText(1, 1), "") << c.name;
+    EXPECT_TRUE(port.fields.empty()) << c.name;
+  }
+}
+
+// A district is made only of the facility view on screen: once a new cutoff or value mode has
+// cleared the map, or the mode was switched, the button is gone and the command refuses.
+TEST_F(MktShareTest, CreateDistrictOnlyFromTheViewOnScreen) {
+  struct Case {
+    const char* name;
+    std::function<void(MktShareTest&)> leave;
+  } cases[] = {
+      {"new cutoff",
+       [](MktShareTest& t) {
+         t.d.controls.txtMScut = "2";
+         t.d.CutoffKeyUp(13);
+       }},
+      {"value mode", [](MktShareTest& t) { t.d.ValueModeClick(1); }},
+      {"facility mode again", [](MktShareTest& t) { t.d.ModeClick(true); }},
+  };
+  for (const Case& c : cases) {
+    ShowHarvestDistrict();
+    ASSERT_TRUE(d.controls.createDistrictVisible) << c.name;
+    c.leave(*this);
+    EXPECT_FALSE(d.controls.createDistrictVisible) << c.name;
+    MainGrids grids;
+    SetUpGroupGrids(grids.spsecgrp, grids.spfacgrp);
+    FieldPort port;
+    const SessionSnapshot before = SessionSnapshot::Take(s);
+    ui.TakeTexts();
+    d.cmdCreateDistrictClick(grids, port);
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"unknown facility"}) << c.name;
+    EXPECT_TRUE(ui.prompts.empty()) << c.name;
+    EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s), kSnapModel)) << c.name;
+  }
+  // The next facility drawn brings it back, built from what that view shows.
+  d.controls.txtFacSec = "101";
+  d.FacSecLostFocus();
+  EXPECT_TRUE(d.controls.createDistrictVisible);
 }
 
 TEST_F(MktShareTest, PrintQuestionBlanksTheFourLabels) {

@@ -238,6 +238,48 @@ TEST_F(HeaderFooterTable, ReaderStopsWithItsMessagesKeepingWhatItRead) {
   }
 }
 
+// What a text cell takes is what the reader reads back: a run of at most 99 characters of the code
+// text, where a "/" is written twice and a character outside ASCII counts once.
+TEST_F(HeaderFooterTable, TheTextCellsLimitIsTheReadersRun) {
+  std::string accents;
+  for (int k = 0; k < 99; ++k) accents += "\xC3\xA9";  // 99 times "é", 198 bytes
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string refusal;
+  };
+  const std::vector<Case> cases = {
+      {"99 characters", std::string(99, 'x'), ""},
+      {"100 characters", std::string(100, 'x'),
+       "The text has 100 characters. A header or footer text can hold at most 99 characters."},
+      {"115 characters", std::string(115, 'x'),
+       "The text has 115 characters. A header or footer text can hold at most 99 characters."},
+      {"49 slashes and one more", std::string(49, '/') + "x", ""},
+      {"50 slashes", std::string(50, '/'),
+       "The text has 100 characters (each / counts as two). A header or footer text can hold at most 99 "
+       "characters."},
+      {"99 accented letters", accents, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HfTextRefusal(c.text), c.refusal) << c.name;
+    if (!c.refusal.empty()) continue;
+    // Every text the cell takes comes back whole, beside a page number on the right.
+    Sheet t;
+    InitSpread(t);
+    t.SetText(3, 1, c.text);
+    ScriptedUi box;
+    CycleSpecialCell(box, t, 5, 1);  // an empty cell becomes the page number
+    const std::string code = TableHeaderFooterCode(t);
+    Sheet again;
+    InitSpread(again);
+    EditorFontState state;
+    EXPECT_TRUE(GetHeaderDetail(box, again, state, code)) << c.name;
+    EXPECT_TRUE(box.boxes.empty()) << c.name;
+    EXPECT_EQ(again.DisplayText(3, 1), c.text) << c.name;
+    EXPECT_EQ(again.DisplayText(5, 1), kHfPageNumber) << c.name;
+  }
+}
+
 TEST_F(HeaderFooterTable, EmptyCodeLeavesEveryLineEmpty) {
   Type(3, 9, "was here");
   EXPECT_TRUE(GetHeaderDetail(ui, table, font, ""));

@@ -206,6 +206,8 @@ void MktShrDisplay::Exit() {
 void MktShrDisplay::ClearMap() {
   pic_.Cls();
   controls.mapCleared = true;
+  // No facility view is on screen to make a district of.
+  controls.createDistrictVisible = false;
 }
 
 void MktShrDisplay::ApplyView() {
@@ -710,10 +712,11 @@ void MktShrDisplay::FacSecLostFocus() {
 
 void MktShrDisplay::ModeClick(bool facility) {
   controls.facilityMode = facility;
+  // Either mode forgets the facility shown, and with it the district the view stood for.
+  controls.createDistrictVisible = false;
   if (facility) {
     controls.showClosedVisible = false;
   } else {
-    controls.createDistrictVisible = false;
     controls.showClosedVisible = true;
     controls.cmdShowClosedFacils = "Show Closed";
     maps_.Flags.ShowClosedFacils = false;
@@ -967,10 +970,19 @@ void MktShrDisplay::Release(double x, double y, bool left) {
 
 // ---- Create District
 
+std::string DistrictChainRefusal(const std::string& typed, bool chainFound) {
+  const std::string named = "\"" + typed + "\"";
+  if (!chainFound && !typed.empty()) return "No facility has the chain name " + named + " - create district aborted.";
+  return "No facility of the chain " + named +
+         " or of the chain Site draws .25% or more of the district potential - create district aborted.";
+}
+
 void MktShrDisplay::cmdCreateDistrictClick(MainGrids& grids, MainWindowPort& port) {
   Model& m = s_.model;
   const CalcState& c = s_.calc;
-  if (facsav < 1 || facsav > m.Header.FacilityCount || !InView(m, facsav)) {
+  // The district is the facility view on screen: none is once the map was cleared or a view
+  // stopped short, whatever facsav and ShownSectors still hold.
+  if (facsav < 1 || facsav > m.Header.FacilityCount || !InView(m, facsav) || !controls.createDistrictVisible) {
     ui_.MsgBox("unknown facility");
     return;
   }
@@ -979,6 +991,7 @@ void MktShrDisplay::cmdCreateDistrictClick(MainGrids& grids, MainWindowPort& por
   s_.run.DistrictChainName = answer.value_or(std::string());
   const std::string chain = ToUpperCp1252(Trim(s_.run.DistrictChainName));
 
+  // Everything is checked before either group is written, so a refusal saves nothing.
   const size_t sectors = SectorsInUse(m);
   std::vector<bool> marked(sectors + 1, false);
   std::vector<int32_t> keys(sectors + 1, 0);
@@ -1001,10 +1014,6 @@ void MktShrDisplay::cmdCreateDistrictClick(MainGrids& grids, MainWindowPort& por
     ui_.MsgBox("There are no empty sector groups - create district aborted.");
     return;
   }
-  m.SectorGroupDefs[g].set(secText.text);
-  grids.spsecgrp.SetText(1, static_cast<int>(g), secText.text);
-  port.SetText("FrmDistrictSumRpt", "txtSecGrp", std::to_string(g));
-  ui_.MsgBox("Sector group " + std::to_string(g) + " = " + secText.text);
 
   double potential = 0;
   const size_t facilities = FacilitiesInUse(m);
@@ -1023,10 +1032,20 @@ void MktShrDisplay::cmdCreateDistrictClick(MainGrids& grids, MainWindowPort& por
   }
   std::vector<bool> included(facilities + 1, false);
   std::vector<int32_t> facKeys(facilities + 1, 0);
+  bool chainFound = false;
+  bool anyIncluded = false;
   for (size_t f = 1; f <= facilities; ++f) {
     facKeys[f] = m.Facilities[f].MapKey;
     const std::string fc = ToUpperCp1252(FieldText(m.FacilityTexts[f].Chain));
+    chainFound = chainFound || fc == chain;
     included[f] = (fc == chain || fc == "SITE") && sales[f] / potential >= 0.0025;
+    anyIncluded = anyIncluded || included[f];
+  }
+  // A chain is matched whole, so a part of its name names no facility: said, never saved as a
+  // group of the sites alone or as an empty group.
+  if ((!chainFound && !chain.empty()) || !anyIncluded) {
+    ui_.MsgBox(DistrictChainRefusal(Trim(s_.run.DistrictChainName), chainFound));
+    return;
   }
   const GroupText facText = BuildGroupText(included, facKeys, false);
   if (facText.overflowed) {
@@ -1038,6 +1057,11 @@ void MktShrDisplay::cmdCreateDistrictClick(MainGrids& grids, MainWindowPort& por
     ui_.MsgBox("There are no empty (blank) facility groups.");
     return;
   }
+
+  m.SectorGroupDefs[g].set(secText.text);
+  grids.spsecgrp.SetText(1, static_cast<int>(g), secText.text);
+  port.SetText("FrmDistrictSumRpt", "txtSecGrp", std::to_string(g));
+  ui_.MsgBox("Sector group " + std::to_string(g) + " = " + secText.text);
   m.FacilityGroupDefs[h].set(facText.text);
   port.SetText("FrmDistrictSumRpt", "txtFacGrp", std::to_string(h));
   port.SetText("FrmDistrictSumRpt", "txtFacNum",

@@ -51,6 +51,9 @@ inline constexpr const char* kDistrictChainPrompt =
     "The facility group will include facilities with .25% or  greater percent of the district potential if the chain "
     "name is Site or ...";
 inline constexpr const char* kDmsPrintErrorLabel = " FrmDP CmdPrint - Error # ";
+// Create District's refusal of the chain typed: no facility has that chain name (it is matched
+// whole, in any case), or none of the chain's facilities nor a site draws .25% of the district.
+std::string DistrictChainRefusal(const std::string& typed, bool chainFound);
 
 // ---- Layout
 

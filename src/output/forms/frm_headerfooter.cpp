@@ -73,6 +73,7 @@ FrmHeaderfooter::FrmHeaderfooter(Ui& ui, Sheet& spFormat, QWidget* parent)
   fpSpread1_.SetEvents(this);
   view_ = new SheetView(fpSpread1_, this);
   view_->setObjectName("fpSpread1");
+  view_->SetTabSkipsFixedCells(true);  // Tab goes from text cell to text cell, past the "..." buttons
   layout->addWidget(view_, 1);
 
   layout->addWidget(Label("To Insert Page Numbers or Date", this, "Label7", true));
@@ -86,6 +87,10 @@ FrmHeaderfooter::FrmHeaderfooter(Ui& ui, Sheet& spFormat, QWidget* parent)
   ok->setAutoDefault(true);
   auto* cancel = new QPushButton("Cancel", this);
   cancel->setObjectName("Command2");
+  // A click on a button leaves the focus, and an open entry, in the table, so that OK reads the
+  // entry as Enter does and stays open on a refused one.
+  ok->setFocusPolicy(Qt::NoFocus);
+  cancel->setFocusPolicy(Qt::NoFocus);
   buttons->addStretch();
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
@@ -131,7 +136,8 @@ void FrmHeaderfooter::ChooseHeader(bool header) {
   // What was typed and not confirmed with OK goes.
   if (fpSpread1_.IsEditing()) fpSpread1_.CancelEdit();
   const PrintSettings& print = spFormat_.Print();
-  GetHeaderDetail(ui_, fpSpread1_, font_, header ? print.headerCode : print.footerCode);
+  readFailed_ = !GetHeaderDetail(ui_, fpSpread1_, font_, header ? print.headerCode : print.footerCode);
+  readBack_ = TableHeaderFooterCode(fpSpread1_);
   view_->SyncNow();
 }
 
@@ -160,11 +166,28 @@ void FrmHeaderfooter::MouseUp(int button, int shift) {
   }
 }
 
+bool FrmHeaderfooter::AcceptsEntry(int c, int r, std::string_view text) {
+  (void)r;
+  return !IsHfTextCol(c) || HfTextRefusal(text).empty();
+}
+
+void FrmHeaderfooter::EntryRefused(int c, int r, std::string_view text) {
+  (void)c;
+  (void)r;
+  const std::string message = HfTextRefusal(text);
+  // The cell keeps its text and the focus; no editor stays open with the refused one.
+  if (fpSpread1_.IsEditing()) fpSpread1_.CancelEdit();
+  if (!message.empty()) ui_.MsgBox(message);
+  fpSpread1_.GiveFocus();
+}
+
 void FrmHeaderfooter::Ok() {
-  // An open edit counts as typed.
-  if (fpSpread1_.IsEditing()) fpSpread1_.SetActiveCell(fpSpread1_.ActiveCol(), fpSpread1_.ActiveRow());
+  // An open edit counts as typed, as Enter would end it; a refused one keeps the dialog open.
+  if (fpSpread1_.IsEditing() && !fpSpread1_.UserMoveTo(fpSpread1_.ActiveCol(), fpSpread1_.ActiveRow())) return;
   ui_.Yield();
-  SaveConfiguration(fpSpread1_, spFormat_.Print(), HeaderChosen());
+  // A code read only in part stays whole unless the table was changed since.
+  if (!readFailed_ || TableHeaderFooterCode(fpSpread1_) != readBack_)
+    SaveConfiguration(fpSpread1_, spFormat_.Print(), HeaderChosen());
   accept();
 }
 

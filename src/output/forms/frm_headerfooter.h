@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
+#include <string_view>
 
 #include "base/sheet.h"
 #include "output/header_footer_code.h"
@@ -31,14 +33,21 @@ class FrmHeaderfooter : public QDialog, private SheetEvents {
   void FontForCell(int col, int row);
 
  private:
-  // SheetEvents: the left button on a "..." cell, the right button on a text cell.
+  // SheetEvents: the left button on a "..." cell, the right button on a text cell; a text longer
+  // than the reader reads back is refused as it is typed.
   void MouseUp(int button, int shift) override;
+  bool AcceptsEntry(int c, int r, std::string_view text) override;
+  void EntryRefused(int c, int r, std::string_view text) override;
   void Ok();
 
   Ui& ui_;
   Sheet& spFormat_;
   Sheet fpSpread1_;
   EditorFontState font_;
+  // A code the table could not read whole, and the table's own code just after that read: OK
+  // keeps the stored code while the table still shows only what was read of it.
+  bool readFailed_ = false;
+  std::string readBack_;
   SheetView* view_ = nullptr;
   QRadioButton* optHeader_ = nullptr;
   QRadioButton* optFooter_ = nullptr;

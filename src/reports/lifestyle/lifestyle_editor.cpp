@@ -13,6 +13,7 @@
 #include "base/runtime_error.h"
 #include "base/sheet.h"
 #include "base/ui.h"
+#include "grids/column_rules.h"
 #include "grids/grid_clipboard.h"
 #include "grids/grid_write_back.h"
 #include "model/lifestyle.h"
@@ -94,8 +95,9 @@ void ActivateLifestyleEditor(Session& s, Sheet& spLife) {
   spLife.SetRowCount(d.second);
   spLife.ClearValues(Block::All());
   if (d.first > 0 && d.second > 0) {
-    spLife.SetFormat(Block::Range(1, 1, d.first, d.second),
-                     CellFormat::Number(0, false, kLowestWeight, kHighestWeight));
+    CellFormat whole = CellFormat::Number(0, false, kLowestWeight, kHighestWeight);
+    whole.whole = true;
+    spLife.SetFormat(Block::Range(1, 1, d.first, d.second), whole);
   }
   const bool twoDigit = TwoDigitScheme(ls.LifestyleScheme);
   for (int i = 1; i <= d.first; ++i) {
@@ -117,6 +119,26 @@ void ActivateLifestyleEditor(Session& s, Sheet& spLife) {
   if (d.first > 0 && d.second > 0) spLife.SetActiveCell(1, 1);
   spLife.GiveFocus();
   s.calc.PullCalculated = false;
+}
+
+std::string LifestyleEntryRefusal(const Sheet& spLife, int c, int r, std::string_view entry) {
+  // The segment's code: the first character of its column heading, then its row heading.
+  const std::string column = spLife.DisplayText(c, 0);
+  const std::string segment = column.substr(0, std::min<size_t>(column.size(), 1)) + spLife.DisplayText(0, r);
+  return TypedRefusal(entry, RefusalText("Lifestyle weight " + segment, spLife.Format(c, r), entry));
+}
+
+void LifestyleGridEvents::EntryRefused(int c, int r, std::string_view text) {
+  const std::string message = LifestyleEntryRefusal(spLife_, c, r, text);
+  if (spLife_.IsEditing()) spLife_.CancelEdit();
+  ui_.MsgBox(message);
+  spLife_.GiveFocus();
+}
+
+bool CommitLifestyleEdit(Sheet& spLife) {
+  if (!spLife.IsEditing()) return true;
+  // A move to the active cell itself ends the edit as a person's Enter does, refusal included.
+  return spLife.UserMoveTo(spLife.ActiveCol(), spLife.ActiveRow());
 }
 
 int16_t LifestyleCellWeight(const Sheet& spLife, int c, int r) {

@@ -12,11 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/sheet.h"
+
 namespace tavri {
 
 struct Session;
 struct LifestyleState;
-class Sheet;
 class Ui;
 
 inline constexpr int kLowestWeight = 1;
@@ -50,6 +51,26 @@ inline constexpr EditorMenuItem kLifestyleEditorMenu[] = {
 // Each showing: the grid sized and headed for the scheme, whole-number cells taking 1 to 300,
 // the weights of the SelectionList's first facility, cell (1, 1) active; the pulls marked stale.
 void ActivateLifestyleEditor(Session& s, Sheet& spLife);
+
+// A typed weight the grid refuses (letters, a fraction, a number outside 1 to 300), in words that
+// name the entry, the segment and the range: "\"301\": Lifestyle weight A1 is out of range (1 to 300)".
+std::string LifestyleEntryRefusal(const Sheet& spLife, int c, int r, std::string_view entry);
+
+// The editor grid's edit cycle: a refused entry is said and put back, so the cell keeps its weight,
+// the active cell and the focus, and no editor stays open holding the refused text.
+class LifestyleGridEvents : public SheetEvents {
+ public:
+  LifestyleGridEvents(Sheet& spLife, Ui& ui) : spLife_(spLife), ui_(ui) {}
+  void EntryRefused(int c, int r, std::string_view text) override;
+
+ private:
+  Sheet& spLife_;
+  Ui& ui_;
+};
+
+// The open edit of the grid ended as Enter ends it, before a button acts on the grid: false when
+// the entry was refused (said, and put back).
+bool CommitLifestyleEdit(Sheet& spLife);
 
 // A cell as Apply and Write take it: its number rounded half to even into 16 bits; empty 0.
 int16_t LifestyleCellWeight(const Sheet& spLife, int c, int r);

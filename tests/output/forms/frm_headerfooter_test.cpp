@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "output/format_report.h"
 #include "support/form_driver.h"
@@ -118,6 +121,87 @@ TEST_F(FrmHeaderfooterForm, ButtonsOpenTheFontDialogAndTheRightButtonCycles) {
   ASSERT_EQ(printed.lines[2].right.size(), 1u);
   EXPECT_EQ(printed.lines[2].right[0].field, HeaderFooterRun::Field::Date);
   EXPECT_TRUE(ui.boxes.empty());
+}
+
+// A text longer than the reader reads back is refused as it is typed, naming the limit: the cell
+// keeps its text and the frame, OK stays open on it; what OK stores then opens again unchanged.
+TEST_F(FrmHeaderfooterForm, ATextTheReaderCannotReadBackIsRefusedWhenTyped) {
+  const PrintSettings before = doc.spFormat.Print();
+  const std::string refusal = "The text has 115 characters. A header or footer text can hold at most 99 characters.";
+  const QString longText(115, QChar('x'));
+  {
+    FrmHeaderfooter dlg(ui, doc.spFormat);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QApplication::processEvents();
+    Sheet& t = dlg.Table();
+    ui.AnswerAllWith(Answer::OK);
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+      QTest::keyClick(QApplication::focusWidget(), k, mods);
+    };
+    // Each key goes to the widget with the focus at that moment, as a person's would.
+    auto type = [](const QString& text) {
+      for (QChar ch : text) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    };
+
+    Click(dlg, 1, 2);
+    type(longText);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{refusal});
+    EXPECT_EQ(t.DisplayText(1, 2), "");
+    EXPECT_EQ(std::pair(t.ActiveCol(), t.ActiveRow()), std::pair(1, 2));
+    EXPECT_EQ(dlg.View()->Editor(), nullptr);
+
+    // Tab goes from text cell to text cell, over the "..." buttons and on to the next line.
+    type(QString(99, QChar('y')));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(std::pair(t.ActiveCol(), t.ActiveRow()), std::pair(3, 2));
+    type("centre");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(std::pair(t.ActiveCol(), t.ActiveRow()), std::pair(5, 2));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(std::pair(t.ActiveCol(), t.ActiveRow()), std::pair(1, 3));
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(std::pair(t.ActiveCol(), t.ActiveRow()), std::pair(5, 2));
+    Click(dlg, 5, 2, Qt::RightButton);  // the page number on the right
+    EXPECT_EQ(t.DisplayText(1, 2), std::string(99, 'y'));
+    EXPECT_EQ(t.DisplayText(3, 2), "centre");
+
+    // OK with the long text still being typed: said, and the dialog stays.
+    Click(dlg, 3, 3);
+    type(longText);
+    FindChild<QPushButton>(&dlg, "Command1")->click();
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{refusal});
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(t.DisplayText(3, 3), "");
+    EXPECT_EQ(doc.spFormat.Print(), before);
+    FindChild<QPushButton>(&dlg, "Command1")->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  }
+  FrmHeaderfooter again(ui, doc.spFormat);
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  EXPECT_EQ(again.Table().DisplayText(3, 1), "<Date>");
+  EXPECT_EQ(again.Table().DisplayText(1, 2), std::string(99, 'y'));
+  EXPECT_EQ(again.Table().DisplayText(3, 2), "centre");
+  EXPECT_EQ(again.Table().DisplayText(5, 2), "<Page Number>");
+}
+
+// A header an earlier version wrote with a longer run opens with the reader's message; OK without
+// a change keeps it whole instead of storing the part that was read.
+TEST_F(FrmHeaderfooterForm, OkKeepsAHeaderThatCouldNotBeReadWhole) {
+  const std::string code = "/fn\"Arial\"/fz\"8\"/fb0/fi0/fu0/fk0/c" + std::string(115, 'x') +
+                           "/fn\"Arial\"/fz\"8\"/fb0/fi0/fu0/fk0/rPage /p/n";
+  doc.spFormat.Print().headerCode = code;
+  const PrintSettings before = doc.spFormat.Print();
+  ui.AnswerAllWith(Answer::OK);
+  FrmHeaderfooter dlg(ui, doc.spFormat);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Error parsing TEXT");
+  EXPECT_EQ(ui.boxes[0].title, "GetHeaderDetail");
+  FindChild<QPushButton>(&dlg, "Command1")->click();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(doc.spFormat.Print(), before);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -129,6 +130,100 @@ TEST_F(LifestyleForms, TheEditorShowsTheFirstFacilityAndApplyGivesItsGridToAll) 
   Trigger("mnuLifestyle");
   EXPECT_EQ(W(2, 5, 1), other);
   EXPECT_EQ(form->findChildren<FrmLifeStyle*>().size(), 1);
+}
+
+// A weight the grid refuses is said with the entry and the range, and put back: the cell keeps
+// its weight and the frame, no editor is left holding the entry, and what is typed next goes into
+// the cell the frame is on, whether the entry was ended by Tab, Enter, a click or Apply.
+TEST_F(LifestyleForms, ARefusedWeightIsSaidAndTheNextTypingGoesWhereTheFrameIs) {
+  const int16_t a1 = W(1, 1, 1), e1 = W(5, 1, 1), g1 = W(7, 1, 1);
+  bool checked = false;
+  WithEditor([&](FrmLifeStyle& d) {
+    QApplication::setActiveWindow(&d);
+    SheetView* view = d.GridView();
+    view->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    Sheet& g = d.Grid();
+    auto key = [](int k) { QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(k)); };
+    auto type = [](const char* text) {
+      for (QChar ch : QString::fromUtf8(text)) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    };
+    auto click = [&](int c, int r) {
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        view->visualRect(view->sheetModel().IndexOf(c, r)).center());
+    };
+    auto frame = [&] { return std::pair{g.ActiveCol(), g.ActiveRow()}; };
+    ui.AnswerAllWith(Answer::OK);
+
+    // Tab: refused, then Tab again moves on and 50 lands in B1.
+    type("0");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"\"0\": Lifestyle weight A1 is out of range (1 to 300)"});
+    EXPECT_EQ(frame(), std::pair(1, 1));
+    EXPECT_EQ(view->Editor(), nullptr);
+    EXPECT_EQ(g.Number(1, 1), a1);
+    key(Qt::Key_Tab);
+    type("50");
+    key(Qt::Key_Return);
+    EXPECT_EQ(g.Number(2, 1), 50);
+    EXPECT_EQ(g.Number(1, 1), a1);
+
+    // A click elsewhere: refused, the frame stays on E1; the next click moves it to F1.
+    click(5, 1);
+    type("0");
+    click(6, 1);
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"\"0\": Lifestyle weight E1 is out of range (1 to 300)"});
+    EXPECT_EQ(frame(), std::pair(5, 1));
+    click(6, 1);
+    EXPECT_EQ(frame(), std::pair(6, 1));
+    type("50");
+    key(Qt::Key_Return);
+    EXPECT_EQ(g.Number(6, 1), 50);
+    EXPECT_EQ(g.Number(5, 1), e1);
+
+    // Enter, for each kind of entry the cell refuses; a click then still moves the frame.
+    click(7, 1);
+    const std::pair<const char*, const char*> refused[] = {
+        {"301", "\"301\": Lifestyle weight G1 is out of range (1 to 300)"},
+        {"abc", "\"abc\": Lifestyle weight G1 must be a number (1 to 300)"},
+        {"150.5", "\"150.5\": Lifestyle weight G1 must be a whole number (1 to 300)"},
+    };
+    for (const auto& [entry, message] : refused) {
+      type(entry);
+      key(Qt::Key_Return);
+      EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{message}) << entry;
+      EXPECT_EQ(view->Editor(), nullptr) << entry;
+      EXPECT_EQ(g.Number(7, 1), g1) << entry;
+    }
+    click(7, 2);
+    EXPECT_EQ(frame(), std::pair(7, 2));
+
+    // Escape drops an entry without a word.
+    type("0");
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(ui.TakeTexts().empty());
+    EXPECT_TRUE(d.isVisible());
+
+    // Apply reads the open entry: a refused one keeps the window open on its cell.
+    click(7, 1);
+    type("301");
+    FindChild<QPushButton>(&d, "cmdApply")->click();
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"\"301\": Lifestyle weight G1 is out of range (1 to 300)"});
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(frame(), std::pair(7, 1));
+    type("120");
+    checked = true;
+    FindChild<QPushButton>(&d, "cmdApply")->click();
+  });
+  ui.Input("1");
+  Trigger("mnuLifestyle");
+  ASSERT_TRUE(checked);
+  EXPECT_FALSE(Editor()->isVisible());
+  EXPECT_EQ(W(1, 1, 1), a1);
+  EXPECT_EQ(W(2, 1, 1), 50);
+  EXPECT_EQ(W(5, 1, 1), e1);
+  EXPECT_EQ(W(6, 1, 1), 50);
+  EXPECT_EQ(W(7, 1, 1), 120);
 }
 
 TEST_F(LifestyleForms, MenusWithoutTheGridsFocus) {

@@ -46,6 +46,7 @@ FrmLifeStyle::FrmLifeStyle(Session& s, Ui& ui, Sheet& spfacil1, QWidget* parent)
   heading->addStretch();
   layout->addLayout(heading, 0, 0);
 
+  spLife_.SetEvents(&events_);
   view_ = new SheetView(spLife_, this);
   view_->setObjectName("spLife");
   layout->addWidget(view_, 1, 0);
@@ -56,6 +57,10 @@ FrmLifeStyle::FrmLifeStyle(Session& s, Ui& ui, Sheet& spfacil1, QWidget* parent)
   auto* cancel = new QPushButton("Cancel", this);
   cancel->setObjectName("cmdCancel");
   cancel->setAutoDefault(false);
+  // A click on a button leaves the focus, and an open entry, in the grid: Apply reads that entry
+  // as Enter does, and a refused one keeps the window open on its cell.
+  apply->setFocusPolicy(Qt::NoFocus);
+  cancel->setFocusPolicy(Qt::NoFocus);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(apply);
@@ -80,6 +85,7 @@ FrmLifeStyle::FrmLifeStyle(Session& s, Ui& ui, Sheet& spfacil1, QWidget* parent)
 }
 
 FrmLifeStyle::~FrmLifeStyle() {
+  spLife_.SetEvents(nullptr);
   // The view observes the sheet, which is destroyed after the widgets otherwise.
   delete view_;
   view_ = nullptr;
@@ -106,12 +112,15 @@ Sheet* FrmLifeStyle::ActiveGrid() {
 }
 
 void FrmLifeStyle::Apply() {
+  if (!CommitLifestyleEdit(spLife_)) return;
   ApplyLifestyleEditor(s_, spLife_, spfacil1_);
   hide();
   done(Accepted);
 }
 
 void FrmLifeStyle::reject() {
+  // Cancel stores nothing: an entry still open goes with the window, unread.
+  if (spLife_.IsEditing()) spLife_.CancelEdit();
   hide();
   QDialog::reject();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/sheet.h"
+#include "reports/lifestyle/lifestyle_editor.h"
 
 class QLabel;
 
@@ -40,6 +41,7 @@ class FrmLifeStyle : public QDialog {
   Ui& ui_;
   Sheet& spfacil1_;
   Sheet spLife_;
+  LifestyleGridEvents events_{spLife_, ui_};
   SheetView* view_ = nullptr;
   QLabel* head_ = nullptr;
 };
