@@ -90,7 +90,7 @@ void CmdWriteToXLSFile(ReportContext& ctx) {
   if (name.empty()) return;
   s.reports.ReportOutFile = name;
   ctx.ui.Yield();
-  const bool ok = ExportToExcel(ctx.grids.spReport, name, "", ReportLogPath(s, name));
+  const bool ok = ExportToExcel(ctx.grids.spReport, name, "", ReportLogPath(s, name), FigureTexts::AsNumbers);
   ctx.ui.Yield();
   ctx.ui.MsgBox(ok ? std::string(kReportWritten) + name : std::string(kExcelSaveFailed));
 }
