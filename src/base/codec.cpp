@@ -113,6 +113,30 @@ std::string EncodeCp1252(std::string_view utf8) {
   return out;
 }
 
+std::vector<std::string> LettersNotInCp1252(std::string_view utf8) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const size_t len = Utf8SequenceLength(utf8.substr(i));
+    std::string letter;
+    if (len == 0) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      const auto b = static_cast<uint8_t>(utf8[i]);
+      letter = std::string("<") + kHex[b >> 4] + kHex[b & 0xF] + ">";
+      ++i;
+    } else {
+      const std::string_view seq = utf8.substr(i, len);
+      i += len;
+      if (len == 1 || DecodeCp1252(EncodeCp1252(seq)) == seq) continue;
+      letter = std::string(seq);
+    }
+    if (std::find(out.begin(), out.end(), letter) == out.end()) out.push_back(std::move(letter));
+  }
+  return out;
+}
+
+std::string KeptCp1252Text(std::string_view utf8) { return DecodeCp1252(EncodeCp1252(utf8)); }
+
 std::string ReadFixedText(const uint8_t* p, size_t width) {
   return DecodeCp1252(std::string_view(reinterpret_cast<const char*>(p), width));
 }

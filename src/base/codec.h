@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavri {
 
@@ -20,6 +21,13 @@ std::string DecodeCp1252(std::string_view bytes);
 // values above U+10FFFF are malformed). U+0080..U+009F encode only where DecodeCp1252 produces
 // them (the five undefined bytes); the others are "?" because their bytes mean other characters.
 std::string EncodeCp1252(std::string_view utf8);
+
+// The characters of a text that Windows-1252 cannot hold, each once, in the order they first
+// appear; a byte outside any well-formed UTF-8 sequence is named as "<C3>". Empty when the model
+// keeps the text as it stands.
+std::vector<std::string> LettersNotInCp1252(std::string_view utf8);
+// The text as a Windows-1252 field keeps it: each of those characters is "?".
+std::string KeptCp1252Text(std::string_view utf8);
 
 // The decoded text of exactly `width` bytes, trailing blanks and NULs included: whether a
 // field is trimmed or cut at a NUL is the reader's decision (TrimRight, CutAtNul).

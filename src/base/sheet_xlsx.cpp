@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -184,7 +185,8 @@ bool HasLook(const CellStyle& st) {
 }
 
 // Fills the workbook; the reason of a failure in `out`.
-bool WriteWorkbook(const Sheet& sheet, const std::string& file, const std::string& sheetName, ExportOutcome& out) {
+bool WriteWorkbook(const Sheet& sheet, const std::string& file, const std::string& sheetName, FigureTexts figures,
+                   ExportOutcome& out) {
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;  // rows go out in order; a large sheet needs no copy in memory
   lxw_workbook* wb = workbook_new_opt(file.c_str(), &options);
@@ -250,7 +252,12 @@ bool WriteWorkbook(const Sheet& sheet, const std::string& file, const std::strin
         check(worksheet_write_number(ws, wr, wc, WorkbookNumber(v.number), formats.Get(st, numFormat)));
       } else if (const std::string text = v.type == ValueType::Text ? WorkbookText(v.text, st.hAlign) : std::string();
                  !text.empty()) {
-        check(worksheet_write_string(ws, wr, wc, text.c_str(), formats.Get(st, {})));
+        const std::optional<TextFigure> figure =
+            figures == FigureTexts::AsNumbers ? FigureOfText(text) : std::optional<TextFigure>();
+        if (figure)
+          check(worksheet_write_number(ws, wr, wc, figure->value, formats.Get(st, figure->format)));
+        else
+          check(worksheet_write_string(ws, wr, wc, text.c_str(), formats.Get(st, {})));
       } else if (HasLook(st)) {
         check(worksheet_write_blank(ws, wr, wc, formats.Get(st, {})));
       }
@@ -293,8 +300,56 @@ std::string ExcelNumberFormat(int decimals, bool separator, bool dollarSign) {
   return f;
 }
 
+std::optional<TextFigure> FigureOfText(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  std::string_view t = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  const bool negative = !t.empty() && t.front() == '-';
+  if (negative) t.remove_prefix(1);
+  const bool dollar = !t.empty() && t.front() == '$';
+  if (dollar) t.remove_prefix(1);
+  const bool percent = !t.empty() && t.back() == '%';
+  if (percent) t.remove_suffix(1);
+  const size_t point = t.find('.');
+  const std::string_view whole = t.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : t.substr(point + 1);
+  auto digits = [](std::string_view d) { return d.find_first_not_of("0123456789") == std::string_view::npos; };
+  if (!digits(fraction) || (point != std::string_view::npos && fraction.empty())) return std::nullopt;
+  // The whole part as a spreadsheet shows it: no leading zero but "0", separators every three digits.
+  std::string plain;
+  const bool separator = whole.find(',') != std::string_view::npos;
+  if (whole.empty()) {
+    if (fraction.empty()) return std::nullopt;
+  } else if (separator) {
+    const size_t lead = whole.find(',');
+    if (lead == 0 || lead > 3 || whole.front() == '0' || (whole.size() - lead) % 4 != 0) return std::nullopt;
+    for (size_t i = 0; i < whole.size(); ++i) {
+      const bool comma = i >= lead && (i - lead) % 4 == 0;
+      if (comma != (whole[i] == ',') || (!comma && !digits(whole.substr(i, 1)))) return std::nullopt;
+      if (!comma) plain += whole[i];
+    }
+  } else {
+    if (!digits(whole) || (whole.size() > 1 && whole.front() == '0')) return std::nullopt;
+    plain = whole;
+  }
+  const std::string number = plain + (fraction.empty() ? "" : "." + std::string(fraction));
+  const size_t significant = number.find_first_not_of("0.");
+  if (significant == std::string::npos) {
+    if (negative) return std::nullopt;  // "-0" shows as "0"
+  } else if (number.size() - significant - (number.find('.', significant) != std::string::npos) > 15) {
+    return std::nullopt;
+  }
+  TextFigure out;
+  out.value = std::strtod(number.c_str(), nullptr) / (percent ? 100.0 : 1.0);
+  if (negative) out.value = -out.value;
+  out.format = std::string(dollar ? "$" : "") + (separator ? "#,##0" : whole.empty() ? "#" : "0");
+  if (!fraction.empty()) out.format += "." + std::string(fraction.size(), '0');
+  if (percent) out.format += "%";
+  return out;
+}
+
 bool ExportToExcel(const Sheet& sheet, const std::string& workbookPath, const std::string& sheetName,
-                   const std::string& logPath, std::string* whyNot) {
+                   const std::string& logPath, FigureTexts figures, std::string* whyNot) {
   ExportOutcome out;
   try {
 #ifdef TAVRI_HAVE_XLSXWRITER
@@ -307,7 +362,7 @@ bool ExportToExcel(const Sheet& sheet, const std::string& workbookPath, const st
       std::string tmp = TempBeside(target);
       if (tmp.empty()) {
         out.reason = std::strerror(errno);
-      } else if (WriteWorkbook(sheet, tmp, sheetName, out)) {
+      } else if (WriteWorkbook(sheet, tmp, sheetName, figures, out)) {
         if (::rename(tmp.c_str(), target.c_str()) == 0) {
           out.written = true;
         } else {

@@ -1,7 +1,9 @@
 // A Sheet written as an .xlsx workbook, with a log of the export.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/sheet.h"
 
@@ -16,8 +18,24 @@ namespace tavri {
 // and the outcome. True when the workbook was written; never throws; the sheet is left as it
 // was (no lock or setting of it changes). When it was not written, whyNot (if given) takes the
 // reason the log gives ("Permission denied").
+//
+// With FigureTexts::AsNumbers a text cell that shows a figure (FigureOfText) goes out as that
+// number in the format that shows it so, as the reports write many of their figures as texts.
+enum class FigureTexts { AsTexts, AsNumbers };
 bool ExportToExcel(const Sheet& sheet, const std::string& workbookPath, const std::string& sheetName,
-                   const std::string& logPath, std::string* whyNot = nullptr);
+                   const std::string& logPath, FigureTexts figures = FigureTexts::AsTexts,
+                   std::string* whyNot = nullptr);
+
+// A text that shows a figure, blanks around it aside: the number it stands for and the workbook
+// format that shows that number as the text shows it ("1,234.5" is 1234.5 in "#,##0.0", "$45,000"
+// is 45000 in "$#,##0", "12.5%" is 0.125 in "0.0%", ".48" is 0.48 in "#.00"). Nothing for any
+// other text, nor where a spreadsheet would show the number otherwise ("0101", "1,23", "-0"), nor
+// for more digits than a workbook number holds.
+struct TextFigure {
+  double value = 0;
+  std::string format;
+};
+std::optional<TextFigure> FigureOfText(std::string_view text);
 
 // The number format a workbook gets for a number shown with these decimals: "0", "#,##0.00";
 // a money cell's picture as the sheet shows it ("$#,##0").

@@ -4,6 +4,7 @@
 #include "grids/cell_checks.h"
 #include "grids/facility_grid.h"
 #include "grids/grid_stores.h"
+#include "grids/kept_cell_texts.h"
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
 #include "grids/sister_grid.h"
@@ -133,6 +134,12 @@ void EditCycle::CellChanged(const GridHandlers& h, int c, int r) {
   sentBack_ = nullptr;
   Session& s = cx_.s;
   RunFlags& run = s.run;
+  if (h.change != OnChange::Ignore) {
+    // A typed letter the model cannot hold is told at once, and the cell shows what is kept.
+    KeptTexts notes;
+    KeepCellTexts(Grid(h), h.grid, c, r, c, r, notes);
+    if (!notes.empty()) cx_.ui.MsgBox(notes.Message());
+  }
   switch (h.change) {
     case OnChange::Ignore: return;
     case OnChange::Simple:

@@ -9,6 +9,7 @@
 #include "base/ui.h"
 #include "grids/column_rules.h"
 #include "grids/fac_columns.h"
+#include "grids/kept_cell_texts.h"
 #include "grids/sec_columns.h"
 #include "session/session.h"
 
@@ -110,6 +111,9 @@ void EGPaste(Session& s, const FocusedGrid& grid, std::string_view clipboard, Ui
   const std::optional<Block> pasted = g.PasteText(clipboard);
   s.run.GridChanged = true;
   if (!pasted) return;
+  KeptTexts notes;
+  if (!grid.Is("spReport")) KeepCellTexts(g, grid.name, pasted->c1, pasted->r1, pasted->c2, pasted->r2, notes);
+  if (!notes.empty()) ui.MsgBox(notes.Message());
 
   CalcState& calc = s.calc;
   if (records) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/kept_texts.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/grid_cells.h"
@@ -86,6 +87,11 @@ bool NewSiteOK(SurveySiteContext& c, NewSiteFields& f) {
   ModelHeader& h = s.model.Header;
   Sheet& g = c.grids.spSite;
   const int n = h.SiteCount;
+  KeptTexts kept;
+  const std::string record = "Site evaluation " + std::to_string(n + 1);
+  f.txtSite = kept.Keep(record, "Site", f.txtSite);
+  f.txtYear = kept.Keep(record, "Year", f.txtYear);
+  if (!kept.empty()) c.ui.MsgBox(kept.Message());
   if (s.run.GridChanged) StoreSiteGrid(s, g, c.window.SiteTab());
   s.run.GridChanged = true;
   if (g.RowCount() < kSiteRows) g.SetRowCount(kSiteRows);

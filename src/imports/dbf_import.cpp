@@ -9,6 +9,7 @@
 
 #include "base/codec.h"
 #include "base/file_helpers.h"
+#include "base/kept_texts.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/paths.h"
@@ -250,6 +251,7 @@ class Adder {
     if (r <= 1) return;
     EndProgress();
     c_.ui.SetBusy(false);
+    TellKept();
     c_.ui.MsgBox("Please note that " + std::to_string(r - 1) +
                  (facility_ ? " rows of dBase information have been used to update the facility grid"
                             : " rows of dBase information have been used to update the sector grid"));
@@ -310,6 +312,7 @@ class Adder {
         ChkRngFac(c_, db_, X, col, f, key);
       else
         ChkRngSec(c_, db_, X, col, f, key);
+      X = kept_.Keep("Record " + std::to_string(r), "field " + Trim(CellText(db_.spDB, f, 0)), X);
       g_.SetText(col, row, X);
       if (!facility_ && col == kSecBasePopCol) g_.SetText(kSecCurPopCol, row, X);
       if (facility_ && col == sizeSource) g_.SetText(kFacSizeCol, row, X);
@@ -338,8 +341,16 @@ class Adder {
     s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = false;
   }
 
+  // The texts that lost letters, said before the grid goes into the model.
+  void TellKept() {
+    if (kept_.empty()) return;
+    c_.ui.MsgBox(kept_.Message());
+    kept_ = {};
+  }
+
   void Finish() {
     EndProgress();
+    TellKept();
     Store();
     if (!facility_ && db_.errCnt > 10)
       c_.ui.MsgBox("There were " + std::to_string(db_.errCnt) + " numbers changed to the correct format.");
@@ -358,6 +369,7 @@ class Adder {
   int shownPercent_ = -1;
   bool progressEnded_ = false;
   std::unordered_map<std::string, std::vector<int>> rows_;  // key form -> grid rows
+  KeptTexts kept_;
 };
 
 bool OpenTable(ImportContext& c, DbImport& db, const char* title, std::string_view kind, int16_t limit) {

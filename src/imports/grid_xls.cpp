@@ -55,7 +55,7 @@ void MnuFSaveGridXLS(ImportContext& c) {
   {
     BusyCursor busy(ui);
     ui.Yield();
-    written = ExportToExcel(*grid.sheet, workbook, "", base + code + ".log", &whyNot);
+    written = ExportToExcel(*grid.sheet, workbook, "", base + code + ".log", FigureTexts::AsTexts, &whyNot);
     ui.Yield();
   }
   // A refusal names the workbook and why, as the log does.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/kept_texts.h"
 #include "base/paths.h"
 #include "base/runtime_error.h"
 #include "base/sheet.h"
@@ -127,8 +128,9 @@ void MnuFImpFacMapLink(ImportContext& c) {
   if (!path) return;
   GridEventsOff off(s.run);
   int count = 0;
+  KeptTexts kept;
   try {
-    count = ReadFacML(ReadWholeFile(*path), st->model);
+    count = ReadFacML(ReadWholeFile(*path), st->model, &kept);
   } catch (const RuntimeError& e) {
     ShowError(c, " Sub ReadFacML  - Error # ", e);
     return;
@@ -144,6 +146,7 @@ void MnuFImpFacMapLink(ImportContext& c) {
   }
   LoadFacGrid(s, c.grids.spfacil1, "Reg");
   EmptyFacilityReferences(c);
+  if (!kept.empty()) c.ui.MsgBox(kept.Message());
 }
 
 void MnuFImpSecMapLink(ImportContext& c) {

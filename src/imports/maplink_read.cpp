@@ -10,6 +10,8 @@
 
 #include "base/codec.h"
 #include "base/file_values.h"
+#include "base/kept_texts.h"
+#include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/text_items.h"
 #include "base/ui.h"
@@ -73,7 +75,7 @@ T WholeOf(double value) {
 
 }  // namespace
 
-int ReadFacML(std::string_view bytes, Model& m) {
+int ReadFacML(std::string_view bytes, Model& m, KeptTexts* kept) {
   const int16_t basis = m.Header.SizeBasis;
   LifestyleWeightArray& weights = m.LifestyleWeights;
   // The names in UTF-8 when the file is, as the program's own tab files are.
@@ -93,7 +95,8 @@ int ReadFacML(std::string_view bytes, Model& m) {
       for (size_t a = 1; a <= weights.firstCount(); ++a)
         for (size_t b = 1; b <= weights.secondCount(); ++b) weights(a, b, f) = 100;
     }
-    rec.Name.set(fields.ToTab());
+    const std::string_view name = fields.ToTab();
+    rec.Name.set(kept ? kept->Keep("Facility " + MapKeyText(rec.MapKey), "Name", name) : std::string(name));
     rec.X = Single(fields.ToTab());
     const size_t tab = fields.NextTab();
     float size = 0;

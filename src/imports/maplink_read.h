@@ -21,6 +21,7 @@ namespace tavri {
 
 struct Model;
 class Ui;
+class KeptTexts;
 
 // The lines of a text, CR LF, LF or CR each ending one; the last line needs no line end.
 class TextLines {
@@ -41,8 +42,8 @@ class TextLines {
 // The file is read as UTF-8 when it is well-formed UTF-8, else as Windows-1252 (DecodeTextFile).
 // Every lifestyle weight of a facility read becomes 100. Returns the count read; a line beyond
 // m.Facilities raises kErrSubscript, a file without a facility line (empty, or blank at its first
-// line) kErrPastEnd.
-int ReadFacML(std::string_view bytes, Model& m);
+// line) kErrPastEnd. A name with letters the model cannot hold is noted in `kept`.
+int ReadFacML(std::string_view bytes, Model& m, KeptTexts* kept = nullptr);
 
 // A sector list into sectors 1, 2, ... of m, whose per-sector arrays are sized and empty. A line
 // with fewer than six tabs raises SectorFileError{1, ...}; a value that is no number, a census

@@ -96,6 +96,15 @@ std::optional<int16_t> CheckXtraSecCols(Ui& ui, const XtraSecColBoxes& boxes) {
   }
   for (int i = 1; i <= 10; ++i) {
     const std::string name = Trim(boxes.names[static_cast<size_t>(i - 1)]);
+    // The dialog refuses what it cannot store, so the name stays there to be corrected.
+    if (const std::vector<std::string> lost = LettersNotInCp1252(name); !lost.empty()) {
+      std::string letters;
+      for (const std::string& l : lost) letters += (letters.empty() ? "\"" : ", \"") + l + "\"";
+      ui.MsgBox("The name for column " + std::to_string(i) +
+                " holds letters the model cannot keep (Windows-1252 has no " + letters +
+                ") - information is not saved");
+      return std::nullopt;
+    }
     if (EncodeCp1252(name).size() > kNameBytes) {
       ui.MsgBox("The name for column " + std::to_string(i) +
                 " has more than 12 characters - informatiion is not saved ");

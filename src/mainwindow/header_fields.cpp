@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/codec.h"
+#include "base/kept_texts.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/runtime_error.h"
@@ -275,15 +276,22 @@ FieldOutcome CommitTimePeriod(FieldContext& c, int position) {
 
 FieldOutcome CommitProjectText(FieldContext& c, std::string_view control, const std::string& text) {
   ModelHeader& h = c.s.model.Header;
+  KeptTexts notes;
+  auto kept = [&](std::string_view label) { return notes.Keep("Project Info", label, text); };
   if (control == "txtProjBillNo")
-    h.ProjectNumber.set(text);
+    h.ProjectNumber.set(kept("Project Number"));
   else if (control == "txtLocation")
-    h.Location.set(text);
+    h.Location.set(kept("Study Location"));
   else if (control == "txtAnalyst")
-    h.Analyst.set(text);
+    h.Analyst.set(kept("Analyst of Record"));
   else if (control == "txtClient")
-    h.Client.set(text);
-  return {};
+    h.Client.set(kept("Client Description"));
+  FieldOutcome out;
+  if (!notes.empty()) {
+    c.ui.MsgBox(notes.Message());
+    out.text = KeptCp1252Text(text);
+  }
+  return out;
 }
 
 FieldOutcome CommitCensus(FieldContext& c, const std::string& text) {

@@ -90,9 +90,12 @@ void CmdWriteToXLSFile(ReportContext& ctx) {
   if (name.empty()) return;
   s.reports.ReportOutFile = name;
   ctx.ui.Yield();
-  const bool ok = ExportToExcel(ctx.grids.spReport, name, "", ReportLogPath(s, name));
+  std::string whyNot;
+  const bool ok =
+      ExportToExcel(ctx.grids.spReport, name, "", ReportLogPath(s, name), FigureTexts::AsNumbers, &whyNot);
   ctx.ui.Yield();
-  ctx.ui.MsgBox(ok ? std::string(kReportWritten) + name : std::string(kExcelSaveFailed));
+  // A refusal names the workbook and why, as Save Grid to XLS File does.
+  ctx.ui.MsgBox(ok ? std::string(kReportWritten) + name : std::string(kExcelSaveFailed) + name + "\r" + whyNot);
 }
 
 void CmdWriteToTabFile(ReportContext& ctx) {

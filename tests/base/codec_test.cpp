@@ -219,5 +219,28 @@ TEST(TextHelpersTest, UpperCaseFollowsWindows1252Letters) {
   }
 }
 
+// What a Windows-1252 field cannot keep, named letter by letter, and what it keeps instead.
+TEST(CodecTest, LettersOutsideWindows1252AreNamedOnceAndKeptAsQuestionMarks) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> letters;
+    std::string kept;
+  };
+  const std::vector<Case> cases = {
+      {"Caf\u00e9 M\u00fcller", {}, "Caf\u00e9 M\u00fcller"},
+      {"\u00d1and\u00fa \u20ac \u0160\u0153\u017e", {}, "\u00d1and\u00fa \u20ac \u0160\u0153\u017e"},
+      {"\u0141\u00f3d\u017a \u015awie\u017ce", {"\u0141", "\u017a", "\u015a", "\u017c"}, "?\u00f3d? ?wie?e"},
+      {"\u017babka \u015al\u0105sk \u017c\u0105", {"\u017b", "\u015a", "\u0105", "\u017c"}, "?abka ?l?sk ??"},
+      {"\u65e5\u65e5 \U0001F600", {"\u65e5", "\U0001F600"}, "?? ?"},
+      {"a\xC3(b", {"<C3>"}, "a?(b"},      // a byte of no well-formed sequence
+      {"\xC2\x85x", {"\xC2\x85"}, "?x"},  // a C1 control whose byte is "…" there
+      {"", {}, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LettersNotInCp1252(c.text), c.letters) << c.text;
+    EXPECT_EQ(KeptCp1252Text(c.text), c.kept) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace tavri

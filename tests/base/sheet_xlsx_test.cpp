@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <filesystem>
 #include <string>
 
@@ -269,6 +270,87 @@ TEST(SheetXlsxValues, TrailingBlanksOfLeftTextsStayOut) {
   }
   EXPECT_EQ(cells.count("A2"), 0u);
   EXPECT_EQ(sheet.DisplayText(1, 1), "Harvest 1       ");
+}
+
+}  // namespace
+}  // namespace tavri
+
+namespace tavri {
+namespace {
+
+// What a text that shows a figure stands for, and the format that shows that number as the text
+// shows it; texts a number would not show alike stay texts.
+TEST(SheetXlsxFigures, ATextThatShowsAFigureIsItsNumberInTheFormatThatShowsItSo) {
+  struct Case {
+    const char* text;
+    double value;
+    const char* format;  // nullptr: no figure
+  };
+  const Case cases[] = {
+      {"12", 12, "0"},
+      {"  -12.5 ", -12.5, "0.0"},
+      {"2147483.64", 2147483.64, "0.00"},
+      {"1,234", 1234, "#,##0"},
+      {"-1,234,567.891", -1234567.891, "#,##0.000"},
+      {"$45,000", 45000, "$#,##0"},
+      {"-$5.25", -5.25, "$0.00"},
+      {"12.5%", 0.125, "0.0%"},
+      {"100%", 1, "0%"},
+      {".48", 0.48, "#.00"},
+      {"0", 0, "0"},
+      {"0.000", 0, "0.000"},
+      {"123456789012345", 123456789012345.0, "0"},
+      {"0101", 0, nullptr},  // a code with its leading zero
+      {"1,23", 0, nullptr},
+      {"12,345,67", 0, nullptr},
+      {",123", 0, nullptr},
+      {"-0", 0, nullptr},
+      {"1.", 0, nullptr},
+      {"$", 0, nullptr},
+      {"-", 0, nullptr},
+      {"%", 0, nullptr},
+      {"$-5", 0, nullptr},
+      {"+5", 0, nullptr},
+      {"1e5", 0, nullptr},
+      {"1 234", 0, nullptr},
+      {"2.35 mi. NE", 0, nullptr},
+      {"3/5/2024", 0, nullptr},
+      {"Facility Map Key = 12.5", 0, nullptr},
+      {"1234567890123456", 0, nullptr},  // more digits than a workbook number keeps
+      {"", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::optional<TextFigure> figure = FigureOfText(c.text);
+    ASSERT_EQ(figure.has_value(), c.format != nullptr) << c.text;
+    if (!figure) continue;
+    EXPECT_DOUBLE_EQ(figure->value, c.value) << c.text;
+    EXPECT_EQ(figure->format, c.format) << c.text;
+  }
+}
+
+// Only where asked: the grids' workbook keeps a name that reads as a number as the text it is.
+TEST(SheetXlsxFigures, FigureTextsGoOutAsNumbersOnlyWhereAsked) {
+  TempDir dir;
+  Sheet sheet(3, 1);
+  sheet.SetColHeadersVisible(false);
+  sheet.SetText(1, 1, "  1,234.50");
+  sheet.SetText(2, 1, "0101");
+  sheet.SetText(3, 1, "Caf\u00e9 M\u00fcller");
+  const std::string numbers = dir.File("numbers.xlsx");
+  const std::string texts = dir.File("texts.xlsx");
+  ASSERT_TRUE(ExportToExcel(sheet, numbers, "", "", FigureTexts::AsNumbers));
+  ASSERT_TRUE(ExportToExcel(sheet, texts, "", ""));
+  const std::map<std::string, WorkbookCell> asNumbers = ReadWorkbookCells(numbers);
+  EXPECT_TRUE(asNumbers.at("A1").number);
+  EXPECT_EQ(asNumbers.at("A1").text, "1234.5");
+  EXPECT_EQ(asNumbers.at("A1").format, "#,##0.00");
+  EXPECT_FALSE(asNumbers.at("B1").number);
+  EXPECT_EQ(asNumbers.at("B1").text, "0101");
+  EXPECT_FALSE(asNumbers.at("C1").number);
+  EXPECT_EQ(asNumbers.at("C1").text, "Caf\u00e9 M\u00fcller");
+  const std::map<std::string, WorkbookCell> asTexts = ReadWorkbookCells(texts);
+  EXPECT_FALSE(asTexts.at("A1").number);
+  EXPECT_EQ(asTexts.at("A1").text, "  1,234.50");
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/codec.h"
 #include "base/sheet.h"
 #include "grids/edit_cycle_support.h"
 #include "grids/facility_grid.h"
+#include "grids/history_grid.h"
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
 #include "support/model_builder.h"
@@ -116,6 +118,46 @@ TEST_F(EditCycleTest, SimpleChangesFollowGridEventsOnButTheHistoryGridAlwaysMark
   s.run.GridEventsOn = false;
   Type(grids.spHistory, 1, 1, "a line");
   EXPECT_TRUE(s.run.GridChanged);
+}
+
+// A typed letter the model cannot keep is said at once, naming the record, the column and the
+// letters, and the cell then shows what the model keeps; letters Windows-1252 has pass in silence.
+TEST_F(EditCycleTest, ATypedTextTellsTheLettersTheModelCannotKeepAndShowsWhatItKeeps) {
+  constexpr const char* kHead =
+      "The model keeps its texts in Windows-1252, which has no place for some letters: each is stored as \"?\".\n";
+  struct Case {
+    Sheet* grid;
+    int col;
+    std::string typed;
+    std::string shown;
+    std::string message;  // empty: nothing said
+  };
+  const std::string keyText = Trim(fac.DisplayText(kFacKeyCol, 2));
+  const std::vector<Case> cases = {
+      {&fac, kFacNameCol, "Caf\u00e9 M\u00fcller", "Caf\u00e9 M\u00fcller", ""},
+      {&fac, kFacNameCol, "\u00d1and\u00fa", "\u00d1and\u00fa", ""},
+      {&fac, kFacNameCol, "\u0141\u00f3d\u017a \u015awie\u017ce", "?\u00f3d? ?wie?e",
+       "Facility " + keyText +
+           ", name: \"\u0141\u00f3d\u017a \u015awie\u017ce\" is stored as \"?\u00f3d? ?wie?e\" (no "
+           "\"\u0141\", \"\u017a\", \"\u015a\", \"\u017c\")."},
+      {&grids.spHistory, kHistoryTextCol, "Moved \u2192 \u017babka", "Moved ? ?abka",
+       "Row 1, " + Trim(grids.spHistory.DisplayText(kHistoryTextCol, 0)) +
+           ": \"Moved \u2192 \u017babka\" is stored as \"Moved ? ?abka\" (no \"\u2192\", \"\u017b\")."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ui.boxes.clear();
+    ui.Answer(Answer::OK);
+    const int row = c.grid == &fac ? 2 : 1;
+    Type(*c.grid, c.col, row, c.typed);
+    EXPECT_EQ(c.grid->DisplayText(c.col, row), c.shown);
+    if (c.message.empty()) {
+      EXPECT_TRUE(ui.boxes.empty());
+    } else {
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].text, kHead + c.message);
+    }
+  }
 }
 
 TEST_F(EditCycleTest, ABadSalesAreaHoldsTheCursorOnceAndStopsTheCommand) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/codec.h"
 #include "base/sheet.h"
 #include "grids/facility_grid.h"
 #include "grids/main_grids.h"
@@ -120,6 +121,37 @@ TEST_F(GridClipboard, PasteSetsGridChangedAndClearsWhatThePastedColumnsFeed) {
     EXPECT_TRUE(fresh.s.run.GridChanged);
     EXPECT_EQ(fresh.Now(), c.expected);
   }
+}
+
+// A pasted block keeps what it can: each cell with a letter the model cannot keep is named in
+// one message with its record and column, and shows what the model keeps; the report grid's
+// texts are no model texts and stay as pasted.
+TEST_F(GridClipboard, PastedTextsTellTheLettersTheModelCannotKeepAndShowWhatItKeeps) {
+  Sheet& g = grids.spfacil1;
+  const std::string key2 = Trim(g.DisplayText(kFacKeyCol, 2));
+  const std::string key3 = Trim(g.DisplayText(kFacKeyCol, 3));
+  ui.Answer(Answer::OK);
+  PasteAt("spfacil1", kFacNameCol, 2, "\u0141\u00f3d\u017a\r\nCaf\u00e9 \u00d1and\u00fa\u0107\r\n");
+  EXPECT_EQ(g.DisplayText(kFacNameCol, 2), "?\u00f3d?");
+  EXPECT_EQ(g.DisplayText(kFacNameCol, 3), "Caf\u00e9 \u00d1and\u00fa?");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(
+      ui.boxes[0].text,
+      "The model keeps its texts in Windows-1252, which has no place for some letters: each is stored as "
+      "\"?\".\nFacility " +
+          key2 + ", name: \"\u0141\u00f3d\u017a\" is stored as \"?\u00f3d?\" (no \"\u0141\", \"\u017a\").\nFacility " +
+          key3 +
+          ", name: \"Caf\u00e9 \u00d1and\u00fa\u0107\" is stored as \"Caf\u00e9 \u00d1and\u00fa?\" (no \"\u0107\").");
+
+  ui.boxes.clear();
+  PasteAt("spfacil1", kFacNameCol, 2, "Caf\u00e9 M\u00fcller");
+  EXPECT_EQ(g.DisplayText(kFacNameCol, 2), "Caf\u00e9 M\u00fcller");
+  Sheet& report = grids.spReport;
+  report.SetRowCount(2);
+  report.SetColCount(2);
+  PasteAt("spReport", 1, 1, "\u0141");
+  EXPECT_EQ(report.DisplayText(1, 1), "\u0141");
+  EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(GridClipboard, PastedSizeBasisColumnIsCopiedWholeIntoTheSizeColumn) {

@@ -127,6 +127,20 @@ TEST_F(SiteCommands, OkStoresTheShownSiteThenEmptiesTheSheetForTheNewOne) {
   EXPECT_EQ(m.SiteEvals[1].Analysis.trimmed(), "North analysis");
 }
 
+// A site named in letters Windows-1252 lacks is told, and the list, the sheet and the record
+// hold what the model keeps.
+TEST_F(SiteCommands, ANewSiteNameTellsTheLettersTheModelCannotKeep) {
+  NewSiteFields f{"\u0141\u00f3d\u017a", "2007"};
+  ui.Answer(Answer::OK);
+  ASSERT_TRUE(NewSiteOK(cx, f));
+  EXPECT_EQ(ui.Texts(), (Strings{"The model keeps its texts in Windows-1252, which has no place for some letters: each "
+                                 "is stored as \"?\".\nSite evaluation 3, Site: \"\u0141\u00f3d\u017a\" is stored as "
+                                 "\"?\u00f3d?\" (no \"\u0141\", \"\u017a\")."}));
+  EXPECT_EQ(s.model.SiteEvals[3].SiteName.trimmed(), "?\u00f3d?");
+  EXPECT_EQ(Cell(2, 4), "Site ?\u00f3d?");
+  EXPECT_EQ(window.lists["cmbSite"], (Strings{"North   ", "South   ", "?\u00f3d?"}));
+}
+
 TEST_F(SiteCommands, TheFirstSiteEmptiesTheListAndASameNameIsChosenAsTheNewOne) {
   s.model.Header.SiteCount = 0;
   window.lists["cmbSite"] = {"stale"};

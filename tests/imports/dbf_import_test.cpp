@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/number_format.h"
+#include "imports/dbf_export.h"
+#include "imports/dbf_table.h"
+#include "base/codec.h"
 #include "dbf_fixture.h"
 #include "grids/facility_grid.h"
 #include "grids/sector_grid.h"
@@ -490,6 +495,73 @@ TEST(DbfImportTest, ARefusedAddLeavesTheModelAsItWasAndTheRowsInTheGridToCorrect
       EXPECT_EQ(f.s.model.Sectors[9].BasePop, 600);
     }
     EXPECT_NE(SavedModel(f.s, f.dir, "mended.bal"), before);
+  }
+}
+
+// A UTF-8 table (with a side file saying so, or without any word) names facilities and chains
+// in letters Windows-1252 lacks: the Add says which record, field and letters cannot be kept, the
+// grid shows what the model holds, and the model, its file and its dBase export hold the same.
+// Letters Windows-1252 has go in and out as they are.
+TEST(DbfImportTest, TextsWithLettersTheModelCannotHoldAreToldAndKeptWithQuestionMarks) {
+  const std::string lodz = "\u0141\u00f3d\u017a \u015awie\u017ce";
+  const std::string zabka = "\u017babka \u015al\u0105sk";
+  const std::string cafe = "Caf\u00e9 M\u00fcller";
+  const std::string nandu = "\u00d1and\u00fa";
+  constexpr int kFacChainCol = kFacAddressCol + 8;  // after the address, quadrant, city, ... supplier
+  for (const bool sideFile : {true, false}) {
+    SCOPED_TRACE(sideFile ? "with a .cpg" : "without a .cpg");
+    ImportFixture f;  // facility keys 1.25, 2.25, 3.25
+    std::string table = RawDbf({{"KEY", 'N', 8, 2}, {"NAME", 'C', 24}, {"CHAIN", 'C', 24}},
+                               {{{"1.25", lodz, zabka}}, {{"2.25", cafe, nandu}}});
+    if (sideFile) {
+      table[29] = static_cast<char>(0x57);  // the header says ANSI; the side file wins
+      f.File("shops.cpg", "UTF-8");
+    }
+    f.Open(kFacilityImport, f.File("shops.dbf", table));
+    f.Pair(1, kFacKeyCol);
+    f.Pair(2, kFacNameCol);
+    f.Pair(3, kFacChainCol);
+    ImportContext c = f.Ctx();
+    f.ui.Answer(Answer::OK);
+    ASSERT_TRUE(CmdUpdate(c, f.db));
+    EXPECT_EQ(f.ui.Texts(),
+              (std::vector<std::string>{
+                  "The model keeps its texts in Windows-1252, which has no place for some letters: each is stored as "
+                  "\"?\".\nRecord 1, field NAME: \"" +
+                  lodz +
+                  "\" is stored as \"?\u00f3d? ?wie?e\" (no \"\u0141\", \"\u017a\", \"\u015a\", \"\u017c\").\n"
+                  "Record 1, field CHAIN: \"" +
+                  zabka + "\" is stored as \"?abka ?l?sk\" (no \"\u017b\", \"\u015a\", \"\u0105\")."}));
+    EXPECT_TRUE(f.ui.AllAnswersUsed());
+
+    const Model& m = f.s.model;
+    const Sheet& g = f.grids.spfacil1;
+    EXPECT_EQ(m.Facilities[1].Name.trimmed(), "?\u00f3d? ?wie?e");
+    EXPECT_EQ(m.FacilityTexts[1].Chain.trimmed(), "?abka ?l?sk");
+    EXPECT_EQ(m.Facilities[2].Name.trimmed(), cafe);
+    EXPECT_EQ(m.FacilityTexts[2].Chain.trimmed(), nandu);
+    EXPECT_EQ(Trim(g.DisplayText(kFacNameCol, 1)), "?\u00f3d? ?wie?e");
+    EXPECT_EQ(Trim(g.DisplayText(kFacChainCol, 1)), "?abka ?l?sk");
+    EXPECT_EQ(Trim(g.DisplayText(kFacNameCol, 2)), cafe);
+
+    const std::string saved = SavedModel(f.s, f.dir, "after.bal");
+    EXPECT_NE(saved.find("?\xF3"
+                         "d? ?wie?e"),
+              std::string::npos);
+    EXPECT_NE(saved.find("Caf\xE9 M\xFCller"), std::string::npos);
+    EXPECT_NE(saved.find("\xD1"
+                         "and\xFA"),
+              std::string::npos);
+
+    f.ui.File(f.dir.File("out.dbf")).Answer(Answer::OK);
+    MnuFExFaDbase(c);
+    const DbfTable out = DbfReader::ReadFile(f.dir.File("out.dbf"));
+    std::vector<std::string> names;
+    for (int r = 1; r <= out.records; ++r) {
+      for (int j = 1; j <= static_cast<int>(out.fields.size()); ++j) names.push_back(Trim(out.Value(r, j)));
+    }
+    for (const std::string& name : {std::string("?\u00f3d? ?wie?e"), std::string("?abka ?l?sk"), cafe, nandu})
+      EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/codec.h"
 #include "base/number_format.h"
 #include "grids/barrier_grid.h"
 #include "grids/facility_grid.h"
@@ -128,6 +129,27 @@ TEST(MapLinkFacilityImportTest, FullAndShortLinesBuildTheFacilityList) {
   ASSERT_EQ(f.ui.fileDialogs.size(), 1u);
   EXPECT_EQ(f.ui.fileDialogs[0].filter, kMapLinkFilter);
   EXPECT_EQ(f.commits, 1);
+}
+
+// A UTF-8 list with a name in letters Windows-1252 lacks: the import says which facility and
+// letters, and the model and the grid hold the name with "?" for them; "Caf\u00e9 M\u00fcller" stays.
+TEST(MapLinkFacilityImportTest, ANameWithLettersTheModelCannotHoldIsToldAndKeptWithQuestionMarks) {
+  MapLinkFixture f;
+  f.ui.Answer(Answer::OK);
+  f.Run(&MnuFImpFacMapLink, f.File("fac.txt",
+                                   "12.5\t\u0141\u00f3d\u017a\t-93\t45\r\n"
+                                   "7\tCaf\u00e9 M\u00fcller\t-93\t45\r\n"));
+  EXPECT_EQ(f.ui.Texts(),
+            std::vector<std::string>{
+                "The model keeps its texts in Windows-1252, which has no place for some letters: each is "
+                "stored as \"?\".\nFacility 12.5, Name: \"\u0141\u00f3d\u017a\" is stored as \"?\u00f3d?\" "
+                "(no \"\u0141\", \"\u017a\")."});
+  const Model& m = f.s.model;
+  ASSERT_EQ(m.Header.FacilityCount, 2);
+  EXPECT_EQ(m.Facilities[1].Name.trimmed(), "?\u00f3d?");
+  EXPECT_EQ(m.Facilities[2].Name.trimmed(), "Caf\u00e9 M\u00fcller");
+  EXPECT_EQ(Trim(Cell(f.grids.spfacil1, kFacNameCol, 1)), "?\u00f3d?");
+  EXPECT_EQ(Trim(Cell(f.grids.spfacil1, kFacNameCol, 2)), "Caf\u00e9 M\u00fcller");
 }
 
 TEST(MapLinkFacilityImportTest, SalesBasisAndAFirstBlankLine) {

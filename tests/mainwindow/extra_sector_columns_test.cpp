@@ -54,6 +54,12 @@ TEST_F(ExtraColumnsTest, CheckMessagesInOrder) {
       {Boxes("3", {"a", "b", "c", "", "e"}),
        int16_t{3},
        {"Warning - Column  5 name will not be used as the number of extra columns is set to 3"}},
+      // A name the system file could not hold as typed stays in the dialog to be corrected.
+      {Boxes("2", {"Caf\u00e9 %", "\u0141\u00f3d\u017a \u0141"}),
+       std::nullopt,
+       {"The name for column 2 holds letters the model cannot keep (Windows-1252 has no \"\u0141\", \"\u017a\") - "
+        "information is not saved"}},
+      {Boxes("1", {"\u00d1and\u00fa"}), int16_t{1}, {}},
       // Blanks around a name do not count.
       {Boxes("1", {"  Twelve chars  "}), int16_t{1}, {}},
   };

@@ -486,6 +486,25 @@ TEST(HeaderFields, DefaultPathLength) {
   EXPECT_NE(f.s.sys.SysHeader.MapFolder.str(), (ok + "b").substr(0, 66));
 }
 
+// The Project Info texts keep what Windows-1252 holds: a letter it lacks is said, the field shows
+// what the model keeps; "Caf\u00e9 M\u00fcller" and "\u00d1and\u00fa" go in as typed.
+TEST(HeaderFields, ProjectTextsTellTheLettersTheModelCannotKeep) {
+  FieldFixture f;
+  EXPECT_EQ(f.Commit("txtClient", "Caf\u00e9 M\u00fcller"), FieldOutcome{});
+  EXPECT_EQ(f.s.model.Header.Client.trimmed(), "Caf\u00e9 M\u00fcller");
+  EXPECT_EQ(f.Commit("txtAnalyst", "\u00d1and\u00fa"), FieldOutcome{});
+  EXPECT_TRUE(f.ui.boxes.empty());
+
+  f.ui.Answer(Answer::OK);
+  const FieldOutcome out = f.Commit("txtLocation", "\u0141\u00f3d\u017a");
+  EXPECT_EQ(out.text, "?\u00f3d?");
+  EXPECT_EQ(f.s.model.Header.Location.trimmed(), "?\u00f3d?");
+  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{
+                              "The model keeps its texts in Windows-1252, which has no place for some letters: each is "
+                              "stored as \"?\".\nProject Info, Study Location: \"\u0141\u00f3d\u017a\" is stored as "
+                              "\"?\u00f3d?\" (no \"\u0141\", \"\u017a\")."});
+}
+
 TEST(HeaderFields, SetFilePathStoresOnlyAFolderThatFits) {
   FieldFixture f;
   f.s.sys.SysSettings.DefaultFilePath.set("/data/ ");

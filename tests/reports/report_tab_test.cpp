@@ -199,7 +199,8 @@ TEST_F(ReportTab, AnUnsavedModelLogsToLogLogAndAFailedExportSaysSo) {
   ui.File(dir.File("no/such/folder/r.xlsx")).Answer(Answer::OK);
   ReportContext ctx = Context();
   CmdWriteToXLSFile(ctx);
-  EXPECT_EQ(ui.boxes.back().text, " error saving excel report file  ");
+  EXPECT_EQ(ui.boxes.back().text,
+            " error saving excel report file  " + dir.File("no/such/folder/r.xlsx") + "\rNo such file or directory");
   EXPECT_FALSE(FileExists(dir.File("no/such/folder/r.xlsx")));
 
   ui.File(dir.File("r.xlsx")).Answer(Answer::OK);

@@ -1,5 +1,6 @@
 #include "support/workbook_cells.h"
 
+#include <map>
 #include <vector>
 
 #include "support/pdf_text.h"
@@ -38,6 +39,26 @@ std::string Attribute(const std::string& tag, const std::string& name) {
   return tag.substr(start, tag.find('"', start) - start);
 }
 
+// The number format of each cell style (cellXfs), by index: the workbook's own formats by their
+// code, the built-in ones a writer refers to by number.
+std::vector<std::string> StyleFormats(const std::string& styles) {
+  std::map<std::string, std::string> codes = {{"0", ""},         {"1", "0"},  {"2", "0.00"},  {"3", "#,##0"},
+                                              {"4", "#,##0.00"}, {"9", "0%"}, {"10", "0.00%"}};
+  for (size_t p = styles.find("<numFmt "); p != std::string::npos; p = styles.find("<numFmt ", p + 1)) {
+    const std::string tag = styles.substr(p, styles.find('>', p) - p + 1);
+    codes[Attribute(tag, "numFmtId")] = Unescape(Attribute(tag, "formatCode"));
+  }
+  std::vector<std::string> out;
+  const size_t from = styles.find("<cellXfs");
+  const size_t to = styles.find("</cellXfs>", from);
+  for (size_t p = styles.find("<xf ", from); p != std::string::npos && p < to; p = styles.find("<xf ", p + 1)) {
+    const std::string tag = styles.substr(p, styles.find('>', p) - p + 1);
+    const std::string id = Attribute(tag, "numFmtId");
+    out.push_back(codes.count(id) ? codes[id] : "#" + id);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string ZipMember(const std::string& zip, const std::string& member) {
@@ -49,6 +70,7 @@ std::map<std::string, WorkbookCell> ReadWorkbookCells(const std::string& path) {
   const std::string strings = ZipMember(path, "xl/sharedStrings.xml");
   for (size_t p = strings.find("<si>"); p != std::string::npos; p = strings.find("<si>", p + 1))
     shared.push_back(Texts(strings, p, strings.find("</si>", p)));
+  const std::vector<std::string> formats = StyleFormats(ZipMember(path, "xl/styles.xml"));
   const std::string xml = ZipMember(path, "xl/worksheets/sheet1.xml");
   std::map<std::string, WorkbookCell> cells;
   for (size_t p = xml.find("<c "); p != std::string::npos; p = xml.find("<c ", p + 1)) {
@@ -71,6 +93,9 @@ std::map<std::string, WorkbookCell> ReadWorkbookCells(const std::string& path) {
         cell.text = value;
       }
     }
+    const std::string style = Attribute(tag, "s");
+    const size_t index = style.empty() ? 0 : std::stoul(style);
+    if (index < formats.size()) cell.format = formats[index];
     cells[Attribute(tag, "r")] = cell;
   }
   return cells;

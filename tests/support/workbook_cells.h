@@ -9,7 +9,8 @@ namespace tavri {
 
 struct WorkbookCell {
   bool number = false;
-  std::string text;  // a number's digits as stored, or the string
+  std::string text;    // a number's digits as stored, or the string
+  std::string format;  // the cell's number format ("#,##0.00"); empty for General
 };
 
 // By reference ("A1", "B12"); empty when the file holds no worksheet. Reads the zip with unzip.

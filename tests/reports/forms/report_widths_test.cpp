@@ -18,37 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "base/number_format.h"
 #include "base/sheet_pages.h"
-#include "reports/fac_by_sec_tables.h"
-#include "reports/facility/comp_info.h"
-#include "reports/facility/growth_multi.h"
-#include "reports/facility/projected_marketplace_commands.h"
-#include "reports/facility/store_concentration.h"
-#include "reports/facility_sales.h"
-#include "reports/image_performance.h"
-#include "reports/lifestyle/fac_sales_ms_by_sec.h"
-#include "reports/lifestyle/lifestyle_menu.h"
-#include "reports/report_fixture.h"
-#include "reports/sector/chain_share_by_sector.h"
-#include "reports/sector/district_stores.h"
-#include "reports/sector/fac_sector_commands.h"
-#include "reports/sector/nbhd_reports.h"
-#include "reports/sector/sector_reports.h"
-#include "reports/sector/trade_area_by_facility.h"
-#include "reports/sector/trade_area_by_sector.h"
-#include "reports/sector/trade_area_by_tract.h"
-#include "reports/single/census_tract_reports.h"
-#include "reports/single/distance_to_competitors.h"
-#include "reports/single/market_share_by_distance.h"
-#include "reports/single/market_share_volume.h"
-#include "reports/single/single_facility_commands.h"
-#include "reports/single/store_volume_by_sector.h"
+#include "reports/every_report.h"
 #include "reports/report_tab.h"
-#include "reports/stores_in_operation.h"
-#include "reports/summary/market_profile.h"
-#include "reports/summary/totals.h"
-#include "sample/sample_market.h"
 #include "support/temp_dir.h"
 #include "ui/qt_canvas.h"
 #include "ui/sheet_delegate.h"
@@ -56,36 +28,6 @@
 
 namespace tavri {
 namespace {
-
-// Answers every box as a user going for the fullest report would: Yes to commas, OK, the
-// first facility's key where a key is asked, the default or "*" for the rest; a Retry is
-// cancelled, so no report loops.
-class LenientUi : public Ui {
- public:
-  std::string facilityKey;
-  int asked = 0;
-
-  Answer MsgBox(const std::string&, MsgStyle style, const std::string&) override {
-    switch (style.buttons) {
-      case MsgButtons::YesNo:
-      case MsgButtons::YesNoCancel: return Answer::Yes;
-      case MsgButtons::RetryCancel: return Answer::Cancel;
-      case MsgButtons::AbortRetryIgnore: return Answer::Abort;
-      default: return Answer::OK;
-    }
-  }
-  std::optional<std::string> InputBox(const std::string& prompt, const std::string&, const std::string& defaultText,
-                                      InputPlacement) override {
-    if (++asked > 20) return std::nullopt;
-    if (prompt == kFacilityKeyPrompt) return facilityKey;
-    if (prompt == kIntervalPrompt) return "1";
-    if (!defaultText.empty()) return defaultText;
-    return "*";
-  }
-  std::optional<std::string> FileDialog(const FileDialogRequest&) override { return std::nullopt; }
-  std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
-  std::optional<PrintChoice> PrinterDialog(const PrintDialogRequest&) override { return PrintChoice{}; }
-};
 
 // A one-line text as the grid draws it.
 QString Visible(QString text) {
@@ -268,96 +210,10 @@ class CheckingPrinter : public ReportPrinter {
   std::vector<std::string> cut;
 };
 
-struct Report {
-  const char* name;
-  std::function<void(ReportContext&)> run;
-};
-
-std::vector<Report> Reports() {
-  std::vector<Report> out = {
-      {"Stores in Operation", [](ReportContext& c) { MnuRptStores(c); }},
-      {"List Facility Sales", [](ReportContext& c) { MnuRptListFacSales(c); }},
-      {"Market Share by Distance", [](ReportContext& c) { MnuRptMktShrByDist(c); }},
-      {"Market Share Volume and Distance", [](ReportContext& c) { MnuRptMSVolDist(c); }},
-      {"Image Performance", [](ReportContext& c) { MnuRptImagePerform(c); }},
-      {"Facility Mkt Shr by Sector", [](ReportContext& c) { MnuRptFacMktShrBySec(c); }},
-      {"Facility Volume by Sector", [](ReportContext& c) { MnuRptFacilVolBySec(c); }},
-      {"Direct Distance to Sectors", [](ReportContext& c) { MnuRptFacDistToSec(c); }},
-      {"Facility Volume and MS by Sector", [](ReportContext& c) { MnuRptFacVolMSbySector(c); }},
-      {"Store Concentration", [](ReportContext& c) { MnuRptStoreConcentration(c); }},
-      {"Comp Info - Map Key Sort", [](ReportContext& c) { MnuRptCompInfoMK(c); }},
-      {"Comp Info - Name Sort", [](ReportContext& c) { MnuRptCompInfoName(c); }},
-      {"Store Vol by Sector", [](ReportContext& c) { MnuRptStVolBySec(c); }},
-      {"Store Volume by Census Tract", [](ReportContext& c) { MnuRptStoreVolByCensusTract(c); }},
-      {"Chain Mkt Shr by Sector", [](ReportContext& c) { MnuRptChainMKtShrBySec(c); }},
-      {"Trade Area Data by Sector", [](ReportContext& c) { MnuRptTradeAreaDataSector(c); }},
-      {"Trade Area Data by Census Tract", [](ReportContext& c) { MnuRptTrdAreaDataByCensusTract(c); }},
-      {"Neighborhood Chain Volumes", [](ReportContext& c) { MnuRptNbhdChainVolBal(c); }},
-      {"District Stores in Operation", [](ReportContext& c) { MnuRptDistrictStoresInOper(c); }},
-      {"Sector Summary", [](ReportContext& c) { MnuRptSectorSummary(c); }},
-      {"Sector Parameters", [](ReportContext& c) { MnuRptSectorParam(c); }},
-      {"Chain Summary", [](ReportContext& c) { MnuRptChainSummary(c); }},
-      {"Neighborhood Volume and Mkt Shr", [](ReportContext& c) { MnuRptNeighborhood(c); }},
-  };
-  for (int i : {1, 2})
-    out.push_back({i == 1 ? "Totals" : "Trade Area Potential", [i](ReportContext& c) { MnuRptSum(c, i); }});
-  for (int i : {1, 2, 3, 4}) out.push_back({"Marketplace Profile", [i](ReportContext& c) { MnuRptMarketPro(c, i); }});
-  for (int i : {1, 2})
-    out.push_back({"Trade Area Data by Facility", [i](ReportContext& c) { MnuRptTradeAreaDataFacility(c, i); }});
-  for (int i = 1; i <= static_cast<int>(kLifestyleReports.size()); ++i)
-    out.push_back({"Reports by Lifestyle", [i](ReportContext& c) { MnuRptByLifestyle(c, i); }});
-  return out;
-}
-
-// The sample market; `wide`: every coordinate turned to the other hemispheres (negative
-// latitudes and longitudes) and the volumes and spending made a thousand times larger, so
-// that figures pass the widths the layouts give them.
 class ReportWidths : public ::testing::Test, public ReportFixture {
  protected:
-  void Load(bool wide) {
-    MakeSampleMarket({.facilities = 24, .sectors = 60}, s);
-    if (wide) {
-      Model& m = s.model;
-      for (int f = 1; f <= m.Header.FacilityCount; ++f) {
-        FacilityRec& rec = m.Facilities[static_cast<size_t>(f)];
-        rec.X = -std::abs(rec.X);
-        rec.Y = -std::abs(rec.Y);
-        rec.ObservedVolume *= 1000;
-      }
-      for (int k = 1; k <= m.Header.SectorCount; ++k) {
-        SectorRec& sec = m.Sectors[static_cast<size_t>(k)];
-        sec.X = -std::abs(sec.X);
-        sec.Y = -std::abs(sec.Y);
-        sec.Pce *= 1000;
-        sec.BasePce *= 1000;
-      }
-      s.calc.MarketCalculated = false;
-    }
-    ui.facilityKey = MapKeyText(s.model.Facilities[1].MapKey);
-  }
-
-  ReportContext LenientContext() {
-    ReportContext ctx = Context();
-    return ReportContext{s,
-                         ui,
-                         pool,
-                         grids,
-                         window,
-                         paper,
-                         {},
-                         [this] {
-                           LoadNbhd(s);
-                           return ProduceNbhdReport(s, ui, "*", "*") == NbhdProduce::Close;
-                         },
-                         {},
-                         ctx.radiusRangeDialog,
-                         {},
-                         {},
-                         {},
-                         {},
-                         {},
-                         [] { return std::vector<std::string>{"*"}; }};
-  }
+  void Load(bool wide) { LoadReportMarket(*this, ui, wide); }
+  ReportContext LenientContext() { return tavri::LenientContext(*this, ui, paper); }
 
   void CheckEveryReport() {
     SheetView view(grids.spReport);
@@ -365,15 +221,10 @@ class ReportWidths : public ::testing::Test, public ReportFixture {
     view.show();
     int shown = 0;
     for (const Report& report : Reports()) {
-      grids.spReport.SetRowCount(0);
-      ui.asked = 0;
-      radiusAnswers.push_back(RadiusRangeTexts{"*", "5", "0", "300"});
-      ReportContext ctx = LenientContext();
-      report.run(ctx);
-      radiusAnswers.clear();
+      const bool written = RunLeniently(*this, ui, paper, report);
       QApplication::processEvents();
       view.SyncNow();
-      if (grids.spReport.RowCount() == 0) continue;
+      if (!written) continue;
       ++shown;
       EXPECT_EQ(CutOnScreen(view), std::vector<std::string>{}) << report.name;
       paper.cut = {"not printed"};
