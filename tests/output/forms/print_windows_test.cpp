@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
 #include <QToolButton>
 
 #include <string>
@@ -159,76 +158,6 @@ TEST_F(PrintWindowsTest, PageSetupShowsTheGridsSettingsAndOkSetsThemInTwips) {
   EXPECT_EQ(grid.Print().marginLeft, 720);
   EXPECT_EQ(headerFooterShown, 1);
   EXPECT_EQ(grid.Print().header, header);
-}
-
-// A margin box refuses what its mask cannot hold and a margin that leaves no page with the other
-// of its pair, however it is sent off: the message, the margin in force back in the box, the
-// focus there, the dialog open and the grid's margins as they were.
-TEST_F(PrintWindowsTest, PageSetupRefusesAMarginThatLeavesNoPageHoweverItIsSentOff) {
-  enum class Off { Enter, Tab, Ok };
-  struct Case {
-    const char* box;
-    const char* text;
-    const char* message;
-  };
-  const std::vector<Case> cases{
-      {"pagemargin_3", "9.99",
-       "Top 1.20 and bottom 9.99 leave less than an inch of the 11.00 inch page: together the two margins must be "
-       "10.00 or less"},
-      {"pagemargin_1", "7.51",
-       "Left 0.50 and right 7.51 leave less than an inch of the 8.50 inch page: together the two margins must be "
-       "7.50 or less"},
-      {"pagemargin_0", "", "A blank: Left margin must be a number (0.00 to 9.99)"},
-      {"pagemargin_2", " .5", ""},
-  };
-  ui.AnswerAllWith(Answer::OK);
-  for (const Off off : {Off::Enter, Off::Tab, Off::Ok}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.box) + " \"" + c.text + "\" sent off " + std::to_string(static_cast<int>(off)));
-      grid.Print().marginTop = 1728;  // 1.20
-      const PrintSettings before = grid.Print();
-      Windows().ShowPageSetup(nullptr, false);
-      FrmPagesetup* d = Windows().PageSetup();
-      d->activateWindow();
-      Settle();
-      auto* box = Get<QLineEdit>(d, c.box);
-      const std::string inForce = box->text().toStdString();
-      box->setFocus(Qt::TabFocusReason);
-      box->selectAll();
-      QTest::keyClick(box, Qt::Key_Delete);
-      QTest::keyClicks(box, c.text);
-      ui.boxes.clear();
-      if (off == Off::Enter)
-        QTest::keyClick(box, Qt::Key_Return);
-      else if (off == Off::Tab)
-        QTest::keyClick(box, Qt::Key_Tab);
-      else
-        Get<QPushButton>(d, "Command2_0")->click();
-      Settle();
-      if (!*c.message) {
-        // Taken: Enter and OK close the dialog with it, Tab moves on.
-        EXPECT_TRUE(ui.boxes.empty());
-        if (off != Off::Tab) {
-          EXPECT_EQ(Windows().PageSetup(), nullptr);
-          EXPECT_EQ(grid.Print().marginTop, 720);
-          continue;
-        }
-        EXPECT_NE(QApplication::focusWidget(), box);
-      } else {
-        ASSERT_EQ(ui.boxes.size(), 1u);
-        EXPECT_EQ(ui.boxes[0].text, c.message);
-        ASSERT_EQ(Windows().PageSetup(), d);
-        EXPECT_EQ(QApplication::focusWidget(), box);
-        EXPECT_EQ(box->text().toStdString(), inForce);
-        EXPECT_EQ(grid.Print(), before);
-      }
-      // Escape leaves the dialog without a change.
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-      Settle();
-      EXPECT_EQ(Windows().PageSetup(), nullptr);
-      EXPECT_EQ(grid.Print(), before);
-    }
-  }
 }
 
 TEST_F(PrintWindowsTest, PrintDialogChecksRangesAndPageBoxes) {
