@@ -114,10 +114,12 @@ std::optional<float> AskNbhdRadius(Ui& ui) {
     std::string problem;
     if (IsNumber(answer)) {
       const auto parsed = ParseFloat32(answer);
-      if (parsed.ok() && parsed.value > 0.1f && parsed.value < 99.9f) return parsed.value;
+      // Both bounds are taken, as the words "between .1 and 99.9" say.
+      if (parsed.ok() && parsed.value >= 0.1f && parsed.value <= 99.9f) return parsed.value;
       problem = answer + " is an invalid radius.  The radius must be between .1 and 99.9.";
     } else {
-      problem = answer + " is an invalid radius.  The radius must be numeric.";
+      problem =
+          (answer.empty() ? std::string("A blank") : answer) + " is an invalid radius.  The radius must be numeric.";
     }
     if (ui.MsgBox(problem, MsgStyle(MsgButtons::RetryCancel)) != Answer::Retry) return std::nullopt;
   }

@@ -32,14 +32,18 @@ TargetFloatOutcome RetryCancel(Ui& ui, const std::string& text, TargetField fiel
   if (ui.MsgBox(text, MsgButtons::RetryCancel) == Answer::Cancel) {
     out.hide = true;
     out.dialogResult = 0;
+  } else {
+    // Retry: the emptied box takes what is typed next, not the box the focus was left in.
+    out.focus = field;
   }
   return out;
 }
 
-TargetFloatOutcome FieldsNeeded(Ui& ui, int16_t facility) {
+TargetFloatOutcome FieldsNeeded(Ui& ui, int16_t facility, TargetField empty) {
   ui.MsgBox(kTargetFieldsNeeded);
   TargetFloatOutcome out;
   out.facility = facility;
+  out.focus = empty;
   return out;
 }
 
@@ -148,7 +152,7 @@ bool ReleaseTargetedFloat(Session& s, Ui& ui) {
 
 TargetFloatOutcome TargetFloatOk(Session& s, Ui& ui, WorkerPool& pool, const TargetFloatInput& input) {
   Model& m = s.model;
-  if (input.facil.empty()) return FieldsNeeded(ui, 0);
+  if (input.facil.empty()) return FieldsNeeded(ui, 0, TargetField::Facil);
   if (!IsNumber(input.facil)) return RetryCancel(ui, kTargetKeyNotNumber, TargetField::Facil, 0);
   const NumResult<int32_t> key = ParseMapKey(input.facil);
   const int16_t f = key.ok() ? FindFacility(m, key.value) : int16_t{0};
@@ -164,13 +168,13 @@ TargetFloatOutcome TargetFloatOk(Session& s, Ui& ui, WorkerPool& pool, const Tar
     return out;
   }
 
-  if (input.release.empty()) return FieldsNeeded(ui, f);
+  if (input.release.empty()) return FieldsNeeded(ui, f, TargetField::Release);
   if (!IsNumber(input.release)) return RetryCancel(ui, kTargetReleaseNotNumber, TargetField::Release, f);
   const std::optional<float> release = TypedSingle(input.release);
   if (!release || *release <= 0 || *release >= 100)
     return RetryCancel(ui, kTargetReleaseRange, TargetField::Release, f);
 
-  if (input.distance.empty()) return FieldsNeeded(ui, f);
+  if (input.distance.empty()) return FieldsNeeded(ui, f, TargetField::Distance);
   if (!IsNumber(input.distance)) return RetryCancel(ui, kTargetDistanceNotNumber, TargetField::Distance, f);
   const std::optional<float> distance = TypedSingle(input.distance);
   if (!distance || *distance <= 0 || *distance >= 10)

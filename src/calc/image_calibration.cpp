@@ -406,7 +406,8 @@ RefitResult CalcImage(Model& m, CalcState& c, const RunFlags& run, Progress& pro
       FacilityRec& r = m.Facilities[static_cast<size_t>(out.lastOut)];
       out.notices.emplace_back(" Facility " + MapKeyText(r.MapKey) + " was assigned an " + image + " of " +
                                GeneralNumber(r.Image) + "  The lower limit is " + GeneralNumber(out.lower) +
-                               "  The upper limit is " + GeneralNumber(out.upper));
+                               "  The upper limit is " + GeneralNumber(out.upper) + "  Its " + image + " is set to 10");
+      // Ten, not the image named above: the words say what the grid shows next.
       r.Image = 10.0f;
     } else {
       out.notices.emplace_back(std::to_string(out.outCount) + " facilities were assigned an " + image +

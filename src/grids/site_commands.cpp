@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/codec.h"
 #include "base/kept_texts.h"
 #include "base/sheet.h"
 #include "base/ui.h"
@@ -83,6 +84,16 @@ bool NewSiteOK(SurveySiteContext& c, NewSiteFields& f) {
     return false;
   }
   if (!SiteRoomLeft(c)) return false;
+  // The Site list and the sheet's title name a site by its ID: two sites of one ID could not be
+  // told apart. The ID compared is what the record keeps of it.
+  const std::string id = Trim(FixedText<8>(f.txtSite).str());
+  for (int i = 1; i <= s.model.Header.SiteCount; ++i) {
+    if (Trim(s.model.SiteEvals[static_cast<size_t>(i)].SiteName.str()) != id) continue;
+    c.ui.MsgBox("Site " + id + " already exists - please give the new site an ID of its own");
+    f.txtSite.clear();
+    f.siteRefused = true;
+    return false;
+  }
 
   ModelHeader& h = s.model.Header;
   Sheet& g = c.grids.spSite;

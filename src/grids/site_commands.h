@@ -38,14 +38,15 @@ void CommitTrafficYear(Session& s, const SiteTabInput& tab);
 struct NewSiteFields {
   std::string txtSite;
   std::string txtYear;
+  bool siteRefused = false;  // OK refused the site ID: the focus goes back to its box
 };
 
 void NewSiteActivate(NewSiteFields& f);
 // Cancel: the main window in front; the dialog hides itself.
 void NewSiteCancel(SurveySiteContext& c);
-// OK: both boxes must be filled; then site n + 1 named and dated, listed as typed and chosen,
-// the sheet emptied for it with the main window in front and the focus at row 3, column 2.
-// True when the site was added.
+// OK: both boxes must be filled and the site ID one no site of the model has; then site n + 1 named and dated, listed
+// as typed and chosen, the sheet emptied for it with the main window in front and the focus at row 3, column 2. True
+// when the site was added.
 bool NewSiteOK(SurveySiteContext& c, NewSiteFields& f);
 
 }  // namespace tavri

@@ -209,29 +209,31 @@ void NewCorrActivate(NewCorrFields& f) {
   f.txtNonCorrAmt = "0";
 }
 
-void TxtFacIDLostFocus(NewCorrFields& f, Ui& ui) {
-  if (f.txtFacID.empty()) return;
+bool TxtFacIDLostFocus(NewCorrFields& f, Ui& ui) {
+  if (f.txtFacID.empty()) return true;
   if (!IsNumber(f.txtFacID)) {
     ui.MsgBox(std::string(kInvalidFacId));
-    return;
+    return false;
   }
   const NumResult<float> id = ParseFloat32(f.txtFacID);
   // Beyond a single the ID can only be a key that fits no facility.
   const float huge = std::numeric_limits<float>::infinity();
   f.facid = id.ok() ? id.value : (StartsNegative(f.txtFacID) ? -huge : huge);
+  return true;
 }
 
-void TxtNumSecLostFocus(NewCorrFields& f, Ui& ui) {
-  if (f.txtNumSec.empty()) return;
+bool TxtNumSecLostFocus(NewCorrFields& f, Ui& ui) {
+  if (f.txtNumSec.empty()) return true;
   if (!IsNumber(f.txtNumSec)) {
     ui.MsgBox(std::string(kInvalidNumSec));
-    return;
+    return false;
   }
   const NumResult<int16_t> n = ParseWhole16(f.txtNumSec);
   // Beyond 16 bits the count is held at the limit of its sign, which OK then refuses.
   f.numSec = n.ok() ? n.value
                     : (StartsNegative(f.txtNumSec) ? std::numeric_limits<int16_t>::min()
                                                    : std::numeric_limits<int16_t>::max());
+  return true;
 }
 
 void NewCorrCancel(SurveySiteContext& c, NewCorrFields& f) {

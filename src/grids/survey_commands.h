@@ -70,8 +70,9 @@ struct NewCorrFields {
 // Every activation starts the dialog afresh.
 void NewCorrActivate(NewCorrFields& f);
 // The boxes' checks on losing the focus.
-void TxtFacIDLostFocus(NewCorrFields& f, Ui& ui);
-void TxtNumSecLostFocus(NewCorrFields& f, Ui& ui);
+// False when the box's text was refused (its message shown).
+bool TxtFacIDLostFocus(NewCorrFields& f, Ui& ui);
+bool TxtNumSecLostFocus(NewCorrFields& f, Ui& ui);
 // Cancel: the fields emptied and the main window in front; the dialog hides itself.
 void NewCorrCancel(SurveySiteContext& c, NewCorrFields& f);
 // OK: the checks, each refusal with its message and its box emptied; then survey n + 1 with

@@ -7,6 +7,7 @@
 
 #include "base/codec.h"
 #include "base/notice.h"
+#include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/paths.h"
 #include "base/records.h"
@@ -111,10 +112,18 @@ std::optional<std::string> SubModFacNext(Ui& ui, int option, const std::string& 
       const bool ms = option == kSubFacMarketShare;
       const NumResult<float> v = ParseFloat32(text);
       if (!IsNumber(text) || !v.ok()) {
+        // An emptied box is named, not left as a hole at the end of the words.
         ui.MsgBox(
             std::string(ms ? " The MS Cutoff must be numeric - not " : " The Volume Cutoff must be numeric - not ") +
-            text);
+            (Trim(text).empty() ? std::string("a blank") : text));
         return std::nullopt;
+      }
+      // A share above 100 % would choose no facility at all.
+      if (ms) {
+        if (const std::string no = EntryRefusal(kMarketShareCutoffRule, text); !no.empty()) {
+          ui.MsgBox(no);
+          return std::nullopt;
+        }
       }
       (ms ? kept.marketShareCutoff : kept.volumeCutoff) = v.value;
       return std::string(ms ? "MS" : "V");
@@ -356,6 +365,16 @@ void CreateSubModel(ModelCommandContext& c, WorkerPool& pool, const ChooseSubMod
                         : d == "MS" ? v / areaPotential * 100 >= choice.marketShareCutoff
                                     : v >= choice.volumeCutoff;
         if (in) facilities.push_back(static_cast<int16_t>(f));
+      }
+      // A sub-model without facilities has no market volume: it is refused before it is written.
+      if (facilities.empty()) {
+        const std::string what = d == "*"    ? std::string("sales of at least 1")
+                                 : d == "MS" ? "a market share of at least " + GeneralNumber(choice.marketShareCutoff)
+                                             : "a volume of at least " + GeneralNumber(choice.volumeCutoff);
+        if (ui.MsgBox("No facility has " + what + " in the chosen sectors - the sub model would have no facilities",
+                      MsgStyle(MsgButtons::RetryCancel)) == Answer::Retry)
+          continue;
+        return;
       }
       SetFacilityList(s, facilities);
       break;

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <functional>
+
+#include "base/entry_rule.h"
 #include <memory>
 #include <optional>
 #include <span>
@@ -28,6 +30,8 @@ struct SubModFacResult {
   float marketShareCutoff = 0;
   float volumeCutoff = 0;
 };
+// What the MS Cutoff box takes: a market share, in percent.
+inline constexpr EntryRule kMarketShareCutoffRule{"MS Cutoff", EntryKind::Number, 0, 100, 0};
 using ChooseSubModFacilities = std::function<SubModFacResult()>;
 
 // FrmSubModFac's options, in the order of OptFac(0) .. OptFac(3); -1 none chosen.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/numeric_text.h"
 #include "base/sheet_pages.h"
@@ -91,6 +92,20 @@ std::optional<int> MarginTwips(std::string_view text) {
   std::optional<double> inches = ParseNumber(text);
   if (!inches || *inches < 0 || *inches > 9.99) return std::nullopt;
   return static_cast<int>(RoundHalfEven(*inches * 1440));
+}
+
+std::string MarginPairRefusal(const PageSetupValues& values, int box, PaperSize paper) {
+  if (values.landscape) std::swap(paper.width, paper.height);
+  const bool across = box < 2;
+  const size_t first = across ? 0 : 2;
+  const double page = across ? paper.width : paper.height;
+  const std::optional<int> a = MarginTwips(values.margins[first]);
+  const std::optional<int> b = MarginTwips(values.margins[first + 1]);
+  if (!a || !b || page - *a - *b >= kLeastPageLeft) return {};
+  return std::string(across ? "Left " : "Top ") + MarginText(*a) + (across ? " and right " : " and bottom ") +
+         MarginText(*b) + " leave less than an inch of the " + MarginText(static_cast<int>(page)) +
+         " inch page: together the two margins must be " + MarginText(static_cast<int>(page) - kLeastPageLeft) +
+         " or less";
 }
 
 PageSetupValues PageSetupOnLoad(const PrintSettings& settings) {

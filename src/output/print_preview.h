@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/entry_rule.h"
 #include "base/paginator.h"
 #include "base/sheet.h"
 #include "base/ui.h"
@@ -102,6 +103,20 @@ std::string MarginText(int twips);
 // A margin box's text in twips (inches x 1440, halves to even); nothing when the box holds no
 // complete number or one outside the mask's 0.00 to 9.99.
 std::optional<int> MarginTwips(std::string_view text);
+
+// What each margin box takes: the inches its mask can show.
+inline constexpr std::array<EntryRule, 4> kMarginRules{{
+    {"Left margin", EntryKind::Number, 0, 9.99, 2},
+    {"Right margin", EntryKind::Number, 0, 9.99, 2},
+    {"Top margin", EntryKind::Number, 0, 9.99, 2},
+    {"Bottom margin", EntryKind::Number, 0, 9.99, 2},
+}};
+// The least of the page the margins must leave each way, so that a page holds a line of the report.
+inline constexpr int kLeastPageLeft = 1440;
+
+// Margin box `box` (0 to 3) of `values` checked with the other of its pair on `paper` (turned for
+// landscape): the refusal when the two leave less than kLeastPageLeft of the page, else empty.
+std::string MarginPairRefusal(const PageSetupValues& values, int box, PaperSize paper);
 
 // The dialog at load: the grid's margins and orientation; "Three Pages" whatever the preview
 // last used.

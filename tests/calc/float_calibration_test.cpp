@@ -228,10 +228,13 @@ TEST(FloatCommands, NeighborhoodRadiusIsAcceptedOnlyInsideItsBounds) {
     const char* typed;
     const char* problem;
   } cases[] = {
-      {"0.1", "0.1 is an invalid radius.  The radius must be between .1 and 99.9."},
-      {"99.9", "99.9 is an invalid radius.  The radius must be between .1 and 99.9."},
+      {"0.09", "0.09 is an invalid radius.  The radius must be between .1 and 99.9."},
+      {"99.91", "99.91 is an invalid radius.  The radius must be between .1 and 99.9."},
       {"abc", "abc is an invalid radius.  The radius must be numeric."},
-      {"", " is an invalid radius.  The radius must be numeric."},
+      {"", "A blank is an invalid radius.  The radius must be numeric."},
+      // The bounds themselves are taken: the chosen area is then asked for.
+      {"0.1", nullptr},
+      {"99.9", nullptr},
   };
   for (const Case& c : cases) {
     Session s = MakeHandMarket();
@@ -247,6 +250,10 @@ TEST(FloatCommands, NeighborhoodRadiusIsAcceptedOnlyInsideItsBounds) {
     EXPECT_EQ(ui.prompts[0].prompt, "Enter the radius for the neighborhood float calculation");
     EXPECT_EQ(ui.prompts[0].title, " Radius for Neighborhood Float");
     EXPECT_EQ(ui.prompts[0].defaultText, "9");
+    if (!c.problem) {
+      EXPECT_TRUE(asked) << c.typed;
+      continue;
+    }
     ASSERT_EQ(ui.boxes.size(), 1u) << c.typed;
     EXPECT_EQ(ui.boxes[0].text, c.problem);
     EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::RetryCancel);

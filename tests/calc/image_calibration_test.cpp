@@ -206,6 +206,11 @@ TEST(CalcImage, ASingleFacilityOutsideTheLimitsIsNamedAndGetsTen) {
   EXPECT_EQ(
       r.notices[r.notices.size() - 1].text.rfind(" Facility 12.5 was assigned an image of 0  The lower limit is ", 0),
       0u);
+  // The message ends with what the facility is left with, the image the grid then shows.
+  const std::string& said = r.notices[r.notices.size() - 1].text;
+  const std::string end = "  Its image is set to 10";
+  ASSERT_GE(said.size(), end.size());
+  EXPECT_EQ(said.substr(said.size() - end.size()), end) << said;
   EXPECT_EQ(s.model.Facilities[2].Image, 10.0f);
 }
 

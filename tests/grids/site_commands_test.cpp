@@ -141,7 +141,7 @@ TEST_F(SiteCommands, ANewSiteNameTellsTheLettersTheModelCannotKeep) {
   EXPECT_EQ(window.lists["cmbSite"], (Strings{"North   ", "South   ", "?\u00f3d?"}));
 }
 
-TEST_F(SiteCommands, TheFirstSiteEmptiesTheListAndASameNameIsChosenAsTheNewOne) {
+TEST_F(SiteCommands, TheFirstSiteEmptiesTheListAndAnIdInUseIsRefused) {
   s.model.Header.SiteCount = 0;
   window.lists["cmbSite"] = {"stale"};
   NewSiteFields f{"South", "2010"};
@@ -149,11 +149,35 @@ TEST_F(SiteCommands, TheFirstSiteEmptiesTheListAndASameNameIsChosenAsTheNewOne) 
   EXPECT_EQ(window.lists["cmbSite"], (Strings{"South"}));
   EXPECT_EQ(window.Chosen("cmbSite"), 0);
 
-  f = {"South", "2011"};
+  // The ID as the record keeps it: blanks around and characters beyond the eighth do not make
+  // it another.
+  ui.AnswerAllWith(Answer::OK);
+  for (const char* same : {"South", " South ", "Southwestern"}) {
+    SCOPED_TRACE(same);
+    if (std::string(same) == "Southwestern") {
+      f = {"Southwes", "2012"};
+      ASSERT_TRUE(NewSiteOK(cx, f));
+    }
+    const Strings listed = window.lists["cmbSite"];
+    const int16_t count = s.model.Header.SiteCount;
+    f = {same, "2011"};
+    ui.boxes.clear();
+    EXPECT_FALSE(NewSiteOK(cx, f));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    const std::string id = std::string(same) == "Southwestern" ? "Southwes" : "South";
+    EXPECT_EQ(ui.boxes[0].text, "Site " + id + " already exists - please give the new site an ID of its own");
+    EXPECT_TRUE(f.siteRefused);
+    EXPECT_EQ(f.txtSite, "");
+    EXPECT_EQ(f.txtYear, "2011");
+    EXPECT_EQ(window.lists["cmbSite"], listed);
+    EXPECT_EQ(s.model.Header.SiteCount, count);
+  }
+  EXPECT_EQ(s.model.SiteEvals[1].TrafficYear.str(), "2010");
+
+  f = {"North", "2011"};
   ASSERT_TRUE(NewSiteOK(cx, f));
-  EXPECT_EQ(window.lists["cmbSite"], (Strings{"South", "South"}));
-  EXPECT_EQ(window.Chosen("cmbSite"), 1);
-  EXPECT_EQ(s.model.SiteEvals[2].TrafficYear.str(), "2011");
+  EXPECT_EQ(window.lists["cmbSite"], (Strings{"South", "Southwes", "North"}));
+  EXPECT_EQ(window.Chosen("cmbSite"), 2);
 }
 
 TEST_F(SiteCommands, OkAtTheMaximumReachedWhileTheDialogWasOpenAddsNothing) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTest>
 #include <memory>
 
 #include "base/settings_store.h"
@@ -59,6 +61,46 @@ TEST_F(Form1EditGrid, CopyAndPasteGoThroughTheSystemClipboard) {
   EXPECT_TRUE(s.run.GridChanged);
   EXPECT_TRUE(s.grid.SecRowsChanged);
   EXPECT_FALSE(s.calc.DistancesCalculated);
+}
+
+// Ctrl+C and Ctrl+V in a grid do what Edit Grid's Copy and Paste do, through the same rule: a
+// value the column refuses is refused from the keys as from the menu, and the grid keeps its value.
+TEST_F(Form1EditGrid, CtrlCAndCtrlVInAGridAreEditGridsCopyAndPaste) {
+  form->show();
+  form->activateWindow();
+  form->Tabs()->setCurrentIndex(2);
+  QApplication::processEvents();
+  QWidget* view = form->findChild<QWidget*>("spsector1");
+  ASSERT_NE(view, nullptr);
+  view->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  Sheet& g = form->Grids().spsector1;
+  ASSERT_TRUE(g.HasFocus());
+  g.UserSelectBlock(Block::Range(1, 1, 1, 2), false);
+  QGuiApplication::clipboard()->setText("unchanged");
+  QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "1.50\r\n2.50\r\n");
+  EXPECT_FALSE(s.run.GridChanged);
+
+  QGuiApplication::clipboard()->setText("9.5\r\n");
+  g.SetActiveCell(1, 4);
+  QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(g.DisplayText(1, 4), "9.50");
+  EXPECT_TRUE(s.run.GridChanged);
+
+  // What the menu's paste refuses, the keys refuse in the same words.
+  const std::string kept = g.DisplayText(1, 3);
+  QGuiApplication::clipboard()->setText("abc\r\n");
+  g.SetActiveCell(1, 3);
+  ui.AnswerAllWith(Answer::OK);
+  QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  const std::vector<std::string> fromKeys = ui.TakeTexts();
+  EXPECT_EQ(g.DisplayText(1, 3), kept);
+  g.SetActiveCell(1, 3);
+  TriggerEnabled("mnuEGPaste");
+  EXPECT_EQ(ui.TakeTexts(), fromKeys);
+  EXPECT_FALSE(fromKeys.empty());
+  EXPECT_EQ(g.DisplayText(1, 3), kept);
 }
 
 TEST_F(Form1EditGrid, WithoutAFocusedGridTheClipboardFontAndHiLiteDoNothing) {

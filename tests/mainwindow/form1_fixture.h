@@ -15,7 +15,9 @@
 #include "grids/sector_grid.h"
 #include "mainwindow/forms/form1.h"
 #include "model/system_file.h"
+#include "sample/sample_market.h"
 #include "session/session.h"
+#include "session/vocabulary.h"
 #include "support/form_driver.h"
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"
@@ -34,6 +36,16 @@ struct Form1Fixture : ::testing::Test {
     SetUpRecordGrids(s, form->Grids());
     LoadFacGrid(s, form->Grids().spfacil1, "Reg");
     LoadSecGrid(s, form->Grids().spsector1, "Reg");
+  }
+
+  // The sample market of 40 facilities and 250 sectors loaded, its grids shown and unchanged.
+  void LoadSampleMarket() {
+    MakeSampleMarket({.facilities = 40, .sectors = 250}, s);
+    s.run.ModelLoaded = true;
+    s.run.Vocabulary = MakeVocabularyWords(1);
+    LoadRecordGrids();
+    s.run.GridEventsOn = true;
+    s.run.GridChanged = false;
   }
 
   // Enabled first, as opening a model leaves the menu.

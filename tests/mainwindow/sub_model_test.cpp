@@ -206,6 +206,44 @@ TEST_F(SubModelTest, CutoffOptions) {
   }
 }
 
+// A cutoff that no facility reaches would write a sub-model without facilities (no market volume
+// when opened): it is refused before anything is written, Retry shows the dialog again, and the
+// model is as it was.
+TEST_F(SubModelTest, ACutoffThatLeavesNoFacilityWritesNothing) {
+  CalcMarket(s.model, s.calc, s.run, ui, pool);
+  struct Case {
+    SubModFacResult answer;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {{"MS", 100, 0},
+       "No facility has a market share of at least 100 in the chosen sectors - the sub model would "
+       "have no facilities"},
+      {{"V", 0, 5e6f},
+       "No facility has a volume of at least 5000000 in the chosen sectors - the sub model would "
+       "have no facilities"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.answer.designation);
+    for (const Answer answer : {Answer::Cancel, Answer::Retry}) {
+      Begin("1");
+      ui.Answer(answer);
+      int asked = 0;
+      CreateSubModel(c, pool, [&]() -> SubModFacResult {
+        // The second time round the user gives up in the dialog.
+        return ++asked == 1 ? k.answer : SubModFacResult{};
+      });
+      EXPECT_EQ(asked, answer == Answer::Retry ? 2 : 1);
+      ASSERT_FALSE(ui.boxes.empty());
+      EXPECT_EQ(ui.boxes.back().text, k.message);
+      EXPECT_EQ(ui.boxes.back().buttons, MsgButtons::RetryCancel);
+      EXPECT_FALSE(FileExists(dir.File("none.bal")));
+      ExpectModelAsBefore();
+      ui.boxes.clear();
+    }
+  }
+}
+
 // The file's contents, built straight from chosen lists.
 
 struct SubModelContentTest : SubModelTest {
@@ -326,7 +364,11 @@ TEST(SubModFacNext, Messages) {
       {kSubFacSelected, "FG2", "FG2", ""},
       {kSubFacMarketShare, "abc", std::nullopt, " The MS Cutoff must be numeric - not abc"},
       {kSubFacMarketShare, "2.5", "MS", ""},
-      {kSubFacVolume, "", std::nullopt, " The Volume Cutoff must be numeric - not "},
+      {kSubFacMarketShare, "", std::nullopt, " The MS Cutoff must be numeric - not a blank"},
+      {kSubFacMarketShare, "150", std::nullopt, "\"150\": MS Cutoff is out of range (0 to 100)"},
+      {kSubFacMarketShare, "-1", std::nullopt, "\"-1\": MS Cutoff is out of range (0 to 100)"},
+      {kSubFacVolume, "", std::nullopt, " The Volume Cutoff must be numeric - not a blank"},
+      {kSubFacVolume, "  ", std::nullopt, " The Volume Cutoff must be numeric - not a blank"},
       {kSubFacVolume, "1000", "V", ""},
   };
   SubModFacResult kept;

@@ -61,12 +61,7 @@ namespace {
 
 struct WindowLook : Form1Fixture {
   WindowLook() {
-    MakeSampleMarket({.facilities = 40, .sectors = 250}, s);
-    s.run.ModelLoaded = true;
-    s.run.Vocabulary = MakeVocabularyWords(1);
-    LoadRecordGrids();
-    s.run.GridEventsOn = true;
-    s.run.GridChanged = false;
+    LoadSampleMarket();
     form->resize(1280, 1000);
     form->show();
     QApplication::processEvents();

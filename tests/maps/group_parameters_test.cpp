@@ -319,6 +319,19 @@ TEST(GroupParametersTest, AValueTheGridRefusesIsRefusedForTheWholeGroup) {
 }
 
 // Taken in Balance, a group's PCE and float carry the sectors' bases with them, as the grid does.
+// The value a member would have is named as its column shows it, not with the single-precision
+// remainder of the sum.
+TEST(GroupParametersTest, ARefusedSumIsNamedAsTheColumnShowsIt) {
+  Env e;
+  e.Choose(false);
+  e.s.model.Sectors[2].FloatPct = 0.000004f;
+  e.ui.Input("-5");
+  e.w.GroupParamClick("mnuAdjPSFloat");
+  EXPECT_EQ(e.ui.TakeTexts(), std::vector<std::string>{"Sector " + e.MapKeyOf(false, 2) +
+                                                       " would have float -5: Float % is out of range (0 to 100)"});
+  EXPECT_EQ(e.s.model.Sectors[2].FloatPct, 0.000004f);
+}
+
 TEST(GroupParametersTest, AGroupsPceAndFloatKeepTheBalanceBasesInStep) {
   Env e;
   e.Choose(false);

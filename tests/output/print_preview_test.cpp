@@ -189,6 +189,50 @@ TEST(PageSetup, MarginTexts) {
   for (const Case& c : cases) EXPECT_EQ(MarginTwips(c.text), c.twips) << c.text;
 }
 
+// Margins that fit their boxes may still leave no page: each pair must leave an inch of the
+// paper, turned for landscape.
+TEST(PageSetup, MarginPairsMustLeaveAnInchOfThePage) {
+  struct Case {
+    std::array<std::string, 4> margins;
+    bool landscape;
+    int box;
+    std::string refusal;
+  };
+  const std::string across =
+      "Left 9.99 and right 9.99 leave less than an inch of the 8.50 inch page: together the "
+      "two margins must be 7.50 or less";
+  const std::vector<Case> cases{
+      {{"0.50", "0.50", "1.20", "9.99"},
+       false,
+       3,
+       "Top 1.20 and bottom 9.99 leave less than an inch of the 11.00 inch page: together the two margins must be "
+       "10.00 or less"},
+      {{"0.50", "0.50", "1.20", "9.99"}, false, 0, ""},
+      {{"9.99", "9.99", "0.50", "0.50"}, false, 1, across},
+      {{"9.99", "9.99", "0.50", "0.50"}, false, 0, across},
+      {{"3.75", "3.75", "5.00", "5.00"}, false, 0, ""},
+      {{"3.76", "3.75", "5.00", "5.00"},
+       false,
+       0,
+       "Left 3.76 and right 3.75 leave less than an inch of the 8.50 inch page: together the two margins must be "
+       "7.50 or less"},
+      {{"5.00", "5.00", "3.75", "3.75"}, true, 0, ""},
+      {{"3.75", "3.75", "5.00", "5.00"},
+       true,
+       2,
+       "Top 5.00 and bottom 5.00 leave less than an inch of the 8.50 inch page: together the two margins must be "
+       "7.50 or less"},
+      // A box that holds no number is its own rule's to refuse.
+      {{"", "9.99", "0.50", "0.50"}, false, 1, ""},
+  };
+  for (const Case& c : cases) {
+    PageSetupValues v;
+    v.margins = c.margins;
+    v.landscape = c.landscape;
+    EXPECT_EQ(MarginPairRefusal(v, c.box, PaperSize{}), c.refusal) << c.margins[0] << " " << c.box;
+  }
+}
+
 TEST(PrintDialog, LoadTakesTheGridsChecksAndAlwaysColour) {
   PrintSettings s = FormatPrintSettings();
   s.gridLines = true;

@@ -126,7 +126,7 @@ TEST(ScenarioRows, MarketMonthAndYear) {
        {retry, retry, Answer::Cancel},
        "",
        {"2002 is not a valid year (2003-2100)", "2101 is not a valid year (2003-2100)",
-        "abc is not a valid year (2000-2100)"}},
+        "abc is not a valid year (2003-2100)"}},
       {CmdYear, {"40000"}, {Answer::Cancel}, "", {"40000 is not a valid year (2003-2100)"}},
   });
   ScenarioFixture f;

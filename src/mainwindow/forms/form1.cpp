@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -223,6 +224,15 @@ QWidget* Form1::AddGrid(QWidget* page, const char* name, int left, int top, int 
   view->setObjectName(name);
   view->setGeometry(TwipsRect(this, left, top, width, height));
   gridViews_[name] = view;
+  // Ctrl+C and Ctrl+V in a grid are Edit Grid's Copy and Paste: the same commands, so the same
+  // rules. An open cell editor keeps them for its own text.
+  for (const auto& [keys, item] :
+       {std::pair{QKeySequence::Copy, "mnuEGCopy"}, std::pair{QKeySequence::Paste, "mnuEGPaste"}}) {
+    auto* shortcut = new QShortcut(keys, view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, command = item] {
+      if (QAction* action = findChild<QAction*>(command)) action->trigger();
+    });
+  }
   return view;
 }
 

@@ -6,8 +6,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include "base/ui.h"
 
@@ -113,9 +115,29 @@ void FrmNewCorr::Activate() {
 }
 
 void FrmNewCorr::OK() {
+  // Enter on the default button takes no focus away: the box still holding it is read as leaving
+  // it would read it, and a text it refuses keeps the dialog as it is.
   NewCorrFields f = Fields();
+  if (!ReadBox(QApplication::focusWidget(), f)) return;
   ok_(f);
   Take(f);
+}
+
+bool FrmNewCorr::ReadBox(QObject* box, NewCorrFields& f) {
+  bool taken = true;
+  if (box == txtFacID_)
+    taken = TxtFacIDLostFocus(f, ui_);
+  else if (box == txtNumSec_)
+    taken = TxtNumSecLostFocus(f, ui_);
+  Take(f);
+  // Given back after the move under way, which may be the focus loss itself.
+  if (!taken) {
+    QPointer<QWidget> back = static_cast<QWidget*>(box);
+    QTimer::singleShot(0, this, [back] {
+      if (back) back->setFocus(Qt::OtherFocusReason);
+    });
+  }
+  return taken;
 }
 
 void FrmNewCorr::Cancel() {
@@ -144,11 +166,7 @@ bool FrmNewCorr::event(QEvent* e) {
 bool FrmNewCorr::eventFilter(QObject* watched, QEvent* e) {
   if (CommitsOnFocusOut(e) && isVisible() && (watched == txtFacID_ || watched == txtNumSec_)) {
     NewCorrFields f = Fields();
-    if (watched == txtFacID_)
-      TxtFacIDLostFocus(f, ui_);
-    else
-      TxtNumSecLostFocus(f, ui_);
-    Take(f);
+    ReadBox(watched, f);
   }
   return QDialog::eventFilter(watched, e);
 }

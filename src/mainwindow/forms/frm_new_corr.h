@@ -40,6 +40,8 @@ class FrmNewCorr : public QDialog {
   NewCorrFields Fields() const;
   void Take(const NewCorrFields& f);
   void Activate();
+  // Reads `box` as its focus loss does; false (the focus back in it) when its text is refused.
+  bool ReadBox(QObject* box, NewCorrFields& f);
 
   Ui& ui_;
   std::function<bool(NewCorrFields&)> ok_;

@@ -91,6 +91,7 @@ void FrmNewSite::OK() {
   NewSiteFields f = Fields();
   ok_(f);
   Take(f);
+  if (f.siteRefused) txtSite_->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmNewSite::Cancel() {

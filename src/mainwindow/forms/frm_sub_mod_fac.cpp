@@ -82,11 +82,20 @@ void FrmSubModFac::OptionClicked(int index) {
       std::string(index == kSubFacAll ? "*" : "");  // a temporary: GCC 12 warns falsely on assigning the literal
   lblSubFac_->setText(QString::fromStdString(SubModFacLabel(index)));
   if (index == kSubFacAll && allChosen_) allChosen_();
+  // The other options ask for a text: what is typed next goes into its box.
+  if (index != kSubFacAll) txtSubFac_->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmSubModFac::NextClicked() {
   const std::optional<std::string> d = SubModFacNext(ui_, Option(), txtSubFac_->text().toStdString(), result_);
-  if (!d) return;
+  if (!d) {
+    // A refused text keeps the box and the focus, selected to be typed over.
+    if (Option() != kSubFacAll && Option() >= 0) {
+      txtSubFac_->setFocus(Qt::OtherFocusReason);
+      txtSubFac_->selectAll();
+    }
+    return;
+  }
   result_.designation = *d;
   accept();
 }

@@ -1,6 +1,9 @@
 #include "mainwindow/forms/frm_target_float.h"
 
+#include <algorithm>
+#include <array>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,12 +40,22 @@ FrmTargetFloat::FrmTargetFloat(QWidget* parent, Session& s, Ui& ui, WorkerPool& 
   setWindowTitle("Release Targeted Float");
   setModal(false);
   resize(PxFromTwips(this, 5400), PxFromTwips(this, 2700));
-  AddLabel(this, "lblFacil", "Facility :", TwipsRect(this, 240, 240, 2900, 360));
-  AddLabel(this, "lblRelease", "Maximum % Release:", TwipsRect(this, 240, 720, 2900, 360));
-  AddLabel(this, "lblDistance", "Max Dist for Max Release:", TwipsRect(this, 240, 1200, 2900, 360));
-  txtFacil_ = AddField(this, "txtFacil", TwipsRect(this, 3240, 240, 1800, 360));
-  txtRelease_ = AddField(this, "txtRelease", TwipsRect(this, 3240, 720, 1800, 360));
-  txtDistance_ = AddField(this, "txtDistance", TwipsRect(this, 3240, 1200, 1800, 360));
+  const std::array labels{
+      AddLabel(this, "lblFacil", "Facility :", TwipsRect(this, 240, 240, 2900, 360)),
+      AddLabel(this, "lblRelease", "Maximum % Release:", TwipsRect(this, 240, 720, 2900, 360)),
+      AddLabel(this, "lblDistance", "Max Dist for Max Release:", TwipsRect(this, 240, 1200, 2900, 360))};
+  // The labels' 12-point captions are wider than their twips on some fonts: each shows whole, and
+  // the boxes and the window move over by what they need beyond.
+  int beyond = 0;
+  for (QLabel* label : labels) {
+    const int need = label->fontMetrics().horizontalAdvance(label->text()) + 4;
+    beyond = std::max(beyond, need - label->width());
+  }
+  for (QLabel* label : labels) label->resize(label->width() + beyond, label->height());
+  if (beyond > 0) resize(width() + beyond, height());
+  txtFacil_ = AddField(this, "txtFacil", TwipsRect(this, 3240, 240, 1800, 360).translated(beyond, 0));
+  txtRelease_ = AddField(this, "txtRelease", TwipsRect(this, 3240, 720, 1800, 360).translated(beyond, 0));
+  txtDistance_ = AddField(this, "txtDistance", TwipsRect(this, 3240, 1200, 1800, 360).translated(beyond, 0));
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("CmdOK");
   ok->setDefault(true);

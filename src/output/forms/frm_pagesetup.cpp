@@ -11,14 +11,17 @@
 #include <QVBoxLayout>
 
 #include "output/output_state.h"
+#include "ui/entry_boxes.h"
 
 namespace tavri {
 
-FrmPagesetup::FrmPagesetup(Sheet& grid, OutputState& state, std::function<PreviewControl*()> preview,
-                           std::function<void(QWidget*)> headerFooter, QWidget* parent)
+FrmPagesetup::FrmPagesetup(Sheet& grid, OutputState& state, const PaperSize& paper, Ui& ui,
+                           std::function<PreviewControl*()> preview, std::function<void(QWidget*)> headerFooter,
+                           QWidget* parent)
     : QDialog(parent),
       grid_(grid),
       state_(state),
+      paper_(paper),
       preview_(std::move(preview)),
       headerFooter_(std::move(headerFooter)) {
   setObjectName("frmPagesetup");
@@ -90,7 +93,18 @@ FrmPagesetup::FrmPagesetup(Sheet& grid, OutputState& state, std::function<Previe
 
   // Load: the grid's margins and orientation, "Three Pages" whatever the preview last used.
   PageSetupValues v = PageSetupOnLoad(grid_.Print());
-  for (size_t i = 0; i < 4; ++i) margins_[i]->setText(QString::fromStdString(v.margins[i]));
+  boxes_ = new EntryBoxes(this, ui);
+  for (size_t i = 0; i < 4; ++i) {
+    margins_[i]->setText(QString::fromStdString(v.margins[i]));
+    // Margins that each fit their box may still leave no page between them: a margin typed is
+    // checked with the other of its pair as that one stands in force.
+    boxes_->Add(margins_[i], kMarginRules[i], [this, i](const std::string& text) {
+      PageSetupValues now = Values();
+      for (size_t k = 0; k < 4; ++k) now.margins[k] = boxes_->InForce(margins_[k]).toStdString();
+      now.margins[i] = text;
+      return MarginPairRefusal(now, static_cast<int>(i), paper_);
+    });
+  }
   orientation_[v.landscape ? 1 : 0]->setChecked(true);
   zoom_->setCurrentIndex(v.zoomIndex);
 
@@ -112,6 +126,7 @@ PageSetupValues FrmPagesetup::Values() const {
 }
 
 void FrmPagesetup::Ok() {
+  if (!boxes_->ReadAll()) return;
   PageSetupOK(Values(), grid_.Print(), state_, preview_ ? preview_() : nullptr);
   emit settingsChanged();
   accept();

@@ -14,6 +14,7 @@ class QRadioButton;
 
 namespace tavri {
 
+class EntryBoxes;
 struct OutputState;
 
 class FrmPagesetup : public QDialog {
@@ -21,8 +22,9 @@ class FrmPagesetup : public QDialog {
  public:
   // `preview` gives the open preview (null when none); `headerFooter` shows the header and footer
   // editor modally over this dialog.
-  FrmPagesetup(Sheet& grid, OutputState& state, std::function<PreviewControl*()> preview,
-               std::function<void(QWidget*)> headerFooter, QWidget* parent);
+  // `paper` is the document's, on which the margins must leave a page.
+  FrmPagesetup(Sheet& grid, OutputState& state, const PaperSize& paper, Ui& ui,
+               std::function<PreviewControl*()> preview, std::function<void(QWidget*)> headerFooter, QWidget* parent);
 
   PageSetupValues Values() const;
 
@@ -35,6 +37,8 @@ class FrmPagesetup : public QDialog {
 
   Sheet& grid_;
   OutputState& state_;
+  const PaperSize& paper_;
+  EntryBoxes* boxes_ = nullptr;
   std::function<PreviewControl*()> preview_;
   std::function<void(QWidget*)> headerFooter_;
   std::array<QRadioButton*, 2> orientation_{};

@@ -24,8 +24,9 @@ void PrintWindows::ShowPageSetup(QWidget* over, bool modal) {
     return;
   }
   auto* dialog = new FrmPagesetup(
-      host_.grid, host_.output, [this]() -> PreviewControl* { return preview_ ? preview_->Preview() : nullptr; },
-      host_.headerFooter, over ? over : owner_);
+      host_.grid, host_.output, host_.paper, host_.ui,
+      [this]() -> PreviewControl* { return preview_ ? preview_->Preview() : nullptr; }, host_.headerFooter,
+      over ? over : owner_);
   setup_ = dialog;
   connect(dialog, &FrmPagesetup::settingsChanged, this, [this] { GridChanged(); });
   if (modal) {

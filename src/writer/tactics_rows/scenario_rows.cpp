@@ -71,17 +71,12 @@ void CmdYear(FICommandContext& c) {
     const std::optional<std::string> answer = c.ui.InputBox(std::string(kMarketYearPrompt), "New Market Year", "");
     if (!answer || answer->empty()) return;
     const std::string year = Trim(*answer);
-    std::string fault;
-    if (!IsNumber(year)) {
-      fault = *answer + " is not a valid year (2000-2100)";
-    } else if (!WholeInRange(year, fieldYear, 2100)) {
-      // The field year bounds the answer, whatever the prompt says.
-      fault = *answer + " is not a valid year (" + std::to_string(fieldYear) + "-2100)";
-    } else {
+    if (IsNumber(year) && WholeInRange(year, fieldYear, 2100)) {
       AppendRow(c, "Y " + year);
       return;
     }
-    if (!Retry(c.ui, fault)) return;
+    // The field year bounds the answer, whatever the prompt says, and every refusal names it.
+    if (!Retry(c.ui, *answer + " is not a valid year (" + std::to_string(fieldYear) + "-2100)")) return;
   }
 }
 

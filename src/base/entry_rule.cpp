@@ -1,0 +1,46 @@
+#include "base/entry_rule.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "base/numeric_text.h"
+
+namespace tavri {
+
+namespace {
+
+std::string Bound(double value, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  return buf;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+std::string EntryRange(const EntryRule& rule) {
+  return "(" + Bound(rule.min, rule.decimals) + " to " + Bound(rule.max, rule.decimals) + ")";
+}
+
+std::string EntryRefusal(const EntryRule& rule, std::string_view text) {
+  const std::string_view t = Trimmed(text);
+  if (t.empty() && rule.mayBeEmpty) return {};
+  if (rule.kind == EntryKind::Text && !t.empty()) return {};
+  const std::string named = t.empty() ? std::string("A blank") : "\"" + std::string(text) + "\"";
+  const std::string head = named + ": " + std::string(rule.name);
+  if (rule.kind == EntryKind::Text) return head + " must not be empty";
+  const std::optional<double> v = IsNumber(t) ? ParseNumber(t) : std::nullopt;
+  if (!v) return head + " must be a number " + EntryRange(rule);
+  if (*v < rule.min || *v > rule.max) return head + " is out of range " + EntryRange(rule);
+  if (rule.kind == EntryKind::Whole && std::floor(*v) != *v)
+    return head + " must be a whole number " + EntryRange(rule);
+  return {};
+}
+
+}  // namespace tavri

@@ -1,0 +1,31 @@
+// What one entry box of a window takes, stated once beside the box: a number or a whole number
+// within bounds, or any text, and whether it may be left empty. The window's boxes read the text
+// through it on Enter, Tab, a click elsewhere and OK alike (ui/entry_boxes.h), so a box cannot
+// take on one way in what it refuses on another.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavri {
+
+enum class EntryKind { Number, Whole, Text };
+
+struct EntryRule {
+  std::string_view name;  // as the refusal names the box: "Left margin"
+  EntryKind kind = EntryKind::Number;
+  double min = 0;  // the bounds, both taken
+  double max = 0;
+  int decimals = 0;  // how the bounds are written in the refusal
+  bool mayBeEmpty = false;
+};
+
+// The refusal of `text`, empty when the rule takes it: "\"abc\": Left margin must be a number
+// (0.00 to 9.99)", "\"12\": Left margin is out of range (0.00 to 9.99)", "\"2.5\": ... must be a
+// whole number (1 to 20)"; an emptied box is "A blank". The grids' refusals read the same way.
+std::string EntryRefusal(const EntryRule& rule, std::string_view text);
+
+// The bounds as the refusal writes them: "(0.00 to 9.99)".
+std::string EntryRange(const EntryRule& rule);
+
+}  // namespace tavri
