@@ -90,13 +90,12 @@ void EGPaste(Session& s, const FocusedGrid& grid, std::string_view clipboard, Ui
   if (!grid) return;
   Sheet& g = *grid.sheet;
   const bool facilities = grid.Is("spfacil1");
-  const bool records = facilities || grid.Is("spsector1");
-  const RecordGrid kind = facilities ? RecordGrid::Facility : RecordGrid::Sector;
+  const std::optional<RecordGrid> kind = RuleGridOf(grid.name);
   const std::vector<std::vector<std::string_view>> lines = ClipboardFields(clipboard);
   const int activeCol = g.ActiveCol();
   const int activeRow = g.ActiveRow();
-  if (records && !lines.empty() && activeCol >= 1 && activeRow >= 1) {
-    if (const std::optional<std::string> refusal = PasteRefusal(s, kind, g, lines)) {
+  if (kind && !lines.empty() && activeCol >= 1 && activeRow >= 1) {
+    if (const std::optional<std::string> refusal = PasteRefusal(s, *kind, g, lines)) {
       ui.MsgBox(*refusal);
       return;
     }
@@ -111,26 +110,19 @@ void EGPaste(Session& s, const FocusedGrid& grid, std::string_view clipboard, Ui
   s.run.GridChanged = true;
   if (!pasted) return;
 
-  CalcState& calc = s.calc;
-  if (records) {
-    SettlePastedCells(s, kind, g, lines, activeCol, activeRow);
-    for (int c = pasted->c1; c <= pasted->c2; ++c) {
-      MarkColumnChanged(s, kind, c);
-      // The whole size column, as the pull reads it; the current population of the pasted rows.
-      KeepCellsInStep(s, kind, g, c, facilities ? 1 : pasted->r1, facilities ? g.RowCount() : pasted->r2);
+  if (!kind) return;
+  SettlePastedCells(s, *kind, g, lines, activeCol, activeRow);
+  for (int c = pasted->c1; c <= pasted->c2; ++c) {
+    // The whole size column, as the pull reads it; the current population of the pasted rows.
+    ColumnWritten(s, *kind, g, c, facilities ? 1 : pasted->r1, facilities ? g.RowCount() : pasted->r2);
+  }
+  if (facilities && pasted->c1 <= kFacDrawCol && kFacDrawCol <= pasted->c2) {
+    std::vector<int> rows;
+    for (int r = pasted->r1; r <= pasted->r2; ++r) {
+      const size_t k = static_cast<size_t>(r - activeRow);
+      if (k < draws.size() && draws[k] != g.DisplayText(kFacDrawCol, r)) rows.push_back(r);
     }
-    if (facilities && pasted->c1 <= kFacDrawCol && kFacDrawCol <= pasted->c2) {
-      std::vector<int> rows;
-      for (int r = pasted->r1; r <= pasted->r2; ++r) {
-        const size_t k = static_cast<size_t>(r - activeRow);
-        if (k < draws.size() && draws[k] != g.DisplayText(kFacDrawCol, r)) rows.push_back(r);
-      }
-      OfferSurveyRescale(s, spcorr, ui, NewDrawsOfRows(g, rows));
-    }
-  } else if (grid.Is("spbarr") || grid.Is("spSister")) {
-    calc.DistancesCalculated = false;
-  } else if (grid.Is("spCurOvr") || grid.Is("spImgOvr") || grid.Is("spRadOvr")) {
-    calc.PullCalculated = false;
+    OfferSurveyRescale(s, spcorr, ui, NewDrawsOfRows(g, rows));
   }
 }
 

@@ -4,13 +4,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "base/number_format.h"
 #include "base/paths.h"
 #include "base/runtime_error.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/add_grid_rows.h"
 #include "grids/barrier_grid.h"
+#include "grids/column_rules.h"
+#include "grids/fac_columns.h"
 #include "grids/facility_grid.h"
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
@@ -33,6 +38,33 @@ namespace {
 
 void ShowError(ImportContext& c, const char* label, const RuntimeError& e, const std::string& title = "Error") {
   c.ui.MsgBox(ImportErrorText(label, e.number(), e.source(), e.description()), MsgButtons::OK, title);
+}
+
+// The first value of the facilities read that its column refuses, as the file's line and the
+// column's words: "fac.txt, line 3: \"150\": draw is out of range (1 to 99)".
+// The values are the staging model's, the words and the mode the session's.
+std::optional<std::string> FacilityLinesRefusal(const Session& s, const Model& m, const std::vector<bool>& full,
+                                                int count, std::string_view file) {
+  const int sizeCol = m.Header.SizeBasis == 1 ? kFacSalesAreaCol : kFacTotalAreaCol;
+  for (int i = 1; i <= count; ++i) {
+    const auto f = static_cast<size_t>(i);
+    const FacilityRec& rec = m.Facilities[f];
+    std::vector<std::pair<int, float>> fields{{kFacLongitudeCol, rec.X}, {kFacLatitudeCol, rec.Y}};
+    // A line of four fields leaves the rest at their initial values.
+    if (f < full.size() && full[f]) {
+      const int32_t area = sizeCol == kFacSalesAreaCol ? rec.SalesArea : rec.TotalArea;
+      fields.insert(fields.end(), {{sizeCol, static_cast<float>(area)},
+                                   {kFacObsVolCol, rec.ObservedVolume},
+                                   {kFacDrawCol, rec.DrawPct},
+                                   {kFacCurveCol, rec.Curve},
+                                   {kFacRadiusCol, rec.Radius}});
+    }
+    for (const auto& [col, value] : fields) {
+      if (const std::optional<std::string> no = ColumnValueRefusal(s, RecordGrid::Facility, col, value, CheckAt::Model))
+        return ImportFieldRefusal(file, "line " + std::to_string(i), GeneralNumber(value), *no);
+    }
+  }
+  return std::nullopt;
 }
 
 // The open-file dialog of the imports; nothing on Cancel.
@@ -127,10 +159,15 @@ void MnuFImpFacMapLink(ImportContext& c) {
   if (!path) return;
   GridEventsOff off(s.run);
   int count = 0;
+  std::vector<bool> full;
   try {
-    count = ReadFacML(ReadWholeFile(*path), st->model);
+    count = ReadFacML(ReadWholeFile(*path), st->model, &full);
   } catch (const RuntimeError& e) {
     ShowError(c, " Sub ReadFacML  - Error # ", e);
+    return;
+  }
+  if (const std::optional<std::string> refusal = FacilityLinesRefusal(s, st->model, full, count, *path)) {
+    c.ui.MsgBox(*refusal + "  The facilities were not imported.");
     return;
   }
   TakeFacilities(c, *st, count);
