@@ -12,7 +12,6 @@
 // door refuses in the same words. No other code clears a staleness flag for a column edit.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -103,14 +102,6 @@ CellFormat WeightCellFormat();
 // as the messages name it.
 std::string ColumnHeadingText(const Session& s, RecordGrid grid, int c);
 std::string ColumnHeadingOf(const Session& s, RecordGrid grid, int c);
-
-// The headings that follow a setting, as the grids' set-ups and the settings write them: the area
-// unit's (facility columns 4, 6 and 8), rating i's (0 to 4, columns 27 to 31) by the ratings kind,
-// the sector area's by the distance unit, and the dated populations (sector columns 4 to 7).
-std::string FacAreaHeading(int16_t areaUnit, int c);
-std::string FacRatingHeading(int16_t ratingsKind, int i);
-std::string SecAreaHeading(int16_t distanceUnit);
-std::array<std::string, 4> SecPopHeadings(const Session& s);
 
 // The words of a number column's refusal of an entry: "<heading> is out of range (<min> to <max>)"
 // for a number outside the bounds, "<heading> must be a number (<min> to <max>)" for an empty
