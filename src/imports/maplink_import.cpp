@@ -40,6 +40,17 @@ void ShowError(ImportContext& c, const char* label, const RuntimeError& e, const
   c.ui.MsgBox(ImportErrorText(label, e.number(), e.source(), e.description()), MsgButtons::OK, title);
 }
 
+// The first of a line's values its column refuses, by the column's rule at the model.
+std::optional<std::string> LineRefusal(const Session& s, RecordGrid grid,
+                                       const std::vector<std::pair<int, float>>& fields, int line,
+                                       std::string_view file) {
+  for (const auto& [col, value] : fields) {
+    if (const std::optional<std::string> no = ColumnValueRefusal(s, grid, col, value, CheckAt::Model))
+      return ImportFieldRefusal(file, "line " + std::to_string(line), GeneralNumber(value), *no);
+  }
+  return std::nullopt;
+}
+
 // The first value of the facilities read that its column refuses, as the file's line and the
 // column's words: "fac.txt, line 3: \"150\": draw is out of range (1 to 99)".
 // The values are the staging model's, the words and the mode the session's.
@@ -59,10 +70,21 @@ std::optional<std::string> FacilityLinesRefusal(const Session& s, const Model& m
                                    {kFacCurveCol, rec.Curve},
                                    {kFacRadiusCol, rec.Radius}});
     }
-    for (const auto& [col, value] : fields) {
-      if (const std::optional<std::string> no = ColumnValueRefusal(s, RecordGrid::Facility, col, value, CheckAt::Model))
-        return ImportFieldRefusal(file, "line " + std::to_string(i), GeneralNumber(value), *no);
-    }
+    if (std::optional<std::string> no = LineRefusal(s, RecordGrid::Facility, fields, i, file)) return no;
+  }
+  return std::nullopt;
+}
+
+// The same for the sectors read: coordinates, PCE, float and radius of every line.
+std::optional<std::string> SectorLinesRefusal(const Session& s, const Model& m, int count, std::string_view file) {
+  for (int i = 1; i <= count; ++i) {
+    const SectorRec& rec = m.Sectors[static_cast<size_t>(i)];
+    const std::vector<std::pair<int, float>> fields{{kSecLongitudeCol, rec.X},
+                                                    {kSecLatitudeCol, rec.Y},
+                                                    {kSecPceCol, rec.Pce},
+                                                    {kSecFloatCol, rec.FloatPct},
+                                                    {kSecRadiusCol, rec.Radius}};
+    if (std::optional<std::string> no = LineRefusal(s, RecordGrid::Sector, fields, i, file)) return no;
   }
   return std::nullopt;
 }
@@ -212,6 +234,10 @@ void MnuFImpSecMapLink(ImportContext& c) {
       return;
     }
     if (count < 0) return;
+    if (const std::optional<std::string> refusal = SectorLinesRefusal(s, st->model, count, *path)) {
+      c.ui.MsgBox(*refusal + "  The sectors were not imported.");
+      return;
+    }
     TakeSectors(c, *st, count);
     EnableSurveyMenu(s, c.port);
     LoadSecGrid(s, c.grids.spsector1, "Reg");

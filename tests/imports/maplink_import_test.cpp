@@ -291,6 +291,33 @@ TEST(MapLinkSectorImportTest, SevenFieldsAndTheBalanceModeSetUp) {
   EXPECT_TRUE(f.s.run.GridEventsOn);
 }
 
+// A sector line whose value its column refuses refuses the whole file, as for the facilities.
+TEST(MapLinkSectorImportTest, AValueTheColumnRefusesRefusesTheFileNamingItsLine) {
+  struct Case {
+    const char* name;
+    const char* bytes;
+    const char* said;  // after "<file>, "
+  };
+  const Case cases[] = {
+      {"an empty PCE", "7\t-93.5\t45.25\t12\t500\t12.5\t0.75\r\n8\t-93.5\t45.25\t\t500\t12.5\t0.75\r\n",
+       "line 2: \"0\": PCE cannot be zero."},
+      {"a float of 150", "7\t-93.5\t45.25\t12\t500\t150\t0.75\r\n",
+       "line 1: \"150\": Float % is out of range (0 to 100)."},
+      {"a radius of 100", "7\t-93.5\t45.25\t12\t500\t12.5\t100\r\n",
+       "line 1: \"100\": Radius is out of range (0 to 99.99)."},
+      {"a latitude of 0", "7\t-93.5\t0\t12\t500\t12.5\t1\r\n",
+       "line 1: \"0\": zero latitude is not allowed - please change."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapLinkFixture f;
+    const std::string path = f.File("sec.txt", c.bytes);
+    f.ui.Answer(Answer::OK);
+    f.ExpectNoChange(&MnuFImpSecMapLink, path);
+    EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{path + ", " + c.said + "  The sectors were not imported."});
+  }
+}
+
 TEST(MapLinkSectorImportTest, PopulationChoicesBelowTheirMinimaAreMendedSilently) {
   MapLinkFixture f;
   f.s.model.Header.SecondPopYears = 0;
