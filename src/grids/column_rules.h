@@ -75,8 +75,7 @@ struct GridColumnRule {
   ColumnFormat format;   // bounds and decimals; Longitude and Latitude follow the coordinate decimals
   bool required = true;  // an emptied number cell is refused
   KeyRule key = KeyRule::None;
-  ColumnChange change;   // the flags its change clears
-  bool editable = true;  // false: a column the program fills
+  ColumnChange change;  // the flags its change clears
 };
 
 // The row of column c of a smaller grid; nothing for a record grid or a column without one.
@@ -124,8 +123,9 @@ enum class CheckAt : uint8_t { Cell, Model };
 // The check of one entry for column c, typed or pasted as text: the value it stands for, the text
 // the cell takes (a lifestyle code as the scheme writes it), and the refusal, empty when taken.
 // Refused: an empty or unreadable entry or a number out of bounds (RefusalText), a PCE not above
-// 0.0001 ("PCE cannot be zero"), a lifestyle code the scheme refuses (its message); at the model
-// also the store's zero checks ("Zero draw is not allowed - please change").
+// 0.0001 ("PCE cannot be zero"), a lifestyle code the scheme refuses (its message), a key that
+// names no record of the model ("999 is not a valid sector id", checked before the bounds); at the
+// model also the store's zero checks ("Zero draw is not allowed - please change").
 struct ColumnEntry {
   std::optional<double> number;
   std::string text;
