@@ -590,6 +590,11 @@ void KeepCellsInStep(const Session& s, RecordGrid grid, Sheet& g, int c, int r1,
   }
 }
 
+std::optional<std::string> AreasRefusal(std::string_view facilityKey, double salesArea, double totalArea) {
+  if (!(salesArea > 0 && totalArea > 0 && salesArea > totalArea)) return std::nullopt;
+  return "Facility " + std::string(facilityKey) + " has a sales area greater than the total area - error";
+}
+
 void ColumnWritten(Session& s, RecordGrid grid, Sheet& g, int c, int r1, int r2) {
   MarkColumnChanged(s, grid, c);
   KeepCellsInStep(s, grid, g, c, r1, r2);

@@ -142,6 +142,10 @@ std::optional<std::string> ColumnValueRefusal(const Session& s, RecordGrid grid,
 // the store refuses one; the stores and the dialogs name their zeros by it.
 std::optional<std::string> StoreZeroRefusal(const Session& s, RecordGrid grid, int c);
 
+// The facility row's cross-column rule: a sales area greater than the total area (both above 0)
+// is refused, "Facility 3.00 has a sales area greater than the total area - error".
+std::optional<std::string> AreasRefusal(std::string_view facilityKey, double salesArea, double totalArea);
+
 // What follows a write of column c into rows r1 to r2 of the grid, by whatever door: the
 // staleness flags of its change cleared (MarkColumnChanged) and its dependent cells kept in step
 // (KeepCellsInStep). The door sets GridChanged and asks the survey question (OfferSurveyRescale).

@@ -18,6 +18,24 @@ namespace {
 
 std::string Count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
+// A facility row whose pasted sales or total area would leave the sales area above the total area.
+std::optional<std::string> AreasPasteRefusal(const Sheet& g, const std::vector<std::vector<std::string_view>>& lines) {
+  const int c0 = g.ActiveCol();
+  const int r0 = g.ActiveRow();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int r = r0 + static_cast<int>(i);
+    auto pasted = [&](int c) { return c >= c0 && c - c0 < static_cast<int>(lines[i].size()); };
+    if (!pasted(kFacSalesAreaCol) && !pasted(kFacTotalAreaCol)) continue;
+    auto area = [&](int c) { return pasted(c) ? CellNumberOf(lines[i][static_cast<size_t>(c - c0)]) : g.Number(c, r); };
+    const std::optional<double> sales = area(kFacSalesAreaCol);
+    const std::optional<double> total = area(kFacTotalAreaCol);
+    if (!sales || !total) continue;
+    if (std::optional<std::string> no = AreasRefusal(g.DisplayText(kFacKeyCol, r), *sales, *total))
+      return "Nothing was pasted: " + *no;
+  }
+  return std::nullopt;
+}
+
 // The first cell of the text the grid cannot take, and how many there are; or the block's reach
 // past the grid's last row or column.
 std::optional<std::string> PasteRefusal(const Session& s, RecordGrid kind, const Sheet& g,
@@ -55,7 +73,7 @@ std::optional<std::string> PasteRefusal(const Session& s, RecordGrid kind, const
       first = what + " in row " + std::to_string(r) + ", column " + std::to_string(c) + ": " + e.refusal;
     }
   }
-  if (refused == 0) return std::nullopt;
+  if (refused == 0) return kind == RecordGrid::Facility ? AreasPasteRefusal(g, lines) : std::nullopt;
   return "Nothing was pasted: " + std::to_string(refused) + " of " + Count(cells, "cell", "cells") +
          " cannot be taken.  The first, " + first;
 }

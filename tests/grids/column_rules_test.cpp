@@ -402,6 +402,24 @@ TEST_F(ColumnRulesSmall, APasteThatCannotTakeEveryCellTakesNoneAndSaysHowManyAnd
     EXPECT_FALSE(s.run.GridChanged);
     EXPECT_TRUE(s.calc.PullCalculated && s.calc.MarketCalculated && s.calc.DistancesCalculated);
   }
+  // A sales area pasted above the row's total area, alone or with a total area beside it, is
+  // refused in the store's words; pasted with a larger total area it is taken.
+  const double total = *fac.Number(kFacTotalAreaCol, 1);
+  const std::string above = GeneralNumber(total + 1);
+  const std::string refusal = "Nothing was pasted: Facility " + fac.DisplayText(kFacKeyCol, 1) +
+                              " has a sales area greater than the total area - error";
+  const std::string before = fac.CopyText(Block::Range(1, 1, fac.ColCount(), fac.RowCount()));
+  for (const std::string& text : {above, above + "\t" + GeneralNumber(total)}) {
+    SCOPED_TRACE(text);
+    ui.Answer(Answer::OK);
+    PasteAt(fac, kFacSalesAreaCol, 1, text);
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{refusal});
+    EXPECT_EQ(fac.CopyText(Block::Range(1, 1, fac.ColCount(), fac.RowCount())), before);
+  }
+  PasteAt(fac, kFacSalesAreaCol, 1, above + "\t" + GeneralNumber(total + 2));
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  EXPECT_EQ(fac.Number(kFacSalesAreaCol, 1), total + 1);
+
   // What passes is written whole, the lifestyle code as its scheme writes it.
   PasteAt(sec, kSecLifestyleCol - 1, 1, "note\tb2");
   EXPECT_TRUE(ui.TakeTexts().empty());
