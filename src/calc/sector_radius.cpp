@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/ui.h"
 #include "calc/geometry.h"
@@ -64,7 +65,8 @@ SectorRadiusOutcome CalcSectorRadius(Session& s, Ui& ui, const std::function<voi
   return out;
 }
 
-SectorRadiusOutcome UpdateSectorRadius(Session& s, Ui& ui, const std::function<void()>& checkLast) {
+SectorRadiusOutcome UpdateSectorRadius(Session& s, Ui& ui, const std::function<void()>& checkLast,
+                                       RadiusBounds bounds) {
   SectorRadiusOutcome out;
   if (!Started(s, ui, checkLast, kUpdateRadiusNoSectors)) return out;
   if (!DesignateSectors(s, ui, kUpdateRadiusTitle)) return out;
@@ -73,11 +75,12 @@ SectorRadiusOutcome UpdateSectorRadius(Session& s, Ui& ui, const std::function<v
     const std::optional<std::string> answer = ui.InputBox(kNewRadiusPrompt, kUpdateRadiusTitle);
     if (!answer || answer->empty()) return out;
     const NumResult<float> r = IsNumber(*answer) ? ParseFloat32(*answer) : NumResult<float>{0, NumError::NotNumber};
-    if (r.ok() && r.value >= 0.0f && r.value <= 99.99f) {
+    if (r.ok() && r.value >= bounds.min && r.value <= bounds.max) {
       radius = r.value;
       break;
     }
-    if (ui.MsgBox(*answer + " is not a valid sector radius (0-99.99)", MsgButtons::RetryCancel) != Answer::Retry)
+    const std::string range = "(" + GeneralNumber(bounds.min) + "-" + GeneralNumber(bounds.max) + ")";
+    if (ui.MsgBox(*answer + " is not a valid sector radius " + range, MsgButtons::RetryCancel) != Answer::Retry)
       return out;
   }
   for (int16_t sec : Selected(s)) {

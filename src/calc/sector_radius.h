@@ -33,6 +33,13 @@ struct SectorRadiusOutcome {
 
 // checkLast commits the last edit (the window's CheckLast) and may be empty.
 SectorRadiusOutcome CalcSectorRadius(Session& s, Ui& ui, const std::function<void()>& checkLast);
-SectorRadiusOutcome UpdateSectorRadius(Session& s, Ui& ui, const std::function<void()>& checkLast);
+// The bounds of a new radius: the sector grid's radius column's, which its caller reads from the
+// column rule.
+struct RadiusBounds {
+  float min = 0;
+  float max = 99.99f;
+};
+SectorRadiusOutcome UpdateSectorRadius(Session& s, Ui& ui, const std::function<void()>& checkLast,
+                                       RadiusBounds bounds = {});
 
 }  // namespace tavri

@@ -8,6 +8,7 @@
 #include "base/number_format.h"
 #include "base/sheet.h"
 #include "base/ui.h"
+#include "grids/column_rules.h"
 #include "grids/grid_cells.h"
 #include "grids/grid_load.h"
 #include "grids/input_grids.h"
@@ -33,24 +34,16 @@ bool SidePresent(float v) { return std::fabs(v) >= kSideThreshold; }
 
 }  // namespace
 
+std::string_view BarHeading(int c) { return c >= 1 && c <= kBarCols ? kBarHeadings[static_cast<size_t>(c)] : ""; }
+
 void SetUpBarGrid(const Session& s, Sheet& spbarr) {
   spbarr.SetColCount(kBarCols);
   spbarr.SetSheetFont(InputGridFont());
   for (int c = 1; c <= kBarCols; ++c) spbarr.SetText(c, 0, kBarHeadings[static_cast<size_t>(c)]);
 
-  spbarr.SetFormat(Block::Cols(kBarKeyCol, kBarKeyCol), RequiredNumber(CellFormat::Number(2, false, 0, 99999.99)));
-  spbarr.SetFormat(Block::Cols(kBarWeight1Col, kBarWeight2Col), RequiredNumber(CellFormat::Number(2, false, 0, 10)));
-  spbarr.SetFormat(Block::Cols(kBarCrossCountCol, kBarCrossCountCol), WholeNumberFormat(0, 10));
-  spbarr.SetFormat(Block::Cols(kBarCommentCol, kBarCommentCol), CellFormat::Text(32));
   // The end points and the side point in 2 to 7, the crosspoints in 11 to 30: each a longitude
   // followed by its latitude. SetGridCellTypes changes their decimals later.
-  const int decimals = s.run.CoordDecimals;
-  auto pair = [&](int longitude) {
-    spbarr.SetFormat(Block::Cols(longitude, longitude), LongitudeFormat(decimals));
-    spbarr.SetFormat(Block::Cols(longitude + 1, longitude + 1), LatitudeFormat(decimals));
-  };
-  for (int c = kBarX1Col; c <= kBarSideXCol; c += 2) pair(c);
-  for (int k = 1; k <= 10; ++k) pair(BarCrossXCol(k));
+  WriteColumnFormats(RecordGrid::Barrier, spbarr, s.run.CoordDecimals);
 }
 
 bool HasIncompleteWeights(const BarrierRec& b) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "model/model_records.h"
 
@@ -28,6 +29,9 @@ inline constexpr int kBarCrossCountCol = 10;
 inline constexpr int kBarCommentCol = 31;
 // Crosspoint k's X is in column 9 + 2k, its Y in column 10 + 2k.
 constexpr int BarCrossXCol(int k) { return 9 + 2 * k; }
+
+// Column c's heading, empty outside 1 to kBarCols.
+std::string_view BarHeading(int c);
 
 // Headings and whole-column kinds; the coordinate columns take CoordDecimals decimals.
 void SetUpBarGrid(const Session& s, Sheet& spbarr);

@@ -148,8 +148,7 @@ void FacilityCellChanged(Session& s, Sheet& g, Sheet& spcorr, Ui& ui, int c, int
   run.GridChanged = true;
   run.CellErrorPending = false;
   g.SetCurrentCell(c, r);
-  MarkColumnChanged(s, RecordGrid::Facility, c);
-  KeepCellsInStep(s, RecordGrid::Facility, g, c, r, r);
+  ColumnWritten(s, RecordGrid::Facility, g, c, r, r);
   if (ColumnChangeOf(s, RecordGrid::Facility, c).asksSurvey) OfferSurveyRescale(s, &spcorr, ui, NewDrawsOfRows(g, {r}));
   if (c == kFacSalesAreaCol || c == kFacTotalAreaCol) CheckAreas(s, g, ui, c, r);
 }
@@ -160,8 +159,7 @@ void SectorCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
   run.CellErrorPending = false;
   run.GridChanged = true;
   g.SetCurrentCell(c, r);
-  MarkColumnChanged(s, RecordGrid::Sector, c);
-  KeepCellsInStep(s, RecordGrid::Sector, g, c, r, r);
+  ColumnWritten(s, RecordGrid::Sector, g, c, r, r);
   if (c == kSecPceCol) {
     const std::optional<std::string> refusal = ColumnValueRefusal(s, RecordGrid::Sector, c, g.Number(c, r).value_or(0));
     if (!refusal) return;
@@ -199,38 +197,30 @@ LifestyleCodeCheck CheckLifestyleCode(const Session& s, std::string_view typed) 
   return {code, {}};
 }
 
+std::optional<std::string> OverrideKeyRefusal(const Session& s, std::string_view entry, bool facility) {
+  const std::string t(entry);
+  if (IsNumber(t)) {
+    const NumResult<int32_t> key = ParseMapKey(t);
+    if (key.ok() && (facility ? FindFacilityByKey(s, key.value) : FindSectorByKey(s, key.value)) > 0)
+      return std::nullopt;
+    return t + (facility ? " is not a valid facility id" : " is not a valid sector id");
+  }
+  if (Upper(t.substr(0, std::min<size_t>(2, t.size()))) == (facility ? "FG" : "SG")) return std::nullopt;
+  return t + (facility ? " is not a valid facility id or facility group" : " is not a valid sector id or sector group");
+}
+
 void OverrideCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
   RunFlags& run = s.run;
   if (run.GridEventsOn) {
     run.GridChanged = true;
-    s.calc.PullCalculated = false;
     run.CellErrorPending = false;
   }
   g.SetCurrentCell(c, r);
-  if (c == kOvrValueCol) {
-    s.calc.PullCalculated = false;
-    return;
-  }
+  // The three override grids share their columns' rules: a change of any moves the pull.
+  MarkColumnChanged(s, RecordGrid::CurveOverride, c);
   if (c != kOvrFacilityCol && c != kOvrSectorCol) return;
-  const bool facility = c == kOvrFacilityCol;
-  const std::string t = g.DisplayText(c, r);
-  std::string message;
-  if (IsNumber(t)) {
-    const std::optional<int32_t> key = TypedKey(g, c, r);
-    if (key && (facility ? FindFacilityByKey(s, *key) : FindSectorByKey(s, *key)) > 0) {
-      s.calc.PullCalculated = false;
-      return;
-    }
-    message = t + (facility ? " is not a valid facility id" : " is not a valid sector id");
-  } else {
-    if (Upper(t.substr(0, 2)) == (facility ? "FG" : "SG")) {
-      s.calc.PullCalculated = false;
-      return;
-    }
-    message =
-        t + (facility ? " is not a valid facility id or facility group" : " is not a valid sector id or sector group");
-  }
-  RefuseKey(s, g, ui, c, r, message);
+  if (const std::optional<std::string> message = OverrideKeyRefusal(s, g.DisplayText(c, r), c == kOvrFacilityCol))
+    RefuseKey(s, g, ui, c, r, *message);
 }
 
 std::optional<std::string> KeyEntryRefusal(const Session& s, std::string_view entry, bool sector) {
@@ -252,7 +242,7 @@ void SisterCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
   RunFlags& run = s.run;
   if (!run.GridEventsOn) return;
   // A sister pair is a barrier between its two facilities: any change moves the distances.
-  s.calc.DistancesCalculated = false;
+  MarkColumnChanged(s, RecordGrid::Sister, c);
   run.CellErrorPending = false;
   run.GridChanged = true;
   g.SetCurrentCell(c, r);

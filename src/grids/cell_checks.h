@@ -49,6 +49,10 @@ void OverrideCellChanged(Session& s, Sheet& grid, Ui& ui, int c, int r);
 // names no sector (facility) of the model, in the grid's words ("12.5 is not a valid sector id",
 // "abc is not a valid facility id"; an emptied cell reads as ""), or nothing when it names one.
 std::optional<std::string> KeyEntryRefusal(const Session& s, std::string_view entry, bool sector);
+// The override grids' facility (sector) cells: the refusal of an entry that is neither the key of
+// one of the model's facilities (sectors) nor a group reference beginning "FG" ("SG"), in the
+// grid's words ("999 is not a valid sector id", "S1 is not a valid sector id or sector group").
+std::optional<std::string> OverrideKeyRefusal(const Session& s, std::string_view entry, bool facility);
 // spcorr.
 void SurveyCellChanged(Session& s, Sheet& spcorr, Ui& ui, int c, int r);
 // spSister.

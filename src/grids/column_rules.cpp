@@ -3,21 +3,27 @@
 #include <algorithm>
 #include <array>
 
+#include "base/clipboard_fields.h"
 #include "base/grouped_number.h"
 #include "base/number_format.h"
-#include "base/clipboard_fields.h"
-#include "base/codec.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "calc/pce.h"
 #include "grids/adjust_dot_value.h"
+#include "grids/barrier_grid.h"
 #include "grids/cell_checks.h"
 #include "grids/fac_columns.h"
 #include "grids/facility_grid.h"
+#include "grids/forecast_grid.h"
 #include "grids/grid_cells.h"
+#include "grids/group_grids.h"
 #include "grids/input_grids.h"
+#include "grids/override_grid.h"
 #include "grids/sec_columns.h"
 #include "grids/sector_grid.h"
+#include "grids/site_grid.h"
+#include "grids/sister_grid.h"
+#include "grids/survey_grid.h"
 #include "model/lifestyle.h"
 #include "session/model_kind.h"
 #include "session/session.h"
@@ -27,6 +33,231 @@ namespace tavri {
 namespace {
 
 bool Facility(RecordGrid grid) { return grid == RecordGrid::Facility; }
+bool Record(RecordGrid grid) { return grid == RecordGrid::Facility || grid == RecordGrid::Sector; }
+
+using F = ColumnFormat;
+using G = RecordGrid;
+
+constexpr ColumnChange kDistances{.distances = true};
+constexpr ColumnChange kPull{.pull = true};
+constexpr ColumnChange kNothing{};
+constexpr double kKeyMax = 99999.99;
+
+// The columns of the smaller grids. A barrier or a sister pair moves the distances; an override
+// the pull; the survey, group, site and forecast grids feed no staleness flag (their stores and
+// the commands that read them work from the records).
+constexpr std::array<GridColumnRule, 31> kGridColumnRules{{
+    {.grid = G::Barrier,
+     .first = kBarKeyCol,
+     .last = kBarKeyCol,
+     .format = F::Number(2, false, 0, kKeyMax),
+     .change = kDistances},
+    {.grid = G::Barrier,
+     .first = kBarX1Col,
+     .last = kBarSideXCol,
+     .step = 2,
+     .format = F::Following(F::Rule::Longitude),
+     .change = kDistances},
+    {.grid = G::Barrier,
+     .first = kBarY1Col,
+     .last = kBarSideYCol,
+     .step = 2,
+     .format = F::Following(F::Rule::Latitude),
+     .change = kDistances},
+    {.grid = G::Barrier,
+     .first = kBarWeight1Col,
+     .last = kBarWeight2Col,
+     .format = F::Number(2, false, 0, 10),
+     .change = kDistances},
+    {.grid = G::Barrier,
+     .first = kBarCrossCountCol,
+     .last = kBarCrossCountCol,
+     .format = F::Whole(0, 10),
+     .change = kDistances},
+    {.grid = G::Barrier,
+     .first = BarCrossXCol(1),
+     .last = BarCrossXCol(10),
+     .step = 2,
+     .format = F::Following(F::Rule::Longitude),
+     .change = kDistances},
+    {.grid = G::Barrier,
+     .first = BarCrossXCol(1) + 1,
+     .last = BarCrossXCol(10) + 1,
+     .step = 2,
+     .format = F::Following(F::Rule::Latitude),
+     .change = kDistances},
+    {.grid = G::Barrier,
+     .first = kBarCommentCol,
+     .last = kBarCommentCol,
+     .format = F::Text(32),
+     .required = false,
+     .change = kNothing},
+    // Columns 1 and 2 are text so that they may name a group; column 3 is each grid's range.
+    {.grid = G::CurveOverride,
+     .first = kOvrFacilityCol,
+     .last = kOvrFacilityCol,
+     .format = F::Text(kSheetTextLimit),
+     .key = KeyRule::FacilityOrGroup,
+     .change = kPull},
+    {.grid = G::CurveOverride,
+     .first = kOvrSectorCol,
+     .last = kOvrSectorCol,
+     .format = F::Text(kSheetTextLimit),
+     .key = KeyRule::SectorOrGroup,
+     .change = kPull},
+    {.grid = G::CurveOverride,
+     .first = kOvrValueCol,
+     .last = kOvrValueCol,
+     .format = F::Number(2, false, 1, 99.99),
+     .change = kPull},
+    {.grid = G::ImageOverride,
+     .first = kOvrFacilityCol,
+     .last = kOvrFacilityCol,
+     .format = F::Text(kSheetTextLimit),
+     .key = KeyRule::FacilityOrGroup,
+     .change = kPull},
+    {.grid = G::ImageOverride,
+     .first = kOvrSectorCol,
+     .last = kOvrSectorCol,
+     .format = F::Text(kSheetTextLimit),
+     .key = KeyRule::SectorOrGroup,
+     .change = kPull},
+    {.grid = G::ImageOverride,
+     .first = kOvrValueCol,
+     .last = kOvrValueCol,
+     .format = F::Number(2, false, 0, 1000),
+     .change = kPull},
+    {.grid = G::RadiusOverride,
+     .first = kOvrFacilityCol,
+     .last = kOvrFacilityCol,
+     .format = F::Text(kSheetTextLimit),
+     .key = KeyRule::FacilityOrGroup,
+     .change = kPull},
+    {.grid = G::RadiusOverride,
+     .first = kOvrSectorCol,
+     .last = kOvrSectorCol,
+     .format = F::Text(kSheetTextLimit),
+     .key = KeyRule::SectorOrGroup,
+     .change = kPull},
+    {.grid = G::RadiusOverride,
+     .first = kOvrValueCol,
+     .last = kOvrValueCol,
+     .format = F::Number(2, false, 0.1, 99.99),
+     .change = kPull},
+    // A pair id of 0 would end the pairs when the model is read again: the id starts at 0.01.
+    {.grid = G::Sister,
+     .first = kSisPairCol,
+     .last = kSisPairCol,
+     .format = F::Number(2, false, kMinSisterPairId, kKeyMax),
+     .change = kDistances},
+    {.grid = G::Sister,
+     .first = kSisFacility1Col,
+     .last = kSisFacility2Col,
+     .format = F::Number(2, false, 0, kKeyMax),
+     .required = false,
+     .key = KeyRule::Facility,
+     .change = kDistances},
+    {.grid = G::Sister,
+     .first = kSisStrength1Col,
+     .last = kSisStrength2Col,
+     .format = F::Number(2, false, 0, 10),
+     .change = kDistances},
+    // The survey store would read an emptied count or dot value as 0: both are required.
+    {.grid = G::Survey,
+     .first = kCorrSectorCol,
+     .last = kCorrSectorCol,
+     .format = F::Number(2, false, 0, kKeyMax),
+     .required = false,
+     .key = KeyRule::Sector,
+     .change = kNothing},
+    {.grid = G::Survey,
+     .first = kCorrCustomersCol,
+     .last = kCorrCustomersCol,
+     .format = F::Number(0, false, 0, 99999),
+     .change = kNothing},
+    {.grid = G::Survey,
+     .first = kCorrAvgPurchaseCol,
+     .last = kCorrAvgPurchaseCol,
+     .format = F::Number(2, false, 0, 9999999.99),
+     .change = kNothing},
+    {.grid = G::Survey,
+     .first = kCorrTotalCol,
+     .last = kCorrTotalCol,
+     .format = F::Number(2, false, 0, 9999999.99),
+     .required = false,
+     .change = kNothing},
+    // The site grid's and the group grids' texts keep the formats their set-ups give them row by row.
+    {.grid = G::SiteEvaluation,
+     .first = kSiteValueCol,
+     .last = kSiteValueCol,
+     .format = F::Following(F::Rule::SheetDefault),
+     .required = false,
+     .change = kNothing},
+    {.grid = G::FacilityGroup,
+     .first = kGroupTextCol,
+     .last = kGroupTextCol,
+     .format = F::Following(F::Rule::SheetDefault),
+     .required = false,
+     .change = kNothing},
+    {.grid = G::SectorGroup,
+     .first = kGroupTextCol,
+     .last = kGroupTextCol,
+     .format = F::Following(F::Rule::SheetDefault),
+     .required = false,
+     .change = kNothing},
+    {.grid = G::Forecast,
+     .first = kFcstNameCol,
+     .last = kFcstNameCol,
+     .format = F::Text(18),
+     .required = false,
+     .change = kNothing},
+    {.grid = G::Forecast,
+     .first = kFcstFormatCol,
+     .last = kFcstFormatCol,
+     .format = F::Whole(0, 1),
+     .change = kNothing},
+    {.grid = G::Forecast, .first = kFcstYearsCol, .last = kFcstYearsCol, .format = F::Whole(0, 10), .change = kNothing},
+    {.grid = G::Forecast,
+     .first = FcstQuarterCol(1),
+     .last = FcstEndCol(10),
+     .format = F::Number(4, false, 0, 2),
+     .change = kNothing},
+}};
+
+// The forecast's two code columns after its factors.
+constexpr std::array<GridColumnRule, 2> kForecastCodeRules{{
+    {.grid = G::Forecast,
+     .first = kFcstMethodCol,
+     .last = kFcstMethodCol,
+     .format = F::Whole(0, 2),
+     .change = kNothing},
+    {.grid = G::Forecast, .first = kFcstTrendCol, .last = kFcstTrendCol, .format = F::Whole(0, 1), .change = kNothing},
+}};
+
+std::string SmallGridHeading(const Session& s, RecordGrid grid, int c) {
+  switch (grid) {
+    case G::Barrier: return std::string(BarHeading(c));
+    case G::CurveOverride: return OvrHeading(s, kTabCurveOverrides, c);
+    case G::ImageOverride: return OvrHeading(s, kTabImageOverrides, c);
+    case G::RadiusOverride: return OvrHeading(s, kTabRadiusOverrides, c);
+    case G::Sister: return std::string(SisHeading(c));
+    case G::Survey: return std::string(CorrHeading(c));
+    case G::Forecast: return FcstHeading(c);
+    default: return {};
+  }
+}
+
+// The refusal of a key entry by its rule.
+std::optional<std::string> KeyRefusal(const Session& s, KeyRule key, std::string_view text) {
+  switch (key) {
+    case KeyRule::None: return std::nullopt;
+    case KeyRule::Facility: return KeyEntryRefusal(s, text, false);
+    case KeyRule::Sector: return KeyEntryRefusal(s, text, true);
+    case KeyRule::FacilityOrGroup: return OverrideKeyRefusal(s, text, true);
+    case KeyRule::SectorOrGroup: return OverrideKeyRefusal(s, text, false);
+  }
+  return std::nullopt;
+}
 
 int16_t RatingsScaleOf(const ModelHeader& h) { return h.RatingsScale == 10 ? 10 : 5; }
 
@@ -103,8 +334,10 @@ std::string LimitText(double v, const CellFormat& f) {
   return t;
 }
 
-// The store's refusal of a zero in column c, where it has one.
+}  // namespace
+
 std::optional<std::string> StoreZeroRefusal(const Session& s, RecordGrid grid, int c) {
+  if (!Record(grid)) return std::nullopt;
   const VocabularyWords& w = s.run.Vocabulary;
   if (c == (Facility(grid) ? kFacLatitudeCol : kSecLatitudeCol)) return "zero latitude is not allowed - please change";
   if (c == (Facility(grid) ? kFacLongitudeCol : kSecLongitudeCol))
@@ -114,9 +347,13 @@ std::optional<std::string> StoreZeroRefusal(const Session& s, RecordGrid grid, i
   if (c == kFacCurveCol) return "Zero " + w.CurveWordLower + " is not allowed - please change";
   if (c == kFacImageCol && IsTactics(s.run))
     return "zero " + w.ImageWordLower + " is not allowed in tactics - please change";
-  if (c == SizeSourceCol(s)) return "zero size is not allowed - please change";
+  // The store's size column: the total area in basis 0, else the sales area.
+  if (c == (s.model.Header.SizeBasis == 0 ? kFacTotalAreaCol : kFacSalesAreaCol))
+    return "zero size is not allowed - please change";
   return std::nullopt;
 }
+
+namespace {
 
 // The refusal of a number already read for column c.
 std::optional<std::string> NumberRefusal(const Session& s, RecordGrid grid, int c, const CellFormat& f, double v,
@@ -125,21 +362,74 @@ std::optional<std::string> NumberRefusal(const Session& s, RecordGrid grid, int 
     return RefusalText(ColumnHeadingOf(s, grid, c), f, entry);
   }
   // An emptied PCE is refused like a zero one.
-  if (!Facility(grid) && c == kSecPceCol && !(v > 0.0001)) return s.run.Vocabulary.PceWord + " cannot be zero";
+  if (grid == G::Sector && c == kSecPceCol && !(v > 0.0001)) return s.run.Vocabulary.PceWord + " cannot be zero";
   if (at == CheckAt::Model && v == 0) return StoreZeroRefusal(s, grid, c);
   return std::nullopt;
 }
 
 }  // namespace
 
+std::optional<RecordGrid> RuleGridOf(std::string_view sheetName) {
+  static constexpr std::array<std::pair<std::string_view, RecordGrid>, 12> kNames{{
+      {"spfacil1", G::Facility},
+      {"spsector1", G::Sector},
+      {"spbarr", G::Barrier},
+      {"spCurOvr", G::CurveOverride},
+      {"spImgOvr", G::ImageOverride},
+      {"spRadOvr", G::RadiusOverride},
+      {"spSister", G::Sister},
+      {"spcorr", G::Survey},
+      {"spSite", G::SiteEvaluation},
+      {"spfacgrp", G::FacilityGroup},
+      {"spsecgrp", G::SectorGroup},
+      {"spForecast", G::Forecast},
+  }};
+  for (const auto& [name, grid] : kNames) {
+    if (name == sheetName) return grid;
+  }
+  return std::nullopt;
+}
+
+const GridColumnRule* FindColumnRule(RecordGrid grid, int c) {
+  auto find = [&](const auto& rules) -> const GridColumnRule* {
+    for (const GridColumnRule& rule : rules) {
+      if (rule.grid == grid && c >= rule.first && c <= rule.last && (c - rule.first) % rule.step == 0) return &rule;
+    }
+    return nullptr;
+  };
+  if (const GridColumnRule* rule = find(kGridColumnRules)) return rule;
+  return find(kForecastCodeRules);
+}
+
+CellFormat RuleCellFormat(const GridColumnRule& rule, int coordDecimals) {
+  switch (rule.format.rule) {
+    case ColumnFormat::Rule::Longitude: return LongitudeFormat(coordDecimals);
+    case ColumnFormat::Rule::Latitude: return LatitudeFormat(coordDecimals);
+    default: break;
+  }
+  const CellFormat f = rule.format.Cell();
+  return rule.required ? RequiredNumber(f) : f;
+}
+
+void WriteColumnFormats(RecordGrid grid, Sheet& g, int coordDecimals) {
+  for (int c = 1; c <= g.ColCount(); ++c) {
+    const GridColumnRule* rule = FindColumnRule(grid, c);
+    if (!rule || rule->format.rule == ColumnFormat::Rule::SheetDefault) continue;
+    g.SetFormat(Block::Cols(c, c), RuleCellFormat(*rule, coordDecimals));
+  }
+}
+
 ColumnChange ColumnChangeOf(const Session& s, RecordGrid grid, int c) {
-  return Facility(grid) ? FacilityChange(s, c) : SectorChange(s, c);
+  if (grid == G::Facility) return FacilityChange(s, c);
+  if (grid == G::Sector) return SectorChange(s, c);
+  const GridColumnRule* rule = FindColumnRule(grid, c);
+  return rule ? rule->change : ColumnChange{};
 }
 
 void MarkColumnChanged(Session& s, RecordGrid grid, int c) {
   const ColumnChange ch = ColumnChangeOf(s, grid, c);
   CalcState& calc = s.calc;
-  if (ch.rows) (Facility(grid) ? s.grid.FacRowsChanged : s.grid.SecRowsChanged) = true;
+  if (ch.rows && Record(grid)) (Facility(grid) ? s.grid.FacRowsChanged : s.grid.SecRowsChanged) = true;
   if (ch.distances) calc.DistancesCalculated = false;
   if (ch.pull) calc.PullCalculated = false;
   if (ch.market) calc.MarketCalculated = false;
@@ -150,12 +440,19 @@ CellFormat RatingCellFormat(int16_t ratingsScale) {
   return RequiredNumber(CellFormat::Number(0, false, 0, ratingsScale));
 }
 
+CellFormat WeightCellFormat() { return CellFormat::Number(0, false, 1, 300); }
+
 std::optional<CellFormat> ColumnCellFormat(const Session& s, RecordGrid grid, int c) {
   const int decimals = s.run.CoordDecimals;
+  if (!Record(grid)) {
+    const GridColumnRule* rule = FindColumnRule(grid, c);
+    if (!rule || rule->format.rule == ColumnFormat::Rule::SheetDefault) return std::nullopt;
+    return RuleCellFormat(*rule, decimals);
+  }
   if (Facility(grid)) {
     if (c > kFacFixedCols) {
       // An empty weight is the even weight of 100.
-      if (WeightSegment(s, c)) return CellFormat::Number(0, false, 1, 300);
+      if (WeightSegment(s, c)) return WeightCellFormat();
       return std::nullopt;
     }
     if (c < 1) return std::nullopt;
@@ -180,6 +477,7 @@ std::optional<CellFormat> ColumnCellFormat(const Session& s, RecordGrid grid, in
 std::string ColumnHeadingText(const Session& s, RecordGrid grid, int c) {
   const ModelHeader& h = s.model.Header;
   const VocabularyWords& w = s.run.Vocabulary;
+  if (!Record(grid)) return SmallGridHeading(s, grid, c);
   if (Facility(grid)) {
     if (const auto seg = WeightSegment(s, c)) return MakeLifestyleCode(s.model.Lifestyle, seg->first, seg->second);
     if (c < 1 || c > kFacFixedCols) return {};
@@ -228,14 +526,25 @@ std::string TypedRefusal(std::string_view text, std::string_view refusal) {
   return named + ": " + std::string(refusal);
 }
 
+std::string ImportFieldRefusal(std::string_view file, std::string_view where, std::string_view value,
+                               std::string_view refusal) {
+  return std::string(file) + ", " + std::string(where) + ": " + TypedRefusal(value, refusal) + ".";
+}
+
 ColumnEntry CheckColumnEntry(const Session& s, RecordGrid grid, int c, std::string_view text, CheckAt at) {
   ColumnEntry e;
   e.text = std::string(text);
-  if (!Facility(grid) && c == kSecLifestyleCol) {
+  if (grid == G::Sector && c == kSecLifestyleCol) {
     const LifestyleCodeCheck code = CheckLifestyleCode(s, text);
     e.text = code.message.empty() ? code.cell : std::string(text);
     e.refusal = code.message;
     return e;
+  }
+  const GridColumnRule* rule = Record(grid) ? nullptr : FindColumnRule(grid, c);
+  // A key column says itself what an entry naming no record is, letters and an empty one too.
+  if (rule && rule->key != KeyRule::None) {
+    e.refusal = KeyRefusal(s, rule->key, text).value_or("");
+    if (!e.ok()) return e;
   }
   const std::optional<CellFormat> f = ColumnCellFormat(s, grid, c);
   if (!f || !f->IsNumeric()) {
@@ -259,6 +568,7 @@ std::optional<std::string> ColumnValueRefusal(const Session& s, RecordGrid grid,
 }
 
 void KeepCellsInStep(const Session& s, RecordGrid grid, Sheet& g, int c, int r1, int r2) {
+  if (!Record(grid)) return;
   int to = 0;
   if (Facility(grid) && c == SizeSourceCol(s)) to = kFacSizeCol;
   if (!Facility(grid) && c == kSecBasePopCol && !IsTactics(s.run)) to = kSecCurPopCol;
@@ -280,8 +590,19 @@ void KeepCellsInStep(const Session& s, RecordGrid grid, Sheet& g, int c, int r1,
   }
 }
 
+std::optional<std::string> AreasRefusal(std::string_view facilityKey, double salesArea, double totalArea) {
+  if (!(salesArea > 0 && totalArea > 0 && salesArea > totalArea)) return std::nullopt;
+  return "Facility " + std::string(facilityKey) + " has a sales area greater than the total area - error";
+}
+
+void ColumnWritten(Session& s, RecordGrid grid, Sheet& g, int c, int r1, int r2) {
+  MarkColumnChanged(s, grid, c);
+  KeepCellsInStep(s, grid, g, c, r1, r2);
+}
+
 void RecordFieldChanged(Session& s, RecordGrid grid, int c, size_t index) {
   MarkColumnChanged(s, grid, c);
+  if (!Record(grid)) return;
   Model& m = s.model;
   if (Facility(grid)) {
     if (c != SizeSourceCol(s) || index < 1 || index > m.Facilities.size() || index > m.FacilitySize.size()) return;

@@ -1,15 +1,17 @@
-// The rule of each column of the facility and sector grids: what a value of it may be, and what a
-// change of it does to the rest of the model (the staleness flags it clears, the cells and fields
-// kept in step with it).
+// The rule of each column of every input grid: what a value of it may be, and what a change of it
+// does to the rest of the model (the staleness flags it clears, the cells and fields kept in step
+// with it, the survey question a new draw asks).
 //
-// Design note: a value comes to the same whatever way it comes in. The typed edit (cell_checks.h),
-// the paste (grid_clipboard.h), Edit Grid arithmetic (group_arithmetic.h) and the map windows'
-// dialogs read these functions and hold no column rule of their own; the grid's set-up writes the
-// formats and headings from them, so the cell, the paste and a dialog refuse in the same words.
-// A column whose change is a calculation input clears what depends on it.
+// Design note: a value comes to the same whatever way it comes in. Every door is one path through
+// here: the check (CheckColumnEntry, ColumnValueRefusal) before anything is written, and the
+// change (ColumnWritten, RecordFieldChanged) after. The typed edit asks the check before the cell
+// takes the entry and runs the change from the cell's change event; the paste, Edit Grid
+// arithmetic, the map windows' dialogs, Close/Open Highlighted, Update Sector Radius and the
+// imports check every value first and write nothing when one is refused. The grids' set-ups write
+// the formats and headings from here, and the stores take their zero checks from here, so every
+// door refuses in the same words. No other code clears a staleness flag for a column edit.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "base/sheet_types.h"
+#include "grids/grid_columns.h"
 
 namespace tavri {
 
@@ -25,7 +28,24 @@ struct Session;
 class Sheet;
 class Ui;
 
-enum class RecordGrid : uint8_t { Facility, Sector };
+// The input grids with column rules: the two record grids and the smaller grids.
+enum class RecordGrid : uint8_t {
+  Facility,
+  Sector,
+  Barrier,
+  CurveOverride,
+  ImageOverride,
+  RadiusOverride,
+  Sister,
+  Survey,
+  SiteEvaluation,
+  FacilityGroup,
+  SectorGroup,
+  Forecast
+};
+
+// The grid of the main window's sheet of that name; nothing for a grid without column rules.
+std::optional<RecordGrid> RuleGridOf(std::string_view sheetName);
 
 // What a change of one column makes stale.
 struct ColumnChange {
@@ -42,6 +62,29 @@ struct ColumnChange {
 // Column c's change in the session's mode and size basis. Columns the program fills change nothing.
 ColumnChange ColumnChangeOf(const Session& s, RecordGrid grid, int c);
 
+// What a key column's entry must name.
+enum class KeyRule : uint8_t { None, Facility, Sector, FacilityOrGroup, SectorOrGroup };
+
+// A column of a smaller grid, as one row of its table: the columns first to last (every `step`th)
+// share it.
+struct GridColumnRule {
+  RecordGrid grid = RecordGrid::Barrier;
+  int first = 0;
+  int last = 0;
+  int step = 1;
+  ColumnFormat format;   // bounds and decimals; Longitude and Latitude follow the coordinate decimals
+  bool required = true;  // an emptied number cell is refused
+  KeyRule key = KeyRule::None;
+  ColumnChange change;  // the flags its change clears
+};
+
+// The row of column c of a smaller grid; nothing for a record grid or a column without one.
+const GridColumnRule* FindColumnRule(RecordGrid grid, int c);
+// The cell format of a row at the coordinate decimals in force.
+CellFormat RuleCellFormat(const GridColumnRule& rule, int coordDecimals);
+// The set-up's formats of a smaller grid, whole columns, from its table.
+void WriteColumnFormats(RecordGrid grid, Sheet& g, int coordDecimals);
+
 // Clears the flags of column c's change (ColumnChangeOf).
 void MarkColumnChanged(Session& s, RecordGrid grid, int c);
 
@@ -51,19 +94,13 @@ void MarkColumnChanged(Session& s, RecordGrid grid, int c);
 std::optional<CellFormat> ColumnCellFormat(const Session& s, RecordGrid grid, int c);
 // The rating columns' format at a ratings scale.
 CellFormat RatingCellFormat(int16_t ratingsScale);
+// The lifestyle weight columns' format: 1 to 300, an empty weight the even one.
+CellFormat WeightCellFormat();
 
 // Column c's heading as the grid's set-up writes it, and without its leading and trailing blanks
 // as the messages name it.
 std::string ColumnHeadingText(const Session& s, RecordGrid grid, int c);
 std::string ColumnHeadingOf(const Session& s, RecordGrid grid, int c);
-
-// The headings that follow a setting, as the grids' set-ups and the settings write them: the area
-// unit's (facility columns 4, 6 and 8), rating i's (0 to 4, columns 27 to 31) by the ratings kind,
-// the sector area's by the distance unit, and the dated populations (sector columns 4 to 7).
-std::string FacAreaHeading(int16_t areaUnit, int c);
-std::string FacRatingHeading(int16_t ratingsKind, int i);
-std::string SecAreaHeading(int16_t distanceUnit);
-std::array<std::string, 4> SecPopHeadings(const Session& s);
 
 // The words of a number column's refusal of an entry: "<heading> is out of range (<min> to <max>)"
 // for a number outside the bounds, "<heading> must be a number (<min> to <max>)" for an empty
@@ -74,6 +111,11 @@ std::string RefusalText(std::string_view heading, const CellFormat& f, std::stri
 // column's words: "\"150\": Float % is out of range (0 to 100)"; an empty box is "A blank".
 std::string TypedRefusal(std::string_view text, std::string_view refusal);
 
+// An import's refusal of a file's value: the file, where in it, the value as the file gives it and
+// the column's words: "fac.txt, line 3: \"150\": draw is out of range (1 to 99)."
+std::string ImportFieldRefusal(std::string_view file, std::string_view where, std::string_view value,
+                               std::string_view refusal);
+
 // Where a checked value goes: into a cell, whose grid's store checks the rows afterwards, or
 // straight into the model (a dialog), where the store's zero checks are made at once.
 enum class CheckAt : uint8_t { Cell, Model };
@@ -81,8 +123,9 @@ enum class CheckAt : uint8_t { Cell, Model };
 // The check of one entry for column c, typed or pasted as text: the value it stands for, the text
 // the cell takes (a lifestyle code as the scheme writes it), and the refusal, empty when taken.
 // Refused: an empty or unreadable entry or a number out of bounds (RefusalText), a PCE not above
-// 0.0001 ("PCE cannot be zero"), a lifestyle code the scheme refuses (its message); at the model
-// also the store's zero checks ("Zero draw is not allowed - please change").
+// 0.0001 ("PCE cannot be zero"), a lifestyle code the scheme refuses (its message), a key that
+// names no record of the model ("999 is not a valid sector id", checked before the bounds); at the
+// model also the store's zero checks ("Zero draw is not allowed - please change").
 struct ColumnEntry {
   std::optional<double> number;
   std::string text;
@@ -94,6 +137,19 @@ ColumnEntry CheckColumnEntry(const Session& s, RecordGrid grid, int c, std::stri
 // The same for a computed value: the refusal, nothing when taken.
 std::optional<std::string> ColumnValueRefusal(const Session& s, RecordGrid grid, int c, double value,
                                               CheckAt at = CheckAt::Cell);
+
+// The store's refusal of a zero in column c ("Zero draw is not allowed - please change"), where
+// the store refuses one; the stores and the dialogs name their zeros by it.
+std::optional<std::string> StoreZeroRefusal(const Session& s, RecordGrid grid, int c);
+
+// The facility row's cross-column rule: a sales area greater than the total area (both above 0)
+// is refused, "Facility 3.00 has a sales area greater than the total area - error".
+std::optional<std::string> AreasRefusal(std::string_view facilityKey, double salesArea, double totalArea);
+
+// What follows a write of column c into rows r1 to r2 of the grid, by whatever door: the
+// staleness flags of its change cleared (MarkColumnChanged) and its dependent cells kept in step
+// (KeepCellsInStep). The door sets GridChanged and asks the survey question (OfferSurveyRescale).
+void ColumnWritten(Session& s, RecordGrid grid, Sheet& g, int c, int r1, int r2);
 
 // The grid's cells kept in step with column c in rows r1 to r2: the size column with the area of
 // the size basis, the Balance current population with the base population.

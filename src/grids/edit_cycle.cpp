@@ -1,7 +1,9 @@
 #include "grids/edit_cycle.h"
 
+#include "base/clipboard_fields.h"
 #include "base/ui.h"
 #include "grids/cell_checks.h"
+#include "grids/column_rules.h"
 #include "grids/facility_grid.h"
 #include "grids/grid_stores.h"
 #include "grids/kept_cell_texts.h"
@@ -162,27 +164,41 @@ void EditCycle::CellChanged(const GridHandlers& h, int c, int r) {
 
 namespace {
 
-// The survey grid's sector column and the sister grid's facility columns name records by key:
-// whether the column names sectors, or nothing for any other column.
-std::optional<bool> KeyColumnNamesSectors(const GridHandlers& h, int c) {
-  if (h.change == OnChange::Survey && c == kCorrSectorCol) return true;
-  if (h.change == OnChange::Sister && (c == kSisFacility1Col || c == kSisFacility2Col)) return false;
-  return std::nullopt;
+// The column rule's refusal of a typed entry, before the cell takes it. A typed lifestyle code
+// the scheme refuses is the cell handler's: the cell takes the scheme's default code.
+std::optional<std::string> TypedEntryRefusal(const Session& s, const GridHandlers& h, int c, std::string_view entry) {
+  const std::optional<RecordGrid> grid = RuleGridOf(h.grid);
+  if (!grid || (*grid == RecordGrid::Sector && c == kSecLifestyleCol)) return std::nullopt;
+  const ColumnEntry e = CheckColumnEntry(s, *grid, c, entry);
+  if (e.ok()) return std::nullopt;
+  return e.refusal;
+}
+
+// Whether a number cell's format refuses the entry itself, before any rule is asked.
+bool CellFormatRefuses(const CellFormat& f, std::string_view entry) {
+  if (!f.IsNumeric() || f.kind == CellKind::CheckBox) return false;
+  if (entry.empty()) return f.required;
+  const std::optional<double> n = CellNumberOf(entry);
+  return !n || !f.Admits(*n);
 }
 
 }  // namespace
 
 bool EditCycle::AcceptsEntry(const GridHandlers& h, int c, int r, std::string_view entry) {
-  const std::optional<bool> sectors = KeyColumnNamesSectors(h, c);
-  if (!sectors || !cx_.s.run.GridEventsOn) return true;
-  return !KeyEntryRefusal(cx_.s, entry, *sectors);
+  if (!cx_.s.run.GridEventsOn) return true;
+  return !TypedEntryRefusal(cx_.s, h, c, entry);
 }
 
 void EditCycle::EntryRefused(const GridHandlers& h, int c, int r, std::string_view entry) {
   Sheet& g = Grid(h);
-  const std::optional<bool> sectors = KeyColumnNamesSectors(h, c);
-  std::optional<std::string> keyRefusal = sectors ? KeyEntryRefusal(cx_.s, entry, *sectors) : std::nullopt;
-  const std::string message = keyRefusal ? *keyRefusal : RefusedEntryMessage(g, c, r, entry);
+  // What the cell's own format refuses it names by its heading; what only the rule refuses (a key
+  // naming nothing, a PCE of 0), the rule.
+  const std::optional<RecordGrid> grid = RuleGridOf(h.grid);
+  const GridColumnRule* rule = grid ? FindColumnRule(*grid, c) : nullptr;
+  const bool keyColumn = rule && rule->key != KeyRule::None;
+  const std::optional<std::string> refusal = TypedEntryRefusal(cx_.s, h, c, entry);
+  const bool formatRefuses = CellFormatRefuses(g.Format(c, r), entry);
+  const std::string message = refusal && (keyColumn || !formatRefuses) ? *refusal : RefusedEntryMessage(g, c, r, entry);
   if (g.IsEditing()) g.CancelEdit();
   cx_.ui.MsgBox(message);
 }

@@ -179,24 +179,13 @@ std::optional<Rejection> CheckFacRows(const Session& s, const Sheet& g, int n) {
       return Rejection{kFacKeyCol, r, "duplicate facility number - please change"};
     }
   }
-  const VocabularyWords& w = s.run.Vocabulary;
-  const bool tactics = IsTactics(s.run);
   const int sizeCol = s.model.Header.SizeBasis == 0 ? kFacTotalAreaCol : kFacSalesAreaCol;
   for (int r = 1; r <= n; ++r) {
-    if (CountsAsZero(g, kFacLatitudeCol, r))
-      return Rejection{kFacLatitudeCol, r, "zero latitude is not allowed - please change"};
-    if (CountsAsZero(g, kFacLongitudeCol, r))
-      return Rejection{kFacLongitudeCol, r, "zero longitude is not allowed - please change"};
-    if (CountsAsZero(g, kFacDrawCol, r)) {
-      return Rejection{kFacDrawCol, r, "Zero " + w.DrawWordLower + " is not allowed - please change"};
+    // The zeros the columns refuse at the model, in the order the store names them.
+    for (int col : {kFacLatitudeCol, kFacLongitudeCol, kFacDrawCol, kFacCurveCol, kFacImageCol, sizeCol}) {
+      if (!CountsAsZero(g, col, r)) continue;
+      if (std::optional<std::string> no = StoreZeroRefusal(s, RecordGrid::Facility, col)) return Rejection{col, r, *no};
     }
-    if (CountsAsZero(g, kFacCurveCol, r)) {
-      return Rejection{kFacCurveCol, r, "Zero " + w.CurveWordLower + " is not allowed - please change"};
-    }
-    if (tactics && CountsAsZero(g, kFacImageCol, r)) {
-      return Rejection{kFacImageCol, r, "zero " + w.ImageWordLower + " is not allowed in tactics - please change"};
-    }
-    if (CountsAsZero(g, sizeCol, r)) return Rejection{sizeCol, r, "zero size is not allowed - please change"};
     const double sales = Number(g, kFacSalesAreaCol, r);
     const double total = Number(g, kFacTotalAreaCol, r);
     if (sales > 0 && total > 0 && sales > total) {

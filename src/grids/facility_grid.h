@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "grids/fac_columns.h"
@@ -26,6 +27,10 @@ class GridTabs;
 // lifestyle scheme gave them. Runs once, before any model is open.
 void SetUpFacGrid(const Session& s, Sheet& spfacil1);
 // Columns 4, 6 and 8 by the area unit (1 square feet, else square metres).
+// The headings that follow a setting, as the set-up and the settings write them: the area unit's
+// (columns 4, 6 and 8) and rating i's (0 to 4, columns 27 to 31) by the ratings kind.
+std::string FacAreaHeading(int16_t areaUnit, int c);
+std::string FacRatingHeading(int16_t ratingsKind, int i);
 void SetFacAreaHeadings(Sheet& spfacil1, int16_t areaUnit);
 // Columns 27 to 31 by the ratings kind, and which of 30 and 31 are hidden.
 void SetFacRatingHeadings(Sheet& spfacil1, int16_t ratingsKind);

@@ -5,6 +5,7 @@
 
 #include "base/sheet.h"
 #include "base/ui.h"
+#include "grids/column_rules.h"
 #include "grids/grid_cells.h"
 #include "grids/grid_load.h"
 #include "grids/input_grids.h"
@@ -13,9 +14,9 @@
 
 namespace tavri {
 
-namespace {
+namespace {}  // namespace
 
-std::string Heading(int c) {
+std::string FcstHeading(int c) {
   if (c == kFcstNameCol) return "Label";
   if (c == kFcstFormatCol) return "Rpt Fmt";
   if (c == kFcstYearsCol) return "Years";
@@ -25,6 +26,8 @@ std::string Heading(int c) {
   const int j = (c - 6) / 2;
   return (c % 2 == 0 ? "Avg " : "End ") + std::to_string(j);
 }
+
+namespace {
 
 void WriteStrategy(Sheet& g, int row, const ForecastStrategy& f) {
   g.SetText(kFcstNameCol, row, grid_cells::CellTextOf(f.Name));
@@ -44,15 +47,9 @@ void WriteStrategy(Sheet& g, int row, const ForecastStrategy& f) {
 void SetUpForecastGrid(Sheet& spForecast) {
   spForecast.SetColCount(kFcstCols);
   spForecast.SetSheetFont(InputGridFont());
-  for (int c = 1; c <= kFcstCols; ++c) spForecast.SetText(c, 0, Heading(c));
-  spForecast.SetFormat(Block::Cols(kFcstNameCol, kFcstNameCol), CellFormat::Text(18));
+  for (int c = 1; c <= kFcstCols; ++c) spForecast.SetText(c, 0, FcstHeading(c));
   // Every number is required: the store would otherwise read an emptied cell as 0.
-  spForecast.SetFormat(Block::Cols(kFcstFormatCol, kFcstFormatCol), WholeNumberFormat(0, 1));
-  spForecast.SetFormat(Block::Cols(kFcstYearsCol, kFcstYearsCol), WholeNumberFormat(0, 10));
-  spForecast.SetFormat(Block::Cols(FcstQuarterCol(1), FcstEndCol(10)),
-                       RequiredNumber(CellFormat::Number(4, false, 0, 2)));
-  spForecast.SetFormat(Block::Cols(kFcstMethodCol, kFcstMethodCol), WholeNumberFormat(0, 2));
-  spForecast.SetFormat(Block::Cols(kFcstTrendCol, kFcstTrendCol), WholeNumberFormat(0, 1));
+  WriteColumnFormats(RecordGrid::Forecast, spForecast, 0);
   spForecast.SetColHidden(kFcstTrendCol, true);
 }
 

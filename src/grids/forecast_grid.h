@@ -3,6 +3,8 @@
 // k; average factor j is column 6 + 2j and end factor j column 7 + 2j.
 #pragma once
 
+#include <string>
+
 namespace tavri {
 
 struct Session;
@@ -20,6 +22,9 @@ inline constexpr int kFcstTrendCol = 29;
 constexpr int FcstQuarterCol(int q) { return 3 + q; }
 constexpr int FcstAvgCol(int j) { return 6 + 2 * j; }
 constexpr int FcstEndCol(int j) { return 7 + 2 * j; }
+
+// Column c's heading.
+std::string FcstHeading(int c);
 
 // Headings and whole-column kinds; the population-trend column hidden.
 void SetUpForecastGrid(Sheet& spForecast);

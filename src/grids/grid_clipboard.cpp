@@ -19,6 +19,24 @@ namespace {
 
 std::string Count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
+// A facility row whose pasted sales or total area would leave the sales area above the total area.
+std::optional<std::string> AreasPasteRefusal(const Sheet& g, const std::vector<std::vector<std::string_view>>& lines) {
+  const int c0 = g.ActiveCol();
+  const int r0 = g.ActiveRow();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int r = r0 + static_cast<int>(i);
+    auto pasted = [&](int c) { return c >= c0 && c - c0 < static_cast<int>(lines[i].size()); };
+    if (!pasted(kFacSalesAreaCol) && !pasted(kFacTotalAreaCol)) continue;
+    auto area = [&](int c) { return pasted(c) ? CellNumberOf(lines[i][static_cast<size_t>(c - c0)]) : g.Number(c, r); };
+    const std::optional<double> sales = area(kFacSalesAreaCol);
+    const std::optional<double> total = area(kFacTotalAreaCol);
+    if (!sales || !total) continue;
+    if (std::optional<std::string> no = AreasRefusal(g.DisplayText(kFacKeyCol, r), *sales, *total))
+      return "Nothing was pasted: " + *no;
+  }
+  return std::nullopt;
+}
+
 // The first cell of the text the grid cannot take, and how many there are; or the block's reach
 // past the grid's last row or column.
 std::optional<std::string> PasteRefusal(const Session& s, RecordGrid kind, const Sheet& g,
@@ -56,7 +74,7 @@ std::optional<std::string> PasteRefusal(const Session& s, RecordGrid kind, const
       first = what + " in row " + std::to_string(r) + ", column " + std::to_string(c) + ": " + e.refusal;
     }
   }
-  if (refused == 0) return std::nullopt;
+  if (refused == 0) return kind == RecordGrid::Facility ? AreasPasteRefusal(g, lines) : std::nullopt;
   return "Nothing was pasted: " + std::to_string(refused) + " of " + Count(cells, "cell", "cells") +
          " cannot be taken.  The first, " + first;
 }
@@ -91,13 +109,12 @@ void EGPaste(Session& s, const FocusedGrid& grid, std::string_view clipboard, Ui
   if (!grid) return;
   Sheet& g = *grid.sheet;
   const bool facilities = grid.Is("spfacil1");
-  const bool records = facilities || grid.Is("spsector1");
-  const RecordGrid kind = facilities ? RecordGrid::Facility : RecordGrid::Sector;
+  const std::optional<RecordGrid> kind = RuleGridOf(grid.name);
   const std::vector<std::vector<std::string_view>> lines = ClipboardFields(clipboard);
   const int activeCol = g.ActiveCol();
   const int activeRow = g.ActiveRow();
-  if (records && !lines.empty() && activeCol >= 1 && activeRow >= 1) {
-    if (const std::optional<std::string> refusal = PasteRefusal(s, kind, g, lines)) {
+  if (kind && !lines.empty() && activeCol >= 1 && activeRow >= 1) {
+    if (const std::optional<std::string> refusal = PasteRefusal(s, *kind, g, lines)) {
       ui.MsgBox(*refusal);
       return;
     }
@@ -115,26 +132,19 @@ void EGPaste(Session& s, const FocusedGrid& grid, std::string_view clipboard, Ui
   if (!grid.Is("spReport")) KeepCellTexts(g, grid.name, pasted->c1, pasted->r1, pasted->c2, pasted->r2, notes);
   if (!notes.empty()) ui.MsgBox(notes.Message());
 
-  CalcState& calc = s.calc;
-  if (records) {
-    SettlePastedCells(s, kind, g, lines, activeCol, activeRow);
-    for (int c = pasted->c1; c <= pasted->c2; ++c) {
-      MarkColumnChanged(s, kind, c);
-      // The whole size column, as the pull reads it; the current population of the pasted rows.
-      KeepCellsInStep(s, kind, g, c, facilities ? 1 : pasted->r1, facilities ? g.RowCount() : pasted->r2);
+  if (!kind) return;
+  SettlePastedCells(s, *kind, g, lines, activeCol, activeRow);
+  for (int c = pasted->c1; c <= pasted->c2; ++c) {
+    // The whole size column, as the pull reads it; the current population of the pasted rows.
+    ColumnWritten(s, *kind, g, c, facilities ? 1 : pasted->r1, facilities ? g.RowCount() : pasted->r2);
+  }
+  if (facilities && pasted->c1 <= kFacDrawCol && kFacDrawCol <= pasted->c2) {
+    std::vector<int> rows;
+    for (int r = pasted->r1; r <= pasted->r2; ++r) {
+      const size_t k = static_cast<size_t>(r - activeRow);
+      if (k < draws.size() && draws[k] != g.DisplayText(kFacDrawCol, r)) rows.push_back(r);
     }
-    if (facilities && pasted->c1 <= kFacDrawCol && kFacDrawCol <= pasted->c2) {
-      std::vector<int> rows;
-      for (int r = pasted->r1; r <= pasted->r2; ++r) {
-        const size_t k = static_cast<size_t>(r - activeRow);
-        if (k < draws.size() && draws[k] != g.DisplayText(kFacDrawCol, r)) rows.push_back(r);
-      }
-      OfferSurveyRescale(s, spcorr, ui, NewDrawsOfRows(g, rows));
-    }
-  } else if (grid.Is("spbarr") || grid.Is("spSister")) {
-    calc.DistancesCalculated = false;
-  } else if (grid.Is("spCurOvr") || grid.Is("spImgOvr") || grid.Is("spRadOvr")) {
-    calc.PullCalculated = false;
+    OfferSurveyRescale(s, spcorr, ui, NewDrawsOfRows(g, rows));
   }
 }
 

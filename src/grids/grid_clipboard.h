@@ -1,10 +1,10 @@
 // Copy and Paste of the Edit Grid menu: blocks of the focused grid through the clipboard as the
 // Sheet's tab-separated text. The window moves the text to and from the system clipboard.
 //
-// A paste into the facility or sector grid is all or nothing: every cell of the text is checked by
-// its column's rule (column_rules.h) first, and one that cannot be taken (or a block reaching past
-// the grid's last row or column) leaves the grid as it was and says how many and which is the
-// first. What it writes clears and keeps in step what typing the same values would.
+// A paste into any input grid is all or nothing: every cell of the text is checked by its column's
+// rule (column_rules.h) first, and one that cannot be taken (or a block reaching past the grid's
+// last row or column) leaves the grid as it was and says how many and which is the first. What it
+// writes clears and keeps in step what typing the same values would.
 #pragma once
 
 #include <string>

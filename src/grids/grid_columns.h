@@ -26,6 +26,7 @@ struct ColumnFormat {
   double max = std::numeric_limits<double>::max();
   int maxLength = kSheetTextLimit;
   Rule rule = Rule::Own;
+  bool whole = false;  // a count or a code: 1.5 is refused, not rounded
 
   static constexpr ColumnFormat Number(int decimals, bool separator, double min, double max) {
     ColumnFormat f;
@@ -33,6 +34,11 @@ struct ColumnFormat {
     f.separator = separator;
     f.min = min;
     f.max = max;
+    return f;
+  }
+  static constexpr ColumnFormat Whole(double min, double max) {
+    ColumnFormat f = Number(0, false, min, max);
+    f.whole = true;
     return f;
   }
   static constexpr ColumnFormat Text(int maxLength) {
@@ -63,7 +69,11 @@ struct ColumnFormat {
       case CellKind::Text: return CellFormat::Text(maxLength);
       case CellKind::Currency: return CellFormat::Currency(decimals, separator, min, max);
       case CellKind::CheckBox: return CellFormat::CheckBox();
-      default: return CellFormat::Number(decimals, separator, min, max);
+      default: {
+        CellFormat f = CellFormat::Number(decimals, separator, min, max);
+        f.whole = whole;
+        return f;
+      }
     }
   }
 };

@@ -65,27 +65,18 @@ void ColumnsWritten(Session& s, const FocusedGrid& grid, const std::vector<bool>
   s.run.GridChanged = true;
   Sheet& g = *grid.sheet;
   const bool facilities = grid.Is("spfacil1");
+  const std::optional<RecordGrid> kind = RuleGridOf(grid.name);
   for (size_t c = 1; c < marks.size(); ++c) {
-    if (!marks[c]) continue;
-    const int col = static_cast<int>(c);
-    if (facilities || grid.Is("spsector1")) {
-      const RecordGrid kind = facilities ? RecordGrid::Facility : RecordGrid::Sector;
-      MarkColumnChanged(s, kind, col);
-      KeepCellsInStep(s, kind, g, col, 1, g.RowCount());
-    } else if (grid.Is("spbarr") || grid.Is("spSister")) {
-      s.calc.DistancesCalculated = false;
-    } else if (grid.Is("spCurOvr") || grid.Is("spImgOvr") || grid.Is("spRadOvr")) {
-      s.calc.PullCalculated = false;
-    }
+    if (marks[c] && kind) ColumnWritten(s, *kind, g, static_cast<int>(c), 1, g.RowCount());
   }
   if (facilities && !draws.empty()) OfferSurveyRescale(s, spcorr, ui, NewDrawsOfRows(g, draws));
 }
 
 // What the column's rule refuses beyond the cell's bounds (a PCE of 0).
 std::optional<std::string> RuleRefusal(const Session& s, const FocusedGrid& grid, int c, float value) {
-  if (grid.Is("spfacil1")) return ColumnValueRefusal(s, RecordGrid::Facility, c, value);
-  if (grid.Is("spsector1")) return ColumnValueRefusal(s, RecordGrid::Sector, c, value);
-  return std::nullopt;
+  const std::optional<RecordGrid> kind = RuleGridOf(grid.name);
+  if (!kind) return std::nullopt;
+  return ColumnValueRefusal(s, *kind, c, value);
 }
 
 // Rows and columns of a block, whole rows and whole columns spread over the grid.
@@ -113,7 +104,8 @@ int64_t CellId(int c, int r) { return (int64_t{c} << 32) | static_cast<uint32_t>
 // The census tract in ten-thousandths times the operand, rounded as fixed point with four decimals.
 std::optional<double> CensusProduct(double value, float operand) {
   const double product = RoundHalfEven(RoundHalfEven(value * 10000.0) * static_cast<double>(operand)) / 10000.0;
-  if (!(product >= 0 && product <= kCensusTractMax)) return std::nullopt;
+  const ColumnFormat& tract = SecColumnAt(kSecTractCol).format;
+  if (!(product >= tract.min && product <= tract.max)) return std::nullopt;
   return product;
 }
 

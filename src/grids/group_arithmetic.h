@@ -23,7 +23,6 @@ class Ui;
 inline constexpr const char* kGroupAddPrompt = "The number you enter below will  \rbe added to each cell chosen.";
 inline constexpr const char* kGroupMultiplyPrompt =
     "Each cell chosen will be multiplied \rby the number you enter below.";
-inline constexpr double kCensusTractMax = 999999999.99;
 
 // Makes (icol, irow) the grid's current cell and tests whether X may be written there: a locked
 // cell, a number cell whose bounds X leaves (X beyond single precision always does) and any cell

@@ -5,6 +5,7 @@
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "calc/sister_pairs.h"
+#include "grids/column_rules.h"
 #include "grids/facility_grid.h"
 #include "grids/grid_cells.h"
 #include "grids/input_grids.h"
@@ -69,13 +70,11 @@ void CloseHighlightedFacil(Session& s, Ui& ui, Sheet& spfacil1, Sheet& spSister,
     ForEachSelectedRow(spfacil1, [&](int r) {
       PaintRow(spfacil1, r, kClosedBack, kClosedText);
       spfacil1.SetText(kFacClosedCol, r, "1");
-      s.calc.MarketCalculated = false;
-      s.calc.PullCalculated = false;
       s.run.GridChanged = true;
-      if (s.model.Header.SisterPairCount > 0 && s.calc.DistancesCalculated && InSisterPair(s, spfacil1, spSister, r)) {
-        s.calc.DistancesCalculated = false;
+      // Asked before the closed column's change clears the distances.
+      if (s.model.Header.SisterPairCount > 0 && s.calc.DistancesCalculated && InSisterPair(s, spfacil1, spSister, r))
         sisterTouched = true;
-      }
+      ColumnWritten(s, RecordGrid::Facility, spfacil1, kFacClosedCol, r, r);
     });
   }
   if (s.run.GridChanged) StoreFacGrid(s, spfacil1, spSister, tabs, ui);
@@ -100,17 +99,10 @@ void OpenHighlightedFacil(Session& s, Ui& ui, Sheet& spfacil1, const Sheet& spSi
     spfacil1.SetLocked(Block::Cell(kFacClosedCol, r), false);
     spfacil1.SetText(kFacClosedCol, r, "0");
     spfacil1.SetLocked(Block::Cell(kFacImageCol, r), false);
-    s.calc.PullCalculated = false;
-    s.calc.MarketCalculated = false;
     s.run.GridChanged = true;
-    if (s.model.Header.SisterPairCount > 0 && s.calc.DistancesCalculated && InSisterPair(s, spfacil1, spSister, r))
-      s.calc.DistancesCalculated = false;
-    const std::string size = spfacil1.DisplayText(sizeCol, r);
-    if (const std::optional<double> v = spfacil1.Number(sizeCol, r)) {
-      spfacil1.SetNumber(kFacSizeCol, r, *v);
-    } else {
-      spfacil1.SetText(kFacSizeCol, r, size);
-    }
+    ColumnWritten(s, RecordGrid::Facility, spfacil1, kFacClosedCol, r, r);
+    // The size follows the area of the size basis again.
+    ColumnWritten(s, RecordGrid::Facility, spfacil1, sizeCol, r, r);
   });
 }
 

@@ -3,6 +3,7 @@
 #include "base/number_format.h"
 #include "base/sheet.h"
 #include "base/ui.h"
+#include "grids/column_rules.h"
 #include "grids/grid_load.h"
 #include "grids/input_grids.h"
 #include "session/session.h"
@@ -12,14 +13,11 @@ namespace tavri {
 namespace {
 
 // Column 3 keeps the grid's default of 2 decimals; only its range differs between the grids.
-void SetUpOvrGrid(Sheet& g, const std::string& valueHeading, double min, double max) {
+void SetUpOvrGrid(const Session& s, Sheet& g, int tab, RecordGrid grid) {
   g.SetColCount(kOvrCols);
   g.SetSheetFont(InputGridFont());
-  g.SetText(kOvrFacilityCol, 0, "facility id");
-  g.SetText(kOvrSectorCol, 0, "sector id");
-  g.SetText(kOvrValueCol, 0, valueHeading);
-  g.SetFormat(Block::Cols(kOvrFacilityCol, kOvrSectorCol), CellFormat::Text());
-  g.SetFormat(Block::Cols(kOvrValueCol, kOvrValueCol), RequiredNumber(CellFormat::Number(2, false, min, max)));
+  for (int c = 1; c <= kOvrCols; ++c) g.SetText(c, 0, OvrHeading(s, tab, c));
+  WriteColumnFormats(grid, g, 0);
   for (int c = 1; c <= kOvrCols; ++c) g.FitColWidth(c, 1);
 }
 
@@ -42,10 +40,19 @@ void LoadOne(const Vec1<OverrideRec>& records, int16_t count, Sheet& g) {
 std::string CurveOverrideHeading(const Session& s) { return s.run.Vocabulary.CurveWord + " Override"; }
 std::string ImageOverrideHeading(const Session& s) { return s.run.Vocabulary.ImageWord + " Override"; }
 
+std::string OvrHeading(const Session& s, int tab, int c) {
+  if (c == kOvrFacilityCol) return "facility id";
+  if (c == kOvrSectorCol) return "sector id";
+  if (c != kOvrValueCol) return {};
+  if (tab == kTabCurveOverrides) return CurveOverrideHeading(s);
+  if (tab == kTabImageOverrides) return ImageOverrideHeading(s);
+  return "radius override";
+}
+
 void SetUpOvrGrids(const Session& s, Sheet& spImgOvr, Sheet& spCurOvr, Sheet& spRadOvr) {
-  SetUpOvrGrid(spImgOvr, ImageOverrideHeading(s), 0, 1000);
-  SetUpOvrGrid(spCurOvr, CurveOverrideHeading(s), 1, 99.99);
-  SetUpOvrGrid(spRadOvr, "radius override", 0.1, 99.99);
+  SetUpOvrGrid(s, spImgOvr, kTabImageOverrides, RecordGrid::ImageOverride);
+  SetUpOvrGrid(s, spCurOvr, kTabCurveOverrides, RecordGrid::CurveOverride);
+  SetUpOvrGrid(s, spRadOvr, kTabRadiusOverrides, RecordGrid::RadiusOverride);
 }
 
 void LoadOverGrid(const Model& m, Sheet& spCurOvr, Sheet& spImgOvr, Sheet& spRadOvr, Ui& ui) {

@@ -21,6 +21,9 @@ inline constexpr int kOvrValueCol = 3;
 std::string CurveOverrideHeading(const Session& s);
 std::string ImageOverrideHeading(const Session& s);
 
+// Column c's heading in the override grid of that tab (kTabCurveOverrides, ...).
+std::string OvrHeading(const Session& s, int tab, int c);
+
 // Image grid first, then curve and radius, with the vocabulary in force: headings, whole-column
 // kinds, and each column one character wider than its heading.
 void SetUpOvrGrids(const Session& s, Sheet& spImgOvr, Sheet& spCurOvr, Sheet& spRadOvr);

@@ -98,17 +98,18 @@ struct Failure {
   bool zeroCoordinate = false;
 };
 
-std::optional<Failure> CheckKeysAndCoordinates(const Sheet& g, int n) {
+std::optional<Failure> CheckKeysAndCoordinates(const Session& s, const Sheet& g, int n) {
   for (int r = 2; r <= n; ++r) {
     if (g.DisplayText(kSecKeyCol, r) == g.DisplayText(kSecKeyCol, r - 1)) {
       return Failure{kSecKeyCol, r, "Duplicate sector number - please change"};
     }
   }
   for (int r = 1; r <= n; ++r) {
-    if (CountsAsZero(g, kSecLatitudeCol, r))
-      return Failure{kSecLatitudeCol, r, "zero latitude is not allowed - please change", true};
-    if (CountsAsZero(g, kSecLongitudeCol, r))
-      return Failure{kSecLongitudeCol, r, "zero longitude is not allowed - please change", true};
+    for (int col : {kSecLatitudeCol, kSecLongitudeCol}) {
+      if (!CountsAsZero(g, col, r)) continue;
+      if (std::optional<std::string> no = StoreZeroRefusal(s, RecordGrid::Sector, col))
+        return Failure{col, r, *no, true};
+    }
   }
   return std::nullopt;
 }
@@ -301,7 +302,7 @@ bool StoreSecGrid(Session& s, Sheet& g, GridTabs& tabs, Ui& ui) {
   const std::vector<size_t> sources = SortByKey(s, g, n);
   run.SecColumnSorted = false;
 
-  if (const std::optional<Failure> bad = CheckKeysAndCoordinates(g, n)) {
+  if (const std::optional<Failure> bad = CheckKeysAndCoordinates(s, g, n)) {
     if (bad->zeroCoordinate) flags.StoreRefused = true;
     tabs.ShowTab(kTabSectors);
     g.SetActiveCell(bad->col, bad->row);

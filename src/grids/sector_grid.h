@@ -9,7 +9,9 @@
 // as a count of ten-thousandths so that all eleven digits survive.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "grids/sec_columns.h"
@@ -26,6 +28,9 @@ class GridTabs;
 void SetUpSecGrid(const Session& s, Sheet& spsector1);
 // The area column's heading by the model's distance unit: "sq. km." for kilometres, else "Sq. mi.".
 // The header display and the distance-unit field run it when the unit may have changed.
+// The sector area's heading by the distance unit, and the dated populations' (columns 4 to 7).
+std::string SecAreaHeading(int16_t distanceUnit);
+std::array<std::string, 4> SecPopHeadings(const Session& s);
 void SetSecAreaHeading(Sheet& spsector1, int16_t distanceUnit);
 
 // The sector arrays into the grid: "Reg" shows sector i in row i, any other order the sectors of

@@ -6,6 +6,7 @@
 #include "base/number_format.h"
 #include "base/sheet.h"
 #include "base/ui.h"
+#include "grids/column_rules.h"
 #include "grids/grid_load.h"
 #include "grids/input_grids.h"
 #include "model/model.h"
@@ -19,16 +20,13 @@ constexpr std::array<std::string_view, kSisCols + 1> kSisHeadings{"",           
 
 }  // namespace
 
+std::string_view SisHeading(int c) { return c >= 1 && c <= kSisCols ? kSisHeadings[static_cast<size_t>(c)] : ""; }
+
 void SetUpSisGrid(Sheet& spSister) {
   spSister.SetColCount(kSisCols);
   spSister.SetSheetFont(InputGridFont());
   for (int c = 1; c <= kSisCols; ++c) spSister.SetText(c, 0, kSisHeadings[static_cast<size_t>(c)]);
-  // A pair id of 0 would end the pairs when the model is read again: the id starts at 0.01.
-  spSister.SetFormat(Block::Cols(kSisPairCol, kSisPairCol),
-                     RequiredNumber(CellFormat::Number(2, false, kMinSisterPairId, 99999.99)));
-  spSister.SetFormat(Block::Cols(kSisFacility1Col, kSisFacility2Col), CellFormat::Number(2, false, 0, 99999.99));
-  spSister.SetFormat(Block::Cols(kSisStrength1Col, kSisStrength2Col),
-                     RequiredNumber(CellFormat::Number(2, false, 0, 10)));
+  WriteColumnFormats(RecordGrid::Sister, spSister, 0);
 }
 
 void LoadSisGrid(const Model& m, Sheet& spSister, Ui& ui) {

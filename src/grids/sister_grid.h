@@ -2,6 +2,8 @@
 // Row r shows pair r; the store and the sister barriers built from it are others'.
 #pragma once
 
+#include <string_view>
+
 namespace tavri {
 
 struct Model;
@@ -16,6 +18,9 @@ inline constexpr int kSisStrength1Col = 4;
 inline constexpr int kSisStrength2Col = 5;
 // The least pair id: the model file ends its pairs at a key of 0.
 inline constexpr double kMinSisterPairId = 0.01;
+
+// Column c's heading, empty outside 1 to kSisCols.
+std::string_view SisHeading(int c);
 
 // Headings and whole-column kinds: keys as numbers with 2 decimals (the pair id from
 // kMinSisterPairId), strengths from 0 to 10; the id and strengths cannot be emptied.

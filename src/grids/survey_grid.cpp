@@ -9,6 +9,7 @@
 #include "base/numeric_text.h"
 #include "base/sheet.h"
 #include "base/ui.h"
+#include "grids/column_rules.h"
 #include "grids/grid_cells.h"
 #include "grids/grid_load.h"
 #include "grids/input_grids.h"
@@ -22,15 +23,13 @@ namespace {
 struct CorrColumn {
   std::string_view heading;
   double width;
-  int decimals;
-  double max;
 };
 
 constexpr std::array<CorrColumn, kCorrCols> kCorrColumns{{
-    {"Sector", 7, 2, 99999.99},
-    {"Customer cnt (dot cnt)", 18, 0, 99999},
-    {"Avg purchase/customer (dot value)", 25, 2, 9999999.99},
-    {"* Total purchases from sector", 22, 2, 9999999.99},
+    {"Sector", 7},
+    {"Customer cnt (dot cnt)", 18},
+    {"Avg purchase/customer (dot value)", 25},
+    {"* Total purchases from sector", 22},
 }};
 
 constexpr std::string_view kFacList = "cmbFac";
@@ -51,6 +50,10 @@ int32_t SectorKeyOf(const Sheet& g, int r) {
 
 }  // namespace
 
+std::string_view CorrHeading(int c) {
+  return c >= 1 && c <= kCorrCols ? kCorrColumns[static_cast<size_t>(c - 1)].heading : "";
+}
+
 void SetUpCorrGrid(Sheet& spcorr) {
   spcorr.SetColCount(kCorrCols);
   spcorr.SetRowCount(0);
@@ -60,8 +63,8 @@ void SetUpCorrGrid(Sheet& spcorr) {
     const CorrColumn& col = kCorrColumns[static_cast<size_t>(c - 1)];
     // A heading wider than its column widens it: "Avg purchase/customer (dot value)" reads whole.
     spcorr.SetColWidth(c, std::max(col.width, spcorr.TextColWidth(c, 0)));
-    spcorr.SetFormat(Block::Cols(c, c), CellFormat::Number(col.decimals, false, 0, col.max));
   }
+  WriteColumnFormats(RecordGrid::Survey, spcorr, 0);
 }
 
 void ShowSurvey(Session& s, Sheet& spcorr, MainWindowPort& port, int16_t survey) {

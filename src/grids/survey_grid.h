@@ -27,6 +27,9 @@ inline constexpr std::string_view kCorrTotalNote =
     "purchase/customer.  IT IS NOT SAVED.";
 inline constexpr std::string_view kCorrNotIncLabel = "Volume not included";
 
+// Column c's heading, empty outside 1 to kCorrCols.
+std::string_view CorrHeading(int c);
+
 // Headings, widths 7, 18, 25 and 22, and whole-column kinds; no rows.
 void SetUpCorrGrid(Sheet& spcorr);
 

@@ -18,6 +18,7 @@
 #include "base/text_items.h"
 #include "base/ui.h"
 #include "grids/add_grid_rows.h"
+#include "grids/column_rules.h"
 #include "grids/facility_grid.h"
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
@@ -181,6 +182,11 @@ class Adder {
 
   bool Run() {
     const int n = db_.ImportRecordCount;
+    if (const std::optional<std::string> refusal = FirstRefusal(n)) {
+      EndProgress();
+      c_.ui.MsgBox(*refusal + "  The dBase information has not been added to the model.");
+      return false;
+    }
     if (g_.RowCount() == 0) {
       const int m = Max();
       if (n > m) {
@@ -224,6 +230,38 @@ class Adder {
 
  private:
   int Max() const { return facility_ ? c_.s.model.Header.MaxFacilities : c_.s.model.Header.MaxSectors; }
+
+  // Whether record r is one the Add leaves out: into a grid with rows, a key that is no number
+  // (said when the records are written) or of no more than 0.009.
+  bool LeftOut(int r) const {
+    if (g_.RowCount() == 0) return false;
+    const std::string key = Key(r);
+    if (!IsNumber(key)) return true;
+    const NumResult<float> k = ParseFloat32(key);
+    return !k.ok() || k.value <= 0.009f;
+  }
+
+  // The first value of the records the Add takes that its column refuses, before anything is
+  // written: the file, the record, the field and the column's words. An empty field is a 0.
+  std::optional<std::string> FirstRefusal(int n) const {
+    const RecordGrid grid = facility_ ? RecordGrid::Facility : RecordGrid::Sector;
+    for (int r = 1; r <= n; ++r) {
+      if (LeftOut(r)) continue;
+      for (int f = 1; f < static_cast<int>(pairs_.size()); ++f) {
+        const int col = pairs_[static_cast<size_t>(f)];
+        if (col <= 0 || col > g_.ColCount()) continue;
+        if (!g_.Format(col, 1).IsNumeric()) continue;
+        std::string X = CellText(db_.spDB, f, r);
+        if (Trim(X).empty()) X = "0";
+        const ColumnEntry e = CheckColumnEntry(c_.s, grid, col, Trim(X));
+        if (e.ok()) continue;
+        std::string field = CellText(db_.spDB, f, 0);
+        if (field.empty()) field = "Col " + std::to_string(f);
+        return ImportFieldRefusal(db_.FileName, "record " + std::to_string(r) + ", field " + field, X, e.refusal);
+      }
+    }
+    return std::nullopt;
+  }
   std::string Key(int r) const { return CellText(db_.spDB, keyField_, r); }
 
   void EndProgress() {
@@ -472,6 +510,7 @@ bool ReadDB(ImportContext& c, DbImport& db, const std::string& path) {
     return false;
   }
   s.run.DBaseFolder = FolderOf(path);
+  db.FileName = FileNameOf(path);
   FillImportLists(s, TargetGrid(c, db), db, table);
   return true;
 }

@@ -43,6 +43,7 @@ struct DbImport {
   std::string DBtext;
   int16_t errCnt = 0;
   std::string lblModel;  // "model - facility" or "model - sector"
+  std::string FileName;  // of the table read, as the Add's refusals name it
 
   bool IsFacility() const { return ImportKind == kFacilityImport; }
 };

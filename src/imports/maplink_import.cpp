@@ -4,14 +4,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/kept_texts.h"
+#include "base/number_format.h"
 #include "base/paths.h"
 #include "base/runtime_error.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/add_grid_rows.h"
 #include "grids/barrier_grid.h"
+#include "grids/column_rules.h"
+#include "grids/fac_columns.h"
 #include "grids/facility_grid.h"
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
@@ -34,6 +39,55 @@ namespace {
 
 void ShowError(ImportContext& c, const char* label, const RuntimeError& e, const std::string& title = "Error") {
   c.ui.MsgBox(ImportErrorText(label, e.number(), e.source(), e.description()), MsgButtons::OK, title);
+}
+
+// The first of a line's values its column refuses, by the column's rule at the model.
+std::optional<std::string> LineRefusal(const Session& s, RecordGrid grid,
+                                       const std::vector<std::pair<int, float>>& fields, int line,
+                                       std::string_view file) {
+  for (const auto& [col, value] : fields) {
+    if (const std::optional<std::string> no = ColumnValueRefusal(s, grid, col, value, CheckAt::Model))
+      return ImportFieldRefusal(file, "line " + std::to_string(line), GeneralNumber(value), *no);
+  }
+  return std::nullopt;
+}
+
+// The first value of the facilities read that its column refuses, as the file's line and the
+// column's words: "fac.txt, line 3: \"150\": draw is out of range (1 to 99)".
+// The values are the staging model's, the words and the mode the session's.
+std::optional<std::string> FacilityLinesRefusal(const Session& s, const Model& m, const std::vector<bool>& full,
+                                                int count, std::string_view file) {
+  const int sizeCol = m.Header.SizeBasis == 1 ? kFacSalesAreaCol : kFacTotalAreaCol;
+  for (int i = 1; i <= count; ++i) {
+    const auto f = static_cast<size_t>(i);
+    const FacilityRec& rec = m.Facilities[f];
+    std::vector<std::pair<int, float>> fields{{kFacLongitudeCol, rec.X}, {kFacLatitudeCol, rec.Y}};
+    // A line of four fields leaves the rest at their initial values.
+    if (f < full.size() && full[f]) {
+      const int32_t area = sizeCol == kFacSalesAreaCol ? rec.SalesArea : rec.TotalArea;
+      fields.insert(fields.end(), {{sizeCol, static_cast<float>(area)},
+                                   {kFacObsVolCol, rec.ObservedVolume},
+                                   {kFacDrawCol, rec.DrawPct},
+                                   {kFacCurveCol, rec.Curve},
+                                   {kFacRadiusCol, rec.Radius}});
+    }
+    if (std::optional<std::string> no = LineRefusal(s, RecordGrid::Facility, fields, i, file)) return no;
+  }
+  return std::nullopt;
+}
+
+// The same for the sectors read: coordinates, PCE, float and radius of every line.
+std::optional<std::string> SectorLinesRefusal(const Session& s, const Model& m, int count, std::string_view file) {
+  for (int i = 1; i <= count; ++i) {
+    const SectorRec& rec = m.Sectors[static_cast<size_t>(i)];
+    const std::vector<std::pair<int, float>> fields{{kSecLongitudeCol, rec.X},
+                                                    {kSecLatitudeCol, rec.Y},
+                                                    {kSecPceCol, rec.Pce},
+                                                    {kSecFloatCol, rec.FloatPct},
+                                                    {kSecRadiusCol, rec.Radius}};
+    if (std::optional<std::string> no = LineRefusal(s, RecordGrid::Sector, fields, i, file)) return no;
+  }
+  return std::nullopt;
 }
 
 // The open-file dialog of the imports; nothing on Cancel.
@@ -129,10 +183,15 @@ void MnuFImpFacMapLink(ImportContext& c) {
   GridEventsOff off(s.run);
   int count = 0;
   KeptTexts kept;
+  std::vector<bool> full;
   try {
-    count = ReadFacML(ReadWholeFile(*path), st->model, &kept);
+    count = ReadFacML(ReadWholeFile(*path), st->model, &full, &kept);
   } catch (const RuntimeError& e) {
     ShowError(c, " Sub ReadFacML  - Error # ", e);
+    return;
+  }
+  if (const std::optional<std::string> refusal = FacilityLinesRefusal(s, st->model, full, count, *path)) {
+    c.ui.MsgBox(*refusal + "  The facilities were not imported.");
     return;
   }
   TakeFacilities(c, *st, count);
@@ -178,6 +237,10 @@ void MnuFImpSecMapLink(ImportContext& c) {
       return;
     }
     if (count < 0) return;
+    if (const std::optional<std::string> refusal = SectorLinesRefusal(s, st->model, count, *path)) {
+      c.ui.MsgBox(*refusal + "  The sectors were not imported.");
+      return;
+    }
     TakeSectors(c, *st, count);
     EnableSurveyMenu(s, c.port);
     LoadSecGrid(s, c.grids.spsector1, "Reg");

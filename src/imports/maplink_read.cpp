@@ -75,7 +75,8 @@ T WholeOf(double value) {
 
 }  // namespace
 
-int ReadFacML(std::string_view bytes, Model& m, KeptTexts* kept) {
+int ReadFacML(std::string_view bytes, Model& m, std::vector<bool>* full, KeptTexts* kept) {
+  if (full) full->assign(1, false);
   const int16_t basis = m.Header.SizeBasis;
   LifestyleWeightArray& weights = m.LifestyleWeights;
   // The names in UTF-8 when the file is, as the program's own tab files are.
@@ -110,6 +111,7 @@ int ReadFacML(std::string_view bytes, Model& m, KeptTexts* kept) {
       rec.Curve = Single(fields.ToTab());
       rec.Radius = Single(fields.Rest());
     }
+    if (full) full->push_back(tab != npos && tab + 2 < line.size());
     // A closed facility keeps its size and areas positive in memory; ClosedFlag tells it.
     const int32_t area = WholeOf<int32_t>(std::fabs(static_cast<double>(size)));
     if (basis == 1)

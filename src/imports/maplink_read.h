@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/arrays.h"
 #include "base/runtime_error.h"
@@ -42,8 +43,9 @@ class TextLines {
 // The file is read as UTF-8 when it is well-formed UTF-8, else as Windows-1252 (DecodeTextFile).
 // Every lifestyle weight of a facility read becomes 100. Returns the count read; a line beyond
 // m.Facilities raises kErrSubscript, a file without a facility line (empty, or blank at its first
-// line) kErrPastEnd. A name with letters the model cannot hold is noted in `kept`.
-int ReadFacML(std::string_view bytes, Model& m, KeptTexts* kept = nullptr);
+// line) kErrPastEnd. `full`, when given, tells for each facility read (from index 1) whether its
+// line carried the fields after Y. A name with letters the model cannot hold is noted in `kept`.
+int ReadFacML(std::string_view bytes, Model& m, std::vector<bool>* full = nullptr, KeptTexts* kept = nullptr);
 
 // A sector list into sectors 1, 2, ... of m, whose per-sector arrays are sized and empty. A line
 // with fewer than six tabs raises SectorFileError{1, ...}; a value that is no number, a census

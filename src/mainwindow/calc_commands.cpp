@@ -15,6 +15,7 @@
 #include "calc/prepare_display.h"
 #include "calc/sector_radius.h"
 #include "calc/sister_pairs.h"
+#include "grids/column_rules.h"
 #include "grids/fac_calc_cols.h"
 #include "grids/facility_grid.h"
 #include "grids/grid_cells.h"
@@ -200,7 +201,10 @@ void CalcSectorRadiusCommand(CalcCommandContext& c) {
 }
 
 void UpdateSectorRadiusCommand(CalcCommandContext& c) {
-  SectorRadiusOutcome out = UpdateSectorRadius(c.s, c.ui, c.checkLast);
+  const std::optional<CellFormat> f = ColumnCellFormat(c.s, RecordGrid::Sector, kSecRadiusCol);
+  const RadiusBounds bounds = f ? RadiusBounds{static_cast<float>(f->min), static_cast<float>(f->max)} : RadiusBounds{};
+  SectorRadiusOutcome out = UpdateSectorRadius(c.s, c.ui, c.checkLast, bounds);
+  for (int16_t sec : out.sectors) RecordFieldChanged(c.s, RecordGrid::Sector, kSecRadiusCol, static_cast<size_t>(sec));
   const Model& m = c.s.model;
   WriteSectorCells(c.s, c.grids.spsector1, kSecRadiusCol, out.sectors,
                    [&](int i) { return m.Sectors[static_cast<size_t>(i)].Radius; });

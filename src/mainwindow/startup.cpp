@@ -8,6 +8,7 @@
 #include "base/codec.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
+#include "grids/column_rules.h"
 #include "grids/forecast_grid.h"
 #include "grids/main_grids.h"
 #include "mainwindow/captions.h"
@@ -99,8 +100,7 @@ void ShowLifestyleDims(const LifestyleState& ls, MainGrids& grids, MainWindowPor
   fac.SetColCount(kFacilityFixedColumns + first * second);
   for (int i = 1; i <= first; ++i)
     for (int j = 1; j <= second; ++j) fac.SetText(FacilityWeightColumn(ls, i, j), 0, MakeLifestyleCode(ls, i, j));
-  fac.SetFormat(Block::Cols(kFacilityFixedColumns + 1, kFacilityFixedColumns + first * second),
-                CellFormat::Number(0, false, 1, 300));
+  fac.SetFormat(Block::Cols(kFacilityFixedColumns + 1, kFacilityFixedColumns + first * second), WeightCellFormat());
 }
 
 bool Startup(Session& s, Ui& ui, SettingsStore& store, MainWindowPort& port, MainGrids& grids) {

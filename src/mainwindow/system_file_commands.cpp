@@ -10,6 +10,7 @@
 #include "base/runtime_error.h"
 #include "base/sheet.h"
 #include "base/ui.h"
+#include "grids/column_rules.h"
 #include "grids/grid_cells.h"
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
@@ -168,7 +169,8 @@ void ShowSysExtraColumns(Session& s, MainGrids& grids) {
     const int col = kSecFirstExtraCol + i - 1;
     if (col > g.ColCount()) continue;
     g.SetText(col, 0, grid_cells::CellTextOf(s.model.ExtraSecColNames[static_cast<size_t>(i)]));
-    g.SetFormat(Block::Cols(col, col), CellFormat::Number(2, true, -99999999999.0, 99999999999.0));
+    if (const std::optional<CellFormat> f = ColumnCellFormat(s, RecordGrid::Sector, col))
+      g.SetFormat(Block::Cols(col, col), *f);
     g.SetColHidden(col, i > shown);
   }
 }

@@ -151,7 +151,7 @@ void GroupsWindow::GroupParamClick(std::string_view name) {
   } else {
     LoadSecGrid(s_, grids_.spsector1, s_.run.SecColumnSorted ? "Srt" : "Reg");
   }
-  (cmd.stale == GroupParamStale::Pull ? s_.calc.PullCalculated : s_.calc.MarketCalculated) = false;
+  MarkColumnChanged(s_, grid, col);
   if (facility) {
     FacInfoCode = cmd.code;
     DrawFacInfo(FacInfoCode);

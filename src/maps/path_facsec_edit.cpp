@@ -125,8 +125,6 @@ bool ChgFacSecChange(Session& s, int16_t changeFac, int16_t changeSec, ChgFacSec
     sec.Radius = values[2];
   }
   for (const Box& b : boxes) RecordFieldChanged(s, grid, b.col, index);
-  s.calc.PullCalculated = false;
-  s.calc.MarketCalculated = false;
   return true;
 }
 

@@ -28,12 +28,6 @@ cases=(
   "imports/c.cpp       fault     db.spModel.ClearCell(2, old);"
 )
 
-expected=""
-for c in "${cases[@]}"; do
-  read -r file want line <<<"$c"
-  mkdir -p "$tree/src/$(dirname "$file")"
-  printf '// case\n%s\n' "$line" >"$tree/src/$file"
-  [[ "$want" == fault ]] && expected+="src/$file:2"$'\n'
-done
+expected=$(write_cases "$tree" "${cases[@]}")$'\n'
 
 expect_reported "$check" "$tree" "$expected"

@@ -16,3 +16,17 @@ expect_reported() {
   fi
   echo "every case reported as expected"
 }
+
+# Writes each case "<file> <ok|fault> <line>" as src/<file> of the tree, a comment line and then the
+# case's line, and prints the place a fault is expected at for each fault case, one a line.
+# Usage: expected=$(write_cases <tree> <case>...)
+write_cases() {
+  local tree=$1 c file want line
+  shift
+  for c in "$@"; do
+    read -r file want line <<<"$c"
+    mkdir -p "$tree/src/$(dirname "$file")"
+    printf '// case\n%s\n' "$line" >"$tree/src/$file"
+    [[ "$want" == fault ]] && echo "src/$file:2"
+  done
+}

@@ -10,15 +10,20 @@
 #include "base/sheet.h"
 #include "base/worker_pool.h"
 #include "calc/prepare_display.h"
+#include "grids/barrier_grid.h"
 #include "grids/edit_cycle_support.h"
 #include "grids/facility_grid.h"
+#include "grids/forecast_grid.h"
 #include "grids/grid_clipboard.h"
 #include "grids/grid_test_support.h"
 #include "grids/group_arithmetic.h"
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
+#include "grids/override_grid.h"
 #include "grids/sector_grid.h"
 #include "grids/sister_grid.h"
+#include "grids/survey_grid.h"
+#include "model/forecast_file.h"
 #include "sample/sample_market.h"
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"
@@ -50,6 +55,11 @@ Session MakeMarket(bool tactics) {
   Session s;
   MakeSampleMarket({.facilities = 12, .sectors = 20}, s);
   Model& m = s.model;
+  if (m.ForecastCount == 0) {
+    const std::vector<ForecastStrategy> built = BuiltInForecasts();
+    for (size_t k = 0; k < built.size() && k < kMaxForecasts; ++k) m.Forecasts[k + 1] = built[k];
+    m.ForecastCount = static_cast<int16_t>(std::min(built.size(), kMaxForecasts));
+  }
   m.Facilities[kRow].ObservedVolume = 0;
   if (tactics) {
     s.run.ModelKind = "Tactics";
@@ -80,9 +90,20 @@ const Session& Prototype(bool tactics) {
 struct Market {
   explicit Market(bool tactics) : s(Prototype(tactics)) {
     SetUpRecordGrids(s, grids);
+    SetUpBarGrid(s, grids.spbarr);
+    SetUpOvrGrids(s, grids.spImgOvr, grids.spCurOvr, grids.spRadOvr);
+    SetUpSisGrid(grids.spSister);
+    SetUpCorrGrid(grids.spcorr);
+    SetUpForecastGrid(grids.spForecast);
     LoadFacGrid(s, grids.spfacil1, "Reg");
     LoadSecGrid(s, grids.spsector1, "Reg");
+    SetPopHeaders(s, grids.spsector1);
+    LoadBarGrid(s.model, grids.spbarr, ui);
+    LoadOverGrid(s.model, grids.spCurOvr, grids.spImgOvr, grids.spRadOvr, ui);
     LoadSisGrid(s.model, grids.spSister, ui);
+    LoadCorr(s, grids.spcorr, port, ui);
+    window.survey = {0, MapKeyText(s.model.Surveys[1].FacilityKey), GeneralNumber(s.model.Surveys[1].ExcludedVolume)};
+    LoadForecastGrid(s.model, grids.spForecast, ui);
     s.run.GridEventsOn = true;
     s.run.GridChanged = false;
     ui.AnswerAllWith(Answer::No);
@@ -100,6 +121,11 @@ struct Market {
     } else {
       StoreSecGrid(s, grids.spsector1, window, ui);
     }
+  }
+
+  // What the focus loss of any input grid does.
+  void StoreGrid(std::string_view name) {
+    if (s.run.GridChanged) RunGridStore(cycle.Context(), name);
   }
 
   Session s;
@@ -169,6 +195,18 @@ void SetDirectly(Market& m, Target t, const std::string& text) {
   c.DistancesCalculated = c.PullCalculated = c.MarketCalculated = c.CurPopCalculated = false;
 }
 
+// A paste of the text, or Group Add of what brings the cell to it, at cell (c, r) of the grid.
+void PasteInto(Market& m, const FocusedGrid& grid, int c, int r, const std::string& text) {
+  EXPECT_TRUE(grid.sheet->SetActiveCell(c, r));
+  EGPaste(m.s, grid, text + "\r\n", m.ui, &m.grids.spcorr);
+}
+void AddInto(Market& m, const FocusedGrid& grid, int c, int r, const std::string& text) {
+  const float old = static_cast<float>(grid.sheet->Number(c, r).value_or(0));
+  grid.sheet->UserSelectBlock(Block::Cell(c, r), false);
+  m.ui.Input(GeneralNumber(*CellNumberOf(text) - old));
+  EGGroupAdd(m.s, grid, m.ui, &m.grids.spcorr);
+}
+
 void Enter(Market& m, Target t, Way way, const std::string& text) {
   Sheet& g = GridOf(m, t.grid);
   const FocusedGrid focused{&g, t.grid == RecordGrid::Facility ? "spfacil1" : "spsector1"};
@@ -184,17 +222,8 @@ void Enter(Market& m, Target t, Way way, const std::string& text) {
       ASSERT_TRUE(g.BeginEdit());
       ASSERT_EQ(g.CommitEdit(text), EditOutcome::Accepted);
       break;
-    case Way::Pasted:
-      ASSERT_TRUE(g.SetActiveCell(t.col, kRow));
-      EGPaste(m.s, focused, text + "\r\n", m.ui, &m.grids.spcorr);
-      break;
-    case Way::Added: {
-      const float old = static_cast<float>(g.Number(t.col, kRow).value_or(0));
-      g.UserSelectBlock(Block::Cell(t.col, kRow), false);
-      m.ui.Input(GeneralNumber(*CellNumberOf(text) - old));
-      EGGroupAdd(m.s, focused, m.ui, &m.grids.spcorr);
-      break;
-    }
+    case Way::Pasted: PasteInto(m, focused, t.col, kRow, text); break;
+    case Way::Added: AddInto(m, focused, t.col, kRow, text); break;
   }
   m.Store(t.grid);
 }
@@ -212,6 +241,16 @@ void ExpectSame(const Session& a, const Session& b) {
   EXPECT_TRUE(x.SectorDemos == y.SectorDemos);
   EXPECT_TRUE(x.ExtraSecCols == y.ExtraSecCols);
   EXPECT_TRUE(x.Surveys == y.Surveys);
+  EXPECT_TRUE(x.Barriers == y.Barriers);
+  EXPECT_TRUE(x.CurveOverrides == y.CurveOverrides);
+  EXPECT_TRUE(x.ImageOverrides == y.ImageOverrides);
+  EXPECT_TRUE(x.RadiusOverrides == y.RadiusOverrides);
+  EXPECT_TRUE(x.SisterPairs == y.SisterPairs);
+  EXPECT_TRUE(x.Forecasts == y.Forecasts);
+  EXPECT_EQ(x.Header.BarrierCount, y.Header.BarrierCount);
+  EXPECT_EQ(x.Header.CurveOverrideCount, y.Header.CurveOverrideCount);
+  EXPECT_EQ(x.Header.SisterPairCount, y.Header.SisterPairCount);
+  EXPECT_EQ(x.ForecastCount, y.ForecastCount);
   const size_t f = static_cast<size_t>(x.Header.FacilityCount);
   for (size_t k = 1; k <= f; ++k) {
     for (size_t i = 1; i <= x.LifestyleWeights.firstCount(); ++i) {
@@ -363,6 +402,24 @@ TEST_F(ColumnRulesSmall, APasteThatCannotTakeEveryCellTakesNoneAndSaysHowManyAnd
     EXPECT_FALSE(s.run.GridChanged);
     EXPECT_TRUE(s.calc.PullCalculated && s.calc.MarketCalculated && s.calc.DistancesCalculated);
   }
+  // A sales area pasted above the row's total area, alone or with a total area beside it, is
+  // refused in the store's words; pasted with a larger total area it is taken.
+  const double total = *fac.Number(kFacTotalAreaCol, 1);
+  const std::string above = GeneralNumber(total + 1);
+  const std::string refusal = "Nothing was pasted: Facility " + fac.DisplayText(kFacKeyCol, 1) +
+                              " has a sales area greater than the total area - error";
+  const std::string before = fac.CopyText(Block::Range(1, 1, fac.ColCount(), fac.RowCount()));
+  for (const std::string& text : {above, above + "\t" + GeneralNumber(total)}) {
+    SCOPED_TRACE(text);
+    ui.Answer(Answer::OK);
+    PasteAt(fac, kFacSalesAreaCol, 1, text);
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{refusal});
+    EXPECT_EQ(fac.CopyText(Block::Range(1, 1, fac.ColCount(), fac.RowCount())), before);
+  }
+  PasteAt(fac, kFacSalesAreaCol, 1, above + "\t" + GeneralNumber(total + 2));
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  EXPECT_EQ(fac.Number(kFacSalesAreaCol, 1), total + 1);
+
   // What passes is written whole, the lifestyle code as its scheme writes it.
   PasteAt(sec, kSecLifestyleCol - 1, 1, "note\tb2");
   EXPECT_TRUE(ui.TakeTexts().empty());
@@ -458,6 +515,241 @@ TEST_F(ColumnRulesSmall, ADialogsValueIsCheckedAndAppliedByTheColumnsRule) {
   RecordFieldChanged(s, RecordGrid::Facility, kFacTotalAreaCol, 2);
   EXPECT_EQ(s.model.FacilitySize[2], 12345);
   EXPECT_FALSE(s.calc.PullCalculated);
+}
+
+// ---- Every input grid, every entry a column refuses, every way in
+
+// A column of an input grid, by the grid's control name.
+struct GridColumn {
+  RecordGrid grid;
+  std::string_view sheet;
+  int col;
+};
+
+constexpr std::pair<RecordGrid, std::string_view> kInputGrids[] = {
+    {RecordGrid::Facility, "spfacil1"},      {RecordGrid::Sector, "spsector1"},
+    {RecordGrid::Barrier, "spbarr"},         {RecordGrid::CurveOverride, "spCurOvr"},
+    {RecordGrid::ImageOverride, "spImgOvr"}, {RecordGrid::RadiusOverride, "spRadOvr"},
+    {RecordGrid::Sister, "spSister"},        {RecordGrid::Survey, "spcorr"},
+    {RecordGrid::Forecast, "spForecast"},
+};
+
+// The key columns, whose entry must name a record of the model (or, in an override grid, a group).
+bool IsKeyColumn(const GridColumn& g) {
+  const bool overrides = g.grid == RecordGrid::CurveOverride || g.grid == RecordGrid::ImageOverride ||
+                         g.grid == RecordGrid::RadiusOverride;
+  if (overrides) return g.col == kOvrFacilityCol || g.col == kOvrSectorCol;
+  if (g.grid == RecordGrid::Survey) return g.col == kCorrSectorCol;
+  if (g.grid == RecordGrid::Sister) return g.col == kSisFacility1Col || g.col == kSisFacility2Col;
+  return false;
+}
+
+// The row every way in writes in a grid.
+int RowIn(const Sheet& g) { return std::min(kRow, g.RowCount()); }
+
+// Every column a person can change of every input grid with numbers or keys: what the program
+// fills, locks or hides is not theirs, nor a text column that names nothing.
+std::vector<GridColumn> RuledColumns(Market& m) {
+  std::vector<GridColumn> out;
+  for (const auto& [grid, name] : kInputGrids) {
+    const Sheet& g = *m.grids.ByName(name);
+    EXPECT_GE(g.RowCount(), 1) << name;
+    const int r = RowIn(g);
+    for (int c = 1; c <= g.ColCount(); ++c) {
+      const GridColumn col{grid, name, c};
+      if (g.IsLocked(c, r) || g.HasFormula(c, r) || g.ColHidden(c)) continue;
+      if (grid == RecordGrid::Facility && c == kFacIndexCol) continue;
+      if (grid == RecordGrid::Sector && c > kSecLifestyleCol + m.s.model.Header.ExtraColumnCount) continue;
+      const CellFormat f = g.Format(c, r);
+      if ((f.kind != CellKind::Number && f.kind != CellKind::Currency) && !IsKeyColumn(col)) continue;
+      out.push_back(col);
+    }
+  }
+  return out;
+}
+
+enum class Entry { Above, Below, Emptied, Letters, Zero, Unknown };
+
+const char* EntryName(Entry e) {
+  switch (e) {
+    case Entry::Above: return "above";
+    case Entry::Below: return "below";
+    case Entry::Emptied: return "emptied";
+    case Entry::Letters: return "letters";
+    case Entry::Zero: return "0";
+    case Entry::Unknown: return "unknown key";
+  }
+  return "";
+}
+
+std::string EntryText(const CellFormat& f, Entry e) {
+  switch (e) {
+    case Entry::Above: return GeneralNumber(f.max + 1);
+    case Entry::Below: return GeneralNumber(f.min - 1);
+    case Entry::Emptied: return "";
+    case Entry::Letters: return "abc";
+    case Entry::Zero: return "0";
+    case Entry::Unknown: return "999";
+  }
+  return "";
+}
+
+// Whether the column must refuse the entry: a number outside its range, letters, an emptied
+// required cell, a key naming nothing, and a PCE of 0 (which would zero the sector's demand).
+bool MustRefuse(const GridColumn& col, const CellFormat& f, Entry e) {
+  switch (e) {
+    case Entry::Above:
+    case Entry::Below:
+    case Entry::Letters:
+    case Entry::Unknown: return true;
+    case Entry::Emptied: return f.required || IsKeyColumn(col);
+    case Entry::Zero: return !(f.min <= 0 && 0 <= f.max) || (col.grid == RecordGrid::Sector && col.col == kSecPceCol);
+  }
+  return false;
+}
+
+// The value written into the cell with no check at all, stored as the focus loss stores it, and
+// everything calculated afresh.
+void SetCellDirectly(Market& m, const GridColumn& col, const std::string& text) {
+  if (col.grid == RecordGrid::Facility || col.grid == RecordGrid::Sector) {
+    SetDirectly(m, {col.grid, col.col}, text);
+    return;
+  }
+  Sheet& g = *m.grids.ByName(col.sheet);
+  const int r = RowIn(g);
+  {
+    GridEventsOff off(m.s.run);
+    if (text.empty()) {
+      g.ClearCell(col.col, r);
+    } else if (g.Format(col.col, r).IsNumeric()) {
+      g.SetNumber(col.col, r, *CellNumberOf(text));
+    } else {
+      g.SetText(col.col, r, text);
+    }
+  }
+  m.s.run.GridChanged = true;
+  m.StoreGrid(col.sheet);
+  CalcState& c = m.s.calc;
+  c.DistancesCalculated = c.PullCalculated = c.MarketCalculated = c.CurPopCalculated = false;
+}
+
+// The entry by one way in, then the grid's focus loss; the messages said on the way.
+std::vector<std::string> EnterBy(Market& m, const GridColumn& col, Way way, const std::string& text) {
+  Sheet& g = *m.grids.ByName(col.sheet);
+  const int r = RowIn(g);
+  const FocusedGrid focused{&g, col.sheet};
+  m.ui.AnswerAllWith(Answer::No);
+  switch (way) {
+    case Way::Set: SetCellDirectly(m, col, text); break;
+    case Way::Typed:
+      EXPECT_TRUE(g.SetActiveCell(col.col, r));
+      EXPECT_TRUE(g.BeginEdit());
+      g.CommitEdit(text);
+      if (g.IsEditing()) g.CancelEdit();
+      break;
+    case Way::Pasted: PasteInto(m, focused, col.col, r, text); break;
+    case Way::Added: AddInto(m, focused, col.col, r, text); break;
+  }
+  if (way != Way::Set) m.StoreGrid(col.sheet);  // the direct value was stored with it
+  std::vector<std::string> said;
+  for (const LoggedBox& box : m.ui.boxes) {
+    if (box.text != kSurveyQuestion) said.push_back(box.text);
+  }
+  m.ui.boxes.clear();
+  return said;
+}
+
+TEST(ColumnRules, EveryEntryAColumnRefusesIsRefusedByEveryWayInAndChangesNothing) {
+  for (bool tactics : {false, true}) {
+    Market unedited(tactics);
+    unedited.Calculate();
+    Market probe(tactics);
+    const std::vector<GridColumn> columns = RuledColumns(probe);
+    ASSERT_GT(columns.size(), 150u);
+    for (const GridColumn& col : columns) {
+      const Sheet& g = *probe.grids.ByName(col.sheet);
+      const CellFormat f = g.Format(col.col, RowIn(g));
+      // The heading as the column's words name it (the test session sets no vocabulary words).
+      const std::string heading = ColumnHeadingOf(probe.s, col.grid, col.col);
+      const bool key = IsKeyColumn(col);
+      std::vector<Entry> entries{Entry::Letters, Entry::Emptied};
+      if (key) entries.push_back(Entry::Unknown);
+      if (f.IsNumeric() && !key) entries.insert(entries.end(), {Entry::Above, Entry::Below, Entry::Zero});
+      for (Entry e : entries) {
+        const std::string text = EntryText(f, e);
+        const bool refused = MustRefuse(col, f, e);
+        std::optional<Market> direct;
+        if (!refused) {
+          direct.emplace(tactics);
+          EnterBy(*direct, col, Way::Set, text);
+          direct->Calculate();
+        }
+        for (Way way : {Way::Typed, Way::Pasted, Way::Added}) {
+          // Edit Grid arithmetic reaches number cells with numbers only; a census tract of nine
+          // digits and four decimals is beyond the single precision of an operand.
+          const bool tract = col.grid == RecordGrid::Sector && col.col == kSecTractCol;
+          if (way == Way::Added && (key || tract || e == Entry::Letters || e == Entry::Emptied)) continue;
+          SCOPED_TRACE(std::string(tactics ? "Tactics " : "Balance ") + std::string(col.sheet) + " column " +
+                       std::to_string(col.col) + " (" + heading + ") " + WayName(way) + " " + EntryName(e) + " \"" +
+                       text + "\"");
+          Market m(tactics);
+          const std::vector<std::string> said = EnterBy(m, col, way, text);
+          m.Calculate();
+          if (!refused) {
+            ExpectSame(m.s, direct->s);
+            continue;
+          }
+          ExpectSame(m.s, unedited.s);
+          // One refusal, in the column's words: its heading and range, or the key as entered.
+          if (said.empty()) {
+            ADD_FAILURE() << "refused without a word";
+            continue;
+          }
+          const std::string& first = said.front();
+          if (e == Entry::Unknown) {
+            EXPECT_NE(first.find("999 is not a valid"), std::string::npos) << first;
+          } else if (!key && !(col.grid == RecordGrid::Sector && col.col == kSecPceCol && e == Entry::Zero)) {
+            if (!heading.empty()) {
+              EXPECT_NE(first.find(heading), std::string::npos) << first;
+            }
+            EXPECT_NE(first.find(" to "), std::string::npos) << first;
+          }
+          if (way == Way::Pasted) {
+            const std::string named = text.empty() ? "an empty cell" : "\"" + text + "\"";
+            EXPECT_NE(first.find(named), std::string::npos) << first;
+          }
+        }
+      }
+    }
+  }
+}
+
+// A good value of a smaller grid's column comes to the same by every way in as set directly.
+TEST(ColumnRules, EveryWayIntoTheSmallerGridsGivesTheModelOfTheValueSetDirectly) {
+  for (bool tactics : {false, true}) {
+    Market probe(tactics);
+    for (const GridColumn& col : RuledColumns(probe)) {
+      if (col.grid == RecordGrid::Facility || col.grid == RecordGrid::Sector || IsKeyColumn(col)) continue;
+      const Sheet& g = *probe.grids.ByName(col.sheet);
+      const int r = RowIn(g);
+      const CellFormat f = g.Format(col.col, r);
+      const double old = g.Number(col.col, r).value_or(f.min);
+      const double step = f.decimals > 0 ? 0.5 : 1;
+      const std::string text = GeneralNumber(static_cast<float>(old + step <= f.max ? old + step : old - step));
+      Market direct(tactics);
+      const std::vector<std::string> directSaid = EnterBy(direct, col, Way::Set, text);
+      direct.Calculate();
+      for (Way way : {Way::Typed, Way::Pasted, Way::Added}) {
+        SCOPED_TRACE(std::string(tactics ? "Tactics " : "Balance ") + std::string(col.sheet) + " column " +
+                     std::to_string(col.col) + " " + WayName(way) + " " + text);
+        Market m(tactics);
+        const std::vector<std::string> said = EnterBy(m, col, way, text);
+        m.Calculate();
+        ExpectSame(m.s, direct.s);
+        EXPECT_EQ(said, directSaid);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ const PasteCase kPasteCases[] = {
     {"spfacil1", "Balance", 14, "2", {.pull = false}},
     {"spfacil1", "Balance", 17, "-81", {.distances = false}},
     {"spfacil1", "Balance", 18, "41", {.distances = false}},
-    {"spfacil1", "Balance", 19, "900", {}},  // total area is the size basis
-    {"spfacil1", "Balance", 20, "1500", {.pull = false}},
+    {"spfacil1", "Balance", 19, "900", {}},                // total area is the size basis
+    {"spfacil1", "Balance", 20, "2500", {.pull = false}},  // above row 2's sales area
     {"spfacil1", "Balance", 55, "120", {.pull = false}},
     {"spfacil1", "Balance", 7, "1\t2\t3", {.pull = false, .market = false}},  // 7 to 9: the size and the draw
     {"spsector1", "Balance", 1, "9.5", {.distances = false, .secRows = true}},
@@ -165,7 +165,7 @@ TEST_F(GridClipboard, PastedSizeBasisColumnIsCopiedWholeIntoTheSizeColumn) {
 
   s.model.Header.SizeBasis = 1;  // sales area
   const double size = g.Value(8, 3).number;
-  PasteAt("spfacil1", 20, 3, "5");
+  PasteAt("spfacil1", 20, 3, "5000");  // above row 3's sales area
   EXPECT_EQ(g.Value(8, 3).number, size);
   PasteAt("spfacil1", 19, 3, "7");
   EXPECT_EQ(g.Value(8, 3).number, 7);

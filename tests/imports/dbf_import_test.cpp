@@ -15,6 +15,7 @@
 #include "model/model_file.h"
 #include "model/redim_model.h"
 #include "support/row_array_rows.h"
+#include "support/session_snapshot.h"
 #include "support/temp_dir.h"
 
 namespace tavri {
@@ -282,6 +283,45 @@ TEST(DbfImportTest, AFilledGridMatchesKeysAppendsTheRestAndSkipsBadKeys) {
   EXPECT_EQ(f.s.model.Header.SectorCount, 4);
 }
 
+// A record whose field its column refuses refuses the whole Add before anything is written: the
+// file, the record, the field and the column's words; the model and the grid as they were.
+TEST(DbfImportTest, AValueTheColumnRefusesRefusesTheWholeAdd) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> rows;
+    const char* said;  // after "t.dbf, "
+  };
+  const Case cases[] = {
+      {"a latitude beyond 90 into a filled grid",
+       {{"2.5", "777", "-95", "29"}, {"4.5", "444", "-96", "95"}},
+       "record 2, field LAT: \"95\": Latitude is out of range (-90 to 90)."},
+      {"a key beyond the key column's range",
+       {{"200000", "1", "-95", "29"}},
+       "record 1, field KEY: \"200000\": Key is out of range (0 to 99999.99)."},
+      {"a longitude beyond 360 in a new row",
+       {{"4.5", "1", "-400", "29"}},
+       "record 1, field LON: \"-400\": Longitude is out of range (-360 to 360)."},
+      {"letters for a latitude",
+       {{"2.5", "1", "-95", "north"}},
+       "record 1, field LAT: \"north\": Latitude must be a number (-90 to 90)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportFixture f;  // sector keys 1.50, 2.50, 3.50
+    f.Open(kSectorImport, f.File("t.dbf", SectorTable(c.rows)));
+    PairSectorFields(f);
+    const SessionSnapshot before = SessionSnapshot::Take(f.s);
+    const std::string grid = f.grids.spsector1.CopyText(Block::All());
+    ImportContext ctx = f.Ctx();
+    f.ui.Answer(Answer::OK);
+    EXPECT_FALSE(CmdUpdate(ctx, f.db));
+    EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{std::string("t.dbf, ") + c.said +
+                                                     "  The dBase information has not been added to the model."});
+    EXPECT_TRUE(SameState(before, SessionSnapshot::Take(f.s), kSnapModel));
+    EXPECT_EQ(f.grids.spsector1.CopyText(Block::All()), grid);
+  }
+}
+
 TEST(DbfImportTest, GrowthIsAskedOnceAndCancelStoresWhatWasWritten) {
   for (const bool ok : {true, false}) {
     ImportFixture f;  // 3 sectors, maximum 7
@@ -324,10 +364,10 @@ TEST(DbfImportTest, AfterTheQuestionTheMaximumGrowsOnceByTheRowsStillToCome) {
                                                      {"11", "4", "-95", "29"},  // the row 11 added
                                                      {"ABC", "5", "-95", "29"},
                                                      {"0", "6", "-95", "29"},
-                                                     {"200000", "7", "-95", "29"},  // beyond the column: key 1
-                                                     {"13", "8", "-95", "29"},      // the grid is full now
-                                                     {"1", "9", "-95", "29"},       // the row 200000 became
-                                                     {"14", "10", "-95", "29"},     // the question
+                                                     {"1", "7", "-95", "29"},    // a new key 1
+                                                     {"13", "8", "-95", "29"},   // the grid is full now
+                                                     {"1", "9", "-95", "29"},    // the row key 1 added
+                                                     {"14", "10", "-95", "29"},  // the question
                                                      {"15", "12", "-95", "29"},
                                                      {"1", "13", "-95", "29"}})));
   PairSectorFields(f);
@@ -337,7 +377,6 @@ TEST(DbfImportTest, AfterTheQuestionTheMaximumGrowsOnceByTheRowsStillToCome) {
   EXPECT_EQ(f.ui.Texts(),
             (std::vector<std::string>{
                 "Database has a nonnumeric map key of ABC -- record ignored",
-                "Sector 200000 error.  The  data in KEY is 200000.  The max is 99999.99.  1 will be substituted.",
                 "The new sectors in the data base would bring you above the current maximum number of sectors.  This "
                 "program will automatically increase the sector maximum unless you press cancel."}));
   // The state growing one at a time reached, grown in one step.
@@ -353,7 +392,7 @@ TEST(DbfImportTest, AfterTheQuestionTheMaximumGrowsOnceByTheRowsStillToCome) {
     return -1;
   };
   EXPECT_EQ(pop(1100), 4);  // the second record of a new key filled the row the first added
-  EXPECT_EQ(pop(100), 13);  // the key repaired to 1, matched by the records of key 1
+  EXPECT_EQ(pop(100), 13);  // the row of key 1, matched by the records after it
   EXPECT_EQ(pop(1500), 12);
   // Progress went from 0 and ended.
   ASSERT_GE(f.ui.progress.size(), 2u);

@@ -77,7 +77,7 @@ TEST(MapLinkFacilityImportTest, FullAndShortLinesBuildTheFacilityList) {
   const std::string path = f.File("fac.txt",
                                   "12.5\tA name longer than sixteen\t-93.25\t45.5\t1234.5\t812.5\t12\t3.5\t2.25\r\n"
                                   "7\tShort\t-93\t45.123456\r\n"
-                                  "8\tClosed\t-92\t44\t-2000\t0\t0\t0\t0\n"
+                                  "8\tClosed\t-92\t44\t-2000\t0\t5\t2\t1\n"
                                   "9\tTail\t-91\t43\tx\n"
                                   "   \r\n"
                                   "10\tAfter blank\t1\t1\r\n");
@@ -154,7 +154,7 @@ TEST(MapLinkFacilityImportTest, ANameWithLettersTheModelCannotHoldIsToldAndKeptW
 
 TEST(MapLinkFacilityImportTest, SalesBasisAndAFirstBlankLine) {
   MapLinkFixture f;
-  f.Run(&MnuFImpFacMapLink, f.File("fac.txt", "1\tA\t1\t2\t-1500.6\t0\t0\t0\t0\r\n"));
+  f.Run(&MnuFImpFacMapLink, f.File("fac.txt", "1\tA\t1\t2\t-1500.6\t0\t5\t2\t1\r\n"));
   EXPECT_EQ(f.s.model.Facilities[1].SalesArea, 1501);
   EXPECT_EQ(f.s.model.FacilitySize[1], 1501.0f);
 
@@ -204,6 +204,34 @@ TEST(MapLinkFacilityImportTest, AFailedReadChangesNothing) {
   MapLinkFixture f;
   f.Run(&MnuFImpFacMapLink, f.File("seven.txt", seven));
   EXPECT_EQ(f.s.model.Header.FacilityCount, 7);
+}
+
+// A file that gives a field a value its column refuses is refused whole, naming the file, the line
+// and the column's words; the model and the grids stay as they were.
+TEST(MapLinkFacilityImportTest, AValueTheColumnRefusesRefusesTheFileNamingItsLine) {
+  struct Case {
+    const char* name;
+    const char* bytes;
+    const char* said;  // after "<file>, "
+  };
+  const Case cases[] = {
+      {"a draw of 150", "1\tA\t1\t2\t100\t0\t12\t2\t1\r\n2\tB\t1\t2\t100\t0\t150\t2\t1\r\n",
+       "line 2: \"150\": draw is out of range (1 to 99)."},
+      {"a curve of 0", "1\tA\t1\t2\t100\t0\t12\t0\t1\r\n", "line 1: \"0\": curve is out of range (1 to 99.99)."},
+      {"a radius of 100", "1\tA\t1\t2\t100\t0\t12\t2\t100\r\n",
+       "line 1: \"100\": radius is out of range (0 to 99.99)."},
+      {"a size of 0", "1\tA\t1\t2\t0\t0\t12\t2\t1\r\n", "line 1: \"0\": zero size is not allowed - please change."},
+      {"a latitude of 95 on a line of four fields", "1\tA\t1\t2\r\n2\tB\t1\t95\r\n",
+       "line 2: \"95\": latitude is out of range (-90 to 90)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapLinkFixture f;
+    const std::string path = f.File("fac.txt", c.bytes);
+    f.ui.Answer(Answer::OK);
+    f.ExpectNoChange(&MnuFImpFacMapLink, path);
+    EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{path + ", " + c.said + "  The facilities were not imported."});
+  }
 }
 
 TEST(MapLinkFacilityImportTest, CancelAndMissingFileAndNoMaximum) {
@@ -283,6 +311,33 @@ TEST(MapLinkSectorImportTest, SevenFieldsAndTheBalanceModeSetUp) {
   EXPECT_FALSE(f.s.calc.MarketCalculated);
   EXPECT_TRUE(f.window.enabled["Form1.mnuFImpCor"]);
   EXPECT_TRUE(f.s.run.GridEventsOn);
+}
+
+// A sector line whose value its column refuses refuses the whole file, as for the facilities.
+TEST(MapLinkSectorImportTest, AValueTheColumnRefusesRefusesTheFileNamingItsLine) {
+  struct Case {
+    const char* name;
+    const char* bytes;
+    const char* said;  // after "<file>, "
+  };
+  const Case cases[] = {
+      {"an empty PCE", "7\t-93.5\t45.25\t12\t500\t12.5\t0.75\r\n8\t-93.5\t45.25\t\t500\t12.5\t0.75\r\n",
+       "line 2: \"0\": PCE cannot be zero."},
+      {"a float of 150", "7\t-93.5\t45.25\t12\t500\t150\t0.75\r\n",
+       "line 1: \"150\": Float % is out of range (0 to 100)."},
+      {"a radius of 100", "7\t-93.5\t45.25\t12\t500\t12.5\t100\r\n",
+       "line 1: \"100\": Radius is out of range (0 to 99.99)."},
+      {"a latitude of 0", "7\t-93.5\t0\t12\t500\t12.5\t1\r\n",
+       "line 1: \"0\": zero latitude is not allowed - please change."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapLinkFixture f;
+    const std::string path = f.File("sec.txt", c.bytes);
+    f.ui.Answer(Answer::OK);
+    f.ExpectNoChange(&MnuFImpSecMapLink, path);
+    EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{path + ", " + c.said + "  The sectors were not imported."});
+  }
 }
 
 TEST(MapLinkSectorImportTest, PopulationChoicesBelowTheirMinimaAreMendedSilently) {

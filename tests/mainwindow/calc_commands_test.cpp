@@ -324,6 +324,8 @@ TEST_F(HighlightedFacil, CloseMarksEveryRowOfEveryBlockAndStoresTheGrid) {
   }
   EXPECT_FALSE(s.calc.PullCalculated);
   EXPECT_FALSE(s.calc.MarketCalculated);
+  // Closed by the closed column's rule: the distances count open facilities only.
+  EXPECT_FALSE(s.calc.DistancesCalculated);
   EXPECT_FALSE(s.run.GridChanged);  // stored
 }
 

@@ -164,8 +164,8 @@ TEST_F(ImportForm, TheMapLinkTabAndWorkbookItemsReachTheirCommands) {
 
   // A facility file read whole replaces the facilities and the grid shows them.
   program.Write("fac.txt",
-                "5.25\tNew Store\t10\t20\t20000\t1000\t0\t0\t0\r\n"
-                "6.5\tOther Store\t11\t21\t15000\t800\t0\t0\t0\r\n");
+                "5.25\tNew Store\t10\t20\t20000\t1000\t5\t2\t1\r\n"
+                "6.5\tOther Store\t11\t21\t15000\t800\t5\t2\t1\r\n");
   ui.File(program.File("fac.txt"));
   Trigger("mnuFImpFacMapLink");
   EXPECT_TRUE(ui.Texts().empty());

@@ -203,7 +203,10 @@ TEST_F(Form1SmallGrids, ASisterIdOf0IsRefusedAtEveryDoorAndThePairsSurviveASaveA
   EXPECT_EQ(ui.TakeTexts(), Strings{"sister id is out of range (0.01 to 99999.99)"});
 
   QGuiApplication::clipboard()->setText("0\r\n");
+  ui.Answer(Answer::OK);
   Trigger("mnuEGPaste");
+  EXPECT_EQ(ui.TakeTexts(), Strings{"Nothing was pasted: 1 of 1 cell cannot be taken.  The first, \"0\" in row 1, "
+                                    "column 1: sister id is out of range (0.01 to 99999.99)"});
   EXPECT_EQ(Column(g, kSisPairCol), ids);
 
   g.UserSelectBlock(Block::Range(kSisPairCol, 1, kSisPairCol, 1), false);

@@ -7,6 +7,7 @@
 #include "base/paths.h"
 #include "base/sheet.h"
 #include "field_fixture.h"
+#include "grids/column_rules.h"
 #include "grids/sector_grid.h"
 #include "model_command_fixture.h"
 
@@ -324,6 +325,10 @@ TEST_F(SysFileCommandsTest, ReadAlternateWithoutAModelShowsTheHeaderAndExtraColu
   EXPECT_EQ(Trim(g.DisplayText(kSecFirstExtraCol + 1, 0)), "Age");
   EXPECT_FALSE(g.ColHidden(kSecFirstExtraCol + 1));
   EXPECT_TRUE(g.ColHidden(kSecFirstExtraCol + 2));
+  // The extra values keep their column's rule: an emptied value is refused, not read as 0.
+  grids.spsector1.SetRowCount(1);
+  EXPECT_TRUE(g.Format(kSecFirstExtraCol, 1).required);
+  EXPECT_EQ(g.Format(kSecFirstExtraCol, 1), *ColumnCellFormat(s, RecordGrid::Sector, kSecFirstExtraCol));
 }
 
 }  // namespace
