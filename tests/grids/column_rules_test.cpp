@@ -689,6 +689,12 @@ TEST(ColumnRules, EveryEntryAColumnRefusesIsRefusedByEveryWayInAndChangesNothing
           // digits and four decimals is beyond the single precision of an operand.
           const bool tract = col.grid == RecordGrid::Sector && col.col == kSecTractCol;
           if (way == Way::Added && (key || tract || e == Entry::Letters || e == Entry::Emptied)) continue;
+          // Nor does an operand reach past bounds wider than a single holds (the extra sector
+          // columns' eleven digits): 1e11 as a single is inside them.
+          if (way == Way::Added && (e == Entry::Above || e == Entry::Below)) {
+            const float operand = static_cast<float>(e == Entry::Above ? f.max + 1 : f.min - 1);
+            if (operand <= f.max && operand >= f.min) continue;
+          }
           SCOPED_TRACE(std::string(tactics ? "Tactics " : "Balance ") + std::string(col.sheet) + " column " +
                        std::to_string(col.col) + " (" + heading + ") " + WayName(way) + " " + EntryName(e) + " \"" +
                        text + "\"");
