@@ -136,7 +136,9 @@ struct FIPromptWindowsTest : ::testing::Test {
   std::vector<std::string> texts;
 };
 
-QString KeyOf(const Session& s, int f) { return QString::number(s.model.Facilities[static_cast<size_t>(f)].MapKey / 100.0); }
+QString KeyOf(const Session& s, int f) {
+  return QString::number(s.model.Facilities[static_cast<size_t>(f)].MapKey / 100.0);
+}
 
 // Each Tactics prompt, answered and cancelled: every dialog stood on the editor, and afterwards
 // the editor is active in front with its rows and the row the prompt added.
@@ -154,13 +156,13 @@ TEST_F(FIPromptWindowsTest, TheTacticsPromptsStandOnTheEditorAndGiveItBack) {
       {"T9, the chain dialog", "cmdAddRpt_8", {ClickIn("cmdExit")}, true},
       {"T12, the forecast then Escape in Basis of Sales", "cmdAddRpt_11", {Type("1"), Escape()}, false},
       {"T12, the forecast then Cancel", "cmdAddRpt_11", {Type("2"), ClickIn("cmdCancel")}, false},
-      {"T12, the forecast then a study facility", "cmdAddRpt_11", {Type("1"), Fill({{"txtFacil", key}}, "CmdOK")}, true},
+      {"T12, the forecast then a study facility",
+       "cmdAddRpt_11",
+       {Type("1"), Fill({{"txtFacil", key}}, "CmdOK")},
+       true},
       {"T12, the forecast cancelled", "cmdAddRpt_11", {[](QDialog& box) { box.reject(); }}, false},
       {"T17, What If cancelled", "cmdAddRpt_16", {ClickIn("cmdCancel")}, false},
-      {"T17, Add to FI",
-       "cmdAddRpt_16",
-       {Fill({{"txtFacility", key}, {"txtNumOfTac", "1"}}, "cmdRunReport")},
-       true},
+      {"T17, Add to FI", "cmdAddRpt_16", {Fill({{"txtFacility", key}, {"txtNumOfTac", "1"}}, "cmdRunReport")}, true},
   };
   size_t rows = 1;
   for (const Path& p : paths) {
