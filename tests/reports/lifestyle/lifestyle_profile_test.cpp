@@ -50,14 +50,14 @@ TEST(LifestyleProfile, LimitEntry) {
     const char* message;  // null: the group's numeric message, or none when taken
   };
   const Case cases[] = {
-      {"150", LimitEntry::Taken, 150, nullptr},          {" 12.5 ", LimitEntry::Taken, 12, nullptr},
-      {"13.5", LimitEntry::Taken, 14, nullptr},          {"-5", LimitEntry::Taken, -5, nullptr},
-      {"300", LimitEntry::Taken, 300, nullptr},          {"300.5", LimitEntry::Taken, 300, nullptr},
-      {"1e2", LimitEntry::Taken, 100, nullptr},          {"300.6", LimitEntry::OutOfRange, 7, kGreatest},
-      {"301", LimitEntry::OutOfRange, 7, kGreatest},     {"32767", LimitEntry::OutOfRange, 7, kGreatest},
-      {"32768", LimitEntry::OutOfRange, 7, kGreatest},   {"99999", LimitEntry::OutOfRange, 7, kGreatest},
-      {"1e3", LimitEntry::OutOfRange, 7, kGreatest},     {"-32769", LimitEntry::OutOfRange, 7, kLowest},
-      {"", LimitEntry::NotNumeric, 0, nullptr},          {"abc", LimitEntry::NotNumeric, 0, nullptr},
+      {"150", LimitEntry::Taken, 150, nullptr},        {" 12.5 ", LimitEntry::Taken, 12, nullptr},
+      {"13.5", LimitEntry::Taken, 14, nullptr},        {"-5", LimitEntry::Taken, -5, nullptr},
+      {"300", LimitEntry::Taken, 300, nullptr},        {"300.5", LimitEntry::Taken, 300, nullptr},
+      {"1e2", LimitEntry::Taken, 100, nullptr},        {"300.6", LimitEntry::OutOfRange, 7, kGreatest},
+      {"301", LimitEntry::OutOfRange, 7, kGreatest},   {"32767", LimitEntry::OutOfRange, 7, kGreatest},
+      {"32768", LimitEntry::OutOfRange, 7, kGreatest}, {"99999", LimitEntry::OutOfRange, 7, kGreatest},
+      {"1e3", LimitEntry::OutOfRange, 7, kGreatest},   {"-32769", LimitEntry::OutOfRange, 7, kLowest},
+      {"", LimitEntry::NotNumeric, 0, nullptr},        {"abc", LimitEntry::NotNumeric, 0, nullptr},
   };
   for (int k = 0; k < 3; ++k) {
     for (const Case& c : cases) {
