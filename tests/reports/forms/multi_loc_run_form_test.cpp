@@ -19,12 +19,11 @@ namespace {
 
 struct MultiLocRun : Form1Fixture {
   MultiLocRun() {
-    BuildHandMarket(s);
+    BuildHandMarket(s, 3);      // room for the test facility
     s.model.Sectors[4].X = 10;  // the market stretched over the square 0..10
     s.model.Sectors[4].Y = 10;
     s.model.Header.LowImage = 1;
     s.model.Header.HighImage = 200;
-    s.model.Header.MaxFacilities = 10;
     s.run.ModelKind = "Tactics";
     s.run.ModelLoaded = true;
     LoadRecordGrids();
