@@ -41,11 +41,16 @@ void WriteStrategy(Sheet& g, int row, const ForecastStrategy& f) {
 
 }  // namespace
 
+// A strategy's label holds up to 18 characters.
+constexpr int kLabelChars = 18;
+
 void SetUpForecastGrid(Sheet& spForecast) {
   spForecast.SetColCount(kFcstCols);
   spForecast.SetSheetFont(InputGridFont());
   for (int c = 1; c <= kFcstCols; ++c) spForecast.SetText(c, 0, Heading(c));
-  spForecast.SetFormat(Block::Cols(kFcstNameCol, kFcstNameCol), CellFormat::Text(18));
+  spForecast.SetFormat(Block::Cols(kFcstNameCol, kFcstNameCol), CellFormat::Text(kLabelChars));
+  // The column shows a label of the longest length it takes whole.
+  spForecast.SetColWidth(kFcstNameCol, kLabelChars);
   // Every number is required: the store would otherwise read an emptied cell as 0.
   spForecast.SetFormat(Block::Cols(kFcstFormatCol, kFcstFormatCol), WholeNumberFormat(0, 1));
   spForecast.SetFormat(Block::Cols(kFcstYearsCol, kFcstYearsCol), WholeNumberFormat(0, 10));
@@ -65,6 +70,9 @@ void LoadForecastGrid(const Model& m, Sheet& spForecast, Ui& ui) {
       grid_load::RequireCell(spForecast, kFcstCols, k);
       WriteStrategy(spForecast, k, f);
     }
+    // Labels of wide letters take more than the set width: the column grows to the widest.
+    spForecast.FitColWidth(kFcstNameCol, 1);
+    if (spForecast.ColWidthAsSet(kFcstNameCol) < kLabelChars) spForecast.SetColWidth(kFcstNameCol, kLabelChars);
   });
 }
 
