@@ -17,15 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "base/settings_store.h"
-#include "grids/facility_grid.h"
-#include "grids/sector_grid.h"
+#include "desktop_form1.h"
 #include "mainwindow/forms/form1.h"
-#include "sample/sample_market.h"
 #include "session/session.h"
 #include "support/form_driver.h"
-#include "support/model_builder.h"
-#include "support/temp_dir.h"
 #include "ui/qt_ui.h"
 #include "writer/editor/fi_editor.h"
 #include "writer/editor/fi_file.h"
@@ -35,30 +30,17 @@ namespace {
 
 using Act = std::function<void(QDialog&)>;
 
-struct FIPromptWindowsTest : ::testing::Test {
+struct FIPromptWindowsTest : DesktopForm1 {
   FIPromptWindowsTest() {
-    s.env.programFolder = program.path();
-    MakeSampleMarket({.facilities = 12, .sectors = 30}, s);
-    s.model.ForecastCount = 2;
-    s.model.Forecasts[1].Name.set("Steady");
-    s.model.Forecasts[2].Name.set("Fast growth");
-    s.run.ModelLoaded = true;
-    form = std::make_unique<Form1>(s, ui, store);
-    ui.SetParent(form.get());
-    SetUpRecordGrids(s, form->Grids());
-    LoadFacGrid(s, form->Grids().spfacil1, "Reg");
-    LoadSecGrid(s, form->Grids().spsector1, "Reg");
-    s.run.GridEventsOn = true;
-    s.run.GridChanged = false;
-    form->show();
-    form->activateWindow();
-    QApplication::processEvents();
+    Start({.facilities = 12, .sectors = 30}, [](Session& m) {
+      m.model.ForecastCount = 2;
+      m.model.Forecasts[1].Name.set("Steady");
+      m.model.Forecasts[2].Name.set("Fast growth");
+    });
   }
   ~FIPromptWindowsTest() override {
-    s.run.GetOut = true;
     for (const char* w : {"frmFIBal", "frmFITac"})
       if (QWidget* window = form->Window(w)) window->hide();
-    form->close();
   }
 
   // The editor of the mode, opened as Start New FI File opens it, with one row of its own.
@@ -126,11 +108,6 @@ struct FIPromptWindowsTest : ::testing::Test {
     };
   }
 
-  TempDir program;
-  Session s;
-  QtUi ui;
-  MemorySettings store;
-  std::unique_ptr<Form1> form;
   std::deque<Act> pending;
   std::vector<QWidget*> owners;
   std::vector<std::string> texts;
