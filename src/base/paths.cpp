@@ -43,6 +43,31 @@ std::string FileNameOf(const std::string& path) {
   return p == std::string::npos ? path : path.substr(p + 1);
 }
 
+bool HasFileExtension(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+}
+
+std::string WithFilterExtension(const std::string& path, std::string_view filter, int filterIndex) {
+  if (path.empty() || HasFileExtension(path) || filterIndex < 1) return path;
+  // The filter alternates captions and patterns: entry i's pattern is its (2i)th part.
+  std::string_view rest = filter;
+  std::string_view pattern;
+  for (int part = 1; part <= 2 * filterIndex; ++part) {
+    const size_t bar = rest.find('|');
+    if (part == 2 * filterIndex) pattern = rest.substr(0, bar);
+    if (bar == std::string_view::npos) {
+      if (part < 2 * filterIndex) return path;
+      break;
+    }
+    rest.remove_prefix(bar + 1);
+  }
+  if (pattern.size() < 3 || pattern.substr(0, 2) != "*." || pattern.find_first_of("*?;", 2) != std::string_view::npos)
+    return path;
+  return path + std::string(pattern.substr(1));
+}
+
 std::optional<std::string> FindFileNoCase(const std::string& folder, const std::string& name) {
   std::string dir = folder.empty() ? std::string("./") : WithSlash(folder);
   struct stat st {};

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavri {
 
@@ -22,6 +23,13 @@ std::optional<std::string> FindFileNoCase(const std::string& folder, const std::
 std::string WithSlash(const std::string& folder);
 std::string FolderOf(const std::string& path);    // up to and including the last "/"
 std::string FileNameOf(const std::string& path);  // after the last "/"
+// Whether the file name (after the last "/") has an extension: a dot in it, after its first
+// character where a folder comes before it.
+bool HasFileExtension(const std::string& path);
+// A save dialog's answer with the extension of the filter entry in force (from 1, as the request
+// counts: "FI files (*.FI)|*.FI" gives ".FI") added when the name typed has none; an entry of
+// all files ("*.*") or of several patterns adds nothing.
+std::string WithFilterExtension(const std::string& path, std::string_view filter, int filterIndex);
 
 // Writes a file safely: produce() writes every byte into a temporary file beside the target,
 // which then replaces the target. When produce() or the file system fails, the old target is

@@ -10,6 +10,7 @@
 #include "calc/ipa.h"
 #include "graphs/graph_window.h"
 #include "reports/image_performance.h"
+#include "reports/what_if.h"
 #include "session/model_kind.h"
 #include "session/session.h"
 
@@ -362,7 +363,8 @@ void GraphCurve(GraphContext& c) {
   w.FocusEntry();
 }
 
-CurveParamsResult ParseCurveParams(const std::string& text, const VocabularyWords& words) {
+CurveParamsResult ParseCurveParams(const Session& s, const std::string& text) {
+  const VocabularyWords& words = s.run.Vocabulary;
   CurveParamsResult out;
   auto number = [](std::string_view t) -> std::optional<float> {
     if (!IsNumber(t)) return std::nullopt;
@@ -397,6 +399,15 @@ CurveParamsResult ParseCurveParams(const std::string& text, const VocabularyWord
     return {std::nullopt,
             "Zero size, " + words.ImageWordLower + ", " + words.CurveWordLower + " or radius not allowed"};
   }
+  // Each value as the facility column it stands for takes it, in that column's words.
+  const std::string_view all(text);
+  const std::pair<TacticValue, std::string_view> values[] = {
+      {TacticValue::Size, all.substr(0, first)},
+      {TacticValue::Image, all.substr(first + 1, second - first - 1)},
+      {TacticValue::Curve, all.substr(second + 1, third - second - 1)},
+      {TacticValue::Radius, all.substr(third + 1)}};
+  for (const auto& [value, typed] : values)
+    if (std::optional<std::string> no = TacticEntryRefusal(s, value, typed)) return {std::nullopt, std::move(*no)};
   out.params = p;
   return out;
 }
@@ -452,7 +463,7 @@ void FacilEntry(GraphContext& c, const std::string& text) {
     for (;;) {
       const std::optional<std::string> answer = c.ui.InputBox(prompt, "Enter graph parameters");
       if (!answer || answer->empty()) return;
-      CurveParamsResult parsed = ParseCurveParams(Trim(*answer), words);
+      CurveParamsResult parsed = ParseCurveParams(s, Trim(*answer));
       if (parsed.params) {
         p = *parsed.params;
         legend = *answer;

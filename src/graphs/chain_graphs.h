@@ -80,8 +80,9 @@ struct CurveParamsResult {
   std::optional<CurveParams> params;
   std::string message;  // why the text was refused
 };
-// "size,image,curve,radius"; the messages name the vocabulary's image and curve words.
-CurveParamsResult ParseCurveParams(const std::string& text, const VocabularyWords& words);
+// "size,image,curve,radius"; the messages name the vocabulary's image and curve words. Each value
+// is then held to the rule of the facility column it stands for (TacticEntryRefusal).
+CurveParamsResult ParseCurveParams(const Session& s, const std::string& text);
 
 // The decay curve's 100 points at distances 0.1 to 10.0: 0 where the exponent exceeds 38, where
 // it is no number, or beyond the pull cut-off.

@@ -219,6 +219,8 @@ void DirtValueView::Release(double x, double y, int button) {
   if (!s_.maps.ZoomMode || !banding_ || button != 1) return;
   Band(DragLastX, DragLastY);
   banding_ = false;
+  // A click without a drag marks no box: the chart keeps its axes and the zoom stays armed.
+  if (static_cast<float>(x) == BandStartX || static_cast<float>(y) == BandStartY) return;
   ch.AxisMinX = std::min(BandStartX, static_cast<float>(x));
   ch.AxisMaxX = std::max(BandStartX, static_cast<float>(x));
   ch.AxisMinY = std::min(BandStartY, static_cast<float>(y));

@@ -170,7 +170,10 @@ void MenuEGrphStyle(GraphWindowContext& c) {
   if (!answer || answer->empty()) return;
   const NumResult<int16_t> style = ParseWhole16(*answer);
   if (!style.ok() || style.value < 0 || style.value > max) {
-    c.ui.MsgBox(kInvalidStyle);
+    // The refusal names what was typed and the range the prompt gave.
+    const std::string range = max > 0 ? " - choose a style between 0 and " + std::to_string(max)
+                                      : std::string(" - this graph has style 0 only");
+    c.ui.MsgBox(std::string(kInvalidStyle) + " \"" + *answer + "\"" + range);
     return;
   }
   g.style = style.value;

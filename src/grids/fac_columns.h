@@ -54,6 +54,9 @@ inline constexpr int kFacIpaDiffCol = 53;
 inline constexpr int kFacHiLiteCol = 54;
 inline constexpr int kFacFixedCols = 54;
 
+// The area column a facility's size follows: the sales area under size basis 1, else the total area.
+constexpr int FacSizeSourceCol(int16_t sizeBasis) { return sizeBasis == 1 ? kFacSalesAreaCol : kFacTotalAreaCol; }
+
 using FacColumn = GridColumn<FacilityRec, FacilityText>;
 
 namespace fac_columns_detail {

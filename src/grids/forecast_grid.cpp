@@ -44,10 +44,16 @@ void WriteStrategy(Sheet& g, int row, const ForecastStrategy& f) {
 
 }  // namespace
 
+// A strategy's label holds up to 18 characters.
+constexpr int kLabelChars = 18;
+
 void SetUpForecastGrid(Sheet& spForecast) {
   spForecast.SetColCount(kFcstCols);
   spForecast.SetSheetFont(InputGridFont());
   for (int c = 1; c <= kFcstCols; ++c) spForecast.SetText(c, 0, FcstHeading(c));
+  spForecast.SetFormat(Block::Cols(kFcstNameCol, kFcstNameCol), CellFormat::Text(kLabelChars));
+  // The column shows a label of the longest length it takes whole.
+  spForecast.SetColWidth(kFcstNameCol, kLabelChars);
   // Every number is required: the store would otherwise read an emptied cell as 0.
   WriteColumnFormats(RecordGrid::Forecast, spForecast, 0);
   spForecast.SetColHidden(kFcstTrendCol, true);
@@ -62,6 +68,9 @@ void LoadForecastGrid(const Model& m, Sheet& spForecast, Ui& ui) {
       grid_load::RequireCell(spForecast, kFcstCols, k);
       WriteStrategy(spForecast, k, f);
     }
+    // Labels of wide letters take more than the set width: the column grows to the widest.
+    spForecast.FitColWidth(kFcstNameCol, 1);
+    if (spForecast.ColWidthAsSet(kFcstNameCol) < kLabelChars) spForecast.SetColWidth(kFcstNameCol, kLabelChars);
   });
 }
 

@@ -32,10 +32,8 @@ std::string DefaultDataFolder(const Session& s) {
 }
 
 std::string WorkbookFileName(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
+  if (!HasFileExtension(path)) return path + ".xlsx";
   const size_t dot = path.find_last_of('.');
-  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-  if (!hasExtension) return path + ".xlsx";
   if (EqualsIgnoreCaseAscii(std::string_view(path).substr(dot), ".xls")) return path.substr(0, dot) + ".xlsx";
   return path;
 }

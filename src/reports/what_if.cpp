@@ -7,7 +7,10 @@
 #include "base/codec.h"
 #include "base/numeric_text.h"
 #include "base/sheet.h"
+#include "base/number_format.h"
 #include "base/ui.h"
+#include "grids/column_rules.h"
+#include "grids/fac_columns.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -135,9 +138,53 @@ RunOutcome RunWhatIf(Session& s, Ui& ui, WhatIfState& state, Sheet& g, const std
   }
   state.NumTactics = static_cast<int16_t>(rounded);
   if (g.RowCount() < 1) FillWhatIfGrid(s, state, g);
+  // A value pasted in, or a facility's own that its column refuses, stops the run at its cell.
+  for (int r = 1; r <= g.RowCount(); ++r) {
+    for (size_t k = 0; k < kWhatIfValueCols.size(); ++k) {
+      const int c = static_cast<int>(k) + 1;
+      const std::optional<double> v = g.Number(c, r);
+      const std::string text = v ? GeneralNumber(*v) : g.EditText(c, r);
+      if (const std::optional<std::string> no = TacticEntryRefusal(s, kWhatIfValueCols[k], text)) {
+        ui.MsgBox(*no);
+        g.SetActiveCell(c, r);
+        out.refuseCell = true;
+        return out;
+      }
+    }
+  }
   s.reports.WhatIfResult = 1;
   out.close = true;
   return out;
+}
+
+int TacticValueColumn(const Session& s, TacticValue v) {
+  switch (v) {
+    case TacticValue::Size: return FacSizeSourceCol(s.model.Header.SizeBasis);
+    case TacticValue::Draw: return kFacDrawCol;
+    case TacticValue::Image: return kFacImageCol;
+    case TacticValue::Curve: return kFacCurveCol;
+    case TacticValue::Radius: return kFacRadiusCol;
+  }
+  return kFacDrawCol;
+}
+
+std::optional<std::string> TacticEntryRefusal(const Session& s, TacticValue v, std::string_view text) {
+  const std::string typed = Trim(std::string(text));
+  const ColumnEntry e = CheckColumnEntry(s, RecordGrid::Facility, TacticValueColumn(s, v), typed, CheckAt::Model);
+  if (e.ok() && e.number) return std::nullopt;
+  return TypedRefusal(typed, e.ok() ? "not a valid number" : e.refusal);
+}
+
+bool WhatIfGridRules::AcceptsEntry(int c, int, std::string_view text) {
+  if (c < 1 || c > static_cast<int>(kWhatIfValueCols.size())) return true;
+  return !TacticEntryRefusal(s_, kWhatIfValueCols[static_cast<size_t>(c - 1)], text);
+}
+
+void WhatIfGridRules::EntryRefused(int c, int, std::string_view text) {
+  if (c < 1 || c > static_cast<int>(kWhatIfValueCols.size())) return;
+  const std::optional<std::string> no = TacticEntryRefusal(s_, kWhatIfValueCols[static_cast<size_t>(c - 1)], text);
+  if (grid_.IsEditing()) grid_.CancelEdit();
+  if (no) ui_.MsgBox(*no);
 }
 
 void CancelWhatIf(Session& s) { s.reports.WhatIfResult = 0; }

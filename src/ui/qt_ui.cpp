@@ -64,8 +64,9 @@ QWidget* AskingWindow() {
   return CanOwnDialogs(asker) ? asker : nullptr;
 }
 
-ShownOverAsker::ShownOverAsker(QWidget& dialog) : dialog_(&dialog), owner_(dialog.parentWidget()) {
-  QWidget* asker = AskingWindow();
+ShownOverAsker::ShownOverAsker(QWidget& dialog) : ShownOverAsker(dialog, AskingWindow()) {}
+
+ShownOverAsker::ShownOverAsker(QWidget& dialog, QWidget* asker) : dialog_(&dialog), owner_(dialog.parentWidget()) {
   if (asker && asker != &dialog && asker != owner_) dialog.setParent(asker, dialog.windowFlags());
 }
 
@@ -80,6 +81,24 @@ QWidget* OpenerOf(QWidget* w) {
   while (w && !CanOwnDialogs(w)) w = w->parentWidget() ? w->parentWidget()->window() : nullptr;
   return w;
 }
+}  // namespace
+
+namespace {
+// A box gives its window back when it closes, however it closes: where the window system has not
+// handed the activation on to any window, the window the box stood on takes it.
+class GivenBack {
+ public:
+  explicit GivenBack(QWidget* owner) : owner_(owner) {}
+  ~GivenBack() {
+    if (owner_ && owner_->isVisible() && !QApplication::activeWindow()) owner_->activateWindow();
+  }
+  GivenBack(const GivenBack&) = delete;
+  GivenBack& operator=(const GivenBack&) = delete;
+  QWidget* get() const { return owner_; }
+
+ private:
+  QPointer<QWidget> owner_;
+};
 }  // namespace
 
 QWidget* QtUi::DialogOwner() {
@@ -214,7 +233,8 @@ void QtUi::EndProgressForDialog() {
 
 Answer QtUi::MsgBox(const std::string& text, MsgStyle style, const std::string& title) {
   EndProgressForDialog();
-  QMessageBox box(DialogOwner());
+  const GivenBack owner(DialogOwner());
+  QMessageBox box(owner.get());
   box.setWindowTitle(title.empty() ? QString(kProgramName) : ToQt(title));
   box.setText(ToQt(text));
   switch (style.icon) {
@@ -258,7 +278,8 @@ Answer QtUi::MsgBox(const std::string& text, MsgStyle style, const std::string& 
 std::optional<std::string> QtUi::InputBox(const std::string& prompt, const std::string& title,
                                           const std::string& defaultText, InputPlacement placement) {
   EndProgressForDialog();
-  QInputDialog dialog(DialogOwner());
+  const GivenBack owner(DialogOwner());
+  QInputDialog dialog(owner.get());
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(title.empty() ? QString(kProgramName) : ToQt(title));
   dialog.setLabelText(ToQt(prompt));

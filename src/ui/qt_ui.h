@@ -30,6 +30,8 @@ QWidget* AskingWindow();
 class ShownOverAsker {
  public:
   explicit ShownOverAsker(QWidget& dialog);
+  // Over the window named, where the caller knows which one asks.
+  ShownOverAsker(QWidget& dialog, QWidget* asker);
   ~ShownOverAsker();
   ShownOverAsker(const ShownOverAsker&) = delete;
   ShownOverAsker& operator=(const ShownOverAsker&) = delete;

@@ -36,6 +36,37 @@ TEST(PathsTest, FolderAndFileName) {
   EXPECT_EQ(WithSlash(""), "");
 }
 
+// A save dialog's answer gets the extension of the filter entry in force only when it has none and
+// the entry names one extension.
+TEST(PathsTest, WithFilterExtension) {
+  constexpr std::string_view fi = "All Files (*.*)|*.*| FI files (*.FI)|*.FI";
+  struct Case {
+    const char* typed;
+    std::string_view filter;
+    int index;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"/d/plan", fi, 2, "/d/plan.FI"},
+      {"plan", fi, 2, "plan.FI"},
+      {"/d/plan", fi, 1, "/d/plan"},           // all files
+      {"/d/plan.txt", fi, 2, "/d/plan.txt"},   // an extension of its own
+      {"/d/plan.", fi, 2, "/d/plan."},         // a dot typed is an extension asked for
+      {"/d.v2/plan", fi, 2, "/d.v2/plan.FI"},  // a dot in a folder is none
+      {"/d/.plan", fi, 2, "/d/.plan.FI"},
+      {"/d/plan", fi, 3, "/d/plan"},  // no such entry
+      {"/d/plan", fi, 0, "/d/plan"},
+      {"/d/plan", "Tactic files (*.p*)|*.p*", 1, "/d/plan"},
+      {"/d/plan", "Pictures|*.bmp;*.wmf", 1, "/d/plan"},
+      {"/d/plan", "Tab files (*.tab)|*.tab", 1, "/d/plan.tab"},
+      {"", fi, 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " with entry " + std::to_string(c.index));
+    EXPECT_EQ(WithFilterExtension(c.typed, c.filter, c.index), c.saved);
+  }
+}
+
 TEST(PathsTest, FindsProgramFilesIgnoringCaseExactPreferred) {
   TempDir dir;
   dir.Write("TAVRI.SYS", "upper");

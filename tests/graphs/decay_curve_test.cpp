@@ -4,20 +4,30 @@
 
 #include "graph_fixture.h"
 #include "graphs/chain_graphs.h"
+#include "session/session.h"
 #include "session/vocabulary.h"
 
 namespace tavri {
 namespace {
 
+Session VocabularySession(int16_t vocabulary, int16_t sizeBasis = 0) {
+  Session s;
+  s.model.Header.VocabularySet = vocabulary;
+  s.model.Header.SizeBasis = sizeBasis;
+  s.run.Vocabulary = MakeVocabularyWords(vocabulary);
+  return s;
+}
+
+// The format's messages, the zero rule, then each value held to its facility column's rule in the
+// column's words: a pulling power that rises with distance is never drawn.
 TEST(DecayCurve, ParseCurveParamsMessages) {
   struct Case {
     const char* text;
     int16_t vocabulary;
-    const char* message;  // empty: accepted
+    std::string message;  // empty: accepted
   };
   const Case cases[] = {
       {"45000,90,50,2", 1, ""},
-      {"-45000,90,50,2", 1, ""},
       {"45000,90,50", 1, "Invalid format"},
       {"45000,,50,2", 1, "Invalid format"},
       {"45000,90,,2", 1, "Invalid format"},
@@ -31,13 +41,26 @@ TEST(DecayCurve, ParseCurveParamsMessages) {
       {"45000,90,50,2,1", 1, "non numeric radius"},
       {"0,90,50,2", 1, "Zero size, image, curve or radius not allowed"},
       {"45000,90,50,0", 2, "Zero size, flavor, norm or radius not allowed"},
+      {"-45000,-90,-50,-2", 1, "\"-45000\": total_area is out of range (0 to 999,999)"},
+      {"-45000,90,50,2", 1, "\"-45000\": total_area is out of range (0 to 999,999)"},
+      {"1000000,90,50,2", 1, "\"1000000\": total_area is out of range (0 to 999,999)"},
+      {"999999,1000,1,99.99", 1, ""},
+      {"45000,-90,50,2", 1, "\"-90\": image is out of range (0 to 1000)"},
+      {"45000,1000.5,50,2", 2, "\"1000.5\": flavor is out of range (0 to 1000)"},
+      {"45000,90,-50,2", 1, "\"-50\": curve is out of range (1 to 99.99)"},
+      {"45000,90,0.5,2", 2, "\"0.5\": norm is out of range (1 to 99.99)"},
+      {"45000,90,50,-2", 1, "\"-2\": radius is out of range (0 to 99.99)"},
+      {"45000,90,50,100", 1, "\"100\": radius is out of range (0 to 99.99)"},
   };
   for (const Case& c : cases) {
-    const CurveParamsResult r = ParseCurveParams(c.text, MakeVocabularyWords(c.vocabulary));
+    const CurveParamsResult r = ParseCurveParams(VocabularySession(c.vocabulary), c.text);
     EXPECT_EQ(r.message, c.message) << c.text;
-    EXPECT_EQ(r.params.has_value(), std::string(c.message).empty()) << c.text;
+    EXPECT_EQ(r.params.has_value(), c.message.empty()) << c.text;
   }
-  const CurveParams p = *ParseCurveParams("45000,90,50,2", MakeVocabularyWords(1)).params;
+  // The size is the area the size basis names.
+  EXPECT_EQ(ParseCurveParams(VocabularySession(1, 1), "-1,90,50,2").message,
+            "\"-1\": sales_area is out of range (0 to 999,999)");
+  const CurveParams p = *ParseCurveParams(VocabularySession(1), "45000,90,50,2").params;
   EXPECT_EQ(p.size, 45000);
   EXPECT_EQ(p.image, 90);
   EXPECT_EQ(p.curve, 50);
@@ -150,6 +173,13 @@ TEST(DecayCurve, RefusedEntriesLeaveTheChartAsItWas) {
   EXPECT_EQ(st.txtFacil, "0");
   EXPECT_EQ(st.Graph(1).numPoints, 0);
   EXPECT_EQ(fx.ui.prompts.back().prompt, "Enter size,flavor,norm,radius.  Ex. 45000,90,50,2");
+
+  // Values the facility columns refuse draw nothing, whichever way the curve would turn.
+  fx.ui.Input("-45000,-90,-50,-2").Answer(Answer::OK).Answer(Answer::Cancel);
+  FacilEntry(c, "0");
+  EXPECT_EQ(fx.ui.TakeTexts(), (std::vector<std::string>{"\"-45000\": sales_area is out of range (0 to 999,999)",
+                                                         "Invalid parameter string "}));
+  EXPECT_EQ(st.Graph(1).numPoints, 0);
 
   fx.ui.Input("45000,x,50,2").Answer(Answer::OK).Answer(Answer::Retry).Input("45000,90,50,2");
   FacilEntry(c, "0");

@@ -458,6 +458,18 @@ TEST(DirtValueWindow, ZoomBandInAnyDirectionAndZoomOut) {
     fx.view.Release(5, 1, 2);
     EXPECT_TRUE(fx.s.maps.ZoomMode);
     EXPECT_EQ(ch.AxisMaxX, 10);
+    // A click without a drag, or a band with no height or no width: the axes stay, still armed.
+    const float minY = ch.AxisMinY, maxY = ch.AxisMaxY;
+    for (const auto& [x, y] : {std::pair{4.0, 1.0}, std::pair{4.0, 3.0}, std::pair{7.0, 1.0}}) {
+      fx.view.Press(4, 1, 1);
+      fx.view.Release(x, y, 1);
+      EXPECT_TRUE(fx.s.maps.ZoomMode);
+      EXPECT_EQ(fx.view.buttons.zoom, kArmedButton);
+      EXPECT_EQ(ch.AxisMinX, 0);
+      EXPECT_EQ(ch.AxisMaxX, 10);
+      EXPECT_EQ(ch.AxisMinY, minY);
+      EXPECT_EQ(ch.AxisMaxY, maxY);
+    }
     if (backwards) {
       fx.view.Press(8.2, -1.2, 1);
       fx.view.Move(5, 0, 1);

@@ -160,17 +160,22 @@ TEST(GraphEdit, StyleRangesFollowTheChartOnShow) {
     ChartType type;
     const char* answer;
     const char* prompt;
-    int16_t want;  // -1: refused
+    int16_t want;         // -1: refused
+    const char* refusal;  // the refusal names the answer and the range
   };
   const Case cases[] = {
-      {"G2", ChartType::Pie, "3", "Choose a style between 0 and 3", 3},
-      {"G2", ChartType::Pie, "4", "Choose a style between 0 and 3", -1},
-      {"G3", ChartType::Bar, "11", "Choose a style between 0 and 11", 11},
-      {"G3", ChartType::Bar, "10.5", "Choose a style between 0 and 11", 10},
-      {"G3", ChartType::Bar, "-1", "Choose a style between 0 and 11", -1},
-      {"G7", ChartType::Line, "0", "", 0},
-      {"G7", ChartType::Line, "1", "", -1},
-      {"G1", ChartType::Pie, "2", "Choose a style between 0 and 3", 2},
+      {"G2", ChartType::Pie, "3", "Choose a style between 0 and 3", 3, ""},
+      {"G2", ChartType::Pie, "4", "Choose a style between 0 and 3", -1,
+       " Invalid graph style \"4\" - choose a style between 0 and 3"},
+      {"G3", ChartType::Bar, "11", "Choose a style between 0 and 11", 11, ""},
+      {"G3", ChartType::Bar, "10.5", "Choose a style between 0 and 11", 10, ""},
+      {"G3", ChartType::Bar, "-1", "Choose a style between 0 and 11", -1,
+       " Invalid graph style \"-1\" - choose a style between 0 and 11"},
+      {"G3", ChartType::Bar, "x", "Choose a style between 0 and 11", -1,
+       " Invalid graph style \"x\" - choose a style between 0 and 11"},
+      {"G7", ChartType::Line, "0", "", 0, ""},
+      {"G7", ChartType::Line, "1", "", -1, " Invalid graph style \"1\" - this graph has style 0 only"},
+      {"G1", ChartType::Pie, "2", "Choose a style between 0 and 3", 2, ""},
   };
   for (const Case& k : cases) {
     WindowFixture fx;
@@ -185,7 +190,7 @@ TEST(GraphEdit, StyleRangesFollowTheChartOnShow) {
     MenuEGrphStyle(c);
     EXPECT_EQ(fx.ui.prompts.back().prompt, k.prompt) << k.code << k.answer;
     if (k.want < 0) {
-      EXPECT_EQ(fx.ui.Texts(), (std::vector<std::string>{" Invalid graph style"})) << k.code << k.answer;
+      EXPECT_EQ(fx.ui.Texts(), (std::vector<std::string>{k.refusal})) << k.code << k.answer;
     } else {
       EXPECT_EQ(g.style, k.want) << k.code << k.answer;
       EXPECT_TRUE(fx.ui.boxes.empty());

@@ -73,6 +73,23 @@ TEST_F(ForecastGrid, NoFileShowsTheFourBuiltInStrategies) {
   EXPECT_EQ(g.Number(4, 1), static_cast<double>(1.1f));  // the single nearest 1.1, as stored
 }
 
+// The label column shows the longest label whole, of any letters: it is set for 18 characters and
+// grows to the widest label loaded.
+TEST_F(ForecastGrid, TheLabelColumnShowsEveryLabelWhole) {
+  EXPECT_GE(g.ColWidth(1), 18);
+  const std::string labels[] = {"A very long label", std::string(18, 'W'), "i"};
+  for (const std::string& label : labels) {
+    SCOPED_TRACE(label);
+    s.model.ForecastCount = 2;
+    s.model.Forecasts[1].Name.set("stable");
+    s.model.Forecasts[2].Name.set(label);
+    LoadForecastGrid(s.model, g, ui);
+    EXPECT_EQ(g.DisplayText(1, 2).rfind(label, 0), 0u);  // padded to the field as stored
+    EXPECT_GE(g.ColWidth(1), g.TextColWidth(1, 2));
+    EXPECT_GE(g.ColWidth(1), 18);
+  }
+}
+
 TEST_F(ForecastGrid, AnEmptyFileGivesNoRows) {
   dir.Write("fcst.txt", "");
   ReadForecastFile(s, g, ui);

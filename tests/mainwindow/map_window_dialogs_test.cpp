@@ -18,6 +18,7 @@
 #include "maps/forms/map_picture_widget.h"
 #include "maps/map_state.h"
 #include "maps/path_window.h"
+#include "desktop_form1.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/frm_dp.h"
 #include "sample/sample_market.h"
@@ -32,26 +33,8 @@
 namespace tavri {
 namespace {
 
-struct MapWindowDialogsTest : ::testing::Test {
-  MapWindowDialogsTest() {
-    s.env.programFolder = program.path();
-    MakeSampleMarket({.facilities = 40, .sectors = 250}, s);
-    s.run.ModelLoaded = true;
-    form = std::make_unique<Form1>(s, ui, store);
-    ui.SetParent(form.get());
-    SetUpRecordGrids(s, form->Grids());
-    LoadFacGrid(s, form->Grids().spfacil1, "Reg");
-    LoadSecGrid(s, form->Grids().spsector1, "Reg");
-    s.run.GridEventsOn = true;
-    s.run.GridChanged = false;
-    form->show();
-    form->activateWindow();
-    QApplication::processEvents();
-  }
-  ~MapWindowDialogsTest() override {
-    s.run.GetOut = true;
-    form->close();
-  }
+struct MapWindowDialogsTest : DesktopForm1 {
+  MapWindowDialogsTest() { Start({.facilities = 40, .sectors = 250}); }
   FrmDP* Dp() { return static_cast<FrmDP*>(form->Window("FrmDP")); }
   void OpenPath() {
     QAction* path = FindChild<QAction>(form.get(), "mnuDisplayPath");
@@ -77,11 +60,6 @@ struct MapWindowDialogsTest : ::testing::Test {
     });
   }
 
-  TempDir program;
-  Session s;
-  QtUi ui;
-  MemorySettings store;
-  std::unique_ptr<Form1> form;
   std::vector<QWidget*> owners;
 };
 

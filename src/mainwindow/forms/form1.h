@@ -169,8 +169,9 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   // FrmNbhd, loaded afresh and shown modal: true when sectors and facilities were chosen.
   bool ChooseNeighborhood();
   // The what-if dialog shown modal: its tactics grid after "Run Report", nothing after "Cancel".
-  // The What If dialog shown modal with this run caption, which goes back to "Run Report" after.
-  const Sheet* ChooseWhatIf(std::string_view runCaption);
+  // The What If dialog shown modal with this run caption, which goes back to "Run Report" after,
+  // over `asker` (this window when null).
+  const Sheet* ChooseWhatIf(std::string_view runCaption, QWidget* asker = nullptr);
   // The radius and weight-range dialog, loaded on first use and kept (its boxes keep their texts).
   FrmRadiusLSWtRange* RadiusRangeDialog();
   void ShowMultiLoc();

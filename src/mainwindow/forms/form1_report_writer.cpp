@@ -15,6 +15,7 @@
 #include "reports/forms/frm_chn.h"
 #include "session/session.h"
 #include "ui/menu_action.h"
+#include "ui/qt_ui.h"
 #include "writer/editor/fi_editor.h"
 #include "writer/forms/frm_fi.h"
 #include "writer/tactics_rows/tactics_prompts.h"
@@ -37,13 +38,14 @@ FIWindowHost Form1::FIHost() {
                       raise();
                       activateWindow();
                     },
-                    [this] {
+                    [this](QWidget& asker) {
                       FrmChn* dialog = ChainDialog();
+                      const ShownOverAsker over(*dialog, &asker);
                       dialog->exec();
                       return dialog->ChosenChains();
                     },
-                    [this] { return FrmBasisOfSales::Choose(session_, ui_, true, this); },
-                    [this]() -> const Sheet* { return ChooseWhatIf(kWhatIfAddCaption); }};
+                    [this](QWidget& asker) { return FrmBasisOfSales::Choose(session_, ui_, true, &asker); },
+                    [this](QWidget& asker) -> const Sheet* { return ChooseWhatIf(kWhatIfAddCaption, &asker); }};
   host.formatReport = formatReport_;
   host.printer = [this]() -> ReportPrinter* { return &ReportCtx().printer; };
   host.documents = documents_;

@@ -62,6 +62,7 @@
 #include "session/session.h"
 #include "ui/form_picture.h"
 #include "ui/menu_action.h"
+#include "ui/qt_ui.h"
 #include "ui/sheet_printer.h"
 
 namespace tavri {
@@ -137,11 +138,14 @@ ReportContext Form1::ReportCtx() {
       }};
 }
 
-const Sheet* Form1::ChooseWhatIf(std::string_view runCaption) {
+const Sheet* Form1::ChooseWhatIf(std::string_view runCaption, QWidget* asker) {
   FrmWhatIf* dialog = WhatIfDialog();
   dialog->SetRunCaption(std::string(runCaption));
   session_.reports.WhatIfResult = 0;
-  dialog->exec();
+  {
+    const ShownOverAsker over(*dialog, asker ? asker : this);
+    dialog->exec();
+  }
   dialog->SetRunCaption(std::string(kWhatIfRunCaption));
   return session_.reports.WhatIfResult ? &dialog->Tactics() : nullptr;
 }

@@ -474,9 +474,8 @@ void FrmDMS::ColouringClick(int index) {
     // Cancel chose "Regular", whose click redraws before the dialog goes.
     if (cancelled) dms_->SectorColouringRegular();
     QCoreApplication::processEvents();
-    // The window is active again once the dialog closed: its activation runs before the redraw,
-    // so the colouring shows from the next facility or sector chosen.
-    dms_->Activate();
+    // The dialog was this window's own: its closing is no new activation, so the view keeps its
+    // facility or sector and shows the new colouring at once.
     dms_->AfterColouringDialog();
   });
 }

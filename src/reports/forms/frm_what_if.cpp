@@ -16,11 +16,13 @@
 namespace tavri {
 
 FrmWhatIf::~FrmWhatIf() {
+  grid_.SetEvents(nullptr);
   delete view_;
   view_ = nullptr;
 }
 
-FrmWhatIf::FrmWhatIf(Session& s, Ui& ui, QWidget* parent) : QDialog(parent), s_(s), ui_(ui), grid_(6, 0) {
+FrmWhatIf::FrmWhatIf(Session& s, Ui& ui, QWidget* parent)
+    : QDialog(parent), s_(s), ui_(ui), grid_(6, 0), rules_(s, ui, grid_) {
   setObjectName("FrmWhatIf");
   setWindowTitle(QString::fromUtf8(kWhatIfCaption.data(), static_cast<qsizetype>(kWhatIfCaption.size())));
   setModal(true);
@@ -43,6 +45,7 @@ FrmWhatIf::FrmWhatIf(Session& s, Ui& ui, QWidget* parent) : QDialog(parent), s_(
   cancel->setObjectName("cmdCancel");
   cancel->setAutoDefault(false);
   SetUpWhatIfGrid(s_, grid_);
+  grid_.SetEvents(&rules_);
   view_ = new SheetView(grid_, this);
   view_->setObjectName("spWhatIf");
   g->addWidget(facLabel, 0, 0);
@@ -107,6 +110,9 @@ void FrmWhatIf::Run() {
     Refuse(txtFacility_);
   } else if (out.refuseTactics) {
     Refuse(txtNumOfTac_);
+  } else if (out.refuseCell) {
+    view_->SyncNow();
+    view_->setFocus(Qt::OtherFocusReason);
   } else if (out.close) {
     hide();
     done(Accepted);

@@ -46,6 +46,7 @@ class FrmWhatIf : public QDialog {
   Ui& ui_;
   WhatIfState state_;
   Sheet grid_;
+  WhatIfGridRules rules_;
   QLineEdit* txtFacility_;
   QLineEdit* txtNumOfTac_;
   QPushButton* run_;

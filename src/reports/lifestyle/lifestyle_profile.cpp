@@ -1,5 +1,7 @@
 #include "reports/lifestyle/lifestyle_profile.h"
 
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "base/numeric_text.h"
@@ -8,16 +10,27 @@
 
 namespace tavri {
 
-bool SetProfileLimit(LifestyleProfile& profile, int k, std::string_view text, Ui& ui) {
-  if (k < 0 || k > 2) return true;
-  const NumResult<int16_t> limit = IsNumber(text) ? ParseWhole16(text) : NumResult<int16_t>{0, NumError::NotNumber};
-  if (limit.ok()) {
-    profile.limits[static_cast<size_t>(k)] = limit.value;
-    return true;
+LimitEntry SetProfileLimit(LifestyleProfile& profile, int k, std::string_view text, Ui& ui) {
+  if (k < 0 || k > 2) return LimitEntry::Taken;
+  const std::optional<double> number = IsNumber(text) ? ParseNumber(text) : std::nullopt;
+  if (!number) {
+    ui.MsgBox("The lower limit for group " + std::to_string(k + 1) + " weight must be numeric");
+    profile.limits[static_cast<size_t>(k)] = 0;
+    return LimitEntry::NotNumeric;
   }
-  ui.MsgBox("The lower limit for group " + std::to_string(k + 1) + " weight must be numeric");
-  profile.limits[static_cast<size_t>(k)] = 0;
-  return false;
+  // A weight above the greatest is refused as it is typed, with Apply's words, however many digits
+  // it has; the limit in force stays.
+  const double limit = RoundHalfEven(*number);
+  if (limit > kHighestWeight) {
+    ui.MsgBox("The greatest lifestyle weight is " + std::to_string(kHighestWeight));
+    return LimitEntry::OutOfRange;
+  }
+  if (limit < std::numeric_limits<int16_t>::min()) {
+    ui.MsgBox("The lowest lifestyle weight is " + std::to_string(kLowestWeight));
+    return LimitEntry::OutOfRange;
+  }
+  profile.limits[static_cast<size_t>(k)] = static_cast<int16_t>(limit);
+  return LimitEntry::Taken;
 }
 
 bool ApplyLifestyleProfile(LifestyleProfile& profile, Ui& ui) {

@@ -30,10 +30,12 @@ inline constexpr const char* kProfileApplyCaption = "Apply weights";
 inline constexpr std::array<Rgb, 3> kProfileColours{Rgb{255, 0, 0}, Rgb{0, 255, 255}, Rgb{0, 0, 255}};
 inline constexpr Rgb kProfileBelowColour{0, 128, 0};
 
-// A change of limit box k (0 to 2): a number becomes the limit, rounded half to even. Anything
-// else, a number beyond 16 bits included, shows the group's message, sets the limit to 0 and
-// answers false: the box then shows "0" and takes the focus.
-bool SetProfileLimit(LifestyleProfile& profile, int k, std::string_view text, Ui& ui);
+// A change of limit box k (0 to 2): a number becomes the limit, rounded half to even. What is no
+// number shows the group's message and sets the limit to 0: the box then shows "0" and takes the
+// focus. A number above the greatest weight (or below 16 bits) shows the range and leaves the
+// limit as it was: the box goes back to the text of that limit and keeps the focus.
+enum class LimitEntry { Taken, NotNumeric, OutOfRange };
+LimitEntry SetProfileLimit(LifestyleProfile& profile, int k, std::string_view text, Ui& ui);
 // Apply: the first rule the limits break is shown (false); otherwise the profile is switched on.
 bool ApplyLifestyleProfile(LifestyleProfile& profile, Ui& ui);
 // Cancel and the close box: the profile and the thematic colouring off; the display then selects

@@ -377,10 +377,25 @@ struct UnitsPerMile {
   float northSouth = 0;
 };
 
+// The border as the report's heading shows it, in miles: as typed in a mile model.
+std::string BorderText(const Session& s) {
+  const bool miles = s.model.Header.DistanceFactor == 1.0f;
+  return miles ? Trim(s.multiLoc.fields.txtBorExc) : GeneralNumber(s.multiLoc.params.BorderDistance);
+}
+
+std::string MilesText(float miles) { return GeneralNumber(RoundHalfEven(static_cast<double>(miles) * 100.0) / 100.0); }
+
+// Where the search rectangle leaves the run: its units per mile, or a stop whose message was shown;
+// a border that leaves no box, or one beyond the latitudes the distances know, stops the run with
+// an empty report under its headings, as a run that finds no site has.
+struct SearchBox {
+  std::optional<UnitsPerMile> per;
+  bool emptyReport = false;
+};
+
 // The market's extent in miles and the search rectangle inside its border, left to the map as its
-// view and width. Nothing, after saying why, when the market has no extent or the rectangle leaves
-// the latitudes the distances know.
-std::optional<UnitsPerMile> PlaceSearchRectangle(ReportContext& ctx, Plan& plan) {
+// view and width.
+SearchBox PlaceSearchRectangle(ReportContext& ctx, Plan& plan) {
   Session& s = ctx.s;
   const Model& m = s.model;
   const ModelHeader& h = m.Header;
@@ -402,7 +417,7 @@ std::optional<UnitsPerMile> PlaceSearchRectangle(ReportContext& ctx, Plan& plan)
   }
   if (latitude.empty() && ewExtent == 0.0f && nsExtent == 0.0f) {
     ctx.ui.MsgBox(std::string(kNoLocations));
-    return std::nullopt;
+    return {};
   }
   // The search leaves the map its view and width, as the map windows read them.
   MapState& maps = s.maps;
@@ -421,20 +436,30 @@ std::optional<UnitsPerMile> PlaceSearchRectangle(ReportContext& ctx, Plan& plan)
   plan.bottom = b.MinY + 0.6f * border * per.northSouth;
   plan.right = b.MaxX - 0.6f * border * per.eastWest;
   plan.left = b.MinX + border * per.eastWest;
+  // A border wider than the market turns the rectangle inside out; no point lies in it, and the map
+  // keeps its view.
+  if (!(plan.top >= plan.bottom && plan.right >= plan.left)) {
+    ctx.ui.MsgBox("Border Exclusion Distance " + BorderText(s) + " mi. leaves no search area: the market is " +
+                  MilesText(ewExtent) + " mi. east to west and " + MilesText(nsExtent) +
+                  " mi. north to south, so the box inside its border is empty.");
+    return {std::nullopt, true};
+  }
   if (latLong) {
     // Every point of the rectangle must lie within the latitudes the distances know.
     CalcDistMiles(b.MinY, plan.top, b.MinX, b.MinX, latitude);
     CalcDistMiles(b.MinY, plan.bottom, b.MinX, b.MinX, latitude);
     if (!latitude.empty()) {
-      ctx.ui.MsgBox(kLatitudeNotice);
-      return std::nullopt;
+      ctx.ui.MsgBox(border == 0.0f ? std::string(kLatitudeNotice)
+                                   : "Border Exclusion Distance " + BorderText(s) +
+                                         " mi. puts the search box beyond latitude 90 - check input");
+      return {std::nullopt, true};
     }
   }
   maps.View.Left = plan.left;
   maps.View.Top = plan.top;
   maps.View.Right = plan.right;
   maps.View.Bottom = plan.bottom;
-  return per;
+  return {per, false};
 }
 
 // The number of points per side and the steps between them; refused, with the least spacing that
@@ -721,8 +746,14 @@ void RunMultiLoc(ReportContext& ctx, SearchMethod method) {
   if (!AskForSearch(ctx)) return;
   Plan plan;
   if (!ChooseReferences(ctx, plan)) return;
-  const std::optional<UnitsPerMile> per = PlaceSearchRectangle(ctx, plan);
-  if (!per || !SizeSearchGrid(ctx, plan, *per)) return;
+  const SearchBox box = PlaceSearchRectangle(ctx, plan);
+  if (box.emptyReport) {
+    std::vector<SitePoint> none;
+    BeginSearchSheet(ctx, plan);
+    WriteSiteRows(ctx, plan, none);
+    return;
+  }
+  if (!box.per || !SizeSearchGrid(ctx, plan, *box.per)) return;
 
   // The real facilities' distances, pulls, total pull and demand made current once.
   if (!c.DistancesCalculated) ShowAll(ui, CalcDistances(m, c, ui, ctx.pool));

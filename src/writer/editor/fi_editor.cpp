@@ -179,26 +179,26 @@ void SaveFIAs(Session& s, Ui& ui, FIEditor& ed) {
   rq.filterIndex = 2;
   // The Tactics window's dialog starts where it was last left.
   rq.initialFolder = ed.IsBalance() ? WriterFolder(s) : ed.saveAsFolder;
-  const std::optional<std::string> chosen = ui.FileDialog(rq);
-  if (!chosen) return;
-  const std::string name = Trim(*chosen);
-  if (name.empty()) return;
+  const std::optional<FileChoice> choice = ui.FileDialogChoice(rq);
+  if (!choice || Trim(choice->path).empty()) return;
+  // A name typed without an extension gets the filter's, so that Retrieve FI File lists it.
+  const std::string name = WithFilterExtension(Trim(choice->path), rq.filter, choice->filterIndex);
   if (!ed.IsBalance()) ed.saveAsFolder = FolderOf(name);
   if (name == Trim(ed.writer.FIFilePath)) {
     if (ui.MsgBox(std::string(kSameFileQuestion), MsgButtons::YesNo, std::string(kSameFileTitle)) != Answer::Yes)
       return;
   } else {
     int16_t err = 0;
-    CheckForFile(*chosen, err, ui);
+    CheckForFile(name, err, ui);
     if (err == 0) {
       if (ui.MsgBox(std::string(kReplaceQuestion), MsgButtons::YesNo) != Answer::Yes) return;
     } else if (err != kErrFileNotFound) {
       return;
     }
   }
-  if (!WriteFIOrSay(ui, *chosen, ed)) return;
-  ed.writer.FIFilePath = *chosen;
-  ed.lblFIFile = *chosen;
+  if (!WriteFIOrSay(ui, name, ed)) return;
+  ed.writer.FIFilePath = name;
+  ed.lblFIFile = name;
   ed.saveEnabled = true;
 }
 

@@ -20,6 +20,7 @@
 #include "session/session.h"
 #include "ui/menu_action.h"
 #include "ui/sheet_view.h"
+#include "ui/window_front.h"
 #include "writer/editor/execute_output.h"
 #include "writer/editor/fi_captions.h"
 #include "writer/editor/fi_command.h"
@@ -308,17 +309,23 @@ void FrmFI::OpenRowEditor() {
 
 std::vector<std::string> FrmFI::ChooseChains() {
   if (!host_.chooseChains) return {"*"};
-  return host_.chooseChains();
+  std::vector<std::string> chosen = host_.chooseChains(*this);
+  BringToFront(*this);
+  return chosen;
 }
 
 std::optional<BasisChoice> FrmFI::BasisOfSales() {
   if (!host_.basisOfSales) return std::nullopt;
-  return host_.basisOfSales();
+  std::optional<BasisChoice> choice = host_.basisOfSales(*this);
+  BringToFront(*this);
+  return choice;
 }
 
 const Sheet* FrmFI::WhatIfTactics() {
   if (!host_.whatIfTactics) return nullptr;
-  return host_.whatIfTactics();
+  const Sheet* tactics = host_.whatIfTactics(*this);
+  BringToFront(*this);
+  return tactics;
 }
 
 void FrmFI::Copy() {

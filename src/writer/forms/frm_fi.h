@@ -41,12 +41,12 @@ struct FIWindowHost {
   MainWindowPort* port = nullptr;
   std::function<void()> processPendingEvents;  // the main window's DoEvents
   std::function<void()> showMainWindow;        // E&XIT shows the main window again
-  // The main window's chain dialog, shown modal: its chosen entries.
-  std::function<std::vector<std::string>()> chooseChains{};
+  // The main window's chain dialog, shown modal over the window that asks: its chosen entries.
+  std::function<std::vector<std::string>(QWidget& asker)> chooseChains{};
   // The Basis of Sales dialog (a closed study facility allowed) and the What If dialog with its run
-  // button reading "Add to FI", both the main window's, shown modal.
-  std::function<std::optional<BasisChoice>()> basisOfSales{};
-  std::function<const Sheet*()> whatIfTactics{};
+  // button reading "Add to FI", both the main window's, shown modal over the window that asks.
+  std::function<std::optional<BasisChoice>(QWidget& asker)> basisOfSales{};
+  std::function<const Sheet*(QWidget& asker)> whatIfTactics{};
   // The output items' Format Report window, printer and word processor (the printer asked for
   // at each use: the main window makes its ports after its windows).
   FormatReportWindow* formatReport = nullptr;
@@ -84,7 +84,8 @@ class FrmFI : public QMainWindow, private SheetEvents, private FIDialogs {
   void Paste();
   // SheetEvents: the right button pops up the Edit menu.
   void MouseUp(int button, int shift) override;
-  // FIDialogs: the questions' dialogs are the main window's.
+  // FIDialogs: the questions' dialogs are the main window's, lent to this window while they show;
+  // however they close, this window is in front and active again afterwards.
   std::vector<std::string> ChooseChains() override;
   std::optional<BasisChoice> BasisOfSales() override;
   const Sheet* WhatIfTactics() override;

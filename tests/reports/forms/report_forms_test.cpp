@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
@@ -39,6 +40,7 @@
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "ui/form_picture.h"
+#include "ui/sheet_view.h"
 #include "ui/qt_canvas.h"
 #include "ui/sheet_view.h"
 
@@ -591,6 +593,75 @@ TEST(FrmWhatIf, BoxesFillTheGridAndRunCloses) {
   EXPECT_EQ(dialog.Tactics().RowCount(), 2);
   FindChild<QPushButton>(&dialog, "cmdCancel")->click();
   EXPECT_EQ(s.reports.WhatIfResult, 0);
+}
+
+// The tactics grid takes what the facility columns take, in their words, as the facility grid's
+// cells do: a refused entry leaves the cell's value; a value that came in another way (a paste)
+// stops the run at its cell, so no tactic runs with a size of 0 or a draw of 500.
+TEST(FrmWhatIf, TheGridTakesWhatTheFacilityColumnsTake) {
+  Session s = MakeHandMarket();
+  ScriptedUi ui;
+  FrmWhatIf dialog(s, ui);
+  dialog.show();
+  dialog.activateWindow();
+  QApplication::processEvents();
+  FindChild<QLineEdit>(&dialog, "txtFacility")->setText("2");
+  FindChild<QLineEdit>(&dialog, "txtNumOfTac")->setText("1");
+  for (const char* box : {"txtFacility", "txtNumOfTac"}) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(FindChild<QLineEdit>(&dialog, box), &out);
+  }
+  Sheet& g = dialog.Tactics();
+  ASSERT_EQ(g.RowCount(), 1);
+  auto* view = FindChild<SheetView>(&dialog, "spWhatIf");
+  auto type = [&](int c, const char* text) {
+    g.SetActiveCell(c, 1);
+    view->SyncNow();
+    view->setFocus(Qt::MouseFocusReason);
+    for (QChar ch : QString::fromUtf8(text)) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+  };
+  struct Case {
+    int col;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {1, "0", "\"0\": zero size is not allowed - please change"},
+      {1, "-5", "\"-5\": sales_area is out of range (0 to 999,999)"},  // the size basis
+      {2, "500", "\"500\": draw is out of range (1 to 99)"},
+      {2, "0", "\"0\": draw is out of range (1 to 99)"},
+      {2, "x", "\"x\": draw must be a number (1 to 99)"},
+      {3, "1001", "\"1001\": image is out of range (0 to 1000)"},
+      {4, "0.5", "\"0.5\": curve is out of range (1 to 99.99)"},
+      {5, "100", "\"100\": radius is out of range (0 to 99.99)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::optional<double> before = g.Number(c.col, 1);
+    ui.Answer(Answer::OK);
+    type(c.col, c.typed);
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(g.Number(c.col, 1), before);
+    EXPECT_EQ(g.ActiveCol(), c.col);
+  }
+  type(2, "25");
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  EXPECT_EQ(g.Number(2, 1), 25);
+
+  g.SetNumber(1, 1, 0);
+  g.SetActiveCell(6, 1);
+  ui.Answer(Answer::OK);
+  FindChild<QPushButton>(&dialog, "cmdRunReport")->click();
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"\"0\": zero size is not allowed - please change"});
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(s.reports.WhatIfResult, 0);
+  EXPECT_EQ(g.ActiveCol(), 1);
+  g.SetNumber(1, 1, 45000);
+  FindChild<QPushButton>(&dialog, "cmdRunReport")->click();
+  EXPECT_TRUE(dialog.isHidden());
+  EXPECT_EQ(s.reports.WhatIfResult, 1);
 }
 
 TEST(FormPicture, FitsThePageKeepingTheShape) {

@@ -370,5 +370,41 @@ TEST_F(ProfileForm, LabelsLimitsApplyAndCancel) {
   EXPECT_EQ(Box(0)->text(), "150");  // kept for the next showing
 }
 
+// Typed key by key as a person types: the digit that takes a limit past the greatest weight names
+// the range at once and the box goes back to the limit in force, with the focus; nothing becomes 0.
+TEST_F(ProfileForm, ALimitTypedPastTheGreatestWeightNamesTheRangeAndKeepsTheLimit) {
+  dialog.show();
+  dialog.activateWindow();
+  QApplication::processEvents();
+  Box(0)->setFocus();
+  ui.Answer(Answer::OK);
+  QTest::keyClicks(Box(0), "999");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"The greatest lifestyle weight is 300"});
+  EXPECT_EQ(Box(0)->text(), "99");
+  EXPECT_EQ(profile.limits[0], 99);
+  // Five digits pasted at once, past 16 bits: the same words.
+  ui.Answer(Answer::OK);
+  Box(0)->selectAll();
+  Box(0)->insert("99999");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"The greatest lifestyle weight is 300"});
+  EXPECT_EQ(Box(0)->text(), "99");
+  // Typing goes on from the end of the box.
+  QTest::keyClicks(Box(0), "\b1");
+  EXPECT_EQ(Box(0)->text(), "91");
+  EXPECT_EQ(profile.limits[0], 91);
+  // An emptied box is still no number.
+  ui.Answer(Answer::OK);
+  Box(0)->clear();
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"The lower limit for group 1 weight must be numeric"});
+  EXPECT_EQ(Box(0)->text(), "0");
+  QTest::keyClicks(Box(0), "300");
+  EXPECT_EQ(profile.limits[0], 300);
+  ui.Answer(Answer::OK);
+  QTest::keyClicks(Box(1), "301");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"The greatest lifestyle weight is 300"});
+  EXPECT_EQ(Box(1)->text(), "30");
+  EXPECT_TRUE(Box(1)->hasFocus());
+}
+
 }  // namespace
 }  // namespace tavri

@@ -38,28 +38,41 @@ TEST(LifestyleProfile, ApplysRulesInOrder) {
   }
 }
 
+// A limit as it is typed: a number up to the greatest weight is taken, a larger one (any number of
+// digits) is refused with the range and the limit in force stays, and what is no number is 0.
 TEST(LifestyleProfile, LimitEntry) {
+  constexpr const char* kGreatest = "The greatest lifestyle weight is 300";
+  constexpr const char* kLowest = "The lowest lifestyle weight is 1";
   struct Case {
     const char* text;
-    bool ok;
+    LimitEntry entry;
     int16_t limit;
+    const char* message;  // null: the group's numeric message, or none when taken
   };
-  const Case cases[] = {{"150", true, 150},     {" 12.5 ", true, 12}, {"13.5", true, 14}, {"-5", true, -5},
-                        {"32767", true, 32767}, {"", false, 0},       {"abc", false, 0},  {"32768", false, 0},
-                        {"-32769", false, 0},   {"1e3", true, 1000}};
+  const Case cases[] = {
+      {"150", LimitEntry::Taken, 150, nullptr},        {" 12.5 ", LimitEntry::Taken, 12, nullptr},
+      {"13.5", LimitEntry::Taken, 14, nullptr},        {"-5", LimitEntry::Taken, -5, nullptr},
+      {"300", LimitEntry::Taken, 300, nullptr},        {"300.5", LimitEntry::Taken, 300, nullptr},
+      {"1e2", LimitEntry::Taken, 100, nullptr},        {"300.6", LimitEntry::OutOfRange, 7, kGreatest},
+      {"301", LimitEntry::OutOfRange, 7, kGreatest},   {"32767", LimitEntry::OutOfRange, 7, kGreatest},
+      {"32768", LimitEntry::OutOfRange, 7, kGreatest}, {"99999", LimitEntry::OutOfRange, 7, kGreatest},
+      {"1e3", LimitEntry::OutOfRange, 7, kGreatest},   {"-32769", LimitEntry::OutOfRange, 7, kLowest},
+      {"", LimitEntry::NotNumeric, 0, nullptr},        {"abc", LimitEntry::NotNumeric, 0, nullptr},
+  };
   for (int k = 0; k < 3; ++k) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.text) + " in box " + std::to_string(k));
       ScriptedUi ui;
       LifestyleProfile p;
       p.limits = {7, 7, 7};
-      if (!c.ok) ui.Answer(Answer::OK);
-      EXPECT_EQ(SetProfileLimit(p, k, c.text, ui), c.ok);
+      if (c.entry != LimitEntry::Taken) ui.Answer(Answer::OK);
+      EXPECT_EQ(SetProfileLimit(p, k, c.text, ui), c.entry);
       EXPECT_EQ(p.limits[static_cast<size_t>(k)], c.limit);
-      if (!c.ok) {
-        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"The lower limit for group " + std::to_string(k + 1) +
-                                                       " weight must be numeric"});
-      }
+      const std::string numeric = "The lower limit for group " + std::to_string(k + 1) + " weight must be numeric";
+      if (c.entry == LimitEntry::Taken)
+        EXPECT_TRUE(ui.Texts().empty());
+      else
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.message ? c.message : numeric});
     }
   }
 }

@@ -17,6 +17,7 @@
 #include "calc/distance_matrix.h"
 #include "calc/market_calc.h"
 #include "marketgen/market_extras.h"
+#include "calc/geometry.h"
 #include "marketgen/market_generator.h"
 #include "model/lifestyle.h"
 #include "model/redim_model.h"
@@ -185,6 +186,58 @@ TEST_F(MultiLoc, AGridBeyondTheReportIsRefused) {
             "The search grid would have 201 x 201 points; at most 180 x 180 fit in the report.  Use a spacing "
             "distance of at least 1.12.");
   EXPECT_EQ(fx.s.model.Header.FacilityCount, 3);
+}
+
+// A border that leaves no search box: the message names the border and what it makes of the box,
+// never a latitude nobody typed, and the Report tab shows this run's headings with no row in place
+// of the previous report; nothing is added and the map keeps its view.
+TEST_F(MultiLoc, ABorderThatLeavesNoBoxGivesAnEmptyReportUnderItsHeadings) {
+  struct Case {
+    const char* name;
+    int16_t coordinates;
+    const char* border;
+    std::string message;
+  };
+  const std::string empty =
+      " mi. leaves no search area: the market is 10 mi. east to west and 10 mi. north to "
+      "south, so the box inside its border is empty.";
+  const Case cases[] = {
+      {"far wider than the market", kCoordinatesPlanar, "99999", "Border Exclusion Distance 99999" + empty},
+      {"7 north and 4.2 south of a 10-mile market", kCoordinatesPlanar, "7", "Border Exclusion Distance 7" + empty},
+      {"in degrees, wider than the market", kCoordinatesLatLong, "99999",
+       "Border Exclusion Distance 99999 mi. leaves no search area: the market is 686.5 mi. east to west and 687.09 "
+       "mi. north to south, so the box inside its border is empty."},
+      {"outward past the pole", kCoordinatesLatLong, "-99999",
+       "Border Exclusion Distance -99999 mi. puts the search box beyond latitude 90 - check input"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fx.s.model.Header.Coordinates = c.coordinates;
+    Run([](MultiLocFields& f) {
+      f.txtBorExc = "0";
+      f.txtSpcDist = "10";
+    });
+    ASSERT_GT(Report().RowCount(), 7);  // a report to replace
+    fx.ui.TakeTexts();
+    const MapView view = fx.s.maps.View;
+    Run([&c](MultiLocFields& f) {
+      f.txtBorExc = c.border;
+      f.txtSpcDist = "10";
+    });
+    const std::vector<std::string> texts = fx.ui.TakeTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), c.message);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(kLatitudeNotice)), 0);
+    EXPECT_EQ(Report().RowCount(), 7);
+    EXPECT_EQ(Report().DisplayText(3, 1), kMultiLocTitle);
+    EXPECT_EQ(Report().DisplayText(2, 4), "Bor Size = " + std::string(c.border) + " mi.");
+    EXPECT_EQ(Report().DisplayText(1, 6), "Map Key");
+    EXPECT_EQ(Report().DisplayText(5, 6), "Latitude");
+    EXPECT_EQ(fx.s.model.Header.FacilityCount, 3);
+    EXPECT_EQ(
+        std::vector<float>({fx.s.maps.View.Left, fx.s.maps.View.Top, fx.s.maps.View.Right, fx.s.maps.View.Bottom}),
+        std::vector<float>({view.Left, view.Top, view.Right, view.Bottom}));
+  }
 }
 
 TEST_F(MultiLoc, ExclusionAtExactlyTheDistance) {

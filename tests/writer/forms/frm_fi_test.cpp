@@ -182,7 +182,7 @@ TEST_F(FrmFITest, CommentAndDeleteButtonsEditTheRows) {
 TEST_F(FrmFITest, TheBalanceQuestionsChooseChainsThroughTheMainWindowsDialog) {
   FIWindowHost host = Host();
   int dialogs = 0;
-  host.chooseChains = [&dialogs] {
+  host.chooseChains = [&dialogs](QWidget&) {
     ++dialogs;
     return std::vector<std::string>{"Beta", "Gamma Grocers"};
   };
@@ -209,7 +209,7 @@ TEST_F(FrmFITest, EveryPathOfTheB6QuestionsThroughTheChainDialog) {
   std::vector<std::optional<std::vector<int>>> picks;
   int shown = 0;
   FIWindowHost host = Host();
-  host.chooseChains = [&] {
+  host.chooseChains = [&](QWidget&) {
     QTimer::singleShot(0, [&] {
       ++shown;
       const std::optional<std::vector<int>> pick = picks.empty() ? std::nullopt : picks.front();

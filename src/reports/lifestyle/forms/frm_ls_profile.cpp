@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <string>
 
 #include "ui/qt_ui.h"
@@ -68,10 +69,18 @@ FrmLSProfile::FrmLSProfile(LifestyleProfile& profile, bool& thematicMode, Ui& ui
 
 void FrmLSProfile::LimitChanged(int k) {
   QLineEdit* box = boxes_[static_cast<size_t>(k)];
-  if (SetProfileLimit(profile_, k, FromQt(box->text()), ui_)) return;
+  QString& taken = taken_[static_cast<size_t>(k)];
+  const LimitEntry entry = SetProfileLimit(profile_, k, FromQt(box->text()), ui_);
+  if (entry == LimitEntry::Taken) {
+    taken = box->text();
+    return;
+  }
+  if (entry == LimitEntry::NotNumeric) taken = "0";
   {
     const QSignalBlocker block(box);
-    box->setText("0");
+    const int cursor = std::min(box->cursorPosition(), static_cast<int>(taken.size()));
+    box->setText(taken);
+    box->setCursorPosition(entry == LimitEntry::NotNumeric ? static_cast<int>(taken.size()) : cursor);
   }
   box->setFocus(Qt::OtherFocusReason);
 }

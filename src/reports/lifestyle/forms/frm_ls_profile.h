@@ -33,6 +33,7 @@ class FrmLSProfile : public QDialog {
   Ui& ui_;
   std::function<void()> selectRegular_;
   std::array<QLineEdit*, 3> boxes_{};
+  std::array<QString, 3> taken_{};  // each box's last text that set its limit
 };
 
 }  // namespace tavri

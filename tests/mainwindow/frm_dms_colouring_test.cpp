@@ -1,0 +1,80 @@
+// The market share display's sector colouring dialogs: the view they were chosen over is drawn
+// again at once in the new colouring, never left blank until the next facility is typed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "base/number_format.h"
+#include "form1_fixture.h"
+#include "maps/forms/map_picture_widget.h"
+#include "mainwindow/forms/frm_dms.h"
+#include "sample/sample_market.h"
+
+namespace tavri {
+namespace {
+
+struct FrmDMSColouring : Form1Fixture {
+  FrmDMSColouring() {
+    MakeSampleMarket({.facilities = 40, .sectors = 250}, s);
+    s.run.ModelLoaded = true;
+    LoadRecordGrids();
+    s.run.GridEventsOn = true;
+    s.run.GridChanged = false;
+  }
+  FrmDMS* Dms() { return static_cast<FrmDMS*>(form->Window("FrmDMS")); }
+  int Count(QRgb colour) {
+    const QImage& img = Dms()->Picture1()->Image();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour;
+    return n;
+  }
+  // The profile dialog, once it shows: three limits and Apply, or Cancel.
+  void AnswerProfile(std::vector<QString> limits) {
+    QTimer::singleShot(0, [this, limits = std::move(limits)] {
+      auto* dialog = Dms()->findChild<QDialog*>("frmLSProfile");
+      ASSERT_NE(dialog, nullptr);
+      for (size_t k = 0; k < limits.size(); ++k)
+        FindChild<QLineEdit>(dialog, QString("txtGT_%1").arg(k))->setText(limits[k]);
+      FindChild<QPushButton>(dialog, limits.empty() ? "cmdCancel" : "cmdApply")->click();
+    });
+  }
+};
+
+TEST_F(FrmDMSColouring, LifestyleApplyRedrawsTheFacilityInItsGroupsAtOnce) {
+  Trigger("mnuDisplayMktShr");
+  ASSERT_TRUE(Dms()->isVisible());
+  const std::string key = MapKeyText(s.model.Facilities[1].MapKey);
+  auto* entry = FindChild<QLineEdit>(Dms(), "txtFacSec");
+  entry->setFocus();
+  entry->setText(QString::fromStdString(key));
+  PressKey(entry, Qt::Key_Return);
+  const int regularGreen = Count(qRgb(0, 128, 0));
+  ASSERT_GT(regularGreen, 100);
+  const QImage regular = Dms()->Picture1()->Image().copy();
+
+  AnswerProfile({"150", "100", "10"});
+  FindChild<QRadioButton>(Dms(), "optSC_2")->click();
+  EXPECT_TRUE(ui.Texts().empty());
+  EXPECT_EQ(FindChild<QLabel>(Dms(), "Label1_0")->text().toStdString(), "Facility " + key);
+  // The sectors in the profile's colours, the facility still shown.
+  const QImage profiled = Dms()->Picture1()->Image().copy();
+  EXPECT_NE(profiled, regular);
+  EXPECT_GT(Count(qRgb(255, 0, 0)) + Count(qRgb(0, 255, 255)) + Count(qRgb(0, 0, 255)), 100);
+
+  // Cancel goes back to the regular colouring of the same facility.
+  AnswerProfile({});
+  FindChild<QRadioButton>(Dms(), "optSC_2")->click();
+  EXPECT_TRUE(FindChild<QRadioButton>(Dms(), "optSC_0")->isChecked());
+  EXPECT_EQ(FindChild<QLabel>(Dms(), "Label1_0")->text().toStdString(), "Facility " + key);
+  EXPECT_EQ(Dms()->Picture1()->Image(), regular);
+}
+
+}  // namespace
+}  // namespace tavri
