@@ -211,8 +211,6 @@ void Sheet::SetAutoHeadings(bool colLetters, bool rowNumbers) {
   d_->autoRowHeadings = rowNumbers;
   NotifyLayout();
 }
-bool Sheet::AutoColHeadings() const { return d_->autoColHeadings; }
-bool Sheet::AutoRowHeadings() const { return d_->autoRowHeadings; }
 
 // ---- Columns and rows
 

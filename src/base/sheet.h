@@ -186,8 +186,6 @@ class Sheet {
   bool RowHeadersVisible() const;
   // Letters over empty column headings, numbers beside empty row headings (both on by default).
   void SetAutoHeadings(bool colLetters, bool rowNumbers);
-  bool AutoColHeadings() const;
-  bool AutoRowHeadings() const;
 
   // ---- Kinds, locks, formulas and styles of a block (see Block for whole columns and rows).
   void ApplyStyle(const Block& block, const StylePatch& patch);

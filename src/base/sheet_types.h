@@ -32,7 +32,6 @@ struct Block {
 
   constexpr bool WholeCols() const { return r1 == -1 && r2 == -1; }
   constexpr bool WholeRows() const { return c1 == -1 && c2 == -1; }
-  constexpr bool WholeSheet() const { return WholeCols() && WholeRows(); }
 
   friend constexpr bool operator==(const Block&, const Block&) = default;
 };

@@ -227,15 +227,6 @@ std::optional<std::string> RangeRefusal(const Sheet& g, int irow, int icol, std:
   return at + " is not numeric" + Aborted(irow, icol);
 }
 
-void CheckRange(Sheet& actCntl, int16_t irow, int16_t icol, float X, bool& errOn, Ui& ui) {
-  errOn = false;
-  actCntl.SetCurrentCell(icol, irow);
-  if (const std::optional<std::string> refusal = RangeRefusal(actCntl, irow, icol, X)) {
-    ui.MsgBox(*refusal);
-    errOn = true;
-  }
-}
-
 void EGGroupAdd(Session& s, const FocusedGrid& grid, Ui& ui, Sheet* spcorr) {
   RunArithmetic(s, grid, ui, spcorr, kAdd);
 }

@@ -24,12 +24,10 @@ inline constexpr const char* kGroupAddPrompt = "The number you enter below will 
 inline constexpr const char* kGroupMultiplyPrompt =
     "Each cell chosen will be multiplied \rby the number you enter below.";
 
-// Makes (icol, irow) the grid's current cell and tests whether X may be written there: a locked
-// cell, a number cell whose bounds X leaves (X beyond single precision always does) and any cell
-// that is neither a number nor a check box are refused with their message; errOn tells.
-void CheckRange(Sheet& actCntl, int16_t irow, int16_t icol, float X, bool& errOn, Ui& ui);
-// The same test without the message or the current cell: the message, or nothing when X passes.
-// No X stands for a value that is no number.
+// Whether X may be written at (icol, irow): a locked cell, a number cell whose bounds X leaves (X
+// beyond single precision always does) and any cell that is neither a number nor a check box are
+// refused. The refusal's message, or nothing when X passes; no X stands for a value that is no
+// number.
 std::optional<std::string> RangeRefusal(const Sheet& g, int irow, int icol, std::optional<float> X);
 
 // spcorr, the survey grid, for the question that changed draws ask about their facilities' surveys.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/sheet.h"
+#include "grids/input_grids.h"
 
 namespace tavri {
 
@@ -27,20 +28,20 @@ struct MainGridPlace {
 };
 
 inline constexpr std::array<MainGridPlace, 14> kMainGridPlaces{{
-    {"spHistory", 0},
-    {"spfacil1", 1},
-    {"spsector1", 2},
-    {"spbarr", 3},
-    {"spCurOvr", 4},
-    {"spImgOvr", 5},
-    {"spRadOvr", 6},
-    {"spSister", 7},
-    {"spfacgrp", 9},
-    {"spsecgrp", 10},
-    {"spcorr", 11},
-    {"spSite", 12},
-    {"spReport", 14},
-    {"spForecast", 15},
+    {"spHistory", kTabHeaderInfo},
+    {"spfacil1", kTabFacilities},
+    {"spsector1", kTabSectors},
+    {"spbarr", kTabBarriers},
+    {"spCurOvr", kTabCurveOverrides},
+    {"spImgOvr", kTabImageOverrides},
+    {"spRadOvr", kTabRadiusOverrides},
+    {"spSister", kTabSisterPairs},
+    {"spfacgrp", kTabFacilityGroups},
+    {"spsecgrp", kTabSectorGroups},
+    {"spcorr", kTabSurvey},
+    {"spSite", kTabSiteEvaluation},
+    {"spReport", kTabReport},
+    {"spForecast", kTabForecast},
 }};
 
 // The facility grid's rating columns (operation, exterior and interior condition, the five

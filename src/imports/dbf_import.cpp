@@ -365,10 +365,10 @@ class Adder {
     if (facility_) {
       for (int col = 1; col <= g_.ColCount(); ++col) g_.SetColWidth(col, g_.MaxTextColWidth(col));
       stored = StoreFacGrid(s, g_, c_.grids.spSister, c_.tabs, c_.ui);
-      c_.tabs.ShowTab(1);
+      c_.tabs.ShowTab(kTabFacilities);
     } else {
       stored = StoreSecGrid(s, g_, c_.tabs, c_.ui);
-      c_.tabs.ShowTab(2);
+      c_.tabs.ShowTab(kTabSectors);
     }
     if (!stored) c_.ui.MsgBox(KeptInGridText(facility_));
   }

@@ -18,8 +18,6 @@ namespace tavri {
 
 namespace {
 
-constexpr int kProjectInfoTab = 8;
-
 // This window shows the field month and year on the Project Info tab, so their commits run there.
 constexpr std::array<std::string_view, 2> kProjectInfoAlsoShows{"CmbFldMo", "txtFldYr"};
 
@@ -74,7 +72,7 @@ void CommitTab(EditCycleContext& cx, CheckLastWindow& w, const ActiveControl& ac
         cx.Store("spHistory");
       }
       return;
-    case kProjectInfoTab:
+    case kTabProjectInfo:
       if (act.name == "txtMktYear") {
         MarketYearStep(cx, w);
       } else if (act.name.starts_with("txtDefaultPath_") || act.name.starts_with("cmdSetFilePath_")) {

@@ -20,7 +20,6 @@ namespace tavri {
 
 namespace {
 
-constexpr int kMarketTotalsTab = 13;
 constexpr int kPositionMinRecords = 38;
 constexpr int kPositionMinRow = 20;
 constexpr int kRowsAbove = 15;
@@ -101,10 +100,10 @@ TabChoice ChooseTab(EditCycleContext& cx, WorkerPool& pool, int previousTab, int
     case kTabHeaderInfo: cx.window.FocusControl("CmbFldMo"); return {};
     case kTabFacilities: PositionRecordGrid(cx, cx.grids.spfacil1, h.FacilityCount); return {};
     case kTabSectors: PositionRecordGrid(cx, cx.grids.spsector1, h.SectorCount); return {};
-    case 8: cx.window.FocusControl("txtProjBillNo"); return {};
+    case kTabProjectInfo: cx.window.FocusControl("txtProjBillNo"); return {};
     case kTabSurvey: cx.window.FocusControl("cmbFac"); return {};
-    case kMarketTotalsTab: return MarketTotals(cx, pool, previousTab);
-    case 14: cx.window.FocusControl("cmdPrint"); return {};
+    case kTabMarketTotals: return MarketTotals(cx, pool, previousTab);
+    case kTabReport: cx.window.FocusControl("cmdPrint"); return {};
     default:
       for (const MainGridPlace& place : kMainGridPlaces) {
         if (place.tab == newTab) cx.grids.ByName(place.name)->GiveFocus();

@@ -523,7 +523,7 @@ PathExit PathWindow::Exit(Sheet* spbarr, GridTabs* tabs) {
           ui_.MsgBox(kBarrierReminder + MapKeyText(bar.BarrierKey));
       }
     }
-    if (tabs) tabs->ShowTab(3);
+    if (tabs) tabs->ShowTab(kTabBarriers);
     BarriersEdited = false;
     out.focusBarGrid = true;
   }

@@ -32,9 +32,8 @@ class LifestyleWeightArray {
   int16_t* facility(size_t f) { return data_.column(f); }
   const int16_t* facility(size_t f) const { return data_.column(f); }
 
-  // Another facility count, keeping the weights of the facilities that remain (new ones 0).
-  void resizeFacilities(size_t facilities) { data_.resize(first_ * second_, facilities); }
-  // The same, into a new array, this one left whole.
+  // Another facility count, keeping the weights of the facilities that remain (new ones 0), in a
+  // new array, this one left whole.
   LifestyleWeightArray WithFacilities(size_t facilities) const {
     LifestyleWeightArray out(first_, second_, facilities);
     size_t keep = std::min(facilities, this->facilities()) * first_ * second_;

@@ -3,6 +3,7 @@
 #include "base/codec.h"
 #include "base/sheet.h"
 #include "base/sheet_pages.h"
+#include "grids/input_grids.h"
 #include "grids/main_grids.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
@@ -43,18 +44,18 @@ void PrintFailed(ReportContext& ctx, const char* prefix, const char* title) {
 
 std::string SectionTitle(int tab, const VocabularyWords& words) {
   switch (tab) {
-    case 1: return "Facility Data";
-    case 2: return "Sector Data";
-    case 3: return "Barrier Data";
-    case 4: return words.CurveWord + " Override Data";
-    case 5: return words.ImageWord + " Override Data";
-    case 6: return "Radius Override Data";
-    case 7: return "Sister Store Data";
-    case 9: return "Facility Groups";
-    case 10: return "Sector Groups";
-    case 11: return "Customer Survey";
-    case 12: return " ";
-    case 15: return "Forecast Strategies";
+    case kTabFacilities: return "Facility Data";
+    case kTabSectors: return "Sector Data";
+    case kTabBarriers: return "Barrier Data";
+    case kTabCurveOverrides: return words.CurveWord + " Override Data";
+    case kTabImageOverrides: return words.ImageWord + " Override Data";
+    case kTabRadiusOverrides: return "Radius Override Data";
+    case kTabSisterPairs: return "Sister Store Data";
+    case kTabFacilityGroups: return "Facility Groups";
+    case kTabSectorGroups: return "Sector Groups";
+    case kTabSurvey: return "Customer Survey";
+    case kTabSiteEvaluation: return " ";
+    case kTabForecast: return "Forecast Strategies";
     default: return {};
   }
 }
@@ -63,18 +64,18 @@ bool IsPictureTab(int tab) { return tab == kTabHeaderInfo || tab == kTabProjectI
 
 Sheet* PrintedGridOfTab(MainGrids& grids, int tab) {
   switch (tab) {
-    case 1: return &grids.spfacil1;
-    case 2: return &grids.spsector1;
-    case 3: return &grids.spbarr;
-    case 4: return &grids.spCurOvr;
-    case 5: return &grids.spImgOvr;
-    case 6: return &grids.spRadOvr;
-    case 7: return &grids.spSister;
-    case 9: return &grids.spfacgrp;
-    case 10: return &grids.spsecgrp;
-    case 11: return &grids.spcorr;
-    case 12: return &grids.spSite;
-    case 15: return &grids.spForecast;
+    case kTabFacilities: return &grids.spfacil1;
+    case kTabSectors: return &grids.spsector1;
+    case kTabBarriers: return &grids.spbarr;
+    case kTabCurveOverrides: return &grids.spCurOvr;
+    case kTabImageOverrides: return &grids.spImgOvr;
+    case kTabRadiusOverrides: return &grids.spRadOvr;
+    case kTabSisterPairs: return &grids.spSister;
+    case kTabFacilityGroups: return &grids.spfacgrp;
+    case kTabSectorGroups: return &grids.spsecgrp;
+    case kTabSurvey: return &grids.spcorr;
+    case kTabSiteEvaluation: return &grids.spSite;
+    case kTabForecast: return &grids.spForecast;
     default: return nullptr;
   }
 }
@@ -147,17 +148,17 @@ void MnuFPrintAllInput(ReportContext& ctx) {
   const Model& m = s.model;
   const ModelHeader& h = m.Header;
   auto groupDefined = [](const auto& defs) { return !Trim(CutAtNul(defs[1].str())).empty(); };
-  const int counts[11] = {1,
-                          h.FacilityCount,
-                          h.SectorCount,
-                          h.BarrierCount,
-                          h.CurveOverrideCount,
-                          h.ImageOverrideCount,
-                          h.RadiusOverrideCount,
-                          h.SisterPairCount,
-                          1,
-                          groupDefined(m.FacilityGroupDefs) ? 1 : 0,
-                          groupDefined(m.SectorGroupDefs) ? 1 : 0};
+  const int counts[kTabSectorGroups + 1] = {1,
+                                            h.FacilityCount,
+                                            h.SectorCount,
+                                            h.BarrierCount,
+                                            h.CurveOverrideCount,
+                                            h.ImageOverrideCount,
+                                            h.RadiusOverrideCount,
+                                            h.SisterPairCount,
+                                            1,
+                                            groupDefined(m.FacilityGroupDefs) ? 1 : 0,
+                                            groupDefined(m.SectorGroupDefs) ? 1 : 0};
   PrintDialogRequest rq;
   rq.hidePrintToFile = true;
   rq.selection = SelectionChoice::Off;
@@ -165,7 +166,7 @@ void MnuFPrintAllInput(ReportContext& ctx) {
   const std::optional<PrintChoice> choice = PrinterDialogOnPaper(ctx.ui, rq, ctx.grids.spfacil1.Print().paper);
   if (!choice) return;
   const int copies = std::max(1, choice->copies);
-  for (int tab = 0; tab <= 10; ++tab) {
+  for (int tab = kTabHeaderInfo; tab <= kTabSectorGroups; ++tab) {
     if (counts[tab] <= 0) continue;
     ctx.window.ShowTab(tab);
     for (int k = 0; k < copies; ++k) {

@@ -18,20 +18,30 @@ namespace tavri {
 
 namespace {
 
-constexpr int kFirstRow = 7;
 constexpr int kCols = 13;
 constexpr std::array<double, kCols> kWidths = {7, 1, 17, 11, 7, 9, 7, 7, 1, 7, 1, 7, 1};
 
 void LayOut(Session& s, Sheet& sheet, int rows) {
+  LayOutReportSheet(sheet, StoresSheetSpec(rows));
+  WriteTitle(sheet, 4, 1, "STORES IN OPERATION");
+  WriteStoresHeadings(sheet, s);
+  FormatStoresRows(sheet, rows);
+}
+
+}  // namespace
+
+ReportSheetSpec StoresSheetSpec(int rows) {
   ReportSheetSpec spec;
   spec.rows = rows;
   spec.cols = kCols;
   spec.frozenRows = 6;
   spec.widths = kWidths;
-  spec.overflow = true;  // the title and the long labels run on into the empty cells beside them
-  LayOutReportSheet(sheet, spec);
+  spec.overflow = true;  // the title, the long labels and the footnote run on into the empty cells beside them
+  return spec;
+}
+
+void WriteStoresHeadings(Sheet& sheet, const Session& s) {
   const VocabularyWords& words = s.run.Vocabulary;
-  WriteTitle(sheet, 4, 1, "STORES IN OPERATION");
   WriteFacilityHeadings(sheet, s);
   WriteHeading(sheet, 6, 4, SizeBasisHeading(s));
   WriteHeading(sheet, 6, 5, "Area");
@@ -39,19 +49,30 @@ void LayOut(Session& s, Sheet& sheet, int rows) {
   WriteHeading(sheet, 8, 5, words.ImageWord);
   WriteHeading(sheet, 10, 5, words.CurveWord);
   WriteHeading(sheet, 12, 5, "Radius");
-
-  const int last = rows;
-  if (last < kFirstRow) return;
-  FormatDataBlock(sheet, 1, 1, kFirstRow, last, DataFormat::Text(HAlign::Right));
-  FormatDataBlock(sheet, 3, 3, kFirstRow, last, DataFormat::Text(HAlign::Left));
-  for (int c : {4, 6, 8, 10}) FormatDataBlock(sheet, c, c, kFirstRow, last, DataFormat::Number(0, true));
-  FormatDataBlock(sheet, 5, 5, kFirstRow, last, DataFormat::Number(2, true));
-  FormatDataBlock(sheet, 7, 7, kFirstRow, last, DataFormat::Number(0, false));
-  FormatDataBlock(sheet, 12, 12, kFirstRow, last, DataFormat::Number(2, false));
-  for (int c : {2, 9, 11, 13}) SetNotBold(sheet, c, c, kFirstRow, last);
 }
 
-}  // namespace
+void FormatStoresRows(Sheet& sheet, int last) {
+  if (last < kStoresFirstRow) return;
+  FormatDataBlock(sheet, 1, 1, kStoresFirstRow, last, DataFormat::Text(HAlign::Right));
+  FormatDataBlock(sheet, 3, 3, kStoresFirstRow, last, DataFormat::Text(HAlign::Left));
+  for (int c : {4, 6, 8, 10}) FormatDataBlock(sheet, c, c, kStoresFirstRow, last, DataFormat::Number(0, true));
+  FormatDataBlock(sheet, 5, 5, kStoresFirstRow, last, DataFormat::Number(2, true));
+  FormatDataBlock(sheet, 7, 7, kStoresFirstRow, last, DataFormat::Number(0, false));
+  FormatDataBlock(sheet, 12, 12, kStoresFirstRow, last, DataFormat::Number(2, false));
+  for (int c : {2, 9, 11, 13}) SetNotBold(sheet, c, c, kStoresFirstRow, last);
+}
+
+void WriteStoresFacility(Sheet& sheet, int row, const Model& m, size_t f, const FacilityOverrideMarks& marks) {
+  const FacilityRec& rec = m.Facilities[f];
+  sheet.SetNumber(6, row, m.FacilitySize[f]);
+  sheet.SetNumber(7, row, rec.DrawPct);
+  sheet.SetNumber(8, row, rec.Image);
+  sheet.SetText(9, row, marks.image.Mark(rec.MapKey));
+  sheet.SetNumber(10, row, rec.Curve);
+  sheet.SetText(11, row, marks.curve.Mark(rec.MapKey));
+  sheet.SetNumber(12, row, rec.Radius < 0.01f ? m.Header.DefaultRadius : rec.Radius);
+  sheet.SetText(13, row, marks.radius.Mark(rec.MapKey));
+}
 
 void MnuRptStores(ReportContext& ctx) {
   Session& s = ctx.s;
@@ -89,7 +110,7 @@ void RptStoresInOper(Session& s, Sheet& sheet, ReportWindow& window) {
   double volumeSum = 0;
   double sizeSum = 0;
   double imageSum = 0;
-  int row = kFirstRow;
+  int row = kStoresFirstRow;
   for (int k = 1; k <= n; ++k) {
     const int f = s.selection.FacilityList[static_cast<size_t>(k)];
     const size_t i = static_cast<size_t>(f);
@@ -100,14 +121,7 @@ void RptStoresInOper(Session& s, Sheet& sheet, ReportWindow& window) {
     sheet.SetText(3, row, CutAtNul(rec.Name.str()));
     sheet.SetNumber(4, row, rec.ObservedVolume);
     sheet.SetNumber(5, row, size > 1.0f ? rec.ObservedVolume / size : 0.0f);
-    sheet.SetNumber(6, row, size);
-    sheet.SetNumber(7, row, rec.DrawPct);
-    sheet.SetNumber(8, row, rec.Image);
-    sheet.SetText(9, row, marks.image.Mark(rec.MapKey));
-    sheet.SetNumber(10, row, rec.Curve);
-    sheet.SetText(11, row, marks.curve.Mark(rec.MapKey));
-    sheet.SetNumber(12, row, rec.Radius < 0.01f ? m.Header.DefaultRadius : rec.Radius);
-    sheet.SetText(13, row, marks.radius.Mark(rec.MapKey));
+    WriteStoresFacility(sheet, row, m, i, marks);
     volumeSum += rec.ObservedVolume;
     sizeSum += size;
     imageSum += rec.Image;

@@ -3,12 +3,17 @@
 // layout of its last run.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
+
+#include "reports/report_sheet.h"
 
 namespace tavri {
 
+struct Model;
 struct Session;
 struct ReportContext;
+struct FacilityOverrideMarks;
 class Sheet;
 class ReportWindow;
 
@@ -19,5 +24,14 @@ inline constexpr std::string_view kFacilityDesignationPrompt =
 void MnuRptStores(ReportContext& ctx);
 // The writer over the SelectionList, laid out afresh unless ReDoActive is set.
 void RptStoresInOper(Session& s, Sheet& spReport, ReportWindow& window);
+
+// The columns District Stores in Operation shares with this report: the sheet of `rows` rows and
+// its headings, the formats of the facilities' rows (from kStoresFirstRow down to `last`), and a
+// facility's area, draw, image, curve and radius with their override marks.
+inline constexpr int kStoresFirstRow = 7;
+ReportSheetSpec StoresSheetSpec(int rows);
+void WriteStoresHeadings(Sheet& sheet, const Session& s);
+void FormatStoresRows(Sheet& sheet, int last);
+void WriteStoresFacility(Sheet& sheet, int row, const Model& m, size_t f, const FacilityOverrideMarks& marks);
 
 }  // namespace tavri

@@ -16,14 +16,6 @@ QImage CaptureFormPic(QWidget* window) {
   return window->grab(window->rect()).toImage();
 }
 
-QImage CaptureWindowPic(QWidget* window, bool client, const QRect& rect) {
-  (void)client;
-  if (!window) return {};
-  const QRect r = rect.intersected(window->rect());
-  if (r.isEmpty()) return {};
-  return window->grab(r).toImage();
-}
-
 bool PictureWantsLandscape(const QSizeF& picture) { return picture.height() < picture.width(); }
 
 QRectF FitPictureRect(const QSizeF& picture, const QSizeF& printable) {

@@ -12,15 +12,11 @@
 class QPrinter;
 class QPainter;
 class QWidget;
-class QRect;
 
 namespace tavri {
 
 // The client area of the window as it shows now (the window need not be on top).
 QImage CaptureFormPic(QWidget* window);
-// A rectangle of the window's client area, in pixels. The window renders itself, so its frame
-// cannot be had: with `client` false the rectangle is still taken from the client area.
-QImage CaptureWindowPic(QWidget* window, bool client, const QRect& rect);
 
 // Landscape for a picture wider than high; a square one prints in portrait.
 bool PictureWantsLandscape(const QSizeF& picture);

@@ -113,12 +113,6 @@ bool SheetModel::SyncCounts() {
   return true;
 }
 
-void SheetModel::AllChanged() {
-  if (rows_ > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
-  if (cols_ > 0) emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
-  if (rows_ > 0) emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
-}
-
 void SheetModel::Detach() {
   beginResetModel();
   detached_ = true;

@@ -51,8 +51,6 @@ class SheetModel : public QAbstractTableModel {
 
   // Brings the counts Qt knows in line with the sheet; a reset when they differ.
   bool SyncCounts();
-  // Every cell may show something new.
-  void AllChanged();
   // The sheet is going: from here on the model is empty and never reads it.
   void Detach();
 

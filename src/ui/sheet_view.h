@@ -56,7 +56,6 @@ class SheetTable : public QTableView {
 
   // During a paint, each cell is read from the sheet once.
   const CellLook& Look(int c, int r) const;
-  SheetView* Owner() const { return owner_; }
   // The first and last sheet columns this table shows (partly) in its viewport.
   int FirstShownCol() const;
   int LastShownCol() const;
@@ -92,7 +91,6 @@ class SheetView : public SheetTable, private SheetObserver {
 
   Sheet& sheet() const { return sheet_; }
   SheetModel& sheetModel() const { return *model_; }
-  const QtTextMeasure& textMeasure() const { return measure_; }
 
   // Applies what changed in the sheet now, instead of when control returns to the event loop.
   void SyncNow();

@@ -232,6 +232,9 @@ extern "C" const char* __asan_default_options() { return "new_delete_type_mismat
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // Listing the tests (as ctest does before it runs them) needs no application: the engine's
+  // start alone opens an OpenGL context, which needs a display and leaves blocks at exit.
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   // Without a display the engine has no OpenGL to draw WebGL with; the page then fails with its
   // reason and the drawing test skips.
   if (!std::getenv("DISPLAY"))

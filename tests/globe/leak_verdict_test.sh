@@ -15,7 +15,8 @@ fake() {
 leak='==1==ERROR: LeakSanitizer: detected memory leaks\\n\\nIndirect leak of 56 byte(s) in 1 object(s) allocated from:\\n    #0 0x7f in __interceptor_calloc ../../../../src/libsanitizer/asan/asan_malloc_linux.cpp:77\\n'
 check() {
   local what=$1 want=$2 name=$3
-  bash "$here/leak_verdict.sh" "$dir/$name" >/dev/null 2>&1
+  shift 3
+  bash "$here/leak_verdict.sh" "$dir/$name" "$@" >/dev/null 2>&1
   local got=$?
   if { [ "$want" = pass ] && [ $got -ne 0 ]; } || { [ "$want" = fail ] && [ $got -eq 0 ]; }; then
     echo "FAILED: $what (exit $got)"
@@ -30,6 +31,12 @@ fake tavri_in_program '[  PASSED  ] 4 tests.\\n' "$leak"'    #1 0x5  (/build/tes
 check "a leak from the test program's own code" fail tavri_in_program
 fake tavri_failed '[  FAILED  ] 1 test.\\n' "$leak"'    #1 0x7f  (<unknown module>)\\n'
 check "a failed test" fail tavri_failed
+# ctest lists the tests before it runs any: a listing prints no verdict line of its own.
+fake tavri_listing 'Globe.\\n  Draws\\n' "$leak"'    #1 0x7f  (<unknown module>)\\n'
+check "a listing whose only leaks are the engine's" pass tavri_listing --gtest_list_tests
+check "the same output from a run, which passed nothing" fail tavri_listing
+fake tavri_listing_ours 'Globe.\\n  Draws\\n' "$leak"'    #1 0x5 in main ../tests/globe/globe_window_test.cpp:242\\n'
+check "a listing that leaks from a file of ours" fail tavri_listing_ours --gtest_list_tests
 fake tavri_overflow '[  PASSED  ] 4 tests.\\n' '==1==ERROR: AddressSanitizer: heap-buffer-overflow\\n'"$leak"
 check "another sanitizer report" fail tavri_overflow
 [ $status -eq 0 ] && echo "the leak verdict keeps to leaks of ours"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@
 namespace tavri {
 namespace {
 
-TEST(CheckRange, EachKindOfCell) {
+TEST(RangeRefusal, EachKindOfCell) {
   Sheet g(4, 2);
   g.SetText(1, 0, "count");
   g.SetText(2, 0, "name");
@@ -28,8 +29,8 @@ TEST(CheckRange, EachKindOfCell) {
   g.SetLocked(Block::Cols(4, 4), true);
   struct Case {
     int col;
-    float x;
-    std::string message;  // empty: passes
+    std::optional<float> x;  // none: a value that is no number
+    std::string message;     // empty: passes
   };
   const std::vector<Case> cases{
       {1, 10, ""},
@@ -40,22 +41,14 @@ TEST(CheckRange, EachKindOfCell) {
       {1, -0.5f,
        "Row 2, column 1 error.  The  data in count would be -0.5.  The range for count is 0 to 10.  Operation "
        "Aborted row-2 col-1"},
+      {1, std::nullopt, "Row 2, column 1 error.  The  data in count is not numeric.  Operation Aborted row-2 col-1"},
       {2, 1, "Row 2, column 2 error.  The  data in name is not numeric.  Operation Aborted row-2 col-2"},
       {3, 7, ""},
       {4, 1, "Column 4 (calc) is locked.  You may not change the data in this column.  Operation Aborted row-2 col-4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.col);
-    ScriptedUi ui;
-    if (!c.message.empty()) ui.Answer(Answer::OK);
-    bool errOn = !c.message.empty() ? false : true;
-    CheckRange(g, 2, static_cast<int16_t>(c.col), c.x, errOn, ui);
-    EXPECT_EQ(errOn, !c.message.empty());
-    EXPECT_EQ(g.CurrentCol(), c.col);
-    EXPECT_EQ(g.CurrentRow(), 2);
-    if (!c.message.empty()) {
-      EXPECT_EQ(ui.boxes.at(0).text, c.message);
-    }
+    EXPECT_EQ(RangeRefusal(g, 2, c.col, c.x).value_or(""), c.message);
   }
 }
 

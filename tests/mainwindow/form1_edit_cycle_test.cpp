@@ -74,7 +74,7 @@ struct Form1EditCycle : Form1Fixture {
 };
 
 TEST_F(Form1EditCycle, ABadSalesAreaHoldsTheCursorForOneArrowKey) {
-  SheetView* view = Enter(1, "spfacil1");
+  SheetView* view = Enter(kTabFacilities, "spfacil1");
   Sheet& g = view->sheet();
   ASSERT_TRUE(g.SetActiveCell(kFacSalesAreaCol, 2));
   view->SyncNow();
@@ -93,21 +93,21 @@ TEST_F(Form1EditCycle, ABadSalesAreaHoldsTheCursorForOneArrowKey) {
 }
 
 TEST_F(Form1EditCycle, AnEditedBarrierCellIsStoredWhenAnotherTabIsClicked) {
-  SheetView* view = Enter(3, "spbarr");
+  SheetView* view = Enter(kTabBarriers, "spbarr");
   ASSERT_TRUE(view->sheet().SetActiveCell(8, 1));
   view->SyncNow();
   Type("3");
   QTabBar* bar = form->Tabs()->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(5).center());
   QApplication::processEvents();
-  EXPECT_EQ(form->Tabs()->currentIndex(), 5);
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabImageOverrides);
   EXPECT_EQ(view->sheet().DisplayText(8, 1).substr(0, 1), "3");
   EXPECT_EQ(stored, Strings{"spbarr"});
   EXPECT_TRUE(View("spImgOvr")->sheet().HasFocus());
 }
 
 TEST_F(Form1EditCycle, ShiftRightClickOnTheFacilityGridOpensTheCalculateMenu) {
-  SheetView* view = Enter(1, "spfacil1");
+  SheetView* view = Enter(kTabFacilities, "spfacil1");
   auto* calc = FindChild<QMenu>(form.get(), "mnuCalc");
   auto* edit = FindChild<QMenu>(form.get(), "mnuedit");
   QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::ShiftModifier, Centre(view, 2, 2));
@@ -123,7 +123,7 @@ TEST_F(Form1EditCycle, ShiftRightClickOnTheFacilityGridOpensTheCalculateMenu) {
 }
 
 TEST_F(Form1EditCycle, CheckLastCommitsTheOpenEditOfTheFocusedGrid) {
-  SheetView* view = Enter(1, "spfacil1");
+  SheetView* view = Enter(kTabFacilities, "spfacil1");
   Sheet& g = view->sheet();
   ASSERT_TRUE(g.SetActiveCell(2, 3));
   view->SyncNow();
@@ -137,9 +137,9 @@ TEST_F(Form1EditCycle, CheckLastCommitsTheOpenEditOfTheFocusedGrid) {
 
 TEST_F(Form1EditCycle, TheFacilityGridLosesTheFocusToAFieldAndEnablesTheModelMenus) {
   for (const char* menu : {"mnuCalc", "mnuLifestyle"}) form->findChild<QAction*>(menu)->setEnabled(false);
-  SheetView* view = Enter(1, "spfacil1");
+  SheetView* view = Enter(kTabFacilities, "spfacil1");
   ASSERT_TRUE(view->sheet().SetActiveCell(3, 1));
-  form->ShowTab(8);
+  form->ShowTab(kTabProjectInfo);
   QApplication::processEvents();
   EXPECT_FALSE(view->sheet().HasFocus());
   EXPECT_EQ(view->sheet().ActiveCol(), 2);
@@ -164,7 +164,7 @@ struct Form1RefusedEntry : Form1EditCycle {
 
 // An entry refused at the cell when the user clicks away: the user is told, the old value stays.
 TEST_F(Form1RefusedEntry, AnEmptiedCurveIsRefusedWhenTheUserClicksAnotherTab) {
-  SheetView* view = Enter(1, "spfacil1");
+  SheetView* view = Enter(kTabFacilities, "spfacil1");
   Sheet& g = view->sheet();
   const std::string before = g.DisplayText(kFacCurveCol, 1);
   ASSERT_TRUE(g.SetActiveCell(kFacCurveCol, 1));
@@ -172,15 +172,15 @@ TEST_F(Form1RefusedEntry, AnEmptiedCurveIsRefusedWhenTheUserClicksAnotherTab) {
   Type("7");
   Key(Qt::Key_Backspace);
   ui.Answer(Answer::OK);
-  ClickTab(2);
+  ClickTab(kTabSectors);
   EXPECT_EQ(ui.TakeTexts(), Strings{"curve must be a number (1 to 99.99)"});
   EXPECT_EQ(g.DisplayText(kFacCurveCol, 1), before);
-  EXPECT_EQ(form->Tabs()->currentIndex(), 2);
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabSectors);
 }
 
 // Enter on an out-of-range number says the range and puts the old value back, so the keys work on.
 TEST_F(Form1RefusedEntry, EnterOnAnOutOfRangeDrawSaysTheRangeAndTheKeysWorkOn) {
-  SheetView* view = Enter(1, "spfacil1");
+  SheetView* view = Enter(kTabFacilities, "spfacil1");
   Sheet& g = view->sheet();
   const std::string before = g.DisplayText(kFacDrawCol, 2);
   ASSERT_TRUE(g.SetActiveCell(kFacDrawCol, 2));
@@ -264,9 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Ctrl+Tab from a field that refuses its text: one message, the field keeps the focus on its tab.
 TEST_F(Form1RefusedEntry, CtrlTabFromARefusedFieldStaysOnItsTab) {
-  form->ShowTab(8);
+  form->ShowTab(kTabProjectInfo);
   QApplication::processEvents();
-  auto* cut = form->Tabs()->widget(8)->findChild<QLineEdit*>("txtMScut");
+  auto* cut = form->Tabs()->widget(kTabProjectInfo)->findChild<QLineEdit*>("txtMScut");
   ASSERT_NE(cut, nullptr);
   cut->setFocus(Qt::MouseFocusReason);
   QApplication::processEvents();
@@ -276,14 +276,14 @@ TEST_F(Form1RefusedEntry, CtrlTabFromARefusedFieldStaysOnItsTab) {
   QTest::keyClick(cut, Qt::Key_Tab, Qt::ControlModifier);
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
   EXPECT_EQ(ui.TakeTexts(), Strings{"Market Share Cutoff must be numeric"});
-  EXPECT_EQ(form->Tabs()->currentIndex(), 8);
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabProjectInfo);
   EXPECT_EQ(QApplication::focusWidget(), cut);
 }
 
 // A click on one cell ends the block: Sort Ascend then sorts the whole grid, not the rows once
 // selected.
 TEST_F(Form1EditCycle, AClickOnOneCellEndsTheBlockTheSortWouldUse) {
-  SheetView* view = Enter(1, "spfacil1");
+  SheetView* view = Enter(kTabFacilities, "spfacil1");
   Sheet& g = view->sheet();
   {
     GridEventsOff off(s.run);

@@ -142,7 +142,7 @@ TEST_F(Form1EditGrid, RowCommandsNameThemselvesWhenNoGridHasTheFocus) {
 
 TEST_F(Form1EditGrid, RowCommandsUseTheTabOnShow) {
   Sheet& g = Focus(form->Grids().spsector1);
-  form->Tabs()->setCurrentIndex(2);
+  form->Tabs()->setCurrentIndex(kTabSectors);
   s.calc.DistancesCalculated = true;
   TriggerEnabled("mnuEGAppendRow");
   EXPECT_EQ(g.RowCount(), 5);

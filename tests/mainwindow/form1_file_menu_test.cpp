@@ -122,7 +122,7 @@ TEST_F(FileMenuForm, TheModeButtonTurnsTheModelToTactics) {
   EXPECT_TRUE(f.Window("FrmDP")->findChild<QPushButton*>("cmdReNum")->isHidden());
   EXPECT_EQ(Get<QPushButton>("cmdMode")->palette().color(QPalette::Button), QColor(255, 128, 128));
   EXPECT_EQ(f.Tabs()->tabBar()->tabTextColor(3), QColor(255, 0, 0));
-  EXPECT_EQ(f.Tabs()->currentIndex(), 8);
+  EXPECT_EQ(f.Tabs()->currentIndex(), kTabProjectInfo);
   EXPECT_FALSE(Action("mnuFSavMod")->isEnabled());
   EXPECT_TRUE(Action("mnuRptGrowthPattern")->isVisible());
   EXPECT_EQ(Label("lblhead_37"), " Tactics model not saved");
@@ -156,7 +156,7 @@ TEST_F(FileMenuForm, NewModelAsksForTheMaximaAndBuildsTheModel) {
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_EQ(s.model.Header.MaxSectors, 90);
   EXPECT_EQ(Label("lblhead_37"), "none - the new model has not been saved");
-  EXPECT_EQ(f.Tabs()->currentIndex(), 0);
+  EXPECT_EQ(f.Tabs()->currentIndex(), kTabHeaderInfo);
   EXPECT_TRUE(Action("mnuFsaveas")->isEnabled());
   EXPECT_FALSE(Action("mnuFSavMod")->isEnabled());
   EXPECT_EQ(QApplication::focusWidget(), Get<QWidget>("CmbFldMo"));
@@ -195,7 +195,7 @@ TEST_F(FileMenuForm, SaveForecastInfoStoresTheEditedForecastGridFirstAndStopsWhe
     stored.emplace_back(grid);
     if (refuse) s.run.AbortFlag = true;
   };
-  f.ShowTab(15);
+  f.ShowTab(kTabForecast);
   QApplication::processEvents();
   auto* view = Get<SheetView>("spForecast");
   view->setFocus(Qt::MouseFocusReason);
@@ -221,7 +221,7 @@ TEST_F(FileMenuForm, TheMarketplaceProfilesAndTheChainSummaryRunFromTheReportsMe
   Sheet& report = f.Grids().spReport;
   Action("mnuRptMarketPro_1")->trigger();
   EXPECT_EQ(s.run.ReportCode, "MP1");
-  EXPECT_EQ(f.Tabs()->currentIndex(), 14);
+  EXPECT_EQ(f.Tabs()->currentIndex(), kTabReport);
   EXPECT_EQ(report.DisplayText(3, 1), "Population and Potential Profile");
   EXPECT_EQ(report.DisplayText(2, 50), "COMPETITION");
   EXPECT_GE(report.RowCount(), 3 * 20 + 50);
@@ -250,7 +250,7 @@ TEST_F(FileMenuForm, TheProjectedMarketplaceItemsRunInTactics) {
   ui.Answer(Answer::Yes).Input("*").Answer(Answer::No);
   Action("mnuRptProjMktSelFacil")->trigger();
   EXPECT_EQ(s.run.ReportCode, "F1");
-  EXPECT_EQ(f.Tabs()->currentIndex(), 14);
+  EXPECT_EQ(f.Tabs()->currentIndex(), kTabReport);
   EXPECT_EQ(report.DisplayText(6, 1), "PROJECTED MARKETPLACE");
   int averages = 0;
   for (int r = 8; r <= report.RowCount(); ++r) averages += report.DisplayText(3, r) == "Averages";

@@ -36,7 +36,7 @@ bool Fitted(const Sheet& g, int c) { return !g.ColHidden(c) && g.ColWidth(c) == 
 TEST_F(Form1GridLook, TheFacilityGridShowsEveryTextOfItsFittedColumnsWhole) {
   Trigger("mnuCalcMkt");
   ASSERT_TRUE(s.calc.MarketCalculated);
-  form->Tabs()->setCurrentIndex(1);
+  form->Tabs()->setCurrentIndex(kTabFacilities);
   Sheet& g = form->Grids().spfacil1;
   auto* view = FindChild<SheetView>(form.get(), "spfacil1");
   ASSERT_NE(view, nullptr);

@@ -126,7 +126,7 @@ TEST_F(Form1GridOrder, FacilityGroupSortAsksAndPutsTheGroupFirst) {
 
 TEST_F(Form1GridOrder, RenumberActsOnTheTabOnShow) {
   Facilities();
-  form->Tabs()->setCurrentIndex(3);
+  form->Tabs()->setCurrentIndex(kTabBarriers);
   ui.Answer(Answer::Yes).Answer(Answer::OK);
   Trigger("mnuEGRenumber");
   EXPECT_EQ(ui.Texts().back(), "This renumber function is available only for the facility and sector grids");

@@ -190,7 +190,7 @@ TEST_F(ImportForm, TheMapLinkTabAndWorkbookItemsReachTheirCommands) {
   Trigger("mnuFSaveGridXLS");
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{" Click on a grid before selecting Save Grid to XLS File."});
   s.run.ModelBasePath = program.File("market");
-  form->Tabs()->setCurrentIndex(2);
+  form->Tabs()->setCurrentIndex(kTabSectors);
   form->Grids().spsector1.FocusIn();
   ui.Answer(Answer::OK);
   Trigger("mnuFSaveGridXLS");

@@ -270,7 +270,7 @@ TEST_F(SurveySiteForm, AddNewSiteAtTheMaximumPointsAtTheSiteMaximum) {
   Click("cmdAddSite");
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text.rfind("You may not add a site evaluation when the number ", 0), 0u);
-  EXPECT_EQ(form->Tabs()->currentIndex(), 0);
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabHeaderInfo);
   EXPECT_TRUE(Get<QLineEdit>("txtMaxSite")->hasFocus());
   EXPECT_EQ(form->NewSiteDialog()->isVisible(), false);
 }

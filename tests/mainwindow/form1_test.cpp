@@ -108,7 +108,7 @@ TEST_F(Form1Fixture, StartsMaximisedOnTabZeroWithNoModel) {
   EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
   EXPECT_EQ(S(f.windowTitle()), "Tavri Professional  ");
   EXPECT_EQ(LabelText("lblhead_37"), "none - data shown is from the tavri.sys file");
-  EXPECT_EQ(f.Tabs()->currentIndex(), 0);
+  EXPECT_EQ(f.Tabs()->currentIndex(), kTabHeaderInfo);
   EXPECT_TRUE(s.run.GridEventsOn);
 
   ASSERT_EQ(f.Tabs()->count(), 16);
@@ -123,7 +123,7 @@ TEST_F(Form1Fixture, StartsMaximisedOnTabZeroWithNoModel) {
   EXPECT_EQ(f.findChild<QAction*>("mnuFModelFile_2"), nullptr);
   EXPECT_FALSE(Get<QAction>("mnuRptLifestyle")->isVisible());
   EXPECT_TRUE(Get<QRadioButton>("OptRating_0")->isChecked());
-  EXPECT_FALSE(Get<QPushButton>("cmdReDo")->isVisibleTo(f.Tabs()->widget(14)));
+  EXPECT_FALSE(Get<QPushButton>("cmdReDo")->isVisibleTo(f.Tabs()->widget(kTabReport)));
 
   for (const char* w :
        {"FrmDO", "FrmDCO", "FrmDG", "FrmDP", "FrmDMS", "frmFIBal", "frmFITac", "FrmDistrictSumRpt", "FrmStatus"}) {
@@ -165,8 +165,8 @@ TEST_F(Form1Fixture, SettingsShowOnTheHeaderAndProjectTabs) {
 
 TEST_F(Form1Fixture, SurveyAndSiteTabsHoldTheControlsTheirGridsFill) {
   Make();
-  QWidget* tab11 = form->Tabs()->widget(11);
-  QWidget* tab12 = form->Tabs()->widget(12);
+  QWidget* tab11 = form->Tabs()->widget(kTabSurvey);
+  QWidget* tab12 = form->Tabs()->widget(kTabSiteEvaluation);
   for (const char* name : {"cmbFac", "txtNotInc", "lblcor_1", "lblcor_2", "spcorr"})
     EXPECT_NE(tab11->findChild<QWidget*>(name), nullptr) << name;
   for (const char* name : {"cmbSite", "txtTrafYear", "lblhead_29", "lblhead_30", "spSite"})
@@ -178,8 +178,8 @@ TEST_F(Form1Fixture, SurveyAndSiteTabsHoldTheControlsTheirGridsFill) {
 
 TEST_F(Form1Fixture, TabsZeroAndEightHoldEveryNamedControl) {
   Make();
-  QWidget* tab0 = form->Tabs()->widget(0);
-  QWidget* tab8 = form->Tabs()->widget(8);
+  QWidget* tab0 = form->Tabs()->widget(kTabHeaderInfo);
+  QWidget* tab8 = form->Tabs()->widget(kTabProjectInfo);
   for (const char* name : {"lblhead_37", "lblhead_33", "cmdMode",      "cmbLatL",       "cmbDist",       "cmbSizM",
                            "cmbSizK",    "txtMaxFac",  "txtMaxSec",    "txtMaxBar",     "txtMaxCOV",     "txtMaxIOV",
                            "txtMaxROV",  "txtMaxCor",  "txtMaxSis",    "txtMaxSite",    "txtMaxFIPages", "txtRgnPCE",
@@ -229,13 +229,13 @@ TEST_F(Form1Fixture, GridsAndTotalsLabelsAreOnTheirTabs) {
     EXPECT_NE(form->Tabs()->widget(g.tab)->findChild<QWidget*>(QString::fromUtf8(g.name.data(), g.name.size())),
               nullptr)
         << g.name;
-  QWidget* totals = form->Tabs()->widget(13);
+  QWidget* totals = form->Tabs()->widget(kTabMarketTotals);
   for (const char* name :
        {"lblPop_0", "lblPop_5", "lbltot_24", "lbltot_30", "lblPercentFlt", "lblhead_34", "lblhead_36", "lblhead_39",
         "lblhead_40", "lblVolPSq_0", "lbltot_3", "lbltot_22", "lbltot_23"})
     EXPECT_NE(totals->findChild<QLabel*>(name), nullptr) << name;
   EXPECT_EQ(LabelText("lblVolPSq_1"), "Average Volume  Per Sq Foot");
-  EXPECT_NE(form->Tabs()->widget(1)->findChild<QLabel*>("lblhead_38"), nullptr);
+  EXPECT_NE(form->Tabs()->widget(kTabFacilities)->findChild<QLabel*>("lblhead_38"), nullptr);
 }
 
 // Every text a person can read on the main window and its hidden windows.

@@ -268,7 +268,7 @@ TEST_F(FrmDMSTest, PrintAsksAboutThePanelLabelsAndPrintsTheWindowIntoAPdf) {
 }
 
 TEST_F(FrmDMSTest, TheDisplaysCutoffIsApartFromTheSystemCutoffOfProjectInfo) {
-  auto* project = form->Tabs()->widget(8)->findChild<QLineEdit*>("txtMScut");
+  auto* project = form->Tabs()->widget(kTabProjectInfo)->findChild<QLineEdit*>("txtMScut");
   auto* display = FindChild<QLineEdit>(Dms(), "txtMScut");
   ASSERT_NE(project, nullptr);
   ASSERT_NE(project, display);

@@ -335,7 +335,7 @@ TEST_F(FrmDPTest, ExitBringsTheBarrierGridUpToDateAndAReplacedModelForgetsTheCho
   ui.AnswerAllWith(Answer::OK);
   FindChild<QPushButton>(Dp(), "cmdExit")->click();
   EXPECT_FALSE(Dp()->isVisible());
-  EXPECT_EQ(form->ShownTab(), 3);
+  EXPECT_EQ(form->ShownTab(), kTabBarriers);
   EXPECT_FALSE(Dp()->Path().BarriersEdited);
   EXPECT_FALSE(Dp()->Path().FacEntered);
 

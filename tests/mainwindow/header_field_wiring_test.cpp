@@ -32,14 +32,14 @@ struct WiringFixture : ::testing::Test {
 };
 
 TEST_F(WiringFixture, LeavingTheRadiusOutOfRangeTellsAndShowsTheRadiusAgain) {
-  form.Tabs()->setCurrentIndex(1);
+  form.Tabs()->setCurrentIndex(kTabFacilities);
   QLineEdit* radius = Edit("txtRadius");
   radius->setText("0.09");
   ui.Answer(Answer::OK);
   LoseFocus(radius, Qt::TabFocusReason);
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Default radius is out of range (.1 to 99.99)"});
   EXPECT_EQ(radius->text().toStdString(), "2");
-  EXPECT_EQ(form.Tabs()->currentIndex(), 0);
+  EXPECT_EQ(form.Tabs()->currentIndex(), kTabHeaderInfo);
   EXPECT_EQ(s.model.Header.DefaultRadius, 2);
 }
 

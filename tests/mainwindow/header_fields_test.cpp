@@ -164,7 +164,7 @@ TEST(HeaderFields, DefaultRadius) {
       EXPECT_EQ(out, FieldOutcome{});
     } else {
       EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Default radius is out of range (.1 to 99.99)"});
-      EXPECT_EQ(out.tab, 0);
+      EXPECT_EQ(out.tab, kTabHeaderInfo);
       EXPECT_EQ(out.text, "2");
       EXPECT_EQ(out.focus, "txtRadius");
       EXPECT_EQ(f.h().DefaultRadius, 2);
@@ -293,7 +293,7 @@ TEST(HeaderFields, MarketMonthBeforeFieldDateIsRefusedOnce) {
   f.ui.Answer(Answer::OK);
   FieldOutcome out = f.Choose("CmbMktMonth", 3);
   EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Error - market date precedes field date\rChange month"});
-  EXPECT_EQ(out.tab, 8);
+  EXPECT_EQ(out.tab, kTabProjectInfo);
   EXPECT_EQ(out.focus, "CmbMktMonth");
   EXPECT_EQ(f.port.listIndex.at("CmbMktMonth"), 6);
   EXPECT_TRUE(f.s.run.SkipMktMonthCheck);
@@ -335,7 +335,7 @@ TEST(HeaderFields, MarketYear) {
     EXPECT_EQ(f.h().MonthsToMarket, r.months);
     if (r.message) {
       EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{r.message});
-      EXPECT_EQ(out.tab, 8);
+      EXPECT_EQ(out.tab, kTabProjectInfo);
       EXPECT_TRUE(f.s.run.SkipMktYearCheck);
       // The leave that follows, the box unchanged, only clears the skip.
       const std::string box = out.text.value_or(r.entry);

@@ -318,7 +318,7 @@ std::vector<FocusRow> MainWindowRows() {
          Sheet& g = t.form->Grids().spfacil1;
          g.SetText(kFacKeyCol, 2, g.EditText(kFacKeyCol, 1));
          t.s.run.GridChanged = true;
-         t.form->Tabs()->setCurrentIndex(0);
+         t.form->Tabs()->setCurrentIndex(kTabHeaderInfo);
          QApplication::processEvents();
          QApplication::processEvents();
        },
@@ -328,7 +328,7 @@ std::vector<FocusRow> MainWindowRows() {
        [](WindowLook& t) {
          t.form->Grids().spsector1.SetText(kSecLatitudeCol, 3, "0");
          t.s.run.GridChanged = true;
-         t.form->Tabs()->setCurrentIndex(0);
+         t.form->Tabs()->setCurrentIndex(kTabHeaderInfo);
          QApplication::processEvents();
          QApplication::processEvents();
        },

@@ -616,7 +616,7 @@ TEST_F(PathWindowTest, ExitRefillsTheBarrierGridAndRemindsOfBarriersWithoutCross
   const PathExit r = w.Exit(&spbarr, &tabs);
   EXPECT_TRUE(r.closed && r.focusBarGrid);
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{std::string(kBarrierReminder) + "7"});
-  EXPECT_EQ(tabs.shown, std::vector<int>{3});
+  EXPECT_EQ(tabs.shown, std::vector<int>{kTabBarriers});
   EXPECT_EQ(spbarr.RowCount() >= 2, true);
   EXPECT_FALSE(w.BarriersEdited);
   EXPECT_TRUE(maps.StopDrawing);

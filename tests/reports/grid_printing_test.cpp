@@ -33,7 +33,7 @@ TEST(SectionTitle, ByTabInTheVocabularyInForce) {
 }
 
 TEST_F(GridPrinting, AGridTabPrintsWithItsTitleFooterAndSmartFit) {
-  window.ShowTab(1);
+  window.ShowTab(kTabFacilities);
   PrintChoice choice;
   choice.copies = 2;
   ui.Printer(choice);
@@ -51,7 +51,7 @@ TEST_F(GridPrinting, AGridTabPrintsWithItsTitleFooterAndSmartFit) {
 }
 
 TEST_F(GridPrinting, ABlockPrintsWhenChosenAndLandscapeIsKept) {
-  window.ShowTab(1);
+  window.ShowTab(kTabFacilities);
   s.block = SelectedBlock{1, 2, 1, 3};
   PrintChoice choice;
   choice.range = PrintDialogRange::Selection;
@@ -68,7 +68,7 @@ TEST_F(GridPrinting, ABlockPrintsWhenChosenAndLandscapeIsKept) {
 }
 
 TEST_F(GridPrinting, PictureTabsPrintTheWindowOneJobPerCopy) {
-  window.ShowTab(0);
+  window.ShowTab(kTabHeaderInfo);
   s.block = SelectedBlock{1, 2, 1, 3};
   PrintChoice choice;
   choice.copies = 2;
@@ -81,7 +81,7 @@ TEST_F(GridPrinting, PictureTabsPrintTheWindowOneJobPerCopy) {
 }
 
 TEST_F(GridPrinting, TheSurveyTabPrintsItsGridWhateverHasTheFocus) {
-  window.ShowTab(11);
+  window.ShowTab(kTabSurvey);
   grids.spcorr.SetRowCount(1);
   grids.spcorr.SetText(1, 1, "5");
   ui.Printer(PrintChoice{});
@@ -92,7 +92,7 @@ TEST_F(GridPrinting, TheSurveyTabPrintsItsGridWhateverHasTheFocus) {
 }
 
 TEST_F(GridPrinting, PrintCommitsFirstAndPrintsNothingWhenTheCommitFails) {
-  window.ShowTab(1);
+  window.ShowTab(kTabFacilities);
   ReportContext ctx = Context();
   ctx.checkLast = [this] { s.run.AbortFlag = true; };
   MnuFprint(ctx);
@@ -121,7 +121,8 @@ TEST_F(GridPrinting, PrintAllInputSkipsEmptyTabs) {
   EXPECT_EQ(printer.jobs[1].sheet, &grids.spfacil1);
   EXPECT_EQ(printer.jobs[2].sheet, &grids.spsector1);
   EXPECT_EQ(printer.jobs[3].sheet, nullptr);
-  EXPECT_EQ(window.tabs, (std::vector<int>{0, 1, 2, 8, 0}));
+  EXPECT_EQ(window.tabs,
+            (std::vector<int>{kTabHeaderInfo, kTabFacilities, kTabSectors, kTabProjectInfo, kTabHeaderInfo}));
   EXPECT_EQ(ui.printerDialogs[0].selection, SelectionChoice::Off);
 }
 
@@ -131,7 +132,8 @@ TEST_F(GridPrinting, PrintAllInputSkipsFacilityGroupsWhenGroupOneIsBlank) {
   ui.Printer(PrintChoice{});
   ReportContext ctx = Context();
   MnuFPrintAllInput(ctx);
-  EXPECT_EQ(window.tabs, (std::vector<int>{0, 1, 2, 8, 10, 0}));
+  EXPECT_EQ(window.tabs, (std::vector<int>{kTabHeaderInfo, kTabFacilities, kTabSectors, kTabProjectInfo,
+                                           kTabSectorGroups, kTabHeaderInfo}));
 }
 
 // Each grid's print opens the printer dialog on the grid's paper and prints on it unless the user
@@ -152,7 +154,7 @@ TEST_F(GridPrinting, AGridPrintsOnItsPaperUnlessAnotherIsChosen) {
        }},
       {"grid tab",
        [this](ReportContext& ctx) {
-         window.ShowTab(1);
+         window.ShowTab(kTabFacilities);
          MenuPrint(ctx);
        }},
       {"all input", MnuFPrintAllInput},

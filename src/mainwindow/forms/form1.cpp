@@ -23,6 +23,7 @@
 #include <set>
 
 #include "base/worker_pool.h"
+#include "grids/input_grids.h"
 #include "grids/main_grids.h"
 #include "grids/survey_grid.h"
 #include "mainwindow/about.h"
@@ -246,7 +247,7 @@ void Form1::BuildTabs() {
   tabdata_->tabBar()->setStyleSheet("QTabBar::tab { padding: 2px 3px; }");
   tabdata_->setGeometry(TwipsRect(this, 60, 60, 14000, 9000));
   std::vector<QWidget*> pages;
-  for (int t = 0; t < 16; ++t) {
+  for (int t = kTabHeaderInfo; t <= kTabForecast; ++t) {
     auto* page = new QWidget;
     page->setObjectName(QString("tabdata_page_%1").arg(t));
     Paint(page);
@@ -254,48 +255,49 @@ void Form1::BuildTabs() {
     pages.push_back(page);
   }
 
-  BuildHeaderInfo(pages[0]);
+  BuildHeaderInfo(pages[kTabHeaderInfo]);
 
-  Label(pages[1], "lblhead_38", "Default Radius ")->setGeometry(TwipsRect(this, 120, 100, 4000, 250));
-  auto* data1 = new QWidget(pages[1]);
+  Label(pages[kTabFacilities], "lblhead_38", "Default Radius ")->setGeometry(TwipsRect(this, 120, 100, 4000, 250));
+  auto* data1 = new QWidget(pages[kTabFacilities]);
   data1->setObjectName("Data1");  // the dBase import's data source
   data1->hide();
-  AddGrid(pages[1], "spfacil1", 120, 420, 13000, 7000);
-  AddGrid(pages[2], "spsector1", 120, 120, 13000, 7000);
-  AddGrid(pages[3], "spbarr", 120, 120, 13000, 7000);
-  AddGrid(pages[4], "spCurOvr", 120, 120, 4500, 7000);
-  AddGrid(pages[5], "spImgOvr", 120, 120, 4500, 7000);
-  AddGrid(pages[6], "spRadOvr", 120, 120, 4500, 7000);
-  AddGrid(pages[7], "spSister", 120, 120, 6500, 7000);
-  BuildProjectInfo(pages[8]);
-  AddGrid(pages[9], "spfacgrp", 120, 120, 13000, 7000);
-  AddGrid(pages[10], "spsecgrp", 120, 120, 13000, 7000);
+  AddGrid(pages[kTabFacilities], "spfacil1", 120, 420, 13000, 7000);
+  AddGrid(pages[kTabSectors], "spsector1", 120, 120, 13000, 7000);
+  AddGrid(pages[kTabBarriers], "spbarr", 120, 120, 13000, 7000);
+  AddGrid(pages[kTabCurveOverrides], "spCurOvr", 120, 120, 4500, 7000);
+  AddGrid(pages[kTabImageOverrides], "spImgOvr", 120, 120, 4500, 7000);
+  AddGrid(pages[kTabRadiusOverrides], "spRadOvr", 120, 120, 4500, 7000);
+  AddGrid(pages[kTabSisterPairs], "spSister", 120, 120, 6500, 7000);
+  BuildProjectInfo(pages[kTabProjectInfo]);
+  AddGrid(pages[kTabFacilityGroups], "spfacgrp", 120, 120, 13000, 7000);
+  AddGrid(pages[kTabSectorGroups], "spsecgrp", 120, 120, 13000, 7000);
   // Survey tab: the facility list over the survey grid; the excluded-volume field shows only for
   // the chosen survey's facility.
-  auto* cmbFac = Combo(pages[11], "cmbFac");
+  auto* cmbFac = Combo(pages[kTabSurvey], "cmbFac");
   cmbFac->setGeometry(TwipsRect(this, 120, 120, 3000, 300));
-  auto* txtNotInc = Edit(pages[11], "txtNotInc");
+  auto* txtNotInc = Edit(pages[kTabSurvey], "txtNotInc");
   txtNotInc->setGeometry(TwipsRect(this, 6200, 480, 1500, 300));
   txtNotInc->hide();
-  auto* lblcor1 = Label(pages[11], "lblcor_1", kCorrNotIncLabel.data());
+  auto* lblcor1 = Label(pages[kTabSurvey], "lblcor_1", kCorrNotIncLabel.data());
   lblcor1->setGeometry(TwipsRect(this, 3300, 480, 2800, 300));
   lblcor1->hide();
   // As wide as the grids of the other tabs, so the whole note shows.
-  Label(pages[11], "lblcor_2", kCorrTotalNote.data())->setGeometry(TwipsRect(this, 120, 840, 13000, 300));
-  AddGrid(pages[11], "spcorr", 120, 1200, 6000, 6000);
+  Label(pages[kTabSurvey], "lblcor_2", kCorrTotalNote.data())->setGeometry(TwipsRect(this, 120, 840, 13000, 300));
+  AddGrid(pages[kTabSurvey], "spcorr", 120, 1200, 6000, 6000);
   // Site tab: the site list and the traffic-count year over the site grid.
-  Label(pages[12], "lblhead_29", "Site")->setGeometry(TwipsRect(this, 120, 120, 1500, 300));
-  Combo(pages[12], "cmbSite")->setGeometry(TwipsRect(this, 120, 420, 3000, 300));
-  Label(pages[12], "lblhead_30", "Traffic Cnt Year")->setGeometry(TwipsRect(this, 3400, 120, 2000, 300));
-  QLineEdit* trafficYear = Edit(pages[12], "txtTrafYear");
+  Label(pages[kTabSiteEvaluation], "lblhead_29", "Site")->setGeometry(TwipsRect(this, 120, 120, 1500, 300));
+  Combo(pages[kTabSiteEvaluation], "cmbSite")->setGeometry(TwipsRect(this, 120, 420, 3000, 300));
+  Label(pages[kTabSiteEvaluation], "lblhead_30", "Traffic Cnt Year")
+      ->setGeometry(TwipsRect(this, 3400, 120, 2000, 300));
+  QLineEdit* trafficYear = Edit(pages[kTabSiteEvaluation], "txtTrafYear");
   trafficYear->setGeometry(TwipsRect(this, 3400, 420, 1500, 300));
   // The site record keeps four characters: a fifth is never let in, so none is lost unseen.
   trafficYear->setMaxLength(static_cast<int>(decltype(SiteEval::TrafficYear)::size()));
-  AddGrid(pages[12], "spSite", 120, 1500, 13000, 6000);
-  BuildMarketTotals(pages[13]);
-  BuildReport(pages[14]);
-  AddGrid(pages[15], "spForecast", 120, 120, 13000, 5000);
-  tabdata_->setCurrentIndex(0);
+  AddGrid(pages[kTabSiteEvaluation], "spSite", 120, 1500, 13000, 6000);
+  BuildMarketTotals(pages[kTabMarketTotals]);
+  BuildReport(pages[kTabReport]);
+  AddGrid(pages[kTabForecast], "spForecast", 120, 120, 13000, 5000);
+  tabdata_->setCurrentIndex(kTabHeaderInfo);
 }
 
 void Form1::BuildHeaderInfo(QWidget* page) {

@@ -48,7 +48,6 @@ class FrmFormatReport : public QMainWindow, private SheetEvents {
 
   Sheet& Grid() { return spFormat_; }
   SheetView* View() const { return view_; }
-  const FormatEditorState& EditorState() const { return state_; }
   // Shows what the grid holds now.
   void Refresh();
   // The grid holds a report just loaded: closing asks nothing until it changes.
@@ -63,8 +62,6 @@ class FrmFormatReport : public QMainWindow, private SheetEvents {
   void SetUpPrinting(OutputState& output);
   // The print windows, once SetUpPrinting made them.
   PrintWindows& Printing() { return *printing_; }
-  // The paper the report is paginated and printed on: the document's own.
-  PaperSize& Paper() { return spFormat_.Print().paper; }
 
   // The editor's commands, as its buttons and menus run them.
   void RunBlock(BlockCommand command);

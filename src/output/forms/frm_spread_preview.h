@@ -41,7 +41,6 @@ class PreviewPages : public QScrollArea, public PreviewControl {
   void SetFirstPage(int page);
   int FirstPage() const { return first_; }
   void ToggleZoom();
-  bool ZoomedIn() const { return zoomedIn_; }
   PreviewView View() const { return view_; }
   int Percent() const { return percent_; }
   // Where each page on screen lies, in the pane's pixels; and the pixels a page has at 100 %.

@@ -1,7 +1,6 @@
 #include "reports/sector/district_stores.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "base/numeric_text.h"
@@ -14,45 +13,10 @@
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
+#include "reports/stores_in_operation.h"
 #include "session/session.h"
 
 namespace tavri {
-
-namespace {
-
-constexpr int kFirstRow = 7;
-constexpr int kCols = 13;
-constexpr std::array<double, kCols> kWidths = {7, 1, 17, 11, 7, 9, 7, 7, 1, 7, 1, 7, 1};
-
-void WriteHeadings(Sheet& sheet, const Session& s) {
-  const VocabularyWords& w = s.run.Vocabulary;
-  WriteTitle(sheet, 4, 1, "DISTRICT VOLUMES OF STORES IN OPERATION");
-  // Always the field date: the district's volumes are the field date's calibrated sales.
-  WriteHeading(sheet, 4, 4, FieldMonthHeading(s));
-  WriteHeading(sheet, 5, 4, FieldYearHeading(s));
-  WriteHeading(sheet, 6, 4, SizeBasisHeading(s));
-  WriteHeading(sheet, 1, 5, "Facility");
-  WriteHeading(sheet, 3, 5, "   Name", HAlign::Left);
-  WriteHeading(sheet, 4, 5, "Volume");
-  WriteHeading(sheet, 5, 5, PerAreaHeading(s));
-  WriteHeading(sheet, 6, 5, "Area");
-  WriteHeading(sheet, 7, 5, w.DrawWord);
-  WriteHeading(sheet, 8, 5, w.ImageWord);
-  WriteHeading(sheet, 10, 5, w.CurveWord);
-  WriteHeading(sheet, 12, 5, "Radius");
-}
-
-void FormatRows(Sheet& sheet, int last) {
-  FormatDataBlock(sheet, 1, 1, kFirstRow, last, DataFormat::Text(HAlign::Right));
-  FormatDataBlock(sheet, 3, 3, kFirstRow, last, DataFormat::Text(HAlign::Left));
-  for (int c : {4, 6, 8, 10}) FormatDataBlock(sheet, c, c, kFirstRow, last, DataFormat::Number(0, true));
-  FormatDataBlock(sheet, 5, 5, kFirstRow, last, DataFormat::Number(2, true));
-  FormatDataBlock(sheet, 7, 7, kFirstRow, last, DataFormat::Number(0, false));
-  FormatDataBlock(sheet, 12, 12, kFirstRow, last, DataFormat::Number(2, false));
-  for (int c : {2, 9, 11, 13}) SetNotBold(sheet, c, c, kFirstRow, last);
-}
-
-}  // namespace
 
 std::vector<int32_t> DistrictVolumes(const Model& m, const CalcState& c, const std::vector<int16_t>& sectors) {
   const size_t facilities = static_cast<size_t>(std::max<int16_t>(m.Header.FacilityCount, 0));
@@ -95,20 +59,17 @@ void RptDistrictStoresInOper(const Session& s, Sheet& sheet, ReportWindow& windo
   const bool addresses = s.sys.SysSettings.IncludeAddresses == 1;
   const int perFacility = addresses ? 2 : 1;
 
-  ReportSheetSpec spec;
-  spec.rows = 10 + perFacility * facilities;
-  spec.cols = kCols;
-  spec.frozenRows = 6;
-  spec.widths = kWidths;
-  spec.overflow = true;  // the title and the footnote run on into the empty cells beside them
+  const ReportSheetSpec spec = StoresSheetSpec(10 + perFacility * facilities);
   BeginReportSheet(sheet, window, spec);
-  WriteHeadings(sheet, s);
-  FormatRows(sheet, spec.rows);
+  WriteTitle(sheet, 4, 1, "DISTRICT VOLUMES OF STORES IN OPERATION");
+  // Always the field date: the district's volumes are the field date's calibrated sales.
+  WriteStoresHeadings(sheet, s);
+  FormatStoresRows(sheet, spec.rows);
 
   const float lowVolume = m.Header.LowVolume;
   float volumeSum = 0, sizeSum = 0, imageSum = 0;
   int listed = 0;
-  int row = kFirstRow;
+  int row = kStoresFirstRow;
   for (int fi = 1; fi <= facilities; ++fi) {
     const size_t f = static_cast<size_t>(fi);
     const int32_t volume = volumes[f];
@@ -119,14 +80,7 @@ void RptDistrictStoresInOper(const Session& s, Sheet& sheet, ReportWindow& windo
     sheet.SetText(3, row, CutAtNul(r.Name.str()));
     sheet.SetNumber(4, row, volume);
     sheet.SetNumber(5, row, size > 1 ? static_cast<float>(volume) / size : 0.0f);
-    sheet.SetNumber(6, row, size);
-    sheet.SetNumber(7, row, r.DrawPct);
-    sheet.SetNumber(8, row, r.Image);
-    sheet.SetText(9, row, marks.image.Mark(r.MapKey));
-    sheet.SetNumber(10, row, r.Curve);
-    sheet.SetText(11, row, marks.curve.Mark(r.MapKey));
-    sheet.SetNumber(12, row, r.Radius < 0.01f ? m.Header.DefaultRadius : r.Radius);
-    sheet.SetText(13, row, marks.radius.Mark(r.MapKey));
+    WriteStoresFacility(sheet, row, m, f, marks);
     volumeSum += static_cast<float>(volume);
     sizeSum += size;
     imageSum += r.Image;
@@ -147,7 +101,7 @@ void RptDistrictStoresInOper(const Session& s, Sheet& sheet, ReportWindow& windo
   sheet.SetNumber(8, average, imageSum / count);
   WriteHeading(sheet, 1, rows, " * - Override", HAlign::Left);
   // The widths are the least the columns take; the names and addresses keep theirs.
-  FitColumnsToTexts(sheet, 4, kCols, 4, average);
+  FitColumnsToTexts(sheet, 4, spec.cols, 4, average);
   FitColumnsToTexts(sheet, 1, 1, 5, average);
 }
 

@@ -35,7 +35,6 @@ class ChainRows {
   // The first row of the name, or -1.
   int Find(const std::string& trimmedName) const;
   const std::string& Name(int row) const { return names_[static_cast<size_t>(row)]; }
-  void Rename(int row, std::string name) { names_[static_cast<size_t>(row)] = std::move(name); }
   int size() const { return static_cast<int>(names_.size()); }
 
  private:

@@ -104,14 +104,14 @@ TEST_F(ReportWindowTest, TheReportTabHasItsSixButtons) {
 TEST_F(ReportWindowTest, StoresInOperationAndFacilitySalesFillTheReportTab) {
   ui.Input("*");
   Trigger("mnuRptStores");
-  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabReport);
   EXPECT_FALSE(FindChild<QPushButton>(form.get(), "cmdReDo")->isHidden());
   EXPECT_EQ(R().DisplayText(4, 1), "STORES IN OPERATION");
   EXPECT_EQ(R().RowCount(), 13);
 
-  form->Tabs()->setCurrentIndex(1);
+  form->Tabs()->setCurrentIndex(kTabFacilities);
   Trigger("mnuRptListFacSales");
-  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabReport);
   EXPECT_EQ(R().DisplayText(4, 1), "FACILITY SALES");
   EXPECT_EQ(s.run.ReportCode, "F4");
 
@@ -125,7 +125,7 @@ TEST_F(ReportWindowTest, StoresInOperationAndFacilitySalesFillTheReportTab) {
 TEST_F(ReportWindowTest, SingleFacilityReportsRunFromTheMenu) {
   ui.Input("2");
   Trigger("mnuRptMSVolDist");
-  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabReport);
   EXPECT_TRUE(FindChild<QPushButton>(form.get(), "cmdReDo")->isHidden());
   EXPECT_EQ(R().DisplayText(2, 1), "Market Share, Volume and Distance");
   EXPECT_EQ(s.run.ReportCode, "1F1b");
@@ -175,7 +175,7 @@ TEST_F(ReportWindowTest, TractSectorCompetitorAndWhatIfItemsRunFromTheMenu) {
     if (std::string_view(item.code) == "1F2") ui.Input("4").Input("*").Answer(Answer::Yes);
     Trigger(item.action);
     EXPECT_EQ(s.run.ReportCode, item.code);
-    EXPECT_EQ(form->Tabs()->currentIndex(), 14) << item.code;
+    EXPECT_EQ(form->Tabs()->currentIndex(), kTabReport) << item.code;
     EXPECT_EQ(R().DisplayText(item.column, 1), item.title);
   }
   EXPECT_TRUE(ui.AllAnswersUsed());
@@ -335,7 +335,7 @@ TEST_F(ReportWindowTest, ThreePageStoresInOperationToPdf) {
 
 TEST_F(ReportWindowTest, APictureTabPrintsTheWindowToPdf) {
   form->resize(800, 600);
-  form->Tabs()->setCurrentIndex(0);
+  form->Tabs()->setCurrentIndex(kTabHeaderInfo);
   PrintChoice pdf;
   pdf.outputFile = dir.File("window.pdf");
   ui.Printer(pdf);
@@ -393,9 +393,9 @@ TEST(OpenedModel, EnablesPrintAllInputAndPrintWithoutSort) {
   ui.Printer(pdf);
   all->trigger();
   EXPECT_EQ(Head(data.File("all.pdf"), 4), "%PDF");
-  EXPECT_EQ(form.Tabs()->currentIndex(), 0);
+  EXPECT_EQ(form.Tabs()->currentIndex(), kTabHeaderInfo);
 
-  form.Tabs()->setCurrentIndex(1);
+  form.Tabs()->setCurrentIndex(kTabFacilities);
   pdf.outputFile = data.File("facilities.pdf");
   ui.Printer(pdf);
   noSort->trigger();
@@ -457,7 +457,7 @@ TEST(SampleMarket, SummaryAndMarketplaceProfileReportsRunFromTheMenu) {
 
   trigger("mnuRptSum_1");
   EXPECT_EQ(s.run.ReportCode, "G1");
-  EXPECT_EQ(form.Tabs()->currentIndex(), 14);
+  EXPECT_EQ(form.Tabs()->currentIndex(), kTabReport);
   EXPECT_EQ(report.DisplayText(2, 1), "CURRENT MARKET SIMULATION");
   EXPECT_EQ(report.DisplayText(4, 8), FormatPicture(static_cast<double>(s.calc.MarketTotals.Population), "#,##0"));
 
@@ -690,7 +690,7 @@ TEST_F(ReportWindowTest, ImageAlignmentAndTheSectorTablesRunFromTheMenu) {
   LoadFacGrid(s, form->Grids().spfacil1, "Reg");
   Trigger("mnuRptImagePerform");
   EXPECT_EQ(s.run.ReportCode, "F9");
-  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabReport);
   EXPECT_EQ(R().RowCount(), 3 + 9);
   for (int r = 1; r <= 3; ++r) {
     const size_t f = static_cast<size_t>(r);
@@ -701,13 +701,13 @@ TEST_F(ReportWindowTest, ImageAlignmentAndTheSectorTablesRunFromTheMenu) {
   const std::pair<const char*, const char*> tables[] = {
       {"mnuRptFacMktShrBySec", "FS1"}, {"mnuRptFacilVolBySec", "FS2"}, {"mnuRptFacDistToSec", "FS3"}};
   for (const auto& [item, code] : tables) {
-    form->Tabs()->setCurrentIndex(1);
+    form->Tabs()->setCurrentIndex(kTabFacilities);
     QTimer::singleShot(0, [] {
       if (QWidget* dialog = QApplication::activeModalWidget()) FindChild<QPushButton>(dialog, "CmdRpt")->click();
     });
     Trigger(item);
     EXPECT_EQ(s.run.ReportCode, code);
-    EXPECT_EQ(form->Tabs()->currentIndex(), 14) << code;
+    EXPECT_EQ(form->Tabs()->currentIndex(), kTabReport) << code;
     EXPECT_EQ(R().RowCount(), 4 + 9) << code;
   }
 }
@@ -727,7 +727,7 @@ TEST(SampleMarket, ChainShareBySectorRunsFromTheMenu) {
   Sheet& report = form.Grids().spReport;
   FindChild<QAction>(&form, "mnuRptChainMKtShrBySec")->trigger();
   EXPECT_EQ(s.run.ReportCode, "C3");
-  EXPECT_EQ(form.Tabs()->currentIndex(), 14);
+  EXPECT_EQ(form.Tabs()->currentIndex(), kTabReport);
   EXPECT_TRUE(ui.boxes.empty());
   const int n = s.model.Header.SectorCount;
   ASSERT_EQ(report.RowCount(), n + 9);
@@ -832,7 +832,7 @@ TEST(SampleMarket, TradeAreaDataByFacilityRunsFromTheMenu) {
   produce("", "");
   FindChild<QAction>(&form, "mnuRptTradeAreaDataFacility_1")->trigger();
   EXPECT_EQ(s.run.ReportCode, "F5");
-  EXPECT_EQ(form.Tabs()->currentIndex(), 14);
+  EXPECT_EQ(form.Tabs()->currentIndex(), kTabReport);
   EXPECT_TRUE(ui.boxes.empty());
   int open = 0;
   for (int f = 1; f <= s.model.Header.FacilityCount; ++f) open += s.model.ClosedFlag[static_cast<size_t>(f)] ? 0 : 1;
@@ -886,7 +886,7 @@ TEST(SampleMarket, NeighbourhoodDistrictAndSectorReportsRunFromTheMenu) {
   produce("", "");
   FindChild<QAction>(&form, "mnuRptTradeAreaDataFacility_1")->trigger();
   EXPECT_EQ(s.run.ReportCode, "F5");
-  EXPECT_EQ(form.Tabs()->currentIndex(), 14);
+  EXPECT_EQ(form.Tabs()->currentIndex(), kTabReport);
   EXPECT_TRUE(ui.boxes.empty());
   int open = 0;
   for (int f = 1; f <= s.model.Header.FacilityCount; ++f) open += s.model.ClosedFlag[static_cast<size_t>(f)] ? 0 : 1;
@@ -916,7 +916,7 @@ TEST(SampleMarket, NeighbourhoodDistrictAndSectorReportsRunFromTheMenu) {
   OnDialog({}, "CmdRpt");
   trigger("mnuRptNeighborhood");
   EXPECT_EQ(s.run.ReportCode, "N3");
-  EXPECT_EQ(form.Tabs()->currentIndex(), 14);
+  EXPECT_EQ(form.Tabs()->currentIndex(), kTabReport);
   EXPECT_EQ(report.DisplayText(5, 1), "NEIGHBORHOOD VOLUME AND MARKET SHARE ");
   EXPECT_EQ(report.DisplayText(1, report.RowCount() - (s.sys.SysSettings.MarketShareCutoff > 0 ? 1 : 0)),
             "Neighborhood = *");

@@ -65,7 +65,7 @@ TEST_F(SectorReportForms, TradeAreaReportsRunFromTheMenu) {
   ui.Input("*");
   Trigger("mnuRptTradeAreaDataSector");
   EXPECT_EQ(s.run.ReportCode, "S3");
-  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabReport);
   ASSERT_EQ(R().RowCount(), n + 10);
   EXPECT_EQ(R().ColCount(), 18);
   EXPECT_EQ(R().DisplayText(6, 1).rfind("Trade Area Data by Sector - ", 0), 0u);
@@ -74,10 +74,10 @@ TEST_F(SectorReportForms, TradeAreaReportsRunFromTheMenu) {
   for (int j = 1; j <= n; ++j) census += s.model.SectorDemos[static_cast<size_t>(j)].CensusPop;
   EXPECT_EQ(*R().Number(3, n + 9), census);
 
-  form->Tabs()->setCurrentIndex(1);
+  form->Tabs()->setCurrentIndex(kTabFacilities);
   Trigger("mnuRptTrdAreaDataByCensusTract");
   EXPECT_EQ(s.run.ReportCode, "TA1");
-  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabReport);
   EXPECT_TRUE(ui.boxes.empty());
   const int rows = R().RowCount();
   ASSERT_GT(rows, 8);
@@ -126,7 +126,7 @@ TEST_F(SectorReportForms, UserDefinedSectorReportDialogIsModeless) {
   Discarded();
   EXPECT_EQ(Dialog(), nullptr);
   EXPECT_EQ(s.run.ReportCode, "S4");
-  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabReport);
   const int n = s.model.Header.SectorCount;
   ASSERT_EQ(R().RowCount(), n + 4);
   ASSERT_EQ(R().ColCount(), 3);

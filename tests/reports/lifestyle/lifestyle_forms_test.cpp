@@ -254,7 +254,7 @@ TEST_F(LifestyleForms, ReportsRunFromTheirMenus) {
   ui.Input(std::to_string(s.model.Facilities[1].MapKey / 100));
   Trigger("mnuRptByLifestyle_1");
   EXPECT_EQ(s.run.ReportCode, "LS2");
-  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabReport);
   EXPECT_EQ(R().ColCount(), 12);
   EXPECT_EQ(R().DisplayText(2, 1), "FACILITY SALES AND MARKET SHARE BY LIFESTYLE SEGMENT");
 
@@ -263,7 +263,7 @@ TEST_F(LifestyleForms, ReportsRunFromTheirMenus) {
   EXPECT_EQ(s.run.ReportCode, "LS1");
   EXPECT_EQ(R().ColCount(), 2 * s.model.Header.FacilityCount + 2);
 
-  form->Tabs()->setCurrentIndex(1);
+  form->Tabs()->setCurrentIndex(kTabFacilities);
   // FrmNbhd is modal, "*" chosen in both boxes: answered below.
   QTimer::singleShot(0, form.get(), [] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -274,7 +274,7 @@ TEST_F(LifestyleForms, ReportsRunFromTheirMenus) {
   });
   Trigger("mnuRptFacVolMSbySector");
   EXPECT_EQ(s.run.ReportCode, "FS4");
-  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabReport);
   const int S = s.model.Header.SectorCount, F = s.model.Header.FacilityCount;
   ASSERT_EQ(R().RowCount(), S + 9);
   ASSERT_EQ(R().ColCount(), 2 * F + 3);
@@ -286,21 +286,21 @@ TEST_F(LifestyleForms, ReportsRunFromTheirMenus) {
   s.model.ClosedFlag[static_cast<size_t>(open)] = -1;
   s.calc.MarketCalculated = false;
   R().SetText(4, 1, "stale");
-  form->Tabs()->setCurrentIndex(1);
+  form->Tabs()->setCurrentIndex(kTabFacilities);
   Trigger("mnuCalcMkt");
   EXPECT_EQ(R().DisplayText(4, 1), "FACILITY SALES AND MARKET SHARE BY SECTOR");
   EXPECT_EQ(R().DisplayText(2 * open, 7), "----");
-  EXPECT_EQ(form->Tabs()->currentIndex(), 1);
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabFacilities);
 }
 
 TEST_F(LifestyleForms, SurveyAndDemographicReportsFillTheReportTab) {
   ASSERT_GE(s.model.Header.SurveyCount, 1);
-  form->Tabs()->setCurrentIndex(1);
+  form->Tabs()->setCurrentIndex(kTabFacilities);
   ui.Input("*").Answer(Answer::No);
   ui.AnswerAllWith(Answer::OK);  // a survey naming a sector twice shows the missing-sectors message
   Trigger("mnuRptCorr");
   EXPECT_EQ(s.run.ReportCode, "1F8");
-  EXPECT_EQ(form->Tabs()->currentIndex(), 14);
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabReport);
   EXPECT_EQ(R().ColCount(), 9);
   EXPECT_EQ(R().DisplayText(4, 1), "CORRELATION REPORT");
   EXPECT_FALSE(R().IsEmpty(1, 8));
