@@ -16,7 +16,7 @@
 #include "output/format_report.h"
 #include "support/form_driver.h"
 #include "support/scripted_ui.h"
-#include "support/shown_texts.h"
+#include "support/paste_cases.h"
 #include "ui/sheet_view.h"
 
 namespace tavri {
@@ -217,38 +217,21 @@ TEST_F(FrmHeaderfooterForm, APasteTakesWhatTypingTakesOrNothing) {
   dlg.View()->setFocus(Qt::OtherFocusReason);
   QApplication::processEvents();
   Sheet& t = dlg.Table();
-  const Block whole = Block::Range(1, 1, kHfCols, kHfLines);
   const std::string x115(115, 'x');
-  struct Case {
-    int col;
-    int row;
-    std::string text;
-    std::string message;
-  };
-  const Case refused[] = {
-      {1, 1, "a\t...\t" + x115 + "\r\nb\r\n",
-       "Line 1, Center: The text has 115 characters. A header or footer text can hold at most 99 characters."},
-      {3, 3, "ok\r\n" + std::string(50, '/') + "\r\n",
-       "Line 4, Center: The text has 100 characters (each / counts as two). A header or footer text can hold at most "
-       "99 "
-       "characters."},
-      {5, 8, "a\r\nb\r\nc\r\n", "Nothing was pasted: the block has 3 rows from row 8, and the grid ends at row 9."},
-      {5, 1, "a\tb\tc\r\n",
-       "Nothing was pasted: the block has 3 columns from column 5, and the grid ends at column 6."},
-  };
-  const std::string shown = ShownTexts(*dlg.View(), whole);
+  const auto ctrlV = [&dlg] { QTest::keyClick(dlg.View(), Qt::Key_V, Qt::ControlModifier); };
   const std::string code = TableHeaderFooterCode(t);
-  ui.AnswerAllWith(Answer::OK);
-  for (const Case& c : refused) {
-    SCOPED_TRACE(c.message);
-    ASSERT_TRUE(t.SetActiveCell(c.col, c.row));
-    QGuiApplication::clipboard()->setText(QString::fromStdString(c.text));
-    QTest::keyClick(dlg.View(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{c.message});
-    EXPECT_EQ(TableHeaderFooterCode(t), code);
-    EXPECT_EQ(ShownTexts(*dlg.View(), whole), shown);
-    EXPECT_EQ(std::pair(t.ActiveCol(), t.ActiveRow()), std::pair(c.col, c.row));
-  }
+  ExpectPastesRefused(
+      ui, t, *dlg.View(), Block::Range(1, 1, kHfCols, kHfLines),
+      {{1, 1, "a\t...\t" + x115 + "\r\nb\r\n", ctrlV,
+        "Line 1, Center: The text has 115 characters. A header or footer text can hold at most 99 characters."},
+       {3, 3, "ok\r\n" + std::string(50, '/') + "\r\n", ctrlV,
+        "Line 4, Center: The text has 100 characters (each / counts as two). A header or footer text can hold at most "
+        "99 characters."},
+       {5, 8, "a\r\nb\r\nc\r\n", ctrlV,
+        "Nothing was pasted: the block has 3 rows from row 8, and the grid ends at row 9."},
+       {5, 1, "a\tb\tc\r\n", ctrlV,
+        "Nothing was pasted: the block has 3 columns from column 5, and the grid ends at column 6."}});
+  EXPECT_EQ(TableHeaderFooterCode(t), code);
 
   // A block every text of which fits: the "..." buttons keep theirs, an empty text empties its cell.
   ASSERT_TRUE(t.SetActiveCell(1, 1));
