@@ -45,6 +45,27 @@ struct TextTip {
   int widthTwips = 0;
 };
 
+// What a person's paste (Sheet::PasteEntries) met.
+struct PasteOutcome {
+  enum class Kind : uint8_t {
+    Nothing,      // no active cell, or no text
+    Pasted,       // `block` was written
+    Refused,      // cell (col, row) refuses `entry`, as it refuses it typed
+    TooLong,      // `entry` is longer than cell (col, row) holds
+    PastLastRow,  // the block's `rows` from the active row reach past the last row
+    PastLastCol,  // the block's `cols` from the active column reach past the last column
+  };
+  Kind kind = Kind::Nothing;
+  Block block;
+  int col = 0;
+  int row = 0;
+  std::string entry;
+  int rows = 0;
+  int cols = 0;
+
+  bool Refused() const { return kind != Kind::Nothing && kind != Kind::Pasted; }
+};
+
 // The edit-cycle events; a grid of the program derives from this and overrides what it answers.
 class SheetEvents {
  public:
@@ -334,6 +355,12 @@ class Sheet {
   // skipped; number cells take only numbers within their bounds; texts are cut to the cell's
   // maximum length. The block covered, nothing when no cell was in reach.
   std::optional<Block> PasteText(std::string_view text);
+  // A person's paste, all or nothing (an editor's Paste and Ctrl+V): each field is checked as the
+  // same text typed into its cell would be (the cell's format, then AcceptsEntry), and a text
+  // longer than its cell holds is refused, where the editor stops at the limit. Cells a person
+  // cannot edit keep their values and are not checked. The first refusal, row by row, or a block
+  // reaching past the last row or column, leaves every cell as it was. Raises no event.
+  PasteOutcome PasteEntries(std::string_view text);
 
   // ---- Print settings kept with the sheet
   PrintSettings& Print();
@@ -344,6 +371,17 @@ class Sheet {
 
   enum class EditEnd { User, FocusLoss, Code };
   bool EndEdit(EditEnd how);
+  // How cell (c, r) takes an entry typed or pasted into it: one check for both.
+  struct EntryCheck {
+    bool same = false;     // the editor's starting text given back: nothing changes
+    bool refused = false;  // by the cell's format or by AcceptsEntry
+    bool cut = false;      // a text longer than the cell holds, cut to it
+    std::optional<double> number;
+    std::string_view text;  // what the cell keeps; empty erases the cell
+  };
+  EntryCheck CheckEntry(int c, int r, std::string_view text);
+  // Writes a checked entry; whether the cell changed.
+  bool WriteEntry(int c, int r, const EntryCheck& e);
   EditOutcome Commit(std::string_view text, bool refuseOutOfBounds);
   bool MoveActive(int c, int r, EditEnd how);
   void NotifyCells(const Block& block);

@@ -105,6 +105,56 @@ std::optional<Block> Sheet::PasteText(std::string_view text) {
   return written;
 }
 
+PasteOutcome Sheet::PasteEntries(std::string_view text) {
+  EndEdit(EditEnd::Code);
+  PasteOutcome out;
+  const int c0 = d_->activeCol;
+  const int r0 = d_->activeRow;
+  if (c0 < 1 || r0 < 1 || c0 > d_->cols || r0 > d_->rows) return out;
+  const std::vector<std::vector<std::string_view>> lines = ClipboardFields(text);
+  if (lines.empty()) return out;
+  out.rows = static_cast<int>(lines.size());
+  for (const auto& fields : lines) out.cols = std::max(out.cols, static_cast<int>(fields.size()));
+  if (r0 + out.rows - 1 > d_->rows) {
+    out.kind = PasteOutcome::Kind::PastLastRow;
+    return out;
+  }
+  if (c0 + out.cols - 1 > d_->cols) {
+    out.kind = PasteOutcome::Kind::PastLastCol;
+    return out;
+  }
+
+  struct Entry {
+    int c;
+    int r;
+    EntryCheck check;
+  };
+  std::vector<Entry> entries;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int r = r0 + static_cast<int>(i);
+    for (size_t j = 0; j < lines[i].size(); ++j) {
+      const int c = c0 + static_cast<int>(j);
+      // A check box is clicked, never typed into; what a person cannot edit keeps its value.
+      if (!CanEdit(c, r) || d_->FormatAt(c, r).kind == CellKind::CheckBox) continue;
+      const std::string_view field = lines[i][j];
+      const EntryCheck e = CheckEntry(c, r, field);
+      if (e.refused || e.cut) {
+        out.kind = e.refused ? PasteOutcome::Kind::Refused : PasteOutcome::Kind::TooLong;
+        out.col = c;
+        out.row = r;
+        out.entry = std::string(field);
+        return out;
+      }
+      if (!e.same) entries.push_back({c, r, e});
+    }
+  }
+  for (const Entry& e : entries) WriteEntry(e.c, e.r, e.check);
+  out.kind = PasteOutcome::Kind::Pasted;
+  out.block = Block::Range(c0, r0, c0 + out.cols - 1, r0 + out.rows - 1);
+  NotifyCells(out.block);
+  return out;
+}
+
 std::vector<std::vector<std::string_view>> ClipboardFields(std::string_view text) {
   std::vector<std::vector<std::string_view>> out;
   for (std::string_view line : SplitLines(text)) out.push_back(SplitTabs(line));

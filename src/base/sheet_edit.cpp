@@ -48,51 +48,66 @@ void Sheet::CancelEdit() {
   if (d_->observer) d_->observer->EditorClosed();
 }
 
-EditOutcome Sheet::Commit(std::string_view text, bool refuseOutOfBounds) {
-  if (!d_->editing) return EditOutcome::NotEditing;
-  const int c = d_->activeCol;
-  const int r = d_->activeRow;
+Sheet::EntryCheck Sheet::CheckEntry(int c, int r, std::string_view text) {
+  EntryCheck e;
   const CellFormat format = d_->FormatAt(c, r);
   // The editor's starting text given back untouched changes nothing, even where it shows fewer
   // decimals than the cell holds.
   if (text == EditText(c, r)) {
+    e.same = true;
+    return e;
+  }
+  e.text = text;
+  const bool emptyRefused = text.empty() && format.required && format.kind != CellKind::CheckBox && format.IsNumeric();
+  if ((!text.empty() && format.IsNumeric()) || emptyRefused) {
+    if (!emptyRefused) e.number = ReadNumberText(text);
+    if (!e.number || !format.Admits(*e.number)) {
+      e.refused = true;
+      return e;
+    }
+  } else if (!text.empty()) {
+    e.text = CutToChars(text, format.maxLength);
+    e.cut = e.text.size() < text.size();
+  }
+  if (d_->events && !d_->events->AcceptsEntry(c, r, text)) e.refused = true;
+  return e;
+}
+
+bool Sheet::WriteEntry(int c, int r, const EntryCheck& e) {
+  const CellValue old = d_->ValueAt(c, r, 0);
+  if (e.text.empty()) {
+    d_->Erase(c, r);
+    return !old.IsEmpty();
+  }
+  if (e.number) {
+    d_->WriteNumber(c, r, *e.number);
+    const CellValue now = d_->ValueAt(c, r, 0);
+    return old.type != ValueType::Number || old.number != now.number;
+  }
+  const bool changed = old.type != ValueType::Text || old.text != e.text;
+  if (changed) d_->StoreText(d_->Touch(c, r), e.text);
+  return changed;
+}
+
+EditOutcome Sheet::Commit(std::string_view text, bool refuseOutOfBounds) {
+  if (!d_->editing) return EditOutcome::NotEditing;
+  const int c = d_->activeCol;
+  const int r = d_->activeRow;
+  const EntryCheck e = CheckEntry(c, r, text);
+  if (e.same) {
     d_->editing = false;
     if (d_->observer) d_->observer->EditorClosed();
     return EditOutcome::Accepted;
   }
-
-  auto refuse = [&] {
+  if (e.refused) {
     if (!refuseOutOfBounds) CancelEdit();  // a focus loss or code keeps the old value
     // The handler may show a message: the entry is copied, the editor's text may go with it.
     const std::string entry(text);
     if (d_->events) d_->events->EntryRefused(c, r, entry);
     return EditOutcome::Refused;
-  };
-  // The value the text stands for in this cell: nothing for an empty text.
-  std::optional<double> number;
-  std::string_view typed = text;
-  const bool emptyRefused = text.empty() && format.required && format.kind != CellKind::CheckBox && format.IsNumeric();
-  if ((!text.empty() && format.IsNumeric()) || emptyRefused) {
-    if (!emptyRefused) number = ReadNumberText(text);
-    if (!number || !format.Admits(*number)) return refuse();
-  } else if (!text.empty()) {
-    typed = CutToChars(text, format.maxLength);
   }
-  if (d_->events && !d_->events->AcceptsEntry(c, r, text)) return refuse();
-
-  const CellValue old = d_->ValueAt(c, r, 0);
-  bool changed;
-  if (text.empty()) {
-    changed = !old.IsEmpty();
-    d_->Erase(c, r);
-  } else if (number) {
-    d_->WriteNumber(c, r, *number);
-    const CellValue now = d_->ValueAt(c, r, 0);
-    changed = old.type != ValueType::Number || old.number != now.number;
-  } else {
-    changed = old.type != ValueType::Text || old.text != typed;
-    if (changed) d_->StoreText(d_->Touch(c, r), typed);
-  }
+  // A text longer than the cell holds is cut, as the editor stops at the limit.
+  const bool changed = WriteEntry(c, r, e);
 
   d_->editing = false;
   if (d_->observer) d_->observer->EditorClosed();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/numeric_text.h"
+#include "base/sheet_paste.h"
 #include "base/ui.h"
 
 namespace tavri {
@@ -285,6 +286,14 @@ std::string HfTextRefusal(std::string_view text) {
   const bool slash = text.find('/') != std::string_view::npos;
   return "The text has " + std::to_string(length) + " characters" + (slash ? " (each / counts as two)" : "") +
          ". A header or footer text can hold at most " + std::to_string(kHfRunLimit) + " characters.";
+}
+
+void HfPaste(Ui& ui, Sheet& table, std::string_view clipboard) {
+  PasteIntoGrid(table, ui, clipboard, [&table](int c, int r, std::string_view entry) {
+    const std::string refusal = HfTextRefusal(entry);
+    if (refusal.empty()) return refusal;
+    return table.DisplayText(0, r) + ", " + table.DisplayText(c, 0) + ": " + refusal;
+  });
 }
 
 std::string TableHeaderFooterCode(const Sheet& table) {

@@ -73,6 +73,10 @@ size_t HfRunLength(std::string_view text);
 // A text cell's refusal of a text longer than the reader reads back, naming its length and the
 // limit; empty when the text fits.
 std::string HfTextRefusal(std::string_view text);
+// A paste into the table at its active cell, all or nothing: each text is checked as it is typed,
+// and the first refused is said with its line and part before the typed words ("Line 2, Center:
+// The text has 115 characters. ..."). The "..." buttons keep theirs.
+void HfPaste(Ui& ui, Sheet& table, std::string_view clipboard);
 // The whole table as a code text: lines 1 to the last holding text, each ended by "/n"; empty
 // when no cell holds text.
 std::string TableHeaderFooterCode(const Sheet& table);

@@ -103,6 +103,88 @@ TEST_F(PasteTest, QuotesArePlainAndTextsAreCutByCharacters) {
   EXPECT_EQ(sheet.DisplayText(1, 3), "old");
 }
 
+// A person's paste takes a block whole or not at all, by the check typing makes.
+struct EntriesCase {
+  const char* name;
+  int col;
+  int row;
+  const char* text;
+  PasteOutcome::Kind kind;
+  int refusedCol;
+  int refusedRow;
+  const char* entry;
+};
+
+class PasteEntriesTest : public PasteTest, public ::testing::WithParamInterface<EntriesCase> {};
+
+TEST_P(PasteEntriesTest, ARefusedEntryAnywhereLeavesEveryCell) {
+  const EntriesCase& tc = GetParam();
+  const std::string before = sheet.CopyText(Block::All());
+  ASSERT_TRUE(sheet.SetActiveCell(tc.col, tc.row));
+  const PasteOutcome out = sheet.PasteEntries(tc.text);
+  EXPECT_EQ(out.kind, tc.kind);
+  EXPECT_EQ(std::pair(out.col, out.row), std::pair(tc.refusedCol, tc.refusedRow));
+  EXPECT_EQ(out.entry, tc.entry);
+  EXPECT_EQ(sheet.CopyText(Block::All()), before);
+  EXPECT_EQ(std::pair(sheet.ActiveCol(), sheet.ActiveRow()), std::pair(tc.col, tc.row));
+}
+
+using Kind = PasteOutcome::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, PasteEntriesTest,
+    ::testing::Values(EntriesCase{"NumberAboveItsBoundsInTheMiddle", 1, 1, "abc\t75\r\nd\t101\r\ne\t5\r\n",
+                                  Kind::Refused, 2, 2, "101"},
+                      EntriesCase{"NoNumber", 1, 2, "abc\tx\r\n", Kind::Refused, 2, 2, "x"},
+                      EntriesCase{"QuotedNumber", 2, 3, "\"7\"", Kind::Refused, 2, 3, "\"7\""},
+                      EntriesCase{"TextLongerThanTheCellHolds", 1, 1, "abc\r\nabcdef\r\n", Kind::TooLong, 1, 2,
+                                  "abcdef"},
+                      EntriesCase{"PastTheLastRow", 1, 2, "a\nb\nc", Kind::PastLastRow, 0, 0, ""},
+                      EntriesCase{"PastTheLastColumn", 5, 1, "a\tb\tc", Kind::PastLastCol, 0, 0, ""},
+                      EntriesCase{"NothingToPaste", 1, 1, "", Kind::Nothing, 0, 0, ""}),
+    [](const ::testing::TestParamInfo<EntriesCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PasteTest, EntriesTakenAreWrittenAsTypedAndWhatCannotBeTypedKeepsItsValue) {
+  ASSERT_TRUE(sheet.SetActiveCell(1, 1));
+  const PasteOutcome out = sheet.PasteEntries("ab\t1,000.0\r\nc\t\tx\t9\ty\t1\r\n");
+  ASSERT_EQ(out.kind, Kind::Refused);  // 1,000 is above 100
+  const PasteOutcome taken = sheet.PasteEntries("ab\t99.5\r\nc\t\tx\t9\ty\t1\r\n");
+  EXPECT_EQ(taken.kind, Kind::Pasted);
+  EXPECT_EQ(taken.block, Block::Range(1, 1, 6, 2));
+  EXPECT_EQ(sheet.CopyText(Block::Range(1, 1, 6, 3)),
+            "ab\t99.5\tlock\t100.5\tstatic\t\r\n"
+            "c\t\tlock\t1\tstatic\t\r\n"
+            "old\t50.0\tlock\t51\tstatic\t\r\n");
+}
+
+// Whatever a number cell refuses typed it refuses pasted, and the reverse; a grid's own refusal
+// (AcceptsEntry) and an empty entry in a required cell count alike.
+TEST_F(PasteTest, APasteRefusesWhatTypingTheSameTextRefuses) {
+  struct NoSevens : SheetEvents {
+    bool AcceptsEntry(int, int, std::string_view text) override { return text.find('7') == std::string_view::npos; }
+  } events;
+  sheet.SetEvents(&events);
+  CellFormat required = CellFormat::Number(1, true, 0, 100);
+  required.required = true;
+  sheet.SetFormat(Block::Cell(2, 3), required);
+  for (const char* entry : {"99.5", "1,0", "abc", "101", "-1", "", "\"7\"", " 0 ", "70", "50.0", "1,000"}) {
+    for (int r : {2, 3}) {
+      SCOPED_TRACE(std::string(entry) + " in row " + std::to_string(r));
+      sheet.SetNumber(2, r, 50);
+      ASSERT_TRUE(sheet.SetActiveCell(2, r));
+      ASSERT_TRUE(sheet.BeginEdit());
+      const bool typedRefused = sheet.CommitEdit(entry) == EditOutcome::Refused;
+      sheet.CancelEdit();
+      const std::optional<double> typed = sheet.Number(2, r);
+      sheet.SetNumber(2, r, 50);
+      // One cell as a copy gives it, so that an empty cell is a block too.
+      const PasteOutcome pasted = sheet.PasteEntries(std::string(entry) + "\r\n");
+      EXPECT_EQ(pasted.kind == Kind::Refused, typedRefused);
+      EXPECT_EQ(sheet.Number(2, r), typed);
+    }
+  }
+  sheet.SetEvents(nullptr);
+}
+
 struct PasteShapeCase {
   const char* name;
   int col;

@@ -18,10 +18,12 @@
 #include <qdrawutil.h>
 #include <utility>
 
+#include "base/sheet_paste.h"
 #include "base/ui.h"
 #include "output/forms/frm_headerfooter.h"
 #include "output/forms/print_windows.h"
 #include "session/session.h"
+#include "ui/clipboard_keys.h"
 #include "ui/sheet_view.h"
 
 namespace tavri {
@@ -90,6 +92,8 @@ FrmFormatReport::FrmFormatReport(QWidget* parent, const FormatReportHost& host)
   view_ = new SheetView(spFormat_, body);
   view_->setObjectName("spFormat");
   spFormat_.SetEvents(this);
+  ConnectClipboardKeys(
+      view_, [this] { ClipboardCopy(); }, [this] { ClipboardPaste(); });
   // The load step measures column 1 with the view's fonts.
   SetUpFormatGrid(spFormat_);
   BuildControls();
@@ -299,7 +303,7 @@ void FrmFormatReport::ClipboardPaste() {
     const int r = block->WholeCols() ? 1 : std::max(1, std::min(block->r1, block->r2));
     spFormat_.SetActiveCell(c, r);
   }
-  spFormat_.PasteText(QGuiApplication::clipboard()->text().toStdString());
+  PasteIntoGrid(spFormat_, host_.ui, QGuiApplication::clipboard()->text().toStdString());
   Refresh();
 }
 

@@ -1,6 +1,8 @@
 #include "output/forms/frm_headerfooter.h"
 
+#include <QClipboard>
 #include <QFont>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "base/ui.h"
+#include "grids/grid_clipboard.h"
+#include "ui/clipboard_keys.h"
 #include "ui/sheet_view.h"
 
 namespace tavri {
@@ -74,6 +78,8 @@ FrmHeaderfooter::FrmHeaderfooter(Ui& ui, Sheet& spFormat, QWidget* parent)
   view_ = new SheetView(fpSpread1_, this);
   view_->setObjectName("fpSpread1");
   view_->SetTabSkipsFixedCells(true);  // Tab goes from text cell to text cell, past the "..." buttons
+  ConnectClipboardKeys(
+      view_, [this] { Copy(); }, [this] { Paste(); });
   layout->addWidget(view_, 1);
 
   layout->addWidget(Label("To Insert Page Numbers or Date", this, "Label7", true));
@@ -179,6 +185,15 @@ void FrmHeaderfooter::EntryRefused(int c, int r, std::string_view text) {
   if (fpSpread1_.IsEditing()) fpSpread1_.CancelEdit();
   if (!message.empty()) ui_.MsgBox(message);
   fpSpread1_.GiveFocus();
+}
+
+void FrmHeaderfooter::Copy() { QGuiApplication::clipboard()->setText(QString::fromStdString(EGCopy(fpSpread1_))); }
+
+void FrmHeaderfooter::Paste() {
+  // An open entry ends first, as Enter ends it; a refused one stays open and nothing is pasted.
+  if (fpSpread1_.IsEditing() && !fpSpread1_.UserMoveTo(fpSpread1_.ActiveCol(), fpSpread1_.ActiveRow())) return;
+  HfPaste(ui_, fpSpread1_, QGuiApplication::clipboard()->text().toStdString());
+  view_->SyncNow();
 }
 
 void FrmHeaderfooter::Ok() {

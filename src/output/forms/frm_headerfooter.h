@@ -38,6 +38,9 @@ class FrmHeaderfooter : public QDialog, private SheetEvents {
   void MouseUp(int button, int shift) override;
   bool AcceptsEntry(int c, int r, std::string_view text) override;
   void EntryRefused(int c, int r, std::string_view text) override;
+  // Ctrl+C: the selected block (or the active cell); Ctrl+V: a paste that takes what typing takes.
+  void Copy();
+  void Paste();
   void Ok();
 
   Ui& ui_;

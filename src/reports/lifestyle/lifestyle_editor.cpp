@@ -12,6 +12,7 @@
 #include "base/records.h"
 #include "base/runtime_error.h"
 #include "base/sheet.h"
+#include "base/sheet_paste.h"
 #include "base/ui.h"
 #include "grids/column_rules.h"
 #include "grids/grid_clipboard.h"
@@ -240,8 +241,10 @@ std::optional<std::string> LifestyleCopy(const Sheet* active, Ui& ui) {
   return EGCopy(*active);
 }
 
-void LifestylePaste(Sheet* active, std::string_view clipboard) {
-  if (active) active->PasteText(clipboard);
+void LifestylePaste(Sheet* active, std::string_view clipboard, Ui& ui) {
+  if (!active || !CommitLifestyleEdit(*active)) return;
+  PasteIntoGrid(*active, ui, clipboard,
+                [active](int c, int r, std::string_view entry) { return LifestyleEntryRefusal(*active, c, r, entry); });
 }
 
 std::string LifestyleWeightsText(const Sheet& spLife, const LifestyleState& ls) {

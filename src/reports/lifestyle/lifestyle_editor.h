@@ -89,9 +89,10 @@ void LifestyleGroupCommand(Sheet* active, Sheet& spLife, Ui& ui, LifestyleGroupO
 // Copy: the clipboard text of the active grid's selection (or active cell); without a grid the
 // message is shown and nothing comes back.
 std::optional<std::string> LifestyleCopy(const Sheet* active, Ui& ui);
-// Paste at the active grid's active cell, by the Sheet's rules (whole numbers 1-300 here); no
-// grid: nothing.
-void LifestylePaste(Sheet* active, std::string_view clipboard);
+// Paste at the active grid's active cell, all or nothing: each weight is checked as it is typed
+// (a whole number 1-300), and the first refused is said in the typed entry's words; an open entry
+// is ended first as Enter ends it. No grid: nothing.
+void LifestylePaste(Sheet* active, std::string_view clipboard, Ui& ui);
 
 // The weights file's text: one whole number a line, CR LF, segment order.
 std::string LifestyleWeightsText(const Sheet& spLife, const LifestyleState& ls);

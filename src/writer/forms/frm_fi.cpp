@@ -16,8 +16,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "base/sheet_paste.h"
 #include "grids/grid_clipboard.h"
 #include "session/session.h"
+#include "ui/clipboard_keys.h"
 #include "ui/menu_action.h"
 #include "ui/sheet_view.h"
 #include "ui/window_front.h"
@@ -84,6 +86,8 @@ FrmFI::FrmFI(FIEditor& ed, FIWindowHost host, QWidget* parent)
   view_ = new SheetView(ed_.spFI, body);
   view_->setObjectName("spFI");
   ed_.spFI.SetEvents(this);
+  ConnectClipboardKeys(
+      view_, [this] { Copy(); }, [this] { Paste(); });
 
   BuildMenus();
   resize(1024, 720);
@@ -335,7 +339,7 @@ void FrmFI::Copy() {
 
 void FrmFI::Paste() {
   CommitFICell(ed_);
-  ed_.spFI.PasteText(QGuiApplication::clipboard()->text().toStdString());
+  PasteIntoGrid(ed_.spFI, host_.ui, QGuiApplication::clipboard()->text().toStdString());
   view_->SyncNow();
 }
 

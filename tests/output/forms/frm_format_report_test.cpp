@@ -4,19 +4,26 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTextDocument>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "output/forms/qt_document_output.h"
 #include "session/session.h"
 #include "support/form_driver.h"
 #include "support/scripted_ui.h"
+#include "support/paste_cases.h"
 #include "ui/sheet_view.h"
 
 namespace tavri {
@@ -81,6 +88,41 @@ TEST(FrmFormatReportForm, ShowsTheReportWithItsBoldRowsAndClosesAfterItsQuestion
   windows.ShowMaximized();
   EXPECT_TRUE(windows.Window()->close());
   EXPECT_EQ(ui.boxes.size(), 2u);
+}
+
+// The report grid's paste (its Edit menu and Ctrl+V) takes lines as typing takes them, or none: a
+// line longer than a row holds, or more lines than rows follow, change no row and are said.
+TEST(FrmFormatReportForm, APasteTakesTheLinesTypingTakesOrNone) {
+  QMainWindow owner;
+  Session s;
+  ScriptedUi ui;
+  FormatReportWindows windows(&owner, FormatReportHost{s, ui, {}});
+  Sheet& g = windows.Load();
+  SetReportRows(g, {"$Market Totals", "  Sales   1,234", "", "end"});
+  windows.ShowMaximized();
+  FrmFormatReport* w = windows.Window();
+  QApplication::setActiveWindow(w);
+  auto* view = FindChild<SheetView>(w, "spFormat");
+  view->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  const Block rows = Block::Range(1, 1, 1, 4);
+  const std::string tooLong(kFormatMaxChars + 1, 'x');
+  auto ctrlV = [&] { QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier); };
+  auto menu = [&] { FindChild<QAction>(w, "mnuPaste")->trigger(); };
+  ExpectPastesRefused(
+      ui, g, *view, rows,
+      {{1, 1, "a\r\n" + tooLong + "\r\nc\r\n", ctrlV,
+        "Nothing was pasted: the text for row 2, column 1 has 155 characters, and the cell holds at most 154."},
+       {1, 3, "a\r\nb\r\nc\r\n", menu,
+        "Nothing was pasted: the block has 3 rows from row 3, and the grid ends at row 4."}});
+  g.SetActiveCell(1, 3);
+  QGuiApplication::clipboard()->setText(QString::fromStdString("new\r\n" + std::string(kFormatMaxChars, 'y')));
+  ctrlV();
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  EXPECT_EQ(ShownTexts(*view, rows),
+            "$Market Totals\n  Sales   1,234\nnew\n" + std::string(kFormatMaxChars, 'y') + "\n");
+  ui.Answer(Answer::No);
+  w->close();
 }
 
 // The set-up button keeps its caption as its text; its face, four framed groups, shows whole on

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +16,7 @@
 #include "output/format_report.h"
 #include "support/form_driver.h"
 #include "support/scripted_ui.h"
+#include "support/paste_cases.h"
 #include "ui/sheet_view.h"
 
 namespace tavri {
@@ -202,6 +205,54 @@ TEST_F(FrmHeaderfooterForm, OkKeepsAHeaderThatCouldNotBeReadWhole) {
   FindChild<QPushButton>(&dlg, "Command1")->click();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(doc.spFormat.Print(), before);
+}
+
+// Ctrl+V takes a block as typing takes each of its texts, or nothing: a refused text is said with
+// its line and part, and the table, what it shows and the stored codes stay as they were.
+TEST_F(FrmHeaderfooterForm, APasteTakesWhatTypingTakesOrNothing) {
+  const PrintSettings before = doc.spFormat.Print();
+  FrmHeaderfooter dlg(ui, doc.spFormat);
+  dlg.show();
+  QApplication::setActiveWindow(&dlg);
+  dlg.View()->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  Sheet& t = dlg.Table();
+  const std::string x115(115, 'x');
+  const auto ctrlV = [&dlg] { QTest::keyClick(dlg.View(), Qt::Key_V, Qt::ControlModifier); };
+  const std::string code = TableHeaderFooterCode(t);
+  ExpectPastesRefused(
+      ui, t, *dlg.View(), Block::Range(1, 1, kHfCols, kHfLines),
+      {{1, 1, "a\t...\t" + x115 + "\r\nb\r\n", ctrlV,
+        "Line 1, Center: The text has 115 characters. A header or footer text can hold at most 99 characters."},
+       {3, 3, "ok\r\n" + std::string(50, '/') + "\r\n", ctrlV,
+        "Line 4, Center: The text has 100 characters (each / counts as two). A header or footer text can hold at most "
+        "99 characters."},
+       {5, 8, "a\r\nb\r\nc\r\n", ctrlV,
+        "Nothing was pasted: the block has 3 rows from row 8, and the grid ends at row 9."},
+       {5, 1, "a\tb\tc\r\n", ctrlV,
+        "Nothing was pasted: the block has 3 columns from column 5, and the grid ends at column 6."}});
+  EXPECT_EQ(TableHeaderFooterCode(t), code);
+
+  // A block every text of which fits: the "..." buttons keep theirs, an empty text empties its cell.
+  ASSERT_TRUE(t.SetActiveCell(1, 1));
+  QGuiApplication::clipboard()->setText(
+      QString::fromStdString("left\t...\t\t...\t" + std::string(99, 'r') + "\r\nsecond\r\n"));
+  QTest::keyClick(dlg.View(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  EXPECT_EQ(ShownTexts(*dlg.View(), Block::Range(1, 1, kHfCols, 2)),
+            "left\t...\t\t...\t" + std::string(99, 'r') + "\t...\nsecond\t...\t\t...\t\t...\n");
+  // Ctrl+C gives the selected block back as the paste reads it.
+  t.UserSelectBlock(Block::Range(1, 1, 2, 2), false);
+  QTest::keyClick(dlg.View(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "left\t...\r\nsecond\t...\r\n");
+  FindChild<QPushButton>(&dlg, "Command1")->click();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_NE(doc.spFormat.Print().headerCode, before.headerCode);
+  FrmHeaderfooter again(ui, doc.spFormat);
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  EXPECT_EQ(again.Table().DisplayText(5, 1), std::string(99, 'r'));
+  EXPECT_EQ(again.Table().DisplayText(3, 1), "");
+  EXPECT_EQ(again.Table().DisplayText(1, 2), "second");
 }
 
 }  // namespace

@@ -306,7 +306,7 @@ TEST_F(LifestyleEditor, GroupCommandsAndCopyNeedTheLifestyleGrid) {
                 "Click on a grid before requesting group multiply.",
                 "Select a target in the lifestyle multipliers grid.", "Select the cells to be copied"}));
   EXPECT_TRUE(ui.prompts.empty());
-  LifestylePaste(nullptr, "5");  // nothing happens
+  LifestylePaste(nullptr, "5", ui);  // nothing happens
 }
 
 TEST_F(LifestyleEditor, CopyAndPasteTakeWholeNumbersFrom1To300) {
@@ -318,12 +318,54 @@ TEST_F(LifestyleEditor, CopyAndPasteTakeWholeNumbersFrom1To300) {
   ASSERT_TRUE(text);
   EXPECT_EQ(*text, "7\t8\r\n");
   spLife.SetActiveCell(3, 2);
-  LifestylePaste(&spLife, "9\t301\tabc\t0\r\n250\r\n");
+  LifestylePaste(&spLife, "9\t250\r\n\t 42 \r\n", ui);
+  EXPECT_TRUE(ui.TakeTexts().empty());
   EXPECT_EQ(Cell(3, 2), "9");
-  EXPECT_EQ(Cell(4, 2), "100");
-  EXPECT_EQ(Cell(5, 2), "100");
-  EXPECT_EQ(Cell(6, 2), "100");
-  EXPECT_EQ(Cell(3, 3), "250");
+  EXPECT_EQ(Cell(4, 2), "250");
+  EXPECT_EQ(Cell(3, 3), "");  // emptied, as typing empties it
+  EXPECT_EQ(Cell(4, 3), "42");
+}
+
+// A block with one weight typing would refuse, or one reaching past the grid, is refused whole
+// with the typed entry's words for its first refused cell; every cell keeps its weight.
+TEST_F(LifestyleEditor, APasteThatTypingWouldRefuseAnywhereChangesNothing) {
+  ActivateLifestyleEditor(s, spLife);
+  const int lastCol = spLife.ColCount();
+  const int lastRow = spLife.RowCount();
+  struct Case {
+    int col;
+    int row;
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {3, 2, "9\t301\tabc\t0\r\n250\r\n", "\"301\": Lifestyle weight D2 is out of range (1 to 300)"},
+      {1, 1, "5\t6\r\n7\t150.5\r\n", "\"150.5\": Lifestyle weight B2 must be a whole number (1 to 300)"},
+      {2, 1, "5\r\n0\r\n", "\"0\": Lifestyle weight B2 is out of range (1 to 300)"},
+      {lastCol, 1, "5\t6\r\n",
+       "Nothing was pasted: the block has 2 columns from column " + std::to_string(lastCol) +
+           ", and the grid ends at column " + std::to_string(lastCol) + "."},
+      {1, lastRow, "5\r\n6\r\n",
+       "Nothing was pasted: the block has 2 rows from row " + std::to_string(lastRow) + ", and the grid ends at row " +
+           std::to_string(lastRow) + "."},
+  };
+  auto texts = [&] {
+    std::vector<std::string> all;
+    for (int col = 1; col <= lastCol; ++col) {
+      for (int r = 1; r <= lastRow; ++r) all.push_back(Cell(col, r));
+    }
+    return all;
+  };
+  const std::vector<std::string> before = texts();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    spLife.SetActiveCell(c.col, c.row);
+    ui.Answer(Answer::OK);
+    LifestylePaste(&spLife, c.text, ui);
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(texts(), before);
+    EXPECT_EQ(std::pair(spLife.ActiveCol(), spLife.ActiveRow()), std::pair(c.col, c.row));
+  }
 }
 
 class WeightsFileCommands : public LifestyleEditor {

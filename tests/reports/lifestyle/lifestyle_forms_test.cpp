@@ -25,6 +25,7 @@
 #include "reports/lifestyle/forms/frm_life_style.h"
 #include "reports/lifestyle/forms/frm_ls_profile.h"
 #include "sample/sample_market.h"
+#include "support/paste_cases.h"
 #include "ui/sheet_view.h"
 
 namespace tavri {
@@ -61,6 +62,14 @@ struct LifestyleForms : StartedForm1Fixture {
       ASSERT_TRUE(d->isVisible());
       inside(*d);
     });
+  }
+  // The editor's window active and its grid focused, as a person's click leaves them.
+  static SheetView* FocusGrid(FrmLifeStyle& d) {
+    QApplication::setActiveWindow(&d);
+    SheetView* view = d.GridView();
+    view->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    return view;
   }
   int16_t W(int i, int j, int f) {
     return s.model.LifestyleWeights(static_cast<size_t>(i), static_cast<size_t>(j), static_cast<size_t>(f));
@@ -139,10 +148,7 @@ TEST_F(LifestyleForms, ARefusedWeightIsSaidAndTheNextTypingGoesWhereTheFrameIs) 
   const int16_t a1 = W(1, 1, 1), e1 = W(5, 1, 1), g1 = W(7, 1, 1);
   bool checked = false;
   WithEditor([&](FrmLifeStyle& d) {
-    QApplication::setActiveWindow(&d);
-    SheetView* view = d.GridView();
-    view->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
+    SheetView* view = FocusGrid(d);
     Sheet& g = d.Grid();
     auto key = [](int k) { QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(k)); };
     auto type = [](const char* text) {
@@ -224,6 +230,55 @@ TEST_F(LifestyleForms, ARefusedWeightIsSaidAndTheNextTypingGoesWhereTheFrameIs) 
   EXPECT_EQ(W(5, 1, 1), e1);
   EXPECT_EQ(W(6, 1, 1), 50);
   EXPECT_EQ(W(7, 1, 1), 120);
+}
+
+// Ctrl+V and Edit > Paste take a block of weights as typing takes each, or none: the first refused
+// is said in the typed entry's words, and the grid, what it shows and Apply's weights are as before.
+TEST_F(LifestyleForms, APasteTakesTheWeightsTypingTakesOrNone) {
+  const int16_t c3 = W(3, 3, 1);
+  bool checked = false;
+  WithEditor([&](FrmLifeStyle& d) {
+    SheetView* view = FocusGrid(d);
+    Sheet& g = d.Grid();
+    const Block whole = Block::Range(1, 1, g.ColCount(), g.RowCount());
+    const std::string last = std::to_string(g.ColCount());
+    auto ctrlV = [&] { QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier); };
+    auto menu = [&] { FindChild<QAction>(&d, "mnuPaste")->trigger(); };
+    const std::string shown = ShownTexts(*view, whole);
+    ExpectPastesRefused(
+        ui, g, *view, whole,
+        {{1, 1, "5\t6\r\n7\t301\r\n8\t9\r\n", ctrlV, "\"301\": Lifestyle weight B2 is out of range (1 to 300)"},
+         {2, 1, "40\r\nabc\r\n", menu, "\"abc\": Lifestyle weight B2 must be a number (1 to 300)"},
+         {3, 3, "150.5", ctrlV, "\"150.5\": Lifestyle weight C3 must be a whole number (1 to 300)"},
+         {g.ColCount(), 1, "5\t6", menu,
+          "Nothing was pasted: the block has 2 columns from column " + last + ", and the grid ends at column " + last +
+              "."}});
+
+    // An entry still open is ended first, as Enter ends it; refused, nothing is pasted.
+    g.SetActiveCell(1, 1);
+    QTest::keyClicks(view, "0");
+    QGuiApplication::clipboard()->setText("5");
+    menu();
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"\"0\": Lifestyle weight A1 is out of range (1 to 300)"});
+    EXPECT_EQ(ShownTexts(*view, whole), shown);
+
+    // A block of good weights goes in whole, and Apply takes it.
+    g.SetActiveCell(1, 1);
+    QGuiApplication::clipboard()->setText("5\t6\r\n7\t8\r\n");
+    ctrlV();
+    EXPECT_TRUE(ui.TakeTexts().empty());
+    EXPECT_EQ(ShownTexts(*view, Block::Range(1, 1, 2, 2)), "5\t6\n7\t8\n");
+    checked = true;
+    FindChild<QPushButton>(&d, "cmdApply")->click();
+  });
+  ui.Input("1");
+  Trigger("mnuLifestyle");
+  ASSERT_TRUE(checked);
+  EXPECT_EQ(W(1, 1, 1), 5);
+  EXPECT_EQ(W(2, 1, 1), 6);
+  EXPECT_EQ(W(1, 2, 1), 7);
+  EXPECT_EQ(W(2, 2, 1), 8);
+  EXPECT_EQ(W(3, 3, 1), c3);
 }
 
 TEST_F(LifestyleForms, MenusWithoutTheGridsFocus) {

@@ -12,9 +12,11 @@
 #include <QMenuBar>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "base/worker_pool.h"
@@ -25,6 +27,7 @@
 #include "support/form_driver.h"
 #include "support/pdf_text.h"
 #include "support/scripted_ui.h"
+#include "support/paste_cases.h"
 #include "support/temp_dir.h"
 #include "support/writer_market.h"
 #include "ui/sheet_printer.h"
@@ -177,6 +180,49 @@ TEST_F(FrmFITest, CommentAndDeleteButtonsEditTheRows) {
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(mainShown, 1);
   EXPECT_EQ(FIRows(fi.tac.spFI).size(), 2u);
+}
+
+// A paste of rows is whole or not at all, from Edit > Paste and Ctrl+V alike: a row longer than the
+// window's rows hold, or more rows than follow the active one, are said and change no row.
+TEST_F(FrmFITest, APasteOfRowsTakesThemAllOrNone) {
+  for (const bool balance : {true, false}) {
+    SCOPED_TRACE(balance ? "Balance" : "Tactics");
+    std::unique_ptr<FrmFI> w;
+    FIEditor& ed = balance ? fi.bal : fi.tac;
+    if (balance) {
+      w = std::make_unique<FrmFIBal>(fi.bal, Host());
+    } else {
+      w = std::make_unique<FrmFITac>(fi.tac, Host());
+    }
+    ed.shown = true;
+    w->Refresh();
+    QApplication::setActiveWindow(w.get());
+    w->Grid()->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    const std::vector<std::string> rows{"$ one", "$ two", "$ three"};
+    SetFIRows(ed.spFI, rows);
+    w->Refresh();
+    const int limit = ed.RowChars();
+    const std::string tooLong(static_cast<size_t>(limit + 1), 'x');
+    auto ctrlV = [&] { QTest::keyClick(w->Grid(), Qt::Key_V, Qt::ControlModifier); };
+    auto menu = [&] { Get<QAction>(w.get(), "mnuEditPaste")->trigger(); };
+    ExpectPastesRefused(
+        ui, ed.spFI, *w->Grid(), Block::Range(1, 1, 1, 3),
+        {{1, 1, "$ a\r\n" + tooLong + "\r\n$ c\r\n", menu,
+          "Nothing was pasted: the text for row 2, column 1 has " + std::to_string(limit + 1) +
+              " characters, and the cell holds at most " + std::to_string(limit) + "."},
+         {1, 2, "$ a\r\n$ b\r\n$ c\r\n", ctrlV,
+          "Nothing was pasted: the block has 3 rows from row 2, and the grid ends at row 3."},
+         {1, 1, "$ a\t$ b\r\n", ctrlV,
+          "Nothing was pasted: the block has 2 columns from column 1, and the grid ends at column 1."}});
+    EXPECT_EQ(FIRows(ed.spFI), rows);
+    ed.spFI.SetActiveCell(1, 2);
+    QGuiApplication::clipboard()->setText(QString::fromStdString("$ b\r\n" + std::string(limit, 'y') + "\r\n"));
+    ctrlV();
+    EXPECT_TRUE(ui.TakeTexts().empty());
+    EXPECT_EQ(FIRows(ed.spFI), (std::vector<std::string>{"$ one", "$ b", std::string(limit, 'y')}));
+    EXPECT_EQ(ShownTexts(*w->Grid(), Block::Range(1, 1, 1, 3)), "$ one\n$ b\n" + std::string(limit, 'y') + "\n");
+  }
 }
 
 TEST_F(FrmFITest, TheBalanceQuestionsChooseChainsThroughTheMainWindowsDialog) {

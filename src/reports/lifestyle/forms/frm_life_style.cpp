@@ -12,6 +12,7 @@
 
 #include "reports/lifestyle/lifestyle_editor.h"
 #include "session/session.h"
+#include "ui/clipboard_keys.h"
 #include "ui/menu_action.h"
 #include "ui/qt_ui.h"
 #include "ui/sheet_view.h"
@@ -71,12 +72,15 @@ FrmLifeStyle::FrmLifeStyle(Session& s, Ui& ui, Sheet& spfacil1, QWidget* parent)
   connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
   auto on = [this](const char* name, auto run) { ConnectMenuItem(*this, name, run); };
-  on("mnuCopy", [this] {
+  auto copy = [this] {
     if (const std::optional<std::string> text = LifestyleCopy(ActiveGrid(), ui_)) {
       QGuiApplication::clipboard()->setText(ToQt(*text));
     }
-  });
-  on("mnuPaste", [this] { LifestylePaste(ActiveGrid(), FromQt(QGuiApplication::clipboard()->text())); });
+  };
+  auto paste = [this] { LifestylePaste(ActiveGrid(), FromQt(QGuiApplication::clipboard()->text()), ui_); };
+  on("mnuCopy", copy);
+  on("mnuPaste", paste);
+  ConnectClipboardKeys(view_, copy, paste);
   on("mnuSet", [this] { LifestyleGroupCommand(ActiveGrid(), spLife_, ui_, LifestyleGroupOp::Set); });
   on("mnuAdd", [this] { LifestyleGroupCommand(ActiveGrid(), spLife_, ui_, LifestyleGroupOp::Add); });
   on("mnuMult", [this] { LifestyleGroupCommand(ActiveGrid(), spLife_, ui_, LifestyleGroupOp::Multiply); });
