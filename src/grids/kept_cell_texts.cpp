@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "base/codec.h"
+#include "base/number_format.h"
 #include "base/sheet.h"
 #include "grids/fac_columns.h"
+#include "grids/grid_cells.h"
 #include "grids/sec_columns.h"
 
 namespace tavri {
@@ -12,8 +14,13 @@ namespace tavri {
 std::string CellRecordName(const Sheet& g, std::string_view grid, int r) {
   const bool facility = grid == "spfacil1";
   if (facility || grid == "spsector1") {
-    const std::string key = Trim(g.DisplayText(facility ? kFacKeyCol : kSecKeyCol, r));
-    if (!key.empty()) return (facility ? "Facility " : "Sector ") + key;
+    const int col = facility ? kFacKeyCol : kSecKeyCol;
+    const std::string what = facility ? "Facility " : "Sector ";
+    // A key is named as the other messages name it ("Facility 4"), not as the grid's two
+    // decimals show it ("4.00").
+    if (g.Number(col, r)) return what + MapKeyText(grid_cells::MapKey(g, col, r));
+    const std::string key = Trim(g.DisplayText(col, r));
+    if (!key.empty()) return what + key;
   }
   return "Row " + std::to_string(r);
 }
