@@ -16,7 +16,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -49,6 +48,7 @@
 #include "maps/forms/sector_dialog_windows.h"
 #include "session/recent_models.h"
 #include "session/session.h"
+#include "ui/clipboard_keys.h"
 #include "ui/dialog_frames.h"
 #include "ui/menu_action.h"
 #include "ui/qt_ui.h"
@@ -227,13 +227,12 @@ QWidget* Form1::AddGrid(QWidget* page, const char* name, int left, int top, int 
   gridViews_[name] = view;
   // Ctrl+C and Ctrl+V in a grid are Edit Grid's Copy and Paste: the same commands, so the same
   // rules. An open cell editor keeps them for its own text.
-  for (const auto& [keys, item] :
-       {std::pair{QKeySequence::Copy, "mnuEGCopy"}, std::pair{QKeySequence::Paste, "mnuEGPaste"}}) {
-    auto* shortcut = new QShortcut(keys, view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this, command = item] {
+  auto trigger = [this](const char* command) {
+    return [this, command] {
       if (QAction* action = findChild<QAction*>(command)) action->trigger();
-    });
-  }
+    };
+  };
+  ConnectClipboardKeys(view, trigger("mnuEGCopy"), trigger("mnuEGPaste"));
   return view;
 }
 
