@@ -6,6 +6,7 @@
 
 #include "base/clipboard_fields.h"
 #include "base/sheet.h"
+#include "base/sheet_paste.h"
 #include "base/ui.h"
 #include "grids/column_rules.h"
 #include "grids/fac_columns.h"
@@ -44,16 +45,20 @@ std::optional<std::string> PasteRefusal(const Session& s, RecordGrid kind, const
   const int c0 = g.ActiveCol();
   const int r0 = g.ActiveRow();
   const int rows = static_cast<int>(lines.size());
+  // A block reaching past the grid is refused in the words of every grid's paste.
+  PasteOutcome reach;
   if (r0 + rows - 1 > g.RowCount()) {
-    return "Nothing was pasted: the block has " + Count(rows, "row", "rows") + " from row " + std::to_string(r0) +
-           ", and the grid ends at row " + std::to_string(g.RowCount()) + ".";
+    reach.kind = PasteOutcome::Kind::PastLastRow;
+    reach.rows = rows;
+    return PasteRefusalText(g, reach);
   }
   size_t widest = 0;
   for (const auto& fields : lines) widest = std::max(widest, fields.size());
   const int cols = static_cast<int>(widest);
   if (c0 + cols - 1 > g.ColCount()) {
-    return "Nothing was pasted: the block has " + Count(cols, "column", "columns") + " from column " +
-           std::to_string(c0) + ", and the grid ends at column " + std::to_string(g.ColCount()) + ".";
+    reach.kind = PasteOutcome::Kind::PastLastCol;
+    reach.cols = cols;
+    return PasteRefusalText(g, reach);
   }
   int cells = 0;
   int refused = 0;
