@@ -354,8 +354,8 @@ TEST_F(ColumnRulesSmall, AnEmptiedRatingIsRefusedWithItsRangeLikeEveryNumberColu
     ASSERT_TRUE(fac.BeginEdit());
     ui.Answer(Answer::OK);
     EXPECT_EQ(fac.CommitEdit(""), EditOutcome::Refused);
-    EXPECT_EQ(ui.TakeTexts(),
-              std::vector<std::string>{ColumnHeadingOf(s, RecordGrid::Facility, c) + " must be a number (0 to 5)"});
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"A blank: " + ColumnHeadingOf(s, RecordGrid::Facility, c) +
+                                                       " must be a number (0 to 5)"});
     EXPECT_EQ(fac.DisplayText(c, 2), before);
   }
   EXPECT_EQ(ColumnHeadingOf(s, RecordGrid::Facility, kFacOperationCol), "operation");
