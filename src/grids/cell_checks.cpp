@@ -96,10 +96,13 @@ bool NamesRecord(const Session& s, std::optional<int32_t> key, bool sector) {
   return key && (sector ? FindSectorByKey(s, *key) : FindFacilityByKey(s, *key)) > 0;
 }
 
-// A number as the survey and sister grids name it; an empty entry is shown as "" so that the
-// message still names what was entered.
+// A key entry as its refusal names it: an empty one as "" so that the message still names what
+// was entered.
+std::string KeyShown(std::string_view entry) { return entry.empty() ? "\"\"" : std::string(entry); }
+
+// A number as the survey and sister grids name it.
 std::string KeyRefusalText(std::optional<double> number, std::string_view entry, bool sector) {
-  const std::string shown = number ? NumberText(*number) : entry.empty() ? "\"\"" : std::string(entry);
+  const std::string shown = number ? NumberText(*number) : KeyShown(entry);
   return shown + (sector ? " is not a valid sector id" : " is not a valid facility id");
 }
 
@@ -206,7 +209,8 @@ std::optional<std::string> OverrideKeyRefusal(const Session& s, std::string_view
     return t + (facility ? " is not a valid facility id" : " is not a valid sector id");
   }
   if (Upper(t.substr(0, std::min<size_t>(2, t.size()))) == (facility ? "FG" : "SG")) return std::nullopt;
-  return t + (facility ? " is not a valid facility id or facility group" : " is not a valid sector id or sector group");
+  return KeyShown(t) +
+         (facility ? " is not a valid facility id or facility group" : " is not a valid sector id or sector group");
 }
 
 void OverrideCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {

@@ -555,9 +555,13 @@ ColumnEntry CheckColumnEntry(const Session& s, RecordGrid grid, int c, std::stri
   e.number = CellNumberOf(text);
   if (!e.number) {
     e.refusal = RefusalText(ColumnHeadingOf(s, grid, c), *f, text);
+    e.columnWords = true;
     return e;
   }
-  if (std::optional<std::string> no = NumberRefusal(s, grid, c, *f, *e.number, text, at)) e.refusal = *no;
+  if (std::optional<std::string> no = NumberRefusal(s, grid, c, *f, *e.number, text, at)) {
+    e.refusal = *no;
+    e.columnWords = f->kind != CellKind::CheckBox && !f->Admits(*e.number);
+  }
   return e;
 }
 

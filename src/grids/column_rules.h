@@ -130,6 +130,7 @@ struct ColumnEntry {
   std::optional<double> number;
   std::string text;
   std::string refusal;
+  bool columnWords = false;  // the refusal is the column's words (RefusalText), which name no entry
   bool ok() const { return refusal.empty(); }
 };
 ColumnEntry CheckColumnEntry(const Session& s, RecordGrid grid, int c, std::string_view text,

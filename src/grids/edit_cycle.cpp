@@ -165,13 +165,15 @@ void EditCycle::CellChanged(const GridHandlers& h, int c, int r) {
 namespace {
 
 // The column rule's refusal of a typed entry, before the cell takes it. A typed lifestyle code
-// the scheme refuses is the cell handler's: the cell takes the scheme's default code.
+// the scheme refuses is the cell handler's: the cell takes the scheme's default code. The
+// column's words come after the text as typed, as a dialog's do; a key's words name the entry
+// themselves, and "PCE cannot be zero" holds as it stands.
 std::optional<std::string> TypedEntryRefusal(const Session& s, const GridHandlers& h, int c, std::string_view entry) {
   const std::optional<RecordGrid> grid = RuleGridOf(h.grid);
   if (!grid || (*grid == RecordGrid::Sector && c == kSecLifestyleCol)) return std::nullopt;
   const ColumnEntry e = CheckColumnEntry(s, *grid, c, entry);
   if (e.ok()) return std::nullopt;
-  return e.refusal;
+  return e.columnWords ? TypedRefusal(entry, e.refusal) : e.refusal;
 }
 
 // Whether a number cell's format refuses the entry itself, before any rule is asked.
@@ -198,7 +200,8 @@ void EditCycle::EntryRefused(const GridHandlers& h, int c, int r, std::string_vi
   const bool keyColumn = rule && rule->key != KeyRule::None;
   const std::optional<std::string> refusal = TypedEntryRefusal(cx_.s, h, c, entry);
   const bool formatRefuses = CellFormatRefuses(g.Format(c, r), entry);
-  const std::string message = refusal && (keyColumn || !formatRefuses) ? *refusal : RefusedEntryMessage(g, c, r, entry);
+  const std::string message =
+      refusal && (keyColumn || !formatRefuses) ? *refusal : TypedRefusal(entry, RefusedEntryMessage(g, c, r, entry));
   if (g.IsEditing()) g.CancelEdit();
   cx_.ui.MsgBox(message);
 }

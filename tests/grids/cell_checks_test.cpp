@@ -308,11 +308,12 @@ TEST_F(OverrideChecks, KeysGroupsAndTheirMessages) {
       {1, "12.51", "12.51 is not a valid facility id"},
       {1, "fg12", ""},
       {1, "FX1", "FX1 is not a valid facility id or facility group"},
-      {1, "", " is not a valid facility id or facility group"},
+      {1, "", "\"\" is not a valid facility id or facility group"},
       {2, "1.5", ""},
       {2, "Sg3", ""},
       {2, "9", "9 is not a valid sector id"},
       {2, "S1", "S1 is not a valid sector id or sector group"},
+      {2, "", "\"\" is not a valid sector id or sector group"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -354,8 +354,8 @@ TEST_F(ColumnRulesSmall, AnEmptiedRatingIsRefusedWithItsRangeLikeEveryNumberColu
     ASSERT_TRUE(fac.BeginEdit());
     ui.Answer(Answer::OK);
     EXPECT_EQ(fac.CommitEdit(""), EditOutcome::Refused);
-    EXPECT_EQ(ui.TakeTexts(),
-              std::vector<std::string>{ColumnHeadingOf(s, RecordGrid::Facility, c) + " must be a number (0 to 5)"});
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"A blank: " + ColumnHeadingOf(s, RecordGrid::Facility, c) +
+                                                       " must be a number (0 to 5)"});
     EXPECT_EQ(fac.DisplayText(c, 2), before);
   }
   EXPECT_EQ(ColumnHeadingOf(s, RecordGrid::Facility, kFacOperationCol), "operation");
@@ -723,6 +723,16 @@ TEST(ColumnRules, EveryEntryAColumnRefusesIsRefusedByEveryWayInAndChangesNothing
           if (way == Way::Pasted) {
             const std::string named = text.empty() ? "an empty cell" : "\"" + text + "\"";
             EXPECT_NE(first.find(named), std::string::npos) << first;
+          }
+          // Typed, the value comes first: a key's words begin with it (an emptied key as ""),
+          // the column's words follow it as a dialog's do; a PCE of 0 cannot be zero whatever it
+          // was typed as.
+          if (way == Way::Typed) {
+            const bool pceZero = col.grid == RecordGrid::Sector && col.col == kSecPceCol && e == Entry::Zero;
+            std::string named = (text.empty() ? std::string("A blank") : "\"" + text + "\"") + ": " + heading;
+            if (key) named = (text.empty() ? std::string("\"\"") : text) + " is not a valid ";
+            if (pceZero) named = heading + " cannot be zero";
+            EXPECT_EQ(first.rfind(named, 0), 0u) << first;
           }
         }
       }

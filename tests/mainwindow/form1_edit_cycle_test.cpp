@@ -173,7 +173,7 @@ TEST_F(Form1RefusedEntry, AnEmptiedCurveIsRefusedWhenTheUserClicksAnotherTab) {
   Key(Qt::Key_Backspace);
   ui.Answer(Answer::OK);
   ClickTab(kTabSectors);
-  EXPECT_EQ(ui.TakeTexts(), Strings{"curve must be a number (1 to 99.99)"});
+  EXPECT_EQ(ui.TakeTexts(), Strings{"A blank: curve must be a number (1 to 99.99)"});
   EXPECT_EQ(g.DisplayText(kFacCurveCol, 1), before);
   EXPECT_EQ(form->Tabs()->currentIndex(), kTabSectors);
 }
@@ -188,7 +188,7 @@ TEST_F(Form1RefusedEntry, EnterOnAnOutOfRangeDrawSaysTheRangeAndTheKeysWorkOn) {
   Type("-5");
   ui.Answer(Answer::OK);
   Key(Qt::Key_Return);
-  EXPECT_EQ(ui.TakeTexts(), Strings{"draw is out of range (1 to 99)"});
+  EXPECT_EQ(ui.TakeTexts(), Strings{"\"-5\": draw is out of range (1 to 99)"});
   EXPECT_FALSE(g.IsEditing());
   EXPECT_EQ(g.DisplayText(kFacDrawCol, 2), before);
   Key(Qt::Key_Down);

@@ -119,13 +119,13 @@ TEST_F(Form1SmallGrids, EnterOnAnEntryTheCellRefusesSaysWhyAndKeepsTheValue) {
   const Case cases[] = {
       {kTabSurvey, "spcorr", kCorrSectorCol, "", "\"\" is not a valid sector id"},
       {kTabSurvey, "spcorr", kCorrSectorCol, "999", "999 is not a valid sector id"},
-      {kTabBarriers, "spbarr", kBarCrossCountCol, "a5b", "# crosspts must be a number (0 to 10)"},
-      {kTabBarriers, "spbarr", kBarCrossCountCol, "1.5", "# crosspts must be a whole number (0 to 10)"},
-      {kTabCurveOverrides, "spCurOvr", kOvrValueCol, "abc", "Curve Override must be a number (1 to 99.99)"},
-      {kTabImageOverrides, "spImgOvr", kOvrValueCol, "9x5", "Image Override must be a number (0 to 1000)"},
-      {kTabSisterPairs, "spSister", kSisPairCol, "0", "sister id is out of range (0.01 to 99999.99)"},
-      {kTabForecast, "spForecast", kFcstYearsCol, "", "Years must be a number (0 to 10)"},
-      {kTabForecast, "spForecast", FcstQuarterCol(1), "", "Qtr 1 must be a number (0 to 2)"},
+      {kTabBarriers, "spbarr", kBarCrossCountCol, "a5b", "\"a5b\": # crosspts must be a number (0 to 10)"},
+      {kTabBarriers, "spbarr", kBarCrossCountCol, "1.5", "\"1.5\": # crosspts must be a whole number (0 to 10)"},
+      {kTabCurveOverrides, "spCurOvr", kOvrValueCol, "abc", "\"abc\": Curve Override must be a number (1 to 99.99)"},
+      {kTabImageOverrides, "spImgOvr", kOvrValueCol, "9x5", "\"9x5\": Image Override must be a number (0 to 1000)"},
+      {kTabSisterPairs, "spSister", kSisPairCol, "0", "\"0\": sister id is out of range (0.01 to 99999.99)"},
+      {kTabForecast, "spForecast", kFcstYearsCol, "", "A blank: Years must be a number (0 to 10)"},
+      {kTabForecast, "spForecast", FcstQuarterCol(1), "", "A blank: Qtr 1 must be a number (0 to 2)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.grid) + " '" + c.typed + "'");
@@ -200,7 +200,7 @@ TEST_F(Form1SmallGrids, ASisterIdOf0IsRefusedAtEveryDoorAndThePairsSurviveASaveA
   Type("0");
   ui.Answer(Answer::OK);
   Key(Qt::Key_Return);
-  EXPECT_EQ(ui.TakeTexts(), Strings{"sister id is out of range (0.01 to 99999.99)"});
+  EXPECT_EQ(ui.TakeTexts(), Strings{"\"0\": sister id is out of range (0.01 to 99999.99)"});
 
   QGuiApplication::clipboard()->setText("0\r\n");
   ui.Answer(Answer::OK);
