@@ -105,8 +105,15 @@ FrmHeaderfooter::FrmHeaderfooter(Ui& ui, Sheet& spFormat, QWidget* parent)
   connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
   // Cancel (and Esc) close the dialog; the report grid keeps its header and footer.
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(optHeader_, &QRadioButton::clicked, this, [this] { ChooseHeader(true); });
-  connect(optFooter_, &QRadioButton::clicked, this, [this] { ChooseHeader(false); });
+  // After a choice the typing goes on in the table, where the frame is.
+  connect(optHeader_, &QRadioButton::clicked, this, [this] {
+    ChooseHeader(true);
+    view_->setFocus();
+  });
+  connect(optFooter_, &QRadioButton::clicked, this, [this] {
+    ChooseHeader(false);
+    view_->setFocus();
+  });
 
   // The table shown whole: its headings and six columns, its nine lines.
   view_->SyncNow();
@@ -119,6 +126,8 @@ FrmHeaderfooter::FrmHeaderfooter(Ui& ui, Sheet& spFormat, QWidget* parent)
 
   optHeader_->setChecked(true);
   ChooseHeader(true);
+  // The frame stands on line 1: what is typed at once goes there, not to the "Apply to" buttons.
+  view_->setFocus();
 }
 
 FrmHeaderfooter::~FrmHeaderfooter() {

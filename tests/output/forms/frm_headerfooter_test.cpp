@@ -190,6 +190,34 @@ TEST_F(FrmHeaderfooterForm, ATextTheReaderCannotReadBackIsRefusedWhenTyped) {
   EXPECT_EQ(again.Table().DisplayText(5, 2), "<Page Number>");
 }
 
+// The frame stands on line 1 when the dialog opens and after a choice of "Apply to": what is typed
+// then goes into that cell, not to the radio buttons.
+TEST_F(FrmHeaderfooterForm, TypingAtOnceGoesWhereTheFrameIs) {
+  FrmHeaderfooter dlg(ui, doc.spFormat);
+  dlg.show();
+  QApplication::setActiveWindow(&dlg);
+  QApplication::processEvents();
+  Sheet& t = dlg.Table();
+  auto typeLine = [](const QString& text) {
+    for (QChar ch : text) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+  };
+  typeLine("Head left");
+  EXPECT_EQ(t.DisplayText(1, 1), "Head left");
+  EXPECT_EQ(std::pair(t.ActiveCol(), t.ActiveRow()), std::pair(3, 1));
+
+  auto* footer = FindChild<QRadioButton>(&dlg, "Option3_1");
+  QTest::mouseClick(footer, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(footer->isChecked());
+  const int col = t.ActiveCol();
+  const int row = t.ActiveRow();
+  typeLine("Foot");
+  EXPECT_EQ(t.DisplayText(col, row), "Foot");
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
 // A header an earlier version wrote with a longer run opens with the reader's message; OK without
 // a change keeps it whole instead of storing the part that was read.
 TEST_F(FrmHeaderfooterForm, OkKeepsAHeaderThatCouldNotBeReadWhole) {
