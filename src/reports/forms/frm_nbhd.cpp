@@ -64,14 +64,23 @@ FrmNbhd::FrmNbhd(Session& s, Ui& ui, QWidget* parent) : QDialog(parent), s_(s), 
 void FrmNbhd::showEvent(QShowEvent* event) {
   cmbSec_->setCurrentIndex(1);
   cmbFac_->setCurrentIndex(1);
+  // The "*" each box opens on is selected, so what is typed first replaces it.
+  cmbSec_->lineEdit()->selectAll();
+  cmbFac_->lineEdit()->selectAll();
   QDialog::showEvent(event);
 }
 
 void FrmNbhd::ProduceReport() {
   switch (ProduceNbhdReport(s_, ui_, FromQt(cmbSec_->currentText()), FromQt(cmbFac_->currentText()))) {
     case NbhdProduce::Close: accept(); break;
-    case NbhdProduce::FocusSectors: cmbSec_->setFocus(); break;
-    case NbhdProduce::FocusFacilities: cmbFac_->setFocus(); break;
+    case NbhdProduce::FocusSectors:
+      cmbSec_->setFocus();
+      cmbSec_->lineEdit()->selectAll();
+      break;
+    case NbhdProduce::FocusFacilities:
+      cmbFac_->setFocus();
+      cmbFac_->lineEdit()->selectAll();
+      break;
     case NbhdProduce::StayOpen: break;
   }
 }

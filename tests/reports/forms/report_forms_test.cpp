@@ -541,6 +541,27 @@ TEST(FrmNbhd, ProducesWithTheStarsAndCancelClears) {
   EXPECT_EQ(s.reports.NbhdFacilityCount, 0);
 }
 
+// What is typed first into a box replaces the "*" it opens on, and after a refusal the text
+// refused, so a designation typed at once is read as typed.
+TEST(FrmNbhd, WhatIsTypedFirstReplacesTheStarAndARefusedText) {
+  Session s = MakeHandMarket();
+  ScriptedUi ui;
+  FrmNbhd dialog(s, ui);
+  dialog.show();
+  auto* sec = FindChild<QComboBox>(&dialog, "CmbSec");
+  auto* fac = FindChild<QComboBox>(&dialog, "cmbFac");
+  QTest::keyClicks(sec->lineEdit(), "1-2");
+  EXPECT_EQ(sec->currentText().toStdString(), "1-2");
+  QTest::keyClicks(fac->lineEdit(), "Nochain");
+  EXPECT_EQ(fac->currentText().toStdString(), "Nochain");
+  ui.AnswerAllWith(Answer::OK);
+  FindChild<QPushButton>(&dialog, "CmdRpt")->click();
+  ASSERT_TRUE(dialog.isVisible());
+  QTest::keyClicks(fac->lineEdit(), "*");
+  EXPECT_EQ(fac->currentText().toStdString(), "*");
+  dialog.reject();
+}
+
 TEST(FrmNbhd, TheCloseBoxAfterAFailedProduceClearsBothCounts) {
   Session s = MakeHandMarket();
   ScriptedUi ui;
