@@ -1,0 +1,325 @@
+// The map windows' entry boxes typed into as a hurried user types: an emptied box, letters, a value
+// above and below the range and a good one, sent off with Enter, Tab and OK, then Escape. Each
+// asserts the window's own words, where the focus is, what the box shows and that a refusal leaves
+// the model as it was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "form1_fixture.h"
+#include "graphs/forms/frm_theme_facil.h"
+#include "maps/forms/frm_ring_group.h"
+#include "maps/forms/frm_show_sel_sec.h"
+#include "maps/forms/street_layer_dialogs.h"
+#include "maps/group_building.h"
+#include "output/forms/frm_print_dlg.h"
+
+namespace tavri {
+namespace {
+
+struct EntryInventoryMaps : Form1Fixture {
+  EntryInventoryMaps() { LoadSampleMarket(); }
+};
+
+enum class Off { Enter, Tab, Ok };
+
+const char* OffName(Off off) { return off == Off::Enter ? "Enter" : off == Off::Tab ? "Tab" : "OK"; }
+
+struct TypedRow {
+  const char* box;
+  const char* typed;
+  const char* message;  // empty: taken
+};
+
+// Types over the whole text of `box` (emptied first) and sends it off: Enter, Tab, or a click on
+// the button `ok`.
+void TypeAndSendOff(ScriptedUi& ui, QDialog* d, QLineEdit* box, const char* typed, Off off, const char* ok) {
+  box->setFocus(Qt::TabFocusReason);
+  box->selectAll();
+  QTest::keyClick(box, Qt::Key_Delete);
+  QTest::keyClicks(box, typed);
+  ui.TakeTexts();
+  if (off == Off::Enter)
+    QTest::keyClick(box, Qt::Key_Return);
+  else if (off == Off::Tab)
+    QTest::keyClick(box, Qt::Key_Tab);
+  else
+    QTest::mouseClick(d->findChild<QPushButton*>(ok), Qt::LeftButton);
+  QApplication::processEvents();
+}
+
+// The ring dialog reads its three boxes on OK (and Enter, its default button) in its own words; Tab
+// only moves on. A refused box keeps what was typed, selected, with the focus, and deletes no group
+// that stands in the way of the rings.
+TEST_F(EntryInventoryMaps, TheRingDialogRefusesInItsWordsAndDeletesNothing) {
+  const std::string key = QString::number(s.model.Facilities[1].MapKey / 100.0).toStdString();
+  const std::vector<TypedRow> rows{
+      {"txtRingCnt", "", "The number of rings must be a number between 1 and 75"},
+      {"txtRingCnt", "ab", "The number of rings must be a number between 1 and 75"},
+      {"txtRingCnt", "76", " The number of rings must be a positive number less than 75"},
+      {"txtRingCnt", "0", " The number of rings must be a positive number less than 75"},
+      {"txtRingCnt", "75",
+       "Your start group number is 2 and your end group number is 76.  Your last available group number is 75."},
+      {"txtFacil", "", " is not a valid facility number "},
+      {"txtFacil", "ab", "ab is not a valid facility number "},
+      {"txtFacil", "99999", "99999 is not a valid facility number "},
+      {"txtInterval", "", "You must input a interval or radius size"},
+      {"txtInterval", "ab", "Ring interval or radius must be a nonzero number."},
+      {"txtInterval", "-1", "Ring interval or radius must be a positive number."},
+      {"txtInterval", "2.5", ""},
+  };
+  const std::vector<const char*> order{"txtFacil", "txtRingCnt", "txtInterval"};
+  ui.AnswerAllWith(Answer::Yes);
+  for (const Off off : {Off::Enter, Off::Tab, Off::Ok}) {
+    for (const TypedRow& r : rows) {
+      SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" sent off by " + OffName(off));
+      // Group 2, where the rings start, holds a definition the good entry is asked about.
+      s.model.FacilityGroupDefs[2].set("1");
+      s.model.FacilityGroupDefs[3].set("");
+      const std::string before = s.model.FacilityGroupDefs[2].str();
+      auto* d = new FrmRingGroup(s, form->Grids(), ui, form.get());
+      RingGroupSpec spec;
+      QTimer::singleShot(0, d, [&] {
+        d->activateWindow();
+        QApplication::processEvents();
+        d->txtFacil()->setText(QString::fromStdString(key));
+        d->txtRingCnt()->setText("1");
+        d->txtInterval()->setText("1");
+        auto* box = d->findChild<QLineEdit*>(r.box);
+        TypeAndSendOff(ui, d, box, r.typed, off, "CmdOK");
+        if (off == Off::Tab) {
+          EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
+          size_t at = 0;
+          while (order[at] != std::string(r.box)) ++at;
+          const char* next = at + 1 < order.size() ? order[at + 1] : "CmdOK";
+          EXPECT_EQ(QApplication::focusWidget(), d->findChild<QWidget*>(next));
+          EXPECT_EQ(box->text().toStdString(), r.typed);
+        } else if (*r.message) {
+          EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+          EXPECT_TRUE(d->isVisible());
+          EXPECT_EQ(QApplication::focusWidget(), box);
+          EXPECT_EQ(box->text().toStdString(), r.typed);
+          EXPECT_EQ(box->selectedText().toStdString(), r.typed);
+          EXPECT_EQ(s.model.FacilityGroupDefs[2].str(), before);
+        } else {
+          EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{DeleteGroupQuestion(true, 2)});
+          EXPECT_FALSE(d->isVisible());
+        }
+        if (d->isVisible()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      });
+      d->ShowModal(true, 2, spec);
+      if (off == Off::Tab || *r.message) {
+        EXPECT_EQ(spec.centre, 0);
+        EXPECT_EQ(s.model.FacilityGroupDefs[2].str(), before);
+      } else {
+        EXPECT_EQ(spec.centre, 1);
+        EXPECT_EQ(spec.rings, 1);
+        EXPECT_EQ(spec.interval, 2.5f);
+      }
+      delete d;
+    }
+  }
+}
+
+// A box its window checks at every keystroke: what each key brings up, and what the box shows and
+// the window holds after the last.
+struct KeyedRow {
+  const char* typed;  // typed over the whole text; empty: the text deleted
+  std::vector<std::string> messages;
+  const char* shows;
+  float value;
+  bool putBack = false;  // the window put its text back, selected, so the next key replaces it
+};
+
+// Types each row into the box (the focus in it, its text selected), sends it off, and checks
+// the words, the box, the focus and the value the window holds; Enter and OK then close the window
+// with the value taken, Tab moves on and Escape leaves.
+void TypeKeyedRows(EntryInventoryMaps& t, const std::function<QDialog*()>& make, const char* boxName,
+                   const char* okName, const std::function<float()>& value, const std::vector<KeyedRow>& rows,
+                   const std::function<void(QDialog*)>& prepare) {
+  t.ui.AnswerAllWith(Answer::OK);
+  for (const Off off : {Off::Enter, Off::Tab, Off::Ok}) {
+    for (const KeyedRow& r : rows) {
+      SCOPED_TRACE(std::string("\"") + r.typed + "\" sent off by " + OffName(off));
+      QDialog* d = make();
+      QTimer::singleShot(0, d, [&] {
+        d->activateWindow();
+        QApplication::processEvents();
+        prepare(d);
+        auto* box = d->findChild<QLineEdit*>(boxName);
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        t.ui.TakeTexts();
+        if (*r.typed)
+          QTest::keyClicks(box, r.typed);
+        else
+          QTest::keyClick(box, Qt::Key_Delete);
+        EXPECT_EQ(t.ui.TakeTexts(), r.messages);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text().toStdString(), r.shows);
+        EXPECT_EQ(value(), r.value);
+        if (r.putBack) {
+          EXPECT_EQ(box->selectedText().toStdString(), r.shows);
+        }
+        if (off == Off::Enter)
+          QTest::keyClick(box, Qt::Key_Return);
+        else if (off == Off::Tab)
+          QTest::keyClick(box, Qt::Key_Tab);
+        else
+          d->findChild<QPushButton*>(okName)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(t.ui.TakeTexts(), std::vector<std::string>{});
+        EXPECT_EQ(value(), r.value);
+        EXPECT_EQ(d->isVisible(), off == Off::Tab);
+        if (d->isVisible()) {
+          EXPECT_NE(QApplication::focusWidget(), box);
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+      });
+      if (auto* layers = qobject_cast<LayerDialogBase*>(d))
+        layers->ShowModal();
+      else
+        d->exec();
+      EXPECT_FALSE(d->isVisible());
+      delete d;
+    }
+  }
+}
+
+// The street layer dialogs' cutoff takes every number at each keystroke; anything else is refused
+// in the dialog's words and puts back 100, selected, so the next keys replace it.
+TEST_F(EntryInventoryMaps, TheStreetCutoffIsCheckedAtEveryKeystroke) {
+  const std::string tail = " is not a number the minimum distance must be a number";
+  const std::vector<KeyedRow> rows{
+      {"", {"A blank" + tail}, "100", 100, true},
+      {"ab", {"a" + tail, "b" + tail}, "100", 100, true},
+      {"-5", {"-" + tail}, "5", 5},
+      {"99999", {}, "99999", 99999},
+      {"35", {}, "35", 35},
+  };
+  auto value = [this] { return s.maps.StreetCutoff; };
+  auto prepare = [](QDialog*) {};
+  TypeKeyedRows(
+      *this, [this] { return new FrmMap(s, s.maps, ui, form.get()); }, "txtPrintMin", "cmdSave", value, rows, prepare);
+  TypeKeyedRows(
+      *this, [this] { return new FrmMultiMap(s, s.maps, ui, form.get()); }, "txtPrintMin", "cmdSave", value, rows,
+      prepare);
+}
+
+// The sector selection's value takes every number at each keystroke; anything else, a lone sign
+// included, is refused in the dialog's words and puts back 0, selected.
+TEST_F(EntryInventoryMaps, TheSectorSelectionValueIsCheckedAtEveryKeystroke) {
+  const std::string only = "Only numeric values are accepted";
+  const std::vector<KeyedRow> rows{
+      {"", {only}, "0", 0, true},    {"ab", {only, only}, "0", 0, true}, {"-5", {only}, "5", 5},
+      {"99999", {}, "99999", 99999}, {"12.5", {}, "12.5", 12.5f},
+  };
+  auto value = [this] { return s.maps.SelSec.Value; };
+  auto prepare = [](QDialog* d) {
+    auto* dialog = static_cast<FrmShowSelSec*>(d);
+    dialog->LoadSelSecFields();
+    d->findChild<QComboBox*>("cmbField")->setCurrentIndex(1);
+    d->findChild<QComboBox*>("cmbCompare")->setCurrentIndex(3);
+    d->findChild<QLineEdit*>("txtValue")->setText("7");
+  };
+  TypeKeyedRows(
+      *this, [this] { return new FrmShowSelSec(s, s.maps, ui, form.get()); }, "txtValue", "CmdOK", value, rows,
+      prepare);
+}
+
+// The print dialog's page boxes take a page number at each key released; anything else, with no
+// word, becomes 1, selected, so the next keys replace it.
+TEST_F(EntryInventoryMaps, APageBoxOfThePrintDialogBecomesOneSelectedWhenItHoldsNoPage) {
+  const std::vector<KeyedRow> rows{
+      {"", {}, "1", 1, true},  {"ab", {}, "1", 1, true},
+      {"0", {}, "1", 1, true}, {"99999", {}, "1", 1, true},  // past the last page a print can name
+      {"-5", {}, "5", 5},      {"12", {}, "12", 12},
+  };
+  const PrintSettings settings;
+  for (const char* box : {"Text1_0", "Text1_1"}) {
+    SCOPED_TRACE(box);
+    FrmPrintDlg* d = nullptr;
+    int printed = 0;
+    auto make = [&]() -> QDialog* {
+      d = new FrmPrintDlg(settings, {{}, {}, [&](const PrintDlgValues&) { return ++printed > 0; }}, form.get());
+      // The table reads the dialog after it closes; the test deletes it.
+      d->setAttribute(Qt::WA_DeleteOnClose, false);
+      return d;
+    };
+    auto value = [&, box] {
+      const PrintDlgValues v = d->Values();
+      return std::stof(std::string(box) == "Text1_0" ? v.firstPage : v.lastPage);
+    };
+    auto prepare = [](QDialog* dialog) { dialog->findChild<QRadioButton*>("Option1_3")->click(); };
+    TypeKeyedRows(*this, make, box, "Command2", value, rows, prepare);
+    EXPECT_EQ(printed, 2 * static_cast<int>(rows.size()));
+  }
+}
+
+// The facility lifestyle pie's limit boxes are read on leaving them, and Enter and a click on OK
+// read the box they were pressed in alike: a refusal in the dialog's words empties the box, as the
+// dialog always has, keeps the focus there and takes no limit.
+TEST_F(EntryInventoryMaps, AFacilityPieLimitIsReadAlikeOnEnterTabAndOk) {
+  const std::vector<TypedRow> rows{
+      {"txtGT_1", "", "The range must be a number"},
+      {"txtGT_1", "ab", "The range must be a number"},
+      {"txtGT_1", "300", "The range must be a number less than 300"},
+      {"txtGT_2", "1e40", "The range must be a number"},
+      {"txtGT_3", "-5", ""},
+      {"txtGT_1", "250", ""},
+  };
+  ui.AnswerAllWith(Answer::OK);
+  for (const Off off : {Off::Enter, Off::Tab, Off::Ok}) {
+    for (const TypedRow& r : rows) {
+      SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" sent off by " + OffName(off));
+      // Offered again as the dialog opens: facility 1, radius 2, limits 200, 100 and 50.
+      s.theme = {};
+      s.theme.ThemeFacIndex = 1;
+      s.theme.ThemeRadius = 2;
+      s.theme.ThemeLimits[1] = 200;
+      s.theme.ThemeLimits[2] = 100;
+      s.theme.ThemeLimits[3] = 50;
+      auto* d = new FrmThemeFacil(s, ui, form.get());
+      bool accepted = false;
+      QTimer::singleShot(0, d, [&] {
+        d->activateWindow();
+        QApplication::processEvents();
+        const ThemeFacilState before = s.theme;
+        auto* box = d->findChild<QLineEdit*>(r.box);
+        TypeAndSendOff(ui, d, box, r.typed, off, "CmdOK");
+        const size_t k = static_cast<size_t>(r.box[6] - '0');
+        if (*r.message) {
+          EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+          EXPECT_TRUE(d->isVisible());
+          EXPECT_EQ(QApplication::focusWidget(), box);
+          EXPECT_EQ(box->text().toStdString(), "");
+          EXPECT_EQ(s.theme.ThemeLimits[k], before.ThemeLimits[k]);
+        } else {
+          EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
+          EXPECT_EQ(d->isVisible(), off == Off::Tab);
+          if (off == Off::Tab) {
+            EXPECT_NE(QApplication::focusWidget(), box);
+          }
+          EXPECT_EQ(s.theme.ThemeLimits[k], std::stof(r.typed));
+        }
+        if (d->isVisible()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      });
+      accepted = d->Choose();
+      EXPECT_EQ(accepted, off != Off::Tab && !*r.message);
+      delete d;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavri
