@@ -18,6 +18,8 @@
 
 #include "form1_fixture.h"
 #include "graphs/forms/frm_theme_facil.h"
+#include "mainwindow/forms/frm_dms.h"
+#include "maps/mktshare/mkt_share_display.h"
 #include "maps/forms/frm_ring_group.h"
 #include "maps/forms/frm_show_sel_sec.h"
 #include "maps/forms/street_layer_dialogs.h"
@@ -317,6 +319,46 @@ TEST_F(EntryInventoryMaps, AFacilityPieLimitIsReadAlikeOnEnterTabAndOk) {
       accepted = d->Choose();
       EXPECT_EQ(accepted, off != Off::Tab && !*r.message);
       delete d;
+    }
+  }
+}
+
+// The market share window's cutoff is read on Enter and on leaving it, in the window's words; a
+// refusal shows the cutoff in force again, selected, with the focus, and keeps the cutoff drawn.
+TEST_F(EntryInventoryMaps, TheMarketShareCutoffIsReadAlikeOnEnterAndTab) {
+  Trigger("mnuDisplayMktShr");
+  auto* dms = static_cast<FrmDMS*>(form->Window("FrmDMS"));
+  ASSERT_TRUE(dms && dms->isVisible());
+  dms->activateWindow();
+  QApplication::processEvents();
+  ui.AnswerAllWith(Answer::OK);
+  auto* box = dms->findChild<QLineEdit*>("txtMScut");
+  const std::vector<TypedRow> rows{
+      {"txtMScut", "", "A blank is not a valid cutoff"},
+      {"txtMScut", "ab", "ab is not a valid cutoff"},
+      {"txtMScut", "100", "100 is not a valid market share cutoff (0.0-99.9)"},
+      {"txtMScut", "-1", "-1 is not a valid market share cutoff (0.0-99.9)"},
+      {"txtMScut", "99.9", ""},
+      {"txtMScut", "5", ""},
+  };
+  for (const Off off : {Off::Enter, Off::Tab}) {
+    for (const TypedRow& r : rows) {
+      SCOPED_TRACE(std::string("\"") + r.typed + "\" sent off by " + OffName(off));
+      const QString inForce = box->text();
+      const float before = dms->Display().DisplayCutoff;
+      TypeAndSendOff(ui, nullptr, box, r.typed, off, nullptr);
+      if (*r.message) {
+        EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text(), inForce);
+        EXPECT_EQ(box->selectedText(), inForce);
+        EXPECT_EQ(dms->Display().DisplayCutoff, before);
+      } else {
+        EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
+        EXPECT_EQ(box->text().toStdString(), r.typed);
+        EXPECT_EQ(dms->Display().DisplayCutoff, std::stof(r.typed));
+        EXPECT_EQ(QApplication::focusWidget(), dms->findChild<QLineEdit*>("txtFacSec"));
+      }
     }
   }
 }
