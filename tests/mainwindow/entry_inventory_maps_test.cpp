@@ -18,7 +18,10 @@
 
 #include "form1_fixture.h"
 #include "graphs/forms/frm_theme_facil.h"
+#include "base/number_format.h"
 #include "mainwindow/forms/frm_dms.h"
+#include "mainwindow/forms/frm_dp.h"
+#include "maps/path_window.h"
 #include "maps/mktshare/mkt_share_display.h"
 #include "maps/forms/frm_ring_group.h"
 #include "maps/forms/frm_show_sel_sec.h"
@@ -361,6 +364,54 @@ TEST_F(EntryInventoryMaps, TheMarketShareCutoffIsReadAlikeOnEnterAndTab) {
       }
     }
   }
+}
+
+// The Path window's facility and sector boxes are read on Enter and on leaving them alike: a text
+// that names no record is refused in the window's words, the box is emptied, as the window always
+// has, the focus stays there and the record chosen before stays chosen.
+TEST_F(EntryInventoryMaps, ThePathWindowsKeysAreReadAlikeOnEnterAndTab) {
+  Trigger("mnuDisplayPath");
+  auto* dp = static_cast<FrmDP*>(form->Window("FrmDP"));
+  ASSERT_TRUE(dp && dp->isVisible());
+  dp->activateWindow();
+  QApplication::processEvents();
+  ui.AnswerAllWith(Answer::OK);
+  const std::string facility = MapKeyText(s.model.Facilities[3].MapKey);
+  const std::string sector = MapKeyText(s.model.Sectors[2].MapKey);
+  const std::vector<TypedRow> rows{
+      {"txtFacil", "ab", "ab is not a valid facility id"},
+      {"txtFacil", "99999", "99999 is not a valid facility id"},
+      {"txtFacil", "-1", "-1 is not a valid facility id"},
+      {"txtFacil", facility.c_str(), ""},
+      {"txtSector", "ab", "ab is not a valid sector id"},
+      {"txtSector", "-1", "-1 is not a valid sector id"},
+      {"txtSector", "", ""},
+  };
+  for (const Off off : {Off::Enter, Off::Tab}) {
+    for (const TypedRow& r : rows) {
+      SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" sent off by " + OffName(off));
+      const int16_t fac = dp->Path().PathFac;
+      const int16_t sec = dp->Path().PathSec;
+      auto* box = dp->findChild<QLineEdit*>(r.box);
+      TypeAndSendOff(ui, nullptr, box, r.typed, off, nullptr);
+      if (*r.message) {
+        EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text().toStdString(), "");
+        EXPECT_EQ(dp->Path().PathFac, fac);
+        EXPECT_EQ(dp->Path().PathSec, sec);
+      } else {
+        EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
+        EXPECT_EQ(dp->Path().PathFac, *r.typed && std::string(r.box) == "txtFacil" ? 3 : fac);
+        EXPECT_EQ(dp->Path().PathSec, sec);
+      }
+    }
+  }
+  // A sector named after a facility draws the path between them.
+  auto* box = dp->findChild<QLineEdit*>("txtSector");
+  TypeAndSendOff(ui, nullptr, box, sector.c_str(), Off::Enter, nullptr);
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
+  EXPECT_EQ(dp->Path().PathSec, 2);
 }
 
 }  // namespace
