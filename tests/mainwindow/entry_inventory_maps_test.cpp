@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "form1_fixture.h"
+#include "support/session_snapshot.h"
 #include "graphs/forms/frm_theme_facil.h"
 #include "base/number_format.h"
 #include "mainwindow/forms/frm_dms.h"
@@ -412,6 +414,86 @@ TEST_F(EntryInventoryMaps, ThePathWindowsKeysAreReadAlikeOnEnterAndTab) {
   TypeAndSendOff(ui, nullptr, box, sector.c_str(), Off::Enter, nullptr);
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
   EXPECT_EQ(dp->Path().PathSec, 2);
+}
+
+// Main-window fields are read on leaving them and on Enter alike. A refusal says the window's
+// words and keeps the focus; the box shows the value in force again, or the value the window puts
+// in its place (a refused maximum distance becomes 0, the default of 100; a refused weight 1), and
+// a box that shows the value in force again leaves the model as it was.
+TEST_F(EntryInventoryMaps, AMainWindowFieldIsReadAlikeOnEnterAndTab) {
+  struct FieldRow {
+    const char* box;
+    const char* typed;
+    const char* message;  // empty: taken
+    const char* shows;    // null: what was typed
+  };
+  const char* between =
+      "The maximum distance demand would travel must be between 5 and 1000.  A zero indicates a maximum distance "
+      "of 100.";
+  const char* above =
+      "The maximum distance demand in a sector would travel must be less than 1000.  A zero indicates a maximum "
+      "distance of 100.";
+  s.model.Header.DefaultRadius = 2;
+  s.model.Header.MaxPullDistance = 50;
+  s.run.MaxDistance = 50;
+  form->show();
+  form->activateWindow();
+  form->findChild<QLineEdit*>("txtRadius")->setText("2");
+  form->findChild<QLineEdit*>("txtMaxDist")->setText("50");
+  QApplication::processEvents();
+  const std::vector<FieldRow> rows{
+      {"txtRadius", "", "Default radius must be a number (.1 to 99.99)", "2"},
+      {"txtRadius", "ab", "Default radius must be a number (.1 to 99.99)", "2"},
+      {"txtRadius", "100", "Default radius is out of range (.1 to 99.99)", "2"},
+      {"txtRadius", "0.09", "Default radius is out of range (.1 to 99.99)", "2"},
+      {"txtRadius", "3", "", nullptr},
+      {"txtMaxDist", "ab", between, "0"},
+      {"txtMaxDist", "4", between, "0"},
+      {"txtMaxDist", "1000.5", above, "0"},
+      {"txtMaxDist", "60", "", nullptr},
+      {"txtIPAwt_1", "ab", "Each weight must be a number between 0 and 100", "1"},
+      {"txtIPAwt_1", "101", "Each weight must be a number between 0 and 100", "1"},
+      {"txtIPAwt_1", "-1", "Each weight must be a number between 0 and 100", "1"},
+      {"txtIPAwt_1", "20", "", nullptr},
+  };
+  ui.AnswerAllWith(Answer::OK);
+  for (const Off off : {Off::Enter, Off::Tab}) {
+    for (const FieldRow& r : rows) {
+      SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" sent off by " + OffName(off));
+      auto* box = form->findChild<QLineEdit*>(r.box);
+      ASSERT_TRUE(box);
+      for (int i = 0; i < form->Tabs()->count(); ++i)
+        if (form->Tabs()->widget(i)->isAncestorOf(box)) form->Tabs()->setCurrentIndex(i);
+      QApplication::processEvents();
+      // The radius and the distance in force before each row: 2 and 50.
+      s.model.Header.DefaultRadius = 2;
+      s.model.Header.MaxPullDistance = 50;
+      s.run.MaxDistance = 50;
+      form->findChild<QLineEdit*>("txtRadius")->setText("2");
+      form->findChild<QLineEdit*>("txtMaxDist")->setText("50");
+      const QString inForce = box->text();
+      const SessionSnapshot before = SessionSnapshot::Take(s);
+      TypeAndSendOff(ui, nullptr, box, r.typed, off, nullptr);
+      if (*r.message) {
+        EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text().toStdString(), r.shows);
+        if (inForce == r.shows) {
+          EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s)));
+        }
+      } else {
+        EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
+        EXPECT_EQ(box->text().toStdString(), r.typed);
+        EXPECT_EQ(QApplication::focusWidget() == box, off == Off::Enter);
+        if (std::string(r.box) == "txtRadius") {
+          EXPECT_EQ(s.model.Header.DefaultRadius, std::stof(r.typed));
+        }
+        if (std::string(r.box) == "txtMaxDist") {
+          EXPECT_EQ(s.model.Header.MaxPullDistance, std::stoi(r.typed));
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
