@@ -227,8 +227,9 @@ inline constexpr const char* kRingNote =
     "Note: All groups will be automatically saved. Only the innermost group wil be displayed.";
 
 // CmdOK of frmRingGroup: the checks in order, each failure with its message and the box for the
-// focus; the start group is the Groups window's chosen number, the type its option. A Yes to a
-// delete question blanks that group at once. Done leaves the request in spec.
+// focus; the start group is the Groups window's chosen number, the type its option. The groups
+// in the way are asked about only when every box is taken; a Yes blanks that group at once. Done
+// leaves the request in spec.
 RingDialogResult RingDialogOK(Session& s, MainGrids& grids, Ui& ui, bool facility, int start,
                               const RingDialogTexts& texts, RingGroupSpec& spec);
 

@@ -135,7 +135,8 @@ std::string CutoffChanged(const std::string& text, MapState& maps, Ui& ui) {
     maps.StreetCutoff = v.value;
     return text;
   }
-  ui.MsgBox(text + " is not a number the minimum distance must be a number");
+  // An emptied box is named, as the other refusals name it, where its text would stand.
+  ui.MsgBox((text.empty() ? std::string("A blank") : text) + " is not a number the minimum distance must be a number");
   maps.StreetCutoff = kCutoffDefault;
   return kCutoffDefaultText;
 }

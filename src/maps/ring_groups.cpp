@@ -57,15 +57,6 @@ RingDialogResult RingDialogOK(Session& s, MainGrids& grids, Ui& ui, bool facilit
                     ".",
                 "txtRingCnt");
   }
-  for (int g = std::max(start, 1); g <= end; ++g) {
-    if (SavedBlank(s, facility, g)) continue;
-    if (ui.MsgBox(DeleteGroupQuestion(facility, g), MsgStyle(MsgButtons::YesNo)) == Answer::Yes) {
-      BlankGroup(s, grids, facility, g);
-      continue;
-    }
-    if (facility) return {RingDialogEnd::Stay, ""};
-    return {RingDialogEnd::Cancelled, ""};
-  }
   int centre = 0;
   if (IsNumber(texts.txtFacil)) {
     const NumResult<int32_t> key = ParseMapKey(texts.txtFacil);
@@ -78,6 +69,16 @@ RingDialogResult RingDialogOK(Session& s, MainGrids& grids, Ui& ui, bool facilit
     return stay("Ring interval or radius must be a nonzero number.", "txtInterval");
   }
   if (!(interval.value > 0)) return stay("Ring interval or radius must be a positive number.", "txtInterval");
+  // The groups in the way are blanked only once every box is taken: a refused box deletes nothing.
+  for (int g = std::max(start, 1); g <= end; ++g) {
+    if (SavedBlank(s, facility, g)) continue;
+    if (ui.MsgBox(DeleteGroupQuestion(facility, g), MsgStyle(MsgButtons::YesNo)) == Answer::Yes) {
+      BlankGroup(s, grids, facility, g);
+      continue;
+    }
+    if (facility) return {RingDialogEnd::Stay, ""};
+    return {RingDialogEnd::Cancelled, ""};
+  }
   spec.centre = static_cast<int16_t>(centre);
   spec.interval = interval.value;
   return {RingDialogEnd::Done, ""};

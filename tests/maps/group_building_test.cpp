@@ -430,6 +430,27 @@ TEST_F(GroupsTest, RingDialogDeleteQuestions) {
   EXPECT_EQ(SecDef(4), "11");
 }
 
+// A box the dialog refuses deletes no group in the way: the questions come only once every box
+// is taken.
+TEST_F(GroupsTest, RingDialogRefusalAsksNothingAndDeletesNothing) {
+  s.model.FacilityGroupDefs[3].set("1");
+  grids.spfacgrp.SetText(1, 3, "1");
+  const std::vector<std::pair<RingDialogTexts, std::string>> cases{
+      {{"9", "3", "1"}, "9 is not a valid facility number "},
+      {{"1", "3", ""}, "You must input a interval or radius size"},
+      {{"1", "3", "x"}, "Ring interval or radius must be a nonzero number."},
+      {{"1", "3", "-2"}, "Ring interval or radius must be a positive number."},
+  };
+  for (const auto& [texts, message] : cases) {
+    RingGroupSpec spec;
+    ui.AnswerAllWith(Answer::Yes);
+    EXPECT_EQ(RingDialogOK(s, grids, ui, true, 2, texts, spec).end, RingDialogEnd::Stay) << message;
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{message});
+    EXPECT_EQ(FacDef(3), "1") << message;
+    EXPECT_EQ(grids.spfacgrp.DisplayText(1, 3), "1") << message;
+  }
+}
+
 TEST_F(GroupsTest, OneRing) {
   // Sector distances from facility 1 as the matrix holds them; the radius meets them times the
   // map scale.

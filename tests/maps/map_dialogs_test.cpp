@@ -369,7 +369,7 @@ TEST_F(LayerFilesTest, TheCutoffFollowsEveryKeystroke) {
   EXPECT_EQ(CutoffChanged("", maps, ui), "100");
   EXPECT_EQ(maps.StreetCutoff, 100);
   EXPECT_EQ(CutoffChanged("2x", maps, ui), "100");
-  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{" is not a number the minimum distance must be a number",
+  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{"A blank is not a number the minimum distance must be a number",
                                                       "2x is not a number the minimum distance must be a number"}));
   CutoffChanged("20", maps, ui);
   LayerDialogCancel(maps);

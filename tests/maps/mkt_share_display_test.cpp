@@ -439,6 +439,7 @@ TEST_F(MktShareTest, CutoffChecksByMode) {
       {1, "500", true, nullptr},
       {1, "-5", true, nullptr},
       {0, "abc", false, " is not a valid cutoff"},
+      {0, "", false, "A blank is not a valid cutoff"},
   };
   for (const Case& c : cases) {
     d.ValueModeClick(c.mode);
@@ -452,8 +453,10 @@ TEST_F(MktShareTest, CutoffChecksByMode) {
       EXPECT_TRUE(ui.TakeTexts().empty());
     } else {
       EXPECT_EQ(d.DisplayCutoff, before) << c.text;
-      EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{std::string(c.text) + c.message});
+      EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{*c.text ? std::string(c.text) + c.message : c.message});
       EXPECT_EQ(d.controls.focus, "txtMScut");
+      // The box shows the cutoff in force again.
+      EXPECT_EQ(d.controls.txtMScut, d.prevCutoff) << c.text;
     }
   }
 }

@@ -90,9 +90,10 @@ TEST_F(StreetDialogsTest, TheLayerDialogShowsItsRowsAndFollowsTheCutoffAsItIsTyp
   ui.AnswerAllWith(Answer::OK);
   cutoff->clear();
   QTest::keyClicks(cutoff, "35");
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{" is not a number the minimum distance must be a number"});
-  // Emptied, it came back as 100; typed after it, the digits made 10035.
-  EXPECT_EQ(cutoff->text().toStdString(), "10035");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"A blank is not a number the minimum distance must be a number"});
+  // Emptied, it came back as 100, selected: the digits typed after it replace it.
+  EXPECT_EQ(cutoff->text().toStdString(), "35");
+  EXPECT_EQ(maps.StreetCutoff, 35);
   cutoff->setText("3");
   EXPECT_EQ(maps.StreetCutoff, 3);
   QTest::keyClicks(cutoff, "5");

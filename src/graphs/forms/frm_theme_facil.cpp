@@ -203,6 +203,9 @@ void FrmThemeFacil::Ok() {
   // checked by OK's own rule.
   QLineEdit* left = leftForOk_;
   leftForOk_ = nullptr;
+  // Enter on the default button takes no focus away: the limit box it was pressed in is read as
+  // leaving it would read it.
+  if (!left) left = qobject_cast<QLineEdit*>(QApplication::focusWidget());
   if (const int k = LimitBox(left); k > 0) {
     if (ThemeLimitLeave(ui_, s_.theme, k, FromQt(left->text()))) return Refuse(left);
   }

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include "base/trapped_error.h"
 #include "base/ui.h"
@@ -366,8 +367,15 @@ void FrmDMS::ApplyFocus() {
   std::swap(focus, dms_->controls.focus);
   if (focus == "txtFacSec")
     txtFacSec_->setFocus(Qt::OtherFocusReason);
-  else if (focus == "txtMScut")
+  else if (focus == "txtMScut") {
     txtMScut_->setFocus(Qt::OtherFocusReason);
+    txtMScut_->selectAll();
+    // Met on the way out of the box, the refusal's selection would go with the focus-out under way.
+    QLineEdit* box = txtMScut_;
+    QTimer::singleShot(0, box, [box] {
+      if (box->hasFocus()) box->selectAll();
+    });
+  }
 }
 
 void FrmDMS::Run(const std::function<void()>& command, bool whileDrawing) {

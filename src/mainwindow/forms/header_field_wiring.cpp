@@ -1,9 +1,12 @@
 #include "mainwindow/forms/header_field_wiring.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <array>
@@ -59,16 +62,29 @@ class HeaderFieldHub : public QObject {
   void Apply(const std::string& control, const FieldOutcome& out) {
     ApplyFieldOutcome(control, out, c_.port);
     if (out.tab && tabs_) tabs_->setCurrentIndex(*out.tab);
-    if (!out.focus.empty()) SendFocusBack(*window_, this, QString::fromStdString(out.focus));
+    if (!out.focus.empty()) {
+      sentBackTo_ = OwnControl(*window_, QString::fromStdString(out.focus));
+      SendFocusBack(*window_, this, QString::fromStdString(out.focus));
+    }
   }
 
   FieldContext& Context() { return c_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // Enter in a field reads it as leaving it would: the focus stays, the value is taken or refused.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      const std::string name = watched->objectName().toStdString();
+      if ((key == Qt::Key_Return || key == Qt::Key_Enter) && name != "txtLowVol") Commit(name);
+    }
     if (event->type() == QEvent::FocusOut) {
       const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-      if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason) {
+      // The focus a refusal sends back passes through the field the user had moved on to: that
+      // field was not left by the user, and reading it would refuse or take it unasked.
+      const bool sentBack = why == Qt::OtherFocusReason && sentBackTo_ && QApplication::focusWidget() == sentBackTo_;
+      if (sentBack) sentBackTo_ = nullptr;
+      if (!sentBack && why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason) {
         const std::string name = watched->objectName().toStdString();
         // txtLowVol commits on its edits only.
         if (name != "txtLowVol") Commit(name);
@@ -81,6 +97,7 @@ class HeaderFieldHub : public QObject {
   QWidget* window_;
   QTabWidget* tabs_;
   FieldContext c_;
+  QPointer<QWidget> sentBackTo_;  // the field a refusal is sending the focus back to
 };
 
 }  // namespace

@@ -257,7 +257,9 @@ void LayerDialogBase::CutoffEdited(const QString& text) {
   settingCutoff_ = true;
   txtPrintMin_->setText(Q(shown));
   settingCutoff_ = false;
+  // Selected, so what is typed next replaces the distance put back instead of running on from it.
   txtPrintMin_->setFocus(Qt::OtherFocusReason);
+  txtPrintMin_->selectAll();
 }
 
 // Adds a row's yes/no options in a frame of their own.

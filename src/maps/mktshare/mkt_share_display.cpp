@@ -743,16 +743,16 @@ void MktShrDisplay::CutoffLostFocus() {
   const std::string text = controls.txtMScut;
   if (text == prevCutoff) return;
   const NumResult<float> v = IsNumber(text) ? ParseFloat32(text) : NumResult<float>{0, NumError::NotNumber};
-  if (!v.ok()) {
-    ui_.MsgBox(text + kNotValidCutoff);
+  // A refused entry names what was typed (an emptied box as "A blank") and the box shows the cutoff
+  // in force again, so leaving it once more asks nothing.
+  const std::string named = text.empty() ? std::string("A blank") : text;
+  auto refuse = [&](const char* words) {
+    ui_.MsgBox(named + words);
+    controls.txtMScut = prevCutoff;
     controls.focus = "txtMScut";
-    return;
-  }
-  if (KindOf(ValueMode) == ValueKind::MS && (v.value < 0 || v.value > 99.9f)) {
-    ui_.MsgBox(text + kNotValidMsCutoff);
-    controls.focus = "txtMScut";
-    return;
-  }
+  };
+  if (!v.ok()) return refuse(kNotValidCutoff);
+  if (KindOf(ValueMode) == ValueKind::MS && (v.value < 0 || v.value > 99.9f)) return refuse(kNotValidMsCutoff);
   DisplayCutoff = v.value;
   controls.txtFacSec.clear();
   ClearMap();

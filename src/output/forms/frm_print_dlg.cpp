@@ -136,7 +136,10 @@ bool FrmPrintDlg::eventFilter(QObject* watched, QEvent* event) {
       if (watched != e) continue;
       const std::string text = e->text().toStdString();
       const std::string fixed = PageBoxText(text);
-      if (fixed != text) e->setText(QString::fromStdString(fixed));
+      if (fixed == text) continue;
+      // Selected, so the next key replaces the 1 put back instead of running on from it.
+      e->setText(QString::fromStdString(fixed));
+      e->selectAll();
     }
   }
   return QDialog::eventFilter(watched, event);
