@@ -1,0 +1,373 @@
+// The report option dialogs' boxes typed into as a hurried user types: an emptied box, letters,
+// values above and below the range and a good value, sent off with Enter, Tab and a click on the
+// dialog's button. A box these dialogs read when their button is pressed is read alike on Enter and
+// on the click, refuses in the dialog's own words with the focus back in the box, and changes
+// nothing of the model; Tab moves on without a word.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "form1_fixture.h"
+#include "mainwindow/forms/frm_district_sum_rpt.h"
+#include "mainwindow/forms/frm_new_model.h"
+#include "mainwindow/forms/frm_target_float.h"
+#include "mainwindow/forms/frm_xtra_sec_col.h"
+#include "reports/lifestyle/forms/frm_radius_ls_wt_range.h"
+
+namespace tavri {
+namespace {
+
+struct EntryInventoryReports : Form1Fixture {
+  EntryInventoryReports() {
+    LoadSampleMarket();
+    form->show();
+    QApplication::processEvents();
+  }
+};
+
+enum class Off { Enter, Tab, Button };
+
+std::string OffName(Off off) { return off == Off::Enter ? "Enter" : off == Off::Tab ? "Tab" : "the button"; }
+
+void Settle() {
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A dialog shown again after it hid is the active window only once the platform says so. A
+// modeless dialog hidden and shown again loses the offscreen platform's activation after a click,
+// so its tests ask the dialog which of its boxes has the focus.
+void ShowActive(QWidget* d) {
+  d->show();
+  d->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+  Settle();
+}
+
+// Empties the box, types into it as the keys type and sends it off.
+void TypeAndSendOff(QWidget* dialog, QLineEdit* box, const char* typed, Off off, const char* button) {
+  box->setFocus(Qt::TabFocusReason);
+  box->selectAll();
+  QTest::keyClick(box, Qt::Key_Delete);
+  QTest::keyClicks(box, typed);
+  if (off == Off::Enter)
+    QTest::keyClick(box, Qt::Key_Return);
+  else if (off == Off::Tab)
+    QTest::keyClick(box, Qt::Key_Tab);
+  else
+    QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);  // the click takes the focus
+  Settle();
+}
+
+struct TypedRow {
+  const char* box;
+  const char* typed;
+  const char* message;  // empty: taken
+  const char* shown;    // what the box shows after the button read it
+};
+
+// The radius and the two weight limits of the lifestyle radius range: a refused box is emptied (as
+// the dialog's own rule has it) with the focus in it; a high limit above 300 becomes 300 with its
+// word and the report goes on.
+TEST_F(EntryInventoryReports, RadiusRangeBoxesAreReadAlikeOnEnterAndTheButton) {
+  const std::vector<TypedRow> rows{
+      {"txtRadius", "", "The radius must be a nonzero number.", ""},
+      {"txtRadius", "ab", "The radius must be a nonzero number.", ""},
+      {"txtRadius", "-1", "The radius must be a positive number.", ""},
+      {"txtRadius", "0", "The radius must be a positive number.", ""},
+      {"txtRadius", "2.5", "", "2.5"},
+      {"TxtLo", "", "The lifestyle weight lower limit must be a positive number.", ""},
+      {"TxtLo", "x", "The lifestyle weight lower limit must be a positive number.", ""},
+      {"TxtLo", "-5", "The lifestyle weight lower limit must be a positive number.", ""},
+      {"TxtLo", "300", "The minimum lifestyle weight must be less than 300", ""},
+      {"TxtLo", "0", "", "0"},
+      {"txtHi", "", "The lifestyle weight upper limit must be a nonzero number.", ""},
+      {"txtHi", "0", "The Hi must be greater then zero.", ""},
+      {"txtHi", "1", "The upper limit must be higher than the lower limit", ""},
+      {"txtHi", "301", "The maximum lifestyle weight is 300", "300"},
+      {"txtHi", "150", "", "150"},
+  };
+  ui.AnswerAllWith(Answer::OK);
+  const float radius = s.model.Header.DefaultRadius;
+  const int16_t facilities = s.model.Header.FacilityCount;
+  for (const Off off : {Off::Enter, Off::Tab, Off::Button}) {
+    for (const TypedRow& r : rows) {
+      SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" sent off by " + OffName(off));
+      QPointer<FrmRadiusLSWtRange> d = new FrmRadiusLSWtRange(s, ui, form.get());
+      d->findChild<QLineEdit*>("TxtLo")->setText("10");
+      d->findChild<QLineEdit*>("txtHi")->setText("200");
+      ShowActive(d);
+      QPointer<QLineEdit> box = d->findChild<QLineEdit*>(r.box);
+      ASSERT_TRUE(box);
+      ui.TakeTexts();
+      TypeAndSendOff(d, box, r.typed, off, "cmdProduceReport");
+      if (off == Off::Tab) {
+        // Read when the button is pressed: Tab moves on without a word, the text as typed.
+        EXPECT_TRUE(ui.TakeTexts().empty());
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_NE(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text().toStdString(), r.typed);
+      } else if (*r.message && std::string(r.shown).empty()) {
+        EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text().toStdString(), r.shown);
+      } else {
+        EXPECT_EQ(ui.TakeTexts(), *r.message ? std::vector<std::string>{r.message} : std::vector<std::string>{});
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(box->text().toStdString(), r.shown);
+      }
+      EXPECT_EQ(s.model.Header.DefaultRadius, radius);
+      EXPECT_EQ(s.model.Header.FacilityCount, facilities);
+      if (d->isVisible()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        Settle();
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(s.model.Header.DefaultRadius, radius);
+      }
+      delete d;
+    }
+  }
+}
+
+// The count of extra sector columns and their names: a refusal in the dialog's words keeps what was
+// typed, selected, with the focus in its box, and neither the model nor the grid changes.
+TEST_F(EntryInventoryReports, ExtraSectorColumnBoxesRefuseWithTheFocusInTheBox) {
+  const std::vector<TypedRow> rows{
+      {"txtXColCnt", "", "The number of extra sector columns must be a number between 0 and 10", ""},
+      {"txtXColCnt", "ab", "The number of extra sector columns must be a number between 0 and 10", "ab"},
+      {"txtXColCnt", "11", "The number of extra sector columns must be between 1 and 10", "11"},
+      {"txtXColCnt", "-1", "The number of extra sector columns must be between 1 and 10", "-1"},
+      {"txtXColCnt", "99999", "The number of extra sector columns must be between 1 and 10", "99999"},
+      {"txtColName_2", "ABCDEFGHIJKLM",
+       "The name for column 2 has more than 12 characters - informatiion is not saved ", "ABCDEFGHIJKLM"},
+      {"txtXColCnt", "3", "", "3"},
+  };
+  ui.AnswerAllWith(Answer::OK);
+  FrmXtraSecCol* d = form->XtraSecColDialog();
+  for (const Off off : {Off::Tab, Off::Button, Off::Enter}) {
+    for (const TypedRow& r : rows) {
+      SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" sent off by " + OffName(off));
+      s.model.Header.ExtraColumnCount = 0;
+      ShowActive(d);
+      d->Refill();
+      d->findChild<QLineEdit*>("txtXColCnt")->setText("2");
+      auto* box = d->findChild<QLineEdit*>(r.box);
+      ASSERT_TRUE(box);
+      const std::vector<int> hidden = [&] {
+        std::vector<int> v;
+        for (int c = 0; c < form->Grids().spsector1.ColCount(); ++c) v.push_back(form->Grids().spsector1.ColHidden(c));
+        return v;
+      }();
+      ui.TakeTexts();
+      TypeAndSendOff(d, box, r.typed, off, "cmdSaveCurrentOnly");
+      if (off == Off::Tab) {
+        EXPECT_TRUE(ui.TakeTexts().empty());
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_NE(d->focusWidget(), box);
+        EXPECT_EQ(s.model.Header.ExtraColumnCount, 0);
+      } else if (*r.message) {
+        EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(d->focusWidget(), box);
+        EXPECT_EQ(box->text().toStdString(), r.shown);
+        EXPECT_EQ(box->selectedText().toStdString(), r.shown);
+        EXPECT_EQ(s.model.Header.ExtraColumnCount, 0);
+        for (int c = 0; c < form->Grids().spsector1.ColCount(); ++c)
+          EXPECT_EQ(form->Grids().spsector1.ColHidden(c), hidden[static_cast<size_t>(c)]) << c;
+      } else {
+        EXPECT_TRUE(ui.TakeTexts().empty());
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(s.model.Header.ExtraColumnCount, 3);
+      }
+      d->hide();
+    }
+  }
+}
+
+// The two maxima of a new model: a refusal keeps what was typed, selected, with the focus in its box,
+// and the header the command started from stays as it was.
+TEST_F(EntryInventoryReports, NewModelMaximaRefuseWithTheFocusInTheBox) {
+  const std::vector<TypedRow> rows{
+      {"txtFacMax", "", " Maximum number of facilities must be > 0", ""},
+      {"txtFacMax", "ab",
+       "ab is not a number - the maximum number of facilities must be a whole number from 1 to 32767", "ab"},
+      {"txtFacMax", "0", " Maximum number of facilities must be > 0", "0"},
+      {"txtFacMax", "-3", " Maximum number of facilities must be > 0", "-3"},
+      {"txtFacMax", "2.5",
+       "2.5 is not a whole number - the maximum number of facilities must be a whole number from 1 to 32767", "2.5"},
+      {"txtFacMax", "40000",
+       "40000 is too large - the maximum number of facilities must be a whole number from 1 to 32767", "40000"},
+      {"txtSecMax", "", " Maximum number of sectors must be > 0", ""},
+      {"txtSecMax", "x1", "x1 is not a number - the maximum number of sectors must be a whole number from 1 to 32767",
+       "x1"},
+      {"txtSecMax", "75", "", "75"},
+  };
+  ui.AnswerAllWith(Answer::OK);
+  FrmNewModel* d = form->NewModelDialog();
+  for (const Off off : {Off::Tab, Off::Button, Off::Enter}) {
+    for (const TypedRow& r : rows) {
+      SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" sent off by " + OffName(off));
+      d->SetMaxima("50", "300");
+      ShowActive(d);
+      const int16_t maxFacilities = s.model.Header.MaxFacilities;
+      const int16_t maxSectors = s.model.Header.MaxSectors;
+      const int16_t facilities = s.model.Header.FacilityCount;
+      auto* box = d->findChild<QLineEdit*>(r.box);
+      ASSERT_TRUE(box);
+      ui.TakeTexts();
+      TypeAndSendOff(d, box, r.typed, off, "CmdOK");
+      if (off == Off::Tab) {
+        EXPECT_TRUE(ui.TakeTexts().empty());
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_NE(QApplication::focusWidget(), box);
+      } else if (*r.message) {
+        EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text().toStdString(), r.shown);
+        EXPECT_EQ(box->selectedText().toStdString(), r.shown);
+      } else {
+        EXPECT_TRUE(ui.TakeTexts().empty());
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(s.model.Header.MaxFacilities, 50);
+        EXPECT_EQ(s.model.Header.MaxSectors, 75);
+        continue;
+      }
+      EXPECT_EQ(s.model.Header.MaxFacilities, maxFacilities);
+      EXPECT_EQ(s.model.Header.MaxSectors, maxSectors);
+      EXPECT_EQ(s.model.Header.FacilityCount, facilities);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      Settle();
+      EXPECT_FALSE(d->isVisible());
+      EXPECT_EQ(s.model.Header.MaxFacilities, maxFacilities);
+    }
+  }
+}
+
+// The years between the market and the secondary dates of the district summary, typed once the
+// other boxes hold a facility and two groups: a refusal in the dialog's words keeps the text,
+// selected, with the focus, and the selection of sectors and facilities stays as it was.
+TEST_F(EntryInventoryReports, DistrictSummaryYearsRefuseWithTheFocusInTheBox) {
+  const char* const years = "The number of years must be a number between 1 and 10.";
+  const std::vector<TypedRow> rows{
+      {"txtYrDif", "", years, ""},     {"txtYrDif", "ab", years, "ab"},   {"txtYrDif", "0", years, "0"},
+      {"txtYrDif", "11", years, "11"}, {"txtYrDif", "2.5", years, "2.5"}, {"txtYrDif", "-1", years, "-1"},
+      {"txtYrDif", "5", "", "5"},
+  };
+  ui.AnswerAllWith(Answer::OK);
+  auto* d = form->findChild<FrmDistrictSumRpt*>("FrmDistrictSumRpt");
+  ASSERT_TRUE(d);
+  const QString key = QString::number(s.model.Facilities[1].MapKey / 100.0);
+  for (const Off off : {Off::Tab, Off::Button, Off::Enter}) {
+    for (const TypedRow& r : rows) {
+      SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" sent off by " + OffName(off));
+      const int16_t sectorCount = s.reports.NbhdSectorCount;
+      const int16_t selected = s.selection.Count;
+      bool checked = false;
+      QTimer::singleShot(0, d, [&] {
+        Settle();
+        d->findChild<QLineEdit*>("txtFacNum")->setText(key);
+        d->findChild<QLineEdit*>("txtSecGrp")->setText("1");
+        d->findChild<QLineEdit*>("txtFacGrp")->setText("3");
+        auto* box = d->findChild<QLineEdit*>(r.box);
+        ui.TakeTexts();
+        TypeAndSendOff(d, box, r.typed, off, "cmdCreateReport");
+        if (!d->isVisible()) return;
+        if (off == Off::Tab) {
+          EXPECT_TRUE(ui.TakeTexts().empty());
+          EXPECT_NE(QApplication::focusWidget(), box);
+        } else {
+          EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+          EXPECT_EQ(QApplication::focusWidget(), box);
+          EXPECT_EQ(box->text().toStdString(), r.shown);
+          EXPECT_EQ(box->selectedText().toStdString(), r.shown);
+        }
+        checked = true;
+        EXPECT_EQ(s.reports.NbhdSectorCount, sectorCount);
+        EXPECT_EQ(s.selection.Count, selected);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      });
+      const std::optional<DistrictSumInput> input = d->Ask(s, ui);
+      if (*r.message == 0 && off != Off::Tab) {
+        ASSERT_TRUE(input.has_value());
+        EXPECT_EQ(input->yrDif, r.shown);
+        EXPECT_TRUE(ui.TakeTexts().empty());
+      } else {
+        EXPECT_TRUE(checked);
+        EXPECT_FALSE(input.has_value());
+      }
+    }
+  }
+}
+
+// The percent released and the distance of Release Targeted Float, answered Retry: the refused box
+// is emptied (the dialog's own rule) and has the focus, an emptied box is named by the dialog's words
+// with the focus in it, and no sector's float changes.
+TEST_F(EntryInventoryReports, TargetedFloatBoxesAreReadAlikeOnEnterAndOk) {
+  const char* const needed = "All fields are necessary to relase targeted float";
+  const std::vector<TypedRow> rows{
+      {"txtRelease", "", needed, ""},
+      {"txtRelease", "ab", " The percent released must be a number between 0 and 100", ""},
+      {"txtRelease", "100", "Percent released must be between 0 and 100", ""},
+      {"txtRelease", "0", "Percent released must be between 0 and 100", ""},
+      {"txtDistance", "", needed, ""},
+      {"txtDistance", "x", " The distance must be a number", ""},
+      {"txtDistance", "10", "Distance must be between 0 and 10", ""},
+      {"txtDistance", "-2", "Distance must be between 0 and 10", ""},
+      {"txtDistance", "2", "", "2"},
+  };
+  s.run.ModelKind = "Tactics";
+  int16_t open = 1;
+  while (s.model.ClosedFlag[static_cast<size_t>(open)]) ++open;
+  const QString key = QString::number(s.model.Facilities[static_cast<size_t>(open)].MapKey / 100.0);
+  auto floats = [&] {
+    std::vector<float> v;
+    for (int16_t j = 1; j <= s.model.Header.SectorCount; ++j)
+      v.push_back(s.model.Sectors[static_cast<size_t>(j)].FloatPct);
+    return v;
+  };
+  FrmTargetFloat* d = form->TargetFloatDialog();
+  for (const Off off : {Off::Tab, Off::Button, Off::Enter}) {
+    for (const TypedRow& r : rows) {
+      SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" sent off by " + OffName(off));
+      ShowActive(d);
+      d->findChild<QLineEdit*>("txtFacil")->setText(key);
+      d->findChild<QLineEdit*>("txtRelease")->setText("50");
+      d->findChild<QLineEdit*>("txtDistance")->setText("2");
+      const std::vector<float> before = floats();
+      auto* box = d->findChild<QLineEdit*>(r.box);
+      ui.TakeTexts();
+      ui.AnswerAllWith(Answer::Retry);
+      TypeAndSendOff(d, box, r.typed, off, "CmdOK");
+      if (off == Off::Tab) {
+        EXPECT_TRUE(ui.TakeTexts().empty());
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_NE(d->focusWidget(), box);
+        EXPECT_EQ(floats(), before);
+      } else if (*r.message) {
+        EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(d->focusWidget(), box);
+        EXPECT_EQ(box->text().toStdString(), r.shown);
+        EXPECT_EQ(floats(), before);
+      } else {
+        EXPECT_TRUE(ui.TakeTexts().empty());
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_NE(floats(), before);
+      }
+      d->hide();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavri
