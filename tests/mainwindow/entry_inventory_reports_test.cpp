@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "base/codec.h"
 #include "form1_fixture.h"
 #include "mainwindow/forms/frm_district_sum_rpt.h"
 #include "mainwindow/forms/frm_new_model.h"
+#include "mainwindow/forms/frm_new_site.h"
 #include "mainwindow/forms/frm_target_float.h"
 #include "mainwindow/forms/frm_xtra_sec_col.h"
 #include "reports/lifestyle/forms/frm_radius_ls_wt_range.h"
@@ -363,6 +365,56 @@ TEST_F(EntryInventoryReports, TargetedFloatBoxesAreReadAlikeOnEnterAndOk) {
         EXPECT_TRUE(ui.TakeTexts().empty());
         EXPECT_FALSE(d->isVisible());
         EXPECT_NE(floats(), before);
+      }
+      d->hide();
+    }
+  }
+}
+
+// The site ID and traffic count year of Add New Site: an emptied box is named by the dialog's words
+// with the focus in it, an ID another site has is emptied with the focus, and no site is added; Tab
+// reads nothing (OK reads the boxes).
+TEST_F(EntryInventoryReports, NewSiteBoxesRefuseWithTheFocusInTheBox) {
+  const char* const needed = " You must provide a site ID and the traffic count year before pressing OK.";
+  const std::string taken = Trim(s.model.SiteEvals[1].SiteName.str());
+  const std::string inUse = "Site " + taken + " already exists - please give the new site an ID of its own";
+  const std::vector<TypedRow> rows{
+      {"txtSite", "", needed, ""},
+      {"txtYear", "", needed, ""},
+      {"txtSite", taken.c_str(), inUse.c_str(), ""},
+      {"txtSite", "Zed", "", "Zed"},
+  };
+  ui.AnswerAllWith(Answer::OK);
+  FrmNewSite* d = form->NewSiteDialog();
+  for (const Off off : {Off::Tab, Off::Button, Off::Enter}) {
+    for (const TypedRow& r : rows) {
+      SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" sent off by " + OffName(off));
+      // Each added site is taken away again, so the next row meets the same sites.
+      s.model.Header.SiteCount = 2;
+      d->ShowWithFocus();
+      ShowActive(d);
+      d->findChild<QLineEdit*>("txtSite")->setText("Yew");
+      d->findChild<QLineEdit*>("txtYear")->setText("2026");
+      auto* box = d->findChild<QLineEdit*>(r.box);
+      ui.TakeTexts();
+      TypeAndSendOff(d, box, r.typed, off, "cmdOK");
+      if (off == Off::Tab) {
+        EXPECT_TRUE(ui.TakeTexts().empty());
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_NE(d->focusWidget(), box);
+        EXPECT_EQ(s.model.Header.SiteCount, 2);
+      } else if (*r.message) {
+        EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(d->focusWidget(), box);
+        EXPECT_EQ(box->text().toStdString(), r.shown);
+        EXPECT_EQ(s.model.Header.SiteCount, 2);
+      } else {
+        // Taken: the dialog stays behind the main window, emptied for the next site.
+        EXPECT_TRUE(ui.TakeTexts().empty());
+        EXPECT_EQ(box->text().toStdString(), "");
+        EXPECT_EQ(s.model.Header.SiteCount, 3);
+        EXPECT_EQ(Trim(s.model.SiteEvals[3].SiteName.str()), r.shown);
       }
       d->hide();
     }
