@@ -21,6 +21,7 @@
 #include "mainwindow/forms/frm_new_model.h"
 #include "mainwindow/forms/frm_new_site.h"
 #include "mainwindow/forms/frm_target_float.h"
+#include "reports/forms/frm_impact.h"
 #include "mainwindow/forms/frm_xtra_sec_col.h"
 #include "reports/lifestyle/forms/frm_radius_ls_wt_range.h"
 
@@ -417,6 +418,51 @@ TEST_F(EntryInventoryReports, NewSiteBoxesRefuseWithTheFocusInTheBox) {
         EXPECT_EQ(Trim(s.model.SiteEvals[3].SiteName.str()), r.shown);
       }
       d->hide();
+    }
+  }
+}
+
+// The step boxes of the impact report, answered Retry: a refused key is emptied (the dialog's own
+// rule) with the focus in it and the dialog stays; an open facility in the closing step is taken.
+TEST_F(EntryInventoryReports, ImpactStepBoxesRefuseWithTheFocusInTheBox) {
+  int16_t open = 1, closed = 1;
+  while (s.model.ClosedFlag[static_cast<size_t>(open)]) ++open;
+  while (!s.model.ClosedFlag[static_cast<size_t>(closed)]) ++closed;
+  auto keyOf = [&](int16_t f) { return QString::number(s.model.Facilities[static_cast<size_t>(f)].MapKey / 100.0); };
+  const std::string openKey = keyOf(open).toStdString(), closedKey = keyOf(closed).toStdString();
+  const std::vector<TypedRow> rows{
+      {"txtFacil_2", "ab", " The facility map key must be a number", ""},
+      {"txtFacil_2", "999999", "999999 cannot be found", ""},
+      {"txtFacil_2", closedKey.c_str(), " Step 1:  The facility must be open in order for the report to close it", ""},
+      {"txtFacil_1", openKey.c_str(), " Step 1:  The facility must be closed in order for the report to open it", ""},
+      {"txtFacil_2", openKey.c_str(), "", openKey.c_str()},
+  };
+  ui.AnswerAllWith(Answer::Retry);
+  for (const Off off : {Off::Tab, Off::Button, Off::Enter}) {
+    for (const TypedRow& r : rows) {
+      SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" sent off by " + OffName(off));
+      QPointer<FrmImpact> d = new FrmImpact(s, ui, form.get());
+      ShowActive(d);
+      auto* box = d->findChild<QLineEdit*>(r.box);
+      ui.TakeTexts();
+      TypeAndSendOff(d, box, r.typed, off, "cmdOK");
+      if (off == Off::Tab) {
+        EXPECT_TRUE(ui.TakeTexts().empty());
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_NE(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text().toStdString(), r.typed);
+      } else if (*r.message) {
+        EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text().toStdString(), r.shown);
+        EXPECT_FALSE(d->Result().has_value());
+      } else {
+        EXPECT_TRUE(ui.TakeTexts().empty());
+        EXPECT_FALSE(d->isVisible());
+        ASSERT_TRUE(d->Result().has_value());
+      }
+      delete d;
     }
   }
 }
