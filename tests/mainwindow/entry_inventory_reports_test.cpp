@@ -21,6 +21,7 @@
 #include "mainwindow/forms/frm_new_model.h"
 #include "mainwindow/forms/frm_new_site.h"
 #include "mainwindow/forms/frm_target_float.h"
+#include "reports/forms/frm_basis_of_sales.h"
 #include "reports/forms/frm_impact.h"
 #include "mainwindow/forms/frm_xtra_sec_col.h"
 #include "reports/lifestyle/forms/frm_radius_ls_wt_range.h"
@@ -461,6 +462,58 @@ TEST_F(EntryInventoryReports, ImpactStepBoxesRefuseWithTheFocusInTheBox) {
         EXPECT_TRUE(ui.TakeTexts().empty());
         EXPECT_FALSE(d->isVisible());
         ASSERT_TRUE(d->Result().has_value());
+      }
+      delete d;
+    }
+  }
+}
+
+// The three boxes of the basis of sales, answered Retry: OK refuses a key in the dialog's words with
+// the box emptied and the focus in it; an emptied study box is no report and no word. Enter walks
+// the boxes down to OK as Tab does, reading nothing.
+TEST_F(EntryInventoryReports, BasisOfSalesBoxesRefuseWithTheFocusInTheBox) {
+  int16_t open = 1, closed = 1;
+  while (s.model.ClosedFlag[static_cast<size_t>(open)]) ++open;
+  while (!s.model.ClosedFlag[static_cast<size_t>(closed)]) ++closed;
+  auto keyOf = [&](int16_t f) { return QString::number(s.model.Facilities[static_cast<size_t>(f)].MapKey / 100.0); };
+  const std::string openKey = keyOf(open).toStdString(), closedKey = keyOf(closed).toStdString();
+  const std::vector<TypedRow> rows{
+      {"txtFacil", "", "", ""},
+      {"txtFacil", "ab", " The facility map key must be a number", ""},
+      {"txtFacil", "999999", "999999 cannot be found", ""},
+      {"txtFacil", closedKey.c_str(), " The facility must be open", ""},
+      {"txtReplace", "x", " The replacement facility map key must be a number", ""},
+      {"txtReplace", openKey.c_str(), " The replacement facility must be closed", ""},
+      {"txtFacil", openKey.c_str(), "", openKey.c_str()},
+  };
+  ui.AnswerAllWith(Answer::Retry);
+  for (const Off off : {Off::Tab, Off::Button, Off::Enter}) {
+    for (const TypedRow& r : rows) {
+      SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" sent off by " + OffName(off));
+      QPointer<FrmBasisOfSales> d = new FrmBasisOfSales(s, ui, false, form.get());
+      ShowActive(d);
+      d->findChild<QLineEdit*>("txtFacil")->setText(QString::fromStdString(openKey));
+      auto* box = d->findChild<QLineEdit*>(r.box);
+      ui.TakeTexts();
+      TypeAndSendOff(d, box, r.typed, off, "CmdOK");
+      const bool taken = off == Off::Button && !*r.message && *r.shown;
+      if (off != Off::Button || (!*r.message && !taken)) {
+        EXPECT_TRUE(ui.TakeTexts().empty());
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_NE(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text().toStdString(), r.typed);
+        EXPECT_FALSE(d->Result().has_value());
+      } else if (*r.message) {
+        EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text().toStdString(), r.shown);
+        EXPECT_FALSE(d->Result().has_value());
+      } else {
+        EXPECT_TRUE(ui.TakeTexts().empty());
+        EXPECT_FALSE(d->isVisible());
+        ASSERT_TRUE(d->Result().has_value());
+        EXPECT_EQ(d->Result()->StudyFacility, open);
       }
       delete d;
     }
