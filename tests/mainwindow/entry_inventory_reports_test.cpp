@@ -21,6 +21,7 @@
 #include "mainwindow/forms/frm_new_model.h"
 #include "mainwindow/forms/frm_new_site.h"
 #include "mainwindow/forms/frm_target_float.h"
+#include "imports/forms/frm_imp_cor.h"
 #include "reports/forms/frm_basis_of_sales.h"
 #include "reports/forms/frm_impact.h"
 #include "mainwindow/forms/frm_xtra_sec_col.h"
@@ -516,6 +517,46 @@ TEST_F(EntryInventoryReports, BasisOfSalesBoxesRefuseWithTheFocusInTheBox) {
         EXPECT_EQ(d->Result()->StudyFacility, open);
       }
       delete d;
+    }
+  }
+}
+
+// The facility ID and file name of Import Correlation Information: Import refuses in the dialog's
+// words, keeps the text, selected, with the focus in its box, and adds no survey; Tab reads nothing.
+TEST_F(EntryInventoryReports, ImportCorrelationBoxesRefuseWithTheFocusInTheBox) {
+  const std::string key = QString::number(s.model.Facilities[1].MapKey / 100.0).toStdString();
+  const std::vector<TypedRow> rows{
+      {"txtID", "", "Invalid facility ID", ""},
+      {"txtID", "ab", "Invalid facility ID", "ab"},
+      {"txtID", "999999", "Invalid facility ID", "999999"},
+      {"txtID", "-1", "Invalid facility ID", "-1"},
+      {"txtFile", "", "You must have a file name", ""},
+      {"txtFile", "   ", "You must have a file name", "   "},
+  };
+  ui.AnswerAllWith(Answer::OK);
+  const int16_t surveys = s.model.Header.SurveyCount;
+  FrmImpCor* d = form->ImpCorDialog();
+  for (const Off off : {Off::Tab, Off::Button, Off::Enter}) {
+    for (const TypedRow& r : rows) {
+      SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" sent off by " + OffName(off));
+      ShowActive(d);
+      d->findChild<QLineEdit*>("txtID")->setText(QString::fromStdString(key));
+      d->findChild<QLineEdit*>("txtFile")->setText("survey.txt");
+      auto* box = d->findChild<QLineEdit*>(r.box);
+      ui.TakeTexts();
+      TypeAndSendOff(d, box, r.typed, off, "cmdImpCor");
+      if (off == Off::Tab) {
+        EXPECT_TRUE(ui.TakeTexts().empty());
+        EXPECT_NE(d->focusWidget(), box);
+      } else {
+        EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(d->focusWidget(), box);
+        EXPECT_EQ(box->text().toStdString(), r.shown);
+        EXPECT_EQ(box->selectedText().toStdString(), r.shown);
+      }
+      EXPECT_EQ(s.model.Header.SurveyCount, surveys);
+      d->hide();
     }
   }
 }
