@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "imports/forms/frm_imp_cor.h"
 #include "reports/forms/frm_basis_of_sales.h"
 #include "reports/forms/frm_impact.h"
+#include "reports/forms/frm_nbhd.h"
 #include "mainwindow/forms/frm_xtra_sec_col.h"
 #include "reports/lifestyle/forms/frm_radius_ls_wt_range.h"
 
@@ -557,6 +559,53 @@ TEST_F(EntryInventoryReports, ImportCorrelationBoxesRefuseWithTheFocusInTheBox) 
       }
       EXPECT_EQ(s.model.Header.SurveyCount, surveys);
       d->hide();
+    }
+  }
+}
+
+// The two designation lists of the neighbourhood report, typed into: Produce Report refuses a
+// designation in the parser's words with the focus back in its list and what was typed kept, and
+// Enter presses it.
+TEST_F(EntryInventoryReports, NeighbourhoodListsRefuseWithTheFocusInTheList) {
+  struct ListRow {
+    const char* list;
+    const char* typed;
+    const char* message;  // empty: taken
+  };
+  const std::vector<ListRow> rows{
+      {"CmbSec", "", "Sector group not defined"},
+      {"CmbSec", "ab", " Invalid sector group definition  - character 1"},
+      {"CmbSec", "SG99", " No such sector group number"},
+      {"CmbSec", "99999", " No sectors in sector group"},
+      {"cmbFac", "FG99", " No such facility group number"},
+      {"cmbFac", "xy", "Chain name XY not found"},
+      {"CmbSec", "*", ""},
+  };
+  ui.AnswerAllWith(Answer::OK);
+  for (const Off off : {Off::Button, Off::Enter}) {
+    for (const ListRow& r : rows) {
+      SCOPED_TRACE(std::string(r.list) + " \"" + r.typed + "\" sent off by " + OffName(off));
+      QPointer<FrmNbhd> d = new FrmNbhd(s, ui, form.get());
+      ShowActive(d);
+      auto* list = d->findChild<QComboBox*>(r.list);
+      ASSERT_TRUE(list);
+      const int16_t sectors = s.reports.NbhdSectorCount;
+      ui.TakeTexts();
+      TypeAndSendOff(d, list->lineEdit(), r.typed, off, "CmdRpt");
+      if (*r.message) {
+        EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_TRUE(QApplication::focusWidget() == list || QApplication::focusWidget() == list->lineEdit());
+        EXPECT_EQ(list->currentText().toStdString(), r.typed);
+        // A refused sector list has chosen nothing yet.
+        if (std::string(r.list) == "CmbSec") {
+          EXPECT_EQ(s.reports.NbhdSectorCount, sectors);
+        }
+      } else {
+        EXPECT_TRUE(ui.TakeTexts().empty());
+        EXPECT_FALSE(d->isVisible());
+      }
+      delete d;
     }
   }
 }
