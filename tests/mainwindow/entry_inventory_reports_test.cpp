@@ -260,14 +260,24 @@ TEST_F(EntryInventoryReports, NewModelMaximaRefuseWithTheFocusInTheBox) {
   }
 }
 
-// The years between the market and the secondary dates of the district summary, typed once the
-// other boxes hold a facility and two groups: a refusal in the dialog's words keeps the text,
-// selected, with the focus, and the selection of sectors and facilities stays as it was.
-TEST_F(EntryInventoryReports, DistrictSummaryYearsRefuseWithTheFocusInTheBox) {
+// The boxes of the district summary, each typed into once the others hold a facility, two groups
+// and a count of years: a refusal in the dialog's words keeps the text, selected, with the focus,
+// and the selection of sectors and facilities stays as it was.
+TEST_F(EntryInventoryReports, DistrictSummaryBoxesRefuseWithTheFocusInTheBox) {
   const char* const years = "The number of years must be a number between 1 and 10.";
   const std::vector<TypedRow> rows{
-      {"txtYrDif", "", years, ""},     {"txtYrDif", "ab", years, "ab"},   {"txtYrDif", "0", years, "0"},
-      {"txtYrDif", "11", years, "11"}, {"txtYrDif", "2.5", years, "2.5"}, {"txtYrDif", "-1", years, "-1"},
+      {"txtYrDif", "", years, ""},
+      {"txtYrDif", "ab", years, "ab"},
+      {"txtYrDif", "0", years, "0"},
+      {"txtYrDif", "11", years, "11"},
+      {"txtYrDif", "2.5", years, "2.5"},
+      {"txtYrDif", "-1", years, "-1"},
+      {"txtFacNum", "ab", " The facility map key must be a number", "ab"},
+      {"txtFacNum", "999999", "Facility 999999 cannot be found", "999999"},
+      {"txtSecGrp", "", "you must input the sector group number to run the report", ""},
+      {"txtSecGrp", "51", "The sector group number must be a number between 1 and 50.", "51"},
+      {"txtFacGrp", "", "you must input the facility group number to run the report", ""},
+      {"txtFacGrp", "0", "The facility group number must be a number between 1 and 50.", "0"},
       {"txtYrDif", "5", "", "5"},
   };
   ui.AnswerAllWith(Answer::OK);
@@ -285,6 +295,7 @@ TEST_F(EntryInventoryReports, DistrictSummaryYearsRefuseWithTheFocusInTheBox) {
         d->findChild<QLineEdit*>("txtFacNum")->setText(key);
         d->findChild<QLineEdit*>("txtSecGrp")->setText("1");
         d->findChild<QLineEdit*>("txtFacGrp")->setText("3");
+        d->findChild<QLineEdit*>("txtYrDif")->setText("2");
         auto* box = d->findChild<QLineEdit*>(r.box);
         ui.TakeTexts();
         TypeAndSendOff(d, box, r.typed, off, "cmdCreateReport");
