@@ -81,6 +81,7 @@ void CmdFindFile(const Session& s, Ui& ui, ImpCorFields& f) {
 }
 
 bool CmdImpCor(SurveySiteContext& c, ImpCorFields& f) {
+  f.refused = ImpCorBox::None;
   Session& s = c.s;
   Model& m = s.model;
   ModelHeader& h = m.Header;
@@ -102,18 +103,21 @@ bool CmdImpCor(SurveySiteContext& c, ImpCorFields& f) {
   }
   if (!found) {
     c.ui.MsgBox("Invalid facility ID");
+    f.refused = ImpCorBox::ID;
     return false;
   }
   rec.FacilityKey = facility.value;
   const std::string path = Trim(f.txtFile);
   if (path.empty()) {
     c.ui.MsgBox("You must have a file name");
+    f.refused = ImpCorBox::File;
     return false;
   }
   try {
     ReadPairs(c, path, rec);
   } catch (const RuntimeError& e) {
     c.ui.MsgBox(ImportErrorText(kImpCorLabel, e.number(), e.source(), e.description()), MsgButtons::OK, kImpCorTitle);
+    f.refused = ImpCorBox::File;
     return false;
   }
 

@@ -13,10 +13,13 @@
 namespace tavri {
 
 // The dialog's boxes, kept between uses (the dialog is only hidden).
+enum class ImpCorBox { None, ID, File };
+
 struct ImpCorFields {
   std::string txtID;
   std::string txtFile;
-  std::string txtVol = "0";  // hidden: volume not included
+  std::string txtVol = "0";             // hidden: volume not included
+  ImpCorBox refused = ImpCorBox::None;  // the box Import refused: the focus goes back to it
 };
 
 // Find File: a save dialog without a replace question; the chosen path into txtFile.

@@ -84,38 +84,60 @@ XtraSecColShown XtraSecColActivate(const Session& s, Ui& ui, const std::string& 
   return out;
 }
 
+namespace {
+
+// The count box's refusal, or empty.
+std::string CountRefusal(const std::string& count) {
+  if (!IsNumber(count)) return "The number of extra sector columns must be a number between 0 and 10";
+  const NumResult<int16_t> n = ParseWhole16(count);
+  if (!n.ok() || n.value < 0 || n.value > 10) return "The number of extra sector columns must be between 1 and 10";
+  return {};
+}
+
+// Name box i's refusal, or empty. The dialog refuses what it cannot store, so the name stays there
+// to be corrected.
+std::string NameRefusal(int i, const std::string& name) {
+  if (const std::vector<std::string> lost = LettersNotInCp1252(name); !lost.empty()) {
+    std::string letters;
+    for (const std::string& l : lost) letters += (letters.empty() ? "\"" : ", \"") + l + "\"";
+    return "The name for column " + std::to_string(i) + " holds letters the model cannot keep (Windows-1252 has no " +
+           letters + ") - information is not saved";
+  }
+  if (EncodeCp1252(name).size() > kNameBytes)
+    return "The name for column " + std::to_string(i) + " has more than 12 characters - informatiion is not saved ";
+  return {};
+}
+
+}  // namespace
+
+std::optional<XtraSecColRefusal> XtraSecColRefused(const XtraSecColBoxes& boxes) {
+  if (std::string r = CountRefusal(boxes.count); !r.empty()) return XtraSecColRefusal{0, std::move(r)};
+  for (int i = 1; i <= 10; ++i) {
+    std::string r = NameRefusal(i, Trim(boxes.names[static_cast<size_t>(i - 1)]));
+    if (!r.empty()) return XtraSecColRefusal{i, std::move(r)};
+  }
+  return std::nullopt;
+}
+
 std::optional<int16_t> CheckXtraSecCols(Ui& ui, const XtraSecColBoxes& boxes) {
-  if (!IsNumber(boxes.count)) {
-    ui.MsgBox("The number of extra sector columns must be a number between 0 and 10");
+  if (const std::string r = CountRefusal(boxes.count); !r.empty()) {
+    ui.MsgBox(r);
     return std::nullopt;
   }
-  const NumResult<int16_t> n = ParseWhole16(boxes.count);
-  if (!n.ok() || n.value < 0 || n.value > 10) {
-    ui.MsgBox("The number of extra sector columns must be between 1 and 10");
-    return std::nullopt;
-  }
+  const int16_t count = ParseWhole16(boxes.count).value;
+  // Refusals and warnings in the order of the boxes: a warning for an earlier name comes first.
   for (int i = 1; i <= 10; ++i) {
     const std::string name = Trim(boxes.names[static_cast<size_t>(i - 1)]);
-    // The dialog refuses what it cannot store, so the name stays there to be corrected.
-    if (const std::vector<std::string> lost = LettersNotInCp1252(name); !lost.empty()) {
-      std::string letters;
-      for (const std::string& l : lost) letters += (letters.empty() ? "\"" : ", \"") + l + "\"";
-      ui.MsgBox("The name for column " + std::to_string(i) +
-                " holds letters the model cannot keep (Windows-1252 has no " + letters +
-                ") - information is not saved");
+    if (const std::string r = NameRefusal(i, name); !r.empty()) {
+      ui.MsgBox(r);
       return std::nullopt;
     }
-    if (EncodeCp1252(name).size() > kNameBytes) {
-      ui.MsgBox("The name for column " + std::to_string(i) +
-                " has more than 12 characters - informatiion is not saved ");
-      return std::nullopt;
-    }
-    if (i > n.value && !name.empty()) {
+    if (i > count && !name.empty()) {
       ui.MsgBox("Warning - Column  " + std::to_string(i) +
                 " name will not be used as the number of extra columns is set to " + boxes.count);
     }
   }
-  return n.value;
+  return count;
 }
 
 void ApplyXtraSecCols(Session& s, MainGrids& grids, const std::array<std::string, 10>& names, int16_t shownBefore) {

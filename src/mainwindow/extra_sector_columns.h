@@ -30,6 +30,14 @@ struct XtraSecColShown {
 // shownCount: what the count box holds now (kept when that question is answered No).
 XtraSecColShown XtraSecColActivate(const Session& s, Ui& ui, const std::string& shownCount);
 
+// What the check refuses first, and which box holds it (0 the count, 1 to 10 a column's name), or
+// nothing when the boxes are taken.
+struct XtraSecColRefusal {
+  int box = 0;
+  std::string message;
+};
+std::optional<XtraSecColRefusal> XtraSecColRefused(const XtraSecColBoxes& boxes);
+
 // CheckXtraSecCols: the accepted count (XcolCnt), or nothing when refused after its message.
 // Warnings about names beyond the count do not refuse.
 std::optional<int16_t> CheckXtraSecCols(Ui& ui, const XtraSecColBoxes& boxes);

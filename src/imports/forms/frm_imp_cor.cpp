@@ -86,7 +86,15 @@ void FrmImpCor::Import() {
   SurveySiteContext c = context_();
   const bool hide = CmdImpCor(c, f);
   Take(f);
-  if (hide) this->hide();
+  if (hide) {
+    this->hide();
+    return;
+  }
+  // The refused text stays, selected, with the focus, so what is typed next replaces it.
+  if (QLineEdit* box = f.refused == ImpCorBox::ID ? txtID_ : f.refused == ImpCorBox::File ? txtFile_ : nullptr) {
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+  }
 }
 
 void FrmImpCor::Cancel() { hide(); }

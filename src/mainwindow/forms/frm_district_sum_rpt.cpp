@@ -102,12 +102,18 @@ void FrmDistrictSumRpt::CreateReport() {
     accept();
     return;
   }
+  QLineEdit* refused = nullptr;
   switch (check.focus) {
-    case DistrictSumField::FacNum: facNum_->setFocus(); break;
-    case DistrictSumField::SecGrp: secGrp_->setFocus(); break;
-    case DistrictSumField::YrDif: yrDif_->setFocus(); break;
-    case DistrictSumField::FacGrp: facGrp_->setFocus(); break;
+    case DistrictSumField::FacNum: refused = facNum_; break;
+    case DistrictSumField::SecGrp: refused = secGrp_; break;
+    case DistrictSumField::YrDif: refused = yrDif_; break;
+    case DistrictSumField::FacGrp: refused = facGrp_; break;
     case DistrictSumField::None: break;
+  }
+  // The refused text stays, selected, so what is typed next replaces it.
+  if (refused) {
+    refused->setFocus();
+    refused->selectAll();
   }
 }
 

@@ -71,7 +71,9 @@ void FrmNewModel::OkClicked() {
   const NewModelOutcome outcome = accept_(txtFacMax_->text().toStdString(), txtSecMax_->text().toStdString());
   if (outcome.failed) {
     QLineEdit* field = outcome.focus == "txtSecMax" ? txtSecMax_ : txtFacMax_;
+    // The refused text stays, selected, so what is typed next replaces it.
     field->setFocus();
+    field->selectAll();
     return;
   }
   accept();

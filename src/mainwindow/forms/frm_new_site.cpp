@@ -89,9 +89,15 @@ void FrmNewSite::Take(const NewSiteFields& f) {
 
 void FrmNewSite::OK() {
   NewSiteFields f = Fields();
-  ok_(f);
+  const bool added = ok_(f);
   Take(f);
-  if (f.siteRefused) txtSite_->setFocus(Qt::OtherFocusReason);
+  // A refused OK leaves the focus in the box to mend: the refused ID, else the box left empty.
+  QLineEdit* mend = nullptr;
+  if (f.siteRefused)
+    mend = txtSite_;
+  else if (!added)
+    mend = txtSite_->text().isEmpty() ? txtSite_ : txtYear_->text().isEmpty() ? txtYear_ : nullptr;
+  if (mend) mend->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmNewSite::Cancel() {

@@ -98,7 +98,21 @@ XtraSecColBoxes FrmXtraSecCol::Boxes() const {
 
 void FrmXtraSecCol::Run(bool (*button)(Session&, MainGrids&, Ui&, const XtraSecColBoxes&)) {
   const XtraSecColBoxes boxes = Boxes();
-  if (!button(s_, grids_, ui_, boxes)) return;
+  // The refusal's message closing brings the dialog back to the front: that is no new
+  // activation, which would refill the boxes from the model over what was typed.
+  refilling_ = true;
+  const bool done = button(s_, grids_, ui_, boxes);
+  refilling_ = false;
+  if (!done) {
+    ignoreNextActivation_ = !isActiveWindow();
+    // The box that holds the refused text keeps it, selected, with the focus.
+    if (const std::optional<XtraSecColRefusal> refused = XtraSecColRefused(boxes)) {
+      QLineEdit* box = refused->box == 0 ? txtXColCnt_ : txtColName_[static_cast<size_t>(refused->box - 1)];
+      box->setFocus(Qt::OtherFocusReason);
+      box->selectAll();
+    }
+    return;
+  }
   const NumResult<int16_t> n = ParseWhole16(boxes.count);
   if (n.ok()) XcolCnt = n.value;
   hide();
