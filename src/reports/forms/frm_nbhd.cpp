@@ -19,6 +19,9 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, const std::vector<std::s
   c->setObjectName(name);
   c->setEditable(true);
   c->setInsertPolicy(QComboBox::NoInsert);
+  // No inline completion: Enter on the selected text produces the report rather than only
+  // accepting the completion, and a designation is typed as it stands.
+  c->setCompleter(nullptr);
   for (const std::string& item : items) c->addItem(QString::fromStdString(item));
   c->setCurrentIndex(1);
   return c;
