@@ -19,6 +19,7 @@
 #include "base/codec.h"
 #include "form1_fixture.h"
 #include "mainwindow/forms/frm_district_sum_rpt.h"
+#include "mainwindow/forms/frm_new_corr.h"
 #include "mainwindow/forms/frm_new_model.h"
 #include "mainwindow/forms/frm_new_site.h"
 #include "mainwindow/forms/frm_target_float.h"
@@ -617,6 +618,50 @@ TEST_F(EntryInventoryReports, NeighbourhoodListsRefuseWithTheFocusInTheList) {
         EXPECT_FALSE(d->isVisible());
       }
       delete d;
+    }
+  }
+}
+
+// The facility ID and number of sectors of Add New Survey are read on leaving them, so Tab refuses
+// as Enter and a click on OK do: the dialog's words, the text kept and the focus back in the box, no
+// survey added.
+TEST_F(EntryInventoryReports, NewSurveyBoxesRefuseAlikeOnTabEnterAndOk) {
+  const char* const badId = " Please enter a valid id";
+  const char* const badCount = " Please enter the number of sectors with customer survey info (1-150)";
+  const std::vector<TypedRow> rows{
+      {"txtFacID", "ab", badId, "ab"},
+      {"txtFacID", "1x", badId, "1x"},
+      {"txtNumSec", "x", badCount, "x"},
+      {"txtNumSec", "3x", badCount, "3x"},
+  };
+  s.model.Header.MaxSurveys = static_cast<int16_t>(s.model.Header.SurveyCount + 5);
+  s.model.Surveys = Vec1<SurveyRec>(static_cast<size_t>(s.model.Header.MaxSurveys));
+  const int16_t surveys = s.model.Header.SurveyCount;
+  ui.AnswerAllWith(Answer::OK);
+  // Shown once: the offscreen platform sends a modeless window shown again no focus events.
+  FrmNewCorr* d = form->NewCorrDialog();
+  d->ShowWithFocus();
+  ShowActive(d);
+  for (const Off off : {Off::Tab, Off::Button, Off::Enter}) {
+    for (const TypedRow& r : rows) {
+      SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" sent off by " + OffName(off));
+      // Emptied boxes take their leaving without a word.
+      for (const char* name : {"txtFacID", "txtNumSec"}) d->findChild<QLineEdit*>(name)->clear();
+      auto* box = d->findChild<QLineEdit*>(r.box);
+      ui.TakeTexts();
+      TypeAndSendOff(d, box, r.typed, off, "cmdOK");
+      const std::vector<std::string> shown = ui.TakeTexts();
+      // A click goes on to OK once the box is refused (a real message box would take the
+      // release), and OK's refusal empties the box: the box's own word comes first.
+      ASSERT_FALSE(shown.empty());
+      EXPECT_EQ(shown[0], r.message);
+      if (off != Off::Button) {
+        EXPECT_EQ(shown.size(), 1u);
+        EXPECT_EQ(box->text().toStdString(), r.shown);
+      }
+      ASSERT_TRUE(d->isVisible());
+      EXPECT_EQ(d->focusWidget(), box);
+      EXPECT_EQ(s.model.Header.SurveyCount, surveys);
     }
   }
 }
