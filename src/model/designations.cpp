@@ -110,6 +110,9 @@ class Parse {
     bool rangePending = false;
     int32_t rangeStart = 0;
     bool pointSeen = false;
+    // The keys typed, while every item is a plain key: "no facilities in the group" is untrue for them.
+    std::string keys;
+    bool onlyKeys = true;
     for (size_t p = 0; p < text_.size(); ++p) {
       const char c = text_[p];
       if (c == ',') {
@@ -120,10 +123,12 @@ class Parse {
           const auto end = KeyValue(item);
           if (!end) return Fail(item + " is an invalid facility number." + FacilitySuffix(p));
           AddRange(rangeStart, *end);
+          onlyKeys = false;
         } else if (IsNumber(item)) {
           const auto key = KeyValue(item);
           if (!key) return Fail(item + " is an invalid facility number." + FacilitySuffix(p));
           AddRange(*key, *key);
+          keys += (keys.empty() ? "" : ", ") + Trim(item);
         } else if (!AddChain(item)) {
           return Fail("Chain name " + ToUpperCp1252(item) + " not found", "Chain name not found");
         }
@@ -152,6 +157,10 @@ class Parse {
       } else if (itemStart == kNoItem) {
         itemStart = p;
       }
+    }
+    if (count_ == 0 && group_ == 0 && onlyKeys && !keys.empty()) {
+      const bool one = keys.find(',') == std::string::npos;
+      return Fail(one ? " No facility has the key " + keys : " No facility has any of the keys " + keys);
     }
     if (count_ == 0) {
       return Fail(" No facilities in facility group" + (group_ > 0 ? std::to_string(group_) : std::string()));

@@ -120,6 +120,21 @@ void WriteCell(Sheet& sheet, int c, int r, std::string_view text, bool bold, HAl
   sheet.ApplyStyle(Block::Cell(c, r), p);
 }
 
+void WriteSpanTitle(Sheet& sheet, int c1, int c2, int r, std::string_view text) {
+  const int mid = c1 + (c2 - c1) / 2;
+  WriteCell(sheet, mid, r, text, true, HAlign::Center);
+  const double need = sheet.TextColWidth(mid, r);
+  double left = 0;
+  double right = 0;
+  for (int c = c1; c < mid; ++c) left += sheet.ColWidthAsSet(c);
+  for (int c = mid + 1; c <= c2; ++c) right += sheet.ColWidthAsSet(c);
+  const double half = (need - sheet.ColWidthAsSet(mid)) / 2;
+  if (half <= left && half <= right) return;
+  sheet.ClearCell(mid, r);
+  if (need > left + sheet.ColWidthAsSet(mid) + right && c2 == sheet.ColCount()) sheet.SetColCount(c2 + 1);
+  WriteCell(sheet, c1, r, text, true, HAlign::Left);
+}
+
 void FitWidthsToTexts(Sheet& sheet, int c1, int c2, double extra) {
   for (int c = c1; c <= c2; ++c) sheet.FitColWidth(c, extra, false);
 }

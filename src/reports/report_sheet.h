@@ -81,6 +81,10 @@ void FitColumnsToTexts(Sheet& sheet, int c1, int c2, int r1, int r2, TrailingBla
 
 // A text with its own bold and alignment.
 void WriteCell(Sheet& sheet, int c, int r, std::string_view text, bool bold, HAlign align);
+// A bold title on row r over columns c1 to c2, which a title never widens: centred over the middle
+// column where it fits there, else running on from c1 to the right, over one spare empty column
+// added at the sheet's end when c1 to c2 are too narrow for it. Call it once the widths are set.
+void WriteSpanTitle(Sheet& sheet, int c1, int c2, int r, std::string_view text);
 // Columns c1 to c2 as wide as the widest text each holds now, plus `extra` characters.
 void FitWidthsToTexts(Sheet& sheet, int c1, int c2, double extra);
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -184,6 +185,33 @@ TEST_F(SectorDialogWindowsTest, ChoosingAFieldShowsItsRange) {
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kFutureGrowthRefused});
   EXPECT_FALSE(maps.Flags.ThematicMode);
   EXPECT_EQ(d.CmbTheFld()->currentText().toStdString(), kFutureGrowthNotAvailable);
+}
+
+// OK stays under the pointer whatever range a field shows, and the limits take the keys typed next.
+TEST_F(SectorDialogWindowsTest, ChoosingAFieldKeepsTheSizeAndMovesToTheFirstLimit) {
+  FrmThematic& d = Thm();
+  dialogs.LoadThematicFields();
+  s.model.SectorDemos[1].MedianIncome = -2000000000;
+  s.model.SectorDemos[3].MedianIncome = 2000000000;
+  WhileShown([&] {
+    const QSize before = d.size();
+    const int fields[] = {kFieldMedianIncome, 0, kFieldFutureGrowth - 1, kFieldMedianIncome};
+    for (int field : fields) {
+      d.CmbTheFld()->setFocus();
+      d.CmbTheFld()->setCurrentIndex(field);
+      emit d.CmbTheFld()->activated(field);
+      QApplication::processEvents();
+      EXPECT_EQ(d.size(), before) << field;
+      EXPECT_EQ(d.focusWidget(), field > 0 ? static_cast<QWidget*>(d.txtGT(0)) : d.CmbTheFld()) << field;
+    }
+    EXPECT_EQ(d.lblRange()->text(), "Median Household Income  Range -2,000,000,000. - 2,000,000,000.");
+    EXPECT_EQ(d.txtGT(0)->selectedText(), " ");
+    QTest::keyClicks(d.txtGT(0), "85000");
+    EXPECT_EQ(d.txtGT(0)->text(), "85000");
+    EXPECT_EQ(d.CmbTheFld()->currentIndex(), kFieldMedianIncome);
+    d.close();
+  });
+  dialogs.ShowThematic();
 }
 
 TEST_F(SectorDialogWindowsTest, ThematicOkClassesCancelAndLegend) {

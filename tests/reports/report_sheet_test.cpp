@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "base/sheet.h"
 #include "report_fixture.h"
@@ -84,6 +85,50 @@ TEST(ReportSheet, TitleBoldHeadingPlain) {
   EXPECT_FALSE(sheet.Style(4, 5).font.bold);
   EXPECT_EQ(sheet.Style(4, 5).hAlign, HAlign::Right);
   EXPECT_EQ(sheet.Style(3, 5).hAlign, HAlign::Left);
+}
+
+// A title never widens a data column: centred where it fits, else running on from the first
+// column, over a spare empty column when the report's columns are too narrow for it.
+TEST(ReportSheet, ASpanTitleWidensNoDataColumn) {
+  struct Case {
+    int cols;
+    int titleChars;
+    int col;  // where the title stands
+    HAlign align;
+    int colCount;
+  };
+  const Case cases[] = {
+      {3, 12, 2, HAlign::Center, 3},  // fits centred over the middle column
+      {4, 35, 1, HAlign::Left, 4},    // too wide to centre, fits from column 1
+      {2, 156, 1, HAlign::Left, 3},   // wider than every column: one spare column
+      {1, 40, 1, HAlign::Left, 2},    // one column alone
+      {4, 8, 2, HAlign::Center, 4},   // the middle of an even count is the left one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cols * 1000 + c.titleChars);
+    Sheet sheet(c.cols, 3);
+    sheet.SetOverflow(true);
+    sheet.SetColsGrow(true);
+    for (int k = 1; k <= c.cols; ++k) {
+      sheet.SetColWidth(k, 10);
+      sheet.SetText(k, 3, "1,234.50");
+    }
+    const std::string title(static_cast<size_t>(c.titleChars), 'W');
+    WriteSpanTitle(sheet, 1, c.cols, 1, title);
+    EXPECT_EQ(sheet.ColCount(), c.colCount);
+    EXPECT_EQ(sheet.DisplayText(c.col, 1), title);
+    EXPECT_TRUE(sheet.Style(c.col, 1).font.bold);
+    EXPECT_EQ(sheet.Style(c.col, 1).hAlign, c.align);
+    for (int k = 1; k <= c.cols; ++k) {
+      if (k != c.col) {
+        EXPECT_EQ(sheet.DisplayText(k, 1), "") << k;
+      }
+      EXPECT_EQ(sheet.ColWidth(k), 10) << k;
+    }
+    double shown = 0;
+    for (int k = 1; k <= sheet.ColCount(); ++k) shown += sheet.ColWidth(k);
+    EXPECT_GE(shown, sheet.TextColWidth(c.col, 1));
+  }
 }
 
 TEST(ReportSheet, ColumnsWidenOnlyForTextsThatWouldShowCut) {

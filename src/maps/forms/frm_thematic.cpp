@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 #include "maps/map_state.h"
@@ -55,6 +57,13 @@ FrmThematic::FrmThematic(Session& session, MapState& maps, Ui& ui, QWidget* pare
   bold.setBold(true);
   lblRange_->setFont(bold);
   lblRange_->setVisible(maps_.ThematicDialog.RangeShown);
+  // The range of a field must not resize the dialog (OK would move from under the pointer): the label
+  // wraps within the column, keeps two lines of room and keeps its place while hidden.
+  lblRange_->setWordWrap(true);
+  QSizePolicy rangePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  rangePolicy.setRetainSizeWhenHidden(true);
+  lblRange_->setSizePolicy(rangePolicy);
+  lblRange_->setFixedHeight(2 * QFontMetrics(bold).lineSpacing() + 2);
 
   // The five classes: swatch, sign and lower limit, from high to low.
   auto* classes = new QGridLayout;
@@ -141,7 +150,16 @@ FrmThematic::FrmThematic(Session& session, MapState& maps, Ui& ui, QWidget* pare
   layout->addSpacing(8);
   layout->addLayout(buttons);
 
-  connect(cmbTheFld_, &QComboBox::activated, this, &FrmThematic::FieldChosen);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  // After the analyst picks a field the limits come next; letters typed must not pick another field.
+  connect(cmbTheFld_, &QComboBox::activated, this, [this](int index) {
+    FieldChosen(index);
+    if (index > 0 && isVisible()) {
+      txtGT_[0]->setFocus(Qt::OtherFocusReason);
+      txtGT_[0]->selectAll();
+    }
+  });
   connect(cmdOK_, &QPushButton::clicked, this, &FrmThematic::OkClick);
   connect(cmdCancel_, &QPushButton::clicked, this, &FrmThematic::CancelClick);
 }

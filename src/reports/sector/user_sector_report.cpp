@@ -59,7 +59,7 @@ void BeginUserReport(ReportContext& ctx, const ReportColumns& cols, int rows, in
 // Widths to the widest text and one character, then the title over the middle column.
 void FinishUserReport(Sheet& sheet, int n, const std::string& title) {
   FitWidthsToTexts(sheet, 1, n, 1);
-  if (!title.empty()) WriteCell(sheet, (n + 1) / 2, 1, title, true, HAlign::Center);
+  if (!title.empty()) WriteSpanTitle(sheet, 1, n, 1, title);
 }
 
 // A number cell's shown text as a number; anything else counts 0.

@@ -270,6 +270,25 @@ TEST_F(UserSectorReport, LifestyleReportEdgeCases) {
   EXPECT_EQ(Row(7), Strings(3, ""));
 }
 
+// A title wider than the report runs on from column 1 over one spare column: the segment and figure
+// columns keep the widths they take without it.
+TEST_F(UserSectorReport, ALongTitleWidensNoColumnOfFigures) {
+  Choose(2, 14);
+  Create(SecRptMode::Lifestyle);
+  const double widths[] = {R().ColWidth(1), R().ColWidth(2)};
+  const Strings figures = Row(4);  // the rows move down one under a title
+  choices.title = std::string(156, 'x');
+  Create(SecRptMode::Lifestyle);
+  ASSERT_EQ(R().ColCount(), 3);
+  EXPECT_EQ(R().DisplayText(1, 1), choices.title);
+  EXPECT_EQ(R().Style(1, 1).hAlign, HAlign::Left);
+  EXPECT_EQ(R().ColWidth(1), widths[0]);
+  EXPECT_EQ(R().ColWidth(2), widths[1]);
+  EXPECT_EQ(Row(3), (Strings{"Lifestyle", "Radius", ""}));
+  EXPECT_EQ(Row(5), (Strings{figures[0], figures[1], ""}));
+  EXPECT_GE(R().ColWidth(1) + R().ColWidth(2) + R().ColWidth(3), R().TextColWidth(1, 1));
+}
+
 // The values of sector m come from the grid row that shows it, however the grid is sorted.
 TEST_F(UserSectorReport, LifestyleReportPairsRowsWithSectorsInASortedGrid) {
   Choose(2, 8);
