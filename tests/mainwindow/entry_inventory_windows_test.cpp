@@ -358,5 +358,61 @@ TEST_F(EntryInventoryWindows, ThePathChangeDialogRefusesInTheGridColumnsWords) {
   }
 }
 
+// The crossover window's boxes are read on Enter and on leaving them alike, in the window's words:
+// a refusal leaves the model as it was and keeps the focus in the box, except a facility that is
+// no number, which leaves the focus where it went; a cutoff taken on Enter
+// sends the focus to the first facility.
+TEST_F(EntryInventoryWindows, TheCrossoverBoxesAreReadAlikeOnEnterAndTab) {
+  Trigger("mnuDisplayCross");
+  QWidget* dco = form->Window("FrmDCO");
+  ASSERT_TRUE(dco && dco->isVisible());
+  dco->activateWindow();
+  QApplication::processEvents();
+  ui.AnswerAllWith(Answer::OK);
+  const std::string facility = MapKeyText(s.model.Facilities[3].MapKey);
+  struct CrossRow {
+    const char* box;
+    std::string typed;
+    std::string message;     // empty: taken
+    const char* shows;       // null: what was typed
+    bool keepsFocus = true;  // a facility that is no number leaves the focus where it went
+  };
+  const std::vector<CrossRow> rows{
+      {"txtMScut", "", "A blank is not a valid market share cutoff (0.0-99.9)", nullptr},
+      {"txtMScut", "ab", "ab is not a valid market share cutoff", nullptr},
+      {"txtMScut", "100", "100 is not a valid market share cutoff (0.0-99.9)", "0.0"},
+      {"txtMScut", "-1", "-1 is not a valid market share cutoff (0.0-99.9)", "0.0"},
+      {"txtMScut", "5", "", nullptr},
+      {"txtFac_0", "ab", "ab is not a valid facility id", "", false},
+      {"txtFac_0", "99999", "99999 is not a valid facility id", ""},
+      {"txtFac_0", "-1", "-1 is not a valid facility id", ""},
+      {"txtFac_0", facility, "", nullptr},
+      {"txtFac_1", "ab", "ab is not a valid facility id", "", false},
+      {"txtFac_1", "99999", "99999 is not a valid facility id", ""},
+  };
+  for (const Off off : {Off::Enter, Off::Tab}) {
+    for (const CrossRow& r : rows) {
+      SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" sent off by " + OffName(off));
+      auto* box = dco->findChild<QLineEdit*>(r.box);
+      ASSERT_TRUE(box);
+      const SessionSnapshot before = SessionSnapshot::Take(s);
+      TypeAndSendOff(ui, nullptr, box, r.typed, off, nullptr);
+      QApplication::processEvents();
+      const std::string shows = r.shows ? r.shows : r.typed;
+      EXPECT_EQ(box->text().toStdString(), shows);
+      if (!r.message.empty()) {
+        EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+        EXPECT_EQ(QApplication::focusWidget() == box, r.keepsFocus || off == Off::Enter);
+        EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s)));
+      } else {
+        EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
+        if (off == Off::Enter && std::string(r.box) == "txtMScut") {
+          EXPECT_EQ(QApplication::focusWidget(), dco->findChild<QLineEdit*>("txtFac_0"));
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavri
