@@ -21,6 +21,7 @@
 #include "maps/forms/frm_chg_fac_sec.h"
 #include "maps/path_edits.h"
 #include "reports/forms/frm_multi_loc.h"
+#include "reports/forms/frm_what_if.h"
 #include "support/session_snapshot.h"
 
 namespace tavri {
@@ -410,6 +411,43 @@ TEST_F(EntryInventoryWindows, TheCrossoverBoxesAreReadAlikeOnEnterAndTab) {
           EXPECT_EQ(QApplication::focusWidget(), dco->findChild<QLineEdit*>("txtFac_0"));
         }
       }
+    }
+  }
+}
+
+// The What if dialog reads its two boxes on leaving them and on Run alike, in its own words: a
+// refusal empties the box, as the dialog always has, puts the focus back there and leaves the
+// model as it was.
+TEST_F(EntryInventoryWindows, TheWhatIfBoxesAreReadAlikeOnTabAndRun) {
+  const std::string facility = MapKeyText(s.model.Facilities[2].MapKey);
+  const std::vector<TypedRow> rows{
+      {"txtFacility", "ab", "ab is not a valid facillity map key"},
+      {"txtFacility", "99999", "99999 is not a valid facillity map key"},
+      {"txtFacility", "-1", "-1 is not a valid facillity map key"},
+      {"txtNumOfTac", "ab", "ab is not a valid number of tactics (1-99)."},
+      {"txtNumOfTac", "100", "100 is not a valid number of tactics (1-99)."},
+      {"txtNumOfTac", "0", "0 is not a valid number of tactics (1-99)."},
+  };
+  ui.AnswerAllWith(Answer::OK);
+  for (const Off off : {Off::Tab, Off::Ok}) {
+    for (const TypedRow& r : rows) {
+      SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" sent off by " + OffName(off));
+      FrmWhatIf dialog(s, ui, form.get());
+      dialog.show();
+      dialog.activateWindow();
+      QApplication::processEvents();
+      dialog.findChild<QLineEdit*>("txtFacility")->setText(QString::fromStdString(facility));
+      dialog.findChild<QLineEdit*>("txtNumOfTac")->setText("2");
+      const SessionSnapshot before = SessionSnapshot::Take(s);
+      auto* box = dialog.findChild<QLineEdit*>(r.box);
+      TypeAndSendOff(ui, &dialog, box, r.typed, off, "cmdRunReport");
+      QApplication::processEvents();
+      EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+      EXPECT_TRUE(dialog.isVisible());
+      EXPECT_EQ(QApplication::focusWidget(), box);
+      EXPECT_EQ(box->text().toStdString(), "");
+      EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s)));
+      dialog.findChild<QPushButton*>("cmdCancel")->click();
     }
   }
 }
