@@ -54,11 +54,12 @@ std::optional<int16_t> Whole(const std::string& text) {
 std::string Shown(float v) { return GeneralNumber(v); }
 
 // A text that no number stands for, in a field whose setting only takes numbers: the stored
-// value comes back.
-FieldOutcome RefuseNotNumber(FieldContext& c, const std::string& what, const std::string& stored) {
+// value comes back and the field keeps the focus, as every refused field does.
+FieldOutcome RefuseNotNumber(FieldContext& c, const std::string& what, const std::string& stored, const char* field) {
   c.ui.MsgBox(what + " must be a number");
   FieldOutcome out;
   out.text = stored;
+  out.focus = field;
   return out;
 }
 
@@ -205,7 +206,7 @@ FieldOutcome CommitInflation(FieldContext& c, const std::string& text) {
   const std::string field = IsBlank(text) ? "0" : text;
   if (IsBlank(text)) out.text = field;
   const std::optional<float> v = Float(field);
-  if (!v) return RefuseNotNumber(c, "The inflation %", Shown(h.InflationPct));
+  if (!v) return RefuseNotNumber(c, "The inflation %", Shown(h.InflationPct), "txtInflation");
   h.InflationPct = *v;
   if (IsTactics(c.s.run)) {
     if (ApplyInflation(c.s.model, c.s.calc)) ShowSectorsAgain(c);
@@ -217,7 +218,7 @@ FieldOutcome CommitInflation(FieldContext& c, const std::string& text) {
 FieldOutcome CommitLowImage(FieldContext& c, const std::string& text) {
   ModelHeader& h = c.s.model.Header;
   const std::optional<float> v = Float(text);
-  if (!v) return RefuseNotNumber(c, "The lower limit image", Shown(h.LowImage));
+  if (!v) return RefuseNotNumber(c, "The lower limit image", Shown(h.LowImage), "txtLowImg");
   FieldOutcome out;
   h.LowImage = *v;
   if (*v <= 0) {
@@ -231,7 +232,7 @@ FieldOutcome CommitLowImage(FieldContext& c, const std::string& text) {
 FieldOutcome CommitHighImage(FieldContext& c, const std::string& text) {
   ModelHeader& h = c.s.model.Header;
   const std::optional<float> v = Float(text);
-  if (!v) return RefuseNotNumber(c, "The upper limit image", Shown(h.HighImage));
+  if (!v) return RefuseNotNumber(c, "The upper limit image", Shown(h.HighImage), "txtHiImg");
   h.HighImage = *v;
   return {};
 }
@@ -239,7 +240,7 @@ FieldOutcome CommitHighImage(FieldContext& c, const std::string& text) {
 FieldOutcome CommitTolerance(FieldContext& c, const std::string& text) {
   ModelHeader& h = c.s.model.Header;
   const std::optional<float> v = Float(text);
-  if (!v) return RefuseNotNumber(c, "The fit tolerance", Shown(h.FitTolerance));
+  if (!v) return RefuseNotNumber(c, "The fit tolerance", Shown(h.FitTolerance), "txtTolerance");
   FieldOutcome out;
   h.FitTolerance = *v;
   if (*v <= 0) {
@@ -297,7 +298,7 @@ FieldOutcome CommitProjectText(FieldContext& c, std::string_view control, const 
 FieldOutcome CommitCensus(FieldContext& c, const std::string& text) {
   ModelHeader& h = c.s.model.Header;
   const std::optional<int16_t> v = Whole(text);
-  if (!v) return RefuseNotNumber(c, "The census year", std::to_string(h.CensusYear));
+  if (!v) return RefuseNotNumber(c, "The census year", std::to_string(h.CensusYear), "txtCensus");
   h.CensusYear = *v;
   return {};
 }

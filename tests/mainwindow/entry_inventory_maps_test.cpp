@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "entry_typing.h"
 #include "form1_fixture.h"
 #include "support/session_snapshot.h"
 #include "graphs/forms/frm_theme_facil.h"
@@ -38,32 +39,11 @@ struct EntryInventoryMaps : Form1Fixture {
   EntryInventoryMaps() { LoadSampleMarket(); }
 };
 
-enum class Off { Enter, Tab, Ok };
-
-const char* OffName(Off off) { return off == Off::Enter ? "Enter" : off == Off::Tab ? "Tab" : "OK"; }
-
 struct TypedRow {
   const char* box;
   const char* typed;
   const char* message;  // empty: taken
 };
-
-// Types over the whole text of `box` (emptied first) and sends it off: Enter, Tab, or a click on
-// the button `ok`.
-void TypeAndSendOff(ScriptedUi& ui, QDialog* d, QLineEdit* box, const char* typed, Off off, const char* ok) {
-  box->setFocus(Qt::TabFocusReason);
-  box->selectAll();
-  QTest::keyClick(box, Qt::Key_Delete);
-  QTest::keyClicks(box, typed);
-  ui.TakeTexts();
-  if (off == Off::Enter)
-    QTest::keyClick(box, Qt::Key_Return);
-  else if (off == Off::Tab)
-    QTest::keyClick(box, Qt::Key_Tab);
-  else
-    QTest::mouseClick(d->findChild<QPushButton*>(ok), Qt::LeftButton);
-  QApplication::processEvents();
-}
 
 // The ring dialog reads its three boxes on OK (and Enter, its default button) in its own words; Tab
 // only moves on. A refused box keeps what was typed, selected, with the focus, and deletes no group

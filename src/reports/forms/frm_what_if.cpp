@@ -88,23 +88,30 @@ bool FrmWhatIf::eventFilter(QObject* watched, QEvent* event) {
 void FrmWhatIf::Refuse(QLineEdit* box) {
   box->clear();
   box->setFocus();
+  refusing_ = true;
   // A box refused as it is left gets the focus back once the focus change under way is over.
-  QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
+  QTimer::singleShot(0, box, [this, box] {
+    refusing_ = false;
+    box->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 void FrmWhatIf::LeaveFacility() {
+  refusing_ = false;
   if (CheckWhatIfFacility(s_, ui_, state_, grid_, FromQt(txtFacility_->text())).check == BoxCheck::Refused) {
     Refuse(txtFacility_);
   }
 }
 
 void FrmWhatIf::LeaveTactics() {
+  refusing_ = false;
   if (CheckWhatIfTactics(s_, ui_, state_, grid_, FromQt(txtNumOfTac_->text())).check == BoxCheck::Refused) {
     Refuse(txtNumOfTac_);
   }
 }
 
 void FrmWhatIf::Run() {
+  if (refusing_) return;
   const RunOutcome out = RunWhatIf(s_, ui_, state_, grid_, FromQt(txtFacility_->text()), FromQt(txtNumOfTac_->text()));
   if (out.refuseFacility) {
     Refuse(txtFacility_);

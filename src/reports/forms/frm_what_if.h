@@ -47,6 +47,9 @@ class FrmWhatIf : public QDialog {
   WhatIfState state_;
   Sheet grid_;
   WhatIfGridRules rules_;
+  // Set while a refusal on leaving a box is under way, so that the click on Run that took the focus
+  // does not read the emptied box again.
+  bool refusing_ = false;
   QLineEdit* txtFacility_;
   QLineEdit* txtNumOfTac_;
   QPushButton* run_;

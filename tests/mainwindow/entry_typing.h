@@ -1,0 +1,38 @@
+// Typing into an entry box as a hurried user does, for the entry inventory's tables: the box
+// emptied, the text typed, then sent off by Enter, Tab or a click on the window's OK.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <string>
+
+#include "support/scripted_ui.h"
+
+namespace tavri {
+
+enum class Off { Enter, Tab, Ok };
+
+inline const char* OffName(Off off) { return off == Off::Enter ? "Enter" : off == Off::Tab ? "Tab" : "OK"; }
+
+// Types over the whole text of `box` (emptied first) and sends it off: Enter, Tab, or a click on
+// the button `ok` of the dialog `d`. The words said while typing are dropped.
+inline void TypeAndSendOff(ScriptedUi& ui, QDialog* d, QLineEdit* box, const std::string& typed, Off off,
+                           const char* ok) {
+  box->setFocus(Qt::TabFocusReason);
+  box->selectAll();
+  QTest::keyClick(box, Qt::Key_Delete);
+  QTest::keyClicks(box, QString::fromStdString(typed));
+  ui.TakeTexts();
+  if (off == Off::Enter)
+    QTest::keyClick(box, Qt::Key_Return);
+  else if (off == Off::Tab)
+    QTest::keyClick(box, Qt::Key_Tab);
+  else
+    QTest::mouseClick(d->findChild<QPushButton*>(ok), Qt::LeftButton);
+  QApplication::processEvents();
+}
+
+}  // namespace tavri
