@@ -28,6 +28,11 @@ std::string EntryRange(const EntryRule& rule) {
   return "(" + Bound(rule.min, rule.decimals) + " to " + Bound(rule.max, rule.decimals) + ")";
 }
 
+std::string EntryNamed(std::string_view text, bool head) {
+  if (!Trimmed(text).empty()) return std::string(text);
+  return head ? "A blank" : "a blank";
+}
+
 std::string EntryRefusal(const EntryRule& rule, std::string_view text) {
   const std::string_view t = Trimmed(text);
   if (t.empty() && rule.mayBeEmpty) return {};

@@ -28,4 +28,8 @@ std::string EntryRefusal(const EntryRule& rule, std::string_view text);
 // The bounds as the refusal writes them: "(0.00 to 9.99)".
 std::string EntryRange(const EntryRule& rule);
 
+// An entry as a window's own words name it where the value goes: the text as typed, or "a blank"
+// ("A blank" at the head of the words) for a box emptied or holding only blanks.
+std::string EntryNamed(std::string_view text, bool head = false);
+
 }  // namespace tavri

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/codec.h"
+#include "base/entry_rule.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/ui.h"
@@ -428,7 +429,8 @@ std::vector<float> CurvePoints(float areaFactor, const CurveParams& p, int16_t m
 namespace {
 
 void InvalidEntry(GraphContext& c, GraphWindow& w, const std::string& text) {
-  c.ui.MsgBox(text + " is not a valid facility id");
+  // The untouched box holds one blank: it is named, not left as a hole at the head of the words.
+  c.ui.MsgBox(EntryNamed(text, true) + " is not a valid facility id");
   w.state.txtFacil.clear();
   w.Arrange();
   w.FocusEntry();

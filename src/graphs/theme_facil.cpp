@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/entry_rule.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/ui.h"
@@ -110,7 +111,7 @@ ThemeBox ThemeFacilOK(Ui& ui, ThemeFacilState& st, ThemeFacilTexts& texts) {
     float value = 0;
     switch (ReadSingle(text, value)) {
       case Typed::NotNumber:
-        ui.MsgBox("All ranges must be numeric - " + text + " is not numeric");
+        ui.MsgBox("All ranges must be numeric - " + EntryNamed(text) + " is not numeric");
         return kLimitBox[k - 1];
       case Typed::OutOfRange: ui.MsgBox(RangeTooHigh()); return kLimitBox[k - 1];
       case Typed::Number: limits[static_cast<size_t>(k)] = value; break;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/codec.h"
+#include "base/entry_rule.h"
 #include "base/notice.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
@@ -115,7 +116,7 @@ std::optional<std::string> SubModFacNext(Ui& ui, int option, const std::string& 
         // An emptied box is named, not left as a hole at the end of the words.
         ui.MsgBox(
             std::string(ms ? " The MS Cutoff must be numeric - not " : " The Volume Cutoff must be numeric - not ") +
-            (Trim(text).empty() ? std::string("a blank") : text));
+            EntryNamed(text));
         return std::nullopt;
       }
       // A share above 100 % would choose no facility at all.

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/codec.h"
+#include "base/entry_rule.h"
 #include "base/numeric_text.h"
 #include "base/ui.h"
 #include "maps/map_state.h"
@@ -108,7 +109,8 @@ ThematicOkResult ThematicOk(Session& s, MapState& maps, Ui& ui, int field, const
   for (size_t k = 0; k < 4; ++k) {
     const std::optional<float> v = TypedSingle(limits[k]);
     if (!v) {
-      ui.MsgBox("All rangess must be numeric - " + limits[k] + " is not numeric");
+      // An emptied box is named, not left as a hole in the words.
+      ui.MsgBox("All rangess must be numeric - " + EntryNamed(limits[k]) + " is not numeric");
       result.focusBox = static_cast<int>(k);
       return result;
     }

@@ -44,5 +44,20 @@ TEST(EntryRule, RefusesWhatTheRuleDoesNotTakeNamingTheTextAndTheRange) {
     EXPECT_EQ(EntryRefusal(c.rule, c.text), c.refusal) << std::string(c.rule.name) << " " << c.text;
 }
 
+// A window's own words name an emptied box where the value goes; what holds more than blanks is
+// named as typed, its blanks kept.
+TEST(EntryRule, AnEmptiedEntryIsNamedInAWindowsOwnWords) {
+  struct Case {
+    std::string text;
+    bool head;
+    std::string named;
+  };
+  const std::vector<Case> cases{
+      {"", false, "a blank"}, {" ", false, "a blank"}, {" \t ", true, "A blank"},
+      {"ab", true, "ab"},     {" 5 ", false, " 5 "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EntryNamed(c.text, c.head), c.named) << "\"" << c.text << "\"";
+}
+
 }  // namespace
 }  // namespace tavri

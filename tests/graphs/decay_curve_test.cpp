@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "graph_fixture.h"
 #include "graphs/chain_graphs.h"
@@ -156,11 +157,14 @@ TEST(DecayCurve, RefusedEntriesLeaveTheChartAsItWas) {
   FacilEntry(c, "");
   EXPECT_TRUE(fx.ui.boxes.empty());
 
-  for (const char* text : {" ", "abc", "77", "99999999999"}) {
+  // The untouched box holds one blank, which the words name.
+  const std::pair<const char*, const char*> entries[] = {
+      {" ", "A blank"}, {"abc", "abc"}, {"77", "77"}, {"99999999999", "99999999999"}};
+  for (const auto& [text, named] : entries) {
     st.txtFacil = text;
     const int focus = fx.window.focus;
     FacilEntry(c, text);
-    EXPECT_EQ(fx.ui.TakeTexts(), (std::vector<std::string>{std::string(text) + " is not a valid facility id"}));
+    EXPECT_EQ(fx.ui.TakeTexts(), (std::vector<std::string>{std::string(named) + " is not a valid facility id"}));
     EXPECT_EQ(st.txtFacil, "");
     EXPECT_EQ(fx.window.focus, focus + 1);
   }

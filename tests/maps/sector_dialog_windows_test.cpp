@@ -230,7 +230,7 @@ TEST_F(SectorDialogWindowsTest, ThematicOkClassesCancelAndLegend) {
   });
   dialogs.ShowThematic();
   EXPECT_FALSE(d.isVisible());
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"All rangess must be numeric -   is not numeric"});
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"All rangess must be numeric - a blank is not numeric"});
   EXPECT_TRUE(maps.Flags.ThematicMode);
   EXPECT_FALSE(s.run.ThematicLegendOn);
   EXPECT_EQ(s.model.SectorShowFlags[1], 2);

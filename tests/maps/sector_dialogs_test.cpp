@@ -139,7 +139,8 @@ TEST_F(SectorDialogsTest, ThematicOkChecksInOrder) {
     int focus;
   } cases[] = {
       {0, {"4", "3", "2", "1"}, kChooseFieldCombo, -1},
-      {kFieldMedianIncome, {" ", " ", " ", " "}, "All rangess must be numeric -   is not numeric", 0},
+      {kFieldMedianIncome, {" ", " ", " ", " "}, "All rangess must be numeric - a blank is not numeric", 0},
+      {kFieldMedianIncome, {"4", "", "2", "1"}, "All rangess must be numeric - a blank is not numeric", 1},
       {kFieldMedianIncome, {"4", "3", "x", "1"}, "All rangess must be numeric - x is not numeric", 2},
       {kFieldMedianIncome, {"4", "3", "2", "1,0"}, "All rangess must be numeric - 1,0 is not numeric", 3},
       {kFieldMedianIncome,

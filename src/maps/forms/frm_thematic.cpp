@@ -203,7 +203,12 @@ void FrmThematic::OkClick() {
   std::array<std::string, 4> limits;
   for (size_t k = 0; k < 4; ++k) limits[k] = txtGT_[k]->text().toStdString();
   const ThematicOkResult r = ThematicOk(session_, maps_, ui_, cmbTheFld_->currentIndex(), limits);
-  if (r.focusBox >= 0) txtGT_[static_cast<size_t>(r.focusBox)]->setFocus(Qt::OtherFocusReason);
+  if (r.focusBox >= 0) {
+    // The refused limit is selected, so the figures typed next replace it.
+    QLineEdit* box = txtGT_[static_cast<size_t>(r.focusBox)];
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+  }
   if (r.step == DialogStep::Hide) HideDialog(QDialog::Accepted);
 }
 
