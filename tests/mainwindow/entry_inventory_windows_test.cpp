@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -146,6 +147,26 @@ struct TypedRow {
   std::string message;  // empty: taken
 };
 
+// Boxes of the multiple location search filled so that OK takes them all.
+std::vector<std::pair<const char*, std::string>> GoodMultiLocFields(const Session& s) {
+  return {
+      {"txtLSfacil", MapKeyText(s.model.Facilities[1].MapKey)},
+      {"txtSpcDist", "1"},
+      {"txtDraw", ""},
+      {"txtImage", GeneralNumber(s.model.Header.LowImage)},
+      {"txtCurve", "2"},
+      {"txtRadius", "3"},
+      {"txtSize", "1000"},
+      {"txtMax", "1"},
+      {"txtStartFacil", "9000"},
+      {"txtCurAdd", ""},
+      {"txtImgAdd", ""},
+      {"txtBorExc", "0"},
+      {"txtExcDist", "0"},
+      {"txtGrp", ""},
+  };
+}
+
 // The multiple location search reads its boxes on OK and on Enter (its default button) alike, in
 // the order it checks them; Tab only moves on. A refused box keeps what was typed and the focus,
 // the dialog stays open and the model is as it was.
@@ -211,22 +232,7 @@ TEST_F(EntryInventoryWindows, TheMultipleLocationSearchRefusesEachBoxInItsWords)
       {"txtExcDist", "-1", "The exclusion distance must be 0 or more"},
       {"txtExcDist", "0", ""},
   };
-  const std::vector<std::pair<const char*, std::string>> good{
-      {"txtLSfacil", MapKeyText(s.model.Facilities[1].MapKey)},
-      {"txtSpcDist", "1"},
-      {"txtDraw", ""},
-      {"txtImage", low},
-      {"txtCurve", "2"},
-      {"txtRadius", "3"},
-      {"txtSize", "1000"},
-      {"txtMax", "1"},
-      {"txtStartFacil", "9000"},
-      {"txtCurAdd", ""},
-      {"txtImgAdd", ""},
-      {"txtBorExc", "0"},
-      {"txtExcDist", "0"},
-      {"txtGrp", ""},
-  };
+  const std::vector<std::pair<const char*, std::string>> good = GoodMultiLocFields(s);
   ui.AnswerAllWith(Answer::OK);
   for (const Off off : {Off::Enter, Off::Tab, Off::Ok}) {
     for (const TypedRow& r : rows) {
@@ -258,6 +264,96 @@ TEST_F(EntryInventoryWindows, TheMultipleLocationSearchRefusesEachBoxInItsWords)
       });
       const int result = d->exec();
       EXPECT_EQ(result == QDialog::Accepted, off != Off::Tab && r.message.empty());
+      delete d;
+    }
+  }
+}
+
+// The multiple location search's chain lists are read on leaving them, on Enter and on OK alike:
+// a chain's name in any letter case, or the entry as the list shows it, is taken and the list shows
+// its entry; an emptied list takes no chain; a text that names no chain of the open facilities is
+// refused, the list shows the entry in force again with the focus. The exclusion group is read on
+// OK and Enter in the dialog's words, and a refused one keeps the text typed and the focus. Escape
+// then cancels, and a refusal leaves the model as it was.
+TEST_F(EntryInventoryWindows, TheMultipleLocationSearchsChainListsAndGroupTakeWhatNamesOne) {
+  const std::string first = MapKeyText(s.model.Facilities[1].MapKey);
+  const std::string third = MapKeyText(s.model.Facilities[3].MapKey);
+  struct ListRow {
+    const char* box;
+    std::string typed;
+    std::string message;  // empty: taken
+    int entry;            // the entry taken; -1 none
+  };
+  const std::string nowhere = "\"Nowhere\" is not the chain of an open facility - choose one from the list";
+  const std::vector<ListRow> rows{
+      {"cmbChain", "", "", -1},
+      {"cmbChain", "Nowhere", nowhere, -1},
+      {"cmbChain", "harvest table", "", 1},
+      {"cmbChain", "ANY CHAIN NAME", "", 0},
+      {"cmbChain", "Corner Grocer", "", 2},
+      {"cmbChain2", "", "", 0},
+      {"cmbChain2", "Nowhere", nowhere, -1},
+      {"cmbChain2", "harvest table", "", 1},
+      {"cmbChain2", "Corner Grocer", "", 2},
+      {"txtGrp", "", "Error - the exclusion distance is not used if there is not facility group", -1},
+      {"txtGrp", "FG3X", "FG3X is not a valid facility designation", -1},
+      {"txtGrp", "ab", "Chain name AB not found", -1},
+      {"txtGrp", "FG99", " No such facility group number", -1},
+      {"txtGrp", "99999", " No facility has the key 99999", -1},
+      {"txtGrp", "*", "", -1},
+      {"txtGrp", "fg1", "", -1},
+      {"txtGrp", first + "-" + third, "", -1},
+  };
+  ui.AnswerAllWith(Answer::OK);
+  for (const Off off : {Off::Enter, Off::Tab, Off::Ok}) {
+    for (const ListRow& r : rows) {
+      SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" sent off by " + OffName(off));
+      auto* d = new FrmMultiLoc(s, s.multiLoc, ui, form.get());
+      const SessionSnapshot before = SessionSnapshot::Take(s);
+      const bool list = std::string(r.box) != "txtGrp";
+      QTimer::singleShot(0, d, [&] {
+        d->activateWindow();
+        QApplication::processEvents();
+        for (const auto& [name, text] : GoodMultiLocFields(s))
+          d->findChild<QLineEdit*>(name)->setText(QString::fromStdString(text));
+        // The group is used with an exclusion distance.
+        if (!list) d->findChild<QLineEdit*>("txtExcDist")->setText("1");
+        QWidget* box = d->findChild<QWidget*>(r.box);
+        auto* combo = qobject_cast<QComboBox*>(box);
+        TypeAndSendOff(ui, d, combo ? combo->lineEdit() : static_cast<QLineEdit*>(box), r.typed, off, "CmdOK");
+        const bool read = list || off != Off::Tab;
+        if (read && !r.message.empty()) {
+          EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+          EXPECT_TRUE(d->isVisible());
+          EXPECT_EQ(QApplication::focusWidget(), box);
+          EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s)));
+          if (combo) {
+            EXPECT_EQ(combo->currentText().toStdString(), "");
+            EXPECT_EQ(combo->currentIndex(), -1);
+          } else {
+            EXPECT_EQ(static_cast<QLineEdit*>(box)->text().toStdString(), r.typed);
+          }
+        } else {
+          EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
+          EXPECT_EQ(d->isVisible(), off == Off::Tab);
+          if (off == Off::Tab) {
+            EXPECT_NE(QApplication::focusWidget(), box);
+          }
+          if (combo) {
+            EXPECT_EQ(combo->currentIndex(), r.entry);
+            EXPECT_EQ(combo->currentText(), r.entry < 0 ? QString() : combo->itemText(r.entry));
+            const int16_t choice = combo->objectName() == "cmbChain" ? s.multiLoc.params.CurveChainChoice
+                                                                     : s.multiLoc.params.ImageChainChoice;
+            EXPECT_EQ(choice, r.entry);
+          }
+        }
+        if (d->isVisible()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      });
+      const int result = d->exec();
+      EXPECT_EQ(result == QDialog::Accepted, off != Off::Tab && r.message.empty());
+      if (result != QDialog::Accepted) {
+        EXPECT_LT(s.multiLoc.params.ExclusionDistance, 0);
+      }
       delete d;
     }
   }

@@ -56,6 +56,17 @@ struct Form1Fixture : ::testing::Test {
     action->trigger();
   }
 
+  // A window opened from its menu item and brought to the front, as a click on the item leaves
+  // it; null when the item opened no such window.
+  QWidget* OpenInFront(const char* item, const char* window) {
+    Trigger(item);
+    QWidget* w = form->Window(window);
+    if (!w || !w->isVisible()) return nullptr;
+    w->activateWindow();
+    QApplication::processEvents();
+    return w;
+  }
+
   TempDir program;
   Session s;
   ScriptedUi ui;

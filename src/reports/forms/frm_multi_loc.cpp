@@ -1,5 +1,6 @@
 #include "reports/forms/frm_multi_loc.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -8,8 +9,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "reports/multiloc/multi_loc_dialog.h"
@@ -178,8 +181,12 @@ FrmMultiLoc::FrmMultiLoc(Session& s, MultiLocState& ml, Ui& ui, QWidget* parent)
   outer->addLayout(columns);
   outer->addLayout(buttons);
 
-  cmbChain_->installEventFilter(this);
-  cmbChain2_->installEventFilter(this);
+  // The lists take what is typed as it stands, a chain's name in any letter case, and complete
+  // nothing behind the typing.
+  for (QComboBox* list : {cmbChain_, cmbChain2_}) {
+    list->setCompleter(nullptr);
+    list->installEventFilter(this);
+  }
   connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Cancel(); });
 }
@@ -204,18 +211,44 @@ void FrmMultiLoc::SessionToFields() {
   optNo_->setChecked(!f.OptYes);
 }
 
-// A typed text that names no entry selects none.
-static int SelectedEntry(const QComboBox* box) {
-  const int i = box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-  return i;
-}
-
 void FrmMultiLoc::FieldsToSession() {
   MultiLocFields& f = ml_.fields;
   for (const FieldSpec& spec : kFields) f.*spec.member = FromQt(Field(spec.name)->text());
   f.OptYes = optYes_->isChecked();
-  f.cmbChainIndex = SelectedEntry(cmbChain_);
-  f.cmbChain2Index = SelectedEntry(cmbChain2_);
+  // A typed text that names no entry selects none.
+  f.cmbChainIndex = TypedChainEntry(s_, ml_, true, FromQt(cmbChain_->currentText())).value_or(-1);
+  f.cmbChain2Index = TypedChainEntry(s_, ml_, false, FromQt(cmbChain2_->currentText())).value_or(-1);
+}
+
+void FrmMultiLoc::ShowChainEntry(QComboBox* box, int entry) {
+  QSignalBlocker quiet(box);
+  box->setCurrentIndex(entry);
+  if (entry < 0) box->setEditText(QString());
+}
+
+bool FrmMultiLoc::ReadChain(QComboBox* box) {
+  const bool curve = box == cmbChain_;
+  int& inForce = curve ? chainInForce_ : chain2InForce_;
+  const std::string text = FromQt(box->currentText());
+  const std::optional<int> entry = TypedChainEntry(s_, ml_, curve, text);
+  if (!entry) {
+    ui_.MsgBox(ChainRefusal(text));
+    ShowChainEntry(box, inForce);
+    // Met on the way out of the list, the refusal gets the focus back once the move under way is done.
+    QPointer<QComboBox> back = box;
+    auto focusBack = [back] {
+      if (!back || !back->isVisible()) return;
+      back->setFocus(Qt::OtherFocusReason);
+      back->lineEdit()->selectAll();
+    };
+    focusBack();
+    QTimer::singleShot(0, this, focusBack);
+    return false;
+  }
+  inForce = *entry;
+  ShowChainEntry(box, *entry);
+  ChainListTaken(ml_, curve, *entry);
+  return true;
 }
 
 void FrmMultiLoc::showEvent(QShowEvent* event) {
@@ -235,16 +268,23 @@ void FrmMultiLoc::showEvent(QShowEvent* event) {
   };
   fill(cmbChain_, CurveChainEntries(s_, ml_));
   fill(cmbChain2_, ImageChainEntries(s_, ml_));
+  chainInForce_ = -1;
+  chain2InForce_ = -1;
   QDialog::showEvent(event);
 }
 
 bool FrmMultiLoc::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
+  if (event->type() == QEvent::FocusOut && !readingChain_) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+    // OK reads the lists itself, and Cancel asks nothing of them.
+    const QWidget* to = QApplication::focusWidget();
+    const bool button = to && (to->objectName() == "CmdOK" || to->objectName() == "cmdCancel");
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && reason != Qt::OtherFocusReason &&
+        !button) {
       FieldsToSession();
-      if (watched == cmbChain_) CurveChainLeft(ml_);
-      if (watched == cmbChain2_) ImageChainLeft(ml_);
+      readingChain_ = true;
+      ReadChain(static_cast<QComboBox*>(watched));
+      readingChain_ = false;
     }
   }
   return QDialog::eventFilter(watched, event);
@@ -252,6 +292,7 @@ bool FrmMultiLoc::eventFilter(QObject* watched, QEvent* event) {
 
 void FrmMultiLoc::Ok() {
   FieldsToSession();
+  if (!ReadChain(cmbChain_) || !ReadChain(cmbChain2_)) return;
   const MultiLocOkResult r = MultiLocOk(s_, ml_, ui_);
   if (r.close) {
     hide();

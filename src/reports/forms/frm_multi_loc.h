@@ -35,6 +35,10 @@ class FrmMultiLoc : public QDialog {
   void SessionToFields();
   void Ok();
   void Cancel();
+  // A chain list read by its rule on leaving it and on OK: a text that names no chain is refused,
+  // the list shows its entry in force again and keeps the focus.
+  bool ReadChain(QComboBox* box);
+  void ShowChainEntry(QComboBox* box, int entry);
 
   Session& s_;
   MultiLocState& ml_;
@@ -45,6 +49,9 @@ class FrmMultiLoc : public QDialog {
   QRadioButton* optNo_;
   QLabel* lblLS1_;
   QLabel* lblLS2_;
+  int chainInForce_ = -1;
+  int chain2InForce_ = -1;
+  bool readingChain_ = false;  // a refusal's message is up: the focus it takes reads nothing
 };
 
 }  // namespace tavri

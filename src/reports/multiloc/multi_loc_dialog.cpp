@@ -75,6 +75,32 @@ std::optional<MultiLocOkResult> CheckWeights(const Session& s, MultiLocState& ml
   return std::nullopt;
 }
 
+// The exclusion group, used only with an exclusion distance, into the shared selection; a refused
+// group leaves the selection as it was.
+MultiLocOkResult CheckExclusionGroup(Session& s, const MultiLocState& ml, Ui& ui) {
+  const MultiLocFields& f = ml.fields;
+  const std::string group = Trim(f.txtGrp);
+  if (ml.params.ExclusionDistance != 0.0f) {
+    if (group.empty())
+      return Stay(ui, "Error - the exclusion distance is not used if there is not facility group", "txtGrp");
+    const std::optional<int16_t> number = DesignationGroup(f.txtGrp, DesignationKind::Facility);
+    if (!number) {
+      ui.MsgBox(InvalidDesignationMessage(f.txtGrp, DesignationKind::Facility), MsgStyle(MsgButtons::RetryCancel));
+      return MultiLocOkResult{false, "txtGrp"};
+    }
+    const Selection before = s.selection;
+    s.selection.DesignationText = f.txtGrp;
+    if (ParseFacGrp(s, ui, *number)) {
+      s.selection = before;
+      return MultiLocOkResult{false, "txtGrp"};
+    }
+    return MultiLocOkResult{true, ""};
+  }
+  if (!group.empty()) return Stay(ui, "Groups are not used if the exclusion distance is zero", "txtGrp");
+  s.selection.Count = 0;
+  return MultiLocOkResult{true, ""};
+}
+
 }  // namespace
 
 void ResetMultiLocFields(MultiLocState& ml) { ml.fields = MultiLocFields{}; }
@@ -137,6 +163,41 @@ std::vector<std::string> CurveChainEntries(const Session& s, const MultiLocState
 
 std::vector<std::string> ImageChainEntries(const Session& s, const MultiLocState& ml) {
   return ChainEntries(ml, "", s.run.Vocabulary.ImageWordLower, ml.chains.avgImage);
+}
+
+std::optional<int> TypedChainEntry(const Session& s, const MultiLocState& ml, bool curveList, std::string_view text) {
+  const std::string typed = Trim(text);
+  if (typed.empty()) return curveList ? -1 : 0;
+  const std::vector<std::string> entries = curveList ? CurveChainEntries(s, ml) : ImageChainEntries(s, ml);
+  const std::vector<std::string>& names = ml.chains.groups.names;
+  // Each form of the text in turn: the entry shown, then the chain's name; the same letters before
+  // any letter case.
+  for (const bool sameCase : {true, false}) {
+    auto equal = [sameCase](std::string_view a, std::string_view b) {
+      return sameCase ? a == b : EqualsIgnoreCaseAscii(a, b);
+    };
+    for (size_t k = 0; k < entries.size(); ++k)
+      if (!entries[k].empty() && equal(Trim(entries[k]), typed)) return static_cast<int>(k);
+    for (size_t c = 0; c < names.size(); ++c)
+      if (equal(Trim(names[c]), typed)) return static_cast<int>(c) + 1;
+  }
+  return std::nullopt;
+}
+
+std::string ChainRefusal(std::string_view text) {
+  return "\"" + std::string(text) + "\" is not the chain of an open facility - choose one from the list";
+}
+
+void ChainListTaken(MultiLocState& ml, bool curveList, int entry) {
+  if (curveList) {
+    ml.fields.cmbChainIndex = entry;
+    // An emptied curve list chooses no chain: the typed curve then holds, as OK checks it.
+    if (entry < 0) ml.params.CurveChainChoice = -1;
+    CurveChainLeft(ml);
+  } else {
+    ml.fields.cmbChain2Index = entry;
+    ImageChainLeft(ml);
+  }
 }
 
 void CurveChainLeft(MultiLocState& ml) {
@@ -299,24 +360,7 @@ MultiLocOkResult MultiLocOk(Session& s, MultiLocState& ml, Ui& ui) {
   if (!v) return Stay(ui, "Error - Non numeric distance", "txtExcDist");
   if (*v < 0.0f) return Stay(ui, "The exclusion distance must be 0 or more", "txtExcDist");
   p.ExclusionDistance = *v * df;
-  const std::string group = Trim(f.txtGrp);
-  if (p.ExclusionDistance != 0.0f) {
-    if (group.empty()) return Stay(ui, "Error - the exclusion distance is not used if there is not facility group", "");
-    s.selection.DesignationText = f.txtGrp;
-    const std::optional<int16_t> number = DesignationGroup(f.txtGrp, DesignationKind::Facility);
-    if (!number) {
-      ui.MsgBox(InvalidDesignationMessage(f.txtGrp, DesignationKind::Facility), MsgStyle(MsgButtons::RetryCancel));
-      return MultiLocOkResult{false, ""};
-    }
-    if (ParseFacGrp(s, ui, *number)) {
-      s.selection.Count = 0;
-      return MultiLocOkResult{false, ""};
-    }
-    return MultiLocOkResult{true, ""};
-  }
-  if (!group.empty()) return Stay(ui, "Groups are not used if the exclusion distance is zero", "");
-  s.selection.Count = 0;
-  return MultiLocOkResult{true, ""};
+  return CheckExclusionGroup(s, ml, ui);
 }
 
 }  // namespace tavri

@@ -3,6 +3,7 @@
 // The window (frmMultiLoc) gathers what was typed into MultiLocState::fields and calls these.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,16 @@ std::vector<std::string> ImageChainEntries(const Session& s, const MultiLocState
 // A chain list losing the focus: the entry it shows becomes the chain choice; none keeps the choice.
 void CurveChainLeft(MultiLocState& ml);
 void ImageChainLeft(MultiLocState& ml);
+
+// The entry a chain list's text names: an entry as the list shows it or a chain by its name, trimmed,
+// the same letters first, then in any letter case (the search compares chains so); an emptied curve
+// list names none (-1, no chain), an emptied image list its empty entry 0. Nothing when the text
+// names no chain of the open facilities: the list refuses it with `ChainRefusal`.
+std::optional<int> TypedChainEntry(const Session& s, const MultiLocState& ml, bool curveList, std::string_view text);
+std::string ChainRefusal(std::string_view text);
+// A chain list read on leaving it and on OK alike: the entry named becomes the list's entry and its
+// chain choice; an emptied curve list chooses no chain.
+void ChainListTaken(MultiLocState& ml, bool curveList, int entry);
 
 // The outcome of OK: close the dialog, or stay open with the focus in the field named (empty: no
 // focus change).

@@ -356,7 +356,10 @@ bool ChooseReferences(ReportContext& ctx, Plan& plan) {
       ctx.ui.MsgBox("Facility chain name " + name + " not found", MsgStyle{}, std::string(kChainNotFoundTitle));
     return !list.empty();
   };
+  // The groups the report's headings leave room for, though a chain then proves empty.
   plan.curveGroup = p.CurveChainChoice >= 0;
+  plan.imageGroup = p.ImageChainChoice >= 1;
+  plan.drawGroup = p.TestDraw == 0.0f;
   if (plan.curveGroup) {
     if (!references(p.CurveChainChoice, plan.curveRefs)) return false;
     // The shared selection keeps the curve references, as it always has after this report.
@@ -365,10 +368,7 @@ bool ChooseReferences(ReportContext& ctx, Plan& plan) {
       s.selection.FacilityList[static_cast<size_t>(i)] =
           static_cast<int16_t>(plan.curveRefs[static_cast<size_t>(i) - 1]);
   }
-  plan.imageGroup = p.ImageChainChoice >= 1;
-  if (plan.imageGroup && !references(p.ImageChainChoice, plan.imageRefs)) return false;
-  plan.drawGroup = p.TestDraw == 0.0f;
-  return true;
+  return !plan.imageGroup || references(p.ImageChainChoice, plan.imageRefs);
 }
 
 // Map units per mile along each axis.
@@ -377,25 +377,21 @@ struct UnitsPerMile {
   float northSouth = 0;
 };
 
-// The border as the report's heading shows it, in miles: as typed in a mile model.
+// A distance of the dialog as its messages name it, in miles: as typed in a mile model.
+std::string TypedMiles(const Session& s, const std::string& typed, float miles) {
+  return s.model.Header.DistanceFactor == 1.0f ? Trim(typed) : GeneralNumber(miles);
+}
+
 std::string BorderText(const Session& s) {
-  const bool miles = s.model.Header.DistanceFactor == 1.0f;
-  return miles ? Trim(s.multiLoc.fields.txtBorExc) : GeneralNumber(s.multiLoc.params.BorderDistance);
+  return TypedMiles(s, s.multiLoc.fields.txtBorExc, s.multiLoc.params.BorderDistance);
 }
 
 std::string MilesText(float miles) { return GeneralNumber(RoundHalfEven(static_cast<double>(miles) * 100.0) / 100.0); }
 
-// Where the search rectangle leaves the run: its units per mile, or a stop whose message was shown;
-// a border that leaves no box, or one beyond the latitudes the distances know, stops the run with
-// an empty report under its headings, as a run that finds no site has.
-struct SearchBox {
-  std::optional<UnitsPerMile> per;
-  bool emptyReport = false;
-};
-
 // The market's extent in miles and the search rectangle inside its border, left to the map as its
-// view and width.
-SearchBox PlaceSearchRectangle(ReportContext& ctx, Plan& plan) {
+// view and width: its units per mile, or nothing once the stop has been said (locations that all
+// coincide, a border that leaves no box or one beyond the latitudes the distances know).
+std::optional<UnitsPerMile> PlaceSearchRectangle(ReportContext& ctx, Plan& plan) {
   Session& s = ctx.s;
   const Model& m = s.model;
   const ModelHeader& h = m.Header;
@@ -417,7 +413,7 @@ SearchBox PlaceSearchRectangle(ReportContext& ctx, Plan& plan) {
   }
   if (latitude.empty() && ewExtent == 0.0f && nsExtent == 0.0f) {
     ctx.ui.MsgBox(std::string(kNoLocations));
-    return {};
+    return std::nullopt;
   }
   // The search leaves the map its view and width, as the map windows read them.
   MapState& maps = s.maps;
@@ -442,7 +438,7 @@ SearchBox PlaceSearchRectangle(ReportContext& ctx, Plan& plan) {
     ctx.ui.MsgBox("Border Exclusion Distance " + BorderText(s) + " mi. leaves no search area: the market is " +
                   MilesText(ewExtent) + " mi. east to west and " + MilesText(nsExtent) +
                   " mi. north to south, so the box inside its border is empty.");
-    return {std::nullopt, true};
+    return std::nullopt;
   }
   if (latLong) {
     // Every point of the rectangle must lie within the latitudes the distances know.
@@ -452,14 +448,14 @@ SearchBox PlaceSearchRectangle(ReportContext& ctx, Plan& plan) {
       ctx.ui.MsgBox(border == 0.0f ? std::string(kLatitudeNotice)
                                    : "Border Exclusion Distance " + BorderText(s) +
                                          " mi. puts the search box beyond latitude 90 - check input");
-      return {std::nullopt, true};
+      return std::nullopt;
     }
   }
   maps.View.Left = plan.left;
   maps.View.Top = plan.top;
   maps.View.Right = plan.right;
   maps.View.Bottom = plan.bottom;
-  return {per, false};
+  return per;
 }
 
 // The number of points per side and the steps between them; refused, with the least spacing that
@@ -477,7 +473,8 @@ bool SizeSearchGrid(ReportContext& ctx, Plan& plan, const UnitsPerMile& per) {
                          100.0;
     const std::string count =
         std::isfinite(wanted) && wanted < 1e15 ? std::to_string(static_cast<long long>(wanted)) : GeneralNumber(wanted);
-    ctx.ui.MsgBox("The search grid would have " + count + " x " + count +
+    ctx.ui.MsgBox("Search Spacing Distance " + TypedMiles(s, s.multiLoc.fields.txtSpcDist, p.SearchSpacing) +
+                  " mi. makes a search grid of " + count + " x " + count +
                   " points; at most 180 x 180 fit in the report.  Use a spacing distance of at least " +
                   GeneralNumber(least) + ".");
     return false;
@@ -743,17 +740,19 @@ void RunMultiLoc(ReportContext& ctx, SearchMethod method) {
   Ui& ui = ctx.ui;
   Model& m = s.model;
   CalcState& c = s.calc;
+  // Refused before its dialog is taken, the run has not begun: the Report tab stays as it was.
   if (!AskForSearch(ctx)) return;
   Plan plan;
-  if (!ChooseReferences(ctx, plan)) return;
-  const SearchBox box = PlaceSearchRectangle(ctx, plan);
-  if (box.emptyReport) {
+  // Once OK is taken the Report tab is this run's: a stop said from here on leaves its headings
+  // with no row, as a run whose every point is excluded does, never the report before it.
+  auto stop = [&] {
     std::vector<SitePoint> none;
     BeginSearchSheet(ctx, plan);
     WriteSiteRows(ctx, plan, none);
-    return;
-  }
-  if (!box.per || !SizeSearchGrid(ctx, plan, *box.per)) return;
+  };
+  if (!ChooseReferences(ctx, plan)) return stop();
+  const std::optional<UnitsPerMile> per = PlaceSearchRectangle(ctx, plan);
+  if (!per || !SizeSearchGrid(ctx, plan, *per)) return stop();
 
   // The real facilities' distances, pulls, total pull and demand made current once.
   if (!c.DistancesCalculated) ShowAll(ui, CalcDistances(m, c, ui, ctx.pool));

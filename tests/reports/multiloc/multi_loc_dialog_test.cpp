@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,50 @@ TEST_F(MultiLocDialog, ActivationResetsTheChoicesAndAddends) {
   EXPECT_EQ(ml.params.ImageChainChoice, 0);
   EXPECT_EQ(ml.fields.txtCurAdd, "");
   EXPECT_EQ(ml.fields.txtImgAdd, "");
+}
+
+// A chain list's text names the entry shown whole or a chain by its name, the same letters first,
+// then in any letter case; an emptied list names no chain, and a text that names no chain of the
+// open facilities (a closed facility's, none at all) nothing, for the list to refuse.
+TEST_F(MultiLocDialog, AChainListsTextNamesAnEntryOrNothing) {
+  ASSERT_TRUE(ActivateMultiLoc(s, ml));
+  const std::string curveEntry = CurveChainEntries(s, ml)[1];
+  const std::string imageEntry = ImageChainEntries(s, ml)[2];
+  struct Case {
+    std::string typed;
+    std::optional<int> curve;
+    std::optional<int> image;
+  };
+  const Case cases[] = {
+      {"", -1, 0},
+      {"   ", -1, 0},
+      {"any chain name", 0, std::nullopt},
+      {"ANY CHAIN NAME", 0, std::nullopt},
+      {"Alpha", 1, 1},
+      {" alpha ", 2, 2},
+      {"ALPHA", 1, 1},
+      {curveEntry, 1, std::nullopt},
+      {imageEntry, std::nullopt, 2},
+      {"Beta", std::nullopt, std::nullopt},
+      {"Gamma", std::nullopt, std::nullopt},
+      {"Alph", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.typed + "\"");
+    EXPECT_EQ(TypedChainEntry(s, ml, true, c.typed), c.curve);
+    EXPECT_EQ(TypedChainEntry(s, ml, false, c.typed), c.image);
+  }
+  EXPECT_EQ(ChainRefusal("Gamma"), "\"Gamma\" is not the chain of an open facility - choose one from the list");
+  // Taken: the entry and the choice; an emptied curve list takes back a chain chosen before.
+  ChainListTaken(ml, true, 2);
+  ChainListTaken(ml, false, 1);
+  EXPECT_EQ(ml.params.CurveChainChoice, 2);
+  EXPECT_EQ(ml.params.ImageChainChoice, 1);
+  ChainListTaken(ml, true, -1);
+  ChainListTaken(ml, false, 0);
+  EXPECT_EQ(ml.params.CurveChainChoice, -1);
+  EXPECT_EQ(ml.fields.cmbChainIndex, -1);
+  EXPECT_EQ(ml.params.ImageChainChoice, 0);
 }
 
 struct OkCase {
@@ -285,12 +330,12 @@ TEST_F(MultiLocDialog, OkChecksInOrder) {
       {"exclusion without group",
        [](Session& t, MultiLocState& ml) { ml.fields.txtExcDist = "2"; },
        {"Error - the exclusion distance is not used if there is not facility group"},
-       "",
+       "txtGrp",
        false},
       {"group without distance",
        [](Session& t, MultiLocState& ml) { ml.fields.txtGrp = " 1 "; },
        {"Groups are not used if the exclusion distance is zero"},
-       "",
+       "txtGrp",
        false},
       {"bad group reference",
        [](Session& t, MultiLocState& ml) {
@@ -298,7 +343,7 @@ TEST_F(MultiLocDialog, OkChecksInOrder) {
          ml.fields.txtGrp = "FG3X";
        },
        {"FG3X is not a valid facility designation"},
-       "",
+       "txtGrp",
        false},
       {"designation",
        [](Session& t, MultiLocState& ml) {

@@ -183,9 +183,92 @@ TEST_F(MultiLoc, AGridBeyondTheReportIsRefused) {
   Run([](MultiLocFields& f) { f.txtSpcDist = "1"; });
   ASSERT_FALSE(fx.ui.boxes.empty());
   EXPECT_EQ(fx.ui.boxes.back().text,
-            "The search grid would have 201 x 201 points; at most 180 x 180 fit in the report.  Use a spacing "
-            "distance of at least 1.12.");
+            "Search Spacing Distance 1 mi. makes a search grid of 201 x 201 points; at most 180 x 180 fit in the "
+            "report.  Use a spacing distance of at least 1.12.");
   EXPECT_EQ(fx.s.model.Header.FacilityCount, 3);
+}
+
+// A run stopped after its dialog was taken says which entry stopped it and leaves its own headings
+// with no row in place of the report before it; one refused before the dialog is taken (no slot for
+// the test facility, the dialog cancelled) has not begun and leaves the report as it was. Neither
+// adds a facility.
+TEST_F(MultiLoc, AStopAfterOkLeavesTheRunsOwnEmptyReportAndOneBeforeItTheReportAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(Session&)> setUp;
+    FieldChange change;
+    std::string message;  // empty: none
+    bool ownReport;
+    const char* spacing = "10";
+  };
+  const Case cases[] = {
+      {"a grid too large",
+       [](Session& s) { s.model.Sectors[4].X = 200; },
+       {},
+       "Search Spacing Distance 1 mi. makes a search grid of 201 x 201 points; at most 180 x 180 fit in the "
+       "report.  Use a spacing distance of at least 1.12.",
+       true,
+       "1"},
+      {"a grid too large in kilometres",
+       [](Session& s) {
+         s.model.Sectors[4].X = 400;
+         s.model.Header.DistanceFactor = 0.625f;
+       },
+       {},
+       "Search Spacing Distance 1 mi. makes a search grid of 251 x 251 points; at most 180 x 180 fit in the "
+       "report.  Use a spacing distance of at least 2.23.",
+       true,
+       "1.6"},
+      {"no open facility of any chain",
+       [](Session& s) {
+         for (size_t i = 1; i <= 3; ++i) s.model.ClosedFlag[i] = true;
+       },
+       [](MultiLocFields& f) { f.cmbChainIndex = 0; }, "Facility chain name any chain name not found", true},
+      {"every location in one place",
+       [](Session& s) {
+         for (size_t i = 1; i <= 4; ++i) s.model.Sectors[i].X = s.model.Sectors[i].Y = 1;
+         for (size_t i = 1; i <= 3; ++i) s.model.Facilities[i].X = s.model.Facilities[i].Y = 1;
+       },
+       {},
+       std::string(kNoLocations),
+       true},
+      {"no slot for the test facility",
+       [](Session& s) { s.model.Header.MaxFacilities = 3; },
+       {},
+       std::string(kNoTestSlot),
+       false},
+      {"a refused dialog cancelled", [](Session&) {}, [](MultiLocFields& f) { f.txtRadius = "100"; },
+       "The radius must be be greater than 0 and less than 100", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportFixture local{kSiteRoom};
+    SquareMarket(local.s);
+    local.ui.AnswerAllWith(Answer::OK);
+    auto run = [&local](FieldChange change) {
+      AnswerDialog(local, std::move(change));
+      ReportContext ctx = local.Context();
+      MnuRptMultiLoc(ctx);
+    };
+    run([](MultiLocFields& f) { f.txtSpcDist = "10"; });
+    const Sheet& report = local.grids.spReport;
+    ASSERT_EQ(report.RowCount(), 7 + 4);  // a report to replace
+    local.window.tabs.clear();
+    local.ui.TakeTexts();
+    c.setUp(local.s);
+    run([&c](MultiLocFields& f) {
+      f.txtSpcDist = c.spacing;
+      if (c.change) c.change(f);
+    });
+    const std::vector<std::string> texts = local.ui.TakeTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), c.message);
+    EXPECT_EQ(report.RowCount(), c.ownReport ? 7 : 7 + 4);
+    EXPECT_EQ(report.DisplayText(3, 1), kMultiLocTitle);
+    EXPECT_EQ(report.DisplayText(1, 6), "Map Key");
+    EXPECT_EQ(local.window.tabs.empty(), !c.ownReport);
+    EXPECT_EQ(local.s.model.Header.FacilityCount, 3);
+  }
 }
 
 // A border that leaves no search box: the message names the border and what it makes of the box,
