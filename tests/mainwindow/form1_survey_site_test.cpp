@@ -171,12 +171,16 @@ TEST_F(SurveySiteForm, AddNewSurveyThroughTheDialog) {
   EXPECT_EQ(Items("cmbFac").back(), key);
   EXPECT_EQ(Get<QComboBox>("cmbFac")->currentIndex(), 2);
   EXPECT_EQ(form->Grids().spcorr.RowCount(), 12);
-  EXPECT_TRUE(dialog->isVisible());  // left open behind the main window
+  EXPECT_FALSE(dialog->isVisible());  // closed, not left open behind the main window
   EXPECT_EQ(S(id->text()), "");
   EXPECT_EQ(dialog->facid, 0);
   EXPECT_TRUE(form->Grids().spcorr.HasFocus());
 
-  // Cancel hides it.
+  // Opened again it is empty, and Cancel hides it.
+  Click("cmdNewCorr");
+  ASSERT_TRUE(dialog->isVisible());
+  EXPECT_EQ(S(id->text()), "");
+  EXPECT_EQ(S(sectors->text()), "");
   QApplication::setActiveWindow(dialog);
   QApplication::processEvents();
   QTest::keyClick(dialog, Qt::Key_Escape);
@@ -234,7 +238,7 @@ TEST_F(SurveySiteForm, AddNewSiteThroughTheDialogAndKeepATypedYear) {
   EXPECT_EQ(Get<QComboBox>("cmbSite")->currentIndex(), 2);
   EXPECT_EQ(S(Get<QLineEdit>("txtTrafYear")->text()), "2007");
   EXPECT_EQ(form->Grids().spSite.DisplayText(2, 4), "Site Riverside1");
-  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(dialog->isVisible());  // closed, not left open behind the main window
 
   // A year typed for the new site is kept when the box loses the focus to the list.
   QApplication::setActiveWindow(form.get());

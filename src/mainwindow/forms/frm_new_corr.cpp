@@ -119,8 +119,11 @@ void FrmNewCorr::OK() {
   // it would read it, and a text it refuses keeps the dialog as it is.
   NewCorrFields f = Fields();
   if (!ReadBox(QApplication::focusWidget(), f)) return;
-  ok_(f);
+  const bool added = ok_(f);
   Take(f);
+  // An added survey closes the dialog: left open behind the main window, it would be found
+  // later, empty, under the grid it filled.
+  if (added) hide();
 }
 
 bool FrmNewCorr::ReadBox(QObject* box, NewCorrFields& f) {

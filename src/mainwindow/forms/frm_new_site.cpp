@@ -98,6 +98,8 @@ void FrmNewSite::OK() {
   else if (!added)
     mend = txtSite_->text().isEmpty() ? txtSite_ : txtYear_->text().isEmpty() ? txtYear_ : nullptr;
   if (mend) mend->setFocus(Qt::OtherFocusReason);
+  // An added site closes the dialog rather than leaving it open, empty, behind the main window.
+  if (added) hide();
 }
 
 void FrmNewSite::Cancel() {
