@@ -164,8 +164,7 @@ bool MktShrDisplay::OpenViews() {
   FontSpec bold = pic_.Font();
   bold.bold = true;
   pic_.SetFont(bold);
-  for (std::string& l : controls.Label1) l.clear();
-  controls.lblMileHead.clear();
+  ClearPanel();
   if (!WholeModelView()) return false;
   DrawOverview();
   controls.focus = "txtFacSec";
@@ -203,8 +202,14 @@ void MktShrDisplay::Exit() {
 
 // ---- Shared steps of the views
 
+void MktShrDisplay::ClearPanel() {
+  for (std::string& l : controls.Label1) l.clear();
+  controls.lblMileHead.clear();
+}
+
 void MktShrDisplay::ClearMap() {
   pic_.Cls();
+  ClearPanel();
   controls.mapCleared = true;
   // No facility view is on screen to make a district of.
   controls.createDistrictVisible = false;

@@ -260,6 +260,8 @@ class MktShrDisplay {
   void FillFacilityPanel(int facility, const FacilityValues& values, const SurveySums& sums);
   bool FitView(ModelBounds box, bool sectorView);
   void ClearMap();
+  // The side panel emptied with the map it stands beside: no figures of a view not on screen.
+  void ClearPanel();
   void ApplyView();
   void Shift(double x, double y);
   void RubberBox(double x, double y);
