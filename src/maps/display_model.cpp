@@ -10,6 +10,7 @@
 #include "calc/geometry.h"
 #include "maps/chain_table.h"
 #include "maps/drawing_key.h"
+#include "maps/map_legend.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
 #include "session/session.h"
@@ -192,45 +193,48 @@ Rgb LifestyleColour(const MapState& ms, int k) {
 
 int16_t ShowFlag(const Model& m, size_t i) { return i <= m.SectorShowFlags.size() ? m.SectorShowFlags[i] : 0; }
 
-void DrawThematicLegend(const MapState& maps, double h, double th, MapPicture& pic) {
-  const MapView& v = maps.View;
-  const double u = (static_cast<double>(v.Bottom) - v.Top) / 36;
-  pic.SetForeColor(kBlack);
-  pic.CurrentX = v.Left - u / 5;
-  pic.CurrentY = v.Top + 0.2 * u;
-  pic.Print(Trimmed(maps.Thematic.FieldCaption));
-  for (int j = 0; j <= 4; ++j) {
-    const double cx = v.Left - u;
-    const double cy = v.Top + u * (0.6 * j + 1.5);
-    pic.SetFillColor(maps.Thematic.ClassColours[static_cast<size_t>(j)]);
-    pic.Circle(cx, cy, h, kBlack);
-    pic.CurrentX = cx + 1.1 * h;
-    pic.CurrentY = cy - th / 2;
-    pic.SetForeColor(kBlack);
-    pic.Print(j < 4 ? "   > " + maps.Thematic.Limits[static_cast<size_t>(j)] : "  <= " + maps.Thematic.Limits[3]);
+// The legend the sectors' colouring draws, if any: the selection mode has none, the thematic one
+// while it is on, the lifestyle one always.
+std::optional<MapLegend> SectorLegend(const Session& s, const MapState& maps) {
+  const MapFlags& f = maps.Flags;
+  if (f.SectorSelectionMode) return std::nullopt;
+  if (f.ThematicMode) {
+    if (!s.run.ThematicLegendOn) return std::nullopt;
+    return ThematicLegend(maps.Thematic, 1.5);
   }
-}
-
-void DrawLifestyleLegend(const Session& s, const MapState& maps, double h, double th, MapPicture& pic) {
-  const MapView& v = maps.View;
-  const double u = (static_cast<double>(v.Bottom) - v.Top) / 36;
-  pic.SetForeColor(kBlack);
-  pic.CurrentX = v.Left - u / 5;
-  pic.CurrentY = v.Top + 0.2 * u;
-  pic.Print("Lifestyle");
+  if (!f.LifestyleMode) return std::nullopt;
+  MapLegend legend;
+  legend.title = "Lifestyle";
+  legend.firstRow = 2.5;
+  legend.rowStep = 1;
   const LifestyleState& ls = s.model.Lifestyle;
   const int count = std::min<int>(ls.LifestyleDims.first, static_cast<int>(ls.SegmentFirstChars.size()));
   for (int k = 1; k <= count; ++k) {
-    const double cx = v.Left - u;
-    const double cy = v.Top + u * (k + 1.5);
     const Rgb c = LifestyleColour(maps, k);
-    pic.SetFillColor(c);
-    pic.Circle(cx, cy, h, c);
-    pic.CurrentX = cx + 1.1 * h;
-    pic.CurrentY = cy - th / 2;
-    pic.SetForeColor(kBlack);
-    pic.Print("   - " + ls.SegmentFirstChars[static_cast<size_t>(k)]);
+    legend.rows.push_back({c, c, "   - " + ls.SegmentFirstChars[static_cast<size_t>(k)]});
   }
+  return legend;
+}
+
+// Where the redraw's symbols stand and how far they and their keys reach.
+MapContent DrawnContent(const Model& m, const MapFlags& f, MapPicture& pic) {
+  MapContent c;
+  c.points = GetModelBounds(m);
+  const double h = SymbolSize(pic);
+  const double th = std::fabs(pic.TextHeight("123"));
+  double sectorKeys = 0;
+  double facilityKeys = 0;
+  if (f.SecMKOn)
+    for (size_t i = 1; i <= SectorsInUse(m); ++i)
+      sectorKeys = std::max(sectorKeys, std::fabs(pic.TextWidth(MapKeyText(m.Sectors[i].MapKey))));
+  if (f.FacMKOn)
+    for (size_t i = 1; i <= FacilitiesInUse(m); ++i)
+      facilityKeys = std::max(facilityKeys, std::fabs(pic.TextWidth(MapKeyText(m.Facilities[i].MapKey))));
+  c.left = h;
+  c.right = std::max({h, 1.1 * h + sectorKeys, 2.2 * h + facilityKeys});
+  c.up = std::max(h, th / 2);
+  c.down = std::max({h, th / 2, th - h});
+  return c;
 }
 
 void DrawSectors(const Session& s, const MapState& maps, double h, MapPicture& pic, MapHost& host) {
@@ -253,9 +257,9 @@ void DrawSectors(const Session& s, const MapState& maps, double h, MapPicture& p
       if (f.SecMKOn) pic.SetForeColor(kBlack);
       DrawSector(m.Sectors[i], h, th, f.SecMKOn, kBlack, pic);
     }
-    if (s.run.ThematicLegendOn) {
+    if (const std::optional<MapLegend> legend = SectorLegend(s, maps)) {
       host.LayerStarted(MapLayer::Legend);
-      DrawThematicLegend(maps, h, th, pic);
+      DrawLegend(pic, *legend, h);
     }
   } else if (f.LifestyleMode) {
     const auto& idx = m.Lifestyle.SectorSegmentIndex;
@@ -266,7 +270,7 @@ void DrawSectors(const Session& s, const MapState& maps, double h, MapPicture& p
       DrawSector(m.Sectors[i], h, th, f.SecMKOn, colour, pic);
     }
     host.LayerStarted(MapLayer::Legend);
-    DrawLifestyleLegend(s, maps, h, th, pic);
+    DrawLegend(pic, *SectorLegend(s, maps), h);
   } else {
     DrawPlainSectors(m, h, f.SecMKOn, pic);
   }
@@ -517,6 +521,7 @@ void BackgroundCaptions(const MapState& maps, MapHost& host) {
 void DisplayModel(Session& s, MapState& maps, MapWindow target, MapPicture& pic, MapHost& host) {
   host.RedrawStarted();
   host.Yield();
+  MakeRoomForLegend(maps, pic, SectorLegend(s, maps), [&] { return DrawnContent(s.model, maps.Flags, pic); });
   // The same drawing again is the kept one: its pixels and drawing state are put back.
   // The key as a plain value: a std::optional kept across the drawing misleads g++'s
   // -Wmaybe-uninitialized.

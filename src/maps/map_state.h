@@ -15,6 +15,7 @@
 #include "base/sheet_types.h"
 #include "calc/route_types.h"
 #include "base/map_view.h"
+#include "maps/map_legend.h"
 #include "maps/sector_dialog_state.h"
 
 namespace tavri {
@@ -89,6 +90,7 @@ struct MapState {
   bool DrawingStreets = false;
   bool StopDrawing = false;
   bool MapDialogCancelled = false;  // the market or street-layer dialog was cancelled
+  LegendRoom Legend;                // the view last moved beside a legend, and the one it came from
 };
 
 }  // namespace tavri

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <algorithm>
+#include <functional>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -166,6 +167,47 @@ TEST_F(FrmDMSTest, CreateDistrictNeedsTheViewOnScreenAndAWholeChainName) {
   EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s), kSnapModel));
   EXPECT_EQ(DumpSheet(form->Grids().spsecgrp), secGroups);
   EXPECT_EQ(DumpSheet(form->Grids().spfacgrp), facGroups);
+}
+
+// Whatever empties the map empties the side panel with it: no facility's figures stand beside a
+// map that no longer shows that facility.
+TEST_F(FrmDMSTest, TheSidePanelIsClearedWithTheMap) {
+  Trigger("mnuDisplayMktShr");
+  ASSERT_TRUE(Dms()->isVisible());
+  ui.AnswerAllWith(Answer::OK);
+  const std::string key = MapKeyText(s.model.Facilities[1].MapKey);
+  auto panelEmpty = [&] {
+    for (int i = 0; i < 24; ++i)
+      if (!Label(i).empty()) return false;
+    return FindChild<QLabel>(Dms(), "lblMileHead")->text().isEmpty();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> clear;
+  };
+  const Case cases[] = {
+      {"a new cutoff", [&] { Type("txtMScut", "2"); }},
+      {"Vol", [&] { FindChild<QRadioButton>(Dms(), "OptVol")->click(); }},
+      {"%Bus", [&] { FindChild<QRadioButton>(Dms(), "OptBus")->click(); }},
+      {"MS", [&] { FindChild<QRadioButton>(Dms(), "OptMS")->click(); }},
+      // With nothing shown, Regular only clears the map.
+      {"Regular with nothing shown",
+       [&] {
+         FindChild<QRadioButton>(Dms(), "optFacil")->click();
+         FindChild<QRadioButton>(Dms(), "optSC_0")->click();
+       }},
+  };
+  for (const Case& c : cases) {
+    Type("txtMScut", "0");
+    Type("txtFacSec", QString::fromStdString(key));
+    ASSERT_EQ(Label(0), "Facility " + key) << c.what;
+    ASSERT_GT(Count(qRgb(0, 128, 0)), 100) << c.what;
+    ui.TakeTexts();
+    c.clear();
+    EXPECT_TRUE(ui.TakeTexts().empty()) << c.what;
+    EXPECT_EQ(Count(qRgb(0, 128, 0)), 0) << c.what;
+    EXPECT_TRUE(panelEmpty()) << c.what << ": " << Label(0);
+  }
 }
 
 TEST_F(FrmDMSTest, ModelsWithoutSectorsAndPlanarModelsAreRefused) {

@@ -1,12 +1,41 @@
 #include "map_test_model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
 #include "session/session.h"
 
 namespace tavri {
+
+void Px::Add(const Px& o) {
+  x0 = std::min(x0, o.x0);
+  y0 = std::min(y0, o.y0);
+  x1 = std::max(x1, o.x1);
+  y1 = std::max(y1, o.y1);
+}
+
+std::optional<Px> DeviceCover(const CanvasCall& c) {
+  const double sx = c.deviceWidth / c.scaleWidth;
+  switch (c.op) {
+    case CanvasOp::Text: {
+      const double x = c.DeviceX(c.args[0]), y = c.DeviceY(c.args[1]);
+      return Px{x, y, x + 0.5 * c.font.size * static_cast<double>(c.text.size()), y + 1.2 * c.font.size};
+    }
+    case CanvasOp::Circle: {
+      const double x = c.DeviceX(c.args[0]), y = c.DeviceY(c.args[1]), r = std::fabs(c.args[2] * sx);
+      return Px{x - r, y - r, x + r, y + r};
+    }
+    case CanvasOp::Box:
+    case CanvasOp::FillBox: {
+      const double xa = c.DeviceX(c.args[0]), xb = c.DeviceX(c.args[2]);
+      const double ya = c.DeviceY(c.args[1]), yb = c.DeviceY(c.args[3]);
+      return Px{std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb)};
+    }
+    default: return std::nullopt;
+  }
+}
 
 void BuildMapModel(Session& s, const std::vector<MapPoint>& facilities, const std::vector<MapPoint>& sectors,
                    std::optional<int> spareRows) {

@@ -98,6 +98,18 @@ class LogStore : public PixelStore {
   bool taken_ = false;
 };
 
+// Pixels from the picture's upper-left corner.
+struct Px {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Meets(const Px& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  void Add(const Px& o);
+};
+
+// What a call covers on the device: a text by the recording canvas's fixed-pitch measure (a
+// recording made with one unit a point), a disc by its radius, a box by its corners. Nothing for
+// the other calls.
+std::optional<Px> DeviceCover(const CanvasCall& c);
+
 // What the picture shows: every call from its last clearing on with the state it drew in (with
 // `drawingOnly`, the calls that put pixels down, whatever set the state between them).
 std::string Shown(const std::vector<CanvasCall>& calls, bool drawingOnly);

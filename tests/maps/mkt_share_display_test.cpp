@@ -259,6 +259,82 @@ TEST_F(MktShareTest, LifestyleColouringAtTheSecondLimitTakesTheSecondSwatch) {
   EXPECT_TRUE(title);
 }
 
+// The facility view's legend keeps clear of the trade area: the sectors in the view's north-west
+// corner, with long keys, are moved out from under it, and the trade area stays on the picture.
+TEST_F(MktShareTest, TheLegendLeavesTheTradeAreaClear) {
+  struct Case {
+    const char* colouring;
+    std::function<void()> on;
+  };
+  const Case cases[] = {
+      {"thematic",
+       [&] {
+         maps.Flags.ThematicMode = true;
+         s.run.ThematicLegendOn = true;
+         maps.Thematic.FieldCaption = "Census Population";
+         maps.Thematic.Limits = {"80000", "60000", "40000", "20000"};
+       }},
+      {"lifestyle weights",
+       [&] {
+         Model& m = s.model;
+         m.LifestyleWeights = LifestyleWeightArray(1, 1, m.Facilities.size());
+         m.Lifestyle.SectorSegmentIndex.resizeClear(m.Sectors.size());
+         for (size_t k = 1; k < m.Sectors.size(); ++k) m.Lifestyle.SectorSegmentIndex[k] = {1, 1};
+         d.Profile.on = true;
+         d.Profile.limits = {200, 150, 100};
+       }},
+  };
+  for (const Case& c : cases) {
+    Build({{0, 0}}, {{-10, 10}, {-9, 9.5f}, {10, -10}, {10, 10}, {-10, -10}});
+    for (size_t k = 1; k <= 5; ++k) {
+      Cell(1, k, 20, 200, 5);
+      s.model.Sectors[k].MapKey = 123456700 + static_cast<int32_t>(k);
+    }
+    c.on();
+    d.DisplayCutoff = 10;
+    canvas.calls.clear();
+    Enter("101");
+    ASSERT_TRUE(ui.TakeTexts().empty()) << c.colouring;
+    Px legend{1e9, 1e9, -1e9, -1e9};
+    std::vector<size_t> legendCalls;
+    for (size_t i = 0; i < canvas.calls.size(); ++i) {
+      const CanvasCall& call = canvas.calls[i];
+      if (call.op != CanvasOp::Text) continue;
+      const std::string& t = call.text;
+      if (t != "Census Population" && t != "Lifestyle Weight" && t.rfind("   >", 0) != 0 && t.rfind("  <=", 0) != 0)
+        continue;
+      legendCalls.push_back(i);
+      for (size_t j = i; j-- > 0;)
+        if (canvas.calls[j].op == CanvasOp::Circle) {
+          if (t.rfind("   >", 0) == 0 || t.rfind("  <=", 0) == 0) legendCalls.push_back(j);
+          break;
+        }
+    }
+    ASSERT_GE(legendCalls.size(), 7u) << c.colouring;
+    for (size_t i : legendCalls) legend.Add(*DeviceCover(canvas.calls[i]));
+    int items = 0;
+    for (size_t i = 0; i < canvas.calls.size(); ++i) {
+      const CanvasCall& call = canvas.calls[i];
+      if (std::find(legendCalls.begin(), legendCalls.end(), i) != legendCalls.end()) continue;
+      if (call.op == CanvasOp::Circle && call.fillStyle != FillStyle::Solid) continue;  // the rings
+      if (call.op == CanvasOp::FillBox && call.colour == kRgbWhite) continue;           // the clearing
+      const std::optional<Px> px = DeviceCover(call);
+      if (!px) continue;
+      ++items;
+      EXPECT_FALSE(px->Meets(legend)) << c.colouring << ": " << call.text << " at " << px->x0 << ", " << px->y0;
+      if (call.op != CanvasOp::Text) {
+        EXPECT_GE(px->x0, 0) << c.colouring;
+        EXPECT_GE(px->y0, 0) << c.colouring;
+        EXPECT_LE(px->x1, 1000) << c.colouring;
+        EXPECT_LE(px->y1, 1000) << c.colouring;
+      }
+    }
+    EXPECT_GT(items, 10) << c.colouring;
+    d.Profile.on = false;
+    maps.Flags.ThematicMode = false;
+  }
+}
+
 TEST_F(MktShareTest, SecondVocabularyPanel) {
   s.sys.SysHeader.VocabularySet = 2;
   s.run.Vocabulary = MakeVocabularyWords(2);

@@ -164,8 +164,7 @@ bool MktShrDisplay::OpenViews() {
   FontSpec bold = pic_.Font();
   bold.bold = true;
   pic_.SetFont(bold);
-  for (std::string& l : controls.Label1) l.clear();
-  controls.lblMileHead.clear();
+  ClearPanel();
   if (!WholeModelView()) return false;
   DrawOverview();
   controls.focus = "txtFacSec";
@@ -203,8 +202,14 @@ void MktShrDisplay::Exit() {
 
 // ---- Shared steps of the views
 
+void MktShrDisplay::ClearPanel() {
+  for (std::string& l : controls.Label1) l.clear();
+  controls.lblMileHead.clear();
+}
+
 void MktShrDisplay::ClearMap() {
   pic_.Cls();
+  ClearPanel();
   controls.mapCleared = true;
   // No facility view is on screen to make a district of.
   controls.createDistrictVisible = false;
@@ -465,25 +470,52 @@ SurveySums MktShrDisplay::DrawFacilitySectors(int facility, const FacilityValues
   return sums;
 }
 
+std::optional<MapLegend> MktShrDisplay::FacilityViewLegend() const {
+  constexpr double kFirstRow = 1.3;
+  if (Profile.on) {
+    MapLegend legend;
+    legend.title = "Lifestyle Weight";
+    legend.firstRow = kFirstRow;
+    for (size_t k = 0; k < 3; ++k)
+      legend.rows.push_back({kProfileColours[k], kBlack, "   >= " + std::to_string(Profile.limits[k])});
+    return legend;
+  }
+  if (maps_.Flags.ThematicMode && s_.run.ThematicLegendOn) return ThematicLegend(maps_.Thematic, kFirstRow);
+  return std::nullopt;
+}
+
+MapContent MktShrDisplay::FacilityViewContent(size_t fi, size_t n, const std::string& format) {
+  const Model& m = s_.model;
+  MapContent c;
+  const FacilityRec& fac = m.Facilities[fi];
+  c.points = ModelBounds{fac.X, fac.X, fac.Y, fac.Y};
+  const double t = std::fabs(0.4 * pic_.TextHeight("8"));
+  const double th = std::fabs(pic_.TextHeight("123"));
+  double keys = 0;
+  double values = 0;
+  for (size_t i = 1; i <= n; ++i) {
+    const float v = m.SectorScratch[i];
+    if (!(v >= DisplayCutoff)) continue;
+    c.points.Widen(m.Sectors[i].X, m.Sectors[i].Y);
+    std::string key = MapKeyText(m.Sectors[i].MapKey);
+    if (Profile.on) key += " - " + CutAtNul(m.Sectors[i].LifestyleCode.str());
+    keys = std::max(keys, std::fabs(pic_.TextWidth(key)));
+    values = std::max(values, std::fabs(pic_.TextWidth(FormatPicture(v, format))));
+  }
+  c.left = t;
+  c.right = std::max({t, 1.1 * t + keys, values, 2.2 * t + std::fabs(pic_.TextWidth(MapKeyText(fac.MapKey)))});
+  c.up = std::max(t, th / 2);
+  c.down = (FacHasSurvey ? 2.35 : 1.5) * th;
+  return c;
+}
+
 void MktShrDisplay::ColourFacilitySectors(size_t fi, size_t n, double t, double th, int hiSec) {
   const Model& m = s_.model;
-  const MapView& view = maps_.View;
-  const double h = std::fabs((static_cast<double>(view.Bottom) - view.Top) / 36);
-  auto legendRow = [&](int k, Rgb fill, const std::string& text) {
-    const double x = view.Left + h;
-    const double y = view.Top - (1.3 + 0.6 * k) * h;
-    Dot(pic_, x, y, t, fill, kBlack);
-    PrintAt(pic_, x + 1.1 * t, y + th / 2, text, kBlack);
-  };
   if (Profile.on) {
     for (size_t i = 1; i <= n; ++i) {
       const Rgb c = LifestyleWeightColour(Profile, LifestyleWeight(m, i, fi));
       Dot(pic_, m.Sectors[i].X, m.Sectors[i].Y, t, c, c);
     }
-    PrintAt(pic_, view.Left + h / 5, view.Top - 0.2 * h, "Lifestyle Weight", kBlack);
-    for (int k = 0; k < 3; ++k)
-      legendRow(k, kProfileColours[static_cast<size_t>(k)],
-                "   >= " + std::to_string(Profile.limits[static_cast<size_t>(k)]));
   } else if (maps_.Flags.ThematicMode) {
     for (size_t i = 1; i <= n; ++i) {
       const int cls = i <= m.SectorShowFlags.size() ? std::clamp<int>(m.SectorShowFlags[i], 0, 4) : 4;
@@ -491,19 +523,12 @@ void MktShrDisplay::ColourFacilitySectors(size_t fi, size_t n, double t, double 
       if (maps_.Flags.SecMKOn)
         PrintAt(pic_, m.Sectors[i].X + 1.1 * t, m.Sectors[i].Y + th / 2, MapKeyText(m.Sectors[i].MapKey), kBlack);
     }
-    if (s_.run.ThematicLegendOn) {
-      PrintAt(pic_, view.Left + h / 5, view.Top - 0.2 * h, Trim(maps_.Thematic.FieldCaption), kBlack);
-      for (int k = 0; k < 5; ++k) {
-        const std::string text =
-            k < 4 ? "   > " + maps_.Thematic.Limits[static_cast<size_t>(k)] : "  <= " + maps_.Thematic.Limits[3];
-        legendRow(k, maps_.Thematic.ClassColours[static_cast<size_t>(k)], text);
-      }
-    }
   } else if (hiSec > 0) {
     for (int16_t sec : HiSecMembers)
       if (sec >= 1 && static_cast<size_t>(sec) <= n)
         Dot(pic_, m.Sectors[static_cast<size_t>(sec)].X, m.Sectors[static_cast<size_t>(sec)].Y, t, kRed, kRed);
   }
+  if (const std::optional<MapLegend> legend = FacilityViewLegend()) DrawLegend(pic_, *legend, t);
 }
 
 void MktShrDisplay::FillFacilityPanel(int facility, const FacilityValues& values, const SurveySums& sums) {
@@ -527,6 +552,7 @@ void MktShrDisplay::DrawFacMktShr(int facility, int hiSec, int hiFac) {
   const size_t n = std::min(SectorsInUse(m), m.SectorScratch.size());
   const FacilityRec& fac = m.Facilities[fi];
   if (!FitFacilityView(fi, n)) return;
+  MakeRoomForLegend(maps_, pic_, FacilityViewLegend(), [&] { return FacilityViewContent(fi, n, values.format); });
   OutlineOverview();
   pic_.SetDrawMode(DrawMode::Copy);
   const double t = std::fabs(0.4 * pic_.TextHeight("8"));

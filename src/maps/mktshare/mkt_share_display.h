@@ -19,6 +19,7 @@
 
 #include "base/sheet_types.h"
 #include "calc/route_types.h"
+#include "maps/map_legend.h"
 #include "maps/overview_map.h"
 #include "maps/path_window.h"
 #include "reports/lifestyle/lifestyle_profile.h"
@@ -257,9 +258,15 @@ class MktShrDisplay {
   void DrawOpenFacilities(size_t fi, double t, int hiFac);
   SurveySums DrawFacilitySectors(int facility, const FacilityValues& values, size_t n, double t, double th);
   void ColourFacilitySectors(size_t fi, size_t n, double t, double th, int hiSec);
+  // The facility view's legend (lifestyle weights, or the thematic classes while their legend is
+  // on), and where the view's trade area and its labels lie.
+  std::optional<MapLegend> FacilityViewLegend() const;
+  MapContent FacilityViewContent(size_t fi, size_t n, const std::string& format);
   void FillFacilityPanel(int facility, const FacilityValues& values, const SurveySums& sums);
   bool FitView(ModelBounds box, bool sectorView);
   void ClearMap();
+  // The side panel emptied with the map it stands beside: no figures of a view not on screen.
+  void ClearPanel();
   void ApplyView();
   void Shift(double x, double y);
   void RubberBox(double x, double y);

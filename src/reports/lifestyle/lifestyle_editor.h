@@ -24,6 +24,7 @@ inline constexpr int kLowestWeight = 1;
 inline constexpr int kHighestWeight = 300;
 
 inline constexpr const char* kLifestyleEditorLabel = "Lifestyle weights for ";
+inline constexpr const char* kLifestyleEditorTitle = "Lifestyle Weights";
 inline constexpr const char* kLifestyleApplyCaption = "Apply changes and exit";
 inline constexpr const char* kNotLifestyleGrid = "Select a target in the lifestyle multipliers grid.";
 inline constexpr const char* kSelectCellsToCopy = "Select the cells to be copied";
@@ -47,6 +48,14 @@ inline constexpr EditorMenuItem kLifestyleEditorMenu[] = {
     {"mnuReadWeights", "Read Weights from File"},
     {"mnuWriteWeights", "Write Weights to File"},
 };
+
+// The editor's window title: "Lifestyle Weights - " and the facilities it was opened for, as the
+// heading names them ("Lifestyle Weights - FG1"); the bare name without a heading.
+inline std::string LifestyleEditorTitle(std::string_view heading) {
+  std::string title = kLifestyleEditorTitle;
+  if (heading.find_first_not_of(' ') != std::string_view::npos) title.append(" - ").append(heading);
+  return title;
+}
 
 // Each showing: the grid sized and headed for the scheme, whole-number cells taking 1 to 300,
 // the weights of the SelectionList's first facility, cell (1, 1) active; the pulls marked stale.

@@ -84,7 +84,7 @@ TEST_F(LifestyleForms, TheEditorShowsTheFirstFacilityAndApplyGivesItsGridToAll) 
   WithEditor([&](FrmLifeStyle& d) {
     EXPECT_TRUE(d.isModal());
     EXPECT_TRUE(d.windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(d.windowTitle().toStdString(), " ");
+    EXPECT_EQ(d.windowTitle().toStdString(), "Lifestyle Weights - 2-3");
     EXPECT_EQ(FindChild<QLabel>(&d, "Label1")->text().toStdString(), "Lifestyle weights for ");
     EXPECT_EQ(FindChild<QLabel>(&d, "lblLifeHead")->text().toStdString(), "2-3");
     std::vector<std::string> menu;
@@ -131,6 +131,8 @@ TEST_F(LifestyleForms, TheEditorShowsTheFirstFacilityAndApplyGivesItsGridToAll) 
   // Shown again for another facility: the same window, refilled; Cancel stores nothing.
   const int16_t other = W(2, 5, 1);
   WithEditor([&](FrmLifeStyle& d) {
+    // The title follows the facilities of this showing.
+    EXPECT_EQ(d.windowTitle().toStdString(), "Lifestyle Weights - 1");
     EXPECT_EQ(d.Grid().Number(2, 5), other);
     d.Grid().SetNumber(2, 5, 7);
     FindChild<QPushButton>(&d, "cmdCancel")->click();

@@ -22,7 +22,7 @@ namespace tavri {
 FrmLifeStyle::FrmLifeStyle(Session& s, Ui& ui, Sheet& spfacil1, QWidget* parent)
     : QDialog(parent), s_(s), ui_(ui), spfacil1_(spfacil1) {
   setObjectName("frmLifeStyle");
-  setWindowTitle(" ");
+  setWindowTitle(QString::fromUtf8(kLifestyleEditorTitle));
   setModal(true);
   auto* layout = new QGridLayout(this);
 
@@ -97,6 +97,7 @@ FrmLifeStyle::~FrmLifeStyle() {
 
 void FrmLifeStyle::ShowModal(const std::string& heading) {
   head_->setText(ToQt(heading));
+  setWindowTitle(ToQt(LifestyleEditorTitle(heading)));
   // The whole screen also where no window manager maximises it.
   if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
   setWindowState(windowState() | Qt::WindowMaximized);
