@@ -16,6 +16,7 @@
 #include "writer/balance/balance_rows.h"
 #include "writer/editor/fi_command.h"
 #include "writer/editor/fi_editor.h"
+#include "writer/editor/fi_file.h"
 #include "writer/editor/fi_questions.h"
 #include "writer/text/report_text.h"
 
@@ -92,6 +93,11 @@ void WhatIfRow(FICommandContext& c, std::string_view aOrI) {
     }
     if (TextWidth(text) > kWhatIfTextChars) {
       if (RetryAnswer(c, std::string(kWhatIfTooLong))) continue;
+      return;
+    }
+    // A footnote is free text: a letter the file cannot hold is said with the dialog to mend it.
+    if (const std::string refusal = FIRowRefusal(text); !refusal.empty()) {
+      if (RetryAnswer(c, refusal)) continue;
       return;
     }
     PlaceFIRow(c.ed, aOrI, Code(17) + " " + text);
