@@ -110,7 +110,7 @@ void ProjectedMarketplaceRow(FICommandContext& c, std::string_view aOrI) {
   const std::optional<std::string> facilities = AskFacilities(c);
   if (!facilities) return;
   const std::string row = Code(2) + " " + *facilities + " Y";
-  if (TextWidth(row) > static_cast<size_t>(kTacFIRowChars)) {
+  if (TextWidth(row) > static_cast<size_t>(kTacFIRowChars) || !FIRowRefusal(row).empty()) {
     PlaceCheckedFIRow(c.ui, c.ed, aOrI, row);  // refused with its message
     return;
   }
