@@ -137,6 +137,17 @@ std::vector<std::string> LettersNotInCp1252(std::string_view utf8) {
 
 std::string KeptCp1252Text(std::string_view utf8) { return DecodeCp1252(EncodeCp1252(utf8)); }
 
+std::string Cp1252Refusal(std::string_view utf8, std::string_view files) {
+  const std::vector<std::string> letters = LettersNotInCp1252(utf8);
+  if (letters.empty()) return {};
+  std::string out = letters.size() == 1 ? "The letter " : "The letters ";
+  for (size_t i = 0; i < letters.size(); ++i) {
+    if (i > 0) out += i + 1 == letters.size() ? " and " : ", ";
+    out += "\"" + letters[i] + "\"";
+  }
+  return out + " cannot be kept: " + std::string(files) + " hold only Windows-1252 letters.";
+}
+
 std::string ReadFixedText(const uint8_t* p, size_t width) {
   return DecodeCp1252(std::string_view(reinterpret_cast<const char*>(p), width));
 }

@@ -28,6 +28,11 @@ std::string EncodeCp1252(std::string_view utf8);
 std::vector<std::string> LettersNotInCp1252(std::string_view utf8);
 // The text as a Windows-1252 field keeps it: each of those characters is "?".
 std::string KeptCp1252Text(std::string_view utf8);
+// Where a text goes whole into a Windows-1252 file and a "?" would lose a letter unseen, the text
+// is refused instead: `The letter "ő" cannot be kept: FI files hold only Windows-1252 letters.`
+// (`files` names the files; "The letters "ő" and "ł" ..." for more than one). Empty when every
+// letter has its place.
+std::string Cp1252Refusal(std::string_view utf8, std::string_view files);
 
 // The decoded text of exactly `width` bytes, trailing blanks and NULs included: whether a
 // field is trimmed or cut at a NUL is the reader's decision (TrimRight, CutAtNul).

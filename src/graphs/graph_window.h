@@ -8,12 +8,36 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/ui.h"
 #include "graphs/chart_model.h"
 
 namespace tavri {
+
+// The graph window's menu bar: parent ("" for the bar), objectName and caption ("&" marks the
+// access key), in menu order.
+struct GraphMenuItem {
+  std::string_view parent;
+  std::string_view name;
+  std::string_view caption;
+};
+inline constexpr std::array<GraphMenuItem, 13> kGraphMenuItems{{
+    {"", "mnuFile", "&File"},
+    {"mnuFile", "mnuFPrint", "&Print"},
+    {"mnuFile", "mnuFSaveAs", "&SaveAs"},
+    {"mnuFSaveAs", "mnuFSAMeta", "&Metafile"},
+    {"mnuFSaveAs", "mnuFSAJpeg", "&JPeg File"},
+    {"mnuFSaveAs", "mnuFSAPNG", "&PNG File"},
+    {"mnuFSaveAs", "mnuFSABitmap", "&Bitmap"},
+    {"mnuFile", "mnuFExit", "E&xit"},
+    {"", "mnuEdit", "&Edit"},
+    {"mnuEdit", "mnuEIncLabFnt", "&Increase Label Font Size"},
+    {"mnuEdit", "mnuEDecLabFnt", "&Decrease Label Font Size"},
+    {"mnuEdit", "mnuERotate", "&Rotate Bar Graph"},
+    {"mnuEdit", "mnuEGrphStyle", "Graph &Style"},
+}};
 
 enum class PictureKind { Bitmap, Jpeg, Png, Metafile };
 

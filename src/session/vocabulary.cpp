@@ -17,7 +17,9 @@ struct DirectText {
 
 constexpr std::string_view kMain = "Form1";
 
-// The texts each set gives directly.
+// The texts each set gives directly. A menu item keeps the access key of the menu table (set 1)
+// or of its own word (set 2): a second "&F" in the Calculate menu made F only move between the
+// items and open none.
 constexpr std::array<DirectText, 32> kDirect{{
     {kMain, "mnuCalcPCE", TextTarget::Caption, 0, "PC&E", "PCW"},
     {kMain, "mnuCalcFloat", TextTarget::Caption, 0, "&Float", "&Noise"},
@@ -25,9 +27,9 @@ constexpr std::array<DirectText, 32> kDirect{{
     {kMain, "mnuCalcFltMod", TextTarget::Caption, 0, "&Modified Float", "&Modified Noise"},
     {kMain, "mnuCalcFltLog", TextTarget::Caption, 0, "&Log Float", "&Log Noise"},
     {kMain, "mnuCalcImage", TextTarget::Caption, 0, "&Image", "Flavor"},
-    {kMain, "mnuCalcAdjFlt", TextTarget::Caption, 0, "Adjust Float (fix flt)", "Adjust Noise (fix ns)"},
-    {kMain, "mnuCalcReleaseFloat", TextTarget::Caption, 0, "Release &Float", "Release &Noise"},
-    {kMain, "mnuCalcRelTarFlt", TextTarget::Caption, 0, "Release Targeted &Float", "Release Targeted &Noise"},
+    {kMain, "mnuCalcAdjFlt", TextTarget::Caption, 0, "&Adjust Float (fix flt)", "&Adjust Noise (fix ns)"},
+    {kMain, "mnuCalcReleaseFloat", TextTarget::Caption, 0, "Release Float", "Release Noise"},
+    {kMain, "mnuCalcRelTarFlt", TextTarget::Caption, 0, "Release Targeted Float", "Release Targeted Noise"},
     {kMain, "mnuEGsortIPAdif", TextTarget::Caption, 0, "IPA diff Sort", "FPA diff Sort"},
     {kMain, "mnuRptImagePerform", TextTarget::Caption, 0, "Image Performance &Alignment",
      "Flavor Performance Alignment"},

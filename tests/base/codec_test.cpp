@@ -73,6 +73,21 @@ TEST(CodecTest, EncodesUnrepresentableAndMalformedTextAsQuestionMarks) {
   for (const auto& c : cases) EXPECT_EQ(EncodeCp1252(c.utf8), c.bytes) << c.name;
 }
 
+// A text for a Windows-1252 file is refused naming each letter it would lose, once, in order; the
+// letters the code page holds (accents, the euro sign, the C1 bytes a file gave) are kept.
+TEST(CodecTest, Cp1252RefusalNamesTheLettersAFileWouldLose) {
+  const std::string tail = " cannot be kept: FI files hold only Windows-1252 letters.";
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"$ Caf\xc3\xa9 \xe2\x82\xac \xc2\x81 \xc5\x93", ""},
+      {"$ G\xc5\x91z", "The letter \"\xc5\x91\"" + tail},
+      {"\xc5\x91\xc5\x82\xc5\x91", "The letters \"\xc5\x91\" and \"\xc5\x82\"" + tail},
+      {"\xc5\x91 \xc5\x82 \xe4\xb8\xad", "The letters \"\xc5\x91\", \"\xc5\x82\" and \"\xe4\xb8\xad\"" + tail},
+      {"a\xc3", "The letter \"<C3>\"" + tail},
+  };
+  for (const auto& [text, refusal] : cases) EXPECT_EQ(Cp1252Refusal(text, "FI files"), refusal) << text;
+}
+
 TEST(FixedTextTest, WriteCutsToWidthAndPadsWithBlanks) {
   struct Case {
     std::string utf8;

@@ -15,6 +15,7 @@
 #include "graphs/forms/frm_graph.h"
 #include "graphs/graph_window_commands.h"
 #include "session/vocabulary.h"
+#include "support/menu_keys.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "support/writer_market.h"
@@ -43,6 +44,17 @@ struct FormFixture {
         s, ui, [this]() -> GraphWindow& { return *window; }, {}, [] { return std::vector<std::string>{"*"}; }, {}};
   }
 };
+
+// Each item underlines the key its table gives it, and no two items of one menu share one.
+TEST(FrmGraph, MenusUnderlineTheTablesKeys) {
+  FormFixture fx;
+  const MenuTable table = [](const std::string& name) -> std::optional<std::string> {
+    for (const GraphMenuItem& item : kGraphMenuItems)
+      if (item.name == name) return std::string(item.caption);
+    return std::nullopt;
+  };
+  EXPECT_EQ(MnemonicFaults(*fx.window, table), std::vector<std::string>{});
+}
 
 TEST(FrmGraph, MenusHaveTheirCaptions) {
   FormFixture fx;

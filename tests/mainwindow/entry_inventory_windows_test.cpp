@@ -480,6 +480,7 @@ TEST_F(EntryInventoryWindows, TheCrossoverBoxesAreReadAlikeOnEnterAndTab) {
       {"txtMScut", "100", "100 is not a valid market share cutoff (0.0-99.9)", "0.0"},
       {"txtMScut", "-1", "-1 is not a valid market share cutoff (0.0-99.9)", "0.0"},
       {"txtMScut", "5", "", nullptr},
+      {"txtMScut", "7", "", nullptr},  // so that each pass takes a cutoff other than the one in force
       {"txtFac_0", "ab", "ab is not a valid facility id", "", false},
       {"txtFac_0", "99999", "99999 is not a valid facility id", ""},
       {"txtFac_0", "-1", "-1 is not a valid facility id", ""},
@@ -503,17 +504,20 @@ TEST_F(EntryInventoryWindows, TheCrossoverBoxesAreReadAlikeOnEnterAndTab) {
         EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s)));
       } else {
         EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
-        if (off == Off::Enter && std::string(r.box) == "txtMScut") {
-          EXPECT_EQ(QApplication::focusWidget(), dco->findChild<QLineEdit*>("txtFac_0"));
+        // A cutoff taken, by Enter or Tab, sends the focus on to the first facility.
+        if (std::string(r.box) == "txtMScut") {
+          EXPECT_EQ(QApplication::focusWidget(), dco->findChild<QLineEdit*>("txtFac_0"))
+              << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
         }
       }
     }
   }
 }
 
-// The What if dialog reads its two boxes on leaving them and on Run alike, in its own words: a
-// refusal empties the box, as the dialog always has, puts the focus back there and leaves the
-// model as it was.
+// The What if dialog reads its two boxes on leaving them, on Enter and on Run alike, in its own
+// words: a refusal empties the box, as the dialog always has, puts the focus back there and leaves
+// the model as it was. Enter in a box with good entries runs as the button does, with a count
+// typed last making the rows as leaving the box makes them.
 TEST_F(EntryInventoryWindows, TheWhatIfBoxesAreReadAlikeOnTabAndRun) {
   const std::string facility = MapKeyText(s.model.Facilities[2].MapKey);
   const std::vector<TypedRow> rows{
@@ -525,15 +529,19 @@ TEST_F(EntryInventoryWindows, TheWhatIfBoxesAreReadAlikeOnTabAndRun) {
       {"txtNumOfTac", "0", "0 is not a valid number of tactics (1-99)."},
   };
   ui.AnswerAllWith(Answer::OK);
-  for (const Off off : {Off::Tab, Off::Ok}) {
+  // The dialog shown with a good facility and two tactics in its boxes.
+  auto open = [&](FrmWhatIf& dialog) {
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::processEvents();
+    dialog.findChild<QLineEdit*>("txtFacility")->setText(QString::fromStdString(facility));
+    dialog.findChild<QLineEdit*>("txtNumOfTac")->setText("2");
+  };
+  for (const Off off : {Off::Enter, Off::Tab, Off::Ok}) {
     for (const TypedRow& r : rows) {
       SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" sent off by " + OffName(off));
       FrmWhatIf dialog(s, ui, form.get());
-      dialog.show();
-      dialog.activateWindow();
-      QApplication::processEvents();
-      dialog.findChild<QLineEdit*>("txtFacility")->setText(QString::fromStdString(facility));
-      dialog.findChild<QLineEdit*>("txtNumOfTac")->setText("2");
+      open(dialog);
       const SessionSnapshot before = SessionSnapshot::Take(s);
       auto* box = dialog.findChild<QLineEdit*>(r.box);
       TypeAndSendOff(ui, &dialog, box, r.typed, off, "cmdRunReport");
@@ -544,6 +552,23 @@ TEST_F(EntryInventoryWindows, TheWhatIfBoxesAreReadAlikeOnTabAndRun) {
       EXPECT_EQ(box->text().toStdString(), "");
       EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s)));
       dialog.findChild<QPushButton*>("cmdCancel")->click();
+    }
+  }
+  for (const Off off : {Off::Enter, Off::Ok}) {
+    for (const char* box : {"txtFacility", "txtNumOfTac"}) {
+      SCOPED_TRACE(std::string(box) + " sent off by " + OffName(off));
+      FrmWhatIf dialog(s, ui, form.get());
+      open(dialog);
+      auto* count = dialog.findChild<QLineEdit*>("txtNumOfTac");
+      count->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(count, Qt::Key_Tab);  // two rows made
+      s.reports.WhatIfResult = 0;
+      const bool typedCount = std::string(box) == "txtNumOfTac";
+      TypeAndSendOff(ui, &dialog, dialog.findChild<QLineEdit*>(box), typedCount ? "3" : facility, off, "cmdRunReport");
+      EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
+      EXPECT_FALSE(dialog.isVisible());
+      EXPECT_EQ(s.reports.WhatIfResult, 1);
+      EXPECT_EQ(dialog.Tactics().RowCount(), typedCount ? 3 : 2);
     }
   }
 }

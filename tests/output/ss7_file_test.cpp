@@ -171,6 +171,35 @@ void ExpectRefused(const std::vector<BadCase>& cases) {
   }
 }
 
+// The formatted report file is UTF-8: a row, the header and the footer holding letters that
+// Windows-1252 lacks are saved and read back whole, so Format Report refuses none of them.
+TEST(Ss7File, LettersBeyondWindows1252AreSavedAndReadBackWhole) {
+  TempDir dir;
+  FormatReportDoc source;
+  Sheet& g = source.Load();
+  const std::vector<std::string> rows{
+      "$G\xc5\x91z \xc5\x82\xc3\xb3"
+      "d\xc5\xba",
+      "\xe4\xb8\xad \xf0\x9f\x98\x80 Caf\xc3\xa9"};
+  SetReportRows(g, rows);
+  g.Print().headerCode =
+      "/c\xc5\x81\xc3\xb3"
+      "d\xc5\xba/n";
+  g.Print().footerCode = "/l\xc5\x90 /p/n";
+  ApplyHeaderFooterCodes(g);
+  WriteSs7File(dir.File("r.SS7"), g);
+  const Ss7ReadResult read = ReadSs7File(dir.File("r.SS7"));
+  ASSERT_TRUE(read.doc);
+  FormatReportDoc target;
+  Sheet& t = target.Load();
+  ApplySs7(t, *read.doc);
+  EXPECT_EQ(ReportRows(t), ReportRows(g));
+  EXPECT_EQ(t.DisplayText(1, 2), rows[1]);
+  EXPECT_EQ(t.Print().headerCode, g.Print().headerCode);
+  EXPECT_EQ(t.Print().footerCode, g.Print().footerCode);
+  EXPECT_EQ(t.Print().header, g.Print().header);
+}
+
 TEST(Ss7File, ForeignNewerAndDamagedFilesAreRefused) {
   const std::string good = EncodeSs7(GoldenDocumentV2());
   auto replace = [&good](const std::string& from, const std::string& to) { return Replace(good, from, to); };

@@ -81,6 +81,28 @@ TEST_F(FIEditorTest, RowsArePlacedAtTheEndOrAtTheActiveRow) {
   }
 }
 
+// A row a prompt built, or lines pasted, with a letter the FI file has no place for is refused
+// naming the letter (and the row of a paste), and the grid stays as it was.
+TEST_F(FIEditorTest, ARowTheFileCannotHoldWholeIsRefusedAtEveryDoor) {
+  const std::string refusal = "The letter \"\xc5\x91\" cannot be kept: FI files hold only Windows-1252 letters.";
+  ui.AnswerAllWith(Answer::OK);
+  for (FIEditor* e : {&bal, &tac}) {
+    SCOPED_TRACE(std::string(e->WindowName()));
+    SetUpFIGrid(*e);
+    Fill(*e, {"$ one", "B1 ", "$ three"});
+    e->spFI.SetActiveCell(1, 2);
+    EXPECT_FALSE(PlaceCheckedFIRow(ui, *e, "A", "T12 1 5 0 G\xc5\x91z"));
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{refusal});
+    PasteFIRows(ui, *e, "$ fine\r\n$ G\xc5\x91z\r\n");
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"Row 3: " + refusal});
+    EXPECT_EQ(RowsOf(*e), (Rows{"$ one", "B1 ", "$ three"}));
+    // What the file holds is pasted.
+    PasteFIRows(ui, *e, "$ Caf\xc3\xa9 \xe2\x82\xac\r\n");
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
+    EXPECT_EQ(RowsOf(*e), (Rows{"$ one", "$ Caf\xc3\xa9 \xe2\x82\xac", "$ three"}));
+  }
+}
+
 TEST_F(FIEditorTest, CommentsHoldADollarSign) {
   Fill(tac, {"T1 ", "T5 3"});
   tac.spFI.SetActiveCell(1, 1);

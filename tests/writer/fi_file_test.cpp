@@ -50,6 +50,24 @@ TEST(FIFile, WritesEveryRowWithCrLfAndReadsBackByteForByte) {
   EXPECT_EQ(EncodeFIFile(DecodeFIFile(file)), file);
 }
 
+// Every letter Windows-1252 has (every byte but the line ends) is a row the file takes, and it is
+// saved and retrieved through the grid whole.
+TEST(FIFile, ARowOfEveryWindows1252LetterIsSavedAndReadBackWhole) {
+  TempDir dir;
+  std::string bytes;
+  for (int b = 1; b < 256; ++b)
+    if (b != '\n' && b != '\r') bytes += static_cast<char>(b);
+  const Rows rows{"$ " + DecodeFIFile(bytes).at(0), "B1 "};
+  EXPECT_EQ(FIRowRefusal(rows[0]), "");
+  Sheet grid(1, 0);
+  SetFIRows(grid, rows);
+  WriteFIFile(dir.File("all.FI"), FIRows(grid));
+  EXPECT_EQ(dir.Read("all.FI"), "$ " + bytes + "\r\nB1 \r\n");
+  Sheet again(1, 0);
+  SetFIRows(again, ReadFIFile(dir.File("all.FI")));
+  EXPECT_EQ(FIRows(again), rows);
+}
+
 TEST(FIFile, SavedAndRetrievedThroughAGridGivesTheSameRows) {
   TempDir dir;
   Sheet grid(1, 0);

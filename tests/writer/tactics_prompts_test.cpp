@@ -330,6 +330,18 @@ TEST(TacAddRptRow, WhatIfText) {
   EXPECT_EQ(over.Added(), "");
   EXPECT_EQ(over.fx.ui.Texts(), Texts{std::string(kWhatIfTooLong)});
 
+  // A footnote with a letter the FI file cannot hold: Retry shows the dialog again to mend it.
+  const std::shared_ptr<Sheet> foreign = Tactics(1, "1");
+  foreign->SetText(6, 1, "G\xc5\x91z");
+  TacFixture letter;
+  letter.dialogs.whatIf = {{3, foreign}, {3, Tactics(1, "1")}};
+  letter.fx.ui.Answer(kRetry);
+  letter.Add(17);
+  EXPECT_EQ(letter.fx.ui.Texts(),
+            Texts{"The letter \"\xc5\x91\" cannot be kept: FI files hold only Windows-1252 letters."});
+  EXPECT_EQ(letter.dialogs.whatIfShown, 2);
+  EXPECT_EQ(letter.Added(), "T17 12.5,1,1,1,1,1,1,");
+
   // Vocabulary set 2 asks for the norm and radius columns.
   TacFixture two2(2);
   two2.dialogs.whatIf = {{1, Tactics(1, "5")}};

@@ -99,39 +99,21 @@ FrmGraph::FrmGraph(Session& s, Ui& ui, std::function<void(const std::string&)> o
 }
 
 void FrmGraph::BuildMenus() {
-  struct Item {
-    const char* parent;
-    const char* name;
-    const char* caption;
-  };
-  static constexpr Item kItems[] = {
-      {"", "mnuFile", "&File"},
-      {"mnuFile", "mnuFPrint", "&Print"},
-      {"mnuFile", "mnuFSaveAs", "&SaveAs"},
-      {"mnuFSaveAs", "mnuFSAMeta", "&Metafile"},
-      {"mnuFSaveAs", "mnuFSAJpeg", "&JPeg File"},
-      {"mnuFSaveAs", "mnuFSAPNG", "&PNG File"},
-      {"mnuFSaveAs", "mnuFSABitmap", "&Bitmap"},
-      {"mnuFile", "mnuFExit", "E&xit"},
-      {"", "mnuEdit", "&Edit"},
-      {"mnuEdit", "mnuEIncLabFnt", "&Increase Label Font Size"},
-      {"mnuEdit", "mnuEDecLabFnt", "&Decrease Label Font Size"},
-      {"mnuEdit", "mnuERotate", "&Rotate Bar Graph"},
-      {"mnuEdit", "mnuEGrphStyle", "Graph &Style"},
-  };
   std::map<std::string, QMenu*> menus;
-  for (const Item& item : kItems) {
-    const bool hasChildren = std::any_of(std::begin(kItems), std::end(kItems),
-                                         [&](const Item& i) { return std::string_view(i.parent) == item.name; });
-    QMenu* parentMenu = *item.parent ? menus[item.parent] : nullptr;
+  auto q = [](std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); };
+  for (const GraphMenuItem& item : kGraphMenuItems) {
+    const bool hasChildren = std::any_of(kGraphMenuItems.begin(), kGraphMenuItems.end(),
+                                         [&](const GraphMenuItem& i) { return i.parent == item.name; });
+    QMenu* parentMenu = item.parent.empty() ? nullptr : menus[std::string(item.parent)];
+    const QString caption = q(item.caption);
     if (hasChildren) {
-      QMenu* m = parentMenu ? parentMenu->addMenu(item.caption) : menuBar()->addMenu(item.caption);
-      m->setObjectName(item.name);
-      m->menuAction()->setObjectName(item.name);
-      menus[item.name] = m;
+      QMenu* m = parentMenu ? parentMenu->addMenu(caption) : menuBar()->addMenu(caption);
+      m->setObjectName(q(item.name));
+      m->menuAction()->setObjectName(m->objectName());
+      menus[std::string(item.name)] = m;
     } else {
-      QAction* a = parentMenu->addAction(item.caption);
-      a->setObjectName(item.name);
+      QAction* a = parentMenu->addAction(caption);
+      a->setObjectName(q(item.name));
     }
   }
   auto on = [this](const char* name, auto run) {

@@ -59,6 +59,15 @@ FrmWhatIf::FrmWhatIf(Session& s, Ui& ui, QWidget* parent)
   txtFacility_->installEventFilter(this);
   txtNumOfTac_->installEventFilter(this);
   connect(run_, &QPushButton::clicked, this, [this] { Run(); });
+  // Enter in a box does what a click on Run does: the box read as leaving it reads it, then the run.
+  connect(txtFacility_, &QLineEdit::returnPressed, this, [this] {
+    LeaveFacility();
+    Run();
+  });
+  connect(txtNumOfTac_, &QLineEdit::returnPressed, this, [this] {
+    LeaveTactics();
+    Run();
+  });
   connect(cancel, &QPushButton::clicked, this, [this] {
     CancelWhatIf(s_);
     hide();

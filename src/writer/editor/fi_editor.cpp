@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "base/clipboard_fields.h"
 #include "base/codec.h"
 #include "base/file_helpers.h"
 #include "base/paths.h"
 #include "base/runtime_error.h"
+#include "base/sheet_paste.h"
 #include "base/ui.h"
 #include "model/save_as_file_name.h"
 #include "session/session.h"
@@ -98,8 +100,28 @@ bool PlaceCheckedFIRow(Ui& ui, FIEditor& ed, std::string_view aOrI, std::string_
               " character maximum.");
     return false;
   }
+  if (const std::string refusal = FIRowRefusal(text); !refusal.empty()) {
+    ui.MsgBox(refusal);
+    return false;
+  }
   PlaceFIRow(ed, aOrI, text);
   return true;
+}
+
+void PasteFIRows(Ui& ui, FIEditor& ed, std::string_view clipboard) {
+  CommitFICell(ed);
+  Sheet& g = ed.spFI;
+  const std::vector<std::vector<std::string_view>> lines = ClipboardFields(clipboard);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    for (std::string_view field : lines[i]) {
+      if (const std::string refusal = FIRowRefusal(field); !refusal.empty()) {
+        ui.MsgBox("Row " + std::to_string(g.ActiveRow() + static_cast<int>(i)) + ": " + refusal);
+        g.GiveFocus();
+        return;
+      }
+    }
+  }
+  PasteIntoGrid(g, ui, clipboard);
 }
 
 void AddFIComment(FIEditor& ed, std::string_view aOrI) { PlaceFIRow(ed, aOrI, "$"); }

@@ -74,9 +74,13 @@ void PlaceFIRow(FIEditor& ed, std::string_view aOrI, std::string_view text);
 int GrowFIRow(FIEditor& ed, std::string_view aOrI);
 void WriteNewFIRow(FIEditor& ed, int row, std::string_view text);
 // The same, for a row built from answers: one longer than the window's rows hold is refused whole
-// with "The resulting record is longer than the current <limit> character maximum." (OK). False
-// then.
+// with "The resulting record is longer than the current <limit> character maximum." (OK), and one
+// the FI file could not hold whole with FIRowRefusal's words. False then.
 bool PlaceCheckedFIRow(Ui& ui, FIEditor& ed, std::string_view aOrI, std::string_view text);
+// Edit > Paste and Ctrl+V: the clipboard's lines pasted from the active cell down, all or none. A
+// line the FI file could not hold whole is refused first, naming its row ("Row 3: The letter
+// "ő" cannot be kept: FI files hold only Windows-1252 letters."); the grid keeps the focus.
+void PasteFIRows(Ui& ui, FIEditor& ed, std::string_view clipboard);
 // Add Comment ("A") and Insert Comment ("I"): a row holding "$".
 void AddFIComment(FIEditor& ed, std::string_view aOrI);
 // Delete: every row of the selected block, from its last row up; with no block, the active

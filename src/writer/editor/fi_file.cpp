@@ -9,6 +9,8 @@
 
 namespace tavri {
 
+std::string FIRowRefusal(std::string_view row) { return Cp1252Refusal(row, "FI files"); }
+
 std::vector<std::string> DecodeFIFile(std::string_view bytes) { return DecodeCp1252Lines(bytes); }
 
 std::string EncodeFIFile(const std::vector<std::string>& rows) {

@@ -14,6 +14,12 @@ namespace tavri {
 
 class Sheet;
 
+// The one rule of an FI row's letters, for every door a row comes by (typing, a paste, a
+// request prompt's answer): the file holds Windows-1252 only, so a row with a letter it has no
+// place for is refused, naming the letter, rather than saved with "?". Empty when the row is kept
+// whole. A file read holds no such letter.
+std::string FIRowRefusal(std::string_view row);
+
 std::vector<std::string> DecodeFIFile(std::string_view bytes);
 // Every row, empty ones included, each followed by CR LF.
 std::string EncodeFIFile(const std::vector<std::string>& rows);

@@ -16,7 +16,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "base/sheet_paste.h"
+#include "base/ui.h"
 #include "grids/grid_clipboard.h"
 #include "session/session.h"
 #include "ui/clipboard_keys.h"
@@ -27,6 +27,7 @@
 #include "writer/editor/fi_captions.h"
 #include "writer/editor/fi_command.h"
 #include "writer/editor/fi_editor.h"
+#include "writer/editor/fi_file.h"
 
 namespace tavri {
 
@@ -338,9 +339,17 @@ void FrmFI::Copy() {
 }
 
 void FrmFI::Paste() {
-  CommitFICell(ed_);
-  PasteIntoGrid(ed_.spFI, host_.ui, QGuiApplication::clipboard()->text().toStdString());
+  PasteFIRows(host_.ui, ed_, QGuiApplication::clipboard()->text().toStdString());
   view_->SyncNow();
+}
+
+bool FrmFI::AcceptsEntry(int, int, std::string_view text) { return FIRowRefusal(text).empty(); }
+
+void FrmFI::EntryRefused(int, int, std::string_view text) {
+  const std::string refusal = FIRowRefusal(text);
+  if (ed_.spFI.IsEditing()) ed_.spFI.CancelEdit();
+  if (!refusal.empty()) host_.ui.MsgBox(refusal);
+  ed_.spFI.GiveFocus();
 }
 
 void FrmFI::MouseUp(int button, int) {

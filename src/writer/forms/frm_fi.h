@@ -82,8 +82,11 @@ class FrmFI : public QMainWindow, private SheetEvents, private FIDialogs {
   void OpenRowEditor();
   void Copy();
   void Paste();
-  // SheetEvents: the right button pops up the Edit menu.
+  // SheetEvents: the right button pops up the Edit menu; a typed row the FI file could not hold
+  // whole is refused in FIRowRefusal's words, the row keeping its text and the focus.
   void MouseUp(int button, int shift) override;
+  bool AcceptsEntry(int c, int r, std::string_view text) override;
+  void EntryRefused(int c, int r, std::string_view text) override;
   // FIDialogs: the questions' dialogs are the main window's, lent to this window while they show;
   // however they close, this window is in front and active again afterwards.
   std::vector<std::string> ChooseChains() override;

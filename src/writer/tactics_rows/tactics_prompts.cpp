@@ -16,6 +16,7 @@
 #include "writer/balance/balance_rows.h"
 #include "writer/editor/fi_command.h"
 #include "writer/editor/fi_editor.h"
+#include "writer/editor/fi_file.h"
 #include "writer/editor/fi_questions.h"
 #include "writer/text/report_text.h"
 
@@ -94,6 +95,11 @@ void WhatIfRow(FICommandContext& c, std::string_view aOrI) {
       if (RetryAnswer(c, std::string(kWhatIfTooLong))) continue;
       return;
     }
+    // A footnote is free text: a letter the file cannot hold is said with the dialog to mend it.
+    if (const std::string refusal = FIRowRefusal(text); !refusal.empty()) {
+      if (RetryAnswer(c, refusal)) continue;
+      return;
+    }
     PlaceFIRow(c.ed, aOrI, Code(17) + " " + text);
     return;
   }
@@ -104,7 +110,7 @@ void ProjectedMarketplaceRow(FICommandContext& c, std::string_view aOrI) {
   const std::optional<std::string> facilities = AskFacilities(c);
   if (!facilities) return;
   const std::string row = Code(2) + " " + *facilities + " Y";
-  if (TextWidth(row) > static_cast<size_t>(kTacFIRowChars)) {
+  if (TextWidth(row) > static_cast<size_t>(kTacFIRowChars) || !FIRowRefusal(row).empty()) {
     PlaceCheckedFIRow(c.ui, c.ed, aOrI, row);  // refused with its message
     return;
   }

@@ -53,6 +53,21 @@ struct FrmFITest : ::testing::Test {
     return found;
   }
 
+  // The Balance or Tactics window shown, active, with the focus in its grid.
+  std::unique_ptr<FrmFI> Shown(bool balance) {
+    std::unique_ptr<FrmFI> w;
+    if (balance) {
+      w = std::make_unique<FrmFIBal>(fi.bal, Host());
+    } else {
+      w = std::make_unique<FrmFITac>(fi.tac, Host());
+    }
+    w->Editor().shown = true;
+    w->Refresh();
+    QApplication::setActiveWindow(w.get());
+    w->Grid()->setFocus(Qt::OtherFocusReason);
+    return w;
+  }
+
   Session s;
   ScriptedUi ui;
   WorkerPool pool{1};
@@ -187,17 +202,8 @@ TEST_F(FrmFITest, CommentAndDeleteButtonsEditTheRows) {
 TEST_F(FrmFITest, APasteOfRowsTakesThemAllOrNone) {
   for (const bool balance : {true, false}) {
     SCOPED_TRACE(balance ? "Balance" : "Tactics");
-    std::unique_ptr<FrmFI> w;
     FIEditor& ed = balance ? fi.bal : fi.tac;
-    if (balance) {
-      w = std::make_unique<FrmFIBal>(fi.bal, Host());
-    } else {
-      w = std::make_unique<FrmFITac>(fi.tac, Host());
-    }
-    ed.shown = true;
-    w->Refresh();
-    QApplication::setActiveWindow(w.get());
-    w->Grid()->setFocus(Qt::OtherFocusReason);
+    std::unique_ptr<FrmFI> w = Shown(balance);
     QApplication::processEvents();
     const std::vector<std::string> rows{"$ one", "$ two", "$ three"};
     SetFIRows(ed.spFI, rows);
@@ -214,7 +220,12 @@ TEST_F(FrmFITest, APasteOfRowsTakesThemAllOrNone) {
          {1, 2, "$ a\r\n$ b\r\n$ c\r\n", ctrlV,
           "Nothing was pasted: the block has 3 rows from row 2, and the grid ends at row 3."},
          {1, 1, "$ a\t$ b\r\n", ctrlV,
-          "Nothing was pasted: the block has 2 columns from column 1, and the grid ends at column 1."}});
+          "Nothing was pasted: the block has 2 columns from column 1, and the grid ends at column 1."},
+         {1, 2, "$ b\r\n$ G\xc5\x91z\r\n", menu,
+          "Row 3: The letter \"\xc5\x91\" cannot be kept: FI files hold only Windows-1252 letters."},
+         {1, 1, "$ \xe4\xb8\xad\xc5\x82\r\n", ctrlV,
+          "Row 1: The letters \"\xe4\xb8\xad\" and \"\xc5\x82\" cannot be kept: FI files hold only Windows-1252 "
+          "letters."}});
     EXPECT_EQ(FIRows(ed.spFI), rows);
     ed.spFI.SetActiveCell(1, 2);
     QGuiApplication::clipboard()->setText(QString::fromStdString("$ b\r\n" + std::string(limit, 'y') + "\r\n"));
@@ -222,6 +233,50 @@ TEST_F(FrmFITest, APasteOfRowsTakesThemAllOrNone) {
     EXPECT_TRUE(ui.TakeTexts().empty());
     EXPECT_EQ(FIRows(ed.spFI), (std::vector<std::string>{"$ one", "$ b", std::string(limit, 'y')}));
     EXPECT_EQ(ShownTexts(*w->Grid(), Block::Range(1, 1, 1, 3)), "$ one\n$ b\n" + std::string(limit, 'y') + "\n");
+  }
+}
+
+// A row typed with a letter the FI file has no place for is refused as Enter or Tab ends it, naming
+// the letter: the row keeps its text, the grid keeps the focus, and the next typing goes there.
+TEST_F(FrmFITest, ALetterTheFileCannotHoldIsRefusedWhenTyped) {
+  const std::string refusal = "The letter \"\xc5\x91\" cannot be kept: FI files hold only Windows-1252 letters.";
+  for (const bool balance : {true, false}) {
+    for (const Qt::Key off : {Qt::Key_Return, Qt::Key_Tab}) {
+      SCOPED_TRACE(std::string(balance ? "Balance" : "Tactics") + (off == Qt::Key_Tab ? ", Tab" : ", Enter"));
+      FIEditor& ed = balance ? fi.bal : fi.tac;
+      std::unique_ptr<FrmFI> w = Shown(balance);
+      SetFIRows(ed.spFI, {"$ one", "$ two", "$ three"});
+      ed.spFI.SetActiveCell(1, 2);
+      w->Refresh();
+      w->Grid()->SyncNow();
+      QApplication::processEvents();
+      ui.AnswerAllWith(Answer::OK);
+      // Each character to the widget with the focus at that moment; a letter beyond ASCII as the
+      // key event a keyboard layout gives, which QTest cannot spell.
+      auto type = [](const QString& text) {
+        for (QChar ch : text) {
+          QWidget* to = QApplication::focusWidget();
+          if (ch.unicode() < 128) {
+            QTest::keyClicks(to, QString(ch));
+            continue;
+          }
+          QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+          QApplication::sendEvent(to, &press);
+          QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+          QApplication::sendEvent(QApplication::focusWidget(), &release);
+        }
+      };
+      type(QString::fromUtf8("$ G\xc5\x91z"));
+      QTest::keyClick(QApplication::focusWidget(), off);
+      EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{refusal});
+      EXPECT_EQ(FIRows(ed.spFI), (std::vector<std::string>{"$ one", "$ two", "$ three"}));
+      EXPECT_EQ(w->Grid()->Editor(), nullptr);
+      EXPECT_EQ(std::pair(ed.spFI.ActiveCol(), ed.spFI.ActiveRow()), std::pair(1, 2));
+      type(QString::fromUtf8("$ Caf\xc3\xa9"));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
+      EXPECT_EQ(FIRows(ed.spFI), (std::vector<std::string>{"$ one", "$ Caf\xc3\xa9", "$ three"}));
+    }
   }
 }
 

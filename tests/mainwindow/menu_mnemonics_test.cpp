@@ -1,0 +1,127 @@
+// The access keys of every menu: the letter a window's menu table marks with "&" is the one its
+// item underlines, whatever later set its caption, and no two items of one menu share a key the
+// table does not give both (Qt then only moves between them and opens neither).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTest>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "form1_fixture.h"
+#include "maps/groups_window.h"
+#include "mainwindow/menu_table.h"
+#include "mainwindow/sys_settings.h"
+#include "support/menu_keys.h"
+#include "writer/editor/fi_captions.h"
+
+namespace tavri {
+namespace {
+
+// The menu table's captions; in the second vocabulary the words it gives its items (with keys of
+// their own) in place of the table's.
+MenuTable MainTable(int16_t set) {
+  std::map<std::string, std::string> words;
+  if (set == 2)
+    for (const ControlText& t : VocabularyTexts(2))
+      if (t.window == "Form1" && t.target == TextTarget::Caption && FindMenuEntry(t.object)) words[t.object] = t.text;
+  return [words](const std::string& name) -> std::optional<std::string> {
+    if (auto it = words.find(name); it != words.end()) return it->second;
+    const MenuEntry* e = FindMenuEntry(name);
+    if (!e) return std::nullopt;
+    return std::string(e->caption);
+  };
+}
+
+struct MenuMnemonics : Form1Fixture {
+  MenuMnemonics() {
+    LoadSampleMarket();
+    s.sys.SysHeader = DefaultSysHeader();
+    s.sys.SysSettings = DefaultSysSettings();
+  }
+  void UseVocabulary(int16_t set) {
+    s.sys.SysHeader.VocabularySet = set;
+    ApplyToWindow(ApplySysSettings(s, form->Grids()), form->Grids(), *form);
+  }
+  QMainWindow* Window(const char* name) { return qobject_cast<QMainWindow*>(form->Window(name)); }
+};
+
+// The main window and the Groups window in both vocabularies (a mode only hides and shows items,
+// and hidden ones count) and the two FI editors: the first vocabulary's captions keep the tables'
+// keys; the second's words bring keys of their own, which must still be one item's each.
+TEST_F(MenuMnemonics, EveryMenuUnderlinesTheTablesKeyAndNoTwoItemsShareOne) {
+  QMainWindow* dg = Window("FrmDG");
+  QMainWindow* bal = Window("frmFIBal");
+  QMainWindow* tac = Window("frmFITac");
+  ASSERT_TRUE(dg && bal && tac);
+  const auto groups1 = TableOf(kGroupsMenuItems, [](const GroupsMenuItem& i) { return i.caption1; });
+  const auto groups2 = TableOf(kGroupsMenuItems, [](const GroupsMenuItem& i) { return i.caption2; });
+  for (const int16_t set : {1, 2}) {
+    UseVocabulary(set);
+    SCOPED_TRACE(std::string("vocabulary ") + std::to_string(set));
+    EXPECT_THAT(MnemonicFaults(*form, MainTable(set)), ::testing::IsEmpty());
+    // The Groups window takes its vocabulary's captions as it opens.
+    Trigger("mnuDisplayGroups");
+    ASSERT_TRUE(dg->isVisible());
+    EXPECT_THAT(MnemonicFaults(*dg, set == 1 ? groups1 : groups2), ::testing::IsEmpty());
+    dg->hide();
+  }
+  EXPECT_THAT(MnemonicFaults(*bal, TableOf(kFIMenu, [](const FIMenuItem& i) { return i.balance; })),
+              ::testing::IsEmpty());
+  EXPECT_THAT(MnemonicFaults(*tac, TableOf(kFIMenu, [](const FIMenuItem& i) { return i.tactics; })),
+              ::testing::IsEmpty());
+}
+
+// The check itself: an item whose caption lost or moved its key, and two items of one menu with
+// one key, are named; a key the table gives both is none.
+TEST(MenuMnemonicFaults, NamesALostKeyAndAClash) {
+  QMainWindow window;
+  window.setObjectName("W");
+  QMenu* menu = window.menuBar()->addMenu("&Calculate");
+  menu->menuAction()->setObjectName("mnuCalc");
+  auto add = [menu](const char* name, const char* text) { menu->addAction(text)->setObjectName(name); };
+  add("mnuA", "&Float");
+  add("mnuB", "Release Targeted &Float");
+  add("mnuC", "Adjust Float");
+  add("mnuD", "&Market");
+  add("mnuE", "&Mode");
+  const std::map<std::string, std::string> captions{
+      {"mnuCalc", "&Calculate"}, {"mnuA", "&Float"},  {"mnuB", "Release Targeted Float"},
+      {"mnuC", "&Adjust Float"}, {"mnuD", "&Market"}, {"mnuE", "&Mode"}};
+  const MenuTable table = [&captions](const std::string& name) -> std::optional<std::string> {
+    auto it = captions.find(name);
+    if (it == captions.end()) return std::nullopt;
+    return it->second;
+  };
+  EXPECT_THAT(MnemonicFaults(window, table),
+              ::testing::UnorderedElementsAre("mnuB \"Release Targeted &Float\" underlines \"f\", the table \"\"",
+                                              "mnuC \"Adjust Float\" underlines \"\", the table \"a\"",
+                                              "mnuCalc: \"f\" is the key of mnuA mnuB"));
+}
+
+// With the keyboard: Alt+C opens Calculate, and F there opens the Float submenu.
+TEST_F(MenuMnemonics, AltCThenFOpensTheFloatSubmenu) {
+  UseVocabulary(1);
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  auto* calc = form->findChild<QMenu*>("mnuCalc");
+  auto* floatMenu = form->findChild<QMenu*>("mnuCalcFloat");
+  ASSERT_TRUE(calc && floatMenu);
+  calc->menuAction()->setEnabled(true);
+  QTest::keyClick(form.get(), Qt::Key_C, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([calc] { return calc->isVisible(); }, 2000));
+  QTest::keyClick(calc, Qt::Key_F);
+  EXPECT_TRUE(QTest::qWaitFor([floatMenu] { return floatMenu->isVisible(); }, 2000));
+  floatMenu->hide();
+  calc->hide();
+}
+
+}  // namespace
+}  // namespace tavri
