@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <array>
 #include <string>
 
@@ -65,6 +66,16 @@ class HeaderFieldHub : public QObject {
     if (!out.focus.empty()) {
       sentBackTo_ = OwnControl(*window_, QString::fromStdString(out.focus));
       SendFocusBack(*window_, this, QString::fromStdString(out.focus));
+    }
+    // A box that shows the value in force again after a refusal shows it selected, so that the
+    // next key types over it instead of joining it (the low volume is read at every key).
+    if (out.text && out.focus == control) {
+      if (QPointer<QLineEdit> box = OwnChild<QLineEdit>(*window_, QString::fromStdString(control))) {
+        box->selectAll();
+        QTimer::singleShot(0, this, [box] {
+          if (box && box->hasFocus()) box->selectAll();
+        });
+      }
     }
   }
 
