@@ -300,6 +300,9 @@ FieldOutcome CommitProjectText(FieldContext& c, std::string_view control, const 
   const EntryRule rule = ProjectTextRule(control);
   if (const std::string refusal = EntryRefusal(rule, text); !refusal.empty()) {
     c.ui.MsgBox(refusal);
+    // As a default path too long: the command that committed the last edit stops, so that Save
+    // Header Info, which reads the boxes, never writes the text cut.
+    c.s.run.AbortFlag = true;
     FieldOutcome out;
     out.focus = std::string(control);
     return out;
@@ -685,23 +688,28 @@ FieldOutcome CommitRatingsKind(FieldContext& c, int position) {
   return {};
 }
 
+std::string DefaultPathRefusal(const std::string& text) {
+  if (!Encodable(text)) return "Your default file path holds characters that cannot be stored.";
+  if (EncodeCp1252(StoredDefaultPath(text)).size() > kFolderWidth)
+    return "Your default file path is too long.  The max length is " + std::to_string(kFolderWidth);
+  return {};
+}
+
+// The blanks around a path are no part of it: the path is stored without them, so the width the
+// check measured is the width kept.
+std::string StoredDefaultPath(const std::string& text) { return TrimBlanks(text); }
+
 FieldOutcome CommitDefaultPath(FieldContext& c, int index, const std::string& text) {
   FieldOutcome out;
   if (index != 0 && index != 1) return out;
-  const std::string box = "txtDefaultPath_" + std::to_string(index);
   // A refused path stays in the box, with the focus, to be corrected.
-  auto refuse = [&](const std::string& message) {
-    c.ui.MsgBox(message);
+  if (const std::string refusal = DefaultPathRefusal(text); !refusal.empty()) {
+    c.ui.MsgBox(refusal);
     c.s.run.AbortFlag = true;
-    out.focus = box;
+    out.focus = "txtDefaultPath_" + std::to_string(index);
     return out;
-  };
-  if (!Encodable(text)) return refuse("Your default file path holds characters that cannot be stored.");
-  // The blanks around a path are no part of it: the path is stored without them, so the width
-  // the check measured is the width kept.
-  const std::string path = TrimBlanks(text);
-  if (EncodeCp1252(path).size() > kFolderWidth)
-    return refuse("Your default file path is too long.  The max length is " + std::to_string(kFolderWidth));
+  }
+  const std::string path = StoredDefaultPath(text);
   StoreFolder(c.s, index, path, true);
   if (path != text) out.text = path;
   return out;

@@ -64,6 +64,10 @@ FieldOutcome CommitIpaWeight(FieldContext& c, int index, const std::string& text
 FieldOutcome CommitFieldYear(FieldContext& c, const std::string& text);
 FieldOutcome CommitScale(FieldContext& c, const std::string& text);
 FieldOutcome CommitMarketYear(FieldContext& c, const std::string& text);
+// The refusal of a default folder (too long, or letters its field cannot hold), empty when it
+// can be stored; and the folder as stored, without the blanks around it.
+std::string DefaultPathRefusal(const std::string& text);
+std::string StoredDefaultPath(const std::string& text);
 FieldOutcome CommitDefaultPath(FieldContext& c, int index, const std::string& text);
 FieldOutcome CommitMaxDistance(FieldContext& c, const std::string& text);
 

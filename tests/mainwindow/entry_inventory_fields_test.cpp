@@ -372,15 +372,20 @@ TEST_F(FieldsSavedAndOpened, TheProjectTextsAndTheMapFolderKeepEveryLetter) {
       {"txtProjBillNo", "Zürich–Genève 2007-01½"},
       {"txtLocation", "  Sankt Pölten, Niederösterreich"},
       {"txtAnalyst", "Ægir Þórðarson & François Œuvré"},
-      {"txtClient", std::string(32, 'C')},
       {"txtDefaultPath_1", "/data/märkte/" + std::string(52, 'k') + "/"},
+      {"txtClient", std::string(32, 'C')},
   };
   form->ShowTab(kTabProjectInfo);
   QApplication::processEvents();
   for (const auto& [name, text] : typed) {
     SCOPED_TRACE(name);
-    TypeAndSendOff(ui, nullptr, Box(name), text, Off::Enter, nullptr);
+    if (name != typed.back().first) TypeAndSendOff(ui, nullptr, Box(name), text, Off::Enter, nullptr);
   }
+  // The last is typed and saved at once: the save reads the box the focus is in.
+  QLineEdit* last = Box(typed.back().first);
+  last->setFocus(Qt::TabFocusReason);
+  last->selectAll();
+  TypeLetters(last, typed.back().second);
   // "№" is no Windows-1252 letter: the first project number is kept with "?" and said.
   ui.boxes.clear();
   ui.File(data.File("typed.bal"));

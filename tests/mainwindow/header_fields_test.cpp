@@ -79,7 +79,8 @@ TEST(HeaderFields, SimpleRuleTable) {
       // A text longer than its field is refused, not cut: the field keeps what it held.
       {"txtClient", std::string(40, 'c'), 1,
        "\"cccccccccccccccccccccccccccccccccccccccc\": Client Description is too long (at most 32 characters)",
-       std::nullopt, "txtClient", [](const Session& s) { return s.model.Header.Client == DefaultSysHeader().Client; }},
+       std::nullopt, "txtClient",
+       [](const Session& s) { return s.model.Header.Client == DefaultSysHeader().Client && s.run.AbortFlag; }},
       {"txtProjBillNo", std::string(22, 'p') + "   ", 1, nullptr, std::nullopt, "",
        [](const Session& s) { return s.model.Header.ProjectNumber.str() == std::string(22, 'p'); }},
   };
