@@ -118,7 +118,7 @@ void CommitTab(EditCycleContext& cx, CheckLastWindow& w, const ActiveControl& ac
       return;
     case kTabSiteEvaluation:
       // A traffic-count year typed while the sheet is unchanged would be lost otherwise.
-      if (act.name == "txtTrafYear") CommitTrafficYear(s, cx.window.SiteTab());
+      if (act.name == "txtTrafYear") CommitTrafficYear(s, cx.port, cx.ui, cx.window.SiteTab());
       if (s.run.GridChanged) cx.Store("spSite");
       return;
     case kTabForecast:

@@ -352,6 +352,28 @@ struct FieldsSavedAndOpened : StartedForm1Fixture {
     QApplication::processEvents();
   }
   QLineEdit* Box(const char* name) { return FindChild<QLineEdit>(form.get(), name); }
+  // The program started, then the small sample market written to a file and opened; every
+  // question answered `answer`.
+  void StartOnSample(Answer answer) {
+    MakeSampleMarket({.facilities = 12, .sectors = 20}, sample);
+    ScriptedUi quiet;
+    ASSERT_TRUE(WriteData(sample, quiet, data.File("sample.bal")));
+    Started();
+    ui.AnswerAllWith(answer);
+    OpenFile(data.File("sample.bal"));
+    ASSERT_TRUE(s.run.ModelLoaded);
+  }
+  // Save As `name`, the sample opened over it, then `name` opened again.
+  void SaveAsAndOpen(const std::string& name) {
+    ui.File(data.File(name));
+    FindChild<QAction>(form.get(), "mnuFsaveas")->trigger();
+    QApplication::processEvents();
+    OpenFile(data.File("sample.bal"));
+    ASSERT_EQ(s.run.ModelPath, data.File("sample.bal"));
+    OpenFile(data.File(name));
+    ASSERT_EQ(s.run.ModelPath, data.File(name));
+  }
+  Session sample;
   TempDir data;
 };
 
@@ -359,14 +381,7 @@ struct FieldsSavedAndOpened : StartedForm1Fixture {
 // a text at its field's full width, letters beyond ASCII that Windows-1252 holds, blanks before
 // it; what a field cannot hold was refused when typed.
 TEST_F(FieldsSavedAndOpened, TheProjectTextsAndTheMapFolderKeepEveryLetter) {
-  Session w;
-  MakeSampleMarket({.facilities = 12, .sectors = 20}, w);
-  ScriptedUi quiet;
-  ASSERT_TRUE(WriteData(w, quiet, data.File("sample.bal")));
-  Started();
-  ui.AnswerAllWith(Answer::No);
-  OpenFile(data.File("sample.bal"));
-  ASSERT_TRUE(s.run.ModelLoaded);
+  StartOnSample(Answer::No);
   const std::vector<std::pair<const char*, std::string>> typed{
       {"txtProjBillNo", "Zürich–Genève № 2007-1"},
       {"txtProjBillNo", "Zürich–Genève 2007-01½"},
@@ -386,15 +401,7 @@ TEST_F(FieldsSavedAndOpened, TheProjectTextsAndTheMapFolderKeepEveryLetter) {
   last->setFocus(Qt::TabFocusReason);
   last->selectAll();
   TypeLetters(last, typed.back().second);
-  // "№" is no Windows-1252 letter: the first project number is kept with "?" and said.
-  ui.boxes.clear();
-  ui.File(data.File("typed.bal"));
-  FindChild<QAction>(form.get(), "mnuFsaveas")->trigger();
-  QApplication::processEvents();
-  OpenFile(data.File("sample.bal"));
-  EXPECT_EQ(TrimRight(Box("txtClient")->text().toStdString()), TrimRight(w.model.Header.Client.str()));
-  OpenFile(data.File("typed.bal"));
-  ASSERT_EQ(s.run.ModelPath, data.File("typed.bal"));
+  SaveAsAndOpen("typed.bal");
   for (const auto& [name, text] : std::vector<std::pair<const char*, std::string>>(typed.begin() + 1, typed.end())) {
     SCOPED_TRACE(name);
     EXPECT_EQ(TrimRight(Box(name)->text().toStdString()), text);
@@ -418,6 +425,45 @@ TEST_F(FieldsSavedAndOpened, HeaderInfoOpensWithItsFirstBoxHoldingTheFocus) {
   ASSERT_TRUE(focused);
   EXPECT_EQ(focused->objectName(), "txtInflation");
   EXPECT_TRUE(form->Tabs()->widget(kTabHeaderInfo)->isAncestorOf(focused));
+}
+
+// The site's traffic-count year holds four characters: the box lets no fifth in, takes an
+// emptied year, says the letters the record cannot hold, and the year chosen is there when the
+// model is saved and opened again.
+TEST_F(FieldsSavedAndOpened, TheTrafficYearKeepsWhatTheBoxShows) {
+  StartOnSample(Answer::OK);
+  ASSERT_GE(s.model.Header.SiteCount, 1);
+  form->ShowTab(kTabSiteEvaluation);
+  QApplication::processEvents();
+  struct YearRow {
+    std::string typed;
+    std::string message;  // empty: none
+    std::string shows;
+  };
+  const std::vector<YearRow> rows{
+      {"20105", "", "2010"},
+      {"", "", ""},
+      {"Łó",
+       "The model keeps its texts in Windows-1252, which has no place for some letters: each is stored as "
+       "\"?\".\nSite evaluation 1, Year: \"Łó\" is stored as \"?ó\" (no \"Ł\").",
+       "?ó"},
+      {"2012", "", "2012"},
+  };
+  QLineEdit* year = Box("txtTrafYear");
+  for (const Off off : {Off::Enter, Off::Tab}) {
+    for (const YearRow& r : rows) {
+      SCOPED_TRACE("\"" + r.typed + "\" sent off by " + OffName(off));
+      TypeAndSendOff(ui, nullptr, year, r.typed, off, nullptr);
+      // Enter reads nothing: the year is stored when the box is left.
+      if (off == Off::Enter) FindChild<QWidget>(form.get(), "cmbSite")->setFocus(Qt::MouseFocusReason);
+      QApplication::processEvents();
+      EXPECT_EQ(ui.TakeTexts(), r.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{r.message});
+      EXPECT_EQ(year->text().toStdString(), r.shows);
+      EXPECT_EQ(TrimRight(s.model.SiteEvals[1].TrafficYear.str()), r.shows);
+    }
+  }
+  SaveAsAndOpen("typed.bal");
+  EXPECT_EQ(TrimRight(s.model.SiteEvals[1].TrafficYear.str()), "2012");
 }
 
 }  // namespace
