@@ -20,9 +20,10 @@ struct TabChoice {
 };
 
 // The box the Header Info tab gives the focus to, when chosen and when the program starts on it:
-// its first text box. (The field month of the description lives on Project Info here, and a
-// focus given to a control on a page not shown sent what was typed there unseen.)
-inline constexpr std::string_view kHeaderInfoFirstBox = "txtInflation";
+// its first, the coordinate system, which a command run with the focus there leaves as it is.
+// (The field month of the description lives on Project Info here, and a focus given to a control
+// on a page not shown sent what was typed there unseen.)
+inline constexpr std::string_view kHeaderInfoFirstBox = "cmbLatL";
 
 // `previousTab` is the tab shown before the click. The commit of Market Totals stops on AbortFlag.
 TabChoice ChooseTab(EditCycleContext& cx, WorkerPool& pool, int previousTab, int newTab);

@@ -415,15 +415,20 @@ TEST_F(FieldsSavedAndOpened, HeaderInfoOpensWithItsFirstBoxHoldingTheFocus) {
   ASSERT_EQ(form->Tabs()->currentIndex(), kTabHeaderInfo);
   QWidget* focused = QApplication::focusWidget();
   ASSERT_TRUE(focused);
-  EXPECT_EQ(focused->objectName(), "txtInflation");
+  EXPECT_EQ(focused->objectName(), "cmbLatL");
   EXPECT_TRUE(focused->isVisible());
+  // A command run at once commits the box as it stands: nothing of the model changes.
+  const SessionSnapshot before = SessionSnapshot::Take(s);
+  form->CheckLast();
+  EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s)));
+  EXPECT_FALSE(s.run.AbortFlag);
   form->Tabs()->setCurrentIndex(kTabFacilities);
   QApplication::processEvents();
   form->Tabs()->setCurrentIndex(kTabHeaderInfo);
   QApplication::processEvents();
   focused = QApplication::focusWidget();
   ASSERT_TRUE(focused);
-  EXPECT_EQ(focused->objectName(), "txtInflation");
+  EXPECT_EQ(focused->objectName(), "cmbLatL");
   EXPECT_TRUE(form->Tabs()->widget(kTabHeaderInfo)->isAncestorOf(focused));
 }
 

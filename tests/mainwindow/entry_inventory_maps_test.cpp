@@ -24,7 +24,6 @@
 #include "base/number_format.h"
 #include "mainwindow/forms/frm_dms.h"
 #include "mainwindow/forms/frm_dp.h"
-#include "mainwindow/header_fields.h"
 #include "maps/path_window.h"
 #include "maps/mktshare/mkt_share_display.h"
 #include "maps/forms/frm_ring_group.h"
@@ -417,9 +416,6 @@ TEST_F(EntryInventoryMaps, AMainWindowFieldIsReadAlikeOnEnterAndTab) {
   s.model.Header.DefaultRadius = 2;
   s.model.Header.MaxPullDistance = 50;
   s.run.MaxDistance = 50;
-  // Every field shows the model, as opening it leaves them: a field the focus passes through
-  // commits what it shows.
-  SetHeadTxt(s, form->Grids(), *form, ui);
   form->show();
   form->activateWindow();
   form->findChild<QLineEdit*>("txtRadius")->setText("2");

@@ -305,13 +305,13 @@ std::function<void(WindowLook&)> ClosedFacility(const char* button) {
 // fields that take it back after refusing what was typed in them.
 std::vector<FocusRow> MainWindowRows() {
   return {
-      {"tab 0, field year", Tab(0), "txtInflation", Type("txtFldYr", "abc", "txtRgnPCE"),
-       "The field year must be numeric. ", "txtFldYr", "2006"},
-      {"tab 0, x,y coordinates", Tab(0), "txtInflation", Choose("cmbLatL", kCoordinatesPlanar),
+      {"tab 0, field year", Tab(0), "cmbLatL", Type("txtFldYr", "abc", "txtRgnPCE"), "The field year must be numeric. ",
+       "txtFldYr", "2006"},
+      {"tab 0, x,y coordinates", Tab(0), "cmbLatL", Choose("cmbLatL", kCoordinatesPlanar),
        "The user must set the map scale when the x y coordinate system is chosen", "txtScale"},
-      {"tab 0, scale", Tab(0), "txtInflation", Planar(Type("txtScale", "abc", "txtRgnPCE")),
+      {"tab 0, scale", Tab(0), "cmbLatL", Planar(Type("txtScale", "abc", "txtRgnPCE")),
        " the scale must be a positive number", "txtScale"},
-      {"tab 0, maximum distance", Tab(0), "txtInflation", Type("txtMaxDist", "abc", "txtRgnPCE"),
+      {"tab 0, maximum distance", Tab(0), "cmbLatL", Type("txtMaxDist", "abc", "txtRgnPCE"),
        "The maximum distance demand would travel must be between 5 and 1000.  A zero indicates a maximum distance of "
        "100.",
        "txtMaxDist"},

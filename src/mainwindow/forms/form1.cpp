@@ -175,7 +175,7 @@ Form1::~Form1() {
 
 bool Form1::Load() {
   const bool started = Startup(session_, ui_, settings_, *this, *grids_);
-  // The program opens on Header Info with its first box ready for typing.
+  // The program opens on Header Info with the focus in its first box.
   if (QWidget* first = OwnControl(*this, Q(kHeaderInfoFirstBox)); first && ShownTab() == kTabHeaderInfo)
     first->setFocus(Qt::OtherFocusReason);
   // The survey grid shows its four columns, headings whole, without a scroll.
