@@ -104,6 +104,11 @@ struct EntryInventoryFields : Form1Fixture {
           EXPECT_EQ(box->text().toStdString(), shows);
           if (r.keepsFocus) {
             EXPECT_EQ(QApplication::focusWidget(), box);
+            // The value in force shown again is selected: the next key types over it.
+            QApplication::processEvents();
+            if (r.shows == kInForce) {
+              EXPECT_EQ(box->selectedText(), box->text());
+            }
           }
           if (r.shows == kInForce || r.shows == kTyped) {
             EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s)));
