@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "base/codec.h"
 #include "base/numeric_text.h"
 
 namespace tavri {
@@ -36,10 +37,15 @@ std::string EntryNamed(std::string_view text, bool head) {
 std::string EntryRefusal(const EntryRule& rule, std::string_view text) {
   const std::string_view t = Trimmed(text);
   if (t.empty() && rule.mayBeEmpty) return {};
-  if (rule.kind == EntryKind::Text && !t.empty()) return {};
   const std::string named = t.empty() ? std::string("A blank") : "\"" + std::string(text) + "\"";
   const std::string head = named + ": " + std::string(rule.name);
-  if (rule.kind == EntryKind::Text) return head + " must not be empty";
+  if (rule.kind == EntryKind::Text) {
+    if (t.empty()) return head + " must not be empty";
+    // Counted as the Windows-1252 field keeps it: one character, one byte.
+    if (rule.maxLength > 0 && EncodeCp1252(TrimRight(text)).size() > rule.maxLength)
+      return head + " is too long (at most " + std::to_string(rule.maxLength) + " characters)";
+    return {};
+  }
   const std::optional<double> v = IsNumber(t) ? ParseNumber(t) : std::nullopt;
   if (!v) return head + " must be a number " + EntryRange(rule);
   if (*v < rule.min || *v > rule.max) return head + " is out of range " + EntryRange(rule);

@@ -4,6 +4,7 @@
 // take on one way in what it refuses on another.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,11 +19,13 @@ struct EntryRule {
   double max = 0;
   int decimals = 0;  // how the bounds are written in the refusal
   bool mayBeEmpty = false;
+  size_t maxLength = 0;  // a text: the most characters its field keeps, blanks after it not counted (0: any)
 };
 
 // The refusal of `text`, empty when the rule takes it: "\"abc\": Left margin must be a number
 // (0.00 to 9.99)", "\"12\": Left margin is out of range (0.00 to 9.99)", "\"2.5\": ... must be a
-// whole number (1 to 20)"; an emptied box is "A blank". The grids' refusals read the same way.
+// whole number (1 to 20)", "\"Riverton ...\": Study Location is too long (at most 32 characters)"; an
+// emptied box is "A blank". The grids' refusals read the same way.
 std::string EntryRefusal(const EntryRule& rule, std::string_view text);
 
 // The bounds as the refusal writes them: "(0.00 to 9.99)".

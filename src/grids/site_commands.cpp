@@ -65,9 +65,16 @@ void CmbSiteChosen(SurveySiteContext& c, int position) {
 
 AddCommand CmdAddSite(SurveySiteContext& c) { return SiteRoomLeft(c) ? AddCommand::ShowDialog : AddCommand::Refused; }
 
-void CommitTrafficYear(Session& s, const SiteTabInput& tab) {
+void CommitTrafficYear(Session& s, MainWindowPort& port, Ui& ui, const SiteTabInput& tab) {
   if (tab.chosen < 0 || tab.chosen >= s.model.Header.SiteCount || !IsSiteRecord(s.model, tab.chosen)) return;
-  s.model.SiteEvals[static_cast<size_t>(tab.chosen) + 1].TrafficYear.set(tab.trafficYear);
+  // Letters the record cannot hold are said, as the new site's year does, and the box shows what
+  // is kept.
+  KeptTexts kept;
+  const std::string year = kept.Keep("Site evaluation " + std::to_string(tab.chosen + 1), "Year", tab.trafficYear);
+  s.model.SiteEvals[static_cast<size_t>(tab.chosen) + 1].TrafficYear.set(year);
+  if (kept.empty()) return;
+  ui.MsgBox(kept.Message());
+  port.SetText(kMainWindow, kYearBox, year);
 }
 
 void NewSiteActivate(NewSiteFields& f) {

@@ -32,7 +32,8 @@ AddCommand CmdAddSite(SurveySiteContext& c);
 // The year typed in txtTrafYear into the chosen site's record (4 characters), so that it is kept
 // although the sheet was not edited. Nothing chosen: nothing is stored. txtTrafYear runs it on
 // losing the focus, and the commit of the last edit on tab 12 when the box has the focus.
-void CommitTrafficYear(Session& s, const SiteTabInput& tab);
+// Letters the record cannot hold are kept as "?" and said.
+void CommitTrafficYear(Session& s, MainWindowPort& port, Ui& ui, const SiteTabInput& tab);
 
 // FrmNewSite's boxes, as the dialog hands them over and takes them back.
 struct NewSiteFields {

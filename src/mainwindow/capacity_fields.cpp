@@ -1,6 +1,7 @@
 #include "mainwindow/capacity_fields.h"
 
 #include <array>
+#include <cstdint>
 #include <new>
 
 #include "base/numeric_text.h"
@@ -76,7 +77,12 @@ struct CapacityMessages {
   std::string notNumber;
   std::string negative;
   std::string belowCount;
+  std::string tooLarge;
 };
+
+std::string TooLarge(const std::string& what) {
+  return "The maximum number of " + what + " must not be above " + std::to_string(INT16_MAX);
+}
 
 CapacityMessages MessagesOf(const Session& s, Capacity k) {
   const std::string& curve = s.run.Vocabulary.CurveWordLower;
@@ -85,23 +91,27 @@ CapacityMessages MessagesOf(const Session& s, Capacity k) {
     return CapacityMessages{
         "The maximum number of " + what + " must be a number",
         "The maximum number of " + what + " must not be negative",
-        "You may not reduce the maximum number of " + what + " to be less than the current number of " + what};
+        "You may not reduce the maximum number of " + what + " to be less than the current number of " + what,
+        TooLarge(what)};
   };
   switch (k) {
     case Capacity::Facilities:
       return {"The maximum number of facilities must be a number greater than 0",
               {},
-              "The maximum number of facilities must greater than the current number of facilities"};
+              "The maximum number of facilities must greater than the current number of facilities",
+              TooLarge("facilities")};
     case Capacity::Sectors:
       return {"The maximum number of sectors must be a number greater than 0",
               {},
-              "The maximum number of sectors must greater than the current number of sectors"};
+              "The maximum number of sectors must greater than the current number of sectors",
+              TooLarge("sectors")};
     case Capacity::Barriers: return plain("barriers");
     case Capacity::CurveOverrides:
       return {"The maximum number of " + curve + " overrides must be a number",
               "The maximum number of " + curve + " overrides must not be negative",
               "You may not reduce the maximum number of " + curve + " overrides to" +
-                  "be less than the current number of " + curve + " overrides"};
+                  "be less than the current number of " + curve + " overrides",
+              TooLarge(curve + " overrides")};
     case Capacity::ImageOverrides: return plain(image + " overrides");
     case Capacity::RadiusOverrides: return plain("radius overrides");
     case Capacity::Surveys: return plain("customer surveys");
@@ -179,15 +189,20 @@ FieldOutcome CommitCapacity(FieldContext& c, std::string_view control, const std
   const CapacityMessages msg = MessagesOf(c.s, kind);
   const int16_t stored = MaximumOf(h, kind);
   const int16_t count = CountOf(h, kind);
+  // A refusal shows the maximum in force and keeps the focus, as the other Header Info fields do.
   auto refuse = [&](const std::string& message) {
     c.ui.MsgBox(message);
     out.text = std::to_string(stored);
+    out.focus = std::string(control);
     return out;
   };
 
   const NumResult<int16_t> whole = IsNumber(text) ? ParseWhole16(text) : NumResult<int16_t>{0, NumError::NotNumber};
-  if (!whole.ok()) return refuse(msg.notNumber);
-  const int16_t n = whole.value;
+  // A number the field cannot hold is named as too large, not as no number.
+  const bool overflow = whole.error == NumError::Overflow;
+  if (overflow && ParseNumber(text).value_or(0) > 0) return refuse(msg.tooLarge);
+  if (!whole.ok() && !overflow) return refuse(msg.notNumber);
+  const int16_t n = overflow ? INT16_MIN : whole.value;
   if (n == stored) return out;
 
   const bool matrixDim = kind == Capacity::Facilities || kind == Capacity::Sectors;

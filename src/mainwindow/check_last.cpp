@@ -19,13 +19,10 @@ namespace tavri {
 namespace {
 
 // This window shows the field month and year on the Project Info tab, so their commits run there.
-constexpr std::array<std::string_view, 2> kProjectInfoAlsoShows{"CmbFldMo", "txtFldYr"};
-
-std::string_view TrimSpaces(std::string_view v) {
-  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-  return v;
-}
+// The project texts are read too: a text typed and then saved from the menu, which takes no focus
+// from the box, was lost otherwise, and one longer than its field is refused there.
+constexpr std::array<std::string_view, 6> kProjectInfoAlsoShows{"CmbFldMo",    "txtFldYr",   "txtProjBillNo",
+                                                                "txtLocation", "txtAnalyst", "txtClient"};
 
 bool Contains(std::span<const std::string_view> names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -121,7 +118,7 @@ void CommitTab(EditCycleContext& cx, CheckLastWindow& w, const ActiveControl& ac
       return;
     case kTabSiteEvaluation:
       // A traffic-count year typed while the sheet is unchanged would be lost otherwise.
-      if (act.name == "txtTrafYear") CommitTrafficYear(s, cx.window.SiteTab());
+      if (act.name == "txtTrafYear") CommitTrafficYear(s, cx.port, cx.ui, cx.window.SiteTab());
       if (s.run.GridChanged) cx.Store("spSite");
       return;
     case kTabForecast:
@@ -137,14 +134,15 @@ void CommitTab(EditCycleContext& cx, CheckLastWindow& w, const ActiveControl& ac
 void DefaultPathStep(Session& s, Ui& ui, const FieldValues& values) {
   const std::string data = values.Text("txtDefaultPath_0");
   const std::string map = values.Text("txtDefaultPath_1");
-  auto tooLong = [](const std::string& p) { return EncodeCp1252(TrimSpaces(p)).size() > kDefaultPathMax; };
-  if (tooLong(data) || tooLong(map)) {
-    ui.MsgBox("Your default file path is too long.  The max length is " + std::to_string(kDefaultPathMax));
-    s.run.AbortFlag = true;
-    return;
+  for (const std::string* path : {&data, &map}) {
+    if (const std::string refusal = DefaultPathRefusal(*path); !refusal.empty()) {
+      ui.MsgBox(refusal);
+      s.run.AbortFlag = true;
+      return;
+    }
   }
-  s.sys.SysSettings.DefaultFilePath.set(data);
-  s.model.Header.MapFolder.set(map);
+  s.sys.SysSettings.DefaultFilePath.set(StoredDefaultPath(data));
+  s.model.Header.MapFolder.set(StoredDefaultPath(map));
 }
 
 void CheckLast(EditCycleContext& cx, CheckLastWindow& window, const ActiveControl& actCntl) {

@@ -46,15 +46,15 @@ inline constexpr std::array<std::string_view, 19> kProjectInfoFields{
     "txtDefaultPath_0", "txtDefaultPath_1", "cmdSetFilePath_0", "cmdSetFilePath_1", "cmbPop2",
     "cmbPop3",          "cmbFacilRat",      "cmbInclAddr",      "txtPrcAdj"};
 
-inline constexpr size_t kDefaultPathMax = 66;
 inline constexpr std::string_view kCheckLastErrorTitle = " Error in Sub CheckLast";
 
 // The commit itself; `window` must be the one in `cx`.
 void CheckLast(EditCycleContext& cx, CheckLastWindow& window, const ActiveControl& actCntl);
 
-// The default-path step alone: both path boxes trimmed at most 66 characters, else the message
-// and AbortFlag with nothing stored; then box 0 into DefaultDataFolder (the system settings) and
-// box 1 into the model's DefaultMapFolder, each as typed, cut or padded to 66.
+// The default-path step alone: both path boxes by the path boxes' own rule (trimmed at most 66
+// characters, every letter one the field holds), else the message and AbortFlag with nothing
+// stored; then box 0 into DefaultDataFolder (the system settings) and box 1 into the model's
+// DefaultMapFolder, each without the blanks around it, padded to 66.
 void DefaultPathStep(Session& s, Ui& ui, const FieldValues& values);
 
 }  // namespace tavri

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/codec.h"
+#include "base/entry_rule.h"
 #include "base/kept_texts.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
@@ -185,6 +186,23 @@ int16_t RoundWhole(float v) { return static_cast<int16_t>(RoundHalfEven(v)); }
 
 }  // namespace
 
+EntryRule ProjectTextRule(std::string_view control) {
+  EntryRule rule{.name = "", .kind = EntryKind::Text, .mayBeEmpty = true};
+  auto field = [&](std::string_view name, size_t width) {
+    rule.name = name;
+    rule.maxLength = width;
+  };
+  if (control == "txtProjBillNo")
+    field("Project Number", decltype(ModelHeader::ProjectNumber)::size());
+  else if (control == "txtLocation")
+    field("Study Location", decltype(ModelHeader::Location)::size());
+  else if (control == "txtAnalyst")
+    field("Analyst of Record", decltype(ModelHeader::Analyst)::size());
+  else if (control == "txtClient")
+    field("Client Description", decltype(ModelHeader::Client)::size());
+  return rule;
+}
+
 FieldOutcome CommitRegionPce(FieldContext& c, const std::string& text) {
   return CommitRegionValue(c, text, "The " + c.s.run.Vocabulary.PceWord + " must be a number - 0 substituted.",
                            c.s.model.Header.RegionPce);
@@ -277,16 +295,28 @@ FieldOutcome CommitTimePeriod(FieldContext& c, int position) {
 
 FieldOutcome CommitProjectText(FieldContext& c, std::string_view control, const std::string& text) {
   ModelHeader& h = c.s.model.Header;
+  // A text longer than its field is refused here rather than cut where no one sees it; it stays
+  // in the box to be shortened.
+  const EntryRule rule = ProjectTextRule(control);
+  if (const std::string refusal = EntryRefusal(rule, text); !refusal.empty()) {
+    c.ui.MsgBox(refusal);
+    // As a default path too long: the command that committed the last edit stops, so that Save
+    // Header Info, which reads the boxes, never writes the text cut.
+    c.s.run.AbortFlag = true;
+    FieldOutcome out;
+    out.focus = std::string(control);
+    return out;
+  }
   KeptTexts notes;
-  auto kept = [&](std::string_view label) { return notes.Keep("Project Info", label, text); };
+  const std::string kept = notes.Keep("Project Info", rule.name, text);
   if (control == "txtProjBillNo")
-    h.ProjectNumber.set(kept("Project Number"));
+    h.ProjectNumber.set(kept);
   else if (control == "txtLocation")
-    h.Location.set(kept("Study Location"));
+    h.Location.set(kept);
   else if (control == "txtAnalyst")
-    h.Analyst.set(kept("Analyst of Record"));
+    h.Analyst.set(kept);
   else if (control == "txtClient")
-    h.Client.set(kept("Client Description"));
+    h.Client.set(kept);
   FieldOutcome out;
   if (!notes.empty()) {
     c.ui.MsgBox(notes.Message());
@@ -468,7 +498,8 @@ FieldOutcome CommitScale(FieldContext& c, const std::string& text) {
     return out;
   }
   c.ui.MsgBox(" the scale must be a positive number");
-  out.text = "1";
+  // The box shows the scale still in force: a 1 shown there would be taken unasked on the next leave.
+  out.text = Shown(h.MapScale);
   out.focus = "txtScale";
   return out;
 }
@@ -657,20 +688,30 @@ FieldOutcome CommitRatingsKind(FieldContext& c, int position) {
   return {};
 }
 
+std::string DefaultPathRefusal(const std::string& text) {
+  if (!Encodable(text)) return "Your default file path holds characters that cannot be stored.";
+  if (EncodeCp1252(StoredDefaultPath(text)).size() > kFolderWidth)
+    return "Your default file path is too long.  The max length is " + std::to_string(kFolderWidth);
+  return {};
+}
+
+// The blanks around a path are no part of it: the path is stored without them, so the width the
+// check measured is the width kept.
+std::string StoredDefaultPath(const std::string& text) { return TrimBlanks(text); }
+
 FieldOutcome CommitDefaultPath(FieldContext& c, int index, const std::string& text) {
   FieldOutcome out;
   if (index != 0 && index != 1) return out;
-  if (!Encodable(text)) {
-    c.ui.MsgBox("Your default file path holds characters that cannot be stored.");
+  // A refused path stays in the box, with the focus, to be corrected.
+  if (const std::string refusal = DefaultPathRefusal(text); !refusal.empty()) {
+    c.ui.MsgBox(refusal);
     c.s.run.AbortFlag = true;
+    out.focus = "txtDefaultPath_" + std::to_string(index);
     return out;
   }
-  if (EncodeCp1252(TrimBlanks(text)).size() > kFolderWidth) {
-    c.ui.MsgBox("Your default file path is too long.  The max length is " + std::to_string(kFolderWidth));
-    c.s.run.AbortFlag = true;
-    return out;
-  }
-  StoreFolder(c.s, index, text, true);
+  const std::string path = StoredDefaultPath(text);
+  StoreFolder(c.s, index, path, true);
+  if (path != text) out.text = path;
   return out;
 }
 

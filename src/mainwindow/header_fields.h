@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/entry_rule.h"
+
 namespace tavri {
 
 struct Session;
@@ -50,6 +52,8 @@ FieldOutcome CommitLowImage(FieldContext& c, const std::string& text);
 FieldOutcome CommitHighImage(FieldContext& c, const std::string& text);
 FieldOutcome CommitTolerance(FieldContext& c, const std::string& text);
 FieldOutcome CommitRadius(FieldContext& c, const std::string& text);
+// The rule of a project text box: any text up to its field's width (txtProjBillNo 22, the others 32).
+EntryRule ProjectTextRule(std::string_view control);
 FieldOutcome CommitProjectText(FieldContext& c, std::string_view control, const std::string& text);
 FieldOutcome CommitCensus(FieldContext& c, const std::string& text);
 FieldOutcome CommitLowDraw(FieldContext& c, const std::string& text);
@@ -60,6 +64,10 @@ FieldOutcome CommitIpaWeight(FieldContext& c, int index, const std::string& text
 FieldOutcome CommitFieldYear(FieldContext& c, const std::string& text);
 FieldOutcome CommitScale(FieldContext& c, const std::string& text);
 FieldOutcome CommitMarketYear(FieldContext& c, const std::string& text);
+// The refusal of a default folder (too long, or letters its field cannot hold), empty when it
+// can be stored; and the folder as stored, without the blanks around it.
+std::string DefaultPathRefusal(const std::string& text);
+std::string StoredDefaultPath(const std::string& text);
 FieldOutcome CommitDefaultPath(FieldContext& c, int index, const std::string& text);
 FieldOutcome CommitMaxDistance(FieldContext& c, const std::string& text);
 

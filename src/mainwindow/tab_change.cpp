@@ -97,7 +97,7 @@ void PositionRecordGrid(EditCycleContext& cx, Sheet& g, int16_t count) {
 TabChoice ChooseTab(EditCycleContext& cx, WorkerPool& pool, int previousTab, int newTab) {
   const ModelHeader& h = cx.s.model.Header;
   switch (newTab) {
-    case kTabHeaderInfo: cx.window.FocusControl("CmbFldMo"); return {};
+    case kTabHeaderInfo: cx.window.FocusControl(kHeaderInfoFirstBox); return {};
     case kTabFacilities: PositionRecordGrid(cx, cx.grids.spfacil1, h.FacilityCount); return {};
     case kTabSectors: PositionRecordGrid(cx, cx.grids.spsector1, h.SectorCount); return {};
     case kTabProjectInfo: cx.window.FocusControl("txtProjBillNo"); return {};

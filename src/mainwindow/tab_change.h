@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace tavri {
 
@@ -17,6 +18,12 @@ struct TabChoice {
   bool totalsShown = false;         // the totals were recomputed and their labels written
   bool populationsChanged = false;  // the market calculation brought the current populations along
 };
+
+// The box the Header Info tab gives the focus to, when chosen and when the program starts on it:
+// its first, the coordinate system, which a command run with the focus there leaves as it is.
+// (The field month of the description lives on Project Info here, and a focus given to a control
+// on a page not shown sent what was typed there unseen.)
+inline constexpr std::string_view kHeaderInfoFirstBox = "cmbLatL";
 
 // `previousTab` is the tab shown before the click. The commit of Market Totals stops on AbortFlag.
 TabChoice ChooseTab(EditCycleContext& cx, WorkerPool& pool, int previousTab, int newTab);

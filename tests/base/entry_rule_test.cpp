@@ -13,6 +13,7 @@ TEST(EntryRule, RefusesWhatTheRuleDoesNotTakeNamingTheTextAndTheRange) {
   constexpr EntryRule count{"Number of rings", EntryKind::Whole, 1, 75, 0};
   constexpr EntryRule note{"Site ID", EntryKind::Text};
   constexpr EntryRule optional{"Low Draw", EntryKind::Number, -5, 5, 1, true};
+  constexpr EntryRule year{"Traffic year", EntryKind::Text, 0, 0, 0, true, 4};
   struct Case {
     const EntryRule& rule;
     std::string text;
@@ -36,6 +37,14 @@ TEST(EntryRule, RefusesWhatTheRuleDoesNotTakeNamingTheTextAndTheRange) {
       {count, "0", "\"0\": Number of rings is out of range (1 to 75)"},
       {note, "A", ""},
       {note, " ", "A blank: Site ID must not be empty"},
+      // A text is counted as its Windows-1252 field keeps it, one byte a letter; the blanks after
+      // it are the field's padding, the blanks before it are part of it.
+      {year, "", ""},
+      {year, "2007", ""},
+      {year, "Zürß", ""},
+      {year, "2007   ", ""},
+      {year, "20075", "\"20075\": Traffic year is too long (at most 4 characters)"},
+      {year, " 2007", "\" 2007\": Traffic year is too long (at most 4 characters)"},
       {optional, "", ""},
       {optional, "-5.0", ""},
       {optional, "x", "\"x\": Low Draw must be a number (-5.0 to 5.0)"},

@@ -226,7 +226,7 @@ TEST_F(SiteCommands, ATypedYearIsKeptWhenAnotherSiteIsChosen) {
   window.SetListIndex("cmbSite", 0);
   window.texts["txtTrafYear"] = "20085";
   // The box loses the focus to the list, which the user then uses.
-  CommitTrafficYear(s, window.SiteTab());
+  CommitTrafficYear(s, window, ui, window.SiteTab());
   window.SetListIndex("cmbSite", 1);
   CmbSiteGotFocus(cx);
   CmbSiteChosen(cx, 1);
@@ -237,9 +237,9 @@ TEST_F(SiteCommands, ATypedYearIsKeptWhenAnotherSiteIsChosen) {
 
   // Nothing chosen, or no sites: nothing is stored.
   const Model before = s.model;
-  CommitTrafficYear(s, {-1, "", "1999"});
+  CommitTrafficYear(s, window, ui, {-1, "", "1999"});
   s.model.Header.SiteCount = 0;
-  CommitTrafficYear(s, {0, "North", "1999"});
+  CommitTrafficYear(s, window, ui, {0, "North", "1999"});
   s.model.Header.SiteCount = 2;
   EXPECT_EQ(s.model.SiteEvals[1], before.SiteEvals[1]);
   EXPECT_EQ(s.model.SiteEvals[2], before.SiteEvals[2]);

@@ -35,7 +35,10 @@ TEST(CapacityFields, AcceptAndRefuseTable) {
       {"txtMaxFac", "0", 1, "The maximum number of facilities must be a number greater than 0", 10},
       {"txtMaxFac", "-5", 1, "The maximum number of facilities must be a number greater than 0", 10},
       {"txtMaxFac", "many", 1, "The maximum number of facilities must be a number greater than 0", 10},
-      {"txtMaxFac", "40000", 1, "The maximum number of facilities must be a number greater than 0", 10},
+      {"txtMaxFac", "40000", 1, "The maximum number of facilities must not be above 32767", 10},
+      {"txtMaxFac", "-40000", 1, "The maximum number of facilities must be a number greater than 0", 10},
+      {"txtMaxBar", "40000", 1, "The maximum number of barriers must not be above 32767", 4},
+      {"txtMaxBar", "-40000", 1, "The maximum number of barriers must not be negative", 4},
       {"txtMaxSec", "2", 1, "The maximum number of sectors must greater than the current number of sectors", 12},
       {"txtMaxSec", "x", 1, "The maximum number of sectors must be a number greater than 0", 12},
       {"txtMaxSec", "60", 1, nullptr, 60},
@@ -76,8 +79,10 @@ TEST(CapacityFields, AcceptAndRefuseTable) {
     if (k.message) {
       EXPECT_EQ(f.ui.boxes[0].text, k.message);
       EXPECT_EQ(out.text, std::to_string(before));
+      EXPECT_EQ(out.focus, k.control);
     } else {
       EXPECT_FALSE(out.text);
+      EXPECT_EQ(out.focus, "");
     }
     EXPECT_EQ(MaximumOf(h, k.control), k.stored);
   }

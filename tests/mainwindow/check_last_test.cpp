@@ -171,11 +171,12 @@ TEST_F(CheckLastTest, HeaderInfoCommitsTheFieldOfItsKind) {
   EXPECT_EQ(window.applied.size(), 2u);
 }
 
-TEST_F(CheckLastTest, ProjectInfoCommitsItsValidatedFieldsButNotTheProjectTexts) {
+// The project texts are committed as well: a text typed and then saved from the menu is kept.
+TEST_F(CheckLastTest, ProjectInfoCommitsItsValidatedFieldsAndTheProjectTexts) {
   window.texts["txtProjBillNo"] = "P-77";
   Run(8, {ControlKind::TextBox, "txtProjBillNo"});
-  EXPECT_TRUE(window.applied.empty());
-  EXPECT_NE(s.model.Header.ProjectNumber.trimmed(), "P-77");
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(s.model.Header.ProjectNumber.trimmed(), "P-77");
 
   window.texts["txtLowDraw"] = "x";
   ui.Answer(Answer::OK);
@@ -241,7 +242,8 @@ TEST_F(CheckLastTest, DefaultPathsOfSixtySixCharactersPassAndLongerOnesStopTheCo
     window.texts["txtDefaultPath_1"] = path66;
     Run(8, {ControlKind::TextBox, control});
     EXPECT_FALSE(s.run.AbortFlag);
-    EXPECT_EQ(s.sys.SysSettings.DefaultFilePath.str(), " " + path66.substr(0, 65));
+    // The blanks around a path are dropped, so none of its letters is pushed out of the field.
+    EXPECT_EQ(s.sys.SysSettings.DefaultFilePath.str(), path66);
     EXPECT_EQ(s.model.Header.MapFolder.str(), path66);
 
     window.texts["txtDefaultPath_1"] = path67;
@@ -257,6 +259,24 @@ TEST_F(CheckLastTest, DefaultPathsOfSixtySixCharactersPassAndLongerOnesStopTheCo
   Run(8, {ControlKind::TextBox, "txtDefaultPath_0"});
   EXPECT_EQ(s.sys.SysSettings.DefaultFilePath.str(), "/data/" + std::string(60, ' '));
   EXPECT_EQ(s.model.Header.MapFolder.trimmed(), "/maps/");
+}
+
+// A project text longer than its field stops the command that commits it, as a default path too
+// long does: Save Header Info reads the boxes and would write it cut.
+TEST_F(CheckLastTest, AProjectTextLongerThanItsFieldStopsTheCommand) {
+  s.model.Header.Location.set("Riverton");
+  window.texts["txtLocation"] = std::string(33, 'L');
+  ui.Answer(Answer::OK);
+  Run(8, {ControlKind::TextBox, "txtLocation"});
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "\"" + std::string(33, 'L') + "\": Study Location is too long (at most 32 characters)");
+  EXPECT_TRUE(s.run.AbortFlag);
+  EXPECT_EQ(s.model.Header.Location.trimmed(), "Riverton");
+
+  window.texts["txtLocation"] = std::string(32, 'L');
+  Run(8, {ControlKind::TextBox, "txtLocation"});
+  EXPECT_FALSE(s.run.AbortFlag);
+  EXPECT_EQ(s.model.Header.Location.str(), std::string(32, 'L'));
 }
 
 }  // namespace

@@ -17,6 +17,17 @@ enum class Off { Enter, Tab, Ok };
 
 inline const char* OffName(Off off) { return off == Off::Enter ? "Enter" : off == Off::Tab ? "Tab" : "OK"; }
 
+// Types each letter as a key of its own; a letter no key of the keyboard names comes as the text
+// of an unnamed key, as an input method sends it.
+inline void TypeLetters(QWidget* box, const std::string& typed) {
+  for (const QChar ch : QString::fromStdString(typed)) {
+    if (ch.unicode() < 0x80)
+      QTest::keyClicks(box, QString(ch));
+    else
+      QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+}
+
 // Types over the whole text of `box` (emptied first) and sends it off: Enter, Tab, or a click on
 // the button `ok` of the dialog `d`. The words said while typing are dropped.
 inline void TypeAndSendOff(ScriptedUi& ui, QDialog* d, QLineEdit* box, const std::string& typed, Off off,
@@ -24,7 +35,7 @@ inline void TypeAndSendOff(ScriptedUi& ui, QDialog* d, QLineEdit* box, const std
   box->setFocus(Qt::TabFocusReason);
   box->selectAll();
   QTest::keyClick(box, Qt::Key_Delete);
-  QTest::keyClicks(box, QString::fromStdString(typed));
+  TypeLetters(box, typed);
   ui.TakeTexts();
   if (off == Off::Enter)
     QTest::keyClick(box, Qt::Key_Return);

@@ -74,8 +74,15 @@ TEST(HeaderFields, SimpleRuleTable) {
       {"txtIPAwt_4", "0.4", 1, nullptr, "0", "", [](const Session& s) { return s.model.Header.IpaWeights[4] == 0; }},
       {"txtProjBillNo", "P-17", 1, nullptr, std::nullopt, "",
        [](const Session& s) { return s.model.Header.ProjectNumber.str() == "P-17" + std::string(18, ' '); }},
-      {"txtClient", std::string(40, 'c'), 1, nullptr, std::nullopt, "",
+      {"txtClient", std::string(32, 'c'), 1, nullptr, std::nullopt, "",
        [](const Session& s) { return s.model.Header.Client.str() == std::string(32, 'c'); }},
+      // A text longer than its field is refused, not cut: the field keeps what it held.
+      {"txtClient", std::string(40, 'c'), 1,
+       "\"cccccccccccccccccccccccccccccccccccccccc\": Client Description is too long (at most 32 characters)",
+       std::nullopt, "txtClient",
+       [](const Session& s) { return s.model.Header.Client == DefaultSysHeader().Client && s.run.AbortFlag; }},
+      {"txtProjBillNo", std::string(22, 'p') + "   ", 1, nullptr, std::nullopt, "",
+       [](const Session& s) { return s.model.Header.ProjectNumber.str() == std::string(22, 'p'); }},
   };
   for (const SimpleCase& k : cases) {
     SCOPED_TRACE(std::string(k.control) + " <" + k.entry + "> set " + std::to_string(k.vocabulary));

@@ -55,7 +55,7 @@ TEST_F(TabChangeTest, EachTabGivesItsControlTheFocus) {
     int tab;
     const char* control;
   };
-  const Case cases[] = {{0, "CmbFldMo"},  {8, "txtProjBillNo"}, {11, "cmbFac"},     {14, "cmdPrint"}, {3, "spbarr"},
+  const Case cases[] = {{0, "cmbLatL"},   {8, "txtProjBillNo"}, {11, "cmbFac"},     {14, "cmdPrint"}, {3, "spbarr"},
                         {4, "spCurOvr"},  {5, "spImgOvr"},      {6, "spRadOvr"},    {7, "spSister"},  {9, "spfacgrp"},
                         {10, "spsecgrp"}, {12, "spSite"},       {15, "spForecast"}, {1, "spfacil1"},  {2, "spsector1"}};
   for (const Case& c : cases) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "form1_fixture.h"
+#include "mainwindow/header_fields.h"
 #include "graphs/forms/frm_graph.h"
 #include "grids/fac_columns.h"
 #include "grids/forms/frm_2col_sort.h"
@@ -62,6 +63,8 @@ namespace {
 struct WindowLook : Form1Fixture {
   WindowLook() {
     LoadSampleMarket();
+    // The Header Info and Project Info fields show the model, as opening it leaves them.
+    SetHeadTxt(s, form->Grids(), *form, ui);
     form->resize(1280, 1000);
     form->show();
     QApplication::processEvents();
@@ -302,13 +305,13 @@ std::function<void(WindowLook&)> ClosedFacility(const char* button) {
 // fields that take it back after refusing what was typed in them.
 std::vector<FocusRow> MainWindowRows() {
   return {
-      {"tab 0, field year", Tab(0), "CmbFldMo", Type("txtFldYr", "abc", "txtRgnPCE"),
-       "The field year must be numeric. ", "txtFldYr", "2006"},
-      {"tab 0, x,y coordinates", Tab(0), "CmbFldMo", Choose("cmbLatL", kCoordinatesPlanar),
+      {"tab 0, field year", Tab(0), "cmbLatL", Type("txtFldYr", "abc", "txtRgnPCE"), "The field year must be numeric. ",
+       "txtFldYr", "2006"},
+      {"tab 0, x,y coordinates", Tab(0), "cmbLatL", Choose("cmbLatL", kCoordinatesPlanar),
        "The user must set the map scale when the x y coordinate system is chosen", "txtScale"},
-      {"tab 0, scale", Tab(0), "CmbFldMo", Planar(Type("txtScale", "abc", "txtRgnPCE")),
+      {"tab 0, scale", Tab(0), "cmbLatL", Planar(Type("txtScale", "abc", "txtRgnPCE")),
        " the scale must be a positive number", "txtScale"},
-      {"tab 0, maximum distance", Tab(0), "CmbFldMo", Type("txtMaxDist", "abc", "txtRgnPCE"),
+      {"tab 0, maximum distance", Tab(0), "cmbLatL", Type("txtMaxDist", "abc", "txtRgnPCE"),
        "The maximum distance demand would travel must be between 5 and 1000.  A zero indicates a maximum distance of "
        "100.",
        "txtMaxDist"},

@@ -40,6 +40,7 @@
 #include "mainwindow/main_layout.h"
 #include "mainwindow/menu_table.h"
 #include "mainwindow/quit.h"
+#include "mainwindow/tab_change.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/sys_settings.h"
 #include "mainwindow/tab_change.h"
@@ -174,6 +175,9 @@ Form1::~Form1() {
 
 bool Form1::Load() {
   const bool started = Startup(session_, ui_, settings_, *this, *grids_);
+  // The program opens on Header Info with the focus in its first box.
+  if (QWidget* first = OwnControl(*this, Q(kHeaderInfoFirstBox)); first && ShownTab() == kTabHeaderInfo)
+    first->setFocus(Qt::OtherFocusReason);
   // The survey grid shows its four columns, headings whole, without a scroll.
   auto& survey = *static_cast<SheetView*>(gridViews_.at("spcorr"));
   survey.SyncNow();

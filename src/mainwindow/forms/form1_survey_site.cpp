@@ -127,7 +127,7 @@ class SurveySiteHub : public QObject, public SurveySiteWindow {
       CmbSiteGotFocus(c);
     } else if (name == "txtTrafYear" && ControlFocus(e, QEvent::FocusOut)) {
       SurveySiteContext c = form_->SurveySiteCtx();
-      CommitTrafficYear(c.s, SiteTab());
+      CommitTrafficYear(c.s, c.port, c.ui, SiteTab());
     }
     return QObject::eventFilter(watched, e);
   }

@@ -66,12 +66,26 @@ class HeaderFieldHub : public QObject {
       sentBackTo_ = OwnControl(*window_, QString::fromStdString(out.focus));
       SendFocusBack(*window_, this, QString::fromStdString(out.focus));
     }
+    // A box that shows the value in force again after a refusal shows it selected, so that the
+    // next key types over it instead of joining it (the low volume is read at every key).
+    // The focus may come back only once the window is active again after the message.
+    if (out.text && out.focus == control) {
+      if (auto* box = OwnChild<QLineEdit>(*window_, QString::fromStdString(control))) {
+        box->selectAll();
+        selectOnReturn_ = box;
+      }
+    }
   }
 
   FieldContext& Context() { return c_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // Keys typed since the refusal mean the focus is back already.
+    if (watched == selectOnReturn_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::KeyPress)) {
+      if (event->type() == QEvent::FocusIn) selectOnReturn_->selectAll();
+      selectOnReturn_ = nullptr;
+    }
     // Enter in a field reads it as leaving it would: the focus stays, the value is taken or refused.
     if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
       const int key = static_cast<QKeyEvent*>(event)->key();
@@ -97,7 +111,8 @@ class HeaderFieldHub : public QObject {
   QWidget* window_;
   QTabWidget* tabs_;
   FieldContext c_;
-  QPointer<QWidget> sentBackTo_;  // the field a refusal is sending the focus back to
+  QPointer<QWidget> sentBackTo_;        // the field a refusal is sending the focus back to
+  QPointer<QLineEdit> selectOnReturn_;  // a refused box whose text is selected when the focus is back
 };
 
 }  // namespace
