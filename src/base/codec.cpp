@@ -175,6 +175,8 @@ std::string TrimRight(std::string_view s) {
 
 std::string CutAtNul(std::string_view s) { return std::string(s.substr(0, s.find('\0'))); }
 
+std::string FieldShownText(std::string_view stored) { return TrimRight(CutAtNul(stored)); }
+
 std::string ToLowerAscii(std::string_view s) {
   std::string out(s);
   for (char& c : out) {

@@ -90,6 +90,9 @@ std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 // The text up to the first NUL (all of it when there is none).
 std::string CutAtNul(std::string_view s);
+// A fixed-width field's text as a box shows it: up to a NUL, without the blanks that pad it, so
+// what is typed at its end follows the text and not the padding.
+std::string FieldShownText(std::string_view stored);
 // The length of the well-formed UTF-8 sequence at the start of text (1 for ASCII), or 0 (also
 // for an empty text).
 size_t Utf8SequenceLength(std::string_view text);

@@ -225,6 +225,9 @@ FieldOutcome CommitInflation(FieldContext& c, const std::string& text) {
   if (IsBlank(text)) out.text = field;
   const std::optional<float> v = Float(field);
   if (!v) return RefuseNotNumber(c, "The inflation %", Shown(h.InflationPct), "txtInflation");
+  // The rate in force again changes nothing: every command reads the field last left, and a
+  // re-applied rate would put each sector's PCE back to the market month and mark the market stale.
+  if (*v == h.InflationPct) return out;
   h.InflationPct = *v;
   if (IsTactics(c.s.run)) {
     if (ApplyInflation(c.s.model, c.s.calc)) ShowSectorsAgain(c);
@@ -491,6 +494,7 @@ FieldOutcome CommitScale(FieldContext& c, const std::string& text) {
     return out;
   }
   const std::optional<float> v = Float(text);
+  if (v && *v == h.MapScale) return out;  // the scale in force: the distances still hold
   if (v && *v > 0) {
     h.MapScale = *v;
     c.s.calc.DistancesCalculated = false;
@@ -833,8 +837,8 @@ namespace {
 int Entry(std::string_view list, int value) { return value >= 0 && value < SettingListSize(list) ? value : -1; }
 
 template <size_t N>
-std::string FullWidth(const FixedText<N>& t) {
-  return CutAtNul(t.str());
+std::string FieldShown(const FixedText<N>& t) {
+  return FieldShownText(t.str());
 }
 
 // The field date moved on by MonthsToMarket months.
@@ -888,7 +892,7 @@ void ShowHeadTxt(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui) {
   whole("txtMaxBar", h.MaxBarriers);
   whole("txtMaxCor", h.MaxSurveys);
   whole("txtMaxSis", h.MaxSisterPairs);
-  text("txtDefaultPath_1", FullWidth(h.MapFolder));
+  text("txtDefaultPath_1", FieldShown(h.MapFolder));
   whole("txtMaxCOV", h.MaxCurveOverrides);
   whole("txtMaxIOV", h.MaxImageOverrides);
   whole("txtMaxROV", h.MaxRadiusOverrides);
@@ -909,10 +913,10 @@ void ShowHeadTxt(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui) {
   whole("txtMaxDist", h.MaxPullDistance);
   text("txtLowVol", Shown(h.LowVolume));
 
-  text("txtProjBillNo", FullWidth(h.ProjectNumber));
-  text("txtLocation", FullWidth(h.Location));
-  text("txtAnalyst", FullWidth(h.Analyst));
-  text("txtClient", FullWidth(h.Client));
+  text("txtProjBillNo", FieldShown(h.ProjectNumber));
+  text("txtLocation", FieldShown(h.Location));
+  text("txtAnalyst", FieldShown(h.Analyst));
+  text("txtClient", FieldShown(h.Client));
   whole("txtCensus", h.CensusYear);
   whole("txtPrcAdj", h.PriceWeight);
   for (int i = 1; i <= 5; ++i) whole("txtIPAwt_" + std::to_string(i), h.IpaWeights[static_cast<size_t>(i)]);

@@ -18,7 +18,7 @@ std::string Number(float v) { return GeneralNumber(v); }
 // A text field as the window shows it: all its characters up to a NUL of a field never set.
 template <size_t N>
 std::string Shown(const FixedText<N>& t) {
-  return CutAtNul(t.str());
+  return FieldShownText(t.str());
 }
 
 int Position(std::string_view list, int value) { return value >= 0 && value < SettingListSize(list) ? value : -1; }

@@ -197,7 +197,7 @@ void ReadAltSysFile(ModelCommandContext& c) {
     c.port.SetText(kMainWindow, "txtLowDraw", GeneralNumber(st.LowDraw));
     c.port.SetText(kMainWindow, "txtMScut", GeneralNumber(st.MarketShareCutoff));
     c.port.SetListIndex("cmbInclAddr", st.IncludeAddresses == 0 ? 0 : 1);
-    c.port.SetText(kMainWindow, "txtDefaultPath_0", CutAtNul(st.DefaultFilePath.str()));
+    c.port.SetText(kMainWindow, "txtDefaultPath_0", FieldShownText(st.DefaultFilePath.str()));
     return;
   }
   ApplyToWindow(ShowHeaderInfo(s), c.port);

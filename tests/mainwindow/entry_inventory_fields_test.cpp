@@ -247,6 +247,32 @@ TEST_F(EntryInventoryFields, AProjectTextLongerThanItsFieldIsRefusedNamingTheWid
   TypeRows(rows);
 }
 
+// A project text or a folder is shown without the blanks that pad its field, so what is typed at
+// its end follows the text: shown padded, "Riverton" + " North" typed at the end was refused as 37
+// characters.
+TEST_F(EntryInventoryFields, WhatIsTypedAtTheEndOfAStoredTextFollowsIt) {
+  s.model.Header.Location.set("Riverton");
+  s.model.Header.MapFolder.set("/data/maps");
+  form->show();
+  form->activateWindow();
+  QApplication::processEvents();
+  for (const char* name : {"txtLocation", "txtDefaultPath_1"}) {
+    SCOPED_TRACE(name);
+    QLineEdit* box = Shown(name);
+    ASSERT_TRUE(box);
+    const std::string before = box->text().toStdString();
+    EXPECT_EQ(before, Holds(name));
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, "/North");
+    ui.TakeTexts();
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(ui.TakeTexts().empty());
+    EXPECT_EQ(Holds(name), before + "/North");
+  }
+}
+
 // A default folder takes up to 66 characters, blanks around it dropped; a longer one is refused
 // in the window's words, stays in the box to be shortened and keeps the focus, and nothing is
 // stored.

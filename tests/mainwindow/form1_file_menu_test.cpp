@@ -159,7 +159,8 @@ TEST_F(FileMenuForm, NewModelAsksForTheMaximaAndBuildsTheModel) {
   EXPECT_EQ(f.Tabs()->currentIndex(), kTabHeaderInfo);
   EXPECT_TRUE(Action("mnuFsaveas")->isEnabled());
   EXPECT_FALSE(Action("mnuFSavMod")->isEnabled());
-  EXPECT_EQ(QApplication::focusWidget(), Get<QWidget>("CmbFldMo"));
+  // The focus is in the first box of the tab shown, not in the field month on a page not shown.
+  EXPECT_EQ(QApplication::focusWidget(), Get<QWidget>("cmbLatL"));
 
   // Every showing takes the Header Info tab's maxima again; Cancel changes nothing.
   ui.Answer(Answer::No);

@@ -147,7 +147,7 @@ TEST_F(Form1Fixture, SettingsShowOnTheHeaderAndProjectTabs) {
   header.FieldMonth = 5;
   header.MaxFacilities = 321;
   Started();
-  EXPECT_EQ(S(Get<QLineEdit>("txtProjBillNo")->text()), "P-17                  ");
+  EXPECT_EQ(S(Get<QLineEdit>("txtProjBillNo")->text()), "P-17");
   EXPECT_EQ(Get<QComboBox>("CmbFldMo")->currentIndex(), 6);
   EXPECT_EQ(S(Get<QComboBox>("CmbFldMo")->currentText()), "6");
   EXPECT_EQ(S(Get<QLineEdit>("txtMaxFac")->text()), "321");

@@ -352,6 +352,34 @@ TEST(HeaderFields, MarketYear) {
   }
 }
 
+// Every command reads the field last left, so a rate or a scale left as it stands must change
+// nothing: not the PCE a report put at another month, nor what is calculated.
+TEST(HeaderFields, ARateOrScaleLeftAsItStandsChangesNothing) {
+  MarketFixture f;
+  f.h().SectorCount = 1;
+  f.h().MonthsToMarket = 12;
+  f.h().InflationPct = 10;
+  f.s.model.Sectors[1].BasePce = 40;
+  f.s.model.Sectors[1].Pce = 42;  // a later month's PCE, as a what-if run leaves it
+  f.h().Coordinates = 0;
+  f.h().MapScale = 2;
+  f.s.calc.MarketCalculated = f.s.calc.DistancesCalculated = f.s.calc.PullCalculated = true;
+  EXPECT_EQ(f.Commit("txtInflation", "10"), FieldOutcome{});
+  EXPECT_EQ(f.Commit("txtScale", "2"), FieldOutcome{});
+  EXPECT_EQ(f.s.model.Sectors[1].Pce, 42);
+  EXPECT_TRUE(f.s.calc.MarketCalculated);
+  EXPECT_TRUE(f.s.calc.DistancesCalculated);
+  EXPECT_TRUE(f.s.calc.PullCalculated);
+  // A new rate and a new scale still take effect.
+  f.Commit("txtInflation", "20");
+  EXPECT_FLOAT_EQ(f.s.model.Sectors[1].Pce, 48);
+  EXPECT_FALSE(f.s.calc.MarketCalculated);
+  f.Commit("txtScale", "3");
+  EXPECT_EQ(f.h().MapScale, 3);
+  EXPECT_FALSE(f.s.calc.DistancesCalculated);
+  EXPECT_TRUE(f.ui.Texts().empty());
+}
+
 // Typed a character at a time, the low volume holds each number on the way; a character that
 // makes it no number is refused and the box shows the volume still held.
 TEST(HeaderFields, LowVolumeShowsTheVolumeItHolds) {

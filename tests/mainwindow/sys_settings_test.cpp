@@ -242,8 +242,8 @@ TEST_F(SysSettingsFixture, ShowsTheSystemHeader) {
   s.sys.SysSettings.DefaultFilePath.set("/data/");
   HeaderInfoShown shown = ShowHeaderInfo(s);
   EXPECT_EQ(*shown.Text("lblhead_33"), std::to_string(h().FormatVersion));
-  EXPECT_EQ(*shown.Text("txtProjBillNo"), "P-17                  ");
-  EXPECT_EQ(*shown.Text("txtLocation"), std::string(32, ' '));
+  EXPECT_EQ(*shown.Text("txtProjBillNo"), "P-17");  // shown without the padding
+  EXPECT_EQ(*shown.Text("txtLocation"), "");
   EXPECT_EQ(*shown.Text("txtRgnHHS"), "2.65");
   EXPECT_EQ(*shown.Text("txtRadius"), "1.5");
   EXPECT_EQ(*shown.Text("lblhead_38"), "Default Radius 1.5");
@@ -252,7 +252,7 @@ TEST_F(SysSettingsFixture, ShowsTheSystemHeader) {
   EXPECT_EQ(shown.Choice("CmbMktMonth"), 0);
   EXPECT_EQ(shown.Choice("CmbFldMo"), 1);
   EXPECT_EQ(shown.Choice("cmbInclAddr"), 1);
-  EXPECT_EQ(*shown.Text("txtDefaultPath_0"), "/data/" + std::string(60, ' '));
+  EXPECT_EQ(*shown.Text("txtDefaultPath_0"), "/data/");
   EXPECT_EQ(*shown.Text("txtIPAwt_5"), "20");
   EXPECT_EQ(*shown.Text("txtMaxFac"), "500");
   EXPECT_EQ(s.run.CoordDecimals, 6);

@@ -348,7 +348,7 @@ TEST_F(SysFileCommandsTest, SavedHeaderInfoReadsBackAsTheAlternateFile) {
   EXPECT_EQ(s.sys.SysSettings, saved.SysSettings);
   EXPECT_EQ(s.sys.SysHeader.Location, saved.SysHeader.Location);
   EXPECT_EQ(s.sys.SysHeader.MaxSectors, 7000);
-  EXPECT_EQ(port.Text("txtLocation"), fields.texts["txtLocation"] + std::string(32 - 11, ' '));
+  EXPECT_EQ(port.Text("txtLocation"), fields.texts["txtLocation"]);
   EXPECT_EQ(port.Text("txtFldYr"), "2011");
   EXPECT_EQ(port.listIndex["CmbFldMo"], 4);
   EXPECT_EQ(port.Text("txtMScut"), "1.5");

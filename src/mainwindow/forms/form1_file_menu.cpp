@@ -16,6 +16,7 @@
 #include "mainwindow/open_model.h"
 #include "mainwindow/quit.h"
 #include "mainwindow/save_model.h"
+#include "mainwindow/tab_change.h"
 #include "model/forecast_file.h"
 #include "session/recent_models.h"
 #include "session/session.h"
@@ -64,8 +65,10 @@ void Form1::ConnectFileMenu() {
     return AcceptNewModel(c, facilities, sectors);
   });
   frmNewModel_->hide();
-  // The focus goes to the new model's field month list once the dialog has gone.
-  connect(frmNewModel_, &QDialog::accepted, this, [this] { modelView_->FocusControl("CmbFldMo"); });
+  // The new model opens on Header Info with the focus in its first box once the dialog has gone:
+  // the field month list stands on Project Info, a page not shown, where keys typed would change
+  // the month unseen.
+  connect(frmNewModel_, &QDialog::accepted, this, [this] { modelView_->FocusControl(kHeaderInfoFirstBox); });
 
   auto on = [this](const char* name, void (Form1::*command)()) {
     ConnectMenuItem(*this, name, [this, command] { (this->*command)(); });
