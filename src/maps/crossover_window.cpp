@@ -44,8 +44,8 @@ int Round(double v) { return static_cast<int>(RoundHalfEven(v)); }
 
 }  // namespace
 
-std::vector<std::pair<std::string, TwipRect>> DCOLayout(int W, int H) {
-  std::vector<std::pair<std::string, TwipRect>> out;
+std::vector<std::pair<std::string, ControlPlace>> DCOLayout(int W, int H) {
+  std::vector<std::pair<std::string, ControlPlace>> out;
   const int g = kTxtFacPlace0.Top + kTxtFacPlace0.Height + 100;
   double height1 = 0.66 * W;
   double top1 = H - (height1 + 400);
@@ -53,9 +53,9 @@ std::vector<std::pair<std::string, TwipRect>> DCOLayout(int W, int H) {
     top1 = g;
     height1 = H - (g + 400);
   }
-  const TwipRect p1{0, Round(top1), Round(height1), Round(height1)};
+  const ControlPlace p1{0, Round(top1), Round(height1), Round(height1)};
   const int side2 = Round(0.5 * p1.Width);
-  const TwipRect p2{p1.Width, H - (side2 + 400), side2, side2};
+  const ControlPlace p2{p1.Width, H - (side2 + 400), side2, side2};
   out.emplace_back("Picture1", p1);
   out.emplace_back("Picture2", p2);
   const int o = W - p1.Width;
@@ -68,7 +68,7 @@ std::vector<std::pair<std::string, TwipRect>> DCOLayout(int W, int H) {
     width = Round(u / 2.0 + 2295);
   }
   for (int i = 0; i < 14; ++i)
-    out.emplace_back("Label1_" + std::to_string(i), TwipRect{left, Round(p1.Top + i * t), width, Round(t)});
+    out.emplace_back("Label1_" + std::to_string(i), ControlPlace{left, Round(p1.Top + i * t), width, Round(t)});
   return out;
 }
 

@@ -47,13 +47,13 @@ inline constexpr const char* kCrossoverPrintErrorLabel = " Display Crossover Cmd
 inline constexpr int kEscapeKey = 27;
 
 // The design places of the controls along the top, in twips (left, top, width, height).
-inline constexpr TwipRect kTxtFacPlace0{960, 315, 975, 420};
+inline constexpr ControlPlace kTxtFacPlace0{960, 315, 975, 420};
 
 // Picture1, Picture2 and Label1_0 .. Label1_13 placed for a maximised window of outer width W and
 // height H twips: the square map from the top row down, the overview touching its right edge with
 // both ending 400 above the bottom, and the fourteen labels filling the column right of the map
 // from its top to the overview's (moved right and widened on a wide window).
-std::vector<std::pair<std::string, TwipRect>> DCOLayout(int W, int H);
+std::vector<std::pair<std::string, ControlPlace>> DCOLayout(int W, int H);
 
 // The box the pair's view is fitted to: the two facilities and every sector where both their shares
 // reach the cutoff.

@@ -16,13 +16,13 @@
 
 namespace tavri {
 
-std::vector<std::pair<std::string, TwipRect>> GroupsLayout(int W, int H, const GroupsDesignSizes& d) {
-  std::vector<std::pair<std::string, TwipRect>> out;
+std::vector<std::pair<std::string, ControlPlace>> GroupsLayout(int W, int H, const GroupsDesignSizes& d) {
+  std::vector<std::pair<std::string, ControlPlace>> out;
   auto put = [&](const char* name, int left, int top, int width, int height) {
-    out.emplace_back(name, TwipRect{left, top, width, height});
+    out.emplace_back(name, ControlPlace{left, top, width, height});
     return out.back().second;
   };
-  auto below = [](const TwipRect& r, int gap) { return r.Top + r.Height + gap; };
+  auto below = [](const ControlPlace& r, int gap) { return r.Top + r.Height + gap; };
   // The square picture, as high as the window allows unless the room beside it for three button
   // widths limits it; then it sits at the bottom.
   const int n = W - (3 * d.cmdZoomWidth + 800 + 350);
@@ -32,17 +32,18 @@ std::vector<std::pair<std::string, TwipRect>> GroupsLayout(int W, int H, const G
     side = n;
     top = H - (side + 1000);
   }
-  const TwipRect pic = put("Picture1", 800, top, side, side);
-  const TwipRect frame1 = put("Frame1", pic.Width + 1000, 10, d.frame1Width, d.frame1Height);
-  const TwipRect lblGrp = put("LblGrp", frame1.Left + 120, below(frame1, 345), d.lblGrpWidth, d.lblGrpHeight);
-  const TwipRect fac =
+  const ControlPlace pic = put("Picture1", 800, top, side, side);
+  const ControlPlace frame1 = put("Frame1", pic.Width + 1000, 10, d.frame1Width, d.frame1Height);
+  const ControlPlace lblGrp = put("LblGrp", frame1.Left + 120, below(frame1, 345), d.lblGrpWidth, d.lblGrpHeight);
+  const ControlPlace fac =
       put("lblDisplayFac", frame1.Left + 120, below(lblGrp, 50), d.lblDisplayWidth, d.lblDisplayHeight);
-  const TwipRect sec = put("lblDisplaySec", frame1.Left + 120, below(fac, 50), d.lblDisplayWidth, d.lblDisplayHeight);
+  const ControlPlace sec =
+      put("lblDisplaySec", frame1.Left + 120, below(fac, 50), d.lblDisplayWidth, d.lblDisplayHeight);
   put("CmbGrp", lblGrp.Left + 1440, below(frame1, 225), d.cmbGrpWidth, d.cmbGrpHeight);
   put("lblNote", lblGrp.Left, below(sec, 50), d.lblNoteWidth, d.lblNoteHeight);
-  const TwipRect frame3 = put("Frame3", frame1.Left, H - (d.frame3Height + 1200), d.frame3Width, d.frame3Height);
+  const ControlPlace frame3 = put("Frame3", frame1.Left, H - (d.frame3Height + 1200), d.frame3Width, d.frame3Height);
   put("Frame2", frame1.Left, frame3.Top - (d.frame2Height + 200), d.frame2Width, d.frame2Height);
-  const TwipRect print =
+  const ControlPlace print =
       put("cmdPrint", frame3.Left + frame3.Width + 100, frame3.Top, d.cmdPrintWidth, d.cmdPrintHeight);
   put("cmdExit", print.Left, frame3.Top + print.Height + 100, d.cmdPrintWidth, d.cmdPrintHeight);
   return out;

@@ -65,7 +65,7 @@ struct GroupsDesignSizes {
 };
 
 // Control objectName -> place for a maximised Groups window of W x H twips.
-std::vector<std::pair<std::string, TwipRect>> GroupsLayout(int W, int H, const GroupsDesignSizes& d = {});
+std::vector<std::pair<std::string, ControlPlace>> GroupsLayout(int W, int H, const GroupsDesignSizes& d = {});
 
 // ---- Menus
 

@@ -61,13 +61,13 @@ Vec1<int16_t> OverrideKinds(const Model& m) {
   return kinds;
 }
 
-std::vector<std::pair<std::string, TwipRect>> OverridesLayout(int W, int H, const OverridesDesignSizes& d) {
-  std::vector<std::pair<std::string, TwipRect>> out;
+std::vector<std::pair<std::string, ControlPlace>> OverridesLayout(int W, int H, const OverridesDesignSizes& d) {
+  std::vector<std::pair<std::string, ControlPlace>> out;
   auto put = [&](std::string name, int left, int top, int width, int height) {
-    out.emplace_back(std::move(name), TwipRect{left, top, width, height});
+    out.emplace_back(std::move(name), ControlPlace{left, top, width, height});
     return out.back().second;
   };
-  auto below = [](const TwipRect& r, int gap) { return r.Top + r.Height + gap; };
+  auto below = [](const ControlPlace& r, int gap) { return r.Top + r.Height + gap; };
   const int bw = d.cmdZoomWidth;
   const int bh = d.buttonHeight;
   const int n = W - (3 * bw + 800 + 350);
@@ -77,16 +77,16 @@ std::vector<std::pair<std::string, TwipRect>> OverridesLayout(int W, int H, cons
     side = n;
     top = H - (side + 700);
   }
-  const TwipRect pic = put("Picture1", 800, top, side, side);
-  const TwipRect lblfacil = put("lblfacil", pic.Width + 1000, 200, 800, 350);
+  const ControlPlace pic = put("Picture1", 800, top, side, side);
+  const ControlPlace lblfacil = put("lblfacil", pic.Width + 1000, 200, 800, 350);
   put("cmbFac", lblfacil.Left + lblfacil.Width + 200, lblfacil.Top, 750, d.cmbFacHeight);
-  const TwipRect moveMap = put("cmdMoveMap", lblfacil.Left, H - 1000, bw, bh);
-  const TwipRect sisBar = put("cmdShowSisBar", lblfacil.Left + moveMap.Width + 100, H - 1000, bw, bh);
+  const ControlPlace moveMap = put("cmdMoveMap", lblfacil.Left, H - 1000, bw, bh);
+  const ControlPlace sisBar = put("cmdShowSisBar", lblfacil.Left + moveMap.Width + 100, H - 1000, bw, bh);
   put("cmdExit", sisBar.Left + sisBar.Width + 100, H - 1000, bw, bh);
-  const TwipRect zoom = put("cmdZoom", lblfacil.Left, sisBar.Top - (moveMap.Height + 25), bw, bh);
-  const TwipRect full = put("cmdFullView", sisBar.Left, zoom.Top, bw, bh);
+  const ControlPlace zoom = put("cmdZoom", lblfacil.Left, sisBar.Top - (moveMap.Height + 25), bw, bh);
+  const ControlPlace full = put("cmdFullView", sisBar.Left, zoom.Top, bw, bh);
   put("cmdPrint", full.Left + full.Width + 100, zoom.Top, bw, bh);
-  TwipRect row = lblfacil;
+  ControlPlace row = lblfacil;
   for (int i = 0; i < 3; ++i) {
     row = put("Label1_" + std::to_string(i), lblfacil.Left + 200, below(row, 200), d.legendWidth, d.legendHeight);
     put("Label1_" + std::to_string(i + 3), row.Left + row.Width + 200, row.Top, d.valueWidth, d.legendHeight);

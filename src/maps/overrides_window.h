@@ -55,7 +55,7 @@ struct OverridesDesignSizes {
 };
 
 // Control objectName -> place for a maximised Overrides window of W x H twips.
-std::vector<std::pair<std::string, TwipRect>> OverridesLayout(int W, int H, const OverridesDesignSizes& d = {});
+std::vector<std::pair<std::string, ControlPlace>> OverridesLayout(int W, int H, const OverridesDesignSizes& d = {});
 
 // The legend's design captions and colours (Label1(0..2); Label1(3..5) share the colours).
 inline constexpr std::array<const char*, 3> kOverrideLegend{"curve override", "image override", "radius override"};

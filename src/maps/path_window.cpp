@@ -119,14 +119,15 @@ constexpr int kBlockWidth = 4 * 915 + 3 * 100;
 
 }  // namespace
 
-std::vector<std::pair<std::string, TwipRect>> PathLayout(int mainWidth, int mainHeight, int pathWidth, int pathHeight) {
-  std::vector<std::pair<std::string, TwipRect>> out;
+std::vector<std::pair<std::string, ControlPlace>> PathLayout(int mainWidth, int mainHeight, int pathWidth,
+                                                             int pathHeight) {
+  std::vector<std::pair<std::string, ControlPlace>> out;
   auto put = [&](const char* name, int left, int top, int width, int height) {
-    out.emplace_back(name, TwipRect{left, top, width, height});
+    out.emplace_back(name, ControlPlace{left, top, width, height});
     return out.back().second;
   };
-  auto below = [](const TwipRect& r, int gap) { return r.Top + r.Height + gap; };
-  auto right = [](const TwipRect& r) { return r.Left + r.Width; };
+  auto below = [](const ControlPlace& r, int gap) { return r.Top + r.Height + gap; };
+  auto right = [](const ControlPlace& r) { return r.Left + r.Width; };
   constexpr int kZoomWidth = 915;
   // A window too short for the two stacks one over the other (un-maximised, or on a small screen)
   // puts the block of map buttons beside the frames, under the top rows, so that no button hides
@@ -148,52 +149,52 @@ std::vector<std::pair<std::string, TwipRect>> PathLayout(int mainWidth, int main
     side = W;
     top = std::max(pathHeight - (side + 700), 200);
   }
-  const TwipRect pic = put("Picture1", 800, top, side, side);
-  const TwipRect lblFacil = put("lblfacil", right(pic) + kPanelGap, 20, 800, 350);
+  const ControlPlace pic = put("Picture1", 800, top, side, side);
+  const ControlPlace lblFacil = put("lblfacil", right(pic) + kPanelGap, 20, 800, 350);
   const int L = lblFacil.Left;
-  const TwipRect txtFacil = put("txtFacil", right(lblFacil) + 200, lblFacil.Top, 750, 350);
-  const TwipRect lblSector = put("lblsector", L, below(lblFacil, 50), 800, 350);
+  const ControlPlace txtFacil = put("txtFacil", right(lblFacil) + 200, lblFacil.Top, 750, 350);
+  const ControlPlace lblSector = put("lblsector", L, below(lblFacil, 50), 800, 350);
   put("txtSector", txtFacil.Left, lblSector.Top, 750, 350);
-  const TwipRect exit = put("cmdExit", right(txtFacil) + 200, txtFacil.Top, 1125, 255);
-  const TwipRect print = put("cmdPrint", exit.Left, below(exit, 10), 1125, 255);
-  const TwipRect save = put("cmdSave", exit.Left, below(print, 10), 1125, 255);
+  const ControlPlace exit = put("cmdExit", right(txtFacil) + 200, txtFacil.Top, 1125, 255);
+  const ControlPlace print = put("cmdPrint", exit.Left, below(exit, 10), 1125, 255);
+  const ControlPlace save = put("cmdSave", exit.Left, below(print, 10), 1125, 255);
   const int T0 = save.Top + save.Height + 30;
-  const TwipRect info0 = put("lblInfo_0", L, T0, 1455, 255);
+  const ControlPlace info0 = put("lblInfo_0", L, T0, 1455, 255);
   put("lblInfo_1", L + info0.Width + 10, T0, 1095, 255);
-  const TwipRect info2 = put("lblInfo_2", L, T0 + info0.Height + 5, 4500, 255);
-  const TwipRect facZoom = put("cmdFacZoom", L, below(info2, 5), 975, 275);
-  const TwipRect secZoom = put("cmdSecZoom", right(facZoom) + 5, facZoom.Top, 975, 275);
+  const ControlPlace info2 = put("lblInfo_2", L, T0 + info0.Height + 5, 4500, 255);
+  const ControlPlace facZoom = put("cmdFacZoom", L, below(info2, 5), 975, 275);
+  const ControlPlace secZoom = put("cmdSecZoom", right(facZoom) + 5, facZoom.Top, 975, 275);
   put("cmdShowSisBar", right(secZoom) + 35, facZoom.Top, 1215, 255);
-  const TwipRect corr = put("cmdCorrSec", L, below(facZoom, 5), 2055, 255);
-  const TwipRect prev = put("cmdPrev", right(corr), corr.Top, 615, 255);
+  const ControlPlace corr = put("cmdCorrSec", L, below(facZoom, 5), 2055, 255);
+  const ControlPlace prev = put("cmdPrev", right(corr), corr.Top, 615, 255);
   put("cmdNext", right(prev), corr.Top, 615, 255);
   // Each stack is built upwards from its own bottom edge: the window's, or in a short window the
   // top rows' bottom plus the stack's height.
   const int blockLeft = shortWindow ? L + kFrameWidth + 150 : L;
   const int blockBottom = shortWindow ? below(corr, 50) + kButtonBlock : pathHeight;
-  const TwipRect facMK = put("cmdFacMK", blockLeft, blockBottom - 3 * 275, 915, 275);
-  const TwipRect secMK = put("cmdSecMK", blockLeft + facMK.Width + 100, facMK.Top, 915, 275);
-  const TwipRect grid = put("cmdGrid", right(secMK) + 100, facMK.Top, 915, 275);
-  const TwipRect zoom = put("cmdZoom", blockLeft, grid.Top - (grid.Height + 25), 915, 275);
+  const ControlPlace facMK = put("cmdFacMK", blockLeft, blockBottom - 3 * 275, 915, 275);
+  const ControlPlace secMK = put("cmdSecMK", blockLeft + facMK.Width + 100, facMK.Top, 915, 275);
+  const ControlPlace grid = put("cmdGrid", right(secMK) + 100, facMK.Top, 915, 275);
+  const ControlPlace zoom = put("cmdZoom", blockLeft, grid.Top - (grid.Height + 25), 915, 275);
   put("cmdFullView", secMK.Left, zoom.Top, 915, 275);
   put("cmdZoomOut", grid.Left, zoom.Top, 915, 255);
-  const TwipRect addBar = put("cmdAddBar", blockLeft, zoom.Top - (grid.Height + 25), 915, 275);
+  const ControlPlace addBar = put("cmdAddBar", blockLeft, zoom.Top - (grid.Height + 25), 915, 275);
   put("cmdAddXpt", secMK.Left, addBar.Top, 915, 275);
-  const TwipRect delBar = put("cmdDelBar", secMK.Left + grid.Width + 100, addBar.Top, 915, 275);
-  const TwipRect delXpt = put("cmdDelXpt", delBar.Left + grid.Width + 100, addBar.Top, 915, 275);
+  const ControlPlace delBar = put("cmdDelBar", secMK.Left + grid.Width + 100, addBar.Top, 915, 275);
+  const ControlPlace delXpt = put("cmdDelXpt", delBar.Left + grid.Width + 100, addBar.Top, 915, 275);
   put("cmdRedraw", delXpt.Left, zoom.Top, 915, 275);
-  const TwipRect addWt = put("cmdAddWt", blockLeft, addBar.Top - (275 + 25), 915, 275);
+  const ControlPlace addWt = put("cmdAddWt", blockLeft, addBar.Top - (275 + 25), 915, 275);
   put("cmdMoveFac", secMK.Left, addWt.Top, 915, 275);
   put("cmdUnmoveFac", delBar.Left, addWt.Top, 915, 275);
-  const TwipRect moveMap = put("cmdMoveMap", blockLeft, addWt.Top - (275 + 25), 915, 275);
+  const ControlPlace moveMap = put("cmdMoveMap", blockLeft, addWt.Top - (275 + 25), 915, 275);
   put("cmdMoveSec", secMK.Left, moveMap.Top, 915, 275);
   put("cmdUnmoveSec", delBar.Left, moveMap.Top, 915, 275);
   const int framesBottom = shortWindow ? below(corr, 50) + kFrameStack : moveMap.Top;
-  const TwipRect frame2 = put("Frame2", L, framesBottom - (4005 + 50), kFrameWidth, 4005);
-  const TwipRect frame1 = put("Frame1", L, frame2.Top - (1965 + 50), kFrameWidth, 1965);
-  const TwipRect selSec = put("cmdShowSelSec", L, frame1.Top - (255 + 50), 1815, 255);
+  const ControlPlace frame2 = put("Frame2", L, framesBottom - (4005 + 50), kFrameWidth, 4005);
+  const ControlPlace frame1 = put("Frame1", L, frame2.Top - (1965 + 50), kFrameWidth, 1965);
+  const ControlPlace selSec = put("cmdShowSelSec", L, frame1.Top - (255 + 50), 1815, 255);
   put("cmdShowAllSec", right(selSec) + 10, selSec.Top, 1455, 255);
-  const TwipRect them = put("CmdThematicOn", L, selSec.Top - (255 + 50), 1935, 255);
+  const ControlPlace them = put("CmdThematicOn", L, selSec.Top - (255 + 50), 1935, 255);
   put("cmdThematicOff", right(them) + 10, them.Top, 1215, 255);
   put("cmdHideBar", L, them.Top - (255 + 50), 1215, 255);
   return out;

@@ -136,19 +136,21 @@ std::string GridLabelFor(const Model& m);
 
 // ---- The window's layout over the maximised window (twips)
 
-struct TwipRect {
+// A control's place on its window, in twips (the charts' TwipRect, in graphs/, holds fractions).
+struct ControlPlace {
   int Left = 0;
   int Top = 0;
   int Width = 0;
   int Height = 0;
-  friend bool operator==(const TwipRect&, const TwipRect&) = default;
+  friend bool operator==(const ControlPlace&, const ControlPlace&) = default;
 };
 
 // Control objectName -> place, in the order the opening lays them out. mainWidth and mainHeight
 // are the main window's size, pathWidth and pathHeight the Path window's; design sizes fill what
 // the table leaves. The picture is also kept narrow enough that the buttons' four columns beside
 // it stay inside the Path window (pathWidth 0: not known, no such limit).
-std::vector<std::pair<std::string, TwipRect>> PathLayout(int mainWidth, int mainHeight, int pathWidth, int pathHeight);
+std::vector<std::pair<std::string, ControlPlace>> PathLayout(int mainWidth, int mainHeight, int pathWidth,
+                                                             int pathHeight);
 
 // ---- The window's state
 

@@ -21,7 +21,7 @@ std::vector<CanvasCall> FilledBoxes(const RecordingCanvas& c) {
   return out;
 }
 
-TwipRect Find(const std::vector<std::pair<std::string, TwipRect>>& places, const std::string& name) {
+ControlPlace Find(const std::vector<std::pair<std::string, ControlPlace>>& places, const std::string& name) {
   for (const auto& [n, r] : places)
     if (n == name) return r;
   ADD_FAILURE() << name;
@@ -31,13 +31,13 @@ TwipRect Find(const std::vector<std::pair<std::string, TwipRect>>& places, const
 TEST(CrossoverLayout, WideWindowMovesTheLabelColumnRightAndWidensIt) {
   // 24000 x 15000: the map is lowered to the top row (g = 835) and is as high as it may be.
   const auto wide = DCOLayout(24000, 15000);
-  const TwipRect p1 = Find(wide, "Picture1");
-  EXPECT_EQ(p1, (TwipRect{0, 835, 13765, 13765}));
-  const TwipRect p2 = Find(wide, "Picture2");
-  EXPECT_EQ(p2, (TwipRect{13765, 15000 - 6882 - 400, 6882, 6882}));
+  const ControlPlace p1 = Find(wide, "Picture1");
+  EXPECT_EQ(p1, (ControlPlace{0, 835, 13765, 13765}));
+  const ControlPlace p2 = Find(wide, "Picture2");
+  EXPECT_EQ(p2, (ControlPlace{13765, 15000 - 6882 - 400, 6882, 6882}));
   EXPECT_EQ(p2.Top + p2.Height, p1.Top + p1.Height);
   // o = 10235 > 2295: u = 3970, the labels from 13765 + 3970, 1985 + 2295 wide.
-  const TwipRect l0 = Find(wide, "Label1_0");
+  const ControlPlace l0 = Find(wide, "Label1_0");
   EXPECT_EQ(l0.Left, 13765 + 3970);
   EXPECT_EQ(l0.Width, 1985 + 2295);
   EXPECT_EQ(l0.Top, p1.Top);
@@ -45,16 +45,16 @@ TEST(CrossoverLayout, WideWindowMovesTheLabelColumnRightAndWidensIt) {
   EXPECT_EQ(l0.Height, static_cast<int>(std::lround(t)));
   EXPECT_NEAR(Find(wide, "Label1_13").Top, p1.Top + 13 * t, 0.5);
   // A tall window keeps the map at two thirds of the width, ending 400 above the bottom.
-  const TwipRect tall = Find(DCOLayout(9000, 15000), "Picture1");
-  EXPECT_EQ(tall, (TwipRect{0, 15000 - 5940 - 400, 5940, 5940}));
+  const ControlPlace tall = Find(DCOLayout(9000, 15000), "Picture1");
+  EXPECT_EQ(tall, (ControlPlace{0, 15000 - 5940 - 400, 5940, 5940}));
 }
 
 TEST(CrossoverLayout, NarrowWindowPutsTheLabelsJustRightOfTheMap) {
   // 14000 x 15000: the map is 9240 wide, o = 4760 > 2295 still; at 6000 x 15000, o = 2040.
   const auto narrow = DCOLayout(6000, 15000);
-  const TwipRect p1 = Find(narrow, "Picture1");
+  const ControlPlace p1 = Find(narrow, "Picture1");
   EXPECT_EQ(p1.Width, 3960);
-  const TwipRect l5 = Find(narrow, "Label1_5");
+  const ControlPlace l5 = Find(narrow, "Label1_5");
   EXPECT_EQ(l5.Left, 3960 + 10);
   EXPECT_EQ(l5.Width, 6000 - 3960 - 15);
 }

@@ -94,37 +94,37 @@ TEST(GroupsLayoutTest, PictureLimitedByHeightOrByTheRoomForThreeButtonWidths) {
     for (const auto& [n, r] : layout)
       if (n == name) return r;
     ADD_FAILURE() << name;
-    return TwipRect{};
+    return ControlPlace{};
   };
   // Wide window: the height decides; the picture stands at the top.
   const auto wide = GroupsLayout(20000, 9000);
-  EXPECT_EQ(find(wide, "Picture1"), (TwipRect{800, 10, 7990, 7990}));
-  const TwipRect f1 = find(wide, "Frame1");
+  EXPECT_EQ(find(wide, "Picture1"), (ControlPlace{800, 10, 7990, 7990}));
+  const ControlPlace f1 = find(wide, "Frame1");
   EXPECT_EQ(f1.Left, 7990 + 1000);
   EXPECT_EQ(f1.Top, 10);
-  const TwipRect lbl = find(wide, "LblGrp");
+  const ControlPlace lbl = find(wide, "LblGrp");
   EXPECT_EQ(lbl.Top, f1.Top + f1.Height + 345);
   EXPECT_EQ(lbl.Left, f1.Left + 120);
-  const TwipRect cmb = find(wide, "CmbGrp");
+  const ControlPlace cmb = find(wide, "CmbGrp");
   EXPECT_EQ(cmb.Top, f1.Top + f1.Height + 225);
   EXPECT_EQ(cmb.Left, lbl.Left + 1440);
-  const TwipRect fac = find(wide, "lblDisplayFac");
-  const TwipRect sec = find(wide, "lblDisplaySec");
+  const ControlPlace fac = find(wide, "lblDisplayFac");
+  const ControlPlace sec = find(wide, "lblDisplaySec");
   EXPECT_EQ(fac.Top, lbl.Top + lbl.Height + 50);
   EXPECT_EQ(sec.Top, fac.Top + fac.Height + 50);
   EXPECT_EQ(find(wide, "lblNote").Top, sec.Top + sec.Height + 50);
-  const TwipRect f3 = find(wide, "Frame3");
+  const ControlPlace f3 = find(wide, "Frame3");
   EXPECT_EQ(f3.Top, 9000 - (f3.Height + 1200));
-  const TwipRect f2 = find(wide, "Frame2");
+  const ControlPlace f2 = find(wide, "Frame2");
   EXPECT_EQ(f2.Top, f3.Top - (f2.Height + 200));
-  const TwipRect print = find(wide, "cmdPrint");
+  const ControlPlace print = find(wide, "cmdPrint");
   EXPECT_EQ(print.Left, f3.Left + f3.Width + 100);
   EXPECT_EQ(print.Top, f3.Top);
-  EXPECT_EQ(find(wide, "cmdExit"), (TwipRect{print.Left, f3.Top + print.Height + 100, print.Width, print.Height}));
+  EXPECT_EQ(find(wide, "cmdExit"), (ControlPlace{print.Left, f3.Top + print.Height + 100, print.Width, print.Height}));
   // Narrow window: the room for three button widths decides; the picture sits at the bottom.
   const GroupsDesignSizes d;
   const int n = 10000 - (3 * d.cmdZoomWidth + 800 + 350);
-  EXPECT_EQ(find(GroupsLayout(10000, 9000), "Picture1"), (TwipRect{800, 9000 - (n + 1000), n, n}));
+  EXPECT_EQ(find(GroupsLayout(10000, 9000), "Picture1"), (ControlPlace{800, 9000 - (n + 1000), n, n}));
 }
 
 TEST(GroupsMenus, EveryItemOnceWithItsParentBeforeIt) {

@@ -98,23 +98,23 @@ TEST(MktShareLayout, MapIsTwoThirdsOfTheWidthOrLoweredBelowTheControls) {
   const auto find = [](const auto& places, const std::string& name) {
     for (const auto& [n, r] : places)
       if (n == name) return r;
-    return TwipRect{};
+    return ControlPlace{};
   };
   auto wide = DMSLayout(20000, 15000);
-  EXPECT_EQ(find(wide, "Picture1"), (TwipRect{0, 15000 - 13200 - 400, 13200, 13200}));
+  EXPECT_EQ(find(wide, "Picture1"), (ControlPlace{0, 15000 - 13200 - 400, 13200, 13200}));
   auto low = DMSLayout(20000, 12000);
-  const TwipRect p1 = find(low, "Picture1");
+  const ControlPlace p1 = find(low, "Picture1");
   EXPECT_EQ(p1.Top, 950);
   EXPECT_EQ(p1.Height, 12000 - 950 - 400);
   EXPECT_EQ(p1.Width, p1.Height);
-  const TwipRect p2 = find(low, "Picture2");
+  const ControlPlace p2 = find(low, "Picture2");
   EXPECT_EQ(p2.Width, p1.Width / 2);
   EXPECT_EQ(p2.Left, p1.Width);
-  const TwipRect l0 = find(low, "Label1_0");
-  const TwipRect l10 = find(low, "Label1_10");
-  const TwipRect l11 = find(low, "Label1_11");
-  const TwipRect l12 = find(low, "Label1_12");
-  const TwipRect l22 = find(low, "Label1_22");
+  const ControlPlace l0 = find(low, "Label1_0");
+  const ControlPlace l10 = find(low, "Label1_10");
+  const ControlPlace l11 = find(low, "Label1_11");
+  const ControlPlace l12 = find(low, "Label1_12");
+  const ControlPlace l22 = find(low, "Label1_22");
   EXPECT_EQ(l0.Top, p1.Top + 30);
   EXPECT_EQ(l11.Top, l10.Top + l0.Height + 5 + 5);  // row 11 stands 5 twips lower
   EXPECT_EQ(l12.Top, find(low, "Label1_1").Top);

@@ -107,22 +107,22 @@ TEST(OverridesLayoutTest, ButtonsInRowsAtTheBottomAndTheLegendUnderTheFacilityLi
     for (const auto& [n, r] : layout)
       if (n == name) return r;
     ADD_FAILURE() << name;
-    return TwipRect{};
+    return ControlPlace{};
   };
-  EXPECT_EQ(find("Picture1"), (TwipRect{800, 200, 8100, 8100}));
-  const TwipRect f = find("lblfacil");
-  EXPECT_EQ(f, (TwipRect{8100 + 1000, 200, 800, 350}));
+  EXPECT_EQ(find("Picture1"), (ControlPlace{800, 200, 8100, 8100}));
+  const ControlPlace f = find("lblfacil");
+  EXPECT_EQ(f, (ControlPlace{8100 + 1000, 200, 800, 350}));
   EXPECT_EQ(find("cmbFac").Left, f.Left + 800 + 200);
-  const TwipRect move = find("cmdMoveMap");
-  const TwipRect sis = find("cmdShowSisBar");
+  const ControlPlace move = find("cmdMoveMap");
+  const ControlPlace sis = find("cmdShowSisBar");
   EXPECT_EQ(move.Top, 9000 - 1000);
   EXPECT_EQ(sis.Left, f.Left + move.Width + 100);
   EXPECT_EQ(find("cmdExit").Left, sis.Left + sis.Width + 100);
-  const TwipRect zoom = find("cmdZoom");
+  const ControlPlace zoom = find("cmdZoom");
   EXPECT_EQ(zoom.Top, sis.Top - (move.Height + 25));
   EXPECT_EQ(find("cmdFullView").Left, sis.Left);
   EXPECT_EQ(find("cmdPrint").Left, sis.Left + d.cmdZoomWidth + 100);
-  const TwipRect l0 = find("Label1_0");
+  const ControlPlace l0 = find("Label1_0");
   EXPECT_EQ(l0.Top, f.Top + f.Height + 200);
   EXPECT_EQ(l0.Left, f.Left + 200);
   EXPECT_EQ(find("Label1_2").Top, l0.Top + 2 * (l0.Height + 200));
@@ -130,7 +130,7 @@ TEST(OverridesLayoutTest, ButtonsInRowsAtTheBottomAndTheLegendUnderTheFacilityLi
   EXPECT_EQ(find("Label1_4").Left, l0.Left + l0.Width + 200);
   const int n = 10000 - (3 * d.cmdZoomWidth + 800 + 350);
   const auto narrow = OverridesLayout(10000, 9000);
-  EXPECT_EQ(narrow.front().second, (TwipRect{800, 9000 - (n + 700), n, n}));
+  EXPECT_EQ(narrow.front().second, (ControlPlace{800, 9000 - (n + 700), n, n}));
 }
 
 // The commands: which modes they leave, whether they redraw, and the overrides drawn again.

@@ -153,20 +153,20 @@ TEST(PathLayoutTest, PictureLimitedByHeightOrByTheRoomForThreeButtonColumns) {
   auto find = [](const auto& layout, const std::string& name) {
     for (const auto& [n, r] : layout)
       if (n == name) return r;
-    return TwipRect{};
+    return ControlPlace{};
   };
   // Tall enough: the height decides, the picture at the top.
   const auto wide = PathLayout(24000, 12000, 24000, 15000);
-  EXPECT_EQ(find(wide, "Picture1"), (TwipRect{800, 200, 11100, 11100}));
+  EXPECT_EQ(find(wide, "Picture1"), (ControlPlace{800, 200, 11100, 11100}));
   EXPECT_EQ(find(wide, "lblfacil").Left, 800 + 11100 + 150);
-  EXPECT_EQ(find(wide, "txtFacil"), (TwipRect{12050 + 1000, 20, 750, 350}));
+  EXPECT_EQ(find(wide, "txtFacil"), (ControlPlace{12050 + 1000, 20, 750, 350}));
   EXPECT_EQ(find(wide, "cmdExit").Left, 13050 + 750 + 200);
   EXPECT_EQ(find(wide, "cmdFacMK").Top, 15000 - 3 * 275);
   EXPECT_EQ(find(wide, "cmdZoom").Top, 15000 - 3 * 275 - 300);
   // A narrow main window: W limits it and the picture sits 700 twips above the window's bottom.
   const auto narrow = PathLayout(9000, 12000, 0, 15000);
   const int W = 9000 - (3 * 915 + 800 + 350);
-  EXPECT_EQ(find(narrow, "Picture1"), (TwipRect{800, 15000 - (W + 700), W, W}));
+  EXPECT_EQ(find(narrow, "Picture1"), (ControlPlace{800, 15000 - (W + 700), W, W}));
   // A Path window about as wide as the main window's height: the picture leaves room for the
   // fourth column of buttons, and no control ends past the window's right edge.
   for (const int pathWidth : {19200, 18000, 16500}) {

@@ -213,7 +213,8 @@ void MapWindowForm::ShowMaximisedActivated() {
   if (activations_ == activations) Activate();
 }
 
-void MapWindowForm::ApplyLayout(const std::vector<std::pair<std::string, TwipRect>>& layout, bool clientControlsOnly) {
+void MapWindowForm::ApplyLayout(const std::vector<std::pair<std::string, ControlPlace>>& layout,
+                                bool clientControlsOnly) {
   for (const auto& [name, r] : layout) {
     QWidget* w =
         name == "Picture1" ? static_cast<QWidget*>(picture_) : findChild<QWidget*>(QString::fromStdString(name));

@@ -77,7 +77,7 @@ class MapWindowForm : public QMainWindow {
   // Shown maximised and in front; a normal place inside the screen's free area.
   void ShowMaximisedInScreen();
   // Each control of the layout placed by its objectName; the picture a square of at least 300.
-  void ApplyLayout(const std::vector<std::pair<std::string, TwipRect>>& layout, bool clientControlsOnly = false);
+  void ApplyLayout(const std::vector<std::pair<std::string, ControlPlace>>& layout, bool clientControlsOnly = false);
   // Hidden, the main window shown and activated.
   void ReturnToMain();
   // The picture's pointer: the pan pointer or the arrow.

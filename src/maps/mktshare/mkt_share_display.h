@@ -60,7 +60,7 @@ std::string DistrictChainRefusal(const std::string& typed, bool chainFound);
 
 // The places the opening gives the pictures, the label rows and lblMileHead, in twips, for a
 // maximised window of outer width w and height h.
-std::vector<std::pair<std::string, TwipRect>> DMSLayout(int w, int h);
+std::vector<std::pair<std::string, ControlPlace>> DMSLayout(int w, int h);
 
 // ---- Pure parts of the views
 

@@ -18,10 +18,10 @@ int NearestEven(double v) { return static_cast<int>(RoundHalfEven(v)); }
 
 }  // namespace
 
-std::vector<std::pair<std::string, TwipRect>> DMSLayout(int W, int H) {
-  std::vector<std::pair<std::string, TwipRect>> out;
+std::vector<std::pair<std::string, ControlPlace>> DMSLayout(int W, int H) {
+  std::vector<std::pair<std::string, ControlPlace>> out;
   const int G = 0 + 850 + 100;  // Frame1's top and height, and a gap
-  TwipRect p1;
+  ControlPlace p1;
   p1.Height = NearestEven(0.66 * W);
   p1.Top = H - (p1.Height + 400);
   if (G > p1.Top) {
@@ -30,7 +30,7 @@ std::vector<std::pair<std::string, TwipRect>> DMSLayout(int W, int H) {
   }
   p1.Left = 0;
   p1.Width = p1.Height;
-  TwipRect p2;
+  ControlPlace p2;
   p2.Height = NearestEven(0.5 * p1.Width);
   p2.Width = p2.Height;
   p2.Left = p1.Width;
@@ -40,22 +40,22 @@ std::vector<std::pair<std::string, TwipRect>> DMSLayout(int W, int H) {
   const int P = NearestEven(static_cast<double>(W) - p1.Width);
   const int R = NearestEven(static_cast<double>(p2.Top) - p1.Top);
   const int T = NearestEven(R / 12.0 - 5);
-  std::array<TwipRect, 23> labels{};
+  std::array<ControlPlace, 23> labels{};
   for (int i = 0; i <= 11; ++i) {
-    TwipRect& l = labels[static_cast<size_t>(i)];
+    ControlPlace& l = labels[static_cast<size_t>(i)];
     l.Left = p1.Width + 40;
     l.Width = P - 15;
     l.Height = T;
     l.Top = i == 0 ? p1.Top + 30 : labels[static_cast<size_t>(i - 1)].Top + T + 5;
   }
   const int C = NearestEven(P / 2.0 + 60);
-  TwipRect head;
+  ControlPlace head;
   head.Left = p1.Width + C;
   head.Top = labels[0].Top;
   head.Width = 1215;
   head.Height = 255;
   for (int i = 12; i <= 22; ++i) {
-    TwipRect& l = labels[static_cast<size_t>(i)];
+    ControlPlace& l = labels[static_cast<size_t>(i)];
     l.Left = p1.Width + C;
     l.Width = NearestEven(C / 2.0 + 2295);
     l.Height = T;
