@@ -6,6 +6,7 @@
 #include "base/clipboard_fields.h"
 #include "base/grouped_number.h"
 #include "base/number_format.h"
+#include "base/numeric_text.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "calc/pce.h"
@@ -571,6 +572,16 @@ std::optional<std::string> ColumnValueRefusal(const Session& s, RecordGrid grid,
   return NumberRefusal(s, grid, c, *f, value, GeneralNumber(value), at);
 }
 
+std::optional<std::string> FirstFieldRefusal(const Session& s, RecordGrid grid,
+                                             const std::vector<std::pair<int, double>>& fields, std::string_view file,
+                                             std::string_view where) {
+  for (const auto& [col, value] : fields) {
+    if (const std::optional<std::string> no = ColumnValueRefusal(s, grid, col, value, CheckAt::Model))
+      return ImportFieldRefusal(file, where, GeneralNumber(value), *no);
+  }
+  return std::nullopt;
+}
+
 void KeepCellsInStep(const Session& s, RecordGrid grid, Sheet& g, int c, int r1, int r2) {
   if (!Record(grid)) return;
   int to = 0;
@@ -592,6 +603,18 @@ void KeepCellsInStep(const Session& s, RecordGrid grid, Sheet& g, int c, int r1,
     g.FitColWidth(kFacSizeCol);
     g.FitColWidth(c);
   }
+}
+
+TractEntry CensusTractEntry(std::string_view text) {
+  TractEntry t{std::string(text), false};
+  const bool digits =
+      !text.empty() && std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+  if (!digits || text.size() < 10) return t;
+  t.cut = text.size() > 11;
+  const std::string_view kept = text.substr(0, std::min<size_t>(text.size(), 11));
+  const std::optional<double> v = ParseNumber(kept);
+  if (v) t.text = GeneralNumber(*v / (kept.size() == 10 ? 10.0 : 100.0));
+  return t;
 }
 
 std::optional<std::string> AreasRefusal(std::string_view facilityKey, double salesArea, double totalArea) {

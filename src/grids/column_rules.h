@@ -139,9 +139,24 @@ ColumnEntry CheckColumnEntry(const Session& s, RecordGrid grid, int c, std::stri
 std::optional<std::string> ColumnValueRefusal(const Session& s, RecordGrid grid, int c, double value,
                                               CheckAt at = CheckAt::Cell);
 
+// The first of one record's values (column, value) its columns refuse at the model, in the words
+// of ImportFieldRefusal for the file and the place in it; nothing when the rule takes them all.
+std::optional<std::string> FirstFieldRefusal(const Session& s, RecordGrid grid,
+                                             const std::vector<std::pair<int, double>>& fields, std::string_view file,
+                                             std::string_view where);
+
 // The store's refusal of a zero in column c ("Zero draw is not allowed - please change"), where
 // the store refuses one; the stores and the dialogs name their zeros by it.
 std::optional<std::string> StoreZeroRefusal(const Session& s, RecordGrid grid, int c);
+
+// A census tract as a table gives it, read by the tract rule before the column's range is
+// checked: a number of 10 digits is tenths of the tract, of 11 hundredths, and a longer one is cut
+// to its first 11 (`cut`, which the import says once). Any other text stands as it is.
+struct TractEntry {
+  std::string text;
+  bool cut = false;
+};
+TractEntry CensusTractEntry(std::string_view text);
 
 // The facility row's cross-column rule: a sales area greater than the total area (both above 0)
 // is refused, "Facility 3.00 has a sales area greater than the total area - error".

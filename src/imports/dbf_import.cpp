@@ -34,7 +34,6 @@ namespace tavri {
 namespace {
 
 constexpr char kDbfFilter[] = " dBASE IV(*.dbf)|*.dbf| dBASE III(*.dbf)|*.dbf ";
-constexpr char kNotice[] = "Any errors beyond the initial 10 will be changed but not reported";
 constexpr char kTractNote[] = "Note that the census tract number is too long and will be truncated";
 
 // Model-list rows never offered, by kind (the grid's computed and internal columns).
@@ -89,65 +88,6 @@ void Pair(DbImport& db, int f, int m) {
   db.spModel.SetText(kPairRowCol, m, std::to_string(f));
   db.spDbase.SetText(kPairPartnerCol, f, CellText(db.spModel, kPairNameCol, m));
   db.spDbase.SetText(kPairRowCol, f, std::to_string(m));
-}
-
-void ReportRepair(ImportContext& c, DbImport& db, const std::string& text) {
-  if (db.errCnt < 10) c.ui.MsgBox(text);
-  if (db.errCnt < std::numeric_limits<int16_t>::max()) ++db.errCnt;
-  if (db.errCnt == 10) c.ui.MsgBox(kNotice);
-}
-
-void CensusTractRule(ImportContext& c, DbImport& db, std::string& X) {
-  if (!IsNumber(X) || X.find('.') != std::string::npos || X.size() < 10) return;
-  std::optional<double> v;
-  double divisor = 100;
-  if (X.size() == 10) {
-    v = ParseNumber(X);
-    divisor = 10;
-  } else if (X.size() == 11) {
-    v = ParseNumber(X);
-  } else {
-    if (db.errCnt == 0) {
-      c.ui.MsgBox(kTractNote);
-      db.errCnt = 1;
-    }
-    v = ParseNumber(X.substr(0, 11));
-  }
-  if (v) X = GeneralNumber(*v / divisor);
-}
-
-// What value X becomes in column toCol of grid g: a checked column takes a number within its
-// bounds. Returns the note that tells of a repair, empty when X stands.
-std::string RepairValue(const Sheet& g, const DbImport& db, std::string& X, int toCol, int FrmCol,
-                        const std::string& id, bool facility) {
-  if (toCol < 1 || toCol > g.ColCount()) return {};
-  const CellFormat f = g.Format(toCol, 1);
-  const bool checked = f.kind == CellKind::Number || (!facility && f.kind == CellKind::Currency);
-  if (!checked) return {};
-  const std::string word = facility ? "Facility " : "Sector ";
-  std::string field = CellText(db.spDB, FrmCol, 0);
-  if (field.empty() && !facility) field = " Col " + std::to_string(FrmCol);
-  if (Trim(X).empty()) X = "0";
-  std::string note;
-  if (!IsNumber(X)) {
-    note = word + id + " error.  The  data in " + field + " is " + X + ".  It should be numeric.  " +
-           GeneralNumber(f.min) + " will be substituted.";
-    X = GeneralNumber(f.min);
-  } else if (const std::optional<double> v = ParseNumber(X); !v || *v < f.min || *v > f.max) {
-    const std::string heading = facility ? CellText(g, toCol, 0) : field;
-    note = word + id + " error.  The  data in " + heading + " is " + X + ".  The max is " + GeneralNumber(f.max) +
-           ".  1 will be substituted.";
-    X = "1";
-  }
-  return note;
-}
-
-void ChkRng(ImportContext& c, DbImport& db, std::string& X, int toCol, int FrmCol, const std::string& id,
-            bool facility) {
-  const Sheet& g = facility ? c.grids.spfacil1 : c.grids.spsector1;
-  if (const std::string note = RepairValue(g, db, X, toCol, FrmCol, id, facility); !note.empty())
-    ReportRepair(c, db, note);
-  if (!facility && toCol == kSecTractCol) CensusTractRule(c, db, X);
 }
 
 // Map keys compared in the grid's key form: two decimals, so "101" meets a row showing 101.00.
@@ -250,10 +190,12 @@ class Adder {
       for (int f = 1; f < static_cast<int>(pairs_.size()); ++f) {
         const int col = pairs_[static_cast<size_t>(f)];
         if (col <= 0 || col > g_.ColCount()) continue;
-        if (!g_.Format(col, 1).IsNumeric()) continue;
+        // The column's own rule decides, not a row's cell: an empty grid has none to ask.
+        const std::optional<CellFormat> format = ColumnCellFormat(c_.s, grid, col);
+        if (!format || !format->IsNumeric()) continue;
         std::string X = CellText(db_.spDB, f, r);
-        if (Trim(X).empty()) X = "0";
-        const ColumnEntry e = CheckColumnEntry(c_.s, grid, col, Trim(X));
+        const std::string value = FieldValue(col, X);
+        const ColumnEntry e = CheckColumnEntry(c_.s, grid, col, value);
         if (e.ok()) continue;
         std::string field = CellText(db_.spDB, f, 0);
         if (field.empty()) field = "Col " + std::to_string(f);
@@ -263,6 +205,17 @@ class Adder {
     return std::nullopt;
   }
   std::string Key(int r) const { return CellText(db_.spDB, keyField_, r); }
+
+  // The text a field's value stands for in column col: an empty number field is a 0, and a
+  // census tract is first read by the tract rule, whose result the column's range then checks.
+  std::string FieldValue(int col, std::string_view X) const {
+    std::string v = Trim(X);
+    if (!facility_ && col == kSecTractCol) return CensusTractEntry(v).text;
+    const std::optional<CellFormat> format =
+        ColumnCellFormat(c_.s, facility_ ? RecordGrid::Facility : RecordGrid::Sector, col);
+    if (v.empty() && format && format->IsNumeric()) v = "0";
+    return v;
+  }
 
   void EndProgress() {
     if (progressEnded_) return;
@@ -340,20 +293,24 @@ class Adder {
   }
 
   void Fill(int row, int r, bool skipKey) {
-    const std::string key = Key(r);
-    const int sizeSource = c_.s.model.Header.SizeBasis == 1 ? kFacSalesAreaCol : kFacTotalAreaCol;
+    const RecordGrid grid = facility_ ? RecordGrid::Facility : RecordGrid::Sector;
     for (int f = 1; f < static_cast<int>(pairs_.size()); ++f) {
       const int col = pairs_[static_cast<size_t>(f)];
       if (col <= 0 || (skipKey && f == keyField_)) continue;
-      std::string X = CellText(db_.spDB, f, r);
-      if (facility_)
-        ChkRngFac(c_, db_, X, col, f, key);
-      else
-        ChkRngSec(c_, db_, X, col, f, key);
-      X = kept_.Keep("Record " + std::to_string(r), "field " + Trim(CellText(db_.spDB, f, 0)), X);
-      g_.SetText(col, row, X);
-      if (!facility_ && col == kSecBasePopCol) g_.SetText(kSecCurPopCol, row, X);
-      if (facility_ && col == sizeSource) g_.SetText(kFacSizeCol, row, X);
+      const std::string X = CellText(db_.spDB, f, r);
+      if (!facility_ && col == kSecTractCol && CensusTractEntry(Trim(X)).cut && !tractNoted_) {
+        c_.ui.MsgBox(kTractNote);
+        tractNoted_ = true;
+      }
+      // Every value was checked by its column's rule before the first write (FirstRefusal).
+      const ColumnEntry e = CheckColumnEntry(c_.s, grid, col, FieldValue(col, X));
+      if (e.number) {
+        g_.SetNumber(col, row, *e.number);
+      } else {
+        g_.SetText(col, row,
+                   kept_.Keep("Record " + std::to_string(r), "field " + Trim(CellText(db_.spDB, f, 0)), e.text));
+      }
+      KeepCellsInStep(c_.s, grid, g_, col, row, row);
     }
   }
 
@@ -370,7 +327,16 @@ class Adder {
       stored = StoreSecGrid(s, g_, c_.tabs, c_.ui);
       c_.tabs.ShowTab(kTabSectors);
     }
-    if (!stored) c_.ui.MsgBox(KeptInGridText(facility_));
+    if (!stored) {
+      c_.ui.MsgBox(KeptInGridText(facility_));
+      return;
+    }
+    // The grid shows what the model now holds (a coordinate in single precision, a tract split
+    // into its parts), as it will after the model is saved and opened again.
+    if (facility_)
+      LoadFacGrid(s, g_, s.run.FacColumnSorted ? "Srt" : "Reg");
+    else
+      LoadSecGrid(s, g_, s.run.SecColumnSorted ? "Srt" : "Reg");
   }
 
   void EndFlags() {
@@ -390,8 +356,6 @@ class Adder {
     EndProgress();
     TellKept();
     Store();
-    if (!facility_ && db_.errCnt > 10)
-      c_.ui.MsgBox("There were " + std::to_string(db_.errCnt) + " numbers changed to the correct format.");
     if (!facility_) c_.port.ProcessPendingEvents();
     c_.s.run.GridEventsOn = true;
     EndFlags();
@@ -406,6 +370,7 @@ class Adder {
   bool asked_ = false;
   int shownPercent_ = -1;
   bool progressEnded_ = false;
+  bool tractNoted_ = false;
   std::unordered_map<std::string, std::vector<int>> rows_;  // key form -> grid rows
   KeptTexts kept_;
 };
@@ -690,14 +655,6 @@ bool CmdUpdate(ImportContext& c, DbImport& db) {
     ShowTrapped(c, db.IsFacility() ? " Add facilities from dBase - Error # " : " Add sectors from dBase - Error # ", e);
     return false;
   }
-}
-
-void ChkRngSec(ImportContext& c, DbImport& db, std::string& X, int toCol, int FrmCol, const std::string& id) {
-  ChkRng(c, db, X, toCol, FrmCol, id, false);
-}
-
-void ChkRngFac(ImportContext& c, DbImport& db, std::string& X, int toCol, int FrmCol, const std::string& id) {
-  ChkRng(c, db, X, toCol, FrmCol, id, true);
 }
 
 void RedimSectorDB(ImportContext& c, int16_t inc) {

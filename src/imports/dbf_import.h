@@ -77,9 +77,7 @@ void ApplyTemplate(DbImport& db, std::string_view bytes, const std::string& name
 // Add: true when the Add completed, so that the window hides; false leaves it open.
 bool CmdUpdate(ImportContext& c, DbImport& db);
 
-// ---- The value checks and the growth of the maxima that Add uses.
-void ChkRngSec(ImportContext& c, DbImport& db, std::string& X, int toCol, int FrmCol, const std::string& id);
-void ChkRngFac(ImportContext& c, DbImport& db, std::string& X, int toCol, int FrmCol, const std::string& id);
+// ---- The growth of the maxima that Add uses.
 // Raise the maximum by inc, keeping every value, and show it on the Header Info tab. The facility
 // growth also empties the four matrices and clears DistancesCalculated and MarketCalculated.
 void RedimSectorDB(ImportContext& c, int16_t inc);

@@ -41,17 +41,6 @@ void ShowError(ImportContext& c, const char* label, const RuntimeError& e, const
   c.ui.MsgBox(ImportErrorText(label, e.number(), e.source(), e.description()), MsgButtons::OK, title);
 }
 
-// The first of a line's values its column refuses, by the column's rule at the model.
-std::optional<std::string> LineRefusal(const Session& s, RecordGrid grid,
-                                       const std::vector<std::pair<int, float>>& fields, int line,
-                                       std::string_view file) {
-  for (const auto& [col, value] : fields) {
-    if (const std::optional<std::string> no = ColumnValueRefusal(s, grid, col, value, CheckAt::Model))
-      return ImportFieldRefusal(file, "line " + std::to_string(line), GeneralNumber(value), *no);
-  }
-  return std::nullopt;
-}
-
 // The first value of the facilities read that its column refuses, as the file's line and the
 // column's words: "fac.txt, line 3: \"150\": draw is out of range (1 to 99)".
 // The values are the staging model's, the words and the mode the session's.
@@ -61,7 +50,7 @@ std::optional<std::string> FacilityLinesRefusal(const Session& s, const Model& m
   for (int i = 1; i <= count; ++i) {
     const auto f = static_cast<size_t>(i);
     const FacilityRec& rec = m.Facilities[f];
-    std::vector<std::pair<int, float>> fields{{kFacLongitudeCol, rec.X}, {kFacLatitudeCol, rec.Y}};
+    std::vector<std::pair<int, double>> fields{{kFacLongitudeCol, rec.X}, {kFacLatitudeCol, rec.Y}};
     // A line of four fields leaves the rest at their initial values.
     if (f < full.size() && full[f]) {
       const int32_t area = sizeCol == kFacSalesAreaCol ? rec.SalesArea : rec.TotalArea;
@@ -71,7 +60,9 @@ std::optional<std::string> FacilityLinesRefusal(const Session& s, const Model& m
                                    {kFacCurveCol, rec.Curve},
                                    {kFacRadiusCol, rec.Radius}});
     }
-    if (std::optional<std::string> no = LineRefusal(s, RecordGrid::Facility, fields, i, file)) return no;
+    if (std::optional<std::string> no =
+            FirstFieldRefusal(s, RecordGrid::Facility, fields, file, "line " + std::to_string(i)))
+      return no;
   }
   return std::nullopt;
 }
@@ -80,12 +71,14 @@ std::optional<std::string> FacilityLinesRefusal(const Session& s, const Model& m
 std::optional<std::string> SectorLinesRefusal(const Session& s, const Model& m, int count, std::string_view file) {
   for (int i = 1; i <= count; ++i) {
     const SectorRec& rec = m.Sectors[static_cast<size_t>(i)];
-    const std::vector<std::pair<int, float>> fields{{kSecLongitudeCol, rec.X},
-                                                    {kSecLatitudeCol, rec.Y},
-                                                    {kSecPceCol, rec.Pce},
-                                                    {kSecFloatCol, rec.FloatPct},
-                                                    {kSecRadiusCol, rec.Radius}};
-    if (std::optional<std::string> no = LineRefusal(s, RecordGrid::Sector, fields, i, file)) return no;
+    const std::vector<std::pair<int, double>> fields{{kSecLongitudeCol, rec.X},
+                                                     {kSecLatitudeCol, rec.Y},
+                                                     {kSecPceCol, rec.Pce},
+                                                     {kSecFloatCol, rec.FloatPct},
+                                                     {kSecRadiusCol, rec.Radius}};
+    if (std::optional<std::string> no =
+            FirstFieldRefusal(s, RecordGrid::Sector, fields, file, "line " + std::to_string(i)))
+      return no;
   }
   return std::nullopt;
 }

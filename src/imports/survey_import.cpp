@@ -10,6 +10,7 @@
 #include "base/runtime_error.h"
 #include "base/text_items.h"
 #include "base/ui.h"
+#include "grids/column_rules.h"
 #include "grids/main_grids.h"
 #include "grids/survey_commands.h"
 #include "grids/survey_grid.h"
@@ -39,8 +40,8 @@ bool FindSector(const Model& m, int32_t key) {
 }
 
 // The pairs of the file into rec, up to an id below 0.01, the end of the file or a No to an
-// invalid sector.
-void ReadPairs(SurveySiteContext& c, const std::string& path, SurveyRec& rec) {
+// invalid sector. A count the survey grid's column refuses refuses the file: its words.
+std::optional<std::string> ReadPairs(SurveySiteContext& c, const std::string& path, SurveyRec& rec) {
   // The trapped error names no file: what stands there in place of one is named with it.
   if (const std::string kind = NonFileKind(path); !kind.empty())
     throw RuntimeError(kErrPathAccess, ErrorDescription(kErrPathAccess) + ": " + path + " is " + kind + ", not a file");
@@ -53,6 +54,9 @@ void ReadPairs(SurveySiteContext& c, const std::string& path, SurveyRec& rec) {
     if (!(id >= 0.01f)) break;
     const NumResult<int32_t> key = ParseMapKey(GeneralNumber(id));
     if (key.ok() && FindSector(c.s.model, key.value)) {
+      if (const std::optional<std::string> no =
+              ColumnValueRefusal(c.s, RecordGrid::Survey, kCorrCustomersCol, customers))
+        return ImportFieldRefusal(path, "line " + std::to_string(rows + 1), GeneralNumber(customers), *no);
       if (rows >= kMaxSurveySectors) throw RuntimeError(kErrSubscript);
       ++rows;
       rec.Rows[static_cast<size_t>(rows)].SectorKey = key.value;
@@ -64,6 +68,7 @@ void ReadPairs(SurveySiteContext& c, const std::string& path, SurveyRec& rec) {
     }
   }
   rec.RowCount = rows;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -114,7 +119,11 @@ bool CmdImpCor(SurveySiteContext& c, ImpCorFields& f) {
     return false;
   }
   try {
-    ReadPairs(c, path, rec);
+    if (const std::optional<std::string> refused = ReadPairs(c, path, rec)) {
+      c.ui.MsgBox(*refused + "  The survey has not been imported.");
+      f.refused = ImpCorBox::File;
+      return false;
+    }
   } catch (const RuntimeError& e) {
     c.ui.MsgBox(ImportErrorText(kImpCorLabel, e.number(), e.source(), e.description()), MsgButtons::OK, kImpCorTitle);
     f.refused = ImpCorBox::File;

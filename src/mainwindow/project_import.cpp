@@ -9,8 +9,11 @@
 #include "base/paths.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
+#include "grids/column_rules.h"
+#include "grids/fac_columns.h"
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
+#include "grids/sec_columns.h"
 #include "grids/sector_grid.h"
 #include "imports/import_menus.h"
 #include "mainwindow/captions.h"
@@ -95,6 +98,32 @@ template <size_t N>
 void SetText(FixedText<N>& field, const std::string& raw, bool cutFirst) {
   const std::string t = cutFirst ? Trim(raw.substr(0, std::min(raw.size(), N))) : Trim(raw);
   field.set(DecodeCp1252(t));
+}
+
+// The first value of the file's stores and sectors that its column refuses, by the column's rule
+// at the model, as a MapLink import of the same fields refuses it.
+std::optional<std::string> ProjectValuesRefusal(const Session& s, Session& read, const std::string& kind,
+                                                std::string_view file) {
+  read.run.Vocabulary = s.run.Vocabulary;
+  read.run.ModelKind = kind;
+  const Model& m = read.model;
+  const int sizeCol = FacSizeSourceCol(m.Header.SizeBasis);
+  for (size_t f = 1; f <= static_cast<size_t>(m.Header.FacilityCount); ++f) {
+    const FacilityRec& r = m.Facilities[f];
+    const std::vector<std::pair<int, double>> fields{
+        {kFacLongitudeCol, r.X}, {kFacLatitudeCol, r.Y},   {sizeCol, r.SalesArea}, {kFacObsVolCol, r.ObservedVolume},
+        {kFacCurveCol, r.Curve}, {kFacDrawCol, r.DrawPct}, {kFacImageCol, r.Image}};
+    if (auto no = FirstFieldRefusal(read, RecordGrid::Facility, fields, file, "store " + std::to_string(f))) return no;
+  }
+  for (size_t j = 1; j <= static_cast<size_t>(m.Header.SectorCount); ++j) {
+    const SectorRec& r = m.Sectors[j];
+    const std::vector<std::pair<int, double>> fields{{kSecLongitudeCol, r.X},       {kSecLatitudeCol, r.Y},
+                                                     {kSecBasePopCol, r.BasePop},   {kSecSecondPopCol, r.SecondPop},
+                                                     {kSecThirdPopCol, r.ThirdPop}, {kSecPceCol, r.Pce},
+                                                     {kSecFloatCol, r.FloatPct}};
+    if (auto no = FirstFieldRefusal(read, RecordGrid::Sector, fields, file, "sector " + std::to_string(j))) return no;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -309,6 +338,10 @@ void OpenPrjFile(ModelCommandContext& c) {
   }
   if (!read.model) {
     ui.MsgBox(read.markerMessage);
+    return;
+  }
+  if (const std::optional<std::string> refused = ProjectValuesRefusal(s, *read.model, read.modelKind, *chosen)) {
+    ui.MsgBox(*refused + "  The project file has not been opened.");
     return;
   }
 

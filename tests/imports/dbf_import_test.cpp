@@ -623,84 +623,98 @@ TEST(DbfImportTest, AMatchedFacilityGetsItsSizeOrderAndHighlight) {
   EXPECT_EQ(f.window.tabs.back(), 1);
 }
 
-TEST(DbfImportTest, ValueChecksRepairAndReport) {
-  ImportFixture f;
-  f.db.spDB.SetColCount(2);
-  f.db.spDB.SetText(1, 0, "POP");
-  ImportContext c = f.Ctx();
-  const int drawCol = kFacDrawCol;
-  const std::string drawHeading = Cell(f.grids.spfacil1, drawCol, 0);
-  const struct {
-    bool facility;
-    int col;
-    const char* in;
-    const char* out;
-    std::string message;  // empty: none
-  } cases[] = {
-      {false, 4, "", "0", ""},
-      {false, 4, "abc", "0",
-       "Sector 9.5 error.  The  data in POP is abc.  It should be numeric.  0 will be substituted."},
-      {false, 4, "40000", "1",
-       "Sector 9.5 error.  The  data in POP is 40000.  The max is 32767.  1 will be substituted."},
-      {false, 4, "32767", "32767", ""},
-      {false, kSecLongitudeCol, "-360", "-360", ""},
-      {false, 30, "", "", ""},
-      {false, kSecFixedFloatCol, "", "", ""},
-      {false, 2, "0123456789", "12345678.9", ""},
-      {false, 2, "00123456789", "1234567.89", ""},
-      {false, 2, "12345.67", "12345.67", ""},
-      {false, 2, "1234567", "1234567", ""},
-      {false, 2, "48201311500", "1",
-       "Sector 9.5 error.  The  data in POP is 48201311500.  The max is 999999999.99.  1 will be substituted."},
-      {true, drawCol, "", "1",
-       "Facility 9.5 error.  The  data in " + drawHeading + " is 0.  The max is 99.  1 will be substituted."},
-      {true, drawCol, "x", "1",
-       "Facility 9.5 error.  The  data in POP is x.  It should be numeric.  1 will be substituted."},
-      {true, kFacNameCol, "", "", ""},
-  };
-  for (const auto& k : cases) {
-    f.db.errCnt = 0;
-    std::string X = k.in;
-    if (!k.message.empty()) f.ui.Answer(Answer::OK);
-    if (k.facility)
-      ChkRngFac(c, f.db, X, k.col, 1, "9.5");
-    else
-      ChkRngSec(c, f.db, X, k.col, 1, "9.5");
-    EXPECT_EQ(X, k.out) << k.in;
-    EXPECT_EQ(f.db.errCnt, k.message.empty() ? 0 : 1) << k.in;
-    if (!k.message.empty()) {
-      EXPECT_EQ(f.ui.boxes.back().text, k.message);
-    }
-  }
-  EXPECT_TRUE(f.ui.AllAnswersUsed());
+// A sector table with a tract field: key, base population, longitude, latitude, tract.
+std::string TractTable(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<RawDbfRecord> records;
+  for (const auto& r : rows) records.push_back({r});
+  return RawDbf(
+      {{"KEY", 'N', 8, 2}, {"POP", 'C', 8, 0}, {"LON", 'N', 12, 6}, {"LAT", 'N', 12, 6}, {"TRACT", 'C', 14, 0}},
+      records);
 }
 
-TEST(DbfImportTest, TenMessagesThenTheNoticeThenSilence) {
-  ImportFixture f;
-  ImportContext c = f.Ctx();
-  f.db.spDB.SetColCount(1);
-  for (int k = 0; k < 11; ++k) f.ui.Answer(Answer::OK);
-  for (int k = 0; k < 25; ++k) {
-    std::string X = "x";
-    ChkRngSec(c, f.db, X, 4, 1, "1");
-  }
-  EXPECT_EQ(f.db.errCnt, 25);
-  ASSERT_EQ(f.ui.boxes.size(), 11u);
-  EXPECT_EQ(f.ui.boxes[0].text,
-            "Sector 1 error.  The  data in  Col 1 is x.  It should be numeric.  0 will be substituted.");
-  EXPECT_EQ(f.ui.boxes[10].text, "Any errors beyond the initial 10 will be changed but not reported");
+ImportFixture& EmptiedSectorGrid(ImportFixture& f) {
+  f.s.model.Header.SectorCount = 0;
+  ResizeSectorArrays(f.s, 10);
+  LoadSecGrid(f.s, f.grids.spsector1, "Reg");
+  return f;
+}
 
-  // A twelve-character tract shows its note once, while no repair was counted.
-  f.db.errCnt = 0;
-  f.ui.Answer(Answer::OK);
-  for (int k = 0; k < 2; ++k) {
-    std::string X = "000123456789";
-    ChkRngSec(c, f.db, X, 2, 1, "1");
-    EXPECT_EQ(X, "123456.78");
+// Every value is read once, by its column's rule, whether the grid had rows or none: a tract by
+// the tract rule and then the column's range, a grouped number as the number it stands for; the
+// grid shows what the model stores.
+TEST(DbfImportTest, EveryValueIsReadByItsColumnsRuleAndShownAsStored) {
+  const struct {
+    const char* tract;
+    double shown;  // the tract the grid shows after the Add
+    bool cutNote;
+  } cases[] = {
+      {"36061014500", 360610145.00, false},
+      {"4820131150", 482013115.0, false},
+      {"482013115001", 482013115.00, true},
+      {"1234567", 1234567, false},
+  };
+  for (const bool empty : {true, false}) {
+    for (const auto& k : cases) {
+      SCOPED_TRACE(std::string(k.tract) + (empty ? " into an empty grid" : " into a grid with rows"));
+      ImportFixture f;
+      if (empty) EmptiedSectorGrid(f);
+      f.Open(kSectorImport, f.File("t.dbf", TractTable({{"7", "1,500", "-89.701234", "29.75", k.tract}})));
+      PairSectorFields(f);
+      f.Pair(5, kSecTractCol);
+      ImportContext c = f.Ctx();
+      if (k.cutNote) f.ui.Answer(Answer::OK);
+      ASSERT_TRUE(CmdUpdate(c, f.db));
+      EXPECT_EQ(f.ui.Texts(),
+                k.cutNote
+                    ? std::vector<std::string>{"Note that the census tract number is too long and will be truncated"}
+                    : std::vector<std::string>{});
+      const Sheet& g = f.grids.spsector1;
+      const int row = g.RowCount();
+      const SectorRec& rec = f.s.model.Sectors[static_cast<size_t>(row)];
+      EXPECT_EQ(rec.MapKey, 700);
+      EXPECT_EQ(rec.BasePop, 1500);
+      EXPECT_EQ(g.Number(kSecBasePopCol, row), 1500);
+      EXPECT_NEAR(g.Number(kSecTractCol, row).value_or(-1), k.shown, 0.005);
+      // The single-precision coordinate the model holds, not the table's digits.
+      EXPECT_EQ(g.Number(kSecLongitudeCol, row), static_cast<double>(rec.X));
+      EXPECT_NE(g.Number(kSecLongitudeCol, row), -89.701234);
+    }
   }
-  EXPECT_EQ(f.ui.boxes.back().text, "Note that the census tract number is too long and will be truncated");
-  EXPECT_EQ(f.db.errCnt, 1);
-  EXPECT_TRUE(f.ui.AllAnswersUsed());
+}
+
+// A value its column refuses refuses the Add alike into an empty grid and into one with rows,
+// before anything is written: no value is repaired into the grid.
+TEST(DbfImportTest, AnEmptyGridRefusesWhatAGridWithRowsRefuses) {
+  const struct {
+    std::vector<std::string> record;
+    const char* said;  // after "t.dbf, "
+  } cases[] = {
+      {{"200000", "1", "-95", "29", ""}, "record 1, field KEY: \"200000\": Key is out of range (0 to 99999.99)."},
+      {{"7", "40000", "-95", "29", ""}, "record 1, field POP: \"40000\": 6/07 Pop is out of range (0 to 32,767)."},
+      {{"7", "many", "-95", "29", ""}, "record 1, field POP: \"many\": 6/07 Pop must be a number (0 to 32,767)."},
+      {{"7", "1", "-95", "29", "1234567890.5"},
+       "record 1, field TRACT: \"1234567890.5\": Tract is out of range (0 to "
+       "999999999.99)."},
+  };
+  for (const bool empty : {true, false}) {
+    for (const auto& k : cases) {
+      SCOPED_TRACE(std::string(k.said) + (empty ? " into an empty grid" : " into a grid with rows"));
+      ImportFixture f;
+      if (empty) EmptiedSectorGrid(f);
+      f.Open(kSectorImport, f.File("t.dbf", TractTable({k.record})));
+      PairSectorFields(f);
+      f.Pair(5, kSecTractCol);
+      const SessionSnapshot before = SessionSnapshot::Take(f.s);
+      const std::string grid = f.grids.spsector1.CopyText(Block::All());
+      ImportContext c = f.Ctx();
+      f.ui.Answer(Answer::OK);
+      EXPECT_FALSE(CmdUpdate(c, f.db));
+      EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{std::string("t.dbf, ") + k.said +
+                                                       "  The dBase information has not been added to the model."});
+      EXPECT_TRUE(SameState(before, SessionSnapshot::Take(f.s), kSnapModel));
+      EXPECT_EQ(f.grids.spsector1.CopyText(Block::All()), grid);
+    }
+  }
 }
 
 TEST(DbfImportTest, GrowingTheMaximaKeepsValuesAndEmptiesTheFacilityMatrices) {

@@ -79,6 +79,30 @@ TEST(SurveyImportTest, RefusalsBeforeTheFileChangeNothing) {
   EXPECT_EQ(f.s.model.Header.SurveyCount, 3);
 }
 
+// A count the survey grid's column refuses refuses the file in the column's words, as typing it
+// does; nothing of the file is kept.
+TEST(SurveyImportTest, ACountTheSurveyGridRefusesRefusesTheFile) {
+  const struct {
+    const char* text;
+    const char* said;
+  } cases[] = {
+      {"1.5,20\r\n2.5,-5\r\n", "line 2: \"-5\": Customer cnt (dot cnt) is out of range (0 to 99999)."},
+      {"1.5,250000\r\n", "line 1: \"250000\": Customer cnt (dot cnt) is out of range (0 to 99999)."},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.text);
+    SurveyFixture f;
+    const SurveyRec before = f.s.model.Surveys[1];
+    f.ui.Answer(Answer::OK);
+    EXPECT_FALSE(f.Import("101.01", k.text));
+    EXPECT_EQ(f.ui.Texts(),
+              std::vector<std::string>{f.fields.txtFile + ", " + k.said + "  The survey has not been imported."});
+    EXPECT_EQ(f.fields.refused, ImpCorBox::File);
+    EXPECT_EQ(f.s.model.Header.SurveyCount, 0);
+    EXPECT_EQ(f.s.model.Surveys[1], before);
+  }
+}
+
 TEST(SurveyImportTest, AFirstIdOfZeroStoresNoRows) {
   SurveyFixture f;
   f.ui.Answer(Answer::OK);

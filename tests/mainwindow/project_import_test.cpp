@@ -282,6 +282,54 @@ TEST_F(ProjectImportTest, BadFileLeavesTheModelAlone) {
   EXPECT_EQ(s.model.Header.Location.trimmed(), "Old town");
 }
 
+// The item of a comma-separated line replaced.
+std::string WithItem(const std::string& line, size_t item, const std::string& value) {
+  std::vector<std::string> items;
+  size_t from = 0;
+  for (size_t at = line.find(','); at != std::string::npos; at = line.find(',', from)) {
+    items.push_back(line.substr(from, at - from));
+    from = at + 1;
+  }
+  items.push_back(line.substr(from));
+  items[item] = value;
+  std::string out;
+  for (size_t k = 0; k < items.size(); ++k) out += (k ? "," : "") + items[k];
+  return out;
+}
+
+// A value its column refuses is refused as the MapLink import refuses it: the file, the record, the
+// value and the column's words, and the open model stays as it was.
+TEST_F(ProjectImportTest, AValueItsColumnRefusesLeavesTheModelAlone) {
+  const struct {
+    bool store;
+    size_t record;
+    size_t item;
+    const char* value;
+    const char* said;
+  } cases[] = {
+      {true, 0, 10, "500", "store 1: \"500\": draw is out of range (1 to 99)."},
+      {true, 1, 9, "0", "store 2: \"0\": curve is out of range (1 to 99.99)."},
+      {true, 0, 11, "1001", "store 1: \"1001\": image is out of range (0 to 1000)."},
+      {false, 1, 4, "-3", "sector 2: \"-3\": PCE is out of range (0 to 9,999.99)."},
+      {false, 0, 5, "150", "sector 1: \"150\": Float % is out of range (0 to 100)."},
+  };
+  s.run.Vocabulary = MakeVocabularyWords(1);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.said);
+    s.run.ModelLoaded = true;
+    s.model.Header.Location.set("Old town");
+    const ModelHeader header = s.model.Header;
+    PrjText p;
+    std::string& line = (k.store ? p.stores : p.sectors)[k.record];
+    line = WithItem(line, k.item, k.value);
+    ui.Answer(Answer::No).Answer(Answer::OK);
+    Import(p);
+    EXPECT_EQ(ui.boxes.back().text, dir.File("m.prj") + ", " + k.said + "  The project file has not been opened.");
+    EXPECT_EQ(s.model.Header, header);
+    EXPECT_EQ(grids.spfacil1.RowCount(), 0);
+  }
+}
+
 TEST_F(ProjectImportTest, CountsOfZeroEnableOnlyTheFirstItems) {
   PrjText p;
   p.counts = "0,2,0,0,0,0,0,0";
