@@ -55,24 +55,6 @@ std::string Upper(std::string_view v) {
   return out;
 }
 
-// The sales area may not exceed the total area: said at once, and checked again by the store.
-void CheckAreas(Session& s, Sheet& g, Ui& ui, int c, int r) {
-  RunFlags& run = s.run;
-  const std::optional<double> sales = g.Number(kFacSalesAreaCol, r);
-  const std::optional<double> total = g.Number(kFacTotalAreaCol, r);
-  const bool salesEdited = c == kFacSalesAreaCol;
-  if (!sales || !total || !(*sales > 0 && *total > 0 && *sales > *total)) return;
-  const std::optional<double> key = g.Number(kFacKeyCol, r);
-  const std::string keyText = key ? NumberText(*key) : g.DisplayText(kFacKeyCol, r);
-  ui.MsgBox(std::string(salesEdited ? "facility " : "Facility ") + keyText +
-            " has a sales area greater than the total area - error");
-  g.SetCurrentCell(c, r);
-  run.CellErrorPending = true;
-  g.MakeCurrentActive();
-  if (!salesEdited) g.GiveFocus();
-  run.AbortFlag = true;
-}
-
 void LifestyleChanged(Session& s, Sheet& g, Ui& ui, int r) {
   const LifestyleCodeCheck check = CheckLifestyleCode(s, g.DisplayText(kSecLifestyleCol, r));
   if (check.message.empty()) {
@@ -153,7 +135,6 @@ void FacilityCellChanged(Session& s, Sheet& g, Sheet& spcorr, Ui& ui, int c, int
   g.SetCurrentCell(c, r);
   ColumnWritten(s, RecordGrid::Facility, g, c, r, r);
   if (ColumnChangeOf(s, RecordGrid::Facility, c).asksSurvey) OfferSurveyRescale(s, &spcorr, ui, NewDrawsOfRows(g, {r}));
-  if (c == kFacSalesAreaCol || c == kFacTotalAreaCol) CheckAreas(s, g, ui, c, r);
 }
 
 void SectorCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
@@ -245,8 +226,8 @@ void SurveyCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
 void SisterCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
   RunFlags& run = s.run;
   if (!run.GridEventsOn) return;
-  // A sister pair is a barrier between its two facilities: any change moves the distances.
-  MarkColumnChanged(s, RecordGrid::Sister, c);
+  // A sister pair is a barrier between its two facilities: the store that takes the rows moves
+  // the distances.
   run.CellErrorPending = false;
   run.GridChanged = true;
   g.SetCurrentCell(c, r);

@@ -39,14 +39,14 @@ bool Record(RecordGrid grid) { return grid == RecordGrid::Facility || grid == Re
 using F = ColumnFormat;
 using G = RecordGrid;
 
-constexpr ColumnChange kDistances{.distances = true};
+constexpr ColumnChange kDistances{.distances = true, .atStore = true};
 constexpr ColumnChange kPull{.pull = true};
 constexpr ColumnChange kNothing{};
 constexpr double kKeyMax = 99999.99;
 
-// The columns of the smaller grids. A barrier or a sister pair moves the distances; an override
-// the pull; the survey, group, site and forecast grids feed no staleness flag (their stores and
-// the commands that read them work from the records).
+// The columns of the smaller grids. A barrier or a sister pair moves the distances once its store
+// takes the rows; an override the pull; the survey, group, site and forecast grids feed no staleness flag (their stores
+// and the commands that read them work from the records).
 constexpr std::array<GridColumnRule, 31> kGridColumnRules{{
     {.grid = G::Barrier,
      .first = kBarKeyCol,
@@ -181,11 +181,11 @@ constexpr std::array<GridColumnRule, 31> kGridColumnRules{{
      .last = kCorrAvgPurchaseCol,
      .format = F::Number(2, false, 0, 9999999.99),
      .change = kNothing},
+    // The total is the survey report's; an emptied one would show nothing the model holds.
     {.grid = G::Survey,
      .first = kCorrTotalCol,
      .last = kCorrTotalCol,
      .format = F::Number(2, false, 0, 9999999.99),
-     .required = false,
      .change = kNothing},
     // The site grid's and the group grids' texts keep the formats their set-ups give them row by row.
     {.grid = G::SiteEvaluation,
@@ -429,6 +429,7 @@ ColumnChange ColumnChangeOf(const Session& s, RecordGrid grid, int c) {
 
 void MarkColumnChanged(Session& s, RecordGrid grid, int c) {
   const ColumnChange ch = ColumnChangeOf(s, grid, c);
+  if (ch.atStore) return;
   CalcState& calc = s.calc;
   if (ch.rows && Record(grid)) (Facility(grid) ? s.grid.FacRowsChanged : s.grid.SecRowsChanged) = true;
   if (ch.distances) calc.DistancesCalculated = false;
@@ -578,6 +579,114 @@ std::optional<std::string> FirstFieldRefusal(const Session& s, RecordGrid grid,
   for (const auto& [col, value] : fields) {
     if (const std::optional<std::string> no = ColumnValueRefusal(s, grid, col, value, CheckAt::Model))
       return ImportFieldRefusal(file, where, GeneralNumber(value), *no);
+  }
+  return std::nullopt;
+}
+
+CellEdit NumberEdit(int c, int r, double value) { return CellEdit{c, r, GeneralNumber(value), value}; }
+
+namespace {
+
+// The area a facility row holds with the block's edits in it.
+std::optional<double> AreaWithEdits(const Sheet& g, const std::vector<CellEdit>& edits, int c, int r) {
+  for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
+    if (it->c == c && it->r == r) return it->number ? it->number : CellNumberOf(it->text);
+  }
+  return g.Number(c, r);
+}
+
+// The key of a facility row as its messages name it.
+std::string FacilityKeyText(const Sheet& g, int r) {
+  if (const std::optional<double> key = g.Number(kFacKeyCol, r)) return GeneralNumber(static_cast<float>(*key));
+  return Trim(g.DisplayText(kFacKeyCol, r));
+}
+
+bool ProgramsCell(const Sheet& g, int c, int r) { return g.IsLocked(c, r) || g.HasFormula(c, r); }
+
+}  // namespace
+
+std::optional<EditRefusal> CheckColumnEdits(const Session& s, RecordGrid grid, const Sheet& g,
+                                            const std::vector<CellEdit>& edits) {
+  EditRefusal out;
+  auto refuse = [&](const CellEdit& e, std::string words, bool columnWords) {
+    if (++out.refused > 1) return;
+    out.c = e.c;
+    out.r = e.r;
+    out.entry = e.text;
+    out.words = std::move(words);
+    out.columnWords = columnWords;
+  };
+  for (const CellEdit& e : edits) {
+    // What the program fills or locks keeps its value: a block that would change it is refused.
+    if (ProgramsCell(g, e.c, e.r)) {
+      if (Trim(e.text) == Trim(g.DisplayText(e.c, e.r))) continue;
+      ++out.cells;
+      refuse(e, ColumnHeadingOf(s, grid, e.c) + " is worked out by the program and cannot be changed", false);
+      continue;
+    }
+    ++out.cells;
+    const ColumnEntry entry = CheckColumnEntry(s, grid, e.c, e.text);
+    if (!entry.ok()) {
+      refuse(e, entry.refusal, entry.columnWords);
+      continue;
+    }
+    if (grid == G::Facility && (e.c == kFacSalesAreaCol || e.c == kFacTotalAreaCol)) {
+      const std::optional<double> sales = AreaWithEdits(g, edits, kFacSalesAreaCol, e.r);
+      const std::optional<double> total = AreaWithEdits(g, edits, kFacTotalAreaCol, e.r);
+      if (!sales || !total) continue;
+      if (std::optional<std::string> no = AreasRefusal(FacilityKeyText(g, e.r), *sales, *total)) refuse(e, *no, false);
+    }
+  }
+  if (out.refused == 0) return std::nullopt;
+  return out;
+}
+
+std::optional<EditRefusal> ApplyColumnEdit(Session& s, RecordGrid grid, Sheet& g, const std::vector<CellEdit>& edits) {
+  if (std::optional<EditRefusal> no = CheckColumnEdits(s, grid, g, edits)) return no;
+  std::vector<std::pair<int, int>> written;  // column, row
+  for (const CellEdit& e : edits) {
+    if (ProgramsCell(g, e.c, e.r)) continue;
+    const CellFormat f = g.Format(e.c, e.r);
+    const ColumnEntry entry = CheckColumnEntry(s, grid, e.c, e.text);
+    switch (f.kind) {
+      case CellKind::StaticText:
+      case CellKind::Picture: continue;
+      case CellKind::Text:
+        if (entry.text.empty()) {
+          g.ClearCell(e.c, e.r);
+        } else {
+          g.SetText(e.c, e.r, std::string(TextCellCut(entry.text, f.maxLength)));
+        }
+        break;
+      case CellKind::Number:
+      case CellKind::Currency:
+      case CellKind::CheckBox: {
+        const std::optional<double> number = e.number ? e.number : entry.number ? entry.number : CellNumberOf(e.text);
+        if (Trim(e.text).empty()) {
+          g.ClearCell(e.c, e.r);
+        } else if (number && f.Admits(*number)) {
+          g.SetNumber(e.c, e.r, *number);
+        } else {
+          continue;
+        }
+        break;
+      }
+    }
+    written.emplace_back(e.c, e.r);
+  }
+  s.run.GridChanged = true;
+  std::sort(written.begin(), written.end());
+  for (size_t k = 0; k < written.size();) {
+    const int c = written[k].first;
+    int r1 = written[k].second;
+    int r2 = r1;
+    for (; k < written.size() && written[k].first == c; ++k) r2 = std::max(r2, written[k].second);
+    // The whole size column, as the pull reads it.
+    if (grid == G::Facility) {
+      r1 = 1;
+      r2 = g.RowCount();
+    }
+    ColumnWritten(s, grid, g, c, r1, r2);
   }
   return std::nullopt;
 }

@@ -55,6 +55,9 @@ struct ColumnChange {
   bool market = false;
   bool curPop = false;
   bool asksSurvey = false;  // the facility's draw: its first survey may be rescaled to it
+  // The flags follow the model: the grid's store clears them when it takes the rows, so a row the
+  // store refuses leaves the results of the model as they were.
+  bool atStore = false;
 
   friend bool operator==(const ColumnChange&, const ColumnChange&) = default;
 };
@@ -85,7 +88,7 @@ CellFormat RuleCellFormat(const GridColumnRule& rule, int coordDecimals);
 // The set-up's formats of a smaller grid, whole columns, from its table.
 void WriteColumnFormats(RecordGrid grid, Sheet& g, int coordDecimals);
 
-// Clears the flags of column c's change (ColumnChangeOf).
+// Clears the flags of column c's change (ColumnChangeOf), unless its grid's store clears them.
 void MarkColumnChanged(Session& s, RecordGrid grid, int c);
 
 // Column c's cell format in the session's settings (ratings scale, coordinate decimals, lifestyle
@@ -138,6 +141,42 @@ ColumnEntry CheckColumnEntry(const Session& s, RecordGrid grid, int c, std::stri
 // The same for a computed value: the refusal, nothing when taken.
 std::optional<std::string> ColumnValueRefusal(const Session& s, RecordGrid grid, int c, double value,
                                               CheckAt at = CheckAt::Cell);
+
+// One value for one cell of a grid as it comes: typed, pasted, read from a file, or worked out
+// (GeneralNumber of the new number).
+struct CellEdit {
+  int c = 0;
+  int r = 0;
+  std::string text;
+  std::optional<double> number;  // a worked-out value, written as it is (its text is GeneralNumber of it)
+};
+// A worked-out value for cell (c, r).
+CellEdit NumberEdit(int c, int r, double value);
+
+// A block of edits refused: the first cell refused, its entry and the rule's words, and how many
+// of the block's cells are refused.
+struct EditRefusal {
+  int c = 0;
+  int r = 0;
+  std::string entry;
+  std::string words;
+  bool columnWords = false;  // the words are the column's (RefusalText), which name no entry
+  int refused = 0;
+  int cells = 0;
+};
+
+// The check of a block of edits of grid g, all before any is written: each cell by its column's
+// rule (CheckColumnEntry); a cell the program fills or locks takes only what it already shows;
+// and each row's cross-column facts with the block's values in it (a facility's sales area not
+// above its total area).
+std::optional<EditRefusal> CheckColumnEdits(const Session& s, RecordGrid grid, const Sheet& g,
+                                            const std::vector<CellEdit>& edits);
+
+// The one writer of a grid's values: the block checked (CheckColumnEdits), and refused whole, or
+// every cell written as its rule reads it, the dependent cells kept in step and the staleness
+// flags of the written columns cleared (ColumnWritten); GridChanged is set. The door says the
+// refusal in its own words and asks the survey question of the new draws.
+std::optional<EditRefusal> ApplyColumnEdit(Session& s, RecordGrid grid, Sheet& g, const std::vector<CellEdit>& edits);
 
 // The first of one record's values (column, value) its columns refuse at the model, in the words
 // of ImportFieldRefusal for the file and the place in it; nothing when the rule takes them all.

@@ -168,12 +168,14 @@ namespace {
 // the scheme refuses is the cell handler's: the cell takes the scheme's default code. The
 // column's words come after the text as typed, as a dialog's do; a key's words name the entry
 // themselves, and "PCE cannot be zero" holds as it stands.
-std::optional<std::string> TypedEntryRefusal(const Session& s, const GridHandlers& h, int c, std::string_view entry) {
+std::optional<std::string> TypedEntryRefusal(const Session& s, const GridHandlers& h, const Sheet& g, int c, int r,
+                                             std::string_view entry) {
   const std::optional<RecordGrid> grid = RuleGridOf(h.grid);
   if (!grid || (*grid == RecordGrid::Sector && c == kSecLifestyleCol)) return std::nullopt;
-  const ColumnEntry e = CheckColumnEntry(s, *grid, c, entry);
-  if (e.ok()) return std::nullopt;
-  return e.columnWords ? TypedRefusal(entry, e.refusal) : e.refusal;
+  const std::optional<EditRefusal> no =
+      CheckColumnEdits(s, *grid, g, {CellEdit{c, r, std::string(entry), std::nullopt}});
+  if (!no) return std::nullopt;
+  return no->columnWords ? TypedRefusal(entry, no->words) : no->words;
 }
 
 // Whether a number cell's format refuses the entry itself, before any rule is asked.
@@ -188,7 +190,7 @@ bool CellFormatRefuses(const CellFormat& f, std::string_view entry) {
 
 bool EditCycle::AcceptsEntry(const GridHandlers& h, int c, int r, std::string_view entry) {
   if (!cx_.s.run.GridEventsOn) return true;
-  return !TypedEntryRefusal(cx_.s, h, c, entry);
+  return !TypedEntryRefusal(cx_.s, h, Grid(h), c, r, entry);
 }
 
 void EditCycle::EntryRefused(const GridHandlers& h, int c, int r, std::string_view entry) {
@@ -198,7 +200,7 @@ void EditCycle::EntryRefused(const GridHandlers& h, int c, int r, std::string_vi
   const std::optional<RecordGrid> grid = RuleGridOf(h.grid);
   const GridColumnRule* rule = grid ? FindColumnRule(*grid, c) : nullptr;
   const bool keyColumn = rule && rule->key != KeyRule::None;
-  const std::optional<std::string> refusal = TypedEntryRefusal(cx_.s, h, c, entry);
+  const std::optional<std::string> refusal = TypedEntryRefusal(cx_.s, h, g, c, r, entry);
   const bool formatRefuses = CellFormatRefuses(g.Format(c, r), entry);
   const std::string message =
       refusal && (keyColumn || !formatRefuses) ? *refusal : TypedRefusal(entry, RefusedEntryMessage(g, c, r, entry));

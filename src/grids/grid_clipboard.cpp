@@ -20,34 +20,11 @@ namespace {
 
 std::string Count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
-// A facility row whose pasted sales or total area would leave the sales area above the total area.
-std::optional<std::string> AreasPasteRefusal(const Sheet& g, const std::vector<std::vector<std::string_view>>& lines) {
-  const int c0 = g.ActiveCol();
-  const int r0 = g.ActiveRow();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const int r = r0 + static_cast<int>(i);
-    auto pasted = [&](int c) { return c >= c0 && c - c0 < static_cast<int>(lines[i].size()); };
-    if (!pasted(kFacSalesAreaCol) && !pasted(kFacTotalAreaCol)) continue;
-    auto area = [&](int c) { return pasted(c) ? CellNumberOf(lines[i][static_cast<size_t>(c - c0)]) : g.Number(c, r); };
-    const std::optional<double> sales = area(kFacSalesAreaCol);
-    const std::optional<double> total = area(kFacTotalAreaCol);
-    if (!sales || !total) continue;
-    if (std::optional<std::string> no = AreasRefusal(g.DisplayText(kFacKeyCol, r), *sales, *total))
-      return "Nothing was pasted: " + *no;
-  }
-  return std::nullopt;
-}
-
-// The first cell of the text the grid cannot take, and how many there are; or the block's reach
-// past the grid's last row or column.
-std::optional<std::string> PasteRefusal(const Session& s, RecordGrid kind, const Sheet& g,
-                                        const std::vector<std::vector<std::string_view>>& lines) {
-  const int c0 = g.ActiveCol();
-  const int r0 = g.ActiveRow();
+// The block's reach past the grid's last row or column, in the words of every grid's paste.
+std::optional<std::string> ReachRefusal(const Sheet& g, const std::vector<std::vector<std::string_view>>& lines) {
   const int rows = static_cast<int>(lines.size());
-  // A block reaching past the grid is refused in the words of every grid's paste.
   PasteOutcome reach;
-  if (r0 + rows - 1 > g.RowCount()) {
+  if (g.ActiveRow() + rows - 1 > g.RowCount()) {
     reach.kind = PasteOutcome::Kind::PastLastRow;
     reach.rows = rows;
     return PasteRefusalText(g, reach);
@@ -55,52 +32,29 @@ std::optional<std::string> PasteRefusal(const Session& s, RecordGrid kind, const
   size_t widest = 0;
   for (const auto& fields : lines) widest = std::max(widest, fields.size());
   const int cols = static_cast<int>(widest);
-  if (c0 + cols - 1 > g.ColCount()) {
+  if (g.ActiveCol() + cols - 1 > g.ColCount()) {
     reach.kind = PasteOutcome::Kind::PastLastCol;
     reach.cols = cols;
     return PasteRefusalText(g, reach);
   }
-  int cells = 0;
-  int refused = 0;
-  std::string first;
-  for (int i = 0; i < rows; ++i) {
-    const int r = r0 + i;
-    const std::vector<std::string_view>& fields = lines[static_cast<size_t>(i)];
-    for (int j = 0; j < static_cast<int>(fields.size()); ++j) {
-      const int c = c0 + j;
-      // What the program fills or locks keeps its value, as it does against typing.
-      if (g.IsLocked(c, r) || g.HasFormula(c, r)) continue;
-      ++cells;
-      const std::string_view field = fields[static_cast<size_t>(j)];
-      const ColumnEntry e = CheckColumnEntry(s, kind, c, field);
-      if (e.ok()) continue;
-      if (++refused > 1) continue;
-      const std::string what = field.empty() ? "an empty cell" : "\"" + std::string(field) + "\"";
-      first = what + " in row " + std::to_string(r) + ", column " + std::to_string(c) + ": " + e.refusal;
-    }
-  }
-  if (refused == 0) return kind == RecordGrid::Facility ? AreasPasteRefusal(g, lines) : std::nullopt;
-  return "Nothing was pasted: " + std::to_string(refused) + " of " + Count(cells, "cell", "cells") +
-         " cannot be taken.  The first, " + first;
+  return std::nullopt;
 }
 
-// The pasted cells as the rule writes them: a lifestyle code as its scheme writes it, an empty
-// weight emptied (the sheet's paste leaves a number cell alone when no number comes).
-void SettlePastedCells(const Session& s, RecordGrid kind, Sheet& g,
-                       const std::vector<std::vector<std::string_view>>& lines, int c0, int r0) {
+std::vector<CellEdit> PastedEdits(const Sheet& g, const std::vector<std::vector<std::string_view>>& lines) {
+  std::vector<CellEdit> edits;
   for (size_t i = 0; i < lines.size(); ++i) {
-    const int r = r0 + static_cast<int>(i);
-    for (size_t j = 0; j < lines[i].size(); ++j) {
-      const int c = c0 + static_cast<int>(j);
-      if (g.IsLocked(c, r) || g.HasFormula(c, r)) continue;
-      const ColumnEntry e = CheckColumnEntry(s, kind, c, lines[i][j]);
-      if (kind == RecordGrid::Sector && c == kSecLifestyleCol) {
-        g.SetText(c, r, e.text);
-      } else if (lines[i][j].empty() && g.Format(c, r).IsNumeric()) {
-        g.ClearCell(c, r);
-      }
-    }
+    for (size_t j = 0; j < lines[i].size(); ++j)
+      edits.push_back({g.ActiveCol() + static_cast<int>(j), g.ActiveRow() + static_cast<int>(i),
+                       std::string(lines[i][j]), std::nullopt});
   }
+  return edits;
+}
+
+std::string PastedBlockRefusal(const EditRefusal& no) {
+  const std::string what = no.entry.empty() ? "an empty cell" : "\"" + no.entry + "\"";
+  return "Nothing was pasted: " + std::to_string(no.refused) + " of " + Count(no.cells, "cell", "cells") +
+         " cannot be taken.  The first, " + what + " in row " + std::to_string(no.r) + ", column " +
+         std::to_string(no.c) + ": " + no.words;
 }
 
 }  // namespace
@@ -118,34 +72,41 @@ void EGPaste(Session& s, const FocusedGrid& grid, std::string_view clipboard, Ui
   const std::vector<std::vector<std::string_view>> lines = ClipboardFields(clipboard);
   const int activeCol = g.ActiveCol();
   const int activeRow = g.ActiveRow();
-  if (kind && !lines.empty() && activeCol >= 1 && activeRow >= 1) {
-    if (const std::optional<std::string> refusal = PasteRefusal(s, *kind, g, lines)) {
-      ui.MsgBox(*refusal);
-      return;
-    }
+  if (!kind || lines.empty() || activeCol < 1 || activeRow < 1) {
+    // A grid without column rules takes the sheet's own paste.
+    const std::optional<Block> pasted = g.PasteText(clipboard);
+    s.run.GridChanged = true;
+    if (!pasted) return;
+    KeptTexts notes;
+    if (!grid.Is("spReport")) KeepCellTexts(g, grid.name, pasted->c1, pasted->r1, pasted->c2, pasted->r2, notes);
+    if (!notes.empty()) ui.MsgBox(notes.Message());
+    return;
   }
+  if (const std::optional<std::string> refusal = ReachRefusal(g, lines)) {
+    ui.MsgBox(*refusal);
+    return;
+  }
+  if (g.IsEditing()) g.CancelEdit();
   // The draws before, so that only a changed one asks about its survey, as a typed one does.
   std::vector<std::string> draws;
   if (facilities) {
     for (int r = activeRow; r < activeRow + static_cast<int>(lines.size()) && r <= g.RowCount(); ++r)
       draws.push_back(g.DisplayText(kFacDrawCol, r));
   }
-  const std::optional<Block> pasted = g.PasteText(clipboard);
-  s.run.GridChanged = true;
-  if (!pasted) return;
-  KeptTexts notes;
-  if (!grid.Is("spReport")) KeepCellTexts(g, grid.name, pasted->c1, pasted->r1, pasted->c2, pasted->r2, notes);
-  if (!notes.empty()) ui.MsgBox(notes.Message());
-
-  if (!kind) return;
-  SettlePastedCells(s, *kind, g, lines, activeCol, activeRow);
-  for (int c = pasted->c1; c <= pasted->c2; ++c) {
-    // The whole size column, as the pull reads it; the current population of the pasted rows.
-    ColumnWritten(s, *kind, g, c, facilities ? 1 : pasted->r1, facilities ? g.RowCount() : pasted->r2);
+  if (const std::optional<EditRefusal> no = ApplyColumnEdit(s, *kind, g, PastedEdits(g, lines))) {
+    ui.MsgBox(PastedBlockRefusal(*no));
+    return;
   }
-  if (facilities && pasted->c1 <= kFacDrawCol && kFacDrawCol <= pasted->c2) {
+  size_t widest = 0;
+  for (const auto& fields : lines) widest = std::max(widest, fields.size());
+  const Block pasted = Block::Range(activeCol, activeRow, activeCol + static_cast<int>(std::max<size_t>(widest, 1)) - 1,
+                                    activeRow + static_cast<int>(lines.size()) - 1);
+  KeptTexts notes;
+  KeepCellTexts(g, grid.name, pasted.c1, pasted.r1, pasted.c2, pasted.r2, notes);
+  if (!notes.empty()) ui.MsgBox(notes.Message());
+  if (facilities && pasted.c1 <= kFacDrawCol && kFacDrawCol <= pasted.c2) {
     std::vector<int> rows;
-    for (int r = pasted->r1; r <= pasted->r2; ++r) {
+    for (int r = pasted.r1; r <= pasted.r2; ++r) {
       const size_t k = static_cast<size_t>(r - activeRow);
       if (k < draws.size() && draws[k] != g.DisplayText(kFacDrawCol, r)) rows.push_back(r);
     }

@@ -58,27 +58,6 @@ std::string EmptyRefusal(const Sheet& g, int r, int c) {
   return DataIn(g, r, c) + " is empty" + Aborted(r, c);
 }
 
-// What the written columns make stale and the cells kept in step with them, by the columns'
-// rules; the changed draws ask once about their facilities' surveys.
-void ColumnsWritten(Session& s, const FocusedGrid& grid, const std::vector<bool>& marks, const std::vector<int>& draws,
-                    Sheet* spcorr, Ui& ui) {
-  s.run.GridChanged = true;
-  Sheet& g = *grid.sheet;
-  const bool facilities = grid.Is("spfacil1");
-  const std::optional<RecordGrid> kind = RuleGridOf(grid.name);
-  for (size_t c = 1; c < marks.size(); ++c) {
-    if (marks[c] && kind) ColumnWritten(s, *kind, g, static_cast<int>(c), 1, g.RowCount());
-  }
-  if (facilities && !draws.empty()) OfferSurveyRescale(s, spcorr, ui, NewDrawsOfRows(g, draws));
-}
-
-// What the column's rule refuses beyond the cell's bounds (a PCE of 0).
-std::optional<std::string> RuleRefusal(const Session& s, const FocusedGrid& grid, int c, float value) {
-  const std::optional<RecordGrid> kind = RuleGridOf(grid.name);
-  if (!kind) return std::nullopt;
-  return ColumnValueRefusal(s, *kind, c, value);
-}
-
 // Rows and columns of a block, whole rows and whole columns spread over the grid.
 struct Span {
   int first;
@@ -150,7 +129,6 @@ void RunArithmetic(Session& s, const FocusedGrid& grid, Ui& ui, Sheet* spcorr, c
     if (blocks.size() > 1) plannedAt[CellId(c, r)] = value;
   };
   const bool facilities = grid.Is("spfacil1");
-  std::vector<bool> marks(static_cast<size_t>(g.ColCount()) + 1, false);
   std::vector<int> draws;
   for (const Block& b : blocks) {
     const Span rows = Rows(b, g);
@@ -191,18 +169,27 @@ void RunArithmetic(Session& s, const FocusedGrid& grid, Ui& ui, Sheet* spcorr, c
           ui.MsgBox(*refusal);
           return;
         }
-        if (std::optional<std::string> refusal = RuleRefusal(s, grid, c, *value)) {
-          ui.MsgBox("Row " + Whole(r) + ", column " + Whole(c) + " error.  " + *refusal + Aborted(r, c));
-          return;
-        }
         if (facilities && c == kFacDrawCol && g.Number(c, r) != static_cast<double>(*value)) draws.push_back(r);
         plan(c, r, static_cast<double>(*value));
-        marks[static_cast<size_t>(c)] = true;
       }
     }
   }
-  for (const PlannedCell& cell : planned) g.SetNumber(cell.c, cell.r, cell.value);
-  ColumnsWritten(s, grid, marks, draws, spcorr, ui);
+  const std::optional<RecordGrid> rules = RuleGridOf(grid.name);
+  if (!rules) {
+    for (const PlannedCell& cell : planned) g.SetNumber(cell.c, cell.r, cell.value);
+    s.run.GridChanged = true;
+    return;
+  }
+  std::vector<CellEdit> edits;
+  edits.reserve(planned.size());
+  for (const PlannedCell& cell : planned) edits.push_back(NumberEdit(cell.c, cell.r, cell.value));
+  // The column's rule and the row's facts, for every new value before any is written.
+  if (const std::optional<EditRefusal> no = ApplyColumnEdit(s, *rules, g, edits)) {
+    g.SetCurrentCell(no->c, no->r);
+    ui.MsgBox("Row " + Whole(no->r) + ", column " + Whole(no->c) + " error.  " + no->words + Aborted(no->r, no->c));
+    return;
+  }
+  if (facilities && !draws.empty()) OfferSurveyRescale(s, spcorr, ui, NewDrawsOfRows(g, draws));
 }
 
 }  // namespace

@@ -105,48 +105,6 @@ TEST_F(CellChecks, TheSizeColumnFollowsTheAreaOfTheSizeBasis) {
   EXPECT_FALSE(s.calc.PullCalculated);
 }
 
-TEST_F(CellChecks, TheAreaCheckKeepsTheTypedValueAndStopsTheCommand) {
-  struct Case {
-    int edited;
-    double sales;
-    double total;
-    const char* message;  // nullptr: none
-  };
-  const Case cases[] = {
-      {kFacSalesAreaCol, 900, 800, "facility 1.25 has a sales area greater than the total area - error"},
-      {kFacTotalAreaCol, 900, 800, "Facility 1.25 has a sales area greater than the total area - error"},
-      {kFacSalesAreaCol, 800, 800, nullptr},
-      {kFacSalesAreaCol, 900, 0, nullptr},
-      {kFacTotalAreaCol, 0, 0, nullptr},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.sales) + " " + std::to_string(c.total));
-    Fresh();
-    ui.boxes.clear();
-    ASSERT_TRUE(fac.SetActiveCell(2, 1));
-    fac.SetNumber(kFacSalesAreaCol, 1, c.sales);
-    fac.SetNumber(kFacTotalAreaCol, 1, c.total);
-    if (c.message) ui.Answer(Answer::OK);
-    FacilityCellChanged(s, fac, grids.spcorr, ui, c.edited, 1);
-    if (c.message) {
-      ASSERT_EQ(ui.boxes.size(), 1u);
-      EXPECT_EQ(ui.boxes[0].text, c.message);
-      EXPECT_EQ(ui.boxes[0].title, "");
-      EXPECT_EQ(fac.ActiveCol(), c.edited);
-    } else {
-      EXPECT_TRUE(ui.boxes.empty());
-    }
-    EXPECT_EQ(s.run.CellErrorPending, c.message != nullptr);
-    EXPECT_EQ(s.run.AbortFlag, c.message != nullptr);
-    EXPECT_EQ(*fac.Number(kFacSalesAreaCol, 1), c.sales);
-  }
-  // An emptied area is no number: nothing to compare, nothing shown.
-  Fresh();
-  fac.ClearCell(kFacTotalAreaCol, 1);
-  FacilityCellChanged(s, fac, grids.spcorr, ui, kFacTotalAreaCol, 1);
-  EXPECT_FALSE(s.run.CellErrorPending);
-}
-
 TEST_F(CellChecks, ANewDrawOffersToRescaleTheFacilitysFirstSurveyOnly) {
   AddSurveys();
   const float obs = s.model.Facilities[2].ObservedVolume;
@@ -376,12 +334,14 @@ TEST_F(CellChecks, SurveyKeysAreCheckedAgainstTheSectors) {
   EXPECT_EQ(ui.boxes.size(), 1u);
 }
 
-TEST_F(CellChecks, AnySisterChangeMovesTheDistancesAndItsKeysAreChecked) {
+// The distances follow the model: the store that takes the sister rows moves them, not the cell.
+TEST_F(CellChecks, ASisterChangeLeavesTheDistancesToTheStoreAndItsKeysAreChecked) {
   Sheet& sis = grids.spSister;
   sis.SetRowCount(1);
+  s.calc.DistancesCalculated = true;
   sis.SetNumber(4, 1, 3);
   SisterCellChanged(s, sis, ui, 4, 1);
-  EXPECT_FALSE(s.calc.DistancesCalculated);
+  EXPECT_TRUE(s.calc.DistancesCalculated);
   EXPECT_TRUE(ui.boxes.empty());
 
   sis.SetNumber(3, 1, 99);

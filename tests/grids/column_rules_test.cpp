@@ -27,6 +27,7 @@
 #include "sample/sample_market.h"
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"
+#include "support/session_snapshot.h"
 
 namespace tavri {
 namespace {
@@ -406,14 +407,16 @@ TEST_F(ColumnRulesSmall, APasteThatCannotTakeEveryCellTakesNoneAndSaysHowManyAnd
   // refused in the store's words; pasted with a larger total area it is taken.
   const double total = *fac.Number(kFacTotalAreaCol, 1);
   const std::string above = GeneralNumber(total + 1);
-  const std::string refusal = "Nothing was pasted: Facility " + fac.DisplayText(kFacKeyCol, 1) +
-                              " has a sales area greater than the total area - error";
+  const std::string refusal = "\"" + above + "\" in row 1, column " + std::to_string(kFacSalesAreaCol) + ": Facility " +
+                              fac.DisplayText(kFacKeyCol, 1) + " has a sales area greater than the total area - error";
   const std::string before = fac.CopyText(Block::Range(1, 1, fac.ColCount(), fac.RowCount()));
-  for (const std::string& text : {above, above + "\t" + GeneralNumber(total)}) {
+  for (const auto& [text, counted] : {std::pair<std::string, std::string>{above, "1 of 1 cell"},
+                                      {above + "\t" + GeneralNumber(total), "2 of 2 cells"}}) {
     SCOPED_TRACE(text);
     ui.Answer(Answer::OK);
     PasteAt(fac, kFacSalesAreaCol, 1, text);
-    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{refusal});
+    EXPECT_EQ(ui.TakeTexts(),
+              std::vector<std::string>{"Nothing was pasted: " + counted + " cannot be taken.  The first, " + refusal});
     EXPECT_EQ(fac.CopyText(Block::Range(1, 1, fac.ColCount(), fac.RowCount())), before);
   }
   PasteAt(fac, kFacSalesAreaCol, 1, above + "\t" + GeneralNumber(total + 2));
@@ -765,6 +768,60 @@ TEST(ColumnRules, EveryWayIntoTheSmallerGridsGivesTheModelOfTheValueSetDirectly)
         EXPECT_EQ(said, directSaid);
       }
     }
+  }
+}
+
+// A value refused by a door, or by the store after it, changes nothing: the model, its results
+// and every staleness flag stay as they were, and the refusal names the cell that cannot take it.
+TEST(ColumnRules, ARefusedValueLeavesTheModelAndItsResultsAsTheyWere) {
+  const struct {
+    const char* sheet;
+    int col;
+    Way way;
+    const char* text;
+    const char* said;
+  } cases[] = {
+      {"spbarr", kBarCrossCountCol, Way::Pasted, "0",
+       "Each barrier must have crosspts or 2 weights greater than or equal to .01"},
+      {"spbarr", kBarCrossCountCol, Way::Added, "0",
+       "Each barrier must have crosspts or 2 weights greater than or equal to .01"},
+      {"spbarr", BarCrossXCol(1), Way::Pasted, "0", " long 1 crosspoint is 0.  The number of crosspoints is 1. "},
+      {"spbarr", BarCrossXCol(1) + 1, Way::Added, "0", " lat 1 crosspoint is 0.  The number of crosspoints is 1. "},
+      {"spSister", kSisFacility1Col, Way::Added, "0",
+       "Row 1, column 2 error.  0 is not a valid facility id.  Operation Aborted row-1 col-2"},
+      {"spcorr", kCorrSectorCol, Way::Added, "0",
+       "Row 1, column 1 error.  0 is not a valid sector id.  Operation Aborted row-1 col-1"},
+      {"spsector1", kSecPceCol, Way::Pasted, "40\t12345",
+       "Nothing was pasted: 1 of 2 cells cannot be taken.  The first, \"12345\" in row 1, column 9: Demand is worked "
+       "out by the program and cannot be changed"},
+      {"spfacil1", kFacObsVolCol, Way::Pasted, "190000\t9.99",
+       "Nothing was pasted: 1 of 2 cells cannot be taken.  The first, \"9.99\" in row 1, column 4: $/sqft is worked "
+       "out by the program and cannot be changed"},
+      {"spfacil1", kFacSalesAreaCol, Way::Added, "99999",
+       "Row 1, column 19 error.  Facility 1 has a sales area greater than the total area - error.  Operation "
+       "Aborted row-1 col-19"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.sheet) + " column " + std::to_string(k.col) + " " + WayName(k.way) + " \"" + k.text +
+                 "\"");
+    Market m(false);
+    const CalcState& c = m.s.calc;
+    ASSERT_TRUE(c.DistancesCalculated && c.PullCalculated && c.MarketCalculated);
+    const bool curPop = c.CurPopCalculated;
+    const SessionSnapshot before = SessionSnapshot::Take(m.s);
+    Sheet& g = *m.grids.ByName(k.sheet);
+    const FocusedGrid focused{&g, k.sheet};
+    m.ui.AnswerAllWith(Answer::OK);
+    if (k.way == Way::Pasted)
+      PasteInto(m, focused, k.col, 1, k.text);
+    else
+      AddInto(m, focused, k.col, 1, k.text);
+    m.StoreGrid(k.sheet);
+    ASSERT_FALSE(m.ui.boxes.empty());
+    EXPECT_EQ(m.ui.boxes.front().text, k.said);
+    EXPECT_TRUE(SameState(before, SessionSnapshot::Take(m.s), kSnapModel | kSnapCalc));
+    EXPECT_TRUE(c.DistancesCalculated && c.PullCalculated && c.MarketCalculated);
+    EXPECT_EQ(c.CurPopCalculated, curPop);
   }
 }
 

@@ -160,23 +160,36 @@ TEST_F(EditCycleTest, ATypedTextTellsTheLettersTheModelCannotKeepAndShowsWhatItK
   }
 }
 
-TEST_F(EditCycleTest, ABadSalesAreaHoldsTheCursorOnceAndStopsTheCommand) {
+// A sales area above the total area is refused as it is typed, in either column, before the cell
+// takes it: the old value stays, the cell stays active and nothing is marked changed.
+TEST_F(EditCycleTest, ASalesAreaAboveTheTotalIsRefusedBeforeTheCellTakesIt) {
   fac.FocusIn();
+  const double sales = *fac.Number(kFacSalesAreaCol, 2);
   const double total = *fac.Number(kFacTotalAreaCol, 2);
-  ui.Answer(Answer::OK);
-  Type(fac, kFacSalesAreaCol, 2, std::to_string(static_cast<int>(total) + 1));
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text, "facility 2.25 has a sales area greater than the total area - error");
-  EXPECT_TRUE(s.run.AbortFlag);
-  EXPECT_TRUE(s.run.CellErrorPending);
-  EXPECT_EQ(*fac.Number(kFacSalesAreaCol, 2), total + 1);  // kept as typed
-
-  EXPECT_FALSE(fac.UserMoveTo(kFacSalesAreaCol, 3));
-  EXPECT_EQ(Active(fac), std::make_pair(kFacSalesAreaCol, 2));
-  EXPECT_TRUE(s.grid.StoreRefused);
-  EXPECT_FALSE(s.run.CellErrorPending);
-  EXPECT_TRUE(fac.UserMoveTo(kFacSalesAreaCol, 3));
-  EXPECT_FALSE(s.grid.StoreRefused);
+  const struct {
+    int col;
+    double typed;
+    bool refused;
+  } cases[] = {
+      {kFacSalesAreaCol, total + 1, true},
+      {kFacTotalAreaCol, sales - 1, true},
+      {kFacSalesAreaCol, total, false},
+      {kFacTotalAreaCol, 0, false},  // no total area: nothing to compare
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.col) + " " + std::to_string(c.typed));
+    const double before = *fac.Number(c.col, 2);
+    s.run.GridChanged = false;
+    if (c.refused) ui.Answer(Answer::OK);
+    Type(fac, c.col, 2, std::to_string(static_cast<int>(c.typed)));
+    EXPECT_EQ(ui.TakeTexts(),
+              c.refused ? Strings{"Facility 2.25 has a sales area greater than the total area - error"} : Strings{});
+    EXPECT_EQ(*fac.Number(c.col, 2), c.refused ? before : c.typed);
+    EXPECT_EQ(Active(fac), std::make_pair(c.col, 2));
+    EXPECT_EQ(s.run.GridChanged, !c.refused);
+    EXPECT_FALSE(s.run.CellErrorPending);
+    if (!c.refused) Type(fac, c.col, 2, std::to_string(static_cast<int>(before)));
+  }
 }
 
 // Every number column a person edits in the facility and sector grids: an empty entry, a text that
@@ -258,7 +271,7 @@ TEST_F(EditCycleTest, AnEmptyLifestyleWeightIsTakenAndStoredAs100) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST_F(EditCycleTest, LeavingTheFacilityGridOnABadCellSkipsOneStoreAndKeepsTheEdit) {
+TEST_F(EditCycleTest, LeavingTheFacilityGridAfterARefusedEntryStoresNothing) {
   fac.FocusIn();
   ui.Answer(Answer::OK);
   Type(fac, kFacTotalAreaCol, 1, "1");  // below the sales area
@@ -267,12 +280,7 @@ TEST_F(EditCycleTest, LeavingTheFacilityGridOnABadCellSkipsOneStoreAndKeepsTheEd
   fac.FocusOut();
   EXPECT_TRUE(stores.stored.empty());
   EXPECT_FALSE(s.grid.StoreRefused);
-  // The focus sent back continues the edit: it stays marked changed.
-  fac.FocusIn();
-  EXPECT_TRUE(s.run.GridChanged);
-  // The next focus loss stores.
-  fac.FocusOut();
-  EXPECT_EQ(stores.stored, Strings{"spfacil1"});
+  EXPECT_FALSE(s.run.GridChanged);
 }
 
 TEST_F(EditCycleTest, FacilityFocusLossEndsTheEditOneColumnLeftStoresAndEnablesTheMenus) {

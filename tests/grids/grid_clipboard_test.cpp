@@ -79,7 +79,7 @@ const PasteCase kPasteCases[] = {
     {"spfacil1", "Balance", 1, "9.75", {.distances = false, .pull = false, .facRows = true}},
     {"spfacil1", "Balance", 2, "Shop", {}},
     {"spfacil1", "Balance", 9, "20", {.market = false}},
-    {"spfacil1", "Balance", 10, "50", {.pull = false}},
+    {"spfacil1", "Balance", 13, "5\t2", {.pull = false}},  // the curve and the radius
     {"spfacil1", "Balance", 13, "5", {.pull = false}},
     {"spfacil1", "Balance", 14, "2", {.pull = false}},
     {"spfacil1", "Balance", 17, "-81", {.distances = false}},
@@ -87,7 +87,7 @@ const PasteCase kPasteCases[] = {
     {"spfacil1", "Balance", 19, "900", {}},                // total area is the size basis
     {"spfacil1", "Balance", 20, "2500", {.pull = false}},  // above row 2's sales area
     {"spfacil1", "Balance", 55, "120", {.pull = false}},
-    {"spfacil1", "Balance", 7, "1\t2\t3", {.pull = false, .market = false}},  // 7 to 9: the size and the draw
+    {"spfacil1", "Balance", 17, "-81\t41", {.distances = false}},
     {"spsector1", "Balance", 1, "9.5", {.distances = false, .secRows = true}},
     {"spsector1", "Balance", 3, "1\t200", {.market = false, .curPop = false}},  // 3 to 4: base population
     {"spsector1", "Tactics", 4, "200", {.market = false, .curPop = false}},
@@ -100,8 +100,9 @@ const PasteCase kPasteCases[] = {
     {"spsector1", "Balance", 32, "41", {.distances = false}},
     {"spsector1", "Balance", 34, "A1", {.pull = false}},
     {"spsector1", "Balance", 30, "note", {}},
-    {"spbarr", "Balance", 2, "1", {.distances = false}},
-    {"spSister", "Balance", 4, "1", {.distances = false}},
+    // The barrier and sister stores move the distances when they take the rows.
+    {"spbarr", "Balance", 2, "1", {}},
+    {"spSister", "Balance", 4, "1", {}},
     {"spCurOvr", "Balance", 3, "1", {.pull = false}},
     {"spImgOvr", "Balance", 3, "1", {.pull = false}},
     {"spRadOvr", "Balance", 3, "1", {.pull = false}},

@@ -73,23 +73,22 @@ struct Form1EditCycle : Form1Fixture {
   Strings stored;
 };
 
-TEST_F(Form1EditCycle, ABadSalesAreaHoldsTheCursorForOneArrowKey) {
+TEST_F(Form1EditCycle, ASalesAreaAboveTheTotalIsRefusedAndTheNextKeyGoesToItsCell) {
   SheetView* view = Enter(kTabFacilities, "spfacil1");
   Sheet& g = view->sheet();
   ASSERT_TRUE(g.SetActiveCell(kFacSalesAreaCol, 2));
   view->SyncNow();
+  const double before = *g.Number(kFacSalesAreaCol, 2);
   const int total = static_cast<int>(*g.Number(kFacTotalAreaCol, 2));
   ui.Answer(Answer::OK);
   Type(QString::number(total + 1));
   Key(Qt::Key_Down);
   ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text, "facility 2.25 has a sales area greater than the total area - error");
+  EXPECT_EQ(ui.boxes[0].text, "Facility 2.25 has a sales area greater than the total area - error");
   EXPECT_EQ(g.ActiveRow(), 2);
-  EXPECT_EQ(*g.Number(kFacSalesAreaCol, 2), total + 1);
-  EXPECT_TRUE(s.run.AbortFlag);
-  Key(Qt::Key_Down);
-  EXPECT_EQ(g.ActiveRow(), 3);
   EXPECT_EQ(g.ActiveCol(), kFacSalesAreaCol);
+  EXPECT_EQ(*g.Number(kFacSalesAreaCol, 2), before);
+  EXPECT_FALSE(s.run.GridChanged);
 }
 
 TEST_F(Form1EditCycle, AnEditedBarrierCellIsStoredWhenAnotherTabIsClicked) {
