@@ -13,6 +13,7 @@
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
 #include "mainwindow/captions.h"
+#include "mainwindow/header_fields.h"
 #include "mainwindow/model_mode.h"
 #include "mainwindow/model_reset.h"
 #include "mainwindow/save_model.h"
@@ -104,6 +105,12 @@ NewModelOutcome AcceptNewModel(ModelCommandContext& c, std::string facilities, s
   h.FacilityGroupCount = h.SectorGroupCount = h.SisterPairCount = h.SiteCount = 0;
   h.LifestyleScheme = s.sys.SysHeader.LifestyleScheme;
   h.ExtraColumnCount = s.sys.SysHeader.ExtraColumnCount;
+  // Project Info shows 1 and 3 for a system file without usable population dates; the new model
+  // holds what it shows, so a save and an open give the same dates and ask nothing.
+  if (h.SecondPopYears == 0 || h.ThirdPopYears == 0 || h.SecondPopYears >= h.ThirdPopYears) {
+    h.SecondPopYears = 1;
+    h.ThirdPopYears = 3;
+  }
   // The weights are sized by the scheme's dimensions, which must be the new model's.
   SetLifestyleDims(s.model.Lifestyle, h);
   try {
@@ -145,6 +152,9 @@ NewModelOutcome AcceptNewModel(ModelCommandContext& c, std::string facilities, s
   EnableSaveModel(c, false);
   Enable(c.port, {"mnuedit", "mnuCalc", "mnuCalcPCE", "mnuCalcAdjFlt", "mnuDisplay"});
   SetBalanceMode(c);
+  // Every Header Info and Project Info field shows the new header, or the next save would store
+  // what the fields kept of the model this one replaces.
+  SetHeadTxt(s, c.grids, c.port, c.ui);
   s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = false;
   Enable(c.port, {"mnuReptWriter", "mnuPrintNoSort", "mnuGraph"});
   ShowLifestyleDims(s.model.Lifestyle, c.grids, c.port);

@@ -17,7 +17,7 @@ void MissingByName(const QObject& window, const char* what, const QString& name)
 
 QAction& MenuItemToConnect(QWidget& window, std::string_view name) {
   const QString qname = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-  auto* item = window.findChild<QAction*>(qname);
+  auto* item = OwnChild<QAction>(window, qname);
   if (!item) MissingByName(window, "menu item", qname);
   item->setProperty(kConnectedMark, true);
   return *item;

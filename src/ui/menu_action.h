@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "ui/own_child.h"
+
 namespace tavri {
 
 // Stops the program: `window` has no `what` (a menu item, a control, a command) named `name`.
@@ -20,7 +22,7 @@ namespace tavri {
 // The child of `parent` of that type and name; MissingByName when there is none.
 template <typename T>
 T& RequiredChild(const QObject& parent, const QString& name) {
-  if (T* found = parent.findChild<T*>(name)) return *found;
+  if (T* found = OwnChild<T>(parent, name)) return *found;
   MissingByName(parent, "control", name);
 }
 

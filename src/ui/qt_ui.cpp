@@ -2,6 +2,7 @@
 
 #include "ui/dialog_frames.h"
 
+#include "ui/own_child.h"
 #include "ui/print_job.h"
 #include "ui/qt_canvas.h"
 
@@ -402,7 +403,7 @@ std::optional<PrintChoice> QtUi::PrinterDialog(const PrintDialogRequest& rq) {
   if (rq.selection == SelectionChoice::Chosen) dialog.setPrintRange(QAbstractPrintDialog::Selection);
   // Qt keeps the print range behind "Options >>": a preselected Selection would print a part of
   // the grid unseen, so the dialog opens with its options shown.
-  for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+  for (QPushButton* b : OwnChildren<QPushButton>(dialog)) {
     if (b->text().contains(">>")) {
       b->click();
       break;

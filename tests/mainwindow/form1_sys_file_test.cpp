@@ -44,6 +44,29 @@ TEST_F(SysFileForm, SaveHeaderInfoSavesTheWindowsFields) {
   EXPECT_EQ(ui.fileDialogs[0].fileName, "Tavri.sys");
 }
 
+// The windows the main window opens are its children and use the same box names; the file takes
+// the main window's own fields whatever those windows' boxes hold.
+TEST_F(SysFileForm, SaveHeaderInfoReadsNoBoxOfAnotherWindow) {
+  Started();
+  auto* other = new QWidget(form.get(), Qt::Window);
+  for (const char* name : {"txtRadius", "txtMScut", "txtMaxFac", "txtMaxBar", "txtDefaultPath_1"}) {
+    auto* box = new QLineEdit(other);
+    box->setObjectName(name);
+    box->setText("0");
+  }
+  Get<QLineEdit>(form.get(), "txtRadius")->setText("2.5");
+  Get<QLineEdit>(form.get(), "txtMScut")->setText("3");
+  ui.Answer(Answer::Yes);
+  ui.File(program.File("saved.sys"));
+  Get<QAction>(form.get(), "mnuFSysSave")->trigger();
+  const SysFileRead r = ReadSystemFile(program.File("saved.sys"));
+  ASSERT_TRUE(r.ok());
+  EXPECT_FLOAT_EQ(r.SysHeader.DefaultRadius, 2.5f);
+  EXPECT_FLOAT_EQ(r.SysSettings.MarketShareCutoff, 3.0f);
+  EXPECT_EQ(r.SysHeader.MaxFacilities, DefaultSysHeader().MaxFacilities);
+  EXPECT_EQ(r.SysHeader.MaxBarriers, DefaultSysHeader().MaxBarriers);
+}
+
 TEST_F(SysFileForm, ExtraSectorColumnsDialogIsModelessAndRefilled) {
   Started();
   Get<QAction>(form.get(), "mnuFXtraSecCol")->trigger();

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "base/sheet.h"
 #include "grids/sector_grid.h"
 #include "mainwindow/open_model.h"
 #include "mainwindow/save_model.h"
+#include "mainwindow/sys_settings.h"
 #include "model_command_fixture.h"
 
 namespace tavri {
@@ -156,6 +161,66 @@ TEST_F(NewModelTest, OkReplacesTheOpenModelAndClearsTheWindow) {
   EXPECT_EQ(port.Text("", "Form1"), "Tavri Professional  ");
   EXPECT_FALSE(s.fileMenu.SaveModelEnabled);
   EXPECT_EQ(s.model.Header.FacilityCount, 0);
+}
+
+// What the Header Info and Project Info fields show after a new model is what its file holds: the
+// fields read the same when the saved new model is opened again.
+TEST_F(NewModelTest, TheFieldsShowTheNewModelsHeaderNotTheOneItReplaces) {
+  ApplySysSettings(s, grids);
+  ui.File(WriteModel("open.bal", [](Session& w) {
+    ModelHeader& h = w.model.Header;
+    h.RegionPce = 41.76f;
+    h.RegionHouseholdSize = 2.55f;
+    h.RegionHouseholdIncome = 58500;
+    h.InflationPct = 2.5f;
+    h.HighImage = 300;
+    h.DefaultRadius = 2.5f;
+    h.MaxBarriers = 77;
+    h.MaxSisterPairs = 66;
+    h.FieldMonth = 5;
+    h.FieldYear = 2007;
+    h.CensusYear = 2000;
+    h.ProjectNumber.set("RVT-2007-01");
+    h.Client.set("Riverton Foods");
+  }));
+  OpenModelFile(c);
+  ui.TakeTexts();
+  ASSERT_EQ(port.Text("txtRgnPCE"), "41.76");
+  ASSERT_EQ(port.Text("txtProjBillNo"), "RVT-2007-01");
+  const std::vector<std::string> changed{"txtRgnPCE", "txtRgnHHS", "txtRgnHHI",     "txtInflation",
+                                         "txtHiImg",  "txtRadius", "txtMaxBar",     "txtMaxSis",
+                                         "txtFldYr",  "txtCensus", "txtProjBillNo", "txtClient"};
+  std::map<std::string, std::string> before;
+  for (const std::string& control : changed) before[control] = port.Text(control);
+  ui.Answer(Answer::No);
+  ASSERT_TRUE(BeginNewModel(c));
+  ui.TakeTexts();
+  ASSERT_FALSE(AcceptNewModel(c, "40", "250").failed);
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  for (const std::string& control : changed) EXPECT_NE(port.Text(control), before[control]) << control;
+  EXPECT_EQ(port.Text("txtRgnPCE"), "0");
+  EXPECT_EQ(port.Text("txtProjBillNo"), "");
+  EXPECT_EQ(port.Text("txtMaxBar"), "11");
+  EXPECT_EQ(port.Text("txtMaxFac"), "40");
+
+  auto shown = [&] {
+    std::map<std::string, std::string> fields;
+    for (const auto& [key, text] : port.texts)
+      if (key.starts_with("Form1.txt") || key == "Form1.lblhead_38") fields[key] = text;
+    for (const auto& [list, index] : port.listIndex) fields[list] = std::to_string(index);
+    return fields;
+  };
+  const std::map<std::string, std::string> afterNew = shown();
+  ui.File(dir.File("new.bal"));
+  ASSERT_TRUE(SaveModelAs(c));
+  port.texts.clear();
+  port.listIndex.clear();
+  ui.Answer(Answer::No);
+  ui.File(dir.File("new.bal"));
+  OpenModelFile(c);
+  ui.TakeTexts();
+  ASSERT_EQ(s.run.ModelPath, dir.File("new.bal"));
+  EXPECT_EQ(shown(), afterNew);
 }
 
 TEST_F(NewModelTest, ArraysThatCannotBeHadKeepTheDialogOpen) {

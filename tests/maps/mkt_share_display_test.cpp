@@ -377,7 +377,20 @@ TEST_F(MktShareTest, NoSectorsAtTheCutoffEndsTheViewAndHidesCreateDistrict) {
   Enter("102");
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kNoSectorsForCutoff});
   EXPECT_FALSE(d.controls.createDistrictVisible);
-  EXPECT_EQ(d.controls.Label1[0], "Facility 101");  // the panel as the last view left it
+  // The map is white: the panel shows nothing of facility 101 either.
+  for (const std::string& label : d.controls.Label1) EXPECT_EQ(label, "");
+  EXPECT_EQ(d.controls.lblMileHead, "");
+  // The entry stays in the box; leaving the box (a click on EXIT) does not say it again, while a
+  // view drawn after it takes the same entry afresh.
+  EXPECT_EQ(d.controls.txtFacSec, "102");
+  d.FacSecLostFocus();
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  d.DisplayCutoff = 10;
+  Enter("101");
+  ASSERT_EQ(d.controls.Label1[0], "Facility 101");
+  d.DisplayCutoff = 50;
+  Enter("102");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kNoSectorsForCutoff});
 }
 
 TEST_F(MktShareTest, AOneSidedTradeAreaIsRaisedByTheOtherSpan) {
@@ -453,7 +466,8 @@ TEST_F(MktShareTest, SectorViewFitMessages) {
   Enter("201");
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kNoFacilitiesForCutoff});
   s.model.Header.MapScale = 0;
-  d.DisplayCutoff = 0;
+  d.controls.txtMScut = "0.0";
+  d.CutoffLostFocus();
   Enter("201");
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{std::string(kNoFacilitiesForCutoff) + " "});
 }

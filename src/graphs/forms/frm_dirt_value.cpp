@@ -16,6 +16,7 @@
 #include "maps/path_window.h"
 #include "session/session.h"
 #include "ui/form_picture.h"
+#include "ui/own_child.h"
 #include "ui/window_front.h"
 
 namespace tavri {
@@ -140,7 +141,7 @@ FrmDirtValue::FrmDirtValue(Session& s, Ui& ui, std::function<void()> showMain, Q
 
 FrmDirtValue::~FrmDirtValue() { picture_->SetTool(nullptr); }
 
-QPushButton* FrmDirtValue::Button(const char* name) { return client_->findChild<QPushButton*>(name); }
+QPushButton* FrmDirtValue::Button(const char* name) { return OwnChild<QPushButton>(*client_, name); }
 
 double FrmDirtValue::TwipsPerPx() const {
   const int dpi = logicalDpiX();
@@ -171,7 +172,7 @@ void FrmDirtValue::LayOut() {
   int top = static_cast<int>(120 / k);
   for (const ButtonSpec& b : kButtons) {
     const int h = b.caption ? height : height * 2;
-    if (QWidget* w = client_->findChild<QWidget*>(b.name)) w->setGeometry(left, top, width, h);
+    if (QWidget* w = OwnControl(*client_, b.name)) w->setGeometry(left, top, width, h);
     top += h + static_cast<int>(120 / k);
   }
 }

@@ -9,7 +9,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "mainwindow/forms/own_control.h"
+#include "ui/own_child.h"
 
 namespace tavri {
 

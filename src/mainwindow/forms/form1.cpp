@@ -33,10 +33,8 @@
 #include "mainwindow/forms/frm_do.h"
 #include "mainwindow/forms/frm_dp.h"
 #include "mainwindow/forms/frm_status.h"
-#include "mainwindow/forms/own_control.h"
 #include "mainwindow/forms/header_field_wiring.h"
 #include "mainwindow/forms/twips.h"
-#include "mainwindow/forms/own_control.h"
 #include "mainwindow/main_layout.h"
 #include "mainwindow/menu_table.h"
 #include "mainwindow/quit.h"
@@ -52,6 +50,7 @@
 #include "ui/clipboard_keys.h"
 #include "ui/dialog_frames.h"
 #include "ui/menu_action.h"
+#include "ui/own_child.h"
 #include "ui/qt_ui.h"
 #include "ui/sheet_view.h"
 #include "writer/editor/fi_editor.h"
@@ -151,7 +150,7 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
   ConnectImportCommands();
   // Connected after every command, so this runs when the command has: whichever of them ran the
   // market totals, the totals tab shows what they wrote.
-  for (QAction* item : findChildren<QAction*>()) {
+  for (QAction* item : OwnChildren<QAction>(*this)) {
     if (!item->menu()) connect(item, &QAction::triggered, this, [this] { ShowTotalsLabels(session_.calc, *this); });
   }
   resize(1024, 720);
@@ -233,7 +232,7 @@ QWidget* Form1::AddGrid(QWidget* page, const char* name, int left, int top, int 
   // rules. An open cell editor keeps them for its own text.
   auto trigger = [this](const char* command) {
     return [this, command] {
-      if (QAction* action = findChild<QAction*>(command)) action->trigger();
+      if (QAction* action = OwnChild<QAction>(*this, command)) action->trigger();
     };
   };
   ConnectClipboardKeys(view, trigger("mnuEGCopy"), trigger("mnuEGPaste"));
@@ -369,7 +368,7 @@ void Form1::BuildHeaderInfo(QWidget* page) {
     g->addWidget(Edit(panel, m.field), row, 3);
     ++row;
   }
-  for (QLineEdit* e : panel->findChildren<QLineEdit*>()) e->setMaximumWidth(PxFromTwips(this, 1500));
+  for (QLineEdit* e : OwnChildren<QLineEdit>(*panel)) e->setMaximumWidth(PxFromTwips(this, 1500));
   g->setRowStretch(row, 1);
   panel->setGeometry(TwipsRect(this, 0, 0, 7400, 6600));
 
@@ -505,14 +504,8 @@ QObject* Form1::Find(std::string_view window, std::string_view object) const {
   QWidget* root = Window(window);
   if (!root || object.empty()) return root;
   const QString name = Q(object);
-  QObject* found = nullptr;
-  if (root == this) {
-    found = OwnChild<QAction>(*this, name);
-    if (!found) found = OwnControl(*this, name);
-  } else {
-    found = root->findChild<QAction*>(name);
-    if (!found) found = root->findChild<QWidget*>(name);
-  }
+  QObject* found = OwnChild<QAction>(*root, name);
+  if (!found) found = OwnControl(*root, name);
   // The core names the items and controls from the windows' own tables.
   if (!found) MissingByName(*root, "menu item or control", name);
   return found;
@@ -593,7 +586,7 @@ void Form1::SetListIndex(std::string_view object, int index) {
 void Form1::ShowRecentItems(const RecentModels& recent) {
   for (int k = 0; k < recent.Items; ++k) {
     const QString name = QString("%1_%2").arg(Q(kRecentItemName)).arg(k);
-    auto* item = findChild<QAction*>(name);
+    auto* item = OwnChild<QAction>(*this, name);
     if (!item) {
       item = fileMenu_->addAction(QString());
       item->setObjectName(name);

@@ -20,6 +20,7 @@
 #include "mainwindow/forms/twips.h"
 #include "session/session.h"
 #include "ui/menu_action.h"
+#include "ui/own_child.h"
 
 namespace tavri {
 
@@ -36,7 +37,7 @@ void Form1::ConnectDisplayCommands() {
   links.spbarr = &Grids().spbarr;
   links.tabs = this;
   links.focusBarGrid = [this] {
-    if (auto* grid = findChild<QWidget*>("spbarr")) grid->setFocus(Qt::OtherFocusReason);
+    if (auto* grid = OwnControl(*this, "spbarr")) grid->setFocus(Qt::OtherFocusReason);
   };
   links.sectorDialogs = &SectorDialogs();
   links.showLayerDialog = [this] { StreetDialogs().ShowLayerDialog(session_.run.MultiMarket); };

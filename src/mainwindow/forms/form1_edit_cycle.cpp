@@ -19,7 +19,7 @@
 #include "mainwindow/check_last.h"
 #include "mainwindow/forms/focus_back.h"
 #include "mainwindow/forms/form1.h"
-#include "mainwindow/forms/own_control.h"
+#include "ui/own_child.h"
 #include "mainwindow/tab_change.h"
 #include "session/session.h"
 #include "ui/menu_action.h"
@@ -178,7 +178,7 @@ void Form1::ConnectEditCycle() {
     cycleHub_->previousTab = index;
     ChooseTab(cycleHub_->Cycle().Context(), Pool(), previous, index);
   });
-  if (auto* notInc = findChild<QLineEdit*>("txtNotInc")) {
+  if (auto* notInc = OwnChild<QLineEdit>(*this, "txtNotInc")) {
     connect(notInc, &QLineEdit::textEdited, cycleHub_, [this] { NotIncChanged(session_); });
   }
 }

@@ -7,7 +7,7 @@
 
 #include "grids/main_grids.h"
 #include "mainwindow/forms/form1.h"
-#include "mainwindow/forms/own_control.h"
+#include "ui/own_child.h"
 #include "mainwindow/forms/frm_new_model.h"
 #include "mainwindow/menu_table.h"
 #include "mainwindow/model_commands.h"
@@ -38,7 +38,7 @@ class Form1ModelView : public QObject, public ModelWindowView {
       w->setFocus();
   }
   void SetModeColours(Rgb button, Rgb tabCaptions) override {
-    if (auto* mode = form_->findChild<QPushButton*>("cmdMode")) {
+    if (auto* mode = OwnChild<QPushButton>(*form_, "cmdMode")) {
       QPalette pal = mode->palette();
       pal.setColor(QPalette::Button, Colour(button));
       mode->setPalette(pal);
@@ -52,7 +52,7 @@ class Form1ModelView : public QObject, public ModelWindowView {
 };
 
 QString FieldText(const Form1* form, const char* name) {
-  auto* e = form->findChild<QLineEdit*>(name);
+  auto* e = OwnChild<QLineEdit>(*form, name);
   return e ? e->text() : QString();
 }
 

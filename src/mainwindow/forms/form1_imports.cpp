@@ -19,6 +19,7 @@
 #include "mainwindow/model_mode.h"
 #include "session/session.h"
 #include "ui/menu_action.h"
+#include "ui/own_child.h"
 
 namespace tavri {
 
@@ -125,7 +126,7 @@ void Form1::ConnectImportCommands() {
     const auto it = gridViews_.find(name);
     if (it == gridViews_.end()) continue;
     it->second->installEventFilter(guard);
-    for (QWidget* child : it->second->findChildren<QWidget*>()) child->installEventFilter(guard);
+    for (QWidget* child : OwnChildren<QWidget>(*it->second)) child->installEventFilter(guard);
   }
 }
 

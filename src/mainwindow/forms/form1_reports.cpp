@@ -62,6 +62,7 @@
 #include "session/session.h"
 #include "ui/form_picture.h"
 #include "ui/menu_action.h"
+#include "ui/own_child.h"
 #include "ui/qt_ui.h"
 #include "ui/sheet_printer.h"
 
@@ -302,7 +303,7 @@ void Form1::ConnectReportCommands() {
 
   // The site tab's Print, under its grid's list.
   QWidget* sitePage = tabdata_->widget(kTabSiteEvaluation);
-  auto* printSE = sitePage->findChild<QPushButton*>("cmdPrintSE");
+  auto* printSE = OwnChild<QPushButton>(*sitePage, "cmdPrintSE");
   if (!printSE) {
     printSE = new QPushButton("Print", sitePage);
     printSE->setObjectName("cmdPrintSE");

@@ -12,7 +12,7 @@
 #include "grids/site_commands.h"
 #include "grids/survey_commands.h"
 #include "mainwindow/forms/form1.h"
-#include "mainwindow/forms/own_control.h"
+#include "ui/own_child.h"
 #include "mainwindow/forms/frm_new_corr.h"
 #include "mainwindow/forms/frm_new_site.h"
 #include "mainwindow/forms/twips.h"
@@ -33,7 +33,7 @@ bool ControlFocus(const QEvent* e, QEvent::Type type) {
 
 template <class W>
 W* Child(QWidget* page, const char* name) {
-  return page->findChild<W*>(name);
+  return OwnChild<W>(*page, name);
 }
 
 QPushButton* Button(QWidget* page, const char* name, const char* caption) {
@@ -73,17 +73,17 @@ SurveyTabInput Form1::ReadSurveyTab() const {
     in.chosen = list->currentIndex();
     in.itemText = list->currentText().toStdString();
   }
-  if (auto* e = findChild<QLineEdit*>("txtNotInc")) in.notIncluded = e->text().toStdString();
+  if (auto* e = OwnChild<QLineEdit>(*this, "txtNotInc")) in.notIncluded = e->text().toStdString();
   return in;
 }
 
 SiteTabInput Form1::ReadSiteTab() const {
   SiteTabInput in;
-  if (auto* list = findChild<QComboBox*>("cmbSite")) {
+  if (auto* list = OwnChild<QComboBox>(*this, "cmbSite")) {
     in.chosen = list->currentIndex();
     in.itemText = list->currentText().toStdString();
   }
-  if (auto* e = findChild<QLineEdit*>("txtTrafYear")) in.trafficYear = e->text().toStdString();
+  if (auto* e = OwnChild<QLineEdit>(*this, "txtTrafYear")) in.trafficYear = e->text().toStdString();
   return in;
 }
 

@@ -13,6 +13,7 @@
 #include "mainwindow/system_file_commands.h"
 #include "session/session.h"
 #include "ui/menu_action.h"
+#include "ui/own_child.h"
 
 namespace tavri {
 
@@ -23,11 +24,11 @@ class FormFieldValues : public FieldValues {
  public:
   explicit FormFieldValues(const QWidget* root) : root_(root) {}
   std::string Text(std::string_view control) const override {
-    auto* e = root_->findChild<QLineEdit*>(Name(control));
+    auto* e = OwnChild<QLineEdit>(*root_, Name(control));
     return e ? e->text().toStdString() : std::string();
   }
   int Index(std::string_view control) const override {
-    auto* c = root_->findChild<QComboBox*>(Name(control));
+    auto* c = OwnChild<QComboBox>(*root_, Name(control));
     return c ? c->currentIndex() : -1;
   }
 

@@ -29,6 +29,7 @@
 #include "reports/lifestyle/forms/frm_ls_profile.h"
 #include "session/session.h"
 #include "ui/form_picture.h"
+#include "ui/own_child.h"
 #include "ui/window_front.h"
 
 namespace tavri {
@@ -432,7 +433,7 @@ void FrmDMS::LayOut() {
   // The window's outer size includes the title bar and the menu-less frame; the client area
   // is what the places are measured in, so the bottom margin of the table keeps them inside.
   for (const auto& [name, r] : DMSLayout(W, H)) {
-    QWidget* w = name == "Picture1" ? picture1_ : name == "Picture2" ? picture2_ : findChild<QWidget*>(ToQt(name));
+    QWidget* w = name == "Picture1" ? picture1_ : name == "Picture2" ? picture2_ : OwnControl(*this, ToQt(name));
     if (!w) continue;
     w->setGeometry(TwipsRect(this, r.Left, r.Top, r.Width, r.Height));
   }

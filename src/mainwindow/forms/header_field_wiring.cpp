@@ -14,7 +14,7 @@
 
 #include "mainwindow/capacity_fields.h"
 #include "mainwindow/forms/focus_back.h"
-#include "mainwindow/forms/own_control.h"
+#include "ui/own_child.h"
 #include "mainwindow/header_fields.h"
 #include "session/session.h"
 #include "ui/menu_action.h"

@@ -20,6 +20,7 @@
 #include "mainwindow/forms/twips.h"
 #include "session/session.h"
 #include "ui/form_picture.h"
+#include "ui/own_child.h"
 #include "ui/window_front.h"
 
 namespace tavri {
@@ -216,8 +217,7 @@ void MapWindowForm::ShowMaximisedActivated() {
 void MapWindowForm::ApplyLayout(const std::vector<std::pair<std::string, ControlPlace>>& layout,
                                 bool clientControlsOnly) {
   for (const auto& [name, r] : layout) {
-    QWidget* w =
-        name == "Picture1" ? static_cast<QWidget*>(picture_) : findChild<QWidget*>(QString::fromStdString(name));
+    QWidget* w = name == "Picture1" ? static_cast<QWidget*>(picture_) : OwnControl(*this, QString::fromStdString(name));
     if (!w) continue;
     if (name == "Picture1") {
       const int side = std::max(r.Width, 300);

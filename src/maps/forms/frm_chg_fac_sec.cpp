@@ -9,6 +9,7 @@
 
 #include "maps/path_edits.h"
 #include "session/session.h"
+#include "ui/own_child.h"
 
 namespace tavri {
 
@@ -50,7 +51,7 @@ FrmChgFacSec::FrmChgFacSec(Session& session, Ui& ui, QWidget* parent) : QDialog(
   connect(cancel, &QPushButton::clicked, this, &FrmChgFacSec::reject);
 }
 
-QLineEdit* FrmChgFacSec::Box(const char* name) const { return findChild<QLineEdit*>(QString::fromLatin1(name)); }
+QLineEdit* FrmChgFacSec::Box(const char* name) const { return OwnChild<QLineEdit>(*this, QString::fromLatin1(name)); }
 
 bool FrmChgFacSec::Change(ChgFacSecDialog& d, int16_t changeFac, int16_t changeSec) {
   d_ = &d;

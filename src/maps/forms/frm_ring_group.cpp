@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "maps/group_building.h"
+#include "ui/own_child.h"
 
 namespace tavri {
 
@@ -101,7 +102,7 @@ void FrmRingGroup::OkClick() {
       QDialog::reject();
       return;
     case RingDialogEnd::Stay:
-      if (QLineEdit* box = findChild<QLineEdit*>(QString::fromStdString(result.focus))) {
+      if (QLineEdit* box = OwnChild<QLineEdit>(*this, QString::fromStdString(result.focus))) {
         box->setFocus();
         box->selectAll();
       }

@@ -20,6 +20,7 @@
 #include "grids/edit_cycle.h"
 #include "maps/forms/map_picture_widget.h"
 #include "maps/map_state.h"
+#include "ui/own_child.h"
 #include "ui/window_front.h"
 
 namespace tavri {
@@ -33,7 +34,7 @@ constexpr std::string_view kFileModelItems[] = {"mnuFOpenFile", "mnuFImport", "m
 
 ModelMenuLock::ModelMenuLock(QWidget* main) {
   if (!main) return;
-  for (QAction* a : main->findChildren<QAction*>()) {
+  for (QAction* a : OwnChildren<QAction>(*main)) {
     const std::string name = a->objectName().toStdString();
     bool model = name.rfind("mnuFModelFile_", 0) == 0;
     for (std::string_view m : kModelMenus) model = model || name == m;

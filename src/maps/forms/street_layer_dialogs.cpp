@@ -13,6 +13,7 @@
 
 #include "maps/map_state.h"
 #include "session/session.h"
+#include "ui/own_child.h"
 #include "ui/qt_ui.h"
 
 namespace tavri {
@@ -168,7 +169,7 @@ void FrmMapMkt::Show(const MapMarketControls& c) {
 
 void FrmMapMkt::Focus(const std::string& name) {
   if (name.empty()) return;
-  if (auto* w = findChild<QWidget*>(Q(name))) w->setFocus(Qt::OtherFocusReason);
+  if (auto* w = OwnControl(*this, Q(name))) w->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmMapMkt::Hide() {

@@ -125,8 +125,7 @@ void MktShrDisplay::Activate() {
   ShownSectors.assign(SectorsInUse(m) + 1, 0);
   facsav = 0;
   secsav = 0;
-  controls.txtFacSec.clear();
-  prevFacSec.clear();
+  EmptyFacSec();
   controls.txtMScut = GeneralNumber(s_.sys.SysSettings.MarketShareCutoff);
   prevCutoff = controls.txtMScut;
   DisplayCutoff = s_.sys.SysSettings.MarketShareCutoff;
@@ -202,6 +201,12 @@ void MktShrDisplay::Exit() {
 
 // ---- Shared steps of the views
 
+// The box emptied by the program: the entry held back from acting again goes with it.
+void MktShrDisplay::EmptyFacSec() {
+  controls.txtFacSec.clear();
+  prevFacSec.clear();
+}
+
 void MktShrDisplay::ClearPanel() {
   for (std::string& l : controls.Label1) l.clear();
   controls.lblMileHead.clear();
@@ -223,7 +228,9 @@ void MktShrDisplay::ApplyView() {
 bool MktShrDisplay::FitView(ModelBounds b, bool sectorView) {
   const Model& m = s_.model;
   maps_.DataBounds = b;
+  // A view that ends here leaves a white map, so the panel keeps nothing of the view before it.
   if (sectorView ? (b.MaxX == b.MinX || b.MaxY == b.MinY) : (b.MaxX == b.MinX && b.MaxY == b.MinY)) {
+    ClearPanel();
     ui_.MsgBox(sectorView ? kNoFacilitiesForCutoff : kNoSectorsForCutoff);
     return false;
   }
@@ -235,6 +242,7 @@ bool MktShrDisplay::FitView(ModelBounds b, bool sectorView) {
     maps_.DataBounds = b;
   }
   if (!SquareView(m, b, 1.15, maps_, ui_)) {
+    ClearPanel();
     ui_.MsgBox(sectorView ? std::string(kNoFacilitiesForCutoff) + " " : std::string(kNoLocationMessage));
     return false;
   }
@@ -532,7 +540,7 @@ void MktShrDisplay::ColourFacilitySectors(size_t fi, size_t n, double t, double 
 }
 
 void MktShrDisplay::FillFacilityPanel(int facility, const FacilityValues& values, const SurveySums& sums) {
-  controls.txtFacSec.clear();
+  EmptyFacSec();
   for (int i = 0; i <= 22; ++i) controls.Label1[static_cast<size_t>(i)].clear();
   const auto panel = FacilityPanel(s_, facility);
   std::copy(panel.begin(), panel.end(), controls.Label1.begin());
@@ -647,7 +655,7 @@ void MktShrDisplay::DrawSecMktShr(int sector, int hiSec, int hiFac) {
       if (g >= 1 && static_cast<size_t>(g) <= SectorsInUse(m))
         Dot(pic_, m.Sectors[static_cast<size_t>(g)].X, m.Sectors[static_cast<size_t>(g)].Y, h, kRed, kRed);
 
-  controls.txtFacSec.clear();
+  EmptyFacSec();
   for (int i = 0; i <= 22; ++i) controls.Label1[static_cast<size_t>(i)].clear();
   const auto panel = SectorPanel(s_, sector);
   std::copy(panel.begin(), panel.end(), controls.Label1.begin());
@@ -711,13 +719,16 @@ void MktShrDisplay::FacSecLostFocus() {
           facsav = static_cast<int16_t>(i);
           secsav = 0;
           DrawFacMktShr(facsav, hiSecGrp, hiFacGrp);
+          // A view that ended with its message keeps the entry in the box; leaving the box (for
+          // EXIT, say) does not act on it again. A view drawn empties the box.
+          prevFacSec = controls.txtFacSec;
           enterArmed = true;
           return;
         }
     }
     ui_.MsgBox(text + kNotValidFacility);
     enterArmed = false;
-    controls.txtFacSec.clear();
+    EmptyFacSec();
     if (key.ok()) controls.focus = "txtFacSec";
     return;
   }
@@ -727,13 +738,14 @@ void MktShrDisplay::FacSecLostFocus() {
         secsav = static_cast<int16_t>(i);
         facsav = 0;
         DrawSecMktShr(secsav, hiSecGrp, hiFacGrp);
+        prevFacSec = controls.txtFacSec;
         enterArmed = true;
         return;
       }
   }
   ui_.MsgBox(text + kNotValidSector);
   enterArmed = false;
-  controls.txtFacSec.clear();
+  EmptyFacSec();
 }
 
 void MktShrDisplay::ModeClick(bool facility) {
@@ -747,8 +759,7 @@ void MktShrDisplay::ModeClick(bool facility) {
     controls.cmdShowClosedFacils = "Show Closed";
     maps_.Flags.ShowClosedFacils = false;
   }
-  controls.txtFacSec.clear();
-  prevFacSec.clear();
+  EmptyFacSec();
   facsav = 0;
   secsav = 0;
 }
@@ -756,7 +767,7 @@ void MktShrDisplay::ModeClick(bool facility) {
 void MktShrDisplay::ValueModeClick(int option) {
   controls.valueOption = std::clamp(option, 0, 2);
   ValueMode = option == 1 ? "VOL" : option == 2 ? "BUS" : "MS";
-  controls.txtFacSec.clear();
+  EmptyFacSec();
   ClearMap();
   controls.focus = "txtFacSec";
 }
@@ -780,7 +791,7 @@ void MktShrDisplay::CutoffLostFocus() {
   if (!v.ok()) return refuse(kNotValidCutoff);
   if (KindOf(ValueMode) == ValueKind::MS && (v.value < 0 || v.value > 99.9f)) return refuse(kNotValidMsCutoff);
   DisplayCutoff = v.value;
-  controls.txtFacSec.clear();
+  EmptyFacSec();
   ClearMap();
   prevCutoff = text;
   controls.focus = "txtFacSec";

@@ -266,6 +266,7 @@ class MktShrDisplay {
   bool FitView(ModelBounds box, bool sectorView);
   void ClearMap();
   // The side panel emptied with the map it stands beside: no figures of a view not on screen.
+  void EmptyFacSec();
   void ClearPanel();
   void ApplyView();
   void Shift(double x, double y);

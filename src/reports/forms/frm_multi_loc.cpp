@@ -18,6 +18,7 @@
 #include "reports/multiloc/multi_loc_dialog.h"
 #include "reports/multiloc/multi_loc_state.h"
 #include "session/session.h"
+#include "ui/own_child.h"
 #include "ui/qt_ui.h"
 
 namespace tavri {
@@ -191,7 +192,7 @@ FrmMultiLoc::FrmMultiLoc(Session& s, MultiLocState& ml, Ui& ui, QWidget* parent)
   connect(cancel, &QPushButton::clicked, this, [this] { Cancel(); });
 }
 
-QLineEdit* FrmMultiLoc::Field(const char* name) const { return findChild<QLineEdit*>(name); }
+QLineEdit* FrmMultiLoc::Field(const char* name) const { return OwnChild<QLineEdit>(*this, name); }
 
 void FrmMultiLoc::ShowLifestyleControls(bool visible) {
   lblLS1_->setVisible(visible);
