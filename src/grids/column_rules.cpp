@@ -571,6 +571,12 @@ std::optional<std::string> ColumnValueRefusal(const Session& s, RecordGrid grid,
   return NumberRefusal(s, grid, c, *f, value, GeneralNumber(value), at);
 }
 
+std::string RefusedValueText(const Session& s, RecordGrid grid, int c, double value, CheckAt at) {
+  const std::optional<CellFormat> f = ColumnCellFormat(s, grid, c);
+  return RefusedNumberText(value, f ? f->decimals : 2,
+                           [&](double v) { return ColumnValueRefusal(s, grid, c, v, at).has_value(); });
+}
+
 void KeepCellsInStep(const Session& s, RecordGrid grid, Sheet& g, int c, int r1, int r2) {
   if (!Record(grid)) return;
   int to = 0;

@@ -138,6 +138,9 @@ ColumnEntry CheckColumnEntry(const Session& s, RecordGrid grid, int c, std::stri
 // The same for a computed value: the refusal, nothing when taken.
 std::optional<std::string> ColumnValueRefusal(const Session& s, RecordGrid grid, int c, double value,
                                               CheckAt at = CheckAt::Cell);
+// A value ColumnValueRefusal refuses as a message names it: with the decimals the column shows,
+// and as many more as keep the text a refused value (100.004, never 100, against a limit of 100).
+std::string RefusedValueText(const Session& s, RecordGrid grid, int c, double value, CheckAt at = CheckAt::Cell);
 
 // The store's refusal of a zero in column c ("Zero draw is not allowed - please change"), where
 // the store refuses one; the stores and the dialogs name their zeros by it.

@@ -47,7 +47,8 @@ std::optional<std::string> LineRefusal(const Session& s, RecordGrid grid,
                                        std::string_view file) {
   for (const auto& [col, value] : fields) {
     if (const std::optional<std::string> no = ColumnValueRefusal(s, grid, col, value, CheckAt::Model))
-      return ImportFieldRefusal(file, "line " + std::to_string(line), GeneralNumber(value), *no);
+      return ImportFieldRefusal(file, "line " + std::to_string(line),
+                                RefusedValueText(s, grid, col, value, CheckAt::Model), *no);
   }
   return std::nullopt;
 }
