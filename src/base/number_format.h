@@ -81,6 +81,18 @@ std::string FitNumberField(std::string_view formatted, int pad, int width);
 std::string GeneralNumber(float value);
 std::string GeneralNumber(double value);
 
+// A refused value as a message names it: rounded to the decimals its column shows, with as many
+// more as it takes for the text to name a value still refused (100.004, never 100, against a
+// limit of 100).
+template <class Refused>
+std::string RefusedNumberText(double value, int decimals, Refused refused) {
+  for (int d = decimals > 0 ? decimals : 0; d <= 12; ++d) {
+    const double shown = RoundHalfAway(value, d);
+    if (refused(shown)) return GeneralNumber(shown);
+  }
+  return GeneralNumber(value);
+}
+
 // The picture of a money cell: "$", thousands separators when asked, and the decimals:
 // "$#,##0", "$#,##0.00", "$0.00".
 std::string CurrencyPicture(int decimals, bool separator);

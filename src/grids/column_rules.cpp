@@ -578,7 +578,7 @@ std::optional<std::string> FirstFieldRefusal(const Session& s, RecordGrid grid,
                                              std::string_view where) {
   for (const auto& [col, value] : fields) {
     if (const std::optional<std::string> no = ColumnValueRefusal(s, grid, col, value, CheckAt::Model))
-      return ImportFieldRefusal(file, where, GeneralNumber(value), *no);
+      return ImportFieldRefusal(file, where, RefusedValueText(s, grid, col, value, CheckAt::Model), *no);
   }
   return std::nullopt;
 }
@@ -689,6 +689,12 @@ std::optional<EditRefusal> ApplyColumnEdit(Session& s, RecordGrid grid, Sheet& g
     ColumnWritten(s, grid, g, c, r1, r2);
   }
   return std::nullopt;
+}
+
+std::string RefusedValueText(const Session& s, RecordGrid grid, int c, double value, CheckAt at) {
+  const std::optional<CellFormat> f = ColumnCellFormat(s, grid, c);
+  return RefusedNumberText(value, f ? f->decimals : 2,
+                           [&](double v) { return ColumnValueRefusal(s, grid, c, v, at).has_value(); });
 }
 
 void KeepCellsInStep(const Session& s, RecordGrid grid, Sheet& g, int c, int r1, int r2) {

@@ -141,6 +141,9 @@ ColumnEntry CheckColumnEntry(const Session& s, RecordGrid grid, int c, std::stri
 // The same for a computed value: the refusal, nothing when taken.
 std::optional<std::string> ColumnValueRefusal(const Session& s, RecordGrid grid, int c, double value,
                                               CheckAt at = CheckAt::Cell);
+// A value ColumnValueRefusal refuses as a message names it: with the decimals the column shows,
+// and as many more as keep the text a refused value (100.004, never 100, against a limit of 100).
+std::string RefusedValueText(const Session& s, RecordGrid grid, int c, double value, CheckAt at = CheckAt::Cell);
 
 // One value for one cell of a grid as it comes: typed, pasted, read from a file, or worked out
 // (GeneralNumber of the new number).

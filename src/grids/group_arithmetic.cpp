@@ -205,8 +205,12 @@ std::optional<std::string> RangeRefusal(const Sheet& g, int irow, int icol, std:
   if (f.kind == CellKind::Number && X) {
     const double x = *X;
     if (!std::isfinite(x) || !f.Admits(x)) {
-      return at + " would be " + GeneralNumber(*X) + ".  The range for " + heading + " is " + GeneralNumber(f.min) +
-             " to " + GeneralNumber(f.max) + (f.whole ? ", whole numbers" : "") + Aborted(irow, icol);
+      std::string shown = GeneralNumber(*X);
+      // Seven digits can round a value just past a limit onto it: then as many more as name it outside.
+      if (std::isfinite(x) && f.Admits(ParseNumber(shown).value_or(x)))
+        shown = RefusedNumberText(x, 0, [&f](double v) { return !f.Admits(v); });
+      return at + " would be " + shown + ".  The range for " + heading + " is " + GeneralNumber(f.min) + " to " +
+             GeneralNumber(f.max) + (f.whole ? ", whole numbers" : "") + Aborted(irow, icol);
     }
     return std::nullopt;
   }

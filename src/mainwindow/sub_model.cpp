@@ -127,6 +127,7 @@ std::optional<std::string> SubModFacNext(Ui& ui, int option, const std::string& 
         }
       }
       (ms ? kept.marketShareCutoff : kept.volumeCutoff) = v.value;
+      (ms ? kept.marketShareCutoffText : kept.volumeCutoffText) = Trim(text);
       return std::string(ms ? "MS" : "V");
     }
     default: ui.MsgBox("You must choose a facility option or cancel request"); return std::nullopt;
@@ -369,9 +370,11 @@ void CreateSubModel(ModelCommandContext& c, WorkerPool& pool, const ChooseSubMod
       }
       // A sub-model without facilities has no market volume: it is refused before it is written.
       if (facilities.empty()) {
-        const std::string what = d == "*"    ? std::string("sales of at least 1")
-                                 : d == "MS" ? "a market share of at least " + GeneralNumber(choice.marketShareCutoff)
-                                             : "a volume of at least " + GeneralNumber(choice.volumeCutoff);
+        auto typed = [](const std::string& text, float value) { return text.empty() ? GeneralNumber(value) : text; };
+        const std::string what =
+            d == "*"    ? std::string("sales of at least 1")
+            : d == "MS" ? "a market share of at least " + typed(choice.marketShareCutoffText, choice.marketShareCutoff)
+                        : "a volume of at least " + typed(choice.volumeCutoffText, choice.volumeCutoff);
         if (ui.MsgBox("No facility has " + what + " in the chosen sectors - the sub model would have no facilities",
                       MsgStyle(MsgButtons::RetryCancel)) == Answer::Retry)
           continue;

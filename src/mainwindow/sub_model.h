@@ -24,11 +24,14 @@ namespace tavri {
 class WorkerPool;
 
 // FrmSubModFac's answer: DesignationText ("*", "MS", "V", a facility designation, or empty for
-// Cancel) and the cutoffs last typed, which the dialog keeps between uses.
+// Cancel) and the cutoffs last typed, which the dialog keeps between uses, each also as typed: a
+// message names it so (a volume of 99999999 is no "1E+08").
 struct SubModFacResult {
   std::string designation;
   float marketShareCutoff = 0;
   float volumeCutoff = 0;
+  std::string marketShareCutoffText{};
+  std::string volumeCutoffText{};
 };
 // What the MS Cutoff box takes: a market share, in percent.
 inline constexpr EntryRule kMarketShareCutoffRule{"MS Cutoff", EntryKind::Number, 0, 100, 0};

@@ -128,9 +128,8 @@ void GroupsWindow::GroupParamClick(std::string_view name) {
       if (const std::optional<std::string> no = ColumnValueRefusal(s_, grid, col, value, CheckAt::Model)) {
         const int32_t key = facility ? m.Facilities[i].MapKey : m.Sectors[i].MapKey;
         // The sum as the column shows it: single-precision arithmetic leaves -4.999996 for -5.
-        const std::optional<CellFormat> shown = ColumnCellFormat(s_, grid, col);
         ui_.MsgBox(std::string(facility ? "Facility " : "Sector ") + MapKeyText(key) + " would have " + word + " " +
-                   GeneralNumber(RoundHalfAway(value, shown ? shown->decimals : 2)) + ": " + *no);
+                   RefusedValueText(s_, grid, col, value, CheckAt::Model) + ": " + *no);
         return;
       }
     }

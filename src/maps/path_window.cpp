@@ -239,6 +239,12 @@ int16_t PrevSurvey(int16_t cur, int16_t count) {
 }
 
 ZoomFinish FinishZoomRect(const Model& m, MapState& maps, double pressX, double pressY, double relX, double relY) {
+  // The windows keep the press in single precision; the release is taken alike, so that a click
+  // without a drag is a rectangle of no size at any latitude and longitude.
+  pressX = static_cast<float>(pressX);
+  pressY = static_cast<float>(pressY);
+  relX = static_cast<float>(relX);
+  relY = static_cast<float>(relY);
   MapView& v = maps.View;
   const bool up = v.Top > v.Bottom;
   const bool east = v.Right > v.Left;

@@ -61,7 +61,7 @@ void SetReportRows(Sheet& spFormat, const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> ReadReportText(const std::string& path) {
-  std::vector<std::string> lines = DecodeCp1252Lines(ReadWholeFile(path));
+  std::vector<std::string> lines = DecodeTextFileLines(ReadWholeFile(path));
   if (lines.size() > static_cast<size_t>(kSheetMaxRows)) throw RuntimeError(kErrSubscript);
   return lines;
 }

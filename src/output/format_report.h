@@ -57,7 +57,8 @@ int FormatGridWidthTwips(const Sheet& spFormat);
 // The report's lines as rows, one line a row in column 1; the formats of earlier rows go, the
 // column's font and typing limit and the print settings stay.
 void SetReportRows(Sheet& spFormat, const std::vector<std::string>& lines);
-// A report text file's lines (Windows-1252, CR LF or LF). Raises RuntimeError when the file
+// A report text file's lines (the program's UTF-8 tab files, older Windows-1252 texts; CR LF or
+// LF). Raises RuntimeError when the file
 // cannot be read or holds more lines than a grid has rows.
 std::vector<std::string> ReadReportText(const std::string& path);
 

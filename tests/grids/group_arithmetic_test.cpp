@@ -41,6 +41,10 @@ TEST(RangeRefusal, EachKindOfCell) {
       {1, -0.5f,
        "Row 2, column 1 error.  The  data in count would be -0.5.  The range for count is 0 to 10.  Operation "
        "Aborted row-2 col-1"},
+      // Seven digits would say 10, inside the range.
+      {1, 10.000001f,
+       "Row 2, column 1 error.  The  data in count would be 10.000001.  The range for count is 0 to 10.  Operation "
+       "Aborted row-2 col-1"},
       {1, std::nullopt, "Row 2, column 1 error.  The  data in count is not numeric.  Operation Aborted row-2 col-1"},
       {2, 1, "Row 2, column 2 error.  The  data in name is not numeric.  Operation Aborted row-2 col-2"},
       {3, 7, ""},

@@ -325,6 +325,9 @@ TEST(MapLinkSectorImportTest, AValueTheColumnRefusesRefusesTheFileNamingItsLine)
        "line 2: \"0\": PCE cannot be zero."},
       {"a float of 150", "7\t-93.5\t45.25\t12\t500\t150\t0.75\r\n",
        "line 1: \"150\": Float % is out of range (0 to 100)."},
+      // Named with the digits that put it out of range, not as the 100 of seven digits.
+      {"a float just above 100", "7\t-93.5\t45.25\t12\t500\t100.00001\t0.75\r\n",
+       "line 1: \"100.00001\": Float % is out of range (0 to 100)."},
       {"a radius of 100", "7\t-93.5\t45.25\t12\t500\t12.5\t100\r\n",
        "line 1: \"100\": Radius is out of range (0 to 99.99)."},
       {"a latitude of 0", "7\t-93.5\t0\t12\t500\t12.5\t1\r\n",

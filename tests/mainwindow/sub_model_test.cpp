@@ -222,6 +222,10 @@ TEST_F(SubModelTest, ACutoffThatLeavesNoFacilityWritesNothing) {
       {{"V", 0, 5e6f},
        "No facility has a volume of at least 5000000 in the chosen sectors - the sub model would "
        "have no facilities"},
+      // Named as typed: single precision holds 99999999 as 1E+08.
+      {{"V", 0, 99999999.0f, "", "99999999"},
+       "No facility has a volume of at least 99999999 in the chosen sectors - the sub model would "
+       "have no facilities"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.answer.designation);
@@ -369,7 +373,7 @@ TEST(SubModFacNext, Messages) {
       {kSubFacMarketShare, "-1", std::nullopt, "\"-1\": MS Cutoff is out of range (0 to 100)"},
       {kSubFacVolume, "", std::nullopt, " The Volume Cutoff must be numeric - not a blank"},
       {kSubFacVolume, "  ", std::nullopt, " The Volume Cutoff must be numeric - not a blank"},
-      {kSubFacVolume, "1000", "V", ""},
+      {kSubFacVolume, " 1000 ", "V", ""},
   };
   SubModFacResult kept;
   for (const Case& k : cases) {
@@ -380,6 +384,8 @@ TEST(SubModFacNext, Messages) {
   }
   EXPECT_EQ(kept.marketShareCutoff, 2.5f);
   EXPECT_EQ(kept.volumeCutoff, 1000.0f);
+  EXPECT_EQ(kept.marketShareCutoffText, "2.5");
+  EXPECT_EQ(kept.volumeCutoffText, "1000");
   EXPECT_EQ(SubModFacLabel(kSubFacVolume), "TA Volume Cutoff");
 }
 

@@ -320,16 +320,25 @@ TEST(GroupParametersTest, AValueTheGridRefusesIsRefusedForTheWholeGroup) {
 
 // Taken in Balance, a group's PCE and float carry the sectors' bases with them, as the grid does.
 // The value a member would have is named as its column shows it, not with the single-precision
-// remainder of the sum.
+// remainder of the sum, yet with the digits that put it out of range.
 TEST(GroupParametersTest, ARefusedSumIsNamedAsTheColumnShowsIt) {
-  Env e;
-  e.Choose(false);
-  e.s.model.Sectors[2].FloatPct = 0.000004f;
-  e.ui.Input("-5");
-  e.w.GroupParamClick("mnuAdjPSFloat");
-  EXPECT_EQ(e.ui.TakeTexts(), std::vector<std::string>{"Sector " + e.MapKeyOf(false, 2) +
-                                                       " would have float -5: Float % is out of range (0 to 100)"});
-  EXPECT_EQ(e.s.model.Sectors[2].FloatPct, 0.000004f);
+  struct Case {
+    float before;
+    const char* added;
+    const char* named;
+  };
+  const Case cases[] = {{0.000004f, "-5", "-5"}, {35, "65.004", "100.004"}, {99.5f, "0.51", "100.01"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.added);
+    Env e;
+    e.Choose(false);
+    e.s.model.Sectors[2].FloatPct = c.before;
+    e.ui.Input(c.added);
+    e.w.GroupParamClick("mnuAdjPSFloat");
+    EXPECT_EQ(e.ui.TakeTexts(), std::vector<std::string>{"Sector " + e.MapKeyOf(false, 2) + " would have float " +
+                                                         c.named + ": Float % is out of range (0 to 100)"});
+    EXPECT_EQ(e.s.model.Sectors[2].FloatPct, c.before);
+  }
 }
 
 TEST(GroupParametersTest, AGroupsPceAndFloatKeepTheBalanceBasesInStep) {

@@ -341,6 +341,22 @@ TEST_F(GroupsWindowTest, TheZoomRectangleBecomesASquareOfItsLongerSide) {
   ASSERT_FALSE(boxes.empty());
 }
 
+TEST_F(GroupsWindowTest, AClickWithoutADragOnLatitudeAndLongitudeSaysHowToZoom) {
+  s.model.Header.Coordinates = kCoordinatesLatLong;
+  const double x = -89.701234567;
+  const double y = 38.654321987;
+  View(-90.2F, 39.1F, -89.2F, 38.1F, 50);
+  w.Activate();
+  ChooseUnmarked();
+  w.cmdZoomClick();
+  ui.Answer(Answer::OK);
+  w.Press(x, y, true);
+  w.Release(x, y, true);
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kZoomNoLocation});
+  EXPECT_EQ(maps.MapWidth, 50);
+  EXPECT_EQ(maps.View.Left, -90.2F);
+}
+
 TEST_F(GroupsWindowTest, ZoomOutGrowsBy125PercentWithinItsLimits) {
   for (float width : {80.0F, 81.0F}) {
     View(0, width, width, 0, width);

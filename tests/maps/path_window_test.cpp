@@ -398,6 +398,30 @@ TEST_F(PathWindowTest, FacilityAndSectorZoomAskTheWidthAcross) {
   EXPECT_FALSE(maps.ZoomMode);
 }
 
+TEST_F(PathWindowTest, AClickWithoutADragSaysHowToZoomOnEitherKindOfCoordinates) {
+  struct Case {
+    int16_t coordinates;
+    double x, y;  // a point that single precision cannot hold
+  };
+  const Case cases[] = {{kCoordinatesPlanar, 10.123456789, 20.987654321},
+                        {kCoordinatesLatLong, -89.701234567, 38.654321987}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coordinates);
+    s.model.Header.Coordinates = c.coordinates;
+    View(static_cast<float>(c.x - 0.5), static_cast<float>(c.y + 0.5), static_cast<float>(c.x + 0.5),
+         static_cast<float>(c.y - 0.5), 30);
+    const MapView before = maps.View;
+    w.cmdZoomClick();
+    ui.Answer(Answer::OK);
+    w.Press(c.x, c.y, true);
+    w.Release(c.x, c.y, true);
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kZoomNoLocation});
+    EXPECT_EQ(maps.View.Left, before.Left);
+    EXPECT_EQ(maps.View.Top, before.Top);
+    EXPECT_EQ(maps.MapWidth, 30);
+  }
+}
+
 TEST_F(PathWindowTest, DraggedRectangleBecomesASquareOfItsLongerSide) {
   struct Case {
     float w, h;

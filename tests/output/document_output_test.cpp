@@ -26,6 +26,11 @@ TEST(StartWord, EveryLineIsAParagraphOfCourierNew) {
                                                                 {"  Caf\xc3\xa9   1,234", "Courier New", 8, false, 2}}))
         << name;
   }
+  // The program's own tab files are UTF-8, and their letters come out as they went in.
+  dir.Write("utf8.txt", "Caf\xc3\xa9 M\xc3\xbcller\t1,234\r\n");
+  ASSERT_TRUE(StartWord(ui, word, dir.File("utf8.txt")));
+  EXPECT_EQ(word.documents.back(),
+            (std::vector<DocParagraph>{{"Caf\xc3\xa9 M\xc3\xbcller\t1,234", "Courier New", 8, false, 2}}));
   dir.Write("empty.txt", "");
   ASSERT_TRUE(StartWord(ui, word, dir.File("empty.txt")));
   EXPECT_TRUE(word.documents.back().empty());

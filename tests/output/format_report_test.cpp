@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/runtime_error.h"
+#include "base/sheet.h"
+#include "base/sheet_tabfile.h"
 #include "support/temp_dir.h"
 
 namespace tavri {
@@ -52,6 +54,8 @@ TEST(FormatReportDoc, ReportTextIsOneLineARow) {
       {"CR LF", "Title\r\n\r\n  1,234\r\n", {"Title", "", "  1,234"}},
       {"LF and no end", "a\nb", {"a", "b"}},
       {"Windows-1252", "Caf\xe9 \x96 \x80\r\n", {"Caf\xc3\xa9 \xe2\x80\x93 \xe2\x82\xac"}},
+      {"UTF-8", "Caf\xc3\xa9 M\xc3\xbcller\r\n", {"Caf\xc3\xa9 M\xc3\xbcller"}},
+      {"UTF-8 after a byte order mark", "\xef\xbb\xbf\xe2\x82\xac 5\r\n", {"\xe2\x82\xac 5"}},
       {"tab and lone CR kept", "a\tb\rc\r\n", {"a\tb\rc"}},
       {"empty file", "", {}},
   };
@@ -66,6 +70,24 @@ TEST(FormatReportDoc, ReportTextIsOneLineARow) {
     EXPECT_EQ(ReportRows(g), c.rows) << c.name;
   }
   EXPECT_THROW(ReadReportText(dir.File("missing.txt")), RuntimeError);
+}
+
+// A report written to a tab file comes back into Format Report with its letters as they were.
+TEST(FormatReportDoc, AReportsTabFileIsReadAsItWasWritten) {
+  Sheet report(2, 2);
+  report.SetText(1, 1, "Caf\xc3\xa9 M\xc3\xbcller");
+  report.SetText(2, 1, "\xe2\x82\xac 12");
+  report.SetText(1, 2,
+                 "Riverton S\xc3\xbc"
+                 "d");
+  TempDir dir;
+  ASSERT_TRUE(SaveTabFile(report, dir.File("x.txt")).ok);
+  const std::vector<std::string> lines = ReadReportText(dir.File("x.txt"));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Caf\xc3\xa9 M\xc3\xbcller\t\xe2\x82\xac 12");
+  EXPECT_EQ(lines[1].substr(0, 13),
+            "Riverton S\xc3\xbc"
+            "d");
 }
 
 TEST(FormatReportDoc, AnotherReportReplacesTheRowsAndTheirBold) {

@@ -1,7 +1,9 @@
 #include "reports/summary/trade_area_potential.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <initializer_list>
 
 #include "base/codec.h"
@@ -28,9 +30,44 @@ constexpr std::string_view kTableIndent = "                                     
 constexpr std::string_view kTablePicture = "###,###,###,###";
 constexpr std::array<std::string_view, 11> kNumberWords = {"zero", "",      "two",   "three", "four", "five",
                                                            "six",  "seven", "eight", "nine",  "ten"};
-// Row heights of the two paragraphs, in twips: about eight and three lines of 12 points.
+// Row heights of the two paragraphs, in twips: about eight and three lines of 12 points, the
+// least they take; a paragraph that wraps to more lines makes its row taller.
 constexpr int kParagraph1Height = 2400;
 constexpr int kParagraph2Height = 1000;
+
+// The lines a text takes wrapped at its blanks to the width, on screen or on paper, whichever is
+// wider; a word wider than the line stands on a line of its own.
+int WrappedLines(std::string_view text, double width, const TextMeasure& measure, const FontSpec& font) {
+  auto wide = [&](std::string_view line) {
+    return std::max(measure.TextWidth(line, font), measure.PrintWidth(line, font)) > width;
+  };
+  int lines = 1;
+  size_t lineStart = 0;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t wordStart = text.find_first_not_of(' ', pos);
+    if (wordStart == std::string_view::npos) break;
+    size_t wordEnd = text.find(' ', wordStart);
+    if (wordEnd == std::string_view::npos) wordEnd = text.size();
+    if (wordStart > lineStart && wide(text.substr(lineStart, wordEnd - lineStart))) {
+      ++lines;
+      lineStart = wordStart;
+    }
+    pos = wordEnd;
+  }
+  return lines;
+}
+
+// Row r as tall as its paragraph needs, and at least `least`.
+void FitParagraphRow(Sheet& sheet, int r, int least) {
+  const TextMeasure& measure = sheet.Measure();
+  const FontSpec font = sheet.Style(1, r).font;
+  const double width = sheet.ColWidthTwips(1) - measure.CellMargin(false);
+  const double line = measure.LineHeight(font);
+  const int lines = WrappedLines(sheet.DisplayText(1, r), width, measure, font);
+  // Half a line to spare for the cell's own margins above and below the text.
+  sheet.SetRowHeight(r, std::max(least, static_cast<int>(std::ceil((lines + 0.5) * line))));
+}
 
 // A text buffer of fixed capacity: each step starts from the text so far without its outer blanks,
 // and what passes the capacity is cut off. The texts are ASCII, so bytes are characters.
@@ -210,6 +247,8 @@ TradeAreaRefusal RptTradeAreaPotential(const Session& s, Sheet& sheet) {
   if (text.refusal != TradeAreaRefusal::None) return text.refusal;
   sheet.SetText(1, 3, text.paragraph1);
   sheet.SetText(1, 5, text.paragraph2);
+  FitParagraphRow(sheet, 3, kParagraph1Height);
+  FitParagraphRow(sheet, 5, kParagraph2Height);
   sheet.SetText(1, 7, "       The trade area included in this study consist of X% single famiy homes.");
 
   const ModelHeader& h = s.model.Header;

@@ -91,8 +91,25 @@ TEST_F(TradeAreaPotential, TheSheetAndItsTableOfTotals) {
   EXPECT_EQ(R().DisplayText(1, 14), line(indent + "Float Amount" + std::string(15, ' ') + "3,000"));
   EXPECT_EQ(R().DisplayText(1, 15), line(indent + "Float Percent" + std::string(15, ' ') + "7.89%"));
   EXPECT_EQ(R().DisplayText(1, 7), "       The trade area included in this study consist of X% single famiy homes.");
-  EXPECT_EQ(R().RowHeight(3), 2400);
-  EXPECT_EQ(R().RowHeight(5), 1000);
+  EXPECT_GE(R().RowHeight(3), 2400);
+  EXPECT_GE(R().RowHeight(5), 1000);
+}
+
+TEST_F(TradeAreaPotential, EachParagraphRowHoldsEveryLineOfItsText) {
+  // The longest first paragraph: a list of tied sectors up to the buffer's end.
+  Widen(3, 200);
+  for (size_t i = 1; i <= 200; ++i) s.model.Sectors[i].Pce = 10;
+  ASSERT_EQ(RptTradeAreaPotential(s, R()), TradeAreaRefusal::None);
+  // The test measure gives a character the width of "0", so a line of the 80-unit column holds
+  // at most 80 of them, and a paragraph of n characters takes at least n / 80 lines.
+  const double line = R().Measure().LineHeight(R().SheetFont());
+  for (int row : {3, 5}) {
+    SCOPED_TRACE(row);
+    const size_t chars = R().DisplayText(1, row).size();
+    const size_t lines = (chars + 79) / 80;
+    EXPECT_GE(R().RowHeight(row), static_cast<double>(lines) * line);
+  }
+  EXPECT_GT(R().RowHeight(3), 2400);
 }
 
 TEST_F(TradeAreaPotential, AFigureWiderThanItsFieldShowsStars) {
