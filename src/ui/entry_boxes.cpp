@@ -59,6 +59,12 @@ void EntryBoxes::Add(QLineEdit* box, const EntryRule& rule, Check check) {
   box->setProperty(kRuleProperty, QVariant::fromValue(static_cast<void*>(const_cast<EntryRule*>(&rule))));
   box->installEventFilter(this);
   if (!first_) first_ = box;
+  // Forgotten by its object alone: by the time this is sent the box is no line edit any more.
+  connect(box, &QObject::destroyed, this, [this](QObject* gone) {
+    boxes_.erase(std::remove_if(boxes_.begin(), boxes_.end(), [gone](const Box& b) { return b.key == gone; }),
+                 boxes_.end());
+    if (first_ == gone) first_ = boxes_.empty() ? nullptr : boxes_.front().key;
+  });
 }
 
 void EntryBoxes::AddCancel(QAbstractButton* button) { cancels_.push_back(button); }

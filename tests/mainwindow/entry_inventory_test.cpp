@@ -571,6 +571,36 @@ TEST_F(EntryInventory, APageMarginIsReadAlikeOnEnterTabAndOk) {
   }
 }
 
+// The Setup dialog opens with the focus in its first margin, and a refusal of the margins together
+// leaves Cancel free: it closes the dialog with nothing judged and nothing changed.
+TEST_F(EntryInventory, PageSetupCancelAfterARefusalLeavesWithoutAWord) {
+  ui.AnswerAllWith(Answer::OK);
+  formatGrid.Print() = PrintSettings{};
+  const PrintSettings before = formatGrid.Print();
+  QPointer<FrmPagesetup> d = new FrmPagesetup(formatGrid, output, paper, ui, {}, {}, form.get());
+  d->show();
+  QApplication::setActiveWindow(d);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), d->findChild<QLineEdit*>("pagemargin_0"));
+  for (const char* name : {"pagemargin_2", "pagemargin_3"}) {
+    auto* box = d->findChild<QLineEdit*>(name);
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, "500");
+  }
+  d->findChild<QRadioButton*>("porientation_1")->setChecked(true);
+  QTest::mouseClick(d->findChild<QPushButton*>("Command2_0"), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  QTest::mouseClick(d->findChild<QPushButton*>("Command2_1"), Qt::LeftButton);
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ui.boxes.size(), 1u);
+  EXPECT_TRUE(!d || !d->isVisible());
+  EXPECT_EQ(formatGrid.Print(), before);
+  delete d;
+}
+
 // Enter in "Number of Sectors" reads the number typed there, as leaving the box would.
 TEST_F(EntryInventory, AddNewSurveyTakesTheNumberOfSectorsOnEnter) {
   form->show();
