@@ -34,7 +34,9 @@ std::string EntryNamed(std::string_view text, bool head) {
   return head ? "A blank" : "a blank";
 }
 
-std::string EntryRefusal(const EntryRule& rule, std::string_view text) {
+namespace {
+
+std::string RefusalByRange(const EntryRule& rule, std::string_view text) {
   const std::string_view t = Trimmed(text);
   if (t.empty() && rule.mayBeEmpty) return {};
   const std::string named = t.empty() ? std::string("A blank") : "\"" + std::string(text) + "\"";
@@ -52,6 +54,14 @@ std::string EntryRefusal(const EntryRule& rule, std::string_view text) {
   if (rule.kind == EntryKind::Whole && std::floor(*v) != *v)
     return head + " must be a whole number " + EntryRange(rule);
   return {};
+}
+
+}  // namespace
+
+std::string EntryRefusal(const EntryRule& rule, std::string_view text) {
+  std::string refusal = RefusalByRange(rule, text);
+  if (!refusal.empty() && !rule.words.empty()) return std::string(rule.words);
+  return refusal;
 }
 
 }  // namespace tavri

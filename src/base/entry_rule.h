@@ -20,12 +20,21 @@ struct EntryRule {
   int decimals = 0;  // how the bounds are written in the refusal
   bool mayBeEmpty = false;
   size_t maxLength = 0;  // a text: the most characters its field keeps, blanks after it not counted (0: any)
+  // The box's own words for every refusal of the rule, where the window has words of its own for
+  // it (" Please enter the number of sectors ..."); empty: the refusal names the value and range.
+  std::string_view words = {};
 };
+
+// A box whose text the window's command judges when it runs, in its own words, with the other
+// boxes in view (a map key that must name an open facility, a maximum with its blank meaning 0):
+// read alike on every key and given the focus back on the command's refusal, refused by no rule.
+inline constexpr EntryRule kJudgedByCommand{.name = "", .kind = EntryKind::Text, .mayBeEmpty = true};
 
 // The refusal of `text`, empty when the rule takes it: "\"abc\": Left margin must be a number
 // (0.00 to 9.99)", "\"12\": Left margin is out of range (0.00 to 9.99)", "\"2.5\": ... must be a
 // whole number (1 to 20)", "\"Riverton ...\": Study Location is too long (at most 32 characters)"; an
-// emptied box is "A blank". The grids' refusals read the same way.
+// emptied box is "A blank". The grids' refusals read the same way. A rule with words of its own
+// refuses in them.
 std::string EntryRefusal(const EntryRule& rule, std::string_view text);
 
 // The bounds as the refusal writes them: "(0.00 to 9.99)".

@@ -248,9 +248,11 @@ bool NewCorrOK(SurveySiteContext& c, NewCorrFields& f) {
   Session& s = c.s;
   Model& m = s.model;
   Ui& ui = c.ui;
+  f.refused.clear();
   if (f.facid == 0) {
     ui.MsgBox(std::string(kMustProvideFacAndSectors));
     f.txtFacID.clear();
+    f.refused = "txtFacID";
     return false;
   }
   // Every ID but 0 must name a facility; a negative one never does.
@@ -259,24 +261,28 @@ bool NewCorrOK(SurveySiteContext& c, NewCorrFields& f) {
     ui.MsgBox(f.txtFacID + " is not a facility in this model");
     f.facid = 0;
     f.txtFacID.clear();
+    f.refused = "txtFacID";
     return false;
   }
   if (f.numSec < 1) {
     ui.MsgBox(std::string(kMustProvideFacAndSectors));
     f.numSec = 0;
     f.txtNumSec.clear();
+    f.refused = "txtNumSec";
     return false;
   }
   if (f.numSec > kMaxSurveySectors) {
     ui.MsgBox(" The maximum number of sectors is " + std::to_string(kMaxSurveySectors));
     f.numSec = 0;
     f.txtNumSec.clear();
+    f.refused = "txtNumSec";
     return false;
   }
   const NumResult<float> notIncluded = ParseFloat32(f.txtNonCorrAmt);
   if (!IsNumber(f.txtNonCorrAmt) || !notIncluded.ok()) {
     ui.MsgBox(std::string(kVolumeNotNumeric));
     f.txtNonCorrAmt = "0";
+    f.refused = "txtNonCorrAmt";
     return false;
   }
   if (!SurveyRoomLeft(c)) return false;

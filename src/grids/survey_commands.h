@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
+#include "base/entry_rule.h"
 #include "grids/survey_site_tabs.h"
 
 namespace tavri {
@@ -32,6 +34,19 @@ inline constexpr std::string_view kInvalidNumSec =
 inline constexpr std::string_view kMustProvideFacAndSectors =
     " You must provide a valid facility ID and number of sectors before pressing OK.";
 inline constexpr std::string_view kVolumeNotNumeric = " Volume must be numeric.";
+
+// What FrmNewCorr's two boxes take as typed: nothing yet, or any number; OK then judges the
+// facility and the count.
+inline constexpr EntryRule kNewCorrFacIdRule{.name = "Facility ID",
+                                             .min = -std::numeric_limits<double>::infinity(),
+                                             .max = std::numeric_limits<double>::infinity(),
+                                             .mayBeEmpty = true,
+                                             .words = kInvalidFacId};
+inline constexpr EntryRule kNewCorrNumSecRule{.name = "Number of Sectors",
+                                              .min = -std::numeric_limits<double>::infinity(),
+                                              .max = std::numeric_limits<double>::infinity(),
+                                              .mayBeEmpty = true,
+                                              .words = kInvalidNumSec};
 
 // mnuRptCorr and frmFIBal's "Add B8", "Insert B8" and "B8 -  Correlation Report", kept in the
 // session for windows made later.
@@ -65,6 +80,8 @@ struct NewCorrFields {
   std::string txtFacID;
   std::string txtNumSec;
   std::string txtNonCorrAmt = "0";
+  // The box a refusal of OK emptied, which takes the focus back; empty when none did.
+  std::string refused;
 };
 
 // Every activation starts the dialog afresh.

@@ -1,8 +1,11 @@
 #include "ui/entry_boxes.h"
 
 #include <algorithm>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -30,6 +33,12 @@ bool LeftByHand(const QEvent* e) {
   }
 }
 
+bool IsEnter(const QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<const QKeyEvent*>(e)->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 // A masked box holds its separators when emptied ("." for "0.00"): that is a blank.
 std::string EntryText(const QLineEdit& box) {
   const QString text = box.text();
@@ -41,19 +50,30 @@ std::string EntryText(const QLineEdit& box) {
 
 }  // namespace
 
-EntryBoxes::EntryBoxes(QWidget* window, Ui& ui) : QObject(window), ui_(ui) {}
+EntryBoxes::EntryBoxes(QWidget* window, Ui& ui) : QObject(window), window_(window), ui_(ui) {
+  window->installEventFilter(this);
+}
 
 void EntryBoxes::Add(QLineEdit* box, const EntryRule& rule, Check check) {
-  boxes_.push_back({box, rule, std::move(check), box->text()});
-  // The rule lives as long as this object, which the window owns with the box; a deque keeps it
-  // in place as boxes are added.
-  box->setProperty(kRuleProperty, QVariant::fromValue(static_cast<void*>(&boxes_.back().rule)));
+  boxes_.push_back({box, box, &rule, std::move(check), box->text()});
+  box->setProperty(kRuleProperty, QVariant::fromValue(static_cast<void*>(const_cast<EntryRule*>(&rule))));
   box->installEventFilter(this);
+  if (!first_) first_ = box;
+  // Forgotten by its object alone: by the time this is sent the box is no line edit any more.
+  connect(box, &QObject::destroyed, this, [this](QObject* gone) {
+    boxes_.erase(std::remove_if(boxes_.begin(), boxes_.end(), [gone](const Box& b) { return b.key == gone; }),
+                 boxes_.end());
+    if (first_ == gone) first_ = boxes_.empty() ? nullptr : boxes_.front().key;
+  });
 }
+
+void EntryBoxes::AddCancel(QAbstractButton* button) { cancels_.push_back(button); }
+
+void EntryBoxes::OpenIn(QLineEdit* box) { first_ = box; }
 
 EntryBoxes::Box* EntryBoxes::Find(const QObject* box) {
   for (Box& b : boxes_)
-    if (b.box == box) return &b;
+    if (b.key == box) return &b;
   return nullptr;
 }
 
@@ -64,12 +84,29 @@ void EntryBoxes::Show(QLineEdit* box, const QString& text) {
 
 QString EntryBoxes::InForce(const QLineEdit* box) const {
   for (const Box& b : boxes_)
-    if (b.box == box) return b.inForce;
+    if (b.key == box) return b.inForce;
   return {};
 }
 
 const EntryRule* EntryBoxes::RuleOf(const QLineEdit* box) {
   return static_cast<const EntryRule*>(box->property(kRuleProperty).value<void*>());
+}
+
+void EntryBoxes::Back(QLineEdit* box) {
+  box->selectAll();
+  box->setFocus(Qt::OtherFocusReason);
+  // A refusal met on the way out of the box gets the focus back once the move under way is done;
+  // until then the press that moved the focus (a click on OK) runs no command.
+  if (leaving_) settling_ = true;
+  QPointer<QObject> back = box;
+  QTimer::singleShot(0, this, [this, back] {
+    settling_ = false;
+    Box* b = back ? Find(back) : nullptr;
+    if (b && b->box->isVisible()) {
+      b->box->setFocus(Qt::OtherFocusReason);
+      b->box->selectAll();
+    }
+  });
 }
 
 void EntryBoxes::Refuse(QLineEdit* box, const std::string& message) {
@@ -78,23 +115,14 @@ void EntryBoxes::Refuse(QLineEdit* box, const std::string& message) {
   ui_.MsgBox(message);
   refusing_ = false;
   if (b) box->setText(b->inForce);
-  box->selectAll();
-  box->setFocus(Qt::OtherFocusReason);
-  // A refusal met on the way out of the box gets the focus back once the move under way is done.
-  QPointer<QLineEdit> back = box;
-  QTimer::singleShot(0, this, [back] {
-    if (back && back->isVisible()) {
-      back->setFocus(Qt::OtherFocusReason);
-      back->selectAll();
-    }
-  });
+  Back(box);
 }
 
 bool EntryBoxes::Read(QLineEdit* box) {
   Box* b = Find(box);
   if (!b) return true;
   const std::string text = EntryText(*box);
-  std::string refusal = EntryRefusal(b->rule, text);
+  std::string refusal = EntryRefusal(*b->rule, text);
   if (refusal.empty() && b->check) refusal = b->check(text);
   if (!refusal.empty()) {
     Refuse(box, refusal);
@@ -105,6 +133,7 @@ bool EntryBoxes::Read(QLineEdit* box) {
 }
 
 bool EntryBoxes::ReadAll() {
+  if (settling_) return false;
   // The box with the focus first: Enter on the default button takes no focus away from it.
   for (Box& b : boxes_)
     if (b.box->hasFocus() && !Read(b.box)) return false;
@@ -113,10 +142,36 @@ bool EntryBoxes::ReadAll() {
   return true;
 }
 
+bool EntryBoxes::LeavesForCancel() const {
+  const QObject* to = QApplication::focusWidget();
+  return std::find(cancels_.begin(), cancels_.end(), to) != cancels_.end();
+}
+
+void EntryBoxes::FocusFirst() {
+  Box* b = Find(first_);
+  if (!b || !b->box->isEnabled()) return;
+  b->box->setFocus(Qt::OtherFocusReason);
+  b->box->selectAll();
+}
+
 bool EntryBoxes::eventFilter(QObject* watched, QEvent* event) {
-  if (!refusing_ && LeftByHand(event)) {
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (box && box->isVisible() && box->isEnabled()) Read(box);
+  if (watched == window_) {
+    // Shown by the program, not back from being minimised.
+    if (event->type() == QEvent::Show && !event->spontaneous()) FocusFirst();
+    return QObject::eventFilter(watched, event);
+  }
+  if (refusing_) return QObject::eventFilter(watched, event);
+  // Known by its place in the list, not by its type: see the note at the top of the header.
+  Box* b = Find(watched);
+  const auto* widget = qobject_cast<const QLineEdit*>(watched);
+  if (!b || !widget) return QObject::eventFilter(watched, event);
+  if (LeftByHand(event) && !LeavesForCancel() && widget->isVisible() && widget->isEnabled()) {
+    leaving_ = true;
+    Read(b->box);
+    leaving_ = false;
+  } else if (IsEnter(event) && widget->isEnabled()) {
+    // A refused entry keeps the key from the default button.
+    if (!Read(b->box)) return true;
   }
   return QObject::eventFilter(watched, event);
 }

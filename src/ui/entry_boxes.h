@@ -1,18 +1,24 @@
-// The entry boxes of one window, each read through the rule stated beside it (base/entry_rule.h).
-// Tab, a click elsewhere, Enter on the default button and a click on OK read a box alike; a
-// refused entry says so through the Ui, the box shows the value in force again, selected, and
-// keeps the focus, and the window's command does not run. The value in force is what the box
-// showed when it was added or last took an entry.
+// The entry boxes of one window, each read through the rule stated beside it (base/entry_rule.h):
+// the one way a window reads what is typed into a box. Tab, a click elsewhere, Enter and a click
+// on OK read a box alike; a refused entry says so through the Ui, the box shows the value in force
+// again, selected, and keeps the focus, and the window's command does not run. The value in force
+// is what the box showed when it was added or last took an entry. Cancel, Escape and the close
+// box read nothing. Each time the window is shown the focus is in its first box.
+//
+// The mechanism knows a box as the object it is, never by its derived type once it is going: a
+// box being destroyed still sends its last events, and by then is a plain widget.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <string>
-#include <deque>
+#include <vector>
 
 #include "base/entry_rule.h"
 
+class QAbstractButton;
 class QLineEdit;
 class QWidget;
 
@@ -22,13 +28,20 @@ class Ui;
 
 class EntryBoxes : public QObject {
  public:
-  // A further check of an entry the rule takes, such as a limit that depends on other boxes:
-  // the refusal, or empty.
+  // A further check of an entry the rule takes, such as a limit that depends on other boxes or a
+  // key that must name a record: the refusal, or empty.
   using Check = std::function<std::string(const std::string& text)>;
 
   EntryBoxes(QWidget* window, Ui& ui);
 
+  // `rule` is a constant of the core that outlives the window: the box is read by that very rule,
+  // which the entry inventory checks.
   void Add(QLineEdit* box, const EntryRule& rule, Check check = {});
+  // The buttons that leave without judging (Cancel): the focus going to one reads no box.
+  void AddCancel(QAbstractButton* button);
+  // The box that takes the focus each time the window is shown; the first added unless named.
+  void OpenIn(QLineEdit* box);
+
   // A text the program puts in a box, which becomes its value in force.
   void Show(QLineEdit* box, const QString& text);
   // Reads one box; refused: the message, the value in force, the focus. True when taken.
@@ -38,9 +51,12 @@ class EntryBoxes : public QObject {
   // Refuses a taken entry for a reason beyond the boxes' rules (a margin pair that leaves no
   // page): the message, `box` back to its value in force, the focus in it.
   void Refuse(QLineEdit* box, const std::string& message);
+  // After the window's command refused what `box` holds and said so itself: the focus in the box,
+  // its text selected, once the move under way is done, so that what is typed next goes there.
+  void Back(QLineEdit* box);
 
   QString InForce(const QLineEdit* box) const;
-  // The rule of a box of the window, or null when it has none: the entry inventory reads it.
+  // The rule a box is read by, or null when it has none: the entry inventory reads it.
   static const EntryRule* RuleOf(const QLineEdit* box);
 
  protected:
@@ -48,16 +64,24 @@ class EntryBoxes : public QObject {
 
  private:
   struct Box {
+    const QObject* key;  // the box as an object, to know it by in its last events
     QLineEdit* box;
-    EntryRule rule;
+    const EntryRule* rule;
     Check check;
     QString inForce;
   };
   Box* Find(const QObject* box);
+  bool LeavesForCancel() const;
+  void FocusFirst();
 
+  QWidget* window_;
   Ui& ui_;
   std::deque<Box> boxes_;
+  std::vector<const QObject*> cancels_;
+  const QObject* first_ = nullptr;
   bool refusing_ = false;  // a refusal's message is up: the focus it takes reads nothing
+  bool leaving_ = false;   // a box is read as the focus leaves it
+  bool settling_ = false;  // a refusal's focus is on its way back: OK waits
 };
 
 }  // namespace tavri

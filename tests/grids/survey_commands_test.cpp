@@ -154,20 +154,20 @@ TEST_F(SurveyCommands, OkRefusesInTheOrderOfItsChecksAndEmptiesTheFailingBox) {
     const char* sectors;
     const char* volume;
     const char* message;
-    NewCorrFields after;  // the fields the refusal leaves
+    NewCorrFields after;  // the fields the refusal leaves, and the box the focus goes back to
   };
   const char* mustProvide = " You must provide a valid facility ID and number of sectors before pressing OK.";
   const Case cases[] = {
-      {"", "12", "0", mustProvide, {0, 12, "", "12", "0"}},
-      {"abc", "12", "0", mustProvide, {0, 12, "", "12", "0"}},
-      {"9.25", "12", "0", "9.25 is not a facility in this model", {0, 12, "", "12", "0"}},
-      {"-2.25", "12", "0", "-2.25 is not a facility in this model", {0, 12, "", "12", "0"}},
-      {"99999999999", "12", "0", "99999999999 is not a facility in this model", {0, 12, "", "12", "0"}},
-      {"2.25", "", "0", mustProvide, {2.25f, 0, "2.25", "", "0"}},
-      {"2.25", "-3", "0", mustProvide, {2.25f, 0, "2.25", "", "0"}},
-      {"2.25", "501", "0", " The maximum number of sectors is 500", {2.25f, 0, "2.25", "", "0"}},
-      {"2.25", "70000", "0", " The maximum number of sectors is 500", {2.25f, 0, "2.25", "", "0"}},
-      {"2.25", "12", "lots", " Volume must be numeric.", {2.25f, 12, "2.25", "12", "0"}},
+      {"", "12", "0", mustProvide, {0, 12, "", "12", "0", "txtFacID"}},
+      {"abc", "12", "0", mustProvide, {0, 12, "", "12", "0", "txtFacID"}},
+      {"9.25", "12", "0", "9.25 is not a facility in this model", {0, 12, "", "12", "0", "txtFacID"}},
+      {"-2.25", "12", "0", "-2.25 is not a facility in this model", {0, 12, "", "12", "0", "txtFacID"}},
+      {"99999999999", "12", "0", "99999999999 is not a facility in this model", {0, 12, "", "12", "0", "txtFacID"}},
+      {"2.25", "", "0", mustProvide, {2.25f, 0, "2.25", "", "0", "txtNumSec"}},
+      {"2.25", "-3", "0", mustProvide, {2.25f, 0, "2.25", "", "0", "txtNumSec"}},
+      {"2.25", "501", "0", " The maximum number of sectors is 500", {2.25f, 0, "2.25", "", "0", "txtNumSec"}},
+      {"2.25", "70000", "0", " The maximum number of sectors is 500", {2.25f, 0, "2.25", "", "0", "txtNumSec"}},
+      {"2.25", "12", "lots", " Volume must be numeric.", {2.25f, 12, "2.25", "12", "0", "txtNonCorrAmt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.id) + " / " + c.sectors + " / " + c.volume);
@@ -186,6 +186,7 @@ TEST_F(SurveyCommands, OkRefusesInTheOrderOfItsChecksAndEmptiesTheFailingBox) {
     EXPECT_EQ(f.txtFacID, c.after.txtFacID);
     EXPECT_EQ(f.txtNumSec, c.after.txtNumSec);
     EXPECT_EQ(f.txtNonCorrAmt, c.after.txtNonCorrAmt);
+    EXPECT_EQ(f.refused, c.after.refused);
     EXPECT_EQ(s.model.Header.SurveyCount, 0);
     EXPECT_TRUE(window.lists["cmbFac"].empty());
   }

@@ -484,8 +484,8 @@ TEST_F(EntryInventoryReports, ImpactStepBoxesRefuseWithTheFocusInTheBox) {
 }
 
 // The three boxes of the basis of sales, answered Retry: OK refuses a key in the dialog's words with
-// the box emptied and the focus in it; an emptied study box is no report and no word. Enter walks
-// the boxes down to OK as Tab does, reading nothing.
+// the box emptied and the focus in it; an emptied study box is no report and no word. Enter in a box
+// presses OK, the default button, as a click does; Tab reads nothing.
 TEST_F(EntryInventoryReports, BasisOfSalesBoxesRefuseWithTheFocusInTheBox) {
   int16_t open = 1, closed = 1;
   while (s.model.ClosedFlag[static_cast<size_t>(open)]) ++open;
@@ -511,11 +511,15 @@ TEST_F(EntryInventoryReports, BasisOfSalesBoxesRefuseWithTheFocusInTheBox) {
       auto* box = d->findChild<QLineEdit*>(r.box);
       ui.TakeTexts();
       TypeAndSendOff(d, box, r.typed, off, "CmdOK");
-      const bool taken = off == Off::Button && !*r.message && *r.shown;
-      if (off != Off::Button || (!*r.message && !taken)) {
+      const bool pressed = off != Off::Tab;
+      const bool taken = pressed && !*r.message && *r.shown;
+      if (!pressed || (!*r.message && !taken)) {
         EXPECT_TRUE(ui.TakeTexts().empty());
         EXPECT_TRUE(d->isVisible());
-        EXPECT_NE(QApplication::focusWidget(), box);
+        // Enter in the emptied study box presses OK, which leaves the user where they are.
+        if (off != Off::Enter) {
+          EXPECT_NE(QApplication::focusWidget(), box);
+        }
         EXPECT_EQ(box->text().toStdString(), r.typed);
         EXPECT_FALSE(d->Result().has_value());
       } else if (*r.message) {
@@ -623,16 +627,16 @@ TEST_F(EntryInventoryReports, NeighbourhoodListsRefuseWithTheFocusInTheList) {
 }
 
 // The facility ID and number of sectors of Add New Survey are read on leaving them, so Tab refuses
-// as Enter and a click on OK do: the dialog's words, the text kept and the focus back in the box, no
-// survey added.
+// as Enter and a click on OK do: the dialog's words, the value in force put back and the focus in
+// the box, no survey added.
 TEST_F(EntryInventoryReports, NewSurveyBoxesRefuseAlikeOnTabEnterAndOk) {
   const char* const badId = " Please enter a valid id";
   const char* const badCount = " Please enter the number of sectors with customer survey info (1-150)";
   const std::vector<TypedRow> rows{
-      {"txtFacID", "ab", badId, "ab"},
-      {"txtFacID", "1x", badId, "1x"},
-      {"txtNumSec", "x", badCount, "x"},
-      {"txtNumSec", "3x", badCount, "3x"},
+      {"txtFacID", "ab", badId, ""},
+      {"txtFacID", "1x", badId, ""},
+      {"txtNumSec", "x", badCount, ""},
+      {"txtNumSec", "3x", badCount, ""},
   };
   s.model.Header.MaxSurveys = static_cast<int16_t>(s.model.Header.SurveyCount + 5);
   s.model.Surveys = Vec1<SurveyRec>(static_cast<size_t>(s.model.Header.MaxSurveys));
@@ -651,14 +655,9 @@ TEST_F(EntryInventoryReports, NewSurveyBoxesRefuseAlikeOnTabEnterAndOk) {
       ui.TakeTexts();
       TypeAndSendOff(d, box, r.typed, off, "cmdOK");
       const std::vector<std::string> shown = ui.TakeTexts();
-      // A click goes on to OK once the box is refused (a real message box would take the
-      // release), and OK's refusal empties the box: the box's own word comes first.
-      ASSERT_FALSE(shown.empty());
-      EXPECT_EQ(shown[0], r.message);
-      if (off != Off::Button) {
-        EXPECT_EQ(shown.size(), 1u);
-        EXPECT_EQ(box->text().toStdString(), r.shown);
-      }
+      // A click on OK that took the focus from the refused box runs no OK after the refusal.
+      EXPECT_EQ(shown, std::vector<std::string>{r.message});
+      EXPECT_EQ(box->text().toStdString(), r.shown);
       ASSERT_TRUE(d->isVisible());
       EXPECT_EQ(d->focusWidget(), box);
       EXPECT_EQ(s.model.Header.SurveyCount, surveys);

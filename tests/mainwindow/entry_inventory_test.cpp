@@ -31,6 +31,7 @@
 #include "graphs/forms/frm_dirt_value.h"
 #include "graphs/forms/frm_graph.h"
 #include "graphs/forms/frm_theme_facil.h"
+#include "grids/survey_commands.h"
 #include "grids/forms/frm_2col_sort.h"
 #include "imports/forms/frm_db.h"
 #include "imports/forms/frm_imp_cor.h"
@@ -54,6 +55,7 @@
 #include "output/forms/frm_print_dlg.h"
 #include "output/forms/frm_spread_preview.h"
 #include "output/format_report.h"
+#include "output/print_preview.h"
 #include "output/output_state.h"
 #include "reports/forms/frm_basis_of_sales.h"
 #include "reports/forms/frm_chn.h"
@@ -202,174 +204,207 @@ std::vector<QWidget*> EntryBoxesOf(QWidget* window) {
   return out;
 }
 
+// How a window reads a box. A box read through the window's EntryBoxes names the rule constant
+// it is read by; any other box says what it is and why no rule reads it.
+enum class Read {
+  ByRule,    // through EntryBoxes, by the rule named
+  FreeText,  // any text the record's field keeps: a title, a name, a file
+  List,      // an editable list whose text names entries of the model
+  OwnCode,   // read by the window's own code, named in `what`
+};
+
 struct InventoryRow {
   const char* window;  // the window's class
   const char* box;     // the box's objectName
-  // What the box takes. A box read through its EntryRule states it as the rule reads:
-  // "<name>: a number (<min> to <max>)"; the other boxes as their windows read them today.
-  const char* rule;
+  Read read;
+  const EntryRule* rule;  // Read::ByRule: the rule the box is wired to
+  const char* what;       // what the box takes; for a box no rule reads, why
 };
 
 // clang-format off
 // One row a box, window by window: a table read down its columns.
 const std::vector<InventoryRow> kInventory{
-      {"Form1", "txtTrafYear", "traffic count year: text, at most 4 characters"},
-      {"Form1", "txtNotInc", "survey volume not included: a number"},
-      {"Form1", "txtProjBillNo", "project bill number: text, at most 22 characters"},
-      {"Form1", "txtLocation", "project location: text, at most 32 characters"},
-      {"Form1", "txtAnalyst", "analyst: text, at most 32 characters"},
-      {"Form1", "txtClient", "client: text, at most 32 characters"},
-      {"Form1", "txtFldYr", "field year: a number"},
-      {"Form1", "txtCensus", "census year: a whole number"},
-      {"Form1", "txtMktYear", "market year: 1950 to 2100"},
-      {"Form1", "txtLowDraw", "low draw: a number"},
-      {"Form1", "txtMScut", "market share cutoff: a number"},
-      {"Form1", "txtLowVol", "low volume: a number"},
-      {"Form1", "txtDefaultPath_0", "default model folder: text, at most 66 characters"},
-      {"Form1", "txtDefaultPath_1", "default map folder: text, at most 66 characters"},
-      {"Form1", "txtPrcAdj", "price adjustment: a number"},
-      {"Form1", "txtIPAwt_1", "IPA weight: a whole number, refused is 1"},
-      {"Form1", "txtIPAwt_2", "IPA weight: a whole number, refused is 1"},
-      {"Form1", "txtIPAwt_3", "IPA weight: a whole number, refused is 1"},
-      {"Form1", "txtIPAwt_4", "IPA weight: a whole number, refused is 1"},
-      {"Form1", "txtIPAwt_5", "IPA weight: a whole number, refused is 1"},
-      {"Form1", "txtInflation", "inflation: a number"},
-      {"Form1", "txtRgnPCE", "region PCE: a number, emptied is 0"},
-      {"Form1", "txtRgnHHS", "region household size: a number"},
-      {"Form1", "txtRgnHHI", "region household income: a number"},
-      {"Form1", "txtScale", "map scale: a positive number (x,y coordinates)"},
-      {"Form1", "txtLowImg", "lowest image: a number"},
-      {"Form1", "txtHiImg", "highest image: a number"},
-      {"Form1", "txtTolerance", "fit tolerance: a number"},
-      {"Form1", "txtRadius", "default radius: a number"},
-      {"Form1", "txtMaxDist", "maximum distance: 5 to 1000, 0 for 100"},
-      {"Form1", "txtMaxFIPages", "report writer pages: 1 to 32000, refused is 200"},
-      {"Form1", "txtMaxFac", "maximum number of records: a whole number, not below the records held"},
-      {"Form1", "txtMaxSec", "maximum number of records: a whole number, not below the records held"},
-      {"Form1", "txtMaxBar", "maximum number of records: a whole number, not below the records held"},
-      {"Form1", "txtMaxCOV", "maximum number of records: a whole number, not below the records held"},
-      {"Form1", "txtMaxIOV", "maximum number of records: a whole number, not below the records held"},
-      {"Form1", "txtMaxROV", "maximum number of records: a whole number, not below the records held"},
-      {"Form1", "txtMaxCor", "maximum number of records: a whole number, not below the records held"},
-      {"Form1", "txtMaxSis", "maximum number of records: a whole number, not below the records held"},
-      {"Form1", "txtMaxSite", "maximum number of records: a whole number, not below the records held"},
-      {"FrmBasisOfSales", "txtFacil", "facility map key"},
-      {"FrmBasisOfSales", "txtReplace", "replacement facility map key"},
-      {"FrmBasisOfSales", "txtRelate", "related facility map key"},
-      {"FrmChgFacSec", "txtCurve", "curve: the facility grid column's rule"},
-      {"FrmChgFacSec", "txtDraw", "draw %: the facility grid column's rule"},
-      {"FrmChgFacSec", "txtRadius", "radius: the grid column's rule"},
-      {"FrmDCO", "txtFac_0", "first facility map key"},
-      {"FrmDCO", "txtFac_1", "second facility map key"},
-      {"FrmDCO", "txtMScut", "market share cutoff: 0.0 to 99.9"},
-      {"FrmDMS", "txtMScut", "market share cutoff: a number"},
-      {"FrmDMS", "txtFacSec", "facility or sector map key"},
-      {"FrmDP", "txtFacil", "facility map key"},
-      {"FrmDP", "txtSector", "sector map key"},
-      {"FrmDistrictSumRpt", "txtFacNum", "facility map key"},
-      {"FrmDistrictSumRpt", "txtSecGrp", "sector designation"},
-      {"FrmDistrictSumRpt", "txtFacGrp", "facility designation"},
-      {"FrmDistrictSumRpt", "txtYrDif", "years between: a number"},
-      {"FrmDistrictSumRpt", "txtFacIndex", "facility index: a number"},
-      {"FrmGraph", "txtFacil", "facility map key"},
-      {"FrmImpCor", "txtID", "facility map key"},
-      {"FrmImpCor", "txtFile", "survey file: text"},
-      {"FrmImpCor", "txtVol", "volume not included: a number"},
-      {"FrmImpact", "txtFacil_1", "facility map key"},
-      {"FrmImpact", "txtFacil_2", "facility map key"},
-      {"FrmImpact", "txtFacil_3", "facility map key"},
-      {"FrmImpact", "txtFacil_4", "facility map key"},
-      {"FrmLSProfile", "txtGT_0", "lifestyle range: a number"},
-      {"FrmLSProfile", "txtGT_1", "lifestyle range: a number"},
-      {"FrmLSProfile", "txtGT_2", "lifestyle range: a number"},
-      {"FrmMap", "txtMapFile_0", "street layer file: text"},
-      {"FrmMap", "txtMapFile_1", "street layer file: text"},
-      {"FrmMap", "txtMapFile_2", "street layer file: text"},
-      {"FrmMap", "txtMapFile_3", "street layer file: text"},
-      {"FrmMap", "txtMapFile_4", "street layer file: text"},
-      {"FrmMap", "txtMapFile_5", "street layer file: text"},
-      {"FrmMap", "txtMapFile_6", "street layer file: text"},
-      {"FrmMap", "txtPrintMin", "minimum distance: a number, checked as typed"},
-      {"FrmMapMkt", "txtMapPath_1", "street layer file: text"},
-      {"FrmMapMkt", "txtMapPath_2", "street layer file: text"},
-      {"FrmMapMkt", "txtMapPath_3", "street layer file: text"},
-      {"FrmMapMkt", "txtMapPath_4", "street layer file: text"},
-      {"FrmMapMkt", "txtSector", "sector map key"},
-      {"FrmMultiLoc", "txtSpcDist", "spacing distance: a number"},
-      {"FrmMultiLoc", "txtBorExc", "border exclusion: a number"},
-      {"FrmMultiLoc", "txtExcDist", "exclusion distance: a number"},
-      {"FrmMultiLoc", "txtGrp", "sector designation"},
-      {"FrmMultiLoc", "txtDraw", "draw %: a number"},
-      {"FrmMultiLoc", "txtImage", "image: a number"},
-      {"FrmMultiLoc", "txtCurve", "curve: a number"},
-      {"FrmMultiLoc", "txtRadius", "radius: a number"},
-      {"FrmMultiLoc", "txtSize", "size: a number"},
-      {"FrmMultiLoc", "txtLSfacil", "lifestyle facility map key"},
-      {"FrmMultiLoc", "cmbChain", "chain: a chain name"},
-      {"FrmMultiLoc", "txtCurAdd", "curve added: a number"},
-      {"FrmMultiLoc", "cmbChain2", "chain: a chain name"},
-      {"FrmMultiLoc", "txtImgAdd", "image added: a number"},
-      {"FrmMultiLoc", "txtMax", "number of locations: a whole number"},
-      {"FrmMultiLoc", "txtStartFacil", "first new facility map key"},
-      {"FrmMultiMap", "txtPrintMin", "minimum distance: a number, checked as typed"},
-      {"FrmNbhd", "CmbSec", "sector designation"},
-      {"FrmNbhd", "cmbFac", "facility designation"},
-      {"FrmNewCorr", "txtFacID", "facility map key, read on leaving it, on Enter and on OK"},
-      {"FrmNewCorr", "txtNumSec", "number of sectors: a whole number, read on leaving it, on Enter and on OK"},
-      {"FrmNewCorr", "txtNonCorrAmt", "volume not included: a number (hidden)"},
-      {"FrmNewModel", "txtFacMax", "maximum facilities: a whole number above 0"},
-      {"FrmNewModel", "txtSecMax", "maximum sectors: a whole number above 0"},
-      {"FrmNewSite", "txtSite", "site ID: text no other site has"},
-      {"FrmNewSite", "txtYear", "traffic count year: text"},
-      {"FrmPagesetup", "pagemargin_0", "Left margin: a number (0.00 to 9.99)"},
-      {"FrmPagesetup", "pagemargin_1", "Right margin: a number (0.00 to 9.99)"},
-      {"FrmPagesetup", "pagemargin_2", "Top margin: a number (0.00 to 9.99)"},
-      {"FrmPagesetup", "pagemargin_3", "Bottom margin: a number (0.00 to 9.99)"},
-      {"FrmPrintDlg", "Text1_0", "first page: a page number, else 1"},
-      {"FrmPrintDlg", "Text1_1", "last page: a page number, else 1"},
-      {"FrmRadiusLSWtRange", "txtFac", "factor designation"},
-      {"FrmRadiusLSWtRange", "txtRadius", "radius: a number"},
-      {"FrmRadiusLSWtRange", "TxtLo", "lowest weight: a number"},
-      {"FrmRadiusLSWtRange", "txtHi", "highest weight: a number"},
-      {"FrmRingGroup", "txtFacil", "facility map key"},
-      {"FrmRingGroup", "txtRingCnt", "number of rings: 1 to 75"},
-      {"FrmRingGroup", "txtInterval", "ring interval: a number"},
-      {"FrmSecRpt", "txtTitle", "report title: text"},
-      {"FrmShowSelSec", "txtValue", "value: a number"},
-      {"FrmSubModFac", "txtSubFac", "facility designation, or MS Cutoff 0 to 100, or a volume cutoff"},
-      {"FrmTargetFloat", "txtFacil", "facility map key of an open facility"},
-      {"FrmTargetFloat", "txtRelease", "percent released: above 0, below 100"},
-      {"FrmTargetFloat", "txtDistance", "distance: above 0, below 10"},
-      {"FrmThematic", "txtGT_0", "range: a number"},
-      {"FrmThematic", "txtGT_1", "range: a number"},
-      {"FrmThematic", "txtGT_2", "range: a number"},
-      {"FrmThematic", "txtGT_3", "range: a number"},
-      {"FrmThemeFacil", "txtRadius", "radius: a number"},
-      {"FrmThemeFacil", "txtGT_1", "range: a number"},
-      {"FrmThemeFacil", "txtGT_2", "range: a number"},
-      {"FrmThemeFacil", "txtGT_3", "range: a number"},
-      {"FrmWhatIf", "txtFacility", "facility map key"},
-      {"FrmWhatIf", "txtNumOfTac", "number of tactics: 1 to 99"},
-      {"FrmXtraSecCol", "txtXColCnt", "number of extra columns: 0 to 10"},
-      {"FrmXtraSecCol", "txtColName_1", "extra column name: text"},
-      {"FrmXtraSecCol", "txtColName_2", "extra column name: text"},
-      {"FrmXtraSecCol", "txtColName_3", "extra column name: text"},
-      {"FrmXtraSecCol", "txtColName_4", "extra column name: text"},
-      {"FrmXtraSecCol", "txtColName_5", "extra column name: text"},
-      {"FrmXtraSecCol", "txtColName_6", "extra column name: text"},
-      {"FrmXtraSecCol", "txtColName_7", "extra column name: text"},
-      {"FrmXtraSecCol", "txtColName_8", "extra column name: text"},
-      {"FrmXtraSecCol", "txtColName_9", "extra column name: text"},
-      {"FrmXtraSecCol", "txtColName_10", "extra column name: text"},
+      {"Form1", "txtTrafYear", Read::OwnCode, nullptr, "traffic count year: text, at most 4 characters"},
+      {"Form1", "txtNotInc", Read::OwnCode, nullptr, "survey volume not included: a number"},
+      {"Form1", "txtProjBillNo", Read::OwnCode, nullptr, "project bill number: text, at most 22 characters"},
+      {"Form1", "txtLocation", Read::OwnCode, nullptr, "project location: text, at most 32 characters"},
+      {"Form1", "txtAnalyst", Read::OwnCode, nullptr, "analyst: text, at most 32 characters"},
+      {"Form1", "txtClient", Read::OwnCode, nullptr, "client: text, at most 32 characters"},
+      {"Form1", "txtFldYr", Read::OwnCode, nullptr, "field year: a number"},
+      {"Form1", "txtCensus", Read::OwnCode, nullptr, "census year: a whole number"},
+      {"Form1", "txtMktYear", Read::OwnCode, nullptr, "market year: 1950 to 2100"},
+      {"Form1", "txtLowDraw", Read::OwnCode, nullptr, "low draw: a number"},
+      {"Form1", "txtMScut", Read::OwnCode, nullptr, "market share cutoff: a number"},
+      {"Form1", "txtLowVol", Read::OwnCode, nullptr, "low volume: a number"},
+      {"Form1", "txtDefaultPath_0", Read::OwnCode, nullptr, "default model folder: text, at most 66 characters"},
+      {"Form1", "txtDefaultPath_1", Read::OwnCode, nullptr, "default map folder: text, at most 66 characters"},
+      {"Form1", "txtPrcAdj", Read::OwnCode, nullptr, "price adjustment: a number"},
+      {"Form1", "txtIPAwt_1", Read::OwnCode, nullptr, "IPA weight: a whole number, refused is 1"},
+      {"Form1", "txtIPAwt_2", Read::OwnCode, nullptr, "IPA weight: a whole number, refused is 1"},
+      {"Form1", "txtIPAwt_3", Read::OwnCode, nullptr, "IPA weight: a whole number, refused is 1"},
+      {"Form1", "txtIPAwt_4", Read::OwnCode, nullptr, "IPA weight: a whole number, refused is 1"},
+      {"Form1", "txtIPAwt_5", Read::OwnCode, nullptr, "IPA weight: a whole number, refused is 1"},
+      {"Form1", "txtInflation", Read::OwnCode, nullptr, "inflation: a number"},
+      {"Form1", "txtRgnPCE", Read::OwnCode, nullptr, "region PCE: a number, emptied is 0"},
+      {"Form1", "txtRgnHHS", Read::OwnCode, nullptr, "region household size: a number"},
+      {"Form1", "txtRgnHHI", Read::OwnCode, nullptr, "region household income: a number"},
+      {"Form1", "txtScale", Read::OwnCode, nullptr, "map scale: a positive number (x,y coordinates)"},
+      {"Form1", "txtLowImg", Read::OwnCode, nullptr, "lowest image: a number"},
+      {"Form1", "txtHiImg", Read::OwnCode, nullptr, "highest image: a number"},
+      {"Form1", "txtTolerance", Read::OwnCode, nullptr, "fit tolerance: a number"},
+      {"Form1", "txtRadius", Read::OwnCode, nullptr, "default radius: a number"},
+      {"Form1", "txtMaxDist", Read::OwnCode, nullptr, "maximum distance: 5 to 1000, 0 for 100"},
+      {"Form1", "txtMaxFIPages", Read::OwnCode, nullptr, "report writer pages: 1 to 32000, refused is 200"},
+      {"Form1", "txtMaxFac", Read::OwnCode, nullptr, "maximum number of records: a whole number, not below the records held"},
+      {"Form1", "txtMaxSec", Read::OwnCode, nullptr, "maximum number of records: a whole number, not below the records held"},
+      {"Form1", "txtMaxBar", Read::OwnCode, nullptr, "maximum number of records: a whole number, not below the records held"},
+      {"Form1", "txtMaxCOV", Read::OwnCode, nullptr, "maximum number of records: a whole number, not below the records held"},
+      {"Form1", "txtMaxIOV", Read::OwnCode, nullptr, "maximum number of records: a whole number, not below the records held"},
+      {"Form1", "txtMaxROV", Read::OwnCode, nullptr, "maximum number of records: a whole number, not below the records held"},
+      {"Form1", "txtMaxCor", Read::OwnCode, nullptr, "maximum number of records: a whole number, not below the records held"},
+      {"Form1", "txtMaxSis", Read::OwnCode, nullptr, "maximum number of records: a whole number, not below the records held"},
+      {"Form1", "txtMaxSite", Read::OwnCode, nullptr, "maximum number of records: a whole number, not below the records held"},
+      {"FrmBasisOfSales", "txtFacil", Read::ByRule, &kJudgedByCommand, "facility map key"},
+      {"FrmBasisOfSales", "txtReplace", Read::ByRule, &kJudgedByCommand, "replacement facility map key"},
+      {"FrmBasisOfSales", "txtRelate", Read::ByRule, &kJudgedByCommand, "related facility map key"},
+      {"FrmChgFacSec", "txtCurve", Read::OwnCode, nullptr, "curve: the facility grid column's rule"},
+      {"FrmChgFacSec", "txtDraw", Read::OwnCode, nullptr, "draw %: the facility grid column's rule"},
+      {"FrmChgFacSec", "txtRadius", Read::OwnCode, nullptr, "radius: the grid column's rule"},
+      {"FrmDCO", "txtFac_0", Read::OwnCode, nullptr, "first facility map key"},
+      {"FrmDCO", "txtFac_1", Read::OwnCode, nullptr, "second facility map key"},
+      {"FrmDCO", "txtMScut", Read::OwnCode, nullptr, "market share cutoff: 0.0 to 99.9"},
+      {"FrmDMS", "txtMScut", Read::OwnCode, nullptr, "market share cutoff: a number"},
+      {"FrmDMS", "txtFacSec", Read::OwnCode, nullptr, "facility or sector map key"},
+      {"FrmDP", "txtFacil", Read::OwnCode, nullptr, "facility map key"},
+      {"FrmDP", "txtSector", Read::OwnCode, nullptr, "sector map key"},
+      {"FrmDistrictSumRpt", "txtFacNum", Read::OwnCode, nullptr, "facility map key"},
+      {"FrmDistrictSumRpt", "txtSecGrp", Read::OwnCode, nullptr, "sector designation"},
+      {"FrmDistrictSumRpt", "txtFacGrp", Read::OwnCode, nullptr, "facility designation"},
+      {"FrmDistrictSumRpt", "txtYrDif", Read::OwnCode, nullptr, "years between: a number"},
+      {"FrmDistrictSumRpt", "txtFacIndex", Read::OwnCode, nullptr, "facility index: a number"},
+      {"FrmGraph", "txtFacil", Read::OwnCode, nullptr, "facility map key"},
+      {"FrmImpCor", "txtID", Read::OwnCode, nullptr, "facility map key"},
+      {"FrmImpCor", "txtFile", Read::FreeText, nullptr, "survey file: text"},
+      {"FrmImpCor", "txtVol", Read::OwnCode, nullptr, "volume not included: a number"},
+      {"FrmImpact", "txtFacil_1", Read::OwnCode, nullptr, "facility map key"},
+      {"FrmImpact", "txtFacil_2", Read::OwnCode, nullptr, "facility map key"},
+      {"FrmImpact", "txtFacil_3", Read::OwnCode, nullptr, "facility map key"},
+      {"FrmImpact", "txtFacil_4", Read::OwnCode, nullptr, "facility map key"},
+      {"FrmLSProfile", "txtGT_0", Read::OwnCode, nullptr, "lifestyle range: a number"},
+      {"FrmLSProfile", "txtGT_1", Read::OwnCode, nullptr, "lifestyle range: a number"},
+      {"FrmLSProfile", "txtGT_2", Read::OwnCode, nullptr, "lifestyle range: a number"},
+      {"FrmMap", "txtMapFile_0", Read::FreeText, nullptr, "street layer file: text"},
+      {"FrmMap", "txtMapFile_1", Read::FreeText, nullptr, "street layer file: text"},
+      {"FrmMap", "txtMapFile_2", Read::FreeText, nullptr, "street layer file: text"},
+      {"FrmMap", "txtMapFile_3", Read::FreeText, nullptr, "street layer file: text"},
+      {"FrmMap", "txtMapFile_4", Read::FreeText, nullptr, "street layer file: text"},
+      {"FrmMap", "txtMapFile_5", Read::FreeText, nullptr, "street layer file: text"},
+      {"FrmMap", "txtMapFile_6", Read::FreeText, nullptr, "street layer file: text"},
+      {"FrmMap", "txtPrintMin", Read::OwnCode, nullptr, "minimum distance: a number, checked as typed"},
+      {"FrmMapMkt", "txtMapPath_1", Read::FreeText, nullptr, "street layer file: text"},
+      {"FrmMapMkt", "txtMapPath_2", Read::FreeText, nullptr, "street layer file: text"},
+      {"FrmMapMkt", "txtMapPath_3", Read::FreeText, nullptr, "street layer file: text"},
+      {"FrmMapMkt", "txtMapPath_4", Read::FreeText, nullptr, "street layer file: text"},
+      {"FrmMapMkt", "txtSector", Read::OwnCode, nullptr, "sector map key"},
+      {"FrmMultiLoc", "txtSpcDist", Read::OwnCode, nullptr, "spacing distance: a number"},
+      {"FrmMultiLoc", "txtBorExc", Read::OwnCode, nullptr, "border exclusion: a number"},
+      {"FrmMultiLoc", "txtExcDist", Read::OwnCode, nullptr, "exclusion distance: a number"},
+      {"FrmMultiLoc", "txtGrp", Read::OwnCode, nullptr, "sector designation"},
+      {"FrmMultiLoc", "txtDraw", Read::OwnCode, nullptr, "draw %: a number"},
+      {"FrmMultiLoc", "txtImage", Read::OwnCode, nullptr, "image: a number"},
+      {"FrmMultiLoc", "txtCurve", Read::OwnCode, nullptr, "curve: a number"},
+      {"FrmMultiLoc", "txtRadius", Read::OwnCode, nullptr, "radius: a number"},
+      {"FrmMultiLoc", "txtSize", Read::OwnCode, nullptr, "size: a number"},
+      {"FrmMultiLoc", "txtLSfacil", Read::OwnCode, nullptr, "lifestyle facility map key"},
+      {"FrmMultiLoc", "cmbChain", Read::List, nullptr, "chain: a chain name"},
+      {"FrmMultiLoc", "txtCurAdd", Read::OwnCode, nullptr, "curve added: a number"},
+      {"FrmMultiLoc", "cmbChain2", Read::List, nullptr, "chain: a chain name"},
+      {"FrmMultiLoc", "txtImgAdd", Read::OwnCode, nullptr, "image added: a number"},
+      {"FrmMultiLoc", "txtMax", Read::OwnCode, nullptr, "number of locations: a whole number"},
+      {"FrmMultiLoc", "txtStartFacil", Read::OwnCode, nullptr, "first new facility map key"},
+      {"FrmMultiMap", "txtPrintMin", Read::OwnCode, nullptr, "minimum distance: a number, checked as typed"},
+      {"FrmNbhd", "CmbSec", Read::List, nullptr, "sector designation"},
+      {"FrmNbhd", "cmbFac", Read::List, nullptr, "facility designation"},
+      {"FrmNewCorr", "txtFacID", Read::ByRule, &kNewCorrFacIdRule, "facility map key, read on leaving it, on Enter and on OK"},
+      {"FrmNewCorr", "txtNumSec", Read::ByRule, &kNewCorrNumSecRule, "number of sectors: a whole number, read on leaving it, on Enter and on OK"},
+      {"FrmNewCorr", "txtNonCorrAmt", Read::OwnCode, nullptr, "volume not included: a number (hidden)"},
+      {"FrmNewModel", "txtFacMax", Read::ByRule, &kJudgedByCommand, "maximum facilities: a whole number above 0"},
+      {"FrmNewModel", "txtSecMax", Read::ByRule, &kJudgedByCommand, "maximum sectors: a whole number above 0"},
+      {"FrmNewSite", "txtSite", Read::OwnCode, nullptr, "site ID: text no other site has"},
+      {"FrmNewSite", "txtYear", Read::FreeText, nullptr, "traffic count year: text"},
+      {"FrmPagesetup", "pagemargin_0", Read::ByRule, &kMarginRules[0], "Left margin: a number (0.00 to 9.99)"},
+      {"FrmPagesetup", "pagemargin_1", Read::ByRule, &kMarginRules[1], "Right margin: a number (0.00 to 9.99)"},
+      {"FrmPagesetup", "pagemargin_2", Read::ByRule, &kMarginRules[2], "Top margin: a number (0.00 to 9.99)"},
+      {"FrmPagesetup", "pagemargin_3", Read::ByRule, &kMarginRules[3], "Bottom margin: a number (0.00 to 9.99)"},
+      {"FrmPrintDlg", "Text1_0", Read::OwnCode, nullptr, "first page: a page number, else 1"},
+      {"FrmPrintDlg", "Text1_1", Read::OwnCode, nullptr, "last page: a page number, else 1"},
+      {"FrmRadiusLSWtRange", "txtFac", Read::OwnCode, nullptr, "factor designation"},
+      {"FrmRadiusLSWtRange", "txtRadius", Read::OwnCode, nullptr, "radius: a number"},
+      {"FrmRadiusLSWtRange", "TxtLo", Read::OwnCode, nullptr, "lowest weight: a number"},
+      {"FrmRadiusLSWtRange", "txtHi", Read::OwnCode, nullptr, "highest weight: a number"},
+      {"FrmRingGroup", "txtFacil", Read::OwnCode, nullptr, "facility map key"},
+      {"FrmRingGroup", "txtRingCnt", Read::OwnCode, nullptr, "number of rings: 1 to 75"},
+      {"FrmRingGroup", "txtInterval", Read::OwnCode, nullptr, "ring interval: a number"},
+      {"FrmSecRpt", "txtTitle", Read::FreeText, nullptr, "report title: text"},
+      {"FrmShowSelSec", "txtValue", Read::OwnCode, nullptr, "value: a number"},
+      {"FrmSubModFac", "txtSubFac", Read::OwnCode, nullptr, "facility designation, or MS Cutoff 0 to 100, or a volume cutoff"},
+      {"FrmTargetFloat", "txtFacil", Read::OwnCode, nullptr, "facility map key of an open facility"},
+      {"FrmTargetFloat", "txtRelease", Read::OwnCode, nullptr, "percent released: above 0, below 100"},
+      {"FrmTargetFloat", "txtDistance", Read::OwnCode, nullptr, "distance: above 0, below 10"},
+      {"FrmThematic", "txtGT_0", Read::OwnCode, nullptr, "range: a number"},
+      {"FrmThematic", "txtGT_1", Read::OwnCode, nullptr, "range: a number"},
+      {"FrmThematic", "txtGT_2", Read::OwnCode, nullptr, "range: a number"},
+      {"FrmThematic", "txtGT_3", Read::OwnCode, nullptr, "range: a number"},
+      {"FrmThemeFacil", "txtRadius", Read::OwnCode, nullptr, "radius: a number"},
+      {"FrmThemeFacil", "txtGT_1", Read::OwnCode, nullptr, "range: a number"},
+      {"FrmThemeFacil", "txtGT_2", Read::OwnCode, nullptr, "range: a number"},
+      {"FrmThemeFacil", "txtGT_3", Read::OwnCode, nullptr, "range: a number"},
+      {"FrmWhatIf", "txtFacility", Read::OwnCode, nullptr, "facility map key"},
+      {"FrmWhatIf", "txtNumOfTac", Read::OwnCode, nullptr, "number of tactics: 1 to 99"},
+      {"FrmXtraSecCol", "txtXColCnt", Read::OwnCode, nullptr, "number of extra columns: 0 to 10"},
+      {"FrmXtraSecCol", "txtColName_1", Read::FreeText, nullptr, "extra column name: text"},
+      {"FrmXtraSecCol", "txtColName_2", Read::FreeText, nullptr, "extra column name: text"},
+      {"FrmXtraSecCol", "txtColName_3", Read::FreeText, nullptr, "extra column name: text"},
+      {"FrmXtraSecCol", "txtColName_4", Read::FreeText, nullptr, "extra column name: text"},
+      {"FrmXtraSecCol", "txtColName_5", Read::FreeText, nullptr, "extra column name: text"},
+      {"FrmXtraSecCol", "txtColName_6", Read::FreeText, nullptr, "extra column name: text"},
+      {"FrmXtraSecCol", "txtColName_7", Read::FreeText, nullptr, "extra column name: text"},
+      {"FrmXtraSecCol", "txtColName_8", Read::FreeText, nullptr, "extra column name: text"},
+      {"FrmXtraSecCol", "txtColName_9", Read::FreeText, nullptr, "extra column name: text"},
+      {"FrmXtraSecCol", "txtColName_10", Read::FreeText, nullptr, "extra column name: text"},
 };
 // clang-format on
 
-std::string RuleText(const EntryRule& r) {
-  const char* kind = r.kind == EntryKind::Number ? "a number" : r.kind == EntryKind::Whole ? "a whole number" : "text";
-  std::string text = std::string(r.name) + ": " + kind;
-  if (r.kind != EntryKind::Text) text += " " + EntryRange(r);
-  if (r.mayBeEmpty) text += ", may be empty";
-  return text;
+// What is wrong with the rows of one window against the boxes it really holds: a box without its
+// row, a row that names a rule the box is not wired to, a box read by a rule its row does not
+// name, a row that says neither; `met` gathers the rows that found their box.
+std::vector<std::string> InventoryFaults(const std::string& cls, QWidget* window,
+                                         const std::map<std::string, const InventoryRow*>& rows,
+                                         std::set<std::string>& met) {
+  std::vector<std::string> faults;
+  for (QWidget* box : EntryBoxesOf(window)) {
+    const std::string key = cls + "." + box->objectName().toStdString();
+    met.insert(key);
+    const auto row = rows.find(key);
+    if (row == rows.end()) {
+      faults.push_back(key + ": a box without its row");
+      continue;
+    }
+    const InventoryRow& r = *row->second;
+    auto* edit = qobject_cast<QLineEdit*>(box);
+    const EntryRule* wired = edit ? EntryBoxes::RuleOf(edit) : nullptr;
+    if (r.read == Read::ByRule) {
+      if (!r.rule)
+        faults.push_back(key + ": read by a rule, but the row names none");
+      else if (wired != r.rule)
+        faults.push_back(key + ": not wired to the rule its row names");
+    } else if (wired) {
+      faults.push_back(key + ": read by a rule its row does not name");
+    } else if (!*r.what) {
+      faults.push_back(key + ": no rule and no reason");
+    }
+  }
+  return faults;
 }
 
 // The window classes the program declares: every class of a forms folder (or the main window's)
@@ -392,6 +427,7 @@ std::set<std::string> DeclaredWindowClasses() {
 
 // Every window class is opened here (or said to be no window), every box of every window has its
 // row, and every row a box: a window or a box added later fails here until its rows are written.
+// A row that names a rule holds the box to being wired to that very rule.
 TEST_F(EntryInventory, EveryBoxOfEveryWindowHasItsRowAndRule) {
   const std::map<std::string, Make> windows = Windows();
   const std::set<std::string> declared = DeclaredWindowClasses();
@@ -406,24 +442,50 @@ TEST_F(EntryInventory, EveryBoxOfEveryWindowHasItsRowAndRule) {
   for (const auto& [cls, make] : windows) {
     QWidget* window = make(*this);
     ASSERT_NE(window, nullptr) << cls;
-    for (QWidget* box : EntryBoxesOf(window)) {
-      const std::string key = cls + "." + box->objectName().toStdString();
-      met.insert(key);
-      const auto row = rows.find(key);
-      if (row == rows.end()) {
-        ADD_FAILURE() << key << " (" << box->metaObject()->className() << "): a box without its row";
-        continue;
-      }
-      auto* edit = qobject_cast<QLineEdit*>(box);
-      if (const EntryRule* rule = edit ? EntryBoxes::RuleOf(edit) : nullptr) {
-        EXPECT_EQ(RuleText(*rule), row->second->rule) << key;
-      }
-    }
+    for (const std::string& fault : InventoryFaults(cls, window, rows, met)) ADD_FAILURE() << fault;
   }
   for (const InventoryRow& r : kInventory) {
     const std::string key = std::string(r.window) + "." + r.box;
     EXPECT_TRUE(met.count(key)) << key << ": a row without its box";
   }
+}
+
+// The check itself, on a probe window: a box with no row, a row naming a rule the box is not wired
+// to (a new box given a row and no rule in the code), a box wired to a rule its row does not name,
+// and a row that gives no reason all fail; a box wired to the rule its row names passes.
+TEST(EntryInventoryCheck, FailsOnABoxWithoutTheRuleItsRowNames) {
+  QDialog probe;
+  ScriptedUi ui;
+  auto* boxes = new EntryBoxes(&probe, ui);
+  auto box = [&probe](const char* name) {
+    auto* b = new QLineEdit(&probe);
+    b->setObjectName(name);
+    return b;
+  };
+  box("txtNoRow");
+  box("txtNoRule");
+  boxes->Add(box("txtOtherRule"), kMarginRules[1]);
+  boxes->Add(box("txtRuled"), kMarginRules[0]);
+  boxes->Add(box("txtUnnamed"), kMarginRules[0]);
+  box("txtNoReason");
+  const std::vector<InventoryRow> table{
+      {"Probe", "txtNoRule", Read::ByRule, &kMarginRules[0], "a number"},
+      {"Probe", "txtOtherRule", Read::ByRule, &kMarginRules[0], "Left margin"},
+      {"Probe", "txtRuled", Read::ByRule, &kMarginRules[0], "Left margin"},
+      {"Probe", "txtUnnamed", Read::OwnCode, nullptr, "a number"},
+      {"Probe", "txtNoReason", Read::OwnCode, nullptr, ""},
+  };
+  std::map<std::string, const InventoryRow*> rows;
+  for (const InventoryRow& r : table) rows.emplace(std::string(r.window) + "." + r.box, &r);
+  std::set<std::string> met;
+  EXPECT_EQ(InventoryFaults("Probe", &probe, rows, met), (std::vector<std::string>{
+                                                             "Probe.txtNoRow: a box without its row",
+                                                             "Probe.txtNoRule: not wired to the rule its row names",
+                                                             "Probe.txtOtherRule: not wired to the rule its row names",
+                                                             "Probe.txtUnnamed: read by a rule its row does not name",
+                                                             "Probe.txtNoReason: no rule and no reason",
+                                                         }));
+  EXPECT_EQ(met.size(), 6u);
 }
 
 // What a hurried user types into a box read through its rule, sent off with Enter, with Tab and with
@@ -507,6 +569,36 @@ TEST_F(EntryInventory, APageMarginIsReadAlikeOnEnterTabAndOk) {
       delete d;
     }
   }
+}
+
+// The Setup dialog opens with the focus in its first margin, and a refusal of the margins together
+// leaves Cancel free: it closes the dialog with nothing judged and nothing changed.
+TEST_F(EntryInventory, PageSetupCancelAfterARefusalLeavesWithoutAWord) {
+  ui.AnswerAllWith(Answer::OK);
+  formatGrid.Print() = PrintSettings{};
+  const PrintSettings before = formatGrid.Print();
+  QPointer<FrmPagesetup> d = new FrmPagesetup(formatGrid, output, paper, ui, {}, {}, form.get());
+  d->show();
+  QApplication::setActiveWindow(d);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), d->findChild<QLineEdit*>("pagemargin_0"));
+  for (const char* name : {"pagemargin_2", "pagemargin_3"}) {
+    auto* box = d->findChild<QLineEdit*>(name);
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, "500");
+  }
+  d->findChild<QRadioButton*>("porientation_1")->setChecked(true);
+  QTest::mouseClick(d->findChild<QPushButton*>("Command2_0"), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  QTest::mouseClick(d->findChild<QPushButton*>("Command2_1"), Qt::LeftButton);
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ui.boxes.size(), 1u);
+  EXPECT_TRUE(!d || !d->isVisible());
+  EXPECT_EQ(formatGrid.Print(), before);
+  delete d;
 }
 
 // Enter in "Number of Sectors" reads the number typed there, as leaving the box would.

@@ -279,6 +279,39 @@ TEST_F(Form1RefusedEntry, CtrlTabFromARefusedFieldStaysOnItsTab) {
   EXPECT_EQ(QApplication::focusWidget(), cut);
 }
 
+// The tab keys change the tab from anywhere in the window, from a grid that holds the focus too:
+// the grid would take them as its own and the keyboard would never leave Facilities. The grid
+// arrived at takes the focus, so the next key goes on from there.
+TEST_F(Form1EditCycle, TheTabKeysChangeTheTabFromAGrid) {
+  Enter(kTabFacilities, "spfacil1");
+  struct Step {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int tab;
+  };
+  const Step steps[] = {
+      {Qt::Key_Tab, Qt::ControlModifier, kTabSectors},
+      {Qt::Key_PageDown, Qt::ControlModifier, kTabBarriers},
+      {Qt::Key_PageUp, Qt::ControlModifier, kTabSectors},
+      {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, kTabFacilities},
+      {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, kTabFacilities - 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.tab);
+    Key(step.key, step.mods);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_EQ(form->Tabs()->currentIndex(), step.tab);
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused && form->Tabs()->currentWidget()->isAncestorOf(focused));
+  }
+  // Tab alone still walks the grid's cells.
+  SheetView* view = Enter(kTabFacilities, "spfacil1");
+  const int col = view->sheet().ActiveCol();
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabFacilities);
+  EXPECT_NE(view->sheet().ActiveCol(), col);
+}
+
 // A click on one cell ends the block: Sort Ascend then sorts the whole grid, not the rows once
 // selected.
 TEST_F(Form1EditCycle, AClickOnOneCellEndsTheBlockTheSortWouldUse) {

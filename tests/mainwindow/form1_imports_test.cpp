@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <filesystem>
 
 #include "imports/forms/frm_db.h"
@@ -114,6 +115,45 @@ TEST_F(ImportForm, ExitLeavesTheModelAndTurnsGridEventsBackOn) {
   EXPECT_FALSE(w->isVisible());
   EXPECT_TRUE(s.run.GridEventsOn);
   EXPECT_EQ(s.model.Header.FacilityCount, before);
+}
+
+// The window's work from the keyboard alone: it opens in the field list, the arrows choose a row,
+// Space or Enter pairs it, Tab reaches the model list and every button, Escape leaves as Exit.
+TEST_F(ImportForm, TheDBaseWindowPairsAndLeavesFromTheKeyboard) {
+  program.Write("two.dbf", TwoSectors());
+  ui.File(program.File("two.dbf"));
+  Trigger("mnuFImpSecDB3");
+  FrmDB* w = form->DBaseWindow();
+  ASSERT_TRUE(w->isVisible());
+  QApplication::setActiveWindow(w);
+  QApplication::processEvents();
+  auto focused = [] { return S(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "(none)"); };
+  EXPECT_EQ(focused(), "spDbase");
+  DbImport& db = w->Import();
+  auto key = [](int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(k), mods);
+    QApplication::processEvents();
+  };
+  db.spDbase.SetActiveCell(1, 2);
+  key(Qt::Key_Space);
+  key(Qt::Key_Tab);
+  EXPECT_EQ(focused(), "spModel");
+  db.spModel.SetActiveCell(1, 4);
+  key(Qt::Key_Return);
+  EXPECT_EQ(db.spDbase.DisplayText(3, 2), "4");
+  std::vector<std::string> walked;
+  for (int i = 0; i < 6; ++i) {
+    key(Qt::Key_Tab);
+    walked.push_back(focused());
+  }
+  EXPECT_EQ(walked, (std::vector<std::string>{"spDB", "cmdUpdate", "cmdExit", "cmdSaveT", "cmdLoadT", "spDbase"}));
+  key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(focused(), "cmdLoadT");
+  const int16_t before = s.model.Header.SectorCount;
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_TRUE(s.run.GridEventsOn);
+  EXPECT_EQ(s.model.Header.SectorCount, before);
 }
 
 TEST_F(ImportForm, CustomerSurveysShowTheModelessDialog) {

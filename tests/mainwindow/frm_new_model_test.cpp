@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QApplication>
+#include <QTest>
 
 #include "mainwindow/new_model.h"
 #include "support/form_driver.h"
+#include "support/scripted_ui.h"
 
 namespace tavri {
 namespace {
@@ -17,7 +19,8 @@ namespace {
 TEST(FrmNewModelTest, AsksForTheTwoMaximaAndClosesOnlyWhenTheyPass) {
   std::vector<std::pair<std::string, std::string>> asked;
   bool pass = false;
-  FrmNewModel dlg(nullptr, [&](const std::string& fac, const std::string& sec) {
+  ScriptedUi ui;
+  FrmNewModel dlg(nullptr, ui, [&](const std::string& fac, const std::string& sec) {
     asked.emplace_back(fac, sec);
     return pass ? NewModelOutcome{false, "CmbFldMo"} : NewModelOutcome{true, "txtSecMax"};
   });
@@ -50,6 +53,40 @@ TEST(FrmNewModelTest, AsksForTheTwoMaximaAndClosesOnlyWhenTheyPass) {
   QApplication::sendEvent(&dlg, &esc);
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(asked.size(), 2u);
+}
+
+// However it was left last time (the focus on OK, on Cancel or in Sectors), the dialog opens with
+// the focus in Facilities, its text selected: the maxima typed go into the boxes, not nowhere.
+TEST(FrmNewModelTest, OpensWithTheFocusInFacilitiesEveryTime) {
+  ScriptedUi ui;
+  std::vector<std::pair<std::string, std::string>> asked;
+  FrmNewModel dlg(nullptr, ui, [&](const std::string& fac, const std::string& sec) {
+    asked.emplace_back(fac, sec);
+    return NewModelOutcome{false, "CmbFldMo"};
+  });
+  for (const char* leftOn : {"CmdOK", "cmdCancel", "txtSecMax"}) {
+    SCOPED_TRACE(leftOn);
+    dlg.SetMaxima("10", "20");
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QApplication::processEvents();
+    auto* fac = FindChild<QLineEdit>(&dlg, "txtFacMax");
+    EXPECT_EQ(QApplication::focusWidget(), fac);
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(asked.back(), (std::pair<std::string, std::string>{"5", "7"}));
+    // Left elsewhere before it closes next time.
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QApplication::processEvents();
+    dlg.findChild<QWidget*>(leftOn)->setFocus(Qt::MouseFocusReason);
+    dlg.reject();
+    EXPECT_EQ(ui.boxes.size(), 0u);
+  }
 }
 
 }  // namespace

@@ -355,10 +355,26 @@ std::vector<FocusRow> MainWindowRows() {
       {"tab 14", Tab(14), "cmdPrint"},
       {"tab 15", Tab(15), "spForecast"},
       {"new survey", Click(11, "cmdNewCorr"), "txtFacID"},
+      // The corrected key typed next goes into the key box, not over the number of sectors.
+      {"new survey, no such facility, Enter", Click(11, "cmdNewCorr"), "txtFacID",
+       [](WindowLook& t) {
+         Own<QLineEdit>("txtFacID")->setText("999");
+         Type("txtNumSec", "10")(t);
+       },
+       "999 is not a facility in this model", "txtFacID"},
+      {"new survey, no such facility, OK clicked", Click(11, "cmdNewCorr"), "txtFacID",
+       [](WindowLook&) {
+         Own<QLineEdit>("txtFacID")->setText("999");
+         Own<QLineEdit>("txtNumSec")->setText("10");
+         QTest::mouseClick(Own<QPushButton>("cmdOK"), Qt::LeftButton);
+         QApplication::processEvents();
+         QApplication::processEvents();
+       },
+       "999 is not a facility in this model", "txtFacID"},
       {"new site", Click(12, "cmdAddSite"), "txtSite"},
-      {"new model, facilities", Menu("mnuFNewModel"), nullptr, Type("txtFacMax", "0", "CmdOK"),
+      {"new model, facilities", Menu("mnuFNewModel"), "txtFacMax", Type("txtFacMax", "0", "CmdOK"),
        " Maximum number of facilities must be > 0", "txtFacMax", nullptr, Answer::No},
-      {"new model, sectors", Menu("mnuFNewModel"), nullptr,
+      {"new model, sectors", Menu("mnuFNewModel"), "txtFacMax",
        [](WindowLook& t) {
          Own<QLineEdit>("txtFacMax")->setText("50");
          Type("txtSecMax", "0", "CmdOK")(t);

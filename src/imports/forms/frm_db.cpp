@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -91,6 +92,7 @@ FrmDB::FrmDB(QWidget* parent, std::function<ImportContext()> context)
     SpModelClick(db_, c, r);
     Refresh();
   });
+  for (SheetView* v : {spDbase_, spModel_, spDB_}) v->installEventFilter(this);
   connect(cmdUpdate, &QPushButton::clicked, this, &FrmDB::Add);
   connect(cmdExit, &QPushButton::clicked, this, &FrmDB::Exit);
   connect(cmdSaveT, &QPushButton::clicked, this, &FrmDB::SaveTemplate);
@@ -120,6 +122,7 @@ void FrmDB::ShowImport() {
   showMaximized();
   raise();
   activateWindow();
+  spDbase_->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmDB::Leave() {
@@ -158,6 +161,45 @@ void FrmDB::closeEvent(QCloseEvent* e) {
   // Closing the window is leaving it without adding.
   e->ignore();
   Exit();
+}
+
+// The lists would keep Tab to walk their cells and take Escape as their own; the window's work
+// is pairing rows, which the keyboard does with Space or Enter at the current row.
+bool FrmDB::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, e);
+  const auto* key = static_cast<QKeyEvent*>(e);
+  const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      if (!plain) break;
+      focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+      return true;
+    case Qt::Key_Escape: Exit(); return true;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (watched == spDbase_) {
+        SpDbaseClick(db_, db_.spDbase.ActiveCol(), db_.spDbase.ActiveRow());
+        return true;
+      }
+      if (watched == spModel_) {
+        SpModelClick(db_, db_.spModel.ActiveCol(), db_.spModel.ActiveRow());
+        Refresh();
+        return true;
+      }
+      break;
+    default: break;
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void FrmDB::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    Exit();
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }
 
 bool FrmDB::event(QEvent* e) {

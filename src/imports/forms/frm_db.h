@@ -1,6 +1,8 @@
 // frmDB: "Tavri Professional - Import dBase", the modeless window that lists a table's fields
 // beside the columns of the facility or sector grid, pairs them by clicks or a template, and adds
-// the table's records to the model. Loaded on first use and then only hidden.
+// the table's records to the model. Loaded on first use and then only hidden. From the keyboard:
+// Tab walks the three lists and the buttons, Space or Enter in a list is a click at its current
+// row, Escape leaves as Exit does; the window opens with the focus in the field list.
 #pragma once
 
 #include <QWidget>
@@ -35,6 +37,8 @@ class FrmDB : public QWidget {
  protected:
   bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;  // Escape from a button: Exit
 
  private:
   class Clicks;

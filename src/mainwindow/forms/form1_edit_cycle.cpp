@@ -50,16 +50,28 @@ ActiveControl Describe(QWidget* w) {
   return {ControlKind::Other, name};
 }
 
-// A key that QTabWidget answers by showing another tab.
-bool SwitchesTab(const QKeyEvent& key) {
-  if (!(key.modifiers() & Qt::ControlModifier)) return false;
+// The step to another tab a key asks for (Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown, Ctrl+PageUp),
+// or 0. The window takes these keys from whatever control has the focus: a grid would take them
+// as its own and walk its cells, and the keyboard would never reach another tab.
+int TabStep(const QKeyEvent& key) {
+  if (!(key.modifiers() & Qt::ControlModifier)) return 0;
   switch (key.key()) {
-    case Qt::Key_Tab:
+    case Qt::Key_Tab: return key.modifiers() & Qt::ShiftModifier ? -1 : 1;
     case Qt::Key_Backtab:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown: return true;
-    default: return false;
+    case Qt::Key_PageUp: return -1;
+    case Qt::Key_PageDown: return 1;
+    default: return 0;
   }
+}
+
+// The tab `step` away from the one shown, round the ends, past the tabs not shown or not enabled.
+int NextTab(const QTabWidget& tabs, int step) {
+  const int n = tabs.count();
+  for (int i = 1; i <= n; ++i) {
+    const int index = ((tabs.currentIndex() + step * i) % n + n) % n;
+    if (tabs.isTabEnabled(index) && tabs.isTabVisible(index)) return index;
+  }
+  return tabs.currentIndex();
 }
 
 }  // namespace
@@ -126,8 +138,13 @@ class EditCycleHub : public QObject, public CheckLastWindow {
         return !LeaveShownPage();
       }
       case QEvent::Wheel: return watched == bar && !LeaveShownPage();
-      case QEvent::KeyPress:
-        return watched == tabs && SwitchesTab(*static_cast<QKeyEvent*>(event)) && !LeaveShownPage();
+      case QEvent::KeyPress: {
+        const int step = TabStep(*static_cast<QKeyEvent*>(event));
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!step || !widget || widget->window() != form_ || QApplication::activeModalWidget()) return false;
+        if (LeaveShownPage()) tabs->setCurrentIndex(NextTab(*tabs, step));
+        return true;
+      }
       default: return false;
     }
   }
@@ -165,14 +182,15 @@ class EditCycleHub : public QObject, public CheckLastWindow {
 void Form1::DisconnectEditCycle() {
   if (!cycleHub_) return;
   tabdata_->tabBar()->removeEventFilter(cycleHub_);
-  tabdata_->removeEventFilter(cycleHub_);
+  qApp->removeEventFilter(cycleHub_);
 }
 
 void Form1::ConnectEditCycle() {
   cycleHub_ = new EditCycleHub(this, session_, *grids_, ui_);
   cycleHub_->previousTab = tabdata_->currentIndex();
   tabdata_->tabBar()->installEventFilter(cycleHub_);
-  tabdata_->installEventFilter(cycleHub_);
+  // The tab keys reach the window from any of its controls, a grid included.
+  qApp->installEventFilter(cycleHub_);
   connect(tabdata_, &QTabWidget::currentChanged, cycleHub_, [this](int index) {
     const int previous = cycleHub_->previousTab;
     cycleHub_->previousTab = index;

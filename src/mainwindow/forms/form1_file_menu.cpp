@@ -60,7 +60,7 @@ QString FieldText(const Form1* form, const char* name) {
 
 void Form1::ConnectFileMenu() {
   modelView_ = new Form1ModelView(this);
-  frmNewModel_ = new FrmNewModel(this, [this](const std::string& facilities, const std::string& sectors) {
+  frmNewModel_ = new FrmNewModel(this, ui_, [this](const std::string& facilities, const std::string& sectors) {
     ModelCommandContext c = FileContext();
     return AcceptNewModel(c, facilities, sectors);
   });

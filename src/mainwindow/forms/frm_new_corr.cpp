@@ -2,30 +2,20 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include "base/ui.h"
+#include "ui/entry_boxes.h"
 
 namespace tavri {
 
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// A box commits when the focus goes to another control of the program, not to a menu or to
-// another window (a message box included).
-bool CommitsOnFocusOut(const QEvent* e) {
-  if (e->type() != QEvent::FocusOut) return false;
-  const Qt::FocusReason reason = static_cast<const QFocusEvent*>(e)->reason();
-  return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
 
 }  // namespace
 
@@ -74,8 +64,10 @@ FrmNewCorr::FrmNewCorr(QWidget* parent, Ui& ui, std::function<bool(NewCorrFields
   g->addWidget(okButton, 3, 0);
   g->addWidget(cancelButton, 3, 1);
 
-  txtFacID_->installEventFilter(this);
-  txtNumSec_->installEventFilter(this);
+  boxes_ = new EntryBoxes(this, ui_);
+  boxes_->Add(txtFacID_, kNewCorrFacIdRule);
+  boxes_->Add(txtNumSec_, kNewCorrNumSecRule);
+  boxes_->AddCancel(cancelButton);
   connect(okButton, &QPushButton::clicked, this, &FrmNewCorr::OK);
   connect(cancelButton, &QPushButton::clicked, this, &FrmNewCorr::Cancel);
 }
@@ -104,7 +96,7 @@ void FrmNewCorr::Take(const NewCorrFields& f) {
                            std::pair{txtNonCorrAmt_, &f.txtNonCorrAmt}}) {
     if (box->text() == Q(*text)) continue;
     QSignalBlocker quiet(box);
-    box->setText(Q(*text));
+    boxes_->Show(box, Q(*text));
   }
 }
 
@@ -115,32 +107,20 @@ void FrmNewCorr::Activate() {
 }
 
 void FrmNewCorr::OK() {
-  // Enter on the default button takes no focus away: the box still holding it is read as leaving
-  // it would read it, and a text it refuses keeps the dialog as it is.
+  if (!boxes_->ReadAll()) return;
   NewCorrFields f = Fields();
-  if (!ReadBox(QApplication::focusWidget(), f)) return;
+  // Both texts are numbers or nothing by now: their reading says nothing.
+  TxtFacIDLostFocus(f, ui_);
+  TxtNumSecLostFocus(f, ui_);
   const bool added = ok_(f);
   Take(f);
   // An added survey closes the dialog: left open behind the main window, it would be found
-  // later, empty, under the grid it filled.
-  if (added) hide();
-}
-
-bool FrmNewCorr::ReadBox(QObject* box, NewCorrFields& f) {
-  bool taken = true;
-  if (box == txtFacID_)
-    taken = TxtFacIDLostFocus(f, ui_);
-  else if (box == txtNumSec_)
-    taken = TxtNumSecLostFocus(f, ui_);
-  Take(f);
-  // Given back after the move under way, which may be the focus loss itself.
-  if (!taken) {
-    QPointer<QWidget> back = static_cast<QWidget*>(box);
-    QTimer::singleShot(0, this, [back] {
-      if (back) back->setFocus(Qt::OtherFocusReason);
-    });
-  }
-  return taken;
+  // later, empty, under the grid it filled. A refusal gives the focus to the box it emptied,
+  // so that the corrected entry typed next goes there.
+  if (added)
+    hide();
+  else if (auto* box = findChild<QLineEdit*>(Q(f.refused)); box && box->isVisible())
+    boxes_->Back(box);
 }
 
 void FrmNewCorr::Cancel() {
@@ -164,14 +144,6 @@ bool FrmNewCorr::event(QEvent* e) {
       Activate();
   }
   return QDialog::event(e);
-}
-
-bool FrmNewCorr::eventFilter(QObject* watched, QEvent* e) {
-  if (CommitsOnFocusOut(e) && isVisible() && (watched == txtFacID_ || watched == txtNumSec_)) {
-    NewCorrFields f = Fields();
-    ReadBox(watched, f);
-  }
-  return QDialog::eventFilter(watched, e);
 }
 
 }  // namespace tavri

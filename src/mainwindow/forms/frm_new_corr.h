@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace tavri {
 
+class EntryBoxes;
 class Ui;
 
 class FrmNewCorr : public QDialog {
@@ -34,14 +35,11 @@ class FrmNewCorr : public QDialog {
 
  protected:
   bool event(QEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   NewCorrFields Fields() const;
   void Take(const NewCorrFields& f);
   void Activate();
-  // Reads `box` as its focus loss does; false (the focus back in it) when its text is refused.
-  bool ReadBox(QObject* box, NewCorrFields& f);
 
   Ui& ui_;
   std::function<bool(NewCorrFields&)> ok_;
@@ -49,6 +47,7 @@ class FrmNewCorr : public QDialog {
   QLineEdit* txtFacID_;
   QLineEdit* txtNumSec_;
   QLineEdit* txtNonCorrAmt_;
+  EntryBoxes* boxes_;
   // A message box of the dialog's own takes the activation away; its return is no new activation.
   bool returnFromBox_ = false;
 };

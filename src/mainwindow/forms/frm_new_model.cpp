@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "mainwindow/new_model.h"
+#include "ui/entry_boxes.h"
 
 namespace tavri {
 
@@ -16,7 +17,7 @@ constexpr const char* kNote =
     "and sector information.      The other infomation should be entered after the facilities and sectors.  ";
 }
 
-FrmNewModel::FrmNewModel(QWidget* parent, Accept accept) : QDialog(parent), accept_(std::move(accept)) {
+FrmNewModel::FrmNewModel(QWidget* parent, Ui& ui, Accept accept) : QDialog(parent), accept_(std::move(accept)) {
   setObjectName("FrmNewModel");
   setWindowTitle("New Model");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -56,24 +57,26 @@ FrmNewModel::FrmNewModel(QWidget* parent, Accept accept) : QDialog(parent), acce
   cancel->setObjectName("cmdCancel");
   g->addWidget(ok, 3, 0);
   g->addWidget(cancel, 3, 1);
+  boxes_ = new EntryBoxes(this, ui);
+  boxes_->Add(txtFacMax_, kJudgedByCommand);
+  boxes_->Add(txtSecMax_, kJudgedByCommand);
+  boxes_->AddCancel(cancel);
   connect(ok, &QPushButton::clicked, this, [this] { OkClicked(); });
   // Esc runs reject() too: Cancel hides the dialog and nothing else happens.
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void FrmNewModel::SetMaxima(const QString& facilities, const QString& sectors) {
-  txtFacMax_->setText(facilities);
-  txtSecMax_->setText(sectors);
+  boxes_->Show(txtFacMax_, facilities);
+  boxes_->Show(txtSecMax_, sectors);
 }
 
 void FrmNewModel::OkClicked() {
-  if (!accept_) return;
+  if (!accept_ || !boxes_->ReadAll()) return;
   const NewModelOutcome outcome = accept_(txtFacMax_->text().toStdString(), txtSecMax_->text().toStdString());
   if (outcome.failed) {
-    QLineEdit* field = outcome.focus == "txtSecMax" ? txtSecMax_ : txtFacMax_;
     // The refused text stays, selected, so what is typed next replaces it.
-    field->setFocus();
-    field->selectAll();
+    boxes_->Back(outcome.focus == "txtSecMax" ? txtSecMax_ : txtFacMax_);
     return;
   }
   accept();

@@ -81,9 +81,10 @@ class HeaderFieldHub : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // Keys typed since the refusal mean the focus is back already.
-    if (watched == selectOnReturn_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::KeyPress)) {
-      if (event->type() == QEvent::FocusIn) selectOnReturn_->selectAll();
+    // Keys typed since the refusal mean the focus is back already. The box is compared as the
+    // object it is: a box being destroyed still sends its last events, and is no line edit by then.
+    if (watched == selectOnReturn_.data() && (event->type() == QEvent::FocusIn || event->type() == QEvent::KeyPress)) {
+      if (auto* box = qobject_cast<QLineEdit*>(watched); box && event->type() == QEvent::FocusIn) box->selectAll();
       selectOnReturn_ = nullptr;
     }
     // Enter in a field reads it as leaving it would: the focus stays, the value is taken or refused.
@@ -111,8 +112,8 @@ class HeaderFieldHub : public QObject {
   QWidget* window_;
   QTabWidget* tabs_;
   FieldContext c_;
-  QPointer<QWidget> sentBackTo_;        // the field a refusal is sending the focus back to
-  QPointer<QLineEdit> selectOnReturn_;  // a refused box whose text is selected when the focus is back
+  QPointer<QWidget> sentBackTo_;      // the field a refusal is sending the focus back to
+  QPointer<QObject> selectOnReturn_;  // a refused box whose text is selected when the focus is back
 };
 
 }  // namespace

@@ -105,6 +105,7 @@ FrmPagesetup::FrmPagesetup(Sheet& grid, OutputState& state, const PaperSize& pap
       return MarginPairRefusal(now, static_cast<int>(i), paper_);
     });
   }
+  boxes_->AddCancel(cancel);
   orientation_[v.landscape ? 1 : 0]->setChecked(true);
   zoom_->setCurrentIndex(v.zoomIndex);
 

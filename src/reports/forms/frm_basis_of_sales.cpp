@@ -1,14 +1,13 @@
 #include "reports/forms/frm_basis_of_sales.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include "reports/whatif/basis_of_sales_report.h"
 #include "session/session.h"
+#include "ui/entry_boxes.h"
 #include "ui/qt_ui.h"
 
 namespace tavri {
@@ -57,7 +56,7 @@ FrmBasisOfSales::FrmBasisOfSales(Session& s, Ui& ui, bool allowClosedStudy, QWid
   g->addWidget(txtRelate_, 2, 1, 1, 2);
   ok_ = new QPushButton("OK", this);
   ok_->setObjectName("CmdOK");
-  // Enter presses the button that has the focus, else this one.
+  // Enter presses the button that has the focus, else this one, from any box.
   ok_->setDefault(true);
   auto* cancel = new QPushButton("Cancel", this);
   cancel->setObjectName("cmdCancel");
@@ -66,7 +65,10 @@ FrmBasisOfSales::FrmBasisOfSales(Session& s, Ui& ui, bool allowClosedStudy, QWid
   buttons->addWidget(ok_);
   buttons->addWidget(cancel);
   g->addLayout(buttons, 3, 0, 1, 3);
-  for (QLineEdit* box : {txtFacil_, txtReplace_, txtRelate_}) box->installEventFilter(this);
+  // The keys are judged together by OK; the focus is in the facility box each time it opens.
+  boxes_ = new EntryBoxes(this, ui);
+  for (QLineEdit* box : {txtFacil_, txtReplace_, txtRelate_}) boxes_->Add(box, kJudgedByCommand);
+  boxes_->AddCancel(cancel);
   connect(ok_, &QPushButton::clicked, this, [this] { Ok(); });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -75,28 +77,6 @@ std::optional<BasisChoice> FrmBasisOfSales::Choose(Session& s, Ui& ui, bool allo
   FrmBasisOfSales dialog(s, ui, allowClosedStudy, parent);
   dialog.exec();
   return dialog.Result();
-}
-
-void FrmBasisOfSales::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  QTimer::singleShot(0, txtFacil_, [box = txtFacil_] { box->setFocus(Qt::ActiveWindowFocusReason); });
-}
-
-bool FrmBasisOfSales::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      // Enter in a box walks the boxes down to OK; on OK it presses it.
-      if (watched == txtFacil_)
-        txtReplace_->setFocus(Qt::TabFocusReason);
-      else if (watched == txtReplace_)
-        txtRelate_->setFocus(Qt::TabFocusReason);
-      else if (watched == txtRelate_)
-        ok_->setFocus(Qt::TabFocusReason);
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void FrmBasisOfSales::Ok() {
@@ -115,7 +95,7 @@ void FrmBasisOfSales::Ok() {
   } else if (out.kind == BasisOkOutcome::Cancelled) {
     reject();
   } else if (box) {
-    box->setFocus();
+    boxes_->Back(box);
   }
 }
 

@@ -14,6 +14,7 @@ class QPushButton;
 namespace tavri {
 
 struct Session;
+class EntryBoxes;
 class Ui;
 
 class FrmBasisOfSales : public QDialog {
@@ -28,10 +29,6 @@ class FrmBasisOfSales : public QDialog {
 
   void reject() override;  // Cancel, Escape and the window manager's close
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void Ok();
 
@@ -43,6 +40,7 @@ class FrmBasisOfSales : public QDialog {
   QLineEdit* txtReplace_;
   QLineEdit* txtRelate_;
   QPushButton* ok_;
+  EntryBoxes* boxes_;
 };
 
 }  // namespace tavri

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -55,10 +54,12 @@ FrmChn::FrmChn(const Session& s, QWidget* parent) : QDialog(parent), s_(s) {
   layout->addWidget(move);
   layout->addWidget(exit);
   connect(move, &QPushButton::clicked, this, [this] { Move(); });
-  connect(exit, &QPushButton::clicked, this, [this] {
-    hide();
-    done(Accepted);
-  });
+  connect(exit, &QPushButton::clicked, this, [this] { UseChains(); });
+}
+
+void FrmChn::UseChains() {
+  hide();
+  done(Accepted);
 }
 
 void FrmChn::showEvent(QShowEvent* event) {
@@ -83,12 +84,13 @@ std::vector<std::string> FrmChn::ChosenChains() const {
   return chains;
 }
 
-void FrmChn::closeEvent(QCloseEvent* event) { event->ignore(); }
-
-void FrmChn::keyPressEvent(QKeyEvent* event) {
-  // Escape would close it without its button.
-  if (event->key() == Qt::Key_Escape) return;
-  QDialog::keyPressEvent(event);
+// Where the window manager draws a close box all the same, it and Escape do what the window's only
+// button does: the chains on the right are the ones used.
+void FrmChn::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  UseChains();
 }
+
+void FrmChn::reject() { UseChains(); }
 
 }  // namespace tavri

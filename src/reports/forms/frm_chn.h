@@ -19,14 +19,15 @@ class FrmChn : public QDialog {
 
   // The items of lstChainOut: empty when nothing was chosen, "*" first for all chains.
   std::vector<std::string> ChosenChains() const;
+  void reject() override;  // Escape: as the close box, the window's only button
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Move();
+  void UseChains();
 
   const Session& s_;
   QListWidget* in_;

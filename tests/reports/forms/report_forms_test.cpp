@@ -516,6 +516,30 @@ TEST(FrmChn, ListsChainsAndMovesTheHighlightedOnes) {
   EXPECT_EQ(chn.ChosenChains(), std::vector<std::string>{"Beta"});
 }
 
+// The window's only button is its only way out: where a close box is drawn all the same, it and
+// Escape use the chains chosen, as the button does.
+TEST(FrmChn, TheCloseBoxAndEscapeDoWhatItsButtonDoes) {
+  Session s = MakeHandMarket();
+  Name(s);
+  enum class Way { CloseBox, Escape };
+  for (const Way way : {Way::CloseBox, Way::Escape}) {
+    SCOPED_TRACE(way == Way::CloseBox ? "close box" : "Escape");
+    FrmChn chn(s);
+    chn.show();
+    QApplication::processEvents();
+    FindChild<QListWidget>(&chn, "lstChainIn")->item(0)->setSelected(true);
+    FindChild<QPushButton>(&chn, "cmdMove")->click();
+    if (way == Way::CloseBox)
+      chn.close();
+    else
+      QTest::keyClick(&chn, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(chn.isHidden());
+    EXPECT_EQ(chn.result(), QDialog::Accepted);
+    EXPECT_EQ(chn.ChosenChains(), std::vector<std::string>{"Alpha"});
+  }
+}
+
 TEST(FrmNbhd, ProducesWithTheStarsAndCancelClears) {
   Session s = MakeHandMarket();
   s.model.SectorGroupDefs[3].set("1-2");

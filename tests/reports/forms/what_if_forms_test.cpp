@@ -120,7 +120,8 @@ TEST_F(WhatIfForms, BasisOfSalesFromItsMenu) {
   EXPECT_TRUE(MatchesGolden(DumpSheet(R()), "reports/golden/basis_of_sales.txt"));
 }
 
-TEST_F(WhatIfForms, EnterWalksTheBasisOfSalesBoxesDownToOk) {
+// OK is the default button: Enter in any box presses it, as a click on it would.
+TEST_F(WhatIfForms, EnterInAnyBasisOfSalesBoxPressesOk) {
   OpenSample();
   FrmBasisOfSales dialog(s, ui, false, form.get());
   dialog.show();
@@ -132,11 +133,20 @@ TEST_F(WhatIfForms, EnterWalksTheBasisOfSalesBoxesDownToOk) {
   EXPECT_EQ(dialog.windowTitle(), "Basis of Sales");
   EXPECT_EQ(relate->toolTip().toStdString(), kRelatedHint);
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
-  facil->setFocus();
-  for (QWidget* next : std::initializer_list<QWidget*>{replace, relate, ok}) {
+  EXPECT_TRUE(ok->isDefault());
+  ui.AnswerAllWith(Answer::Retry);
+  for (QLineEdit* box : {facil, replace, relate}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    facil->setText("ab");
+    box->setFocus();
+    ui.boxes.clear();
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(QApplication::focusWidget(), &enter);
-    EXPECT_EQ(QApplication::focusWidget(), next);
+    QApplication::processEvents();
+    // OK ran and refused the facility box.
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, " The facility map key must be a number");
+    EXPECT_EQ(QApplication::focusWidget(), facil);
   }
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_FALSE(dialog.Result());

@@ -1,0 +1,174 @@
+// The one mechanism that reads a window's entry boxes, on a small window of its own: what Enter,
+// Tab, a click on OK and on Cancel do with a refused entry, where the focus is on opening, and a
+// box that goes while the window stays.
+#include "ui/entry_boxes.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "support/scripted_ui.h"
+
+namespace tavri {
+namespace {
+
+constexpr EntryRule kCount{"Count", EntryKind::Whole, 1, 20};
+constexpr EntryRule kOwnWords{.name = "Share", .max = 100, .words = " The share must be a number from 0 to 100"};
+
+struct Probe {
+  Probe() {
+    auto* layout = new QVBoxLayout(&window);
+    for (QLineEdit*& b : {std::ref(count), std::ref(share)}) {
+      b = new QLineEdit(&window);
+      layout->addWidget(b);
+    }
+    count->setObjectName("count");
+    share->setObjectName("share");
+    ok = new QPushButton("OK", &window);
+    ok->setDefault(true);
+    cancel = new QPushButton("Cancel", &window);
+    cancel->setAutoDefault(false);
+    layout->addWidget(ok);
+    layout->addWidget(cancel);
+    boxes = new EntryBoxes(&window, ui);
+    boxes->Add(count, kCount);
+    boxes->Add(share, kOwnWords);
+    boxes->AddCancel(cancel);
+    boxes->Show(count, "5");
+    boxes->Show(share, "50");
+    QObject::connect(ok, &QPushButton::clicked, &window, [this] {
+      if (boxes->ReadAll()) window.accept();
+    });
+    QObject::connect(cancel, &QPushButton::clicked, &window, &QDialog::reject);
+    ui.AnswerAllWith(Answer::OK);
+  }
+  void Open() {
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+  }
+  static void Settle() {
+    QApplication::processEvents();
+    QApplication::processEvents();
+  }
+
+  ScriptedUi ui;
+  QDialog window;
+  QLineEdit* count;
+  QLineEdit* share;
+  QPushButton* ok;
+  QPushButton* cancel;
+  EntryBoxes* boxes;
+};
+
+// Each way of sending an entry off reads it alike: the refusal in the rule's words (the box's own
+// where it has them), the value in force back, selected, the focus kept, the window still up.
+TEST(EntryBoxes, ARefusalIsAlikeOnEnterTabAndOkAndKeepsTheFocus) {
+  struct Row {
+    const char* box;
+    const char* typed;
+    const char* message;
+    const char* inForce;
+  };
+  const Row rows[] = {
+      {"count", "abc", "\"abc\": Count must be a number (1 to 20)", "5"},
+      {"count", "2.5", "\"2.5\": Count must be a whole number (1 to 20)", "5"},
+      {"count", "", "A blank: Count must be a number (1 to 20)", "5"},
+      {"share", "101", " The share must be a number from 0 to 100", "50"},
+  };
+  enum class Off { Enter, Tab, Ok };
+  for (const Off off : {Off::Enter, Off::Tab, Off::Ok}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" " + std::to_string(static_cast<int>(off)));
+      Probe p;
+      p.Open();
+      auto* box = p.window.findChild<QLineEdit*>(r.box);
+      box->setFocus(Qt::TabFocusReason);
+      box->selectAll();
+      QTest::keyClick(box, Qt::Key_Delete);
+      QTest::keyClicks(box, r.typed);
+      if (off == Off::Enter)
+        QTest::keyClick(box, Qt::Key_Return);
+      else if (off == Off::Tab)
+        QTest::keyClick(box, Qt::Key_Tab);
+      else
+        QTest::mouseClick(p.ok, Qt::LeftButton);
+      Probe::Settle();
+      ASSERT_EQ(p.ui.boxes.size(), 1u);
+      EXPECT_EQ(p.ui.boxes[0].text, r.message);
+      EXPECT_TRUE(p.window.isVisible());
+      EXPECT_EQ(p.window.result(), 0);
+      EXPECT_EQ(QApplication::focusWidget(), box);
+      EXPECT_EQ(box->text().toStdString(), r.inForce);
+      EXPECT_EQ(box->selectedText().toStdString(), r.inForce);
+    }
+  }
+}
+
+// Cancel, Escape and the close box leave without reading a box, also right after a refusal.
+TEST(EntryBoxes, CancelEscapeAndTheCloseBoxNeverJudge) {
+  enum class Way { Cancel, Escape, Close };
+  for (const Way way : {Way::Cancel, Way::Escape, Way::Close}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    Probe p;
+    p.Open();
+    p.count->setFocus(Qt::TabFocusReason);
+    p.count->setText("99");
+    QTest::keyClick(p.count, Qt::Key_Return);
+    Probe::Settle();
+    ASSERT_EQ(p.ui.boxes.size(), 1u);
+    p.count->setText("99");
+    if (way == Way::Cancel)
+      QTest::mouseClick(p.cancel, Qt::LeftButton);
+    else if (way == Way::Escape)
+      QTest::keyClick(p.count, Qt::Key_Escape);
+    else
+      p.window.close();
+    Probe::Settle();
+    EXPECT_EQ(p.ui.boxes.size(), 1u);
+    EXPECT_FALSE(p.window.isVisible());
+    EXPECT_EQ(p.window.result(), QDialog::Rejected);
+  }
+}
+
+// Each time the window opens, the focus is in its first box with its text selected, wherever it
+// was when the window last closed.
+TEST(EntryBoxes, EveryOpeningPutsTheFocusInTheFirstBox) {
+  Probe p;
+  for (QWidget* leftOn : std::initializer_list<QWidget*>{p.ok, p.cancel, p.share}) {
+    p.Open();
+    EXPECT_EQ(QApplication::focusWidget(), p.count);
+    EXPECT_EQ(p.count->selectedText().toStdString(), "5");
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    EXPECT_EQ(p.count->text().toStdString(), "7");
+    p.boxes->Show(p.count, "5");
+    leftOn->setFocus(Qt::MouseFocusReason);
+    p.window.hide();
+  }
+  p.boxes->OpenIn(p.share);
+  p.Open();
+  EXPECT_EQ(QApplication::focusWidget(), p.share);
+}
+
+// A box that goes while its window stays is forgotten as the object it was: its last events read
+// nothing and touch no line edit that is no more.
+TEST(EntryBoxes, ABoxDestroyedWithTheFocusInItReadsNothing) {
+  Probe p;
+  p.Open();
+  p.count->setFocus(Qt::TabFocusReason);
+  p.count->setText("abc");
+  delete p.count;
+  Probe::Settle();
+  EXPECT_TRUE(p.ui.boxes.empty());
+  p.share->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(p.boxes->ReadAll());
+}
+
+}  // namespace
+}  // namespace tavri
