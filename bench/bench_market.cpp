@@ -22,11 +22,9 @@
 #include "base/large_pages.h"
 #include "base/ui.h"
 #include "base/worker_pool.h"
-#include "calc/distance_matrix.h"
 #include "calc/market_calc.h"
 #include "calc/pull_kernel.h"
-#include "marketgen/market_extras.h"
-#include "marketgen/market_generator.h"
+#include "marketgen/pass_market.h"
 #include "marketgen/vector_path_env.h"
 #include "session/session.h"
 
@@ -63,21 +61,13 @@ void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
-constexpr int kFacilities = 1000;
-constexpr int kSectors = 20000;
+constexpr int kFacilities = tavri::kPassMarketFacilities;
+constexpr int kSectors = tavri::kPassMarketSectors;
 
 tavri::Session& Market() {
   static std::unique_ptr<tavri::Session> s = [] {
-    auto m = std::make_unique<tavri::Session>();
-    tavri::GenerateMarket(tavri::MarketSpec{.seed = 3, .facilities = kFacilities, .sectors = kSectors}, *m);
-    tavri::AddPullExtras(
-        tavri::PullExtras{
-            .curveOverrides = 2000, .imageOverrides = 2000, .radiusOverrides = 2000, .lifestyleScheme1 = true},
-        *m);
     tavri::WorkerPool pool(0);
-    tavri::NullProgress progress;
-    tavri::CalcDistances(m->model, m->calc, progress, pool);
-    return m;
+    return tavri::MakePassMarket(pool);
   }();
   return *s;
 }

@@ -24,6 +24,7 @@
 #include "marketgen/hidden_images.h"
 #include "marketgen/market_extras.h"
 #include "marketgen/market_generator.h"
+#include "marketgen/pass_market.h"
 #include "marketgen/vector_path_env.h"
 #include "session/session.h"
 #include "session/vocabulary.h"
@@ -70,13 +71,7 @@ std::vector<Array> Compute(unsigned workers) {
     out.push_back({"barriers.distances", Copy(s->calc.DistanceMatrix)});
   }
   {
-    auto s = std::make_unique<tavri::Session>();
-    tavri::GenerateMarket(tavri::MarketSpec{.seed = 3, .facilities = 1000, .sectors = 20000}, *s);
-    tavri::AddPullExtras(
-        tavri::PullExtras{
-            .curveOverrides = 2000, .imageOverrides = 2000, .radiusOverrides = 2000, .lifestyleScheme1 = true},
-        *s);
-    tavri::CalcDistances(s->model, s->calc, progress, pool);
+    std::unique_ptr<tavri::Session> s = tavri::MakePassMarket(pool);
     tavri::CalcMarket(s->model, s->calc, s->run, progress, pool);
     AddState("market.", s->calc, out, false);
   }

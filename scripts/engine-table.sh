@@ -1,10 +1,22 @@
 #!/bin/bash
 # The engine's speed on every vector path this CPU has: a table of path x kernel x one worker x
-# all workers, medians of three runs, with the machine's load before and after. Run from the
-# project root after a build (build/bench); takes a few minutes. Read the figures with the load.
+# all workers, medians of three runs, with the machine's load before and after; then the one-worker
+# market pass beside the same pass in NumPy (bench/numpy_market_pass.py, float32 and float64) on
+# the same market, the NumPy pass run right after each path's market benchmark. Run from the
+# project root after a build (build/bench); takes a few minutes. Read the figures with the load,
+# and pin the run on a shared machine (taskset -c 12-14 scripts/engine-table.sh).
 set -euo pipefail
 bench=${1:-build/bench}
+python=${PYTHON:-/usr/bin/python3}
 out=$(mktemp -d)
+mkdir "$out/numpy"
+numpy=0
+if "$python" -c 'import numpy' 2>/dev/null; then
+  numpy=1
+  "$bench/tavri_market_arrays" "$out/numpy/market"
+else
+  echo "NumPy comparison skipped: $python has no numpy (scripts/install-deps.sh --bench installs it)"
+fi
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for path in baseline avx2 avx512; do
   if ! TAVRI_VECTOR_PATH=$path "$bench/tavri_bench_market" --benchmark_filter=NONE >/dev/null 2>&1; then
@@ -16,6 +28,12 @@ for path in baseline avx2 avx512; do
       --benchmark_format=json >"$out/$path.$3.json" 2>/dev/null
   }
   run tavri_bench_market 'BM_CalcMarket/workers:(1|0)/cold:0' market
+  if [ "$numpy" = 1 ]; then
+    for dtype in float32 float64; do
+      OPENBLAS_NUM_THREADS=1 "$python" bench/numpy_market_pass.py "$out/numpy/market" --dtype $dtype \
+        >"$out/numpy/$path.$dtype.json"
+    done
+  fi
   run tavri_bench_calibration 'BM_ReShare' reshare
   run tavri_bench_calibration 'BM_CalcImage' image
   run tavri_bench_distances 'latlong:(0|1)/barriers:(0|50)/workers:(1|0)/length:100' distances
@@ -28,6 +46,8 @@ rows = {}  # (path, kernel) -> {workers: text}
 def median(values):
     return statistics.median(values) if values else None
 for name in sorted(os.listdir(out)):
+    if name == 'numpy':
+        continue
     path, part, _ = name.split('.')
     data = json.load(open(os.path.join(out, name)))
     runs = {}
@@ -57,5 +77,30 @@ print('| kernel | path | one worker | all workers |')
 print('|---|---|---|---|')
 for (kernel, path), w in sorted(rows.items()):
     print(f"| {kernel} | {path} | {w.get('one', '')} | {w.get('all', '')} |")
+
+# The one-worker market pass against the NumPy pass measured right after it.
+numpy_dir = os.path.join(out, 'numpy')
+lines = []
+for path in ('baseline', 'avx2', 'avx512'):
+    market = os.path.join(out, f'{path}.market.json')
+    if not os.path.exists(market):
+        continue
+    engine = median([b['items_per_second'] for b in json.load(open(market))['benchmarks']
+                     if b.get('run_type') == 'aggregate' and b.get('aggregate_name') == 'median'
+                     and re.search(r'workers:1/', b['run_name'])])
+    cells = [f'{engine/1e6:,.0f} M']
+    for dtype in ('float32', 'float64'):
+        name = os.path.join(numpy_dir, f'{path}.{dtype}.json')
+        if not os.path.exists(name):
+            break
+        np_rate = json.load(open(name))['pairs_per_s']
+        cells += [f'{np_rate/1e6:,.1f} M', f'{engine/np_rate:.1f}x']
+    if len(cells) == 5:
+        lines.append(f"| {path} | {' | '.join(cells)} |")
+if lines:
+    print()
+    print('| path | market pass, one worker (pairs/s) | NumPy float32 (pairs/s) | ratio | NumPy float64 (pairs/s) | ratio |')
+    print('|---|---|---|---|---|---|')
+    print('\n'.join(lines))
 PY
 rm -rf "$out"

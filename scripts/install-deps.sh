@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need (as root), only when missing;
-# `--look` adds those of scripts/look.sh.
+# `--look` adds those of scripts/look.sh, `--bench` those of the benchmarks' comparisons.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ ccache pkg-config binutils
       qt6-base-dev libgl-dev qt6-webengine-dev libgl1-mesa-dri
@@ -17,9 +17,14 @@ pkgs+=(clang libclang-rt-dev llvm)
 pkgs+=(clang-format-14 clang-tidy-14)
 # With --look, also what scripts/look.sh uses to show the program on a desktop: a window manager,
 # the key and mouse driver and the screenshots. Neither the build nor the tests need them.
-if [ "${1:-}" = "--look" ]; then
-  pkgs+=(openbox xdotool imagemagick)
-fi
+# With --bench, NumPy for the market pass written in NumPy (bench/numpy_market_pass.py), which
+# scripts/engine-table.sh runs beside the engine's.
+for option in "$@"; do
+  case "$option" in
+    --look) pkgs+=(openbox xdotool imagemagick) ;;
+    --bench) pkgs+=(python3-numpy) ;;
+  esac
+done
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -182,6 +182,7 @@ struct PullPass {
   size_t facilities = 0;
   size_t sectors = 0;
   float mapScale = 0, distanceFactor = 0, areaFactor = 0, maxDistance = 0;
+  double distanceScale = 1;  // pull::DistanceScale; at exactly 1 the column loops leave distances as they are
   bool useRadii = true;
   std::vector<float> attraction, curve, radiusArg, open, ones;
   std::vector<double> curveFactor;          // per facility: pull::CurveFactor of its curve
@@ -189,8 +190,12 @@ struct PullPass {
   std::vector<uint32_t> openMask;           // all bits for an open facility, none for a closed one
   std::vector<float> weights;               // segment-major: weights[seg * facilities + k]
   std::vector<const float*> sectorWeights;  // per sector: its segment's row, or ones
-  std::vector<float> sectorRadius;          // per sector: its radius when it applies, else 0
-  std::vector<double> sectorRadiusFactor;   // per sector: pull::RadiusFactor of sectorRadius
+  // pull::WeightedAttraction of each facility: a row of attractions alone (weight 1), then with
+  // lifestyle weights one row per segment, laid out as weights.
+  std::vector<double> weighted;
+  std::vector<const double*> sectorWeighted;  // per sector: the row of its weights
+  std::vector<float> sectorRadius;            // per sector: its radius when it applies, else 0
+  std::vector<double> sectorRadiusFactor;     // per sector: pull::RadiusFactor of sectorRadius
   OverrideTable overrides;
 
   PullPass(const Model& model, size_t f, size_t s, bool radii)
@@ -198,6 +203,7 @@ struct PullPass {
     const ModelHeader& h = m.Header;
     mapScale = h.MapScale;
     distanceFactor = h.DistanceFactor;
+    distanceScale = pull::DistanceScale(mapScale, distanceFactor);
     areaFactor = h.AreaFactor;
     maxDistance = PullCutoff(m);
     attraction.resize(f);
@@ -229,6 +235,23 @@ struct PullPass {
     }
     sectorWeights.assign(s, ones.data());
     if (LifestyleSchemeOn(h.LifestyleScheme)) BuildWeights();
+    BuildWeighted();
+  }
+
+  // The weighted attractions of the rows sectorWeights points into, and each sector's row of them.
+  void BuildWeighted() {
+    const size_t segments = weights.size() / std::max<size_t>(1, facilities);
+    weighted.resize((1 + segments) * facilities);
+    for (size_t k = 0; k < facilities; ++k) weighted[k] = pull::WeightedAttraction(1.0f, attraction[k]);
+    for (size_t g = 0; g < segments; ++g)
+      for (size_t k = 0; k < facilities; ++k)
+        weighted[(1 + g) * facilities + k] = pull::WeightedAttraction(weights[g * facilities + k], attraction[k]);
+    sectorWeighted.resize(sectors);
+    for (size_t i = 0; i < sectors; ++i) {
+      const size_t row =
+          sectorWeights[i] == ones.data() ? 0 : 1 + static_cast<size_t>(sectorWeights[i] - weights.data()) / facilities;
+      sectorWeighted[i] = weighted.data() + row * facilities;
+    }
   }
 
   void BuildWeights() {
@@ -268,20 +291,35 @@ struct PullPass {
   }
 };
 
-// The pulls of one column of facilities [from, to), the radius factor either the sector's for all
-// (rs > 0) or each facility's.
-__attribute__((always_inline)) inline void ColumnPullsOf(const float* __restrict dm, const float* __restrict a,
+// The pulls of one column of facilities [from, to): wa the weighted attractions of the sector's
+// row, the radius factor the sector's for all (kSectorRadius) or each facility's, the distances
+// scaled (kScaled) or, at a scale of exactly 1, as they stand: the same floats either way.
+template <bool kScaled, bool kSectorRadius>
+__attribute__((always_inline)) inline void ColumnPullsOf(const float* __restrict dm, const double* __restrict wa,
                                                          const double* __restrict c4, const double* __restrict rfArg,
-                                                         const float* __restrict w, float rs, double rfs, float ms,
-                                                         float df, float maxd, size_t from, size_t to,
+                                                         double rfs, double scale, float maxd, size_t from, size_t to,
                                                          float* __restrict out) {
-  if (rs > 0) {
-    for (size_t k = from; k < to; ++k)
-      out[k] = pull::PairPull(w[k], a[k], c4[k], pull::PullDistance(ms, dm[k], df), rfs, maxd);
-  } else {
-    for (size_t k = from; k < to; ++k)
-      out[k] = pull::PairPull(w[k], a[k], c4[k], pull::PullDistance(ms, dm[k], df), rfArg[k], maxd);
+  for (size_t k = from; k < to; ++k) {
+    const float d = kScaled ? pull::ScaledDistance(dm[k], scale) : dm[k];
+    out[k] = pull::WeightedPull(wa[k], c4[k], d, kSectorRadius ? rfs : rfArg[k], maxd);
   }
+}
+
+// One column's pulls through the loop built for its case.
+void ColumnPulls(VectorPath path, const PullPass& p, size_t s, const float* dm, size_t from, size_t to, float* out) {
+  const bool scaled = p.distanceScale != 1.0, sectorRadius = p.sectorRadius[s] > 0;
+  const double* wa = p.sectorWeighted[s];
+  const double* c4 = p.curveFactor.data();
+  const double* rf = p.radiusFactor.data();
+  const double rfs = p.sectorRadiusFactor[s];
+  if (scaled && sectorRadius)
+    OnPath<ColumnPullsOf<true, true>>(path, dm, wa, c4, rf, rfs, p.distanceScale, p.maxDistance, from, to, out);
+  else if (scaled)
+    OnPath<ColumnPullsOf<true, false>>(path, dm, wa, c4, rf, rfs, p.distanceScale, p.maxDistance, from, to, out);
+  else if (sectorRadius)
+    OnPath<ColumnPullsOf<false, true>>(path, dm, wa, c4, rf, rfs, p.distanceScale, p.maxDistance, from, to, out);
+  else
+    OnPath<ColumnPullsOf<false, false>>(path, dm, wa, c4, rf, rfs, p.distanceScale, p.maxDistance, from, to, out);
 }
 
 // Pulls of facilities [from, to) on sectors [s0, s1) (0-based), each sector's TotalPull adding
@@ -299,9 +337,7 @@ void PullBlock(const PullPass& p, CalcState& c, VectorPath path, size_t from, si
       const float* dm = c.DistanceMatrix.raw() + s * dmStride;
       float* out = outs[j] = c.PullMatrix.raw() + s * pullStride;
       totals[j] = c.TotalPull.unchecked(s + 1);
-      OnPath<ColumnPullsOf>(path, dm, p.attraction.data(), p.curveFactor.data(), p.radiusFactor.data(),
-                            p.sectorWeights[s], p.sectorRadius[s], p.sectorRadiusFactor[s], p.mapScale,
-                            p.distanceFactor, p.maxDistance, from, to, out);
+      ColumnPulls(path, p, s, dm, from, to, out);
       auto [e, end] = p.overrides.ForSector(s);
       for (; e != end; ++e) {
         const auto* entry = e;  // a structured binding cannot be captured by every compiler

@@ -41,12 +41,21 @@ inline double DecayExp(double x) {
   return p * scale;
 }
 
+// The scale a pass hoists out of its distances: MapScale x DistanceFactor, exact in double.
+inline double DistanceScale(float mapScale, float distanceFactor) {
+  return static_cast<double>(mapScale) * static_cast<double>(distanceFactor);
+}
+// A matrix distance in miles: rounded once from its exact product with the scale. A scale of
+// exactly 1 gives the distance as it stands, so a pass may skip the product then.
+inline float ScaledDistance(float matrixDistance, double scale) {
+  return static_cast<float>(static_cast<double>(matrixDistance) * scale);
+}
+
 // d: MapScale x DistanceMatrix x DistanceFactor, in miles whatever the model's units.
 // Both products of two floats are exact in double, so either order rounds the exact product of
 // the three once; this one leaves the pair's part last, for the passes to hoist the scales.
 inline float PullDistance(float mapScale, float matrixDistance, float distanceFactor) {
-  return static_cast<float>(static_cast<double>(matrixDistance) *
-                            (static_cast<double>(mapScale) * static_cast<double>(distanceFactor)));
+  return ScaledDistance(matrixDistance, DistanceScale(mapScale, distanceFactor));
 }
 
 // a: AreaFactor x size x image / 100.
@@ -63,15 +72,24 @@ inline float WeightFactor(int16_t weight) { return static_cast<float>(static_cas
 inline double CurveFactor(float c) { return static_cast<double>(c) * 4.0; }
 inline double RadiusFactor(float r) { return 1.0 / (static_cast<double>(r) * 100.0); }
 
-// The pull for weight w, attraction a, curve factor c4, distance d and radius factor rf: 0 beyond
-// the cut-off (a distance equal to it still pulls) and 0 when the exponent exceeds 38; otherwise
-// w x a / (e^x + 1.2) with x = c x 4 x d / (r x 100), the divisor stored as a float. c x 4 x d is
-// exact in double, so x is rounded twice: once in rf and once in the product.
-inline float PairPull(float w, float a, double c4, float d, double rf, float maxDistance) {
+// The weight times the attraction, exact in double (the product of two floats): what a pass
+// hoists per facility and lifestyle segment.
+inline double WeightedAttraction(float w, float a) { return static_cast<double>(w) * static_cast<double>(a); }
+
+// The pull for weighted attraction wa (w x a), curve factor c4, distance d and radius factor rf:
+// 0 beyond the cut-off (a distance equal to it still pulls) and 0 when the exponent exceeds 38;
+// otherwise w x a / (e^x + 1.2) with x = c x 4 x d / (r x 100), the divisor stored as a float.
+// c x 4 x d is exact in double, so x is rounded twice: once in rf and once in the product.
+inline float WeightedPull(double wa, double c4, float d, double rf, float maxDistance) {
   const double x = c4 * static_cast<double>(d) * rf;
   const float q = static_cast<float>(DecayExp(x > 38.0 ? 38.0 : x) + 1.2);
-  const float p = static_cast<float>(static_cast<double>(w) * static_cast<double>(a) / static_cast<double>(q));
+  const float p = static_cast<float>(wa / static_cast<double>(q));
   return (maxDistance < d || x > 38.0) ? 0.0f : p;
+}
+
+// The same for weight w and attraction a.
+inline float PairPull(float w, float a, double c4, float d, double rf, float maxDistance) {
+  return WeightedPull(WeightedAttraction(w, a), c4, d, rf, maxDistance);
 }
 
 // A sector's demand: population times PCE less the float, in double, stored as a float.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/vector_path.h"
 #include "base/worker_pool.h"
 #include "calc/calc_state.h"
 #include "calc/distance_matrix.h"
@@ -580,6 +581,51 @@ TEST(CalcMarket, ThePassEqualsOnePairAtATimeWithUnsortedOverrides) {
       CalcPull(s.model, s.calc, f, i, FacilityRadiusArg(s.model, f));
   EXPECT_EQ(std::memcmp(pass.raw(), s.calc.PullMatrix.raw(), pass.size() * sizeof(float)), 0);
   EXPECT_EQ(std::memcmp(totals.raw(), s.calc.TotalPull.raw(), totals.size() * sizeof(float)), 0);
+}
+
+// The pass leaves distances as they stand only when the scale is exactly 1; whatever the scale,
+// the sector's radius or the facility's, and the path, each pull is the one pair's own.
+TEST(CalcMarket, ThePassEqualsOnePairAtATimeAtEveryScaleOnEveryPath) {
+  struct Scale {
+    const char* name;
+    float mapScale, distanceFactor;
+  };
+  const Scale scales[] = {{"both 1", 1, 1},
+                          {"a product of exactly 1 from 0.5 and 2", 0.5f, 2},
+                          {"map scale 1.6", 1.6f, 1},
+                          {"0.3 and 0.7", 0.3f, 0.7f}};
+  Session base;
+  GenerateMarket(MarketSpec{.seed = 23, .facilities = 40, .sectors = 300}, base);
+  AddPullExtras(PullExtras{.curveOverrides = 50, .imageOverrides = 50, .radiusOverrides = 50, .lifestyleScheme1 = true},
+                base);
+  {
+    WorkerPool pool(1);
+    NullProgress progress;
+    CalcDistances(base.model, base.calc, progress, pool);
+  }
+  int withSectorRadius = 0;
+  for (int i = 1; i <= base.model.Header.SectorCount; ++i)
+    withSectorRadius += base.model.Sectors[static_cast<size_t>(i)].Radius >= 0.001f;
+  ASSERT_GT(withSectorRadius, 0);
+  ASSERT_LT(withSectorRadius, base.model.Header.SectorCount);
+  for (const Scale& scale : scales) {
+    Session s = base;
+    s.model.Header.MapScale = scale.mapScale;
+    s.model.Header.DistanceFactor = scale.distanceFactor;
+    for (int f = 1; f <= s.model.Header.FacilityCount; ++f)
+      for (int i = 1; i <= s.model.Header.SectorCount; ++i)
+        CalcPull(s.model, s.calc, f, i, FacilityRadiusArg(s.model, f));
+    const Matrix1<float> pairs = s.calc.PullMatrix;
+    for (VectorPath path : kVectorPaths) {
+      if (!VectorPathSupported(path)) continue;
+      SCOPED_TRACE(std::string(scale.name) + ", " + std::string(VectorPathName(path)));
+      WorkerPool pool(2);
+      pool.SetPath(path);
+      NullProgress progress;
+      CalcAllPullQuiet(s.model, s.calc, progress, pool);
+      EXPECT_EQ(std::memcmp(pairs.raw(), s.calc.PullMatrix.raw(), pairs.size() * sizeof(float)), 0);
+    }
+  }
 }
 
 TEST(CalcMarket, SharesOfOpenFacilitiesAddUpToWhatTheFloatLeaves) {
