@@ -10,6 +10,7 @@
 
 #include "base/ui.h"
 #include "ui/entry_boxes.h"
+#include "ui/own_child.h"
 
 namespace tavri {
 
@@ -119,7 +120,7 @@ void FrmNewCorr::OK() {
   // so that the corrected entry typed next goes there.
   if (added)
     hide();
-  else if (auto* box = findChild<QLineEdit*>(Q(f.refused)); box && box->isVisible())
+  else if (auto* box = OwnChild<QLineEdit>(*this, Q(f.refused)); box && box->isVisible())
     boxes_->Back(box);
 }
 
