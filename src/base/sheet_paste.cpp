@@ -40,6 +40,26 @@ std::string PasteRefusalText(const Sheet& g, const PasteOutcome& out) {
   return {};
 }
 
+std::string BlockReachRefusal(const Sheet& g, const std::vector<std::vector<std::string_view>>& lines) {
+  PasteOutcome reach;
+  size_t widest = 0;
+  for (const auto& fields : lines) widest = std::max(widest, fields.size());
+  if (g.ActiveRow() + static_cast<int>(lines.size()) - 1 > g.RowCount()) {
+    reach.kind = PasteOutcome::Kind::PastLastRow;
+    reach.rows = static_cast<int>(lines.size());
+  } else if (g.ActiveCol() + static_cast<int>(widest) - 1 > g.ColCount()) {
+    reach.kind = PasteOutcome::Kind::PastLastCol;
+    reach.cols = static_cast<int>(widest);
+  }
+  return PasteRefusalText(g, reach);
+}
+
+std::string RefusedCellsText(int refused, int cells, std::string_view entry, int c, int r, std::string_view words) {
+  const std::string what = entry.empty() ? "an empty cell" : "\"" + std::string(entry) + "\"";
+  return "Nothing was pasted: " + std::to_string(refused) + " of " + Count(cells, "cell", "cells") +
+         " cannot be taken.  The first, " + what + " in " + Cell(c, r) + ": " + std::string(words);
+}
+
 PasteOutcome PasteIntoGrid(Sheet& g, Ui& ui, std::string_view clipboard, const PasteCellWords& cellWords) {
   const PasteOutcome out = g.PasteEntries(clipboard);
   if (!out.Refused()) return out;

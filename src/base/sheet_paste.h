@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/sheet.h"
 
@@ -24,6 +25,14 @@ using PasteCellWords = std::function<std::string(int c, int r, std::string_view 
 // and the cell holds at most 154.", "Nothing was pasted: \"abc\" in row 2, column 2 cannot be
 // taken."; empty for a paste that was not refused.
 std::string PasteRefusalText(const Sheet& g, const PasteOutcome& out);
+
+// The refusal of a block of fields (lines of cells) pasted at the grid's active cell that reaches
+// past its last row or column, in PasteRefusalText's words; empty when the block fits.
+std::string BlockReachRefusal(const Sheet& g, const std::vector<std::vector<std::string_view>>& lines);
+
+// The words of a block refused for the cells it cannot take: "Nothing was pasted: 1 of 2 cells
+// cannot be taken.  The first, \"400\" in row 1, column 2: <the cell's words>".
+std::string RefusedCellsText(int refused, int cells, std::string_view entry, int c, int r, std::string_view words);
 
 // The clipboard text pasted at the grid's active cell (Sheet::PasteEntries); a refusal is said in
 // `cellWords` where it is a cell's and they are given, else in PasteRefusalText, and the grid keeps

@@ -3,16 +3,20 @@
 #include <cmath>
 #include <string>
 
+#include "base/file_helpers.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/ui.h"
 #include "calc/geometry.h"
 #include "model/designation_prompt.h"
+#include "model/field_bounds.h"
 #include "session/session.h"
 
 namespace tavri {
 
 namespace {
+
+constexpr int kNamedSectors = 10;  // the sectors a message names before it counts the rest
 
 // The sector designation shared by both commands; false when the command is to end.
 bool DesignateSectors(Session& s, Ui& ui, const char* title) {
@@ -54,14 +58,30 @@ SectorRadiusOutcome CalcSectorRadius(Session& s, Ui& ui, const std::function<voi
   SectorRadiusOutcome out;
   if (!Started(s, ui, checkLast, kCalcRadiusNoSectors)) return out;
   if (!DesignateSectors(s, ui, kCalcRadiusTitle)) return out;
+  // A radius beyond the radius column's bounds would sit in the model refused by its own grid:
+  // such a sector keeps its radius, and is named.
+  std::string beyond;
+  int refused = 0;
   for (int16_t sec : Selected(s)) {
     SectorRec& r = s.model.Sectors[static_cast<size_t>(sec)];
-    if (const std::optional<float> radius = DensityRadius(r)) {
-      r.Radius = *radius;
-      out.sectors.push_back(sec);
+    const std::optional<float> radius = DensityRadius(r);
+    if (!radius) continue;
+    if (!kRadiusBounds.Holds(*radius)) {
+      if (++refused <= kNamedSectors) {
+        beyond += (beyond.empty() ? "" : ", ") + FmtMapKey(r.MapKey) + " (" + FormatPicture(*radius, "0.00") + ")";
+      }
+      continue;
     }
+    r.Radius = *radius;
+    out.sectors.push_back(sec);
   }
-  s.calc.PullCalculated = false;
+  if (!out.sectors.empty()) s.calc.PullCalculated = false;
+  if (refused > 0) {
+    if (refused > kNamedSectors) beyond += " and " + std::to_string(refused - kNamedSectors) + " more";
+    ui.MsgBox("The radius worked out for " + std::to_string(refused) + (refused == 1 ? " sector" : " sectors") +
+              " is above the largest radius of " + GeneralNumber(kRadiusBounds.max) +
+              ", so its radius is left as it was: " + beyond + ".");
+  }
   return out;
 }
 

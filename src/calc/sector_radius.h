@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "model/field_bounds.h"
+
 namespace tavri {
 
 struct SectorRec;
@@ -27,7 +29,8 @@ inline constexpr const char* kNewRadiusPrompt = "Please enter the new radius (0-
 std::optional<float> DensityRadius(const SectorRec& sector);
 
 struct SectorRadiusOutcome {
-  // The sectors whose radius column 14 of spsector1 shows anew, in list order.
+  // The sectors whose radius column 14 of spsector1 shows anew, in list order. Calc Sector Radius
+  // leaves out, and names in one message, a sector whose radius would be beyond the radius bounds.
   std::vector<int16_t> sectors;
 };
 
@@ -36,8 +39,8 @@ SectorRadiusOutcome CalcSectorRadius(Session& s, Ui& ui, const std::function<voi
 // The bounds of a new radius: the sector grid's radius column's, which its caller reads from the
 // column rule.
 struct RadiusBounds {
-  float min = 0;
-  float max = 99.99f;
+  float min = static_cast<float>(kRadiusBounds.min);
+  float max = static_cast<float>(kRadiusBounds.max);
 };
 SectorRadiusOutcome UpdateSectorRadius(Session& s, Ui& ui, const std::function<void()>& checkLast,
                                        RadiusBounds bounds = {});

@@ -10,6 +10,7 @@
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/ui.h"
+#include "model/field_bounds.h"
 #include "calc/barrier_route.h"
 #include "calc/calc_state.h"
 #include "calc/geometry.h"
@@ -185,15 +186,22 @@ std::optional<double> AskMaxDistance(Ui& ui) {
   }
 }
 
+// Asks until a strength the sister grid's strength columns take is typed; nothing when the user
+// cancels. A pair stored with another would sit in the model refused by its own grid.
 std::optional<float> AskStrength(Ui& ui) {
   for (;;) {
     std::string entry = ui.InputBox("Please enter the strength of the sister store barriers", "", "1.25").value_or("");
     NumResult<float> value = ParseFloat32(entry);
-    if (value.ok()) return value.value;
-    if (ui.MsgBox(entry + " is not numeric. The strength must be a number", MsgStyle(MsgButtons::RetryCancel)) !=
-        Answer::Retry) {
-      return std::nullopt;
+    std::string text;
+    if (!value.ok()) {
+      text = entry + " is not numeric. The strength must be a number";
+    } else if (!kSisterStrengthBounds.Holds(value.value)) {
+      text = entry + " is not a valid strength. The strength must be a number from " +
+             GeneralNumber(kSisterStrengthBounds.min) + " to " + GeneralNumber(kSisterStrengthBounds.max);
+    } else {
+      return value.value;
     }
+    if (ui.MsgBox(text, MsgStyle(MsgButtons::RetryCancel)) != Answer::Retry) return std::nullopt;
   }
 }
 

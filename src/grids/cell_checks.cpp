@@ -143,15 +143,8 @@ void SectorCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
   run.CellErrorPending = false;
   run.GridChanged = true;
   g.SetCurrentCell(c, r);
+  // The entry was checked by the column's rule before the cell took it (EditCycle::AcceptsEntry).
   ColumnWritten(s, RecordGrid::Sector, g, c, r, r);
-  if (c == kSecPceCol) {
-    const std::optional<std::string> refusal = ColumnValueRefusal(s, RecordGrid::Sector, c, g.Number(c, r).value_or(0));
-    if (!refusal) return;
-    run.CellErrorPending = true;
-    g.SetActiveCell(kSecPceCol, r);
-    ui.MsgBox(*refusal);
-    g.ClearCell(kSecPceCol, r);
-  }
   if (c == kSecLifestyleCol) LifestyleChanged(s, g, ui, r);
 }
 

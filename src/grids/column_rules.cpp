@@ -26,6 +26,7 @@
 #include "grids/sister_grid.h"
 #include "grids/survey_grid.h"
 #include "model/lifestyle.h"
+#include "model/field_bounds.h"
 #include "session/model_kind.h"
 #include "session/session.h"
 
@@ -109,7 +110,7 @@ constexpr std::array<GridColumnRule, 31> kGridColumnRules{{
     {.grid = G::CurveOverride,
      .first = kOvrValueCol,
      .last = kOvrValueCol,
-     .format = F::Number(2, false, 1, 99.99),
+     .format = F::Number(2, false, kCurveBounds.min, kCurveBounds.max),
      .change = kPull},
     {.grid = G::ImageOverride,
      .first = kOvrFacilityCol,
@@ -161,7 +162,7 @@ constexpr std::array<GridColumnRule, 31> kGridColumnRules{{
     {.grid = G::Sister,
      .first = kSisStrength1Col,
      .last = kSisStrength2Col,
-     .format = F::Number(2, false, 0, 10),
+     .format = F::Number(2, false, kSisterStrengthBounds.min, kSisterStrengthBounds.max),
      .change = kDistances},
     // The survey store would read an emptied count or dot value as 0: both are required.
     {.grid = G::Survey,
@@ -442,7 +443,12 @@ CellFormat RatingCellFormat(int16_t ratingsScale) {
   return RequiredNumber(CellFormat::Number(0, false, 0, ratingsScale));
 }
 
-CellFormat WeightCellFormat() { return CellFormat::Number(0, false, 1, 300); }
+CellFormat WeightCellFormat() {
+  // The model keeps a weight as a whole number: a fraction is refused, never rounded unseen.
+  CellFormat f = CellFormat::Number(0, false, kLifestyleWeightBounds.min, kLifestyleWeightBounds.max);
+  f.whole = true;
+  return f;
+}
 
 std::optional<CellFormat> ColumnCellFormat(const Session& s, RecordGrid grid, int c) {
   const int decimals = s.run.CoordDecimals;

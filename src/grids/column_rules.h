@@ -97,7 +97,8 @@ void MarkColumnChanged(Session& s, RecordGrid grid, int c);
 std::optional<CellFormat> ColumnCellFormat(const Session& s, RecordGrid grid, int c);
 // The rating columns' format at a ratings scale.
 CellFormat RatingCellFormat(int16_t ratingsScale);
-// The lifestyle weight columns' format: 1 to 300, an empty weight the even one.
+// The lifestyle weight's format, in the facility grid and the weights editor alike: a whole
+// number from 1 to 300; an empty weight is the even one.
 CellFormat WeightCellFormat();
 
 // Column c's heading as the grid's set-up writes it, and without its leading and trailing blanks

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "grids/grid_columns.h"
+#include "model/field_bounds.h"
 #include "model/model_records.h"
 
 namespace tavri {
@@ -94,8 +95,10 @@ inline constexpr std::array<FacColumn, kFacFixedCols> kFacColumns = [] {
       {kFacImageCol, "", F::Number(2, false, 0, 1000), false, false, kDark, 1, Field<&R::Image>},
       {kFacRankCol, "", kArea, false, true, kDark},
       {kFacIpaCol, "", kArea, false, true},
-      {kFacCurveCol, "", F::Number(2, false, 1, 99.99), false, false, ColumnBand::None, 1, Field<&R::Curve>},
-      {kFacRadiusCol, "radius", F::Number(2, false, 0, 99.99), false, false, ColumnBand::None, 1, Field<&R::Radius>},
+      {kFacCurveCol, "", F::Number(2, false, kCurveBounds.min, kCurveBounds.max), false, false, ColumnBand::None, 1,
+       Field<&R::Curve>},
+      {kFacRadiusCol, "radius", F::Number(2, false, kRadiusBounds.min, kRadiusBounds.max), false, false,
+       ColumnBand::None, 1, Field<&R::Radius>},
       {kFacMktShrCol, "mktshr", kShare, true, true, kDark},
       {kFacPctFacVolCol, "%facvol", kShare, true, true, kDark},
       {kFacLongitudeCol, "longitude", F::Following(F::Rule::Longitude), false, false, ColumnBand::None, 1,

@@ -18,28 +18,6 @@ namespace tavri {
 
 namespace {
 
-std::string Count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
-
-// The block's reach past the grid's last row or column, in the words of every grid's paste.
-std::optional<std::string> ReachRefusal(const Sheet& g, const std::vector<std::vector<std::string_view>>& lines) {
-  const int rows = static_cast<int>(lines.size());
-  PasteOutcome reach;
-  if (g.ActiveRow() + rows - 1 > g.RowCount()) {
-    reach.kind = PasteOutcome::Kind::PastLastRow;
-    reach.rows = rows;
-    return PasteRefusalText(g, reach);
-  }
-  size_t widest = 0;
-  for (const auto& fields : lines) widest = std::max(widest, fields.size());
-  const int cols = static_cast<int>(widest);
-  if (g.ActiveCol() + cols - 1 > g.ColCount()) {
-    reach.kind = PasteOutcome::Kind::PastLastCol;
-    reach.cols = cols;
-    return PasteRefusalText(g, reach);
-  }
-  return std::nullopt;
-}
-
 std::vector<CellEdit> PastedEdits(const Sheet& g, const std::vector<std::vector<std::string_view>>& lines) {
   std::vector<CellEdit> edits;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -48,13 +26,6 @@ std::vector<CellEdit> PastedEdits(const Sheet& g, const std::vector<std::vector<
                        std::string(lines[i][j]), std::nullopt});
   }
   return edits;
-}
-
-std::string PastedBlockRefusal(const EditRefusal& no) {
-  const std::string what = no.entry.empty() ? "an empty cell" : "\"" + no.entry + "\"";
-  return "Nothing was pasted: " + std::to_string(no.refused) + " of " + Count(no.cells, "cell", "cells") +
-         " cannot be taken.  The first, " + what + " in row " + std::to_string(no.r) + ", column " +
-         std::to_string(no.c) + ": " + no.words;
 }
 
 }  // namespace
@@ -82,8 +53,8 @@ void EGPaste(Session& s, const FocusedGrid& grid, std::string_view clipboard, Ui
     if (!notes.empty()) ui.MsgBox(notes.Message());
     return;
   }
-  if (const std::optional<std::string> refusal = ReachRefusal(g, lines)) {
-    ui.MsgBox(*refusal);
+  if (const std::string refusal = BlockReachRefusal(g, lines); !refusal.empty()) {
+    ui.MsgBox(refusal);
     return;
   }
   if (g.IsEditing()) g.CancelEdit();
@@ -94,7 +65,7 @@ void EGPaste(Session& s, const FocusedGrid& grid, std::string_view clipboard, Ui
       draws.push_back(g.DisplayText(kFacDrawCol, r));
   }
   if (const std::optional<EditRefusal> no = ApplyColumnEdit(s, *kind, g, PastedEdits(g, lines))) {
-    ui.MsgBox(PastedBlockRefusal(*no));
+    ui.MsgBox(RefusedCellsText(no->refused, no->cells, no->entry, no->c, no->r, no->words));
     return;
   }
   size_t widest = 0;

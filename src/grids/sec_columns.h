@@ -7,6 +7,7 @@
 #include <array>
 
 #include "grids/grid_columns.h"
+#include "model/field_bounds.h"
 #include "model/model_records.h"
 
 namespace tavri {
@@ -73,7 +74,7 @@ inline constexpr std::array<SecColumn, kSecCols> kSecColumns = [] {
   using namespace sec_columns_detail;
   std::array<SecColumn, kSecCols> t{{
       {kSecKeyCol, "Key", F::Number(2, false, 0, 99999.99)},
-      {kSecTractCol, "Tract", F::Currency(2, false, 0, 999999999.99)},
+      {kSecTractCol, "Tract", F::Currency(2, false, kCensusTractBounds.min, kCensusTractBounds.max)},
       {kSecCensusPopCol, "Census", kPop, false, false, kNone, 1, Field<&D::CensusPop>},
       {kSecBasePopCol, "Base pop", kPop, false, false, kNone, 1, Field<&R::BasePop>},
       {kSecCurPopCol, "00/00 Cur pop", kPop, true, true, kDark, 1, Field<&R::CurrentPop>},
@@ -85,7 +86,8 @@ inline constexpr std::array<SecColumn, kSecCols> kSecColumns = [] {
       {kSecFixedFloatCol, "", F::CheckBox(), false, false, kNone, 1, Field<&R::FixedFloat>},
       {kSecFloatAmountCol, "", kDemand, true, true, kDark},
       {kSecAvailDemandCol, "Avail Dmd", kDemand, true, true, kDark},
-      {kSecRadiusCol, "Radius", F::Number(2, false, 0, 99.99), false, false, kNone, 1, Field<&R::Radius>},
+      {kSecRadiusCol, "Radius", F::Number(2, false, kRadiusBounds.min, kRadiusBounds.max), false, false, kNone, 1,
+       Field<&R::Radius>},
       {kSecHouseholdSizeCol, "AvgHHSize", F::Number(2, false, 0, 10), false, false, kNone, 100,
        Field<&D::HouseholdSize>},
       {kSecIncomeCol, "MedHHInc", F::Number(0, true, 0, 1000000), false, false, kNone, 1, Field<&D::MedianIncome>},

@@ -20,7 +20,16 @@ cases=(
   "grids/h.cpp               ok        // s.calc.PullCalculated = false;"
   "grids/i.cpp               ok        g.SetFormat(Block::Cols(c, c), *ColumnCellFormat(s, grid, c));"
   "grids/column_rules.cpp    ok        if (ch.pull) calc.PullCalculated = false;"
-  "calc/j.cpp                ok        s.calc.MarketCalculated = false;"
+  "calc/j.cpp                fault     s.calc.MarketCalculated = false;"
+  "calc/k.cpp                fault     s.calc = CalcState{};"
+  "reports/l.cpp             fault     ClearCalculated(s.calc);"
+  "model/m.cpp               fault     calc.CurPopCalculated = false;"
+  "maps/n.cpp                fault     const CellFormat f = CellFormat::Number(0, false, 1, kMaxWeight);"
+  "calc/o.cpp                fault     const CellFormat f = ColumnFormat::Whole(0, 10).Cell();"
+  "grids/p.cpp               fault     const CellFormat f = RequiredNumber(CellFormat::Currency(2, Sep(x, y), 0, 9));"
+  "reports/q.cpp             ok        const CellFormat f = CellFormat::Number(2, true, 0, 1e9);"
+  "grids/r.cpp               ok        const CellFormat f = CellFormat::Number(2);"
+  "grids/s.cpp               ok        void ClearCalculated(CalcState& c) {"
   "grids/renumber.cpp        ok        s.grid.FacRowsChanged = true;"
 )
 
@@ -30,3 +39,35 @@ printf '// case\ns.grid.SecRowsChanged = true;\ns.calc.PullCalculated = false;\n
 expected+="src/grids/renumber.cpp:2"$'\n'"src/grids/renumber.cpp:3"$'\n'
 
 expect_reported "$check" "$tree" "$expected"
+
+# The program's own tree passes, and each bypass put into a copy of it is reported where it stands.
+root="$(dirname "$0")/../../src"
+copy=$(mktemp -d)
+trap 'rm -rf "$tree" "$copy"' EXIT
+cp -r "$root" "$copy/src"
+if ! bash "$check" "$copy/src" >/dev/null; then
+  echo "the program's own tree fails the check"
+  exit 1
+fi
+bypasses=(
+  "grids/group_arithmetic.cpp|s.calc = CalcState{};"
+  "calc/sector_radius.cpp|ClearCalculated(s.calc);"
+  "imports/survey_import.cpp|s.calc.PullCalculated = s.calc.MarketCalculated = false;"
+  "maps/path_window.cpp|const CellFormat bounds = CellFormat::Number(2, false, 0, 99.99);"
+)
+for b in "${bypasses[@]}"; do
+  file=${b%%|*}
+  cp "$copy/src/$file" "$copy/kept"
+  printf '%s\n' "${b#*|}" >>"$copy/src/$file"
+  if out=$(bash "$check" "$copy/src"); then
+    echo "not reported: ${b#*|} in $file"
+    exit 1
+  fi
+  if ! grep -q "src/$file:" <<<"$out"; then
+    echo "reported elsewhere than $file:"
+    echo "$out"
+    exit 1
+  fi
+  cp "$copy/kept" "$copy/src/$file"
+done
+echo "every bypass in a copy of the program's tree reported"

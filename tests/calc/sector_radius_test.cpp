@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_helpers.h"
 #include "support/hand_market.h"
 #include "support/scripted_ui.h"
 
@@ -51,6 +52,37 @@ TEST(CalcSectorRadius, TheDesignatedSectorsWithAreaAndPopulation) {
   EXPECT_EQ(Radii(s), (std::vector<float>{2.9852f, 0, 0.5f, 0}));
   EXPECT_FALSE(s.calc.PullCalculated);
   EXPECT_EQ(s.selection.DesignationText, "sg3");
+}
+
+// A sparse sector's density radius beyond the radius column's bounds is not stored: the sector
+// keeps its radius and is named with the radius it would have had.
+TEST(CalcSectorRadius, ARadiusBeyondTheRadiusColumnIsNamedAndNotStored) {
+  Session s = MakeHandMarket();
+  s.calc.PullCalculated = true;
+  s.model.Sectors[1].CurrentPop = 2500;
+  s.model.Sectors[1].Area = 1;
+  s.model.Sectors[2].CurrentPop = 1;
+  s.model.Sectors[2].Area = 5;  // 149.26 * sqrt(5) = 333.76
+  s.model.Sectors[2].Radius = 4;
+  s.model.SectorGroupDefs[3].set("1,2");
+  ScriptedUi ui;
+  ui.Input("sg3").Answer(Answer::OK);
+  const SectorRadiusOutcome out = CalcSectorRadius(s, ui, {});
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"The radius worked out for 1 sector is above the largest radius of "
+                                                 "99.99, so its radius is left as it was: " +
+                                                 FmtMapKey(s.model.Sectors[2].MapKey) + " (333.76)."});
+  EXPECT_EQ(out.sectors, std::vector<int16_t>{1});
+  EXPECT_EQ(s.model.Sectors[1].Radius, 2.9852f);
+  EXPECT_EQ(s.model.Sectors[2].Radius, 4);
+  EXPECT_FALSE(s.calc.PullCalculated);
+
+  // Nothing stored: the results stand.
+  s.calc.PullCalculated = true;
+  s.model.SectorGroupDefs[3].set("2");
+  ui.Input("sg3").Answer(Answer::OK);
+  EXPECT_TRUE(CalcSectorRadius(s, ui, {}).sectors.empty());
+  EXPECT_TRUE(s.calc.PullCalculated);
+  EXPECT_TRUE(ui.AllAnswersUsed());
 }
 
 TEST(CalcSectorRadius, AnInvalidGroupAsksAgainAndALongAnswerIsAList) {

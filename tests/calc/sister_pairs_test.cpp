@@ -258,6 +258,29 @@ TEST_F(CreateCommand, RetriesBadEntriesAndStopsOnCancel) {
   }
 }
 
+// A strength the sister grid's strength columns refuse is asked again, so no pair is stored with
+// a value its own grid would refuse; Cancel stores none.
+TEST_F(CreateCommand, AStrengthBeyondTheStrengthColumnsIsAskedAgain) {
+  for (const char* typed : {"50", "-3", "10.01"}) {
+    SCOPED_TRACE(typed);
+    m().Header.SisterPairCount = 0;
+    ScriptedUi asked;
+    asked.Input("5").Input(typed).Answer(Answer::Retry).Input("10").Answer(Answer::OK);
+    CreateSisterPairs(t.s, asked, {});
+    EXPECT_EQ(asked.Texts(),
+              (std::vector<std::string>{std::string(typed) + " is not a valid strength. The strength must be a number "
+                                                             "from 0 to 10",
+                                        "3 sister pairs were created"}));
+    EXPECT_EQ(m().SisterPairs[1].Strength1, 10);
+
+    m().Header.SisterPairCount = 0;
+    ScriptedUi cancelled;
+    cancelled.Input("5").Input(typed).Answer(Answer::Cancel);
+    CreateSisterPairs(t.s, cancelled, {});
+    EXPECT_EQ(m().Header.SisterPairCount, 0);
+  }
+}
+
 TEST_F(CreateCommand, ExistingPairsAreDeletedOnlyAfterTheQuestion) {
   t.AddPair(100, 200);
   t.AddPair(100, 400);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/sheet.h"
+#include "grids/column_rules.h"
 #include "grids/facility_grid.h"
 #include "grids/grid_test_support.h"
 #include "grids/main_grids.h"
@@ -161,7 +162,9 @@ TEST_F(CellChecks, TheBasePopulationBecomesTheCurrentOneInBalanceOnly) {
   EXPECT_EQ(*sec.Number(kSecCurPopCol, 2), 1234);
 }
 
-TEST_F(CellChecks, APceNotAboveOneTenThousandthIsBlanked) {
+// The PCE's rule, asked before the cell takes an entry by every way in: a PCE not above one
+// ten-thousandth would zero the sector's demand.
+TEST_F(CellChecks, APceNotAboveOneTenThousandthIsRefused) {
   struct Case {
     const char* typed;
     bool refused;
@@ -169,28 +172,14 @@ TEST_F(CellChecks, APceNotAboveOneTenThousandthIsBlanked) {
   for (const Case& c :
        {Case{"0.0001", true}, Case{"0.00011", false}, Case{"0", true}, Case{"", true}, Case{"12.5", false}}) {
     SCOPED_TRACE(c.typed);
-    Fresh();
-    ui.boxes.clear();
-    ASSERT_TRUE(sec.SetActiveCell(2, 3));
-    sec.SetText(kSecPceCol, 3, c.typed);
-    if (c.refused) ui.Answer(Answer::OK);
-    SectorCellChanged(s, sec, ui, kSecPceCol, 3);
-    EXPECT_FALSE(s.calc.MarketCalculated);
-    EXPECT_EQ(s.run.CellErrorPending, c.refused);
-    if (c.refused) {
-      ASSERT_EQ(ui.boxes.size(), 1u);
-      EXPECT_EQ(ui.boxes[0].text, "PCE cannot be zero");
-      EXPECT_TRUE(sec.IsEmpty(kSecPceCol, 3));
-      EXPECT_EQ(sec.ActiveCol(), kSecPceCol);
-    } else {
-      EXPECT_TRUE(ui.boxes.empty());
+    const ColumnEntry e = CheckColumnEntry(s, RecordGrid::Sector, kSecPceCol, c.typed);
+    EXPECT_EQ(e.ok(), !c.refused);
+    if (c.refused && *c.typed) {
+      EXPECT_EQ(e.refusal, "PCE cannot be zero");
     }
   }
   s.run.Vocabulary = MakeVocabularyWords(2);
-  sec.SetText(kSecPceCol, 3, "0");
-  ui.Answer(Answer::OK);
-  SectorCellChanged(s, sec, ui, kSecPceCol, 3);
-  EXPECT_EQ(ui.boxes.back().text, "PCW cannot be zero");
+  EXPECT_EQ(CheckColumnEntry(s, RecordGrid::Sector, kSecPceCol, "0").refusal, "PCW cannot be zero");
 }
 
 TEST_F(CellChecks, LifestyleCodesFollowTheScheme) {

@@ -118,6 +118,7 @@ TEST_F(FacilityGrid, SetUpGivesHeadingsKindsLocksFormulaAndStartColours) {
   for (const Kind& k : kinds) {
     CellFormat want = k.format;
     want.required = want.IsNumeric() && k.col <= kFacFixedCols;
+    want.whole = want.whole || k.col > kFacFixedCols;  // a weight is a whole number
     EXPECT_EQ(g.Format(k.col, 1), want) << "column " << k.col;
   }
   for (int c : {4, 5, 6, 7, 8, 10, 11, 12, 15, 16}) EXPECT_TRUE(g.IsLocked(c, 1)) << c;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <vector>
 
+#include "base/clipboard_fields.h"
 #include "base/file_helpers.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
@@ -96,9 +98,7 @@ void ActivateLifestyleEditor(Session& s, Sheet& spLife) {
   spLife.SetRowCount(d.second);
   spLife.ClearValues(Block::All());
   if (d.first > 0 && d.second > 0) {
-    CellFormat whole = CellFormat::Number(0, false, kLowestWeight, kHighestWeight);
-    whole.whole = true;
-    spLife.SetFormat(Block::Range(1, 1, d.first, d.second), whole);
+    spLife.SetFormat(Block::Range(1, 1, d.first, d.second), WeightCellFormat());
   }
   const bool twoDigit = TwoDigitScheme(ls.LifestyleScheme);
   for (int i = 1; i <= d.first; ++i) {
@@ -122,11 +122,27 @@ void ActivateLifestyleEditor(Session& s, Sheet& spLife) {
   s.calc.PullCalculated = false;
 }
 
-std::string LifestyleEntryRefusal(const Sheet& spLife, int c, int r, std::string_view entry) {
-  // The segment's code: the first character of its column heading, then its row heading.
+namespace {
+
+// The weight's words for cell (c, r): "Lifestyle weight B2 is out of range (1 to 300)". The
+// segment's code is the first character of its column heading, then its row heading.
+std::string WeightWords(const Sheet& spLife, int c, int r, std::string_view entry) {
   const std::string column = spLife.DisplayText(c, 0);
   const std::string segment = column.substr(0, std::min<size_t>(column.size(), 1)) + spLife.DisplayText(0, r);
-  return TypedRefusal(entry, RefusalText("Lifestyle weight " + segment, spLife.Format(c, r), entry));
+  return RefusalText("Lifestyle weight " + segment, WeightCellFormat(), entry);
+}
+
+// Whether the weight's rule takes the entry; an empty one empties the cell, as typing does.
+bool WeightTakes(std::string_view entry) {
+  if (Trim(entry).empty()) return true;
+  const std::optional<double> n = CellNumberOf(entry);
+  return n && WeightCellFormat().Admits(*n);
+}
+
+}  // namespace
+
+std::string LifestyleEntryRefusal(const Sheet& spLife, int c, int r, std::string_view entry) {
+  return TypedRefusal(entry, WeightWords(spLife, c, r, entry));
 }
 
 void LifestyleGridEvents::EntryRefused(int c, int r, std::string_view text) {
@@ -209,6 +225,16 @@ void LifestyleGroupCommand(Sheet* active, Sheet& spLife, Ui& ui, LifestyleGroupO
     ui.MsgBox(kind.noSelection);
     return;
   }
+  // Every result is worked out and checked before any is written; a cell in two blocks is worked
+  // on twice, from its new value.
+  std::vector<std::tuple<int, int, double>> planned;
+  auto now = [&](int c, int r) -> std::optional<double> {
+    for (auto it = planned.rbegin(); it != planned.rend(); ++it) {
+      if (std::get<0>(*it) == c && std::get<1>(*it) == r) return std::get<2>(*it);
+    }
+    return g.Number(c, r);
+  };
+  const CellFormat weight = WeightCellFormat();
   for (const Block& b : blocks) {
     const Span rows = b.r1 == -1 ? Span{1, g.RowCount()} : Span{std::min(b.r1, b.r2), std::max(b.r1, b.r2)};
     const Span cols = b.c1 == -1 ? Span{1, g.ColCount()} : Span{std::min(b.c1, b.c2), std::max(b.c1, b.c2)};
@@ -216,21 +242,26 @@ void LifestyleGroupCommand(Sheet* active, Sheet& spLife, Ui& ui, LifestyleGroupO
       for (int c = std::max(cols.first, 1); c <= std::min(cols.last, g.ColCount()); ++c) {
         float result = v;
         if (op != LifestyleGroupOp::Set) {
-          if (g.IsEmpty(c, r)) g.SetText(c, r, "0");
-          const float value = static_cast<float>(g.Number(c, r).value_or(0));
+          // An empty cell counts as 0.
+          const float value = static_cast<float>(now(c, r).value_or(0));
           result = op == LifestyleGroupOp::Add ? value + v : value * v;
         }
-        if (!(result >= kLowestWeight && result <= kHighestWeight)) {
-          ui.MsgBox(op == LifestyleGroupOp::Set
-                        ? "The new number " + GeneralNumber(v) + " is out of range" + RangeTail()
-                        : "The resulting number is " + GeneralNumber(result) + RangeTail());
+        if (!weight.Admits(result)) {
+          const bool inRange = result >= kLowestWeight && result <= kHighestWeight;
+          const std::string number = GeneralNumber(op == LifestyleGroupOp::Set ? v : result);
+          const std::string said =
+              op == LifestyleGroupOp::Set ? "The new number " + number : "The resulting number is " + number;
+          ui.MsgBox(inRange                       ? said + ": " + WeightWords(g, c, r, number)
+                    : op == LifestyleGroupOp::Set ? said + " is out of range" + RangeTail()
+                                                  : said + RangeTail());
           g.GiveFocus();
           return;
         }
-        g.SetNumber(c, r, RoundHalfEven(result));
+        planned.emplace_back(c, r, static_cast<double>(result));
       }
     }
   }
+  for (const auto& [c, r, value] : planned) g.SetNumber(c, r, value);
 }
 
 std::optional<std::string> LifestyleCopy(const Sheet* active, Ui& ui) {
@@ -243,8 +274,48 @@ std::optional<std::string> LifestyleCopy(const Sheet* active, Ui& ui) {
 
 void LifestylePaste(Sheet* active, std::string_view clipboard, Ui& ui) {
   if (!active || !CommitLifestyleEdit(*active)) return;
-  PasteIntoGrid(*active, ui, clipboard,
-                [active](int c, int r, std::string_view entry) { return LifestyleEntryRefusal(*active, c, r, entry); });
+  Sheet& g = *active;
+  const std::vector<std::vector<std::string_view>> lines = ClipboardFields(clipboard);
+  const int c0 = g.ActiveCol();
+  const int r0 = g.ActiveRow();
+  if (lines.empty() || c0 < 1 || r0 < 1) return;
+  // A block reaching past the grid is refused in the words of every grid's paste.
+  if (const std::string refusal = BlockReachRefusal(g, lines); !refusal.empty()) {
+    ui.MsgBox(refusal);
+    g.GiveFocus();
+    return;
+  }
+  int cells = 0;
+  int refused = 0;
+  int firstCol = 0;
+  int firstRow = 0;
+  std::string_view firstEntry;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t j = 0; j < lines[i].size(); ++j) {
+      ++cells;
+      if (WeightTakes(lines[i][j]) || ++refused > 1) continue;
+      firstCol = c0 + static_cast<int>(j);
+      firstRow = r0 + static_cast<int>(i);
+      firstEntry = lines[i][j];
+    }
+  }
+  if (refused > 0) {
+    ui.MsgBox(RefusedCellsText(refused, cells, firstEntry, firstCol, firstRow,
+                               WeightWords(g, firstCol, firstRow, firstEntry)));
+    g.GiveFocus();
+    return;
+  }
+  for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t j = 0; j < lines[i].size(); ++j) {
+      const int c = c0 + static_cast<int>(j);
+      const int r = r0 + static_cast<int>(i);
+      if (const std::optional<double> n = CellNumberOf(lines[i][j])) {
+        g.SetNumber(c, r, *n);
+      } else {
+        g.ClearCell(c, r);
+      }
+    }
+  }
 }
 
 std::string LifestyleWeightsText(const Sheet& spLife, const LifestyleState& ls) {

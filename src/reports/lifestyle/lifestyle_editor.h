@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/sheet.h"
+#include "model/field_bounds.h"
 
 namespace tavri {
 
@@ -20,8 +21,8 @@ struct Session;
 struct LifestyleState;
 class Ui;
 
-inline constexpr int kLowestWeight = 1;
-inline constexpr int kHighestWeight = 300;
+inline constexpr int kLowestWeight = static_cast<int>(kLifestyleWeightBounds.min);
+inline constexpr int kHighestWeight = static_cast<int>(kLifestyleWeightBounds.max);
 
 inline constexpr const char* kLifestyleEditorLabel = "Lifestyle weights for ";
 inline constexpr const char* kLifestyleEditorTitle = "Lifestyle Weights";
@@ -91,16 +92,18 @@ void ApplyLifestyleEditor(Session& s, const Sheet& spLife, Sheet& spfacil1);
 enum class LifestyleGroupOp { Set, Add, Multiply };
 
 // Group Set, Group Add and Group Multiply. active is the grid that has the focus, null when the
-// focus is on no grid. The selected blocks are visited in order, row by row; the first result
-// outside 1-300 stops the command with its message, the cells changed before it keep their values.
+// focus is on no grid. The selected blocks are visited in order, row by row, and every result is
+// checked by the weight's rule before any is written: the first that is no whole number from 1
+// to 300 stops the command with its message and the grid stays as it was.
 void LifestyleGroupCommand(Sheet* active, Sheet& spLife, Ui& ui, LifestyleGroupOp op);
 
 // Copy: the clipboard text of the active grid's selection (or active cell); without a grid the
 // message is shown and nothing comes back.
 std::optional<std::string> LifestyleCopy(const Sheet* active, Ui& ui);
-// Paste at the active grid's active cell, all or nothing: each weight is checked as it is typed
-// (a whole number 1-300), and the first refused is said in the typed entry's words; an open entry
-// is ended first as Enter ends it. No grid: nothing.
+// Paste at the active grid's active cell, all or nothing: each weight is checked by the weight's
+// rule as it is typed (a whole number 1-300), and a refused block is said in the input grids'
+// words, with how many cells it cannot take and the first; an open entry is ended first as Enter
+// ends it. No grid: nothing.
 void LifestylePaste(Sheet* active, std::string_view clipboard, Ui& ui);
 
 // The weights file's text: one whole number a line, CR LF, segment order.

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/field_bounds.h"
+
 namespace tavri {
 
 struct Model;
@@ -33,7 +35,7 @@ inline constexpr std::string_view kHighWeightZero = "The Hi must be greater then
 inline constexpr std::string_view kHighWeightNotAboveLow = "The upper limit must be higher than the lower limit";
 inline constexpr std::string_view kHighWeightTooHigh = "The maximum lifestyle weight is ";
 // The highest weight a facility can give a segment.
-inline constexpr int kMaxLifestyleWeight = 300;
+inline constexpr int kMaxLifestyleWeight = static_cast<int>(kLifestyleWeightBounds.max);
 
 // The dialog's four text boxes.
 struct RadiusRangeTexts {

@@ -7,14 +7,15 @@
 #include "base/paths.h"
 #include "base/runtime_error.h"
 #include "base/text_items.h"
+#include "model/field_bounds.h"
 #include "model/lifestyle.h"
 
 namespace tavri {
 
 namespace {
 
-constexpr int kLowestWeight = 1;
-constexpr int kHighestWeight = 300;
+constexpr int kLowestWeight = static_cast<int>(kLifestyleWeightBounds.min);
+constexpr int kHighestWeight = static_cast<int>(kLifestyleWeightBounds.max);
 
 // A weight as the file may hold it: a number whose value is whole and within 1-300.
 std::optional<int16_t> WeightOf(std::string_view token) {

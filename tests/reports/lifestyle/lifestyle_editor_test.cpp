@@ -153,13 +153,13 @@ struct GroupCase {
 TEST_F(LifestyleEditor, GroupCommands) {
   const std::string range = ".  The range is 1 to 300.";
   const GroupCase cases[] = {
-      {"add stops at 295 + 10",
+      {"add refused at 295 + 10 writes none",
        LifestyleGroupOp::Add,
        "10",
        {Block::Range(1, 1, 3, 1)},
        {{Block::Cell(2, 1), 295}},
        {"The resulting number is 305" + range},
-       {{Block::Cell(1, 1), "110"}, {Block::Cell(2, 1), "295"}, {Block::Cell(3, 1), "100"}}},
+       {{Block::Cell(1, 1), "100"}, {Block::Cell(2, 1), "295"}, {Block::Cell(3, 1), "100"}}},
       {"multiply by 0",
        LifestyleGroupOp::Multiply,
        "0",
@@ -167,13 +167,27 @@ TEST_F(LifestyleEditor, GroupCommands) {
        {},
        {"The resulting number is 0" + range},
        {{Block::Range(1, 1, 2, 2), "100"}}},
-      {"multiply by a fraction rounds half to even",
+      {"multiply by a fraction to a whole number",
        LifestyleGroupOp::Multiply,
-       "1.025",
+       "1.5",
        {Block::Cell(1, 1)},
        {{Block::Cell(1, 1), 200}},
        {},
-       {{Block::Cell(1, 1), "205"}}},
+       {{Block::Cell(1, 1), "300"}}},
+      {"a result that is no whole number is refused, as typing refuses it",
+       LifestyleGroupOp::Add,
+       "0.5",
+       {Block::Range(1, 1, 2, 1)},
+       {{Block::Cell(1, 1), 156}, {Block::Cell(2, 1), 141}},
+       {"The resulting number is 156.5: Lifestyle weight A1 must be a whole number (1 to 300)"},
+       {{Block::Cell(1, 1), "156"}, {Block::Cell(2, 1), "141"}}},
+      {"set a fraction",
+       LifestyleGroupOp::Set,
+       "150.5",
+       {Block::Cell(1, 1)},
+       {},
+       {"The new number 150.5: Lifestyle weight A1 must be a whole number (1 to 300)"},
+       {{Block::Cell(1, 1), "100"}}},
       {"set 0",
        LifestyleGroupOp::Set,
        "0",
@@ -208,7 +222,7 @@ TEST_F(LifestyleEditor, GroupCommands) {
        {Block::Rows(8, 8), Block::Cell(1, 1)},
        {{Block::Cell(1, 1), 50}},
        {"The resulting number is -49" + range},
-       {{Block::Range(1, 8, 15, 8), "1"}, {Block::Cell(1, 1), "50"}}},
+       {{Block::Range(1, 8, 15, 8), "100"}, {Block::Cell(1, 1), "50"}}},
       {"add to an empty cell",
        LifestyleGroupOp::Add,
        "50",
@@ -222,14 +236,14 @@ TEST_F(LifestyleEditor, GroupCommands) {
        {Block::Range(4, 4, 5, 4)},
        {{Block::Cell(4, 4), -1}},
        {"The resulting number is 0" + range},
-       {{Block::Cell(4, 4), "0"}, {Block::Cell(5, 4), "100"}}},
-      {"add 4.5 to 1 keeps the result whole",
+       {{Block::Cell(4, 4), ""}, {Block::Cell(5, 4), "100"}}},
+      {"add 4.5 to 1 is no whole number",
        LifestyleGroupOp::Add,
        "4.5",
        {Block::Cell(1, 1)},
        {{Block::Cell(1, 1), 1}},
-       {},
-       {{Block::Cell(1, 1), "6"}}},
+       {"The resulting number is 5.5: Lifestyle weight A1 must be a whole number (1 to 300)"},
+       {{Block::Cell(1, 1), "1"}}},
       {"not a number",
        LifestyleGroupOp::Add,
        "ten",
@@ -288,7 +302,7 @@ TEST_F(LifestyleEditor, GroupCommands) {
   ASSERT_GE(ui.prompts.size(), 3u);
   EXPECT_EQ(ui.prompts[0].prompt, "The number you enter below will  \rbe added to each cell chosen.");
   EXPECT_EQ(ui.prompts[1].prompt, "Each cell chosen will be multiplied \rby the number you enter below.");
-  EXPECT_EQ(ui.prompts[3].prompt, "The number you enter below will  \rreplace the number in each cell chosen.");
+  EXPECT_EQ(ui.prompts[4].prompt, "The number you enter below will  \rreplace the number in each cell chosen.");
 }
 
 TEST_F(LifestyleEditor, GroupCommandsAndCopyNeedTheLifestyleGrid) {
@@ -326,8 +340,9 @@ TEST_F(LifestyleEditor, CopyAndPasteTakeWholeNumbersFrom1To300) {
   EXPECT_EQ(Cell(4, 3), "42");
 }
 
-// A block with one weight typing would refuse, or one reaching past the grid, is refused whole
-// with the typed entry's words for its first refused cell; every cell keeps its weight.
+// A block with one weight typing would refuse, or one reaching past the grid, is refused whole in
+// the input grids' words: how many cells it cannot take, and the weight's words for the first;
+// every cell keeps its weight.
 TEST_F(LifestyleEditor, APasteThatTypingWouldRefuseAnywhereChangesNothing) {
   ActivateLifestyleEditor(s, spLife);
   const int lastCol = spLife.ColCount();
@@ -339,9 +354,18 @@ TEST_F(LifestyleEditor, APasteThatTypingWouldRefuseAnywhereChangesNothing) {
     std::string message;
   };
   const Case cases[] = {
-      {3, 2, "9\t301\tabc\t0\r\n250\r\n", "\"301\": Lifestyle weight D2 is out of range (1 to 300)"},
-      {1, 1, "5\t6\r\n7\t150.5\r\n", "\"150.5\": Lifestyle weight B2 must be a whole number (1 to 300)"},
-      {2, 1, "5\r\n0\r\n", "\"0\": Lifestyle weight B2 is out of range (1 to 300)"},
+      {3, 2, "9\t301\tabc\t0\r\n250\r\n",
+       "Nothing was pasted: 3 of 5 cells cannot be taken.  The first, \"301\" in row 2, column 4: Lifestyle weight "
+       "D2 is out of range (1 to 300)"},
+      {1, 1, "5\t6\r\n7\t150.5\r\n",
+       "Nothing was pasted: 1 of 4 cells cannot be taken.  The first, \"150.5\" in row 2, column 2: Lifestyle weight "
+       "B2 must be a whole number (1 to 300)"},
+      {2, 1, "5\r\n0\r\n",
+       "Nothing was pasted: 1 of 2 cells cannot be taken.  The first, \"0\" in row 2, column 2: Lifestyle weight B2 "
+       "is out of range (1 to 300)"},
+      {1, 1, "5\t400",
+       "Nothing was pasted: 1 of 2 cells cannot be taken.  The first, \"400\" in row 1, column 2: Lifestyle weight B1 "
+       "is out of range (1 to 300)"},
       {lastCol, 1, "5\t6\r\n",
        "Nothing was pasted: the block has 2 columns from column " + std::to_string(lastCol) +
            ", and the grid ends at column " + std::to_string(lastCol) + "."},

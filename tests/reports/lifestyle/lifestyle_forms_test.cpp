@@ -249,9 +249,15 @@ TEST_F(LifestyleForms, APasteTakesTheWeightsTypingTakesOrNone) {
     const std::string shown = ShownTexts(*view, whole);
     ExpectPastesRefused(
         ui, g, *view, whole,
-        {{1, 1, "5\t6\r\n7\t301\r\n8\t9\r\n", ctrlV, "\"301\": Lifestyle weight B2 is out of range (1 to 300)"},
-         {2, 1, "40\r\nabc\r\n", menu, "\"abc\": Lifestyle weight B2 must be a number (1 to 300)"},
-         {3, 3, "150.5", ctrlV, "\"150.5\": Lifestyle weight C3 must be a whole number (1 to 300)"},
+        {{1, 1, "5\t6\r\n7\t301\r\n8\t9\r\n", ctrlV,
+          "Nothing was pasted: 1 of 6 cells cannot be taken.  The first, \"301\" in row 2, column 2: Lifestyle weight "
+          "B2 is out of range (1 to 300)"},
+         {2, 1, "40\r\nabc\r\n", menu,
+          "Nothing was pasted: 1 of 2 cells cannot be taken.  The first, \"abc\" in row 2, column 2: Lifestyle weight "
+          "B2 must be a number (1 to 300)"},
+         {3, 3, "150.5", ctrlV,
+          "Nothing was pasted: 1 of 1 cell cannot be taken.  The first, \"150.5\" in row 3, column 3: Lifestyle "
+          "weight C3 must be a whole number (1 to 300)"},
          {g.ColCount(), 1, "5\t6", menu,
           "Nothing was pasted: the block has 2 columns from column " + last + ", and the grid ends at column " + last +
               "."}});
