@@ -36,7 +36,8 @@ int DistanceLineCount(float mapWidth, float factor) {
   return static_cast<int>(std::min(n, 32767.0));
 }
 
-enum class StreetEnd { Done, Abandoned };
+// Refused: drawn to the end, but a street file was refused after it drew part of its streets.
+enum class StreetEnd { Done, Abandoned, Refused };
 
 StreetEnd EndStreets(MapState& maps, MapHost& host) {
   maps.DrawingStreets = false;
@@ -53,9 +54,19 @@ StreetEnd Abandon(MapState& maps, MapHost& host) {
 
 }  // namespace
 
-void SetStreetsAside(StreetLayer& L) { L.Cached.fill(false); }
+void SetStreetsAside(StreetLayer& L) { SetStreetsAside(L, L.File, L.Present); }
 
-void ReadStreetLayerFiles(Session& s, MapState& maps, int layer, Rgb colour, MapPicture& pic, MapHost& host) {
+void SetStreetsAside(StreetLayer& L, const std::array<std::string, kStreetMarketCount>& previousFiles,
+                     const std::array<bool, kStreetMarketCount>& previousPresent) {
+  L.Cached.fill(false);
+  // Changed twice before a drawing: the files drawn last are the ones to come back.
+  if (L.HasAside) return;
+  L.HasAside = true;
+  L.AsideFile = previousFiles;
+  L.AsidePresent = previousPresent;
+}
+
+bool ReadStreetLayerFiles(Session& s, MapState& maps, int layer, Rgb colour, MapPicture& pic, MapHost& host) {
   StreetReaders& readers = host.Streets();
   StreetLayer& L = maps.Layers[static_cast<size_t>(layer)];
   // Vertices while no file of the layer is kept are those of the files it had before: put aside
@@ -80,6 +91,7 @@ void ReadStreetLayerFiles(Session& s, MapState& maps, int layer, Rgb colour, Map
   };
   int16_t err = 0;
   bool anyRead = false;
+  std::array<bool, kStreetMarketCount> refused{};
   for (int m = 0; m < kStreetMarketCount; ++m) {
     const auto mi = static_cast<size_t>(m);
     if (!L.Present[mi] || L.Cached[mi]) continue;
@@ -94,17 +106,39 @@ void ReadStreetLayerFiles(Session& s, MapState& maps, int layer, Rgb colour, Map
       L.Cached.fill(false);
       // Stopped before the new files were read whole: the drawing before them waits again.
       if (aside > 0) putBack();
-      return;
+      return false;
     }
     // A file is kept whatever became of it: its message is shown once.
     L.Cached[mi] = true;
-    if (err == 0 && L.Count > before) anyRead = true;
+    if (err != 0) {
+      // Nothing of a refused file stays.
+      L.Count = before;
+      refused[mi] = true;
+    } else if (L.Count > before) {
+      anyRead = true;
+    }
   }
-  // What a refused file stored before its refusal goes with it.
-  if (aside > 0 && !anyRead) {
-    putBack();
-    readers.DrawSavedMap(s, maps, layer, colour, pic, host);
+  const bool putBackNow = aside > 0 && !anyRead;
+  if (putBackNow) putBack();
+  bool anyRefused = false;
+  for (int m = 0; m < kStreetMarketCount; ++m) {
+    const auto mi = static_cast<size_t>(m);
+    if (!refused[mi]) continue;
+    anyRefused = true;
+    if (!L.HasAside) continue;
+    // The layer names again the file it had; its streets are in the store when they came back.
+    L.File[mi] = L.AsideFile[mi];
+    L.Present[mi] = L.AsidePresent[mi];
+    L.Cached[mi] = putBackNow || !L.Present[mi];
+    if (m == 0 && !s.run.MultiMarket) {
+      ModelHeader& h = s.model.Header;
+      h.LayerFiles[static_cast<size_t>(layer)].set(L.File[0]);
+      h.LayerPresent[static_cast<size_t>(layer)] = L.Present[0] ? -1 : 0;
+    }
   }
+  L.HasAside = false;
+  if (putBackNow) readers.DrawSavedMap(s, maps, layer, colour, pic, host);
+  return anyRefused;
 }
 
 namespace {
@@ -117,6 +151,7 @@ StreetEnd DrawStreets(Session& s, MapState& maps, MapPicture& pic, MapHost& host
   ms.StopDrawing = false;
   host.Yield();
   const float factor = s.model.Header.DistanceFactor;
+  bool refused = false;
   for (int layer = kStreetLayerCount; layer >= 1; --layer) {
     if (host.MainWindowActive()) return Abandon(maps, host);
     StreetLayer& L = ms.Layers[static_cast<size_t>(layer)];
@@ -130,8 +165,8 @@ StreetEnd DrawStreets(Session& s, MapState& maps, MapPicture& pic, MapHost& host
       if (fully) {
         if (layer != 4 || !(ms.MapWidth / factor >= ms.StreetCutoff))
           readers.DrawSavedMap(s, maps, layer, style.Colour, pic, host);
-      } else {
-        ReadStreetLayerFiles(s, maps, layer, style.Colour, pic, host);
+      } else if (ReadStreetLayerFiles(s, maps, layer, style.Colour, pic, host)) {
+        refused = true;
       }
     }
     if (ms.StopDrawing) break;
@@ -139,7 +174,8 @@ StreetEnd DrawStreets(Session& s, MapState& maps, MapPicture& pic, MapHost& host
   if (host.MainWindowActive()) return Abandon(maps, host);
   pic.SetDrawWidth(1);
   host.Yield();
-  return EndStreets(maps, host);
+  EndStreets(maps, host);
+  return refused ? StreetEnd::Refused : StreetEnd::Done;
 }
 
 void DrawBarriers(const Model& m, double h, MapPicture& pic) {
@@ -540,17 +576,28 @@ void DisplayModel(Session& s, MapState& maps, MapWindow target, MapPicture& pic,
   host.Yield();
 
   const double h = SymbolSize(pic);
-  pic.SetDrawWidth(1);
-  pic.SetDrawMode(DrawMode::Copy);
-  pic.SetDrawStyle(PenStyle::Dot);
-  host.LayerStarted(MapLayer::Background);
-  DrawBackground(s, maps, pic, host, kBlack);
-  pic.SetDrawStyle(PenStyle::Solid);
-  pic.SetDrawMode(DrawMode::Copy);
-
+  const auto background = [&] {
+    pic.SetDrawWidth(1);
+    pic.SetDrawMode(DrawMode::Copy);
+    pic.SetDrawStyle(PenStyle::Dot);
+    host.LayerStarted(MapLayer::Background);
+    DrawBackground(s, maps, pic, host, kBlack);
+    pic.SetDrawStyle(PenStyle::Solid);
+    pic.SetDrawMode(DrawMode::Copy);
+  };
+  background();
   if (maps.Flags.WithMap) {
     host.LayerStarted(MapLayer::Streets);
-    if (DrawStreets(s, maps, pic, host) == StreetEnd::Abandoned) return;
+    StreetEnd end = DrawStreets(s, maps, pic, host);
+    if (end == StreetEnd::Refused) {
+      // A refused street file drew its first streets before the refusal: the picture starts again
+      // from what the layers keep, which no longer holds them.
+      pic.Cls();
+      background();
+      host.LayerStarted(MapLayer::Streets);
+      end = DrawStreets(s, maps, pic, host);
+    }
+    if (end == StreetEnd::Abandoned) return;
   }
   const Model& m = s.model;
   if (BarriersInUse(m) > 0 && maps.Flags.BarriersOn) {

@@ -9,6 +9,7 @@
 // that a closing dialog or a hidden window handed it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -87,11 +88,17 @@ void DrawBackground(const Session& s, const MapState& maps, MapPicture& pic, Map
 // no file of the layer is kept, its vertices are those of the files it had before they changed:
 // they are set aside, and come back (and are drawn) when no file read gives a drawing of its own
 // (each refused, or holding no polyline).
-void ReadStreetLayerFiles(Session& s, MapState& maps, int layer, Rgb colour, MapPicture& pic, MapHost& host);
+// A refused file leaves nothing in the store and gives the layer back the file it replaced (in
+// the header too, for one market); true when a file was refused, since what it drew before the
+// refusal is on the picture and the caller draws the picture again.
+bool ReadStreetLayerFiles(Session& s, MapState& maps, int layer, Rgb colour, MapPicture& pic, MapHost& host);
 
-// A layer whose files change: read again at the next drawing, its drawing kept until then.
+// A layer whose files change: read again at the next drawing, its drawing kept until then. The
+// files it had before the change, the layer's own unless given, come back when a new one is refused.
 struct StreetLayer;
 void SetStreetsAside(StreetLayer& layer);
+void SetStreetsAside(StreetLayer& layer, const std::array<std::string, 4>& previousFiles,
+                     const std::array<bool, 4>& previousPresent);
 
 // The redraw of the target window's picture, scaled to the maps' view.
 void DisplayModel(Session& s, MapState& maps, MapWindow target, MapPicture& pic, MapHost& host);

@@ -348,7 +348,8 @@ MapDialogStep MapMarketContinue(MapMarketControls& c, MapMarketContext& x) {
         L.File[m].clear();
         L.Present[m] = false;
       }
-      if (L.File != files[static_cast<size_t>(k)] || L.Present != present[static_cast<size_t>(k)]) SetStreetsAside(L);
+      if (L.File != files[static_cast<size_t>(k)] || L.Present != present[static_cast<size_t>(k)])
+        SetStreetsAside(L, files[static_cast<size_t>(k)], present[static_cast<size_t>(k)]);
     }
   };
   const auto stop = [&] {

@@ -70,6 +70,11 @@ struct StreetLayer {
   int32_t Count = 0;
   int32_t Capacity = 0;
   int16_t LimitWarned = 0;
+  // While new files wait to be read (SetStreetsAside): the files they replace, which a refused
+  // file gives back to the layer.
+  bool HasAside = false;
+  std::array<std::string, kStreetMarketCount> AsideFile;
+  std::array<bool, kStreetMarketCount> AsidePresent{};
 };
 
 struct MapState {

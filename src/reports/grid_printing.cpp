@@ -166,24 +166,29 @@ void MnuFPrintAllInput(ReportContext& ctx) {
   const std::optional<PrintChoice> choice = PrinterDialogOnPaper(ctx.ui, rq, ctx.grids.spfacil1.Print().paper);
   if (!choice) return;
   const int copies = std::max(1, choice->copies);
-  for (int tab = kTabHeaderInfo; tab <= kTabSectorGroups; ++tab) {
-    if (counts[tab] <= 0) continue;
-    ctx.window.ShowTab(tab);
-    for (int k = 0; k < copies; ++k) {
-      bool ok = false;
-      if (IsPictureTab(tab)) {
-        ok = ctx.printer.PrintWindowPicture(*choice);
-      } else {
-        Sheet* grid = PrintedGridOfTab(ctx.grids, tab);
-        // The range stays as the last MenuPrint of this grid left it.
-        InputGridSettings(grid->Print(), SectionTitle(tab, s.run.Vocabulary), s.run.ModelPath, false);
-        ok = ctx.printer.PrintSheet(*grid, *choice);
-      }
-      if (!ok) {
-        PrintFailed(ctx, " MenuPrintAll - Error # ", "Error");
-        return;
+  // One document: printed to a file, each section would otherwise replace the one before.
+  auto sections = [&] {
+    for (int tab = kTabHeaderInfo; tab <= kTabSectorGroups; ++tab) {
+      if (counts[tab] <= 0) continue;
+      ctx.window.ShowTab(tab);
+      for (int k = 0; k < copies; ++k) {
+        bool ok = false;
+        if (IsPictureTab(tab)) {
+          ok = ctx.printer.PrintWindowPicture(*choice);
+        } else {
+          Sheet* grid = PrintedGridOfTab(ctx.grids, tab);
+          // The range stays as the last MenuPrint of this grid left it.
+          InputGridSettings(grid->Print(), SectionTitle(tab, s.run.Vocabulary), s.run.ModelPath, false);
+          ok = ctx.printer.PrintSheet(*grid, *choice);
+        }
+        if (!ok) return false;
       }
     }
+    return true;
+  };
+  if (!ctx.printer.PrintAsOneDocument(*choice, sections)) {
+    PrintFailed(ctx, " MenuPrintAll - Error # ", "Error");
+    return;
   }
   ctx.window.ShowTab(kTabHeaderInfo);
 }

@@ -30,6 +30,13 @@ class ReportPrinter {
   virtual bool PrintSheet(const Sheet& sheet, const PrintChoice& target) = 0;
   // One print job: a picture of the main window's client area fitted to one page.
   virtual bool PrintWindowPicture(const PrintChoice& target) = 0;
+  // What `sections` prints through the two above goes into one document, in order: one job, one
+  // PDF file. False when a section or the document failed. A printer that keeps no document
+  // prints each section as a job of its own.
+  virtual bool PrintAsOneDocument(const PrintChoice& target, const std::function<bool()>& sections) {
+    (void)target;
+    return sections();
+  }
 };
 
 struct ReportContext {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "ui/print_job.h"
+#include "ui/sheet_printer.h"
 
 namespace tavri {
 
@@ -28,26 +29,9 @@ QRectF FitPictureRect(const QSizeF& picture, const QSizeF& printable) {
   return QRectF(0, 0, printable.height() * pictureRatio, printable.height());
 }
 
-bool PrintPicToFit(QPrinter& printer, QPainter& painter, const QImage& picture) {
-  const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-  const QRectF fit = FitPictureRect(QSizeF(picture.size()), page.size());
-  if (fit.isEmpty()) return false;
-  painter.drawImage(fit, picture);
-  return true;
-}
-
 bool PrintPictureJob(const QImage& picture, const PrintChoice& target) {
-  if (picture.isNull()) return false;
-  PrintJob job(target, QStringLiteral("Tavri"));
-  if (!job.Printer()) return false;
-  QPrinter& printer = *job.Printer();
-  // The orientation first, so that the printable area read next is the chosen one's.
-  printer.setPageOrientation(PictureWantsLandscape(QSizeF(picture.size())) ? QPageLayout::Landscape
-                                                                           : QPageLayout::Portrait);
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  const bool painted = PrintPicToFit(printer, painter, picture);
-  return job.Finish(painter, painted);
+  PrintedDocument document(target, Date{});
+  return document.AddPicture(picture) && document.Finish();
 }
 
 void WidgetPicturePort::Refresh() {

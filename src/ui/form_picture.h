@@ -24,11 +24,6 @@ bool PictureWantsLandscape(const QSizeF& picture);
 // proportions kept.
 QRectF FitPictureRect(const QSizeF& picture, const QSizeF& printable);
 
-// Paints the picture on the printer's current page, fitted to the printable area. The caller has
-// set the orientation (PictureWantsLandscape) before the painter began, and ends the job. False,
-// with nothing painted, when the picture or the printable area has no size.
-bool PrintPicToFit(QPrinter& printer, QPainter& painter, const QImage& picture);
-
 // One print job of one page holding the picture, on the chosen printer or into the PDF file
 // (written beside it and renamed over it when whole). False when it could not be printed.
 bool PrintPictureJob(const QImage& picture, const PrintChoice& target);

@@ -2,36 +2,92 @@
 
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
 #include <QPrinter>
 
 #include "base/sheet_pages.h"
+#include "ui/form_picture.h"
 #include "ui/print_job.h"
 #include "ui/qt_canvas.h"
 
 namespace tavri {
 
 bool PrintSheet(const Sheet& sheet, const PrintChoice& target, const Date& today) {
+  PrintedDocument document(target, today);
+  return document.AddSheet(sheet) && document.Finish();
+}
+
+PrintedDocument::PrintedDocument(const PrintChoice& target, const Date& today)
+    : target_(target), today_(today), job_(std::make_unique<PrintJob>(target, QStringLiteral("Tavri"))) {
+  if (!job_->Printer()) return;
+  QPrinter& printer = *job_->Printer();
+  printer.setCopyCount(1);  // the sections carry their copies
+  picturePaper_ = printer.pageLayout().pageSize();
+  pictureMargins_ = printer.pageLayout().margins(QPageLayout::Point);
+  // Every page is laid out from the paper's corner; a picture's page keeps the margins itself.
+  printer.setFullPage(true);
+}
+
+PrintedDocument::~PrintedDocument() {
+  if (painter_.isActive()) painter_.end();
+}
+
+bool PrintedDocument::StartPage(const QPageLayout& layout) {
+  if (!job_->Printer()) return false;
+  QPrinter& printer = *job_->Printer();
+  if (!begun_) {
+    printer.setPageLayout(layout);
+    begun_ = painter_.begin(&printer);
+    return begun_;
+  }
+  return printer.setPageLayout(layout) && printer.newPage();
+}
+
+bool PrintedDocument::AddSheet(const Sheet& sheet) {
+  if (failed_) return false;
   PaperSize paper = sheet.Print().paper;
-  if (target.paperWidth > 0 && target.paperHeight > 0) paper = {target.paperWidth, target.paperHeight};
+  if (target_.paperWidth > 0 && target_.paperHeight > 0) paper = {target_.paperWidth, target_.paperHeight};
   SheetPages pages(sheet, paper);
   if (pages.PagesToPrint().empty()) return true;
-
-  PrintJob job(target, QStringLiteral("Tavri"));
-  if (!job.Printer()) return false;
-  QPrinter& printer = *job.Printer();
-  printer.setCopyCount(1);  // the pages carry their copies
-  printer.setFullPage(true);
-  QPageLayout::Orientation orientation =
+  const QPageLayout::Orientation orientation =
       pages.paginator().orientation() == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-  printer.setPageLayout(QPageLayout(PaperOfTwips(paper.width, paper.height), orientation, QMarginsF(0, 0, 0, 0)));
+  if (!StartPage(QPageLayout(PaperOfTwips(paper.width, paper.height), orientation, QMarginsF(0, 0, 0, 0)))) {
+    failed_ = true;
+    return false;
+  }
+  QPrinter& printer = *job_->Printer();
+  const QRectF full = printer.paperRect(QPrinter::DevicePixel);
+  QtCanvas canvas(painter_, QRectF(0, 0, full.width(), full.height()), printer.resolution() / 96.0);
+  pages.Print(canvas, today_);
+  return true;
+}
 
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  QRectF full = printer.paperRect(QPrinter::DevicePixel);
-  QtCanvas canvas(painter, QRectF(0, 0, full.width(), full.height()), printer.resolution() / 96.0);
-  pages.Print(canvas, today);
-  return job.Finish(painter);
+bool PrintedDocument::AddPicture(const QImage& picture) {
+  if (failed_ || picture.isNull()) {
+    failed_ = true;
+    return false;
+  }
+  const QPageLayout layout(
+      picturePaper_, PictureWantsLandscape(QSizeF(picture.size())) ? QPageLayout::Landscape : QPageLayout::Portrait,
+      pictureMargins_, QPageLayout::Point);
+  if (!StartPage(layout)) {
+    failed_ = true;
+    return false;
+  }
+  const QPrinter& printer = *job_->Printer();
+  const QRect printable = layout.paintRectPixels(printer.resolution());
+  const QRectF fit = FitPictureRect(QSizeF(picture.size()), QSizeF(printable.size()));
+  if (fit.isEmpty()) {
+    failed_ = true;
+    return false;
+  }
+  painter_.drawImage(fit.translated(printable.topLeft()), picture);
+  return true;
+}
+
+bool PrintedDocument::Finish() {
+  if (failed_) return false;
+  if (!begun_) return true;
+  return job_->Finish(painter_);
 }
 
 }  // namespace tavri

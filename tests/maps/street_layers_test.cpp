@@ -581,7 +581,7 @@ TEST_F(StreetLayersTest, AFileCutInsideAVertexSaysWhatWasToCome) {
 }
 
 // A refused street file names itself, the line and what was expected there; the layer keeps the
-// drawing of the file it had before.
+// drawing and the name of the file it had before, and the picture shows nothing of the refused one.
 TEST_F(StreetLayersTest, ARefusedFileSaysWhereAndKeepsTheLayersDrawing) {
   const std::vector<StreetPolyline> lines{{In(1), In(2), In(3)}};
   dir.Write("before.dxf", EncodeDxfStreets({{In(-1), In(-2)}, {In(5), In(6)}}));
@@ -647,9 +647,22 @@ TEST_F(StreetLayersTest, ARefusedFileSaysWhereAndKeepsTheLayersDrawing) {
     DisplayModel(s, maps, MapWindow::Path, pic, host);
     EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{" Error reading " + dir.File("new.dxf") + " - " + k.message});
     EXPECT_EQ(StoredOf(7), before);
-    // The kept drawing is drawn (after what was drawn before the refusal), and again from memory
-    // without another message.
-    EXPECT_GE(layerLines(), 2u);
+    EXPECT_EQ(L.File[0], dir.File("before.dxf"));
+    EXPECT_EQ(s.model.Header.LayerFiles[7].trimmed(), dir.File("before.dxf"));
+    EXPECT_EQ(s.model.Header.LayerPresent[7], -1);
+    // The picture is drawn again after the refusal: from the last clearing on, the layer's lines
+    // are the kept drawing's alone; and again from memory without another message.
+    const std::vector<CanvasCall>& calls = canvas.calls;
+    const auto clears = [&](size_t i) { return calls[i].op == CanvasOp::FillBox && calls[i].colour == kRgbWhite; };
+    size_t firstClear = 0;
+    while (firstClear < calls.size() && !clears(firstClear)) ++firstClear;
+    ASSERT_LT(firstClear, calls.size());
+    size_t lastClear = firstClear;
+    for (size_t i = firstClear + 1; i < calls.size(); ++i)
+      if (clears(i) && calls[i].args == calls[firstClear].args) lastClear = i;
+    ASSERT_GT(lastClear, firstClear);
+    canvas.calls.erase(canvas.calls.begin(), canvas.calls.begin() + static_cast<long>(lastClear));
+    EXPECT_EQ(layerLines(), 2u);
     canvas.calls.clear();
     DisplayModel(s, maps, MapWindow::Path, pic, host);
     EXPECT_EQ(layerLines(), 2u);
@@ -669,9 +682,10 @@ TEST_F(StreetLayersTest, ARefusedFileSaysWhereAndKeepsTheLayersDrawing) {
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
 }
 
-// A file refused inside a polyline keeps what it drew of it as a run of its own: the next file's
-// first street is not joined to it, neither in the kept vertices nor in the redraw from them.
-TEST_F(StreetLayersTest, AFileRefusedInsideAPolylineKeepsItsPartClosed) {
+// A file refused inside a polyline keeps nothing of what it read: the next file's streets are the
+// layer's, in the kept vertices and in the redraw from them (what the refused file drew while it
+// was read is its caller's to draw over).
+TEST_F(StreetLayersTest, AFileRefusedInsideAPolylineKeepsNoneOfIt) {
   const StreetVertex a = In(1), b = In(2), c = In(3), d = In(4), e = In(-5, 5), f = In(-6, 5);
   using Segment = std::vector<double>;
   const auto segment = [](StreetVertex p, StreetVertex q) { return Segment{p.x, p.y, q.x, q.y}; };
@@ -679,8 +693,7 @@ TEST_F(StreetLayersTest, AFileRefusedInsideAPolylineKeepsItsPartClosed) {
     const char* name;
     std::string file;
     std::string bytes;
-    Stored kept;  // of the refused file
-    std::vector<Segment> drawn;
+    std::vector<Segment> drawn;  // while the refused file was read
   } cases[] = {
       {"binary, cut inside the record after the fourth vertex",
        "cut.qxb",
@@ -689,12 +702,10 @@ TEST_F(StreetLayersTest, AFileRefusedInsideAPolylineKeepsItsPartClosed) {
              EncodeBinaryStreets({{a, b, c, d}}, {.trailingSeparator = false, .partialRecordBytes = 3});
          return std::string(v.begin(), v.end());
        }(),
-       {P(a), P(b), P(c), P(d), {0, 0}},
        {segment(a, b), segment(b, c), segment(c, d)}},
       {"DXF, a latitude that is no number at the third vertex",
        "cut.qxm",
        EncodeDxfStreets({{a, b, c, d}}, {.crlf = false, .header = false, .badYAt = 3, .badText = "x"}),
-       {P(a), P(b), {0, 0}},
        {segment(a, b)}},
   };
   for (const auto& k : cases) {
@@ -711,9 +722,7 @@ TEST_F(StreetLayersTest, AFileRefusedInsideAPolylineKeepsItsPartClosed) {
     ReadStreetLayerFiles(s, maps, 2, kRgbBlack, pic, host);
     EXPECT_EQ(ui.TakeTexts().size(), 1u);
 
-    Stored kept = k.kept;
-    kept.insert(kept.end(), {P(e), P(f), {0, 0}});
-    EXPECT_EQ(StoredOf(2), kept);
+    EXPECT_EQ(StoredOf(2), (Stored{P(e), P(f), {0, 0}}));
     std::vector<Segment> drawn = k.drawn;
     drawn.push_back(segment(e, f));
     const auto lines = [&] {
@@ -724,7 +733,7 @@ TEST_F(StreetLayersTest, AFileRefusedInsideAPolylineKeepsItsPartClosed) {
     EXPECT_EQ(lines(), drawn);
     canvas.calls.clear();
     host.readers.DrawSavedMap(s, maps, 2, kRgbBlack, pic, host);
-    EXPECT_EQ(lines(), drawn);
+    EXPECT_EQ(lines(), std::vector<Segment>{segment(e, f)});
   }
 }
 

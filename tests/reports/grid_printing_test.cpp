@@ -124,6 +124,20 @@ TEST_F(GridPrinting, PrintAllInputSkipsEmptyTabs) {
   EXPECT_EQ(window.tabs,
             (std::vector<int>{kTabHeaderInfo, kTabFacilities, kTabSectors, kTabProjectInfo, kTabHeaderInfo}));
   EXPECT_EQ(ui.printerDialogs[0].selection, SelectionChoice::Off);
+  // Every section goes into the one document, so that a PDF file holds them all.
+  ASSERT_EQ(printer.documents.size(), 1u);
+  for (const PrintJob& job : printer.jobs) EXPECT_EQ(job.document, 1);
+}
+
+// A section that fails ends the document: nothing after it prints, and the failure is said once.
+TEST_F(GridPrinting, PrintAllInputStopsAtAFailedSection) {
+  ui.Printer(PrintChoice{});
+  printer.fail = true;
+  ui.Answer(Answer::OK);
+  ReportContext ctx = Context();
+  MnuFPrintAllInput(ctx);
+  EXPECT_EQ(printer.jobs.size(), 1u);
+  EXPECT_EQ(ui.TakeTexts().size(), 1u);
 }
 
 TEST_F(GridPrinting, PrintAllInputSkipsFacilityGroupsWhenGroupOneIsBlank) {

@@ -51,25 +51,37 @@ struct PrintJob {
   PrintSettings settings;
   PrintChoice choice;
   int pages = 0;
+  int document = 0;  // 0: a job of its own; else the number of the document it went into
 };
 
 class RecordingPrinter : public ReportPrinter {
  public:
   bool PrintSheet(const Sheet& sheet, const PrintChoice& target) override {
-    PrintJob job{&sheet, sheet.Print(), target, 0};
+    PrintJob job{&sheet, sheet.Print(), target, 0, document_};
     SheetPages pages(sheet);
     job.pages = pages.Print(canvas, Date{2024, 3, 5});
     jobs.push_back(job);
     return !fail;
   }
   bool PrintWindowPicture(const PrintChoice& target) override {
-    jobs.push_back(PrintJob{nullptr, {}, target, 1});
+    jobs.push_back(PrintJob{nullptr, {}, target, 1, document_});
     return !fail;
+  }
+  bool PrintAsOneDocument(const PrintChoice& target, const std::function<bool()>& sections) override {
+    documents.push_back(target);
+    document_ = static_cast<int>(documents.size());
+    const bool printed = sections();
+    document_ = 0;
+    return printed;
   }
 
   RecordingCanvas canvas;
   std::vector<PrintJob> jobs;
+  std::vector<PrintChoice> documents;
   bool fail = false;
+
+ private:
+  int document_ = 0;
 };
 
 struct ReportFixture {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+
 #include "base/sheet_pages.h"
 #include "support/pdf_text.h"
 #include "support/temp_dir.h"
@@ -86,6 +88,56 @@ TEST(SheetPrinter, CopiesAndAPageRangeShapeTheDocument) {
   ASSERT_EQ(pages.size(), 4u);
   EXPECT_NE(pages[0].find("R11C1"), std::string::npos);
   EXPECT_NE(pages[2].find("R11C1"), std::string::npos);
+}
+
+// Sections of one document: a PDF holds every page of each, in the order they were added, and a
+// picture between them keeps a page of its own.
+TEST(SheetPrinter, ADocumentHoldsEverySectionInOrder) {
+  QImage picture(400, 300, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  Sheet first;
+  FillReport(first);
+  Sheet second;
+  second.SetColCount(1);
+  second.SetRowCount(1);
+  second.SetText(1, 1, "SECOND");
+  second.Print().colHeaders = second.Print().rowHeaders = false;
+  TempDir dir;
+  PrintChoice target;
+  target.outputFile = dir.File("all.pdf");
+  {
+    PrintedDocument document(target, Date{2010, 4, 27});
+    ASSERT_TRUE(document.AddSheet(first));
+    ASSERT_TRUE(document.AddPicture(picture));
+    ASSERT_TRUE(document.AddSheet(second));
+    // Nothing is in place before the document is finished.
+    EXPECT_FALSE(std::filesystem::exists(target.outputFile));
+    ASSERT_TRUE(document.Finish());
+  }
+  const std::vector<std::string> pages = Pages(PdfText(target.outputFile));
+  ASSERT_EQ(pages.size(), 5u);
+  EXPECT_NE(pages[0].find("R1C1"), std::string::npos);
+  EXPECT_NE(pages[2].find("R25C3"), std::string::npos);
+  EXPECT_EQ(pages[3].find_first_not_of(" \n"), std::string::npos) << pages[3];
+  EXPECT_NE(pages[4].find("SECOND"), std::string::npos);
+}
+
+// A document dropped before it is finished leaves the old file as it was.
+TEST(SheetPrinter, AnUnfinishedDocumentLeavesTheOldFile) {
+  TempDir dir;
+  dir.Write("old.pdf", "old");
+  Sheet sheet;
+  FillReport(sheet);
+  PrintChoice target;
+  target.outputFile = dir.File("old.pdf");
+  {
+    PrintedDocument document(target, Date{2010, 4, 27});
+    ASSERT_TRUE(document.AddSheet(sheet));
+  }
+  EXPECT_EQ(dir.Read("old.pdf"), "old");
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
 }
 
 TEST(SheetPrinter, AnUnwritableTargetFailsAndLeavesNothing) {

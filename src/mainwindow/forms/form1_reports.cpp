@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <memory>
 
 #include "base/worker_pool.h"
 #include "grids/main_grids.h"
@@ -80,7 +81,15 @@ class ReportPorts : public QObject, public ReportWindow, public ReportPrinter {
   void SetReDoVisible(bool visible) override { RequiredChild<QPushButton>(window_, "cmdReDo").setVisible(visible); }
 
   bool PrintSheet(const Sheet& sheet, const PrintChoice& target) override {
+    if (document_) return document_->AddSheet(sheet);
     return tavri::PrintSheet(sheet, target, s_.env.today());
+  }
+
+  bool PrintAsOneDocument(const PrintChoice& target, const std::function<bool()>& sections) override {
+    document_ = std::make_unique<PrintedDocument>(target, s_.env.today());
+    const bool printed = sections() && document_->Finish();
+    document_.reset();
+    return printed;
   }
 
   bool PrintWindowPicture(const PrintChoice& target) override {
@@ -93,6 +102,7 @@ class ReportPorts : public QObject, public ReportWindow, public ReportPrinter {
     const QImage picture = CaptureFormPic(window_.centralWidget());
     window_.setPalette(saved);
     window_.repaint();
+    if (document_) return document_->AddPicture(picture);
     return PrintPictureJob(picture, target);
   }
 
@@ -113,6 +123,7 @@ class ReportPorts : public QObject, public ReportWindow, public ReportPrinter {
   Form1& window_;
   Session& s_;
   QPointer<FrmSecRpt> frmSecRpt_;  // discarded when it closes
+  std::unique_ptr<PrintedDocument> document_;  // while the sections of one document print
 };
 
 ReportContext Form1::ReportCtx() {

@@ -272,8 +272,8 @@ void MktShrDisplay::StreetPhase() {
       if (L.Present[static_cast<size_t>(mk)] && !L.Cached[static_cast<size_t>(mk)]) cached = false;
     if (cached) {
       readers.DrawSavedMap(s_, maps_, layer, style.Colour, pic_, host_);
-    } else {
-      ReadStreetLayerFiles(s_, maps_, layer, style.Colour, pic_, host_);
+    } else if (ReadStreetLayerFiles(s_, maps_, layer, style.Colour, pic_, host_)) {
+      streetFileRefused = true;
     }
     if (maps_.StopDrawing) break;
   }
@@ -575,6 +575,15 @@ void MktShrDisplay::DrawFacMktShr(int facility, int hiSec, int hiFac) {
   PrintAt(pic_, fac.X + t + 1.2 * t, fac.Y + t, MapKeyText(fac.MapKey), kBlue);
   FillFacilityPanel(facility, values, sums);
   OverviewDots();
+  RedrawAfterRefusedStreets([&] { DrawFacMktShr(facility, hiSec, hiFac); });
+}
+
+// A street file refused part way drew its first streets: the view is drawn again from what the
+// layers keep, which no longer holds them (the file is not read again).
+void MktShrDisplay::RedrawAfterRefusedStreets(const std::function<void()>& view) {
+  if (!streetFileRefused) return;
+  streetFileRefused = false;
+  view();
 }
 
 // ---- The sector view
@@ -663,6 +672,7 @@ void MktShrDisplay::DrawSecMktShr(int sector, int hiSec, int hiFac) {
   const auto rows = RingRows(rings, format, m.Header.DistanceFactor == 1);
   std::copy(rows.begin(), rows.end(), controls.Label1.begin() + 12);
   OverviewDots();
+  RedrawAfterRefusedStreets([&] { DrawSecMktShr(sector, hiSec, hiFac); });
 }
 
 void MktShrDisplay::RedrawMktShr() {

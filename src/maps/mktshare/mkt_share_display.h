@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -219,6 +220,7 @@ class MktShrDisplay {
   int16_t hiSecGrp = 0;
   int16_t hiFacGrp = 0;
   std::string prevFacSec;
+  bool streetFileRefused = false;  // a street file was refused while this view drew
   std::string prevCutoff;
   float bandX = 0, bandY = 0;
   int16_t secGrpDropped = 0;
@@ -243,6 +245,7 @@ class MktShrDisplay {
   void FindSurvey(int facility);
   void OutlineOverview();
   void StreetPhase();
+  void RedrawAfterRefusedStreets(const std::function<void()>& view);
   void DrawBarriersAndBars(double t, bool keysAlways);
   void OverviewDots();
   // The sector view under its rings' sector and facilities: streets, barriers and bars, and every
