@@ -921,11 +921,9 @@ void ShowHeadTxt(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui) {
   whole("txtPrcAdj", h.PriceWeight);
   for (int i = 1; i <= 5; ++i) whole("txtIPAwt_" + std::to_string(i), h.IpaWeights[static_cast<size_t>(i)]);
 
-  if (IsTactics(s.run)) {
-    s.run.MarketDate = MarketDateOf(h);
-    text("txtMktYear", s.run.MarketDate.Year == 0 ? std::string() : std::to_string(s.run.MarketDate.Year));
-    choose("CmbMktMonth", s.run.MarketDate.Month);
-  }
+  // A Balance model has no market date: an earlier Tactics model's neither stays in force nor shows.
+  s.run.MarketDate = IsTactics(s.run) ? MarketDateOf(h) : MonthOfYear{};
+  ShowMarketDate(s, port);
 
   if (h.SecondPopYears != 0)
     choose("cmbPop2", h.SecondPopYears);
@@ -942,6 +940,12 @@ void ShowHeadTxt(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui) {
 }
 
 }  // namespace
+
+void ShowMarketDate(const Session& s, MainWindowPort& port) {
+  const MonthOfYear& date = s.run.MarketDate;
+  port.SetText(kMainWindow, "txtMktYear", date.Year == 0 ? std::string() : std::to_string(date.Year));
+  port.SetListIndex("CmbMktMonth", Entry("CmbMktMonth", date.Month));
+}
 
 void SetHeadTxt(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui) {
   try {

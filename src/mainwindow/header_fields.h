@@ -103,4 +103,8 @@ void ApplyFieldOutcome(std::string_view control, const FieldOutcome& outcome, Ma
 // the grids after a model is read.
 void SetHeadTxt(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui);
 
+// The market date in force in its two boxes on Project Info: no year and no month when there is
+// none, so the boxes never offer an earlier model's date to the next commit.
+void ShowMarketDate(const Session& s, MainWindowPort& port);
+
 }  // namespace tavri

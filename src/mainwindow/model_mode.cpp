@@ -8,6 +8,7 @@
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
 #include "mainwindow/captions.h"
+#include "mainwindow/header_fields.h"
 #include "mainwindow/save_model.h"
 #include "session/main_window_port.h"
 #include "session/session.h"
@@ -103,6 +104,7 @@ void ModeButtonClick(ModelCommandContext& c) {
   c.port.SetText(kMainWindow, "lblhead_37", " Tactics model not saved");
   ShowFormCaptions(s, c.port);
   s.run.MarketDate = MonthOfYear{};
+  ShowMarketDate(s, c.port);
   c.view.ShowTab(kTabProjectInfo);
   c.ui.MsgBox(" Please fill in market month and year");
   c.view.FocusControl("CmbMktMonth");

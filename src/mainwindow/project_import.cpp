@@ -4,6 +4,8 @@
 #include <new>
 
 #include "base/file_values.h"
+#include "base/kept_texts.h"
+#include "base/text_lines.h"
 #include "base/codec.h"
 #include "base/numeric_text.h"
 #include "base/paths.h"
@@ -326,9 +328,15 @@ void OpenPrjFile(ModelCommandContext& c) {
   if (!chosen || chosen->empty()) return;
 
   PrjReadResult read;
+  // A file saved as UTF-8 is read as the letters it holds, as the other readers of texts do; those
+  // the model's Windows-1252 texts have no place for are kept as "?" and said after the read.
+  KeptTexts kept;
   try {
     try {
-      read = ReadProjectFile(s, ReadWholeFile(*chosen));
+      const std::string text = DecodeTextFile(ReadWholeFile(*chosen));
+      int64_t line = 0;
+      for (std::string_view t : TextFileLines(text)) kept.Keep(*chosen, "line " + std::to_string(++line), t);
+      read = ReadProjectFile(s, EncodeCp1252(text));
     } catch (const std::bad_alloc&) {
       throw RuntimeError(kErrOutOfMemory);
     }
@@ -381,6 +389,7 @@ void OpenPrjFile(ModelCommandContext& c) {
   EnableSaveModel(c, false);
   c.port.SetText(kMainWindow, "lblhead_37", kNotSaved);
   ShowFormCaptions(s, c.port);
+  if (!kept.empty()) ui.MsgBox(kept.Message());
 }
 
 }  // namespace tavri

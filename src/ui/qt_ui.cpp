@@ -102,11 +102,46 @@ class GivenBack {
 };
 }  // namespace
 
+// The window of the program activated last, seen by an application event filter while it lives.
+class ActivationTrail : public QObject {
+ public:
+  ActivationTrail() {
+    if (qApp) qApp->installEventFilter(this);
+  }
+  ~ActivationTrail() override {
+    if (qApp) qApp->removeEventFilter(this);
+  }
+  ActivationTrail(const ActivationTrail&) = delete;
+  ActivationTrail& operator=(const ActivationTrail&) = delete;
+  // That window, or where it was destroyed since, the window it stood on.
+  QWidget* Last() const { return last_ ? last_.data() : opener_.data(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
+      auto* window = static_cast<QWidget*>(watched);
+      last_ = window;
+      opener_ = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QPointer<QWidget> last_;
+  QPointer<QWidget> opener_;
+};
+
+QtUi::QtUi(QWidget* parent) : parent_(parent), trail_(std::make_unique<ActivationTrail>()) {}
+
+QtUi::~QtUi() = default;
+
 QWidget* QtUi::DialogOwner() {
-  // Right after one box closes the window system may not yet have handed the activation back, so a
-  // second box of the same command goes where the first went; where that was a dialog that has
-  // closed since, to the window that opened the dialog.
+  // Right after a box or dialog closes the window system may not yet have handed the activation
+  // back, so the next box goes to the window that was in front: the window the closed one stood
+  // on. The window the last box went to comes after it, for a box that showed without activation.
   QWidget* owner = AskingWindow();
+  if (!CanOwnDialogs(owner)) owner = OpenerOf(trail_->Last());
   if (!CanOwnDialogs(owner)) owner = OpenerOf(lastOwner_);
   if (!CanOwnDialogs(owner)) owner = parent_;
   lastOwner_ = owner;

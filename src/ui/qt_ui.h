@@ -1,6 +1,8 @@
 // The Ui port on Qt: message boxes, input boxes and file dialogs of the program.
 #pragma once
 
+#include <memory>
+
 #include <QPointer>
 #include <QString>
 
@@ -12,6 +14,8 @@ class QProgressDialog;
 class QWidget;
 
 namespace tavri {
+
+class ActivationTrail;
 
 // Texts of the core hold "\r" for a line break; Qt wants "\n".
 QString ToQt(const std::string& s);
@@ -45,7 +49,10 @@ class QtUi : public Ui {
  public:
   // `parent` is the main window: it owns the dialogs of commands run from it, and of any command
   // when no other window of the program is active.
-  explicit QtUi(QWidget* parent = nullptr) : parent_(parent) {}
+  explicit QtUi(QWidget* parent = nullptr);
+  ~QtUi() override;
+  QtUi(const QtUi&) = delete;
+  QtUi& operator=(const QtUi&) = delete;
   void SetParent(QWidget* parent) { parent_ = parent; }
   // The window the next dialog belongs to, so that closing the dialog hands the focus back there.
   QWidget* DialogOwner();
@@ -76,6 +83,9 @@ class QtUi : public Ui {
   void EndProgressForDialog();
   QWidget* parent_;
   QPointer<QWidget> lastOwner_;
+  // The window the person last worked in: a dialog of a map window that closed (the barrier
+  // picker) hands its boxes to that map window, not to where the last box stood.
+  std::unique_ptr<ActivationTrail> trail_;
   int busyDepth_ = 0;
   bool cancelledBeforeBox_ = false;
   QPointer<QObject> progress_;  // the QProgressDialog while one shows

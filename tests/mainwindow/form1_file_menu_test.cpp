@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -133,6 +134,34 @@ TEST_F(FileMenuForm, TheModeButtonTurnsTheModelToTactics) {
   ui.Answer(Answer::OK);
   Get<QPushButton>("cmdMode")->click();
   EXPECT_EQ(ui.boxes.back().text, "You cannot change the mode from Tactics to Balance");
+}
+
+// After the switch to Tactics the boxes show the model's market date, none, and not the date an
+// earlier model was given: the next command commits what the boxes show.
+TEST_F(FileMenuForm, TheModeButtonShowsNoEarlierModelsMarketDate) {
+  Form1& f = Started();
+  auto* month = Get<QComboBox>("CmbMktMonth");
+  auto* year = Get<QLineEdit>("txtMktYear");
+  Open(WriteModel("one.bal"));
+  ui.Answer(Answer::No).Answer(Answer::OK);
+  Get<QPushButton>("cmdMode")->click();
+  month->setCurrentIndex(6);
+  f.CheckLast(month);
+  year->setText("2030");
+  f.CheckLast(year);
+  ASSERT_EQ(s.run.MarketDate, (MonthOfYear{6, 2030}));
+
+  ui.AnswerAllWith(Answer::No);
+  Open(WriteModel("two.bal"));
+  EXPECT_EQ(month->currentIndex(), 0);
+  EXPECT_EQ(S(year->text()), "");
+  ui.Answer(Answer::No).Answer(Answer::OK);
+  Get<QPushButton>("cmdMode")->click();
+  EXPECT_EQ(ui.boxes.back().text, " Please fill in market month and year");
+  EXPECT_EQ(month->currentIndex(), 0);
+  EXPECT_EQ(S(year->text()), "");
+  f.CheckLast(month);
+  EXPECT_EQ(s.run.MarketDate, MonthOfYear{});
 }
 
 TEST_F(FileMenuForm, NewModelAsksForTheMaximaAndBuildsTheModel) {

@@ -126,6 +126,8 @@ TEST_F(ModelModeTest, TheButtonTurnsALoadedBalanceModelIntoTactics) {
   s.run.ModelPath = dir.File("city.bal");
   s.run.ModelBasePath = dir.File("city");
   s.run.MarketDate = MonthOfYear{3, 2009};
+  port.SetText(kMainWindow, "txtMktYear", "2009");
+  port.SetListIndex("CmbMktMonth", 3);
   s.model.Sectors[2].FloatPct = 21;
   s.model.Sectors[2].Pce = 5100;
   s.model.Facilities[1].DrawPct = 64;
@@ -146,6 +148,8 @@ TEST_F(ModelModeTest, TheButtonTurnsALoadedBalanceModelIntoTactics) {
   EXPECT_EQ(port.Text("lblhead_37"), " Tactics model not saved");
   EXPECT_EQ(port.Text("", "FrmDO"), "Tavri Professional  " + dir.File("city.p1"));
   EXPECT_EQ(s.run.MarketDate, MonthOfYear{});
+  EXPECT_EQ(port.Text("txtMktYear"), "");
+  EXPECT_EQ(port.listIndex["CmbMktMonth"], 0);
   EXPECT_EQ(view.calls, (std::vector<std::string>{"tab 8 after 1 boxes", "focus CmbMktMonth after 2 boxes"}));
 }
 

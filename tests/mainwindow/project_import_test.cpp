@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/codec.h"
 #include "base/runtime_error.h"
+#include "grids/fac_columns.h"
 #include "mainwindow/captions.h"
 #include "model_command_fixture.h"
 
@@ -245,6 +247,53 @@ TEST_F(ProjectImportTest, ImportReplacesTheModelAndMarksItUnsaved) {
   EXPECT_EQ(s.model.FacilitySize[1], 25000.0f);
   EXPECT_EQ(grids.spfacil1.RowCount(), 2);
   EXPECT_TRUE(s.run.GridEventsOn);
+}
+
+// The file's letters are the model's whether the file was saved as Windows-1252 or as UTF-8 (a
+// byte order mark or none); a letter the model's texts cannot hold is kept as "?" and said.
+TEST_F(ProjectImportTest, TextsReadAsTheFileWasSaved) {
+  const std::string sud = "Riverton S\xc3\xbc\x64";
+  const std::string cafe = "Caf\xc3\xa9 M\xc3\xbcller";
+  struct Case {
+    const char* name;
+    std::string location, store;            // as the file holds them
+    std::string shownLocation, shownStore;  // as the model keeps them
+    std::string said;                       // the letters the model cannot hold
+  };
+  const std::vector<Case> cases = {
+      {"Windows-1252", "\"Riverton S\xfc\x64\"", "\"Caf\xe9 M\xfcller\"", sud, cafe, ""},
+      {"UTF-8", "\"" + sud + "\"", "\"" + cafe + "\"", sud, cafe, ""},
+      {"UTF-8 with a letter beyond Windows-1252", "\"Riverton\"", "\"\xc5\x81\x61sk\"", "Riverton", "?ask", "\xc5\x81"},
+  };
+  for (const Case& k : cases) {
+    for (const std::string bom : {"", "\xef\xbb\xbf"}) {
+      SCOPED_TRACE(std::string(k.name) + (bom.empty() ? "" : " after a byte order mark"));
+      PrjText p;
+      p.location = k.location;
+      const std::string line = "13,0,0,40.3,-80.4,30000,0,150000,0,2,75,110,0,0,0,0,0,0,";
+      p.stores[1] = line + k.store;
+      p.years = "1990,1992,1995";
+      dir.Write("m.prj", bom + p.Text());
+      ui.File(dir.File("m.prj"));
+      ui.boxes.clear();
+      ui.AnswerAllWith(Answer::OK);
+      OpenPrjFile(c);
+      EXPECT_EQ(s.model.Header.Location.trimmed(), k.shownLocation);
+      EXPECT_EQ(s.model.Facilities[2].Name.trimmed(), k.shownStore);
+      EXPECT_EQ(TrimRight(grids.spfacil1.DisplayText(kFacNameCol, 2)), k.shownStore);
+      std::vector<std::string> said;
+      for (const auto& box : ui.boxes)
+        if (box.text.find("Windows-1252") != std::string::npos) said.push_back(box.text);
+      if (k.said.empty()) {
+        EXPECT_TRUE(said.empty());
+        continue;
+      }
+      EXPECT_EQ(said, std::vector<std::string>{"The model keeps its texts in Windows-1252, which has no place for "
+                                               "some letters: each is stored as \"?\".\n" +
+                                               dir.File("m.prj") + ", line 11: \"" + p.stores[1] +
+                                               "\" is stored as \"" + line + "\"?ask\"\" (no \"" + k.said + "\")."});
+    }
+  }
 }
 
 TEST_F(ProjectImportTest, BadFileLeavesTheModelAlone) {

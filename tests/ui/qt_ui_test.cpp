@@ -264,6 +264,32 @@ TEST(QtUiDialogOwner, AfterTheAskingDialogClosedTheWindowThatOpenedItOwnsTheBox)
   EXPECT_EQ(OwnerOfNextBox(ui), &groups);
 }
 
+// A map window's own dialog (the barrier picker) asks nothing of the Ui; after it closed, the box of
+// the command that goes on stands on the map window, not on the main window where the last box
+// stood, so closing the box leaves the map window in front.
+TEST(QtUiDialogOwner, AfterAMapWindowsOwnDialogClosedTheMapWindowOwnsTheBox) {
+  QMainWindow main;
+  main.show();
+  QMainWindow map(&main, Qt::Window);
+  map.show();
+  QtUi ui(&main);
+  // The picker is kept hidden for its next use, or gone.
+  for (const bool kept : {true, false}) {
+    SCOPED_TRACE(kept);
+    main.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(OwnerOfNextBox(ui), &main);
+    map.activateWindow();
+    QApplication::processEvents();
+    auto picker = std::make_unique<QDialog>(&map);
+    QTimer::singleShot(0, [&] { picker->accept(); });
+    picker->exec();
+    if (!kept) picker.reset();
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(OwnerOfNextBox(ui), &map);
+  }
+}
+
 TEST(QtUiDialogOwner, AKeptDialogStandsOnTheAskingWindowWhileShownAndGoesBackToItsOwner) {
   QMainWindow main;
   main.show();
