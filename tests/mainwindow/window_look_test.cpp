@@ -648,6 +648,30 @@ TEST_F(WindowLook, EveryDialogWithOneActionMakesItTheDefaultButton) {
   }
 }
 
+// Every dialog with a box opens with the focus in a box, every time it opens: also when it was
+// last left with the focus on a button.
+TEST_F(WindowLook, EveryDialogOpensWithTheFocusInABoxEveryTime) {
+  for (const auto& [dialog, name] : DialogsWithTheirAction()) {
+    const std::string what = dialog->objectName().toStdString();
+    dialog->setModal(false);
+    for (int opening = 0; opening < 2; ++opening) {
+      dialog->show();
+      QApplication::setActiveWindow(dialog);
+      QApplication::processEvents();
+      QApplication::processEvents();
+      QWidget* focused = QApplication::focusWidget();
+      const bool inBox =
+          focused && (qobject_cast<QLineEdit*>(focused) || qobject_cast<QComboBox*>(focused) ||
+                      qobject_cast<QComboBox*>(focused->parentWidget()) || focused->inherits("SheetView"));
+      EXPECT_TRUE(inBox) << what << " opening " << opening << ": "
+                         << (focused ? focused->objectName().toStdString() : "none");
+      if (auto* button = dialog->findChild<QPushButton*>(name)) button->setFocus(Qt::MouseFocusReason);
+      dialog->hide();
+      QApplication::processEvents();
+    }
+  }
+}
+
 // "Choose the sectors and the facilities for the report": Enter after choosing from the lists
 // produces the report.
 TEST_F(WindowLook, EnterInTheSectorAndFacilityChoiceProducesTheReport) {
