@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTest>
@@ -668,6 +669,32 @@ TEST_F(WindowLook, EveryDialogOpensWithTheFocusInABoxEveryTime) {
       if (auto* button = dialog->findChild<QPushButton*>(name)) button->setFocus(Qt::MouseFocusReason);
       dialog->hide();
       QApplication::processEvents();
+    }
+  }
+}
+
+// Escape and the close box leave every dialog as its Cancel does: nothing judged, nothing said.
+TEST_F(WindowLook, EscapeAndTheCloseBoxLeaveEveryDialogWithoutAWord) {
+  ui.AnswerAllWith(Answer::OK);
+  for (const auto& [made, name] : DialogsWithTheirAction()) {
+    QPointer<QDialog> dialog = made;
+    const std::string what = dialog->objectName().toStdString();
+    dialog->setModal(false);
+    for (const bool escape : {true, false}) {
+      SCOPED_TRACE(what + (escape ? " Escape" : " close box"));
+      if (!dialog) break;  // deleted as it closed
+      dialog->show();
+      QApplication::setActiveWindow(dialog);
+      QApplication::processEvents();
+      ui.boxes.clear();
+      if (escape)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog.data(), Qt::Key_Escape);
+      else
+        dialog->close();
+      QApplication::processEvents();
+      EXPECT_TRUE(!dialog || !dialog->isVisible());
+      EXPECT_TRUE(ui.boxes.empty());
+      if (dialog) dialog->hide();
     }
   }
 }
