@@ -157,8 +157,14 @@ bool EntryBoxes::LeavesForCancel() const {
 }
 
 void EntryBoxes::FocusFirst() {
+  // The box named first, else the first box the window shows and takes entries in now.
+  auto takes = [this](const Box& b) { return b.box->isEnabled() && b.box->isVisibleTo(window_); };
   Box* b = Find(first_);
-  if (!b || !b->box->isEnabled()) return;
+  if (!b || !takes(*b)) {
+    const auto it = std::find_if(boxes_.begin(), boxes_.end(), takes);
+    b = it == boxes_.end() ? nullptr : &*it;
+  }
+  if (!b) return;
   b->box->setFocus(Qt::OtherFocusReason);
   b->box->selectAll();
 }
