@@ -54,8 +54,13 @@ EntryBoxes::EntryBoxes(QWidget* window, Ui& ui) : QObject(window), window_(windo
   window->installEventFilter(this);
 }
 
+void EntryBoxes::AddJudged(QLineEdit* box, const EntryRule& rule, Judge judge) {
+  Add(box, rule);
+  boxes_.back().judge = std::move(judge);
+}
+
 void EntryBoxes::Add(QLineEdit* box, const EntryRule& rule, Check check) {
-  boxes_.push_back({box, box, &rule, std::move(check), box->text()});
+  boxes_.push_back({box, box, &rule, std::move(check), {}, box->text()});
   box->setProperty(kRuleProperty, QVariant::fromValue(static_cast<void*>(const_cast<EntryRule*>(&rule))));
   box->installEventFilter(this);
   if (!first_) first_ = box;
@@ -128,6 +133,10 @@ bool EntryBoxes::Read(QLineEdit* box) {
     Refuse(box, refusal);
     return false;
   }
+  if (b->judge && !b->judge(text)) {
+    Back(box);
+    return false;
+  }
   b->inForce = box->text();
   return true;
 }
@@ -148,8 +157,14 @@ bool EntryBoxes::LeavesForCancel() const {
 }
 
 void EntryBoxes::FocusFirst() {
+  // The box named first, else the first box the window shows and takes entries in now.
+  auto takes = [this](const Box& b) { return b.box->isEnabled() && b.box->isVisibleTo(window_); };
   Box* b = Find(first_);
-  if (!b || !b->box->isEnabled()) return;
+  if (!b || !takes(*b)) {
+    const auto it = std::find_if(boxes_.begin(), boxes_.end(), takes);
+    b = it == boxes_.end() ? nullptr : &*it;
+  }
+  if (!b) return;
   b->box->setFocus(Qt::OtherFocusReason);
   b->box->selectAll();
 }
@@ -166,11 +181,14 @@ bool EntryBoxes::eventFilter(QObject* watched, QEvent* event) {
   const auto* widget = qobject_cast<const QLineEdit*>(watched);
   if (!b || !widget) return QObject::eventFilter(watched, event);
   if (LeftByHand(event) && !LeavesForCancel() && widget->isVisible() && widget->isEnabled()) {
+    // A new move by hand: a refusal met on an earlier one has had its say.
+    settling_ = false;
     leaving_ = true;
     Read(b->box);
     leaving_ = false;
   } else if (IsEnter(event) && widget->isEnabled()) {
     // A refused entry keeps the key from the default button.
+    settling_ = false;
     if (!Read(b->box)) return true;
   }
   return QObject::eventFilter(watched, event);

@@ -32,11 +32,18 @@ class EntryBoxes : public QObject {
   // key that must name a record: the refusal, or empty.
   using Check = std::function<std::string(const std::string& text)>;
 
+  // The window's command reading a box whose entry it judges against the model as it is read,
+  // saying its refusal itself and leaving the box as its refusal has it (the dialog's own words,
+  // an emptied box): false when it refused. The mechanism still reads the box on every key alike
+  // and gives the focus back.
+  using Judge = std::function<bool(const std::string& text)>;
+
   EntryBoxes(QWidget* window, Ui& ui);
 
   // `rule` is a constant of the core that outlives the window: the box is read by that very rule,
   // which the entry inventory checks.
   void Add(QLineEdit* box, const EntryRule& rule, Check check = {});
+  void AddJudged(QLineEdit* box, const EntryRule& rule, Judge judge);
   // The buttons that leave without judging (Cancel): the focus going to one reads no box.
   void AddCancel(QAbstractButton* button);
   // The box that takes the focus each time the window is shown; the first added unless named.
@@ -56,6 +63,9 @@ class EntryBoxes : public QObject {
   void Back(QLineEdit* box);
 
   QString InForce(const QLineEdit* box) const;
+  // False while a refusal met on the way out of a box is giving the focus back: the press that
+  // took the focus (a click on a button) runs no command.
+  bool Settled() const { return !settling_; }
   // The rule a box is read by, or null when it has none: the entry inventory reads it.
   static const EntryRule* RuleOf(const QLineEdit* box);
 
@@ -68,6 +78,7 @@ class EntryBoxes : public QObject {
     QLineEdit* box;
     const EntryRule* rule;
     Check check;
+    Judge judge;
     QString inForce;
   };
   Box* Find(const QObject* box);

@@ -15,7 +15,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QAbstractSpinBox>
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMainWindow>
@@ -168,6 +171,28 @@ void FrameModal(QWidget& window) {
   if (QWindow* native = window.windowHandle()) native->setFlags(framed);
 }
 
+// A control one types into or chooses from: a box, a spin box, a list.
+bool IsBox(const QWidget* w) {
+  if (!w) return false;
+  if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return !edit->isReadOnly();
+  return qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w) ||
+         qobject_cast<const QComboBox*>(w->parentWidget());
+}
+
+// A dialog opened again would keep the focus where it was left, often on a button, where the next
+// keys typed go nowhere: it opens with the focus in its first box, unless it put it in a box itself.
+void FocusFirstBox(QDialog& dialog) {
+  if (IsBox(dialog.focusWidget())) return;
+  for (QWidget* w = dialog.nextInFocusChain(); w && w != &dialog; w = w->nextInFocusChain()) {
+    if (w->window() != &dialog || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(&dialog) ||
+        !IsBox(w))
+      continue;
+    w->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
+    return;
+  }
+}
+
 // A window is back when it is neither hidden nor minimised.
 bool Shown(const QWidget* window) { return window && window->isVisible() && !window->isMinimized(); }
 
@@ -204,6 +229,7 @@ bool DialogFrames::eventFilter(QObject* watched, QEvent* event) {
     if (dialog && !qobject_cast<QMessageBox*>(dialog) && !qobject_cast<QInputDialog*>(dialog)) {
       const int need = TitleWidth(*dialog);
       if (dialog->minimumWidth() < need) dialog->setMinimumWidth(std::min(need, dialog->maximumWidth()));
+      if (!event->spontaneous()) FocusFirstBox(*dialog);
     }
   } else if (window->isModal() && window->isMinimized()) {
     // After the window manager's own steps: it minimises the windows beneath with this one.

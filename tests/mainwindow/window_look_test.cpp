@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTest>
@@ -645,6 +646,56 @@ TEST_F(WindowLook, EveryDialogWithOneActionMakesItTheDefaultButton) {
     ASSERT_TRUE(button) << what << " " << name;
     for (QPushButton* b : dialog->findChildren<QPushButton*>())
       EXPECT_EQ(b->isDefault(), b == button) << what << " " << b->objectName().toStdString();
+  }
+}
+
+// Every dialog with a box opens with the focus in a box, every time it opens: also when it was
+// last left with the focus on a button.
+TEST_F(WindowLook, EveryDialogOpensWithTheFocusInABoxEveryTime) {
+  for (const auto& [dialog, name] : DialogsWithTheirAction()) {
+    const std::string what = dialog->objectName().toStdString();
+    dialog->setModal(false);
+    for (int opening = 0; opening < 2; ++opening) {
+      dialog->show();
+      QApplication::setActiveWindow(dialog);
+      QApplication::processEvents();
+      QApplication::processEvents();
+      QWidget* focused = QApplication::focusWidget();
+      const bool inBox =
+          focused && (qobject_cast<QLineEdit*>(focused) || qobject_cast<QComboBox*>(focused) ||
+                      qobject_cast<QComboBox*>(focused->parentWidget()) || focused->inherits("SheetView"));
+      EXPECT_TRUE(inBox) << what << " opening " << opening << ": "
+                         << (focused ? focused->objectName().toStdString() : "none");
+      if (auto* button = dialog->findChild<QPushButton*>(name)) button->setFocus(Qt::MouseFocusReason);
+      dialog->hide();
+      QApplication::processEvents();
+    }
+  }
+}
+
+// Escape and the close box leave every dialog as its Cancel does: nothing judged, nothing said.
+TEST_F(WindowLook, EscapeAndTheCloseBoxLeaveEveryDialogWithoutAWord) {
+  ui.AnswerAllWith(Answer::OK);
+  for (const auto& [made, name] : DialogsWithTheirAction()) {
+    QPointer<QDialog> dialog = made;
+    const std::string what = dialog->objectName().toStdString();
+    dialog->setModal(false);
+    for (const bool escape : {true, false}) {
+      SCOPED_TRACE(what + (escape ? " Escape" : " close box"));
+      if (!dialog) break;  // deleted as it closed
+      dialog->show();
+      QApplication::setActiveWindow(dialog);
+      QApplication::processEvents();
+      ui.boxes.clear();
+      if (escape)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog.data(), Qt::Key_Escape);
+      else
+        dialog->close();
+      QApplication::processEvents();
+      EXPECT_TRUE(!dialog || !dialog->isVisible());
+      EXPECT_TRUE(ui.boxes.empty());
+      if (dialog) dialog->hide();
+    }
   }
 }
 

@@ -1,4 +1,5 @@
 #include "mainwindow/forms/frm_sub_mod_fac.h"
+#include "ui/entry_boxes.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -50,6 +51,10 @@ FrmSubModFac::FrmSubModFac(QWidget* parent, Ui& ui, std::function<void()> allCho
 
   connect(options_, &QButtonGroup::idClicked, this, [this](int id) { OptionClicked(id); });
   connect(next, &QPushButton::clicked, this, [this] { NextClicked(); });
+  // OK judges the box with the option chosen; Cancel judges nothing.
+  auto* boxes = new EntryBoxes(this, ui_);
+  boxes->Add(txtSubFac_, kJudgedByCommand);
+  boxes->AddCancel(cancel);
   connect(cancel, &QPushButton::clicked, this, [this] {
     result_.designation.clear();
     reject();

@@ -10,6 +10,7 @@
 
 #include "calc/float_release.h"
 #include "mainwindow/forms/twips.h"
+#include "ui/entry_boxes.h"
 
 namespace tavri {
 
@@ -63,6 +64,10 @@ FrmTargetFloat::FrmTargetFloat(QWidget* parent, Session& s, Ui& ui, WorkerPool& 
   auto* cancel = new QPushButton("Cancel", this);
   cancel->setObjectName("cmdCancel");
   cancel->setGeometry(TwipsRect(this, 3000, 1860, 1200, 420));
+  // OK judges the three boxes together; Cancel judges nothing.
+  boxes_ = new EntryBoxes(this, ui_);
+  for (QLineEdit* box : {txtFacil_, txtRelease_, txtDistance_}) boxes_->Add(box, kJudgedByCommand);
+  boxes_->AddCancel(cancel);
   connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
   connect(cancel, &QPushButton::clicked, this, [this] { CancelRelease(); });
 }
@@ -105,7 +110,7 @@ void FrmTargetFloat::Ok() {
   StudyFacility = out.facility;
   if (out.sectorFloats && showFloats_) showFloats_();
   if (QLineEdit* f = Field(static_cast<int>(out.clear))) f->clear();
-  if (QLineEdit* f = Field(static_cast<int>(out.focus))) f->setFocus(Qt::OtherFocusReason);
+  if (QLineEdit* f = Field(static_cast<int>(out.focus))) boxes_->Back(f);
   if (out.hide) {
     DialogResult = out.dialogResult;
     ignoreNextActivation_ = false;

@@ -13,6 +13,7 @@ class QPushButton;
 namespace tavri {
 
 struct Session;
+class EntryBoxes;
 class Ui;
 class WorkerPool;
 
@@ -44,6 +45,7 @@ class FrmTargetFloat : public QDialog {
   QLineEdit* txtFacil_;
   QLineEdit* txtRelease_;
   QLineEdit* txtDistance_;
+  EntryBoxes* boxes_;
   // A message box of OK brings the dialog back to the front when it closes; that is no new
   // activation, so what the user typed stays.
   bool running_ = false;

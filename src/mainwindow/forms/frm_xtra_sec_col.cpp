@@ -10,6 +10,7 @@
 #include "base/numeric_text.h"
 #include "base/ui.h"
 #include "session/session.h"
+#include "ui/entry_boxes.h"
 
 namespace tavri {
 
@@ -61,6 +62,10 @@ FrmXtraSecCol::FrmXtraSecCol(QWidget* parent, Session& s, MainGrids& grids, Ui& 
   connect(cmdSaveCurrentOnly_, &QPushButton::clicked, this, [this] { Run(&XtraSecColApplyCurrent); });
   connect(cmdSaveBoth_, &QPushButton::clicked, this, [this] { Run(&XtraSecColApplyBoth); });
   connect(sysOnly, &QPushButton::clicked, this, [this] { Run(&XtraSecColSaveSysOnly); });
+  // The count is judged with the names as OK runs; Cancel judges nothing.
+  auto* boxes = new EntryBoxes(this, ui_);
+  boxes->Add(txtXColCnt_, kJudgedByCommand);
+  boxes->AddCancel(cancel);
   connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
 }
 

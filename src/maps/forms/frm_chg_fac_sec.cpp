@@ -9,6 +9,7 @@
 
 #include "maps/path_edits.h"
 #include "session/session.h"
+#include "ui/entry_boxes.h"
 #include "ui/own_child.h"
 
 namespace tavri {
@@ -48,6 +49,10 @@ FrmChgFacSec::FrmChgFacSec(Session& session, Ui& ui, QWidget* parent) : QDialog(
   layout->addLayout(grid);
   layout->addLayout(buttons);
   connect(change, &QPushButton::clicked, this, &FrmChgFacSec::ChangeClick);
+  // Change judges the boxes by their grid columns' rules; Cancel judges nothing.
+  auto* boxes = new EntryBoxes(this, ui_);
+  for (QLineEdit* box : {txtCurve_, txtDraw_, txtRadius_}) boxes->Add(box, kJudgedByCommand);
+  boxes->AddCancel(cancel);
   connect(cancel, &QPushButton::clicked, this, &FrmChgFacSec::reject);
 }
 

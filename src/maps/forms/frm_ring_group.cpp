@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "maps/group_building.h"
+#include "ui/entry_boxes.h"
 #include "ui/own_child.h"
 
 namespace tavri {
@@ -66,6 +67,10 @@ FrmRingGroup::FrmRingGroup(Session& session, MainGrids& grids, Ui& ui, QWidget* 
   setMinimumWidth(420);
 
   connect(cmdOK_, &QPushButton::clicked, this, &FrmRingGroup::OkClick);
+  // OK judges the three boxes together; Cancel judges nothing.
+  auto* boxes = new EntryBoxes(this, ui_);
+  for (QLineEdit* box : {txtFacil_, txtRingCnt_, txtInterval_}) boxes->Add(box, kJudgedByCommand);
+  boxes->AddCancel(cmdCancel_);
   connect(cmdCancel_, &QPushButton::clicked, this, &FrmRingGroup::reject);
 }
 

@@ -9,6 +9,7 @@
 #include "reports/whatif/impact.h"
 #include "session/session.h"
 #include "ui/qt_ui.h"
+#include "ui/entry_boxes.h"
 
 namespace tavri {
 
@@ -58,6 +59,10 @@ FrmImpact::FrmImpact(const Session& s, Ui& ui, QWidget* parent) : QDialog(parent
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   g->addLayout(buttons, 4, 0, 1, 4);
+  // OK judges the keys together; the boxes are read alike on every key, Cancel judges nothing.
+  auto* boxes = new EntryBoxes(this, ui_);
+  for (QLineEdit* box : txtFacil_) boxes->Add(box, kJudgedByCommand);
+  boxes->AddCancel(cancel);
   connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
 }

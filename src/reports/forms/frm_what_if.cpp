@@ -1,15 +1,12 @@
 #include "reports/forms/frm_what_if.h"
 
-#include <QCloseEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include "session/session.h"
+#include "ui/entry_boxes.h"
 #include "ui/qt_ui.h"
 #include "ui/sheet_view.h"
 
@@ -56,23 +53,22 @@ FrmWhatIf::FrmWhatIf(Session& s, Ui& ui, QWidget* parent)
   g->addWidget(cancel, 1, 2);
   g->addWidget(view_, 2, 0, 1, 3);
   resize(640, 360);
-  txtFacility_->installEventFilter(this);
-  txtNumOfTac_->installEventFilter(this);
+  // Each box is judged by the dialog's command as it is left, in the dialog's words; a refusal
+  // empties it, as the dialog always has.
+  boxes_ = new EntryBoxes(this, ui_);
+  boxes_->AddJudged(txtFacility_, kJudgedByCommand, [this](const std::string& text) { return LeaveFacility(text); });
+  boxes_->AddJudged(txtNumOfTac_, kJudgedByCommand, [this](const std::string& text) { return LeaveTactics(text); });
+  boxes_->AddCancel(cancel);
   connect(run_, &QPushButton::clicked, this, [this] { Run(); });
-  // Enter in a box does what a click on Run does: the box read as leaving it reads it, then the run.
-  connect(txtFacility_, &QLineEdit::returnPressed, this, [this] {
-    LeaveFacility();
-    Run();
-  });
-  connect(txtNumOfTac_, &QLineEdit::returnPressed, this, [this] {
-    LeaveTactics();
-    Run();
-  });
-  connect(cancel, &QPushButton::clicked, this, [this] {
-    CancelWhatIf(s_);
-    hide();
-    done(Rejected);
-  });
+  // Enter in a box does what a click on Run does, once the box has taken its entry.
+  for (QLineEdit* box : {txtFacility_, txtNumOfTac_}) connect(box, &QLineEdit::returnPressed, this, [this] { Run(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void FrmWhatIf::reject() {
+  CancelWhatIf(s_);
+  hide();
+  done(Rejected);
 }
 
 void FrmWhatIf::SetRunCaption(const std::string& caption) { run_->setText(ToQt(caption)); }
@@ -82,45 +78,25 @@ void FrmWhatIf::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-bool FrmWhatIf::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
-    // A message box or a menu taking the focus is no leaving of the box.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-      if (watched == txtFacility_) LeaveFacility();
-      if (watched == txtNumOfTac_) LeaveTactics();
-    }
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
 void FrmWhatIf::Refuse(QLineEdit* box) {
   box->clear();
-  box->setFocus();
-  refusing_ = true;
-  // A box refused as it is left gets the focus back once the focus change under way is over.
-  QTimer::singleShot(0, box, [this, box] {
-    refusing_ = false;
-    box->setFocus(Qt::OtherFocusReason);
-  });
+  boxes_->Back(box);
 }
 
-void FrmWhatIf::LeaveFacility() {
-  refusing_ = false;
-  if (CheckWhatIfFacility(s_, ui_, state_, grid_, FromQt(txtFacility_->text())).check == BoxCheck::Refused) {
-    Refuse(txtFacility_);
-  }
+bool FrmWhatIf::LeaveFacility(const std::string& text) {
+  if (CheckWhatIfFacility(s_, ui_, state_, grid_, text).check != BoxCheck::Refused) return true;
+  txtFacility_->clear();
+  return false;
 }
 
-void FrmWhatIf::LeaveTactics() {
-  refusing_ = false;
-  if (CheckWhatIfTactics(s_, ui_, state_, grid_, FromQt(txtNumOfTac_->text())).check == BoxCheck::Refused) {
-    Refuse(txtNumOfTac_);
-  }
+bool FrmWhatIf::LeaveTactics(const std::string& text) {
+  if (CheckWhatIfTactics(s_, ui_, state_, grid_, text).check != BoxCheck::Refused) return true;
+  txtNumOfTac_->clear();
+  return false;
 }
 
 void FrmWhatIf::Run() {
-  if (refusing_) return;
+  if (!boxes_->Settled()) return;
   const RunOutcome out = RunWhatIf(s_, ui_, state_, grid_, FromQt(txtFacility_->text()), FromQt(txtNumOfTac_->text()));
   if (out.refuseFacility) {
     Refuse(txtFacility_);
@@ -133,13 +109,6 @@ void FrmWhatIf::Run() {
     hide();
     done(Accepted);
   }
-}
-
-void FrmWhatIf::closeEvent(QCloseEvent* event) { event->ignore(); }
-
-void FrmWhatIf::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;
-  QDialog::keyPressEvent(event);
 }
 
 }  // namespace tavri

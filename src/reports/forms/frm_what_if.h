@@ -15,6 +15,7 @@ class QPushButton;
 namespace tavri {
 
 struct Session;
+class EntryBoxes;
 class Ui;
 class SheetView;
 
@@ -32,13 +33,13 @@ class FrmWhatIf : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+
+ public:
+  void reject() override;  // Cancel, Escape and a close box the window manager draws all the same
 
  private:
-  void LeaveFacility();
-  void LeaveTactics();
+  bool LeaveFacility(const std::string& text);
+  bool LeaveTactics(const std::string& text);
   void Refuse(QLineEdit* box);
   void Run();
 
@@ -47,9 +48,7 @@ class FrmWhatIf : public QDialog {
   WhatIfState state_;
   Sheet grid_;
   WhatIfGridRules rules_;
-  // Set while a refusal on leaving a box is under way, so that the click on Run that took the focus
-  // does not read the emptied box again.
-  bool refusing_ = false;
+  EntryBoxes* boxes_;
   QLineEdit* txtFacility_;
   QLineEdit* txtNumOfTac_;
   QPushButton* run_;

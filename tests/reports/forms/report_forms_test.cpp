@@ -604,6 +604,30 @@ TEST(FrmNbhd, TheCloseBoxAfterAFailedProduceClearsBothCounts) {
   EXPECT_EQ(s.reports.NbhdFacilityCount, 0);
 }
 
+// Escape and a close box the window manager draws all the same do what Cancel does, reading no box.
+TEST(FrmWhatIf, EscapeAndTheCloseBoxCancel) {
+  Session s = MakeHandMarket();
+  ScriptedUi ui;
+  for (const bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "Escape" : "close box");
+    FrmWhatIf dialog(s, ui);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QApplication::processEvents();
+    FindChild<QLineEdit>(&dialog, "txtFacility")->setText("abc");
+    s.reports.WhatIfResult = 1;
+    if (escape)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else
+      dialog.close();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.isHidden());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(s.reports.WhatIfResult, 0);
+    EXPECT_TRUE(ui.boxes.empty());
+  }
+}
+
 TEST(FrmWhatIf, BoxesFillTheGridAndRunCloses) {
   Session s = MakeHandMarket();
   ScriptedUi ui;

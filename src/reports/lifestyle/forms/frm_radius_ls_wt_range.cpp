@@ -9,6 +9,7 @@
 
 #include "session/session.h"
 #include "ui/qt_ui.h"
+#include "ui/entry_boxes.h"
 
 namespace tavri {
 
@@ -64,6 +65,10 @@ FrmRadiusLSWtRange::FrmRadiusLSWtRange(Session& s, Ui& ui, QWidget* parent) : QD
   buttons->addWidget(cancel);
   layout->addLayout(buttons, 5, 0, 1, 2);
   layout->setColumnMinimumWidth(1, fontMetrics().averageCharWidth() * 24);
+  // Produce Report judges the four boxes together; Cancel judges nothing.
+  auto* boxes = new EntryBoxes(this, ui_);
+  for (QLineEdit* box : {txtFac_, txtRadius_, txtLo_, txtHi_}) boxes->Add(box, kJudgedByCommand);
+  boxes->AddCancel(cancel);
   connect(produce, &QPushButton::clicked, this, [this] { ProduceReport(); });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
   SetTexts(LoadRadiusRange(s_.model));
