@@ -18,6 +18,7 @@ struct LoggedBox {
   std::string title;
   MsgButtons buttons = MsgButtons::OK;
   MsgIcon icon = MsgIcon::None;
+  std::string details;
 };
 
 struct LoggedPrompt {
