@@ -13,5 +13,8 @@ namespace tavri {
 // when the printer or file cannot be opened or written; a PDF target is then left as it was.
 // A page range that names no page there is prints nothing and is no failure.
 bool PrintSheet(const Sheet& sheet, const PrintChoice& target, const Date& today);
+// The same, a page a step of the progress; a cancel (WorkCancelled, passed on) drops the job:
+// nothing reaches the printer and a PDF target stays as it was.
+bool PrintSheet(const Sheet& sheet, const PrintChoice& target, const Date& today, Progress& progress);
 
 }  // namespace tavri

@@ -4,11 +4,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/sheet_pages.h"
+#include "base/progress_steps.h"
 #include "support/pdf_text.h"
+#include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
 namespace tavri {
@@ -86,6 +89,26 @@ TEST(SheetPrinter, CopiesAndAPageRangeShapeTheDocument) {
   ASSERT_EQ(pages.size(), 4u);
   EXPECT_NE(pages[0].find("R11C1"), std::string::npos);
   EXPECT_NE(pages[2].find("R11C1"), std::string::npos);
+}
+
+// A page a step: the bar reaches 100, and a Cancel drops the job with the old PDF left whole.
+TEST(SheetPrinter, ShowsItsPagesAsProgressAndACancelLeavesTheOldPdf) {
+  TempDir dir;
+  Sheet sheet;
+  FillReport(sheet);
+  PrintChoice target;
+  target.outputFile = dir.File("report.pdf");
+  ScriptedUi ui;
+  ASSERT_TRUE(PrintSheet(sheet, target, Date{2010, 4, 27}, ui));
+  EXPECT_EQ(ui.progress, (std::vector<int>{0, 33, 66, 100}));
+
+  dir.Write("report.pdf", "the old report");
+  ScriptedUi cancelling;
+  cancelling.CancelAtCheck(2);
+  EXPECT_THROW(PrintSheet(sheet, target, Date{2010, 4, 27}, cancelling), WorkCancelled);
+  EXPECT_EQ(cancelling.progress, (std::vector<int>{0, 33, 66}));
+  EXPECT_EQ(dir.Read("report.pdf"), "the old report");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(SheetPrinter, AnUnwritableTargetFailsAndLeavesNothing) {
