@@ -43,7 +43,32 @@ struct NoticeRequests {
   bool showSisterPairs = false;
 };
 
-// Shows every notice as an OK box, in order.
+// A run of boxes longer than this is a hang by another name on a large market: the first ones
+// are shown one by one, then one box says how many more there are and lists them.
+inline constexpr size_t kNoticesShownOneByOne = 10;
+
+// "There are 1490 more messages; Show Details lists them."
+std::string MoreNoticesText(size_t more);
+
+// Shows the notices as OK boxes, in order: every one of them when there are at most one more
+// than kNoticesShownOneByOne, else the first kNoticesShownOneByOne and one box with the rest
+// behind its Show Details. The requests of all of them are passed on.
 NoticeRequests ShowNotices(Ui& ui, const Notices& notices);
+
+// The same for a loop that says something of a row as it meets it: the first boxes show at once,
+// the rest are gathered for Finish.
+class RowBoxes {
+ public:
+  explicit RowBoxes(Ui& ui) : ui_(ui) {}
+  void Show(const Notice& notice);
+  // The box of the gathered ones (a single one shown as it is); what every notice asked for.
+  NoticeRequests Finish();
+
+ private:
+  Ui& ui_;
+  size_t shown_ = 0;
+  Notices rest_;
+  NoticeRequests requests_;
+};
 
 }  // namespace tavri

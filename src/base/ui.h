@@ -23,6 +23,8 @@ struct MsgStyle {
   MsgButtons buttons = MsgButtons::OK;
   MsgIcon icon = MsgIcon::None;
   int defaultButton = 1;  // 1..3, the button that Enter presses
+  // Lines the box keeps behind its Show Details button; empty: none.
+  std::string details{};
   MsgStyle() = default;
   MsgStyle(MsgButtons b, MsgIcon i = MsgIcon::None, int def = 1) : buttons(b), icon(i), defaultButton(def) {}
 };

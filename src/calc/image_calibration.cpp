@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
 #include "base/worker_pool.h"
@@ -343,10 +344,12 @@ RefitResult RefitImages(Model& m, CalcState& c, const RunFlags& run, Progress& p
   float sum = 0.0f;
   progress.SetStatus(label);
   progress.Yield();
+  // A pass a step: a fit found early ends the bar before its end.
+  ProgressSteps steps(progress, settings.maxPasses);
 
   for (;;) {
     progress.SetStatus(label + "\n" + std::to_string(out.pass) + ofPasses);
-    progress.Yield();
+    steps.Check();
     sum = ScaleImages(m, c, t, facilities);
     if (!std::isfinite(sum)) return Failed(out, c, progress, run, kErrOverflow);
     const float growth = sum / prevSum;
@@ -371,6 +374,7 @@ RefitResult RefitImages(Model& m, CalcState& c, const RunFlags& run, Progress& p
     }
     prevDiff = out.diff;
     ++out.pass;
+    steps.Advance();
     if (out.outCount != 0) {
       out.stop = RefitStop::OutOfLimits;
       break;

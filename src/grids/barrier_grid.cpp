@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/file_helpers.h"
+#include "base/notice.h"
 #include "base/number_format.h"
 #include "base/sheet.h"
 #include "base/ui.h"
@@ -64,10 +65,12 @@ void LoadBarGrid(Model& m, Sheet& spbarr, Ui& ui) {
     const int rows = grid_load::RowsFor(m.Header.BarrierCount);
     spbarr.SetRowCount(rows);
     if (rows < 1) return;
+    // One box a barrier, as long as there are few of them.
+    RowBoxes incomplete(ui);
     for (int r = 1; r <= rows; ++r) {
       BarrierRec& b = m.Barriers[static_cast<size_t>(r)];
       if (HasIncompleteWeights(b)) {
-        ui.MsgBox(IncompleteWeightMessage(b.BarrierKey));
+        incomplete.Show(Notice(IncompleteWeightMessage(b.BarrierKey)));
         b.Weight1 = 0;
         b.Weight2 = 0;
         b.SideX = 0;
@@ -87,6 +90,7 @@ void LoadBarGrid(Model& m, Sheet& spbarr, Ui& ui) {
       spbarr.SetText(kBarCommentCol, r, grid_cells::CellTextOf(b.Description));
     }
     for (int c = 1; c <= kBarCols; ++c) spbarr.FitColWidth(c);
+    incomplete.Finish();
   });
 }
 

@@ -1,10 +1,13 @@
 #include "mainwindow/calc_commands.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "base/sheet.h"
 #include "base/ui.h"
+#include "calc/calc_snapshot.h"
 #include "calc/curve_calibration.h"
 #include "calc/float_calibration.h"
 #include "calc/float_release.h"
@@ -129,6 +132,14 @@ void CreateSisterPairsCommand(CalcCommandContext& c) {
   }
 }
 
+// The calibrations that run pass after pass: a cancelled one has nothing to show, the model and
+// its flags being as they were.
+void RunCalibration(CalcCommandContext& c, const std::function<CalibrationOutcome(const std::function<void()>&)>& run) {
+  if (const std::optional<CalibrationOutcome> out = RunCancellable(c.s, c.ui, c.checkLast, run)) {
+    ShowCalibrationOutcome(c, *out);
+  }
+}
+
 void EvenFloatCommand(CalcCommandContext& c) { ShowCalibrationOutcome(c, EvenFloat(c.s, c.ui, c.checkLast)); }
 
 void ModifiedFloatCommand(CalcCommandContext& c) {
@@ -158,7 +169,9 @@ void AdjustFloatCommand(CalcCommandContext& c) { ShowCalibrationOutcome(c, Adjus
 
 void ReleaseFloatCommand(CalcCommandContext& c) { ShowCalibrationOutcome(c, ReleaseFloat(c.s, c.ui, c.checkLast)); }
 
-void ImageCommand(CalcCommandContext& c) { ShowCalibrationOutcome(c, CalculateImage(c.s, c.ui, c.pool, c.checkLast)); }
+void ImageCommand(CalcCommandContext& c) {
+  RunCalibration(c, [&](const std::function<void()>& commit) { return CalculateImage(c.s, c.ui, c.pool, commit); });
+}
 
 void AdjustCurveCommand(CalcCommandContext& c) {
   Session& s = c.s;
@@ -190,7 +203,7 @@ void AdjustCurveCommand(CalcCommandContext& c) {
   if (s.run.AbortFlag) return;
   const int row = fac.ActiveRow();
   const int16_t f = row >= 1 && row <= fac.RowCount() ? grid_cells::Whole16(fac, kFacIndexCol, row) : int16_t{0};
-  ShowCalibrationOutcome(c, AdjustCurve(s, ui, c.pool, {}, f));
+  RunCalibration(c, [&](const std::function<void()>&) { return AdjustCurve(s, ui, c.pool, {}, f); });
 }
 
 void CalcSectorRadiusCommand(CalcCommandContext& c) {

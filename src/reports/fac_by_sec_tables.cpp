@@ -7,12 +7,14 @@
 
 #include "base/notice.h"
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "calc/geometry.h"
 #include "grids/main_grids.h"
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
+#include "reports/report_work.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -110,16 +112,19 @@ void WriteClosedColumn(Sheet& sheet, int c, int S) {
 
 // Every (facility k, sector i) pair once, each facility's sectors in list order and each sector's
 // facilities in list order, as a column-by-column walk adds them; facilities go in blocks of 16
-// so that the shares of a sector's neighbouring facilities are read together.
+// so that the shares of a sector's neighbouring facilities are read together. The cells count as
+// the progress's steps.
 template <class Visit>
-void ForEachCell(const Chosen& chosen, Visit visit) {
+void ForEachCell(const Chosen& chosen, Progress& progress, Visit visit) {
   constexpr size_t kBlock = 16;
   const size_t S = chosen.sectors.size(), F = chosen.facilities.size();
+  ProgressSteps steps(progress, static_cast<int64_t>(S * F));
   for (size_t k0 = 0; k0 < F; k0 += kBlock) {
     const size_t k1 = std::min(F, k0 + kBlock);
     for (size_t i = 0; i < S; ++i) {
       const size_t j = chosen.sectors[i];
       for (size_t k = k0; k < k1; ++k) visit(k, i, chosen.facilities[k], j);
+      steps.Advance(static_cast<int64_t>(k1 - k0));
     }
   }
 }
@@ -169,7 +174,7 @@ bool RptFacMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
   const std::vector<bool> closed = ClosedColumns(m, sheet, chosen);
   std::vector<float> rowTotal(static_cast<size_t>(S), 0.0f);
   std::vector<double> W(static_cast<size_t>(F), 0.0);
-  ForEachCell(chosen, [&](size_t k, size_t i, size_t f, size_t j) {
+  ForEachCell(chosen, ui, [&](size_t k, size_t i, size_t f, size_t j) {
     const float v = share(f, j);
     if (!closed[k])
       sheet.SetNumber(FacilityCol(static_cast<int>(k) + 1), static_cast<int>(i) + 7, v < 0.005f ? 0.0f : v);
@@ -215,7 +220,7 @@ bool RptFacSalesBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
   // By model index, as a sector named twice counts twice.
   std::vector<float> sectorTotal(m.Sectors.size() + 1, 0.0f);
   std::vector<float> facilityTotal(static_cast<size_t>(F), 0.0f);
-  ForEachCell(chosen, [&](size_t k, size_t i, size_t f, size_t j) {
+  ForEachCell(chosen, ui, [&](size_t k, size_t i, size_t f, size_t j) {
     float value = 0;
     if (!closed[k]) {
       value = spend[i] * share(f, j) / 100.0f;
@@ -254,6 +259,7 @@ void RptFacDistToSec(ReportContext& ctx) {
     secY[static_cast<size_t>(i)] = WorkY(frame, sec.Y, notices);
   }
   const double scale = m.Header.MapScale;
+  ProgressSteps steps(ctx.ui, static_cast<int64_t>(F) * S);
   for (int k = 1; k <= F; ++k) {
     const FacilityRec& rec = m.Facilities[chosen.facilities[static_cast<size_t>(k - 1)]];
     const double fx = WorkX(frame, rec.X, notices), fy = WorkY(frame, rec.Y, notices);
@@ -266,6 +272,7 @@ void RptFacDistToSec(ReportContext& ctx) {
       total = static_cast<float>(static_cast<double>(total) + distance);
     }
     sheet.SetNumber(c, totalRow, total);
+    steps.Advance(S);
   }
   ShowNotices(ctx.ui, notices);
 }
@@ -282,7 +289,11 @@ void RunFacBySecCommand(ReportContext& ctx, std::string_view code, FacBySecBuild
 
 void MnuRptFacMktShrBySec(ReportContext& ctx) { RunFacBySecCommand(ctx, "FS1", RptFacMSBySec); }
 
-void RewriteFacMSBySec(ReportContext& ctx) { RptFacMSBySec(ctx.s, ctx.grids.spReport, ctx.window, ctx.ui); }
-void RewriteFacSalesBySec(ReportContext& ctx) { RptFacSalesBySec(ctx.s, ctx.grids.spReport, ctx.window, ctx.ui); }
+void RewriteFacMSBySec(ReportContext& ctx) {
+  BuildReport(ctx, [&] { RptFacMSBySec(ctx.s, ctx.grids.spReport, ctx.window, ctx.ui); });
+}
+void RewriteFacSalesBySec(ReportContext& ctx) {
+  BuildReport(ctx, [&] { RptFacSalesBySec(ctx.s, ctx.grids.spReport, ctx.window, ctx.ui); });
+}
 
 }  // namespace tavri

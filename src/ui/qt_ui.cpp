@@ -299,6 +299,7 @@ Answer QtUi::MsgBox(const std::string& text, MsgStyle style, const std::string& 
   QMessageBox box(owner.get());
   box.setWindowTitle(title.empty() ? QString(kProgramName) : ToQt(title));
   box.setText(ToQt(text));
+  if (!style.details.empty()) box.setDetailedText(ToQt(style.details));
   switch (style.icon) {
     case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
     case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;

@@ -4,6 +4,11 @@
 #include <QPageSize>
 #include <QPrinter>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "base/progress_steps.h"
 #include "base/sheet_pages.h"
 #include "ui/form_picture.h"
 #include "ui/print_job.h"
@@ -12,8 +17,13 @@
 namespace tavri {
 
 bool PrintSheet(const Sheet& sheet, const PrintChoice& target, const Date& today) {
+  NullProgress quiet;
+  return PrintSheet(sheet, target, today, quiet);
+}
+
+bool PrintSheet(const Sheet& sheet, const PrintChoice& target, const Date& today, Progress& progress) {
   PrintedDocument document(target, today);
-  return document.AddSheet(sheet) && document.Finish();
+  return document.AddSheet(sheet, progress) && document.Finish();
 }
 
 PrintedDocument::PrintedDocument(const PrintChoice& target, const Date& today)
@@ -43,6 +53,11 @@ bool PrintedDocument::StartPage(const QPageLayout& layout) {
 }
 
 bool PrintedDocument::AddSheet(const Sheet& sheet) {
+  NullProgress quiet;
+  return AddSheet(sheet, quiet);
+}
+
+bool PrintedDocument::AddSheet(const Sheet& sheet, Progress& progress) {
   if (failed_) return false;
   PaperSize paper = sheet.Print().paper;
   if (target_.paperWidth > 0 && target_.paperHeight > 0) paper = {target_.paperWidth, target_.paperHeight};
@@ -57,7 +72,26 @@ bool PrintedDocument::AddSheet(const Sheet& sheet) {
   QPrinter& printer = *job_->Printer();
   const QRectF full = printer.paperRect(QPrinter::DevicePixel);
   QtCanvas canvas(painter_, QRectF(0, 0, full.width(), full.height()), printer.resolution() / 96.0);
-  pages.Print(canvas, today_);
+  const std::vector<int> toPrint = pages.PagesToPrint();
+  const int copies = std::max(1, sheet.Print().copies);
+  ProgressSteps steps(progress, static_cast<int64_t>(toPrint.size()) * copies);
+  try {
+    bool first = true;
+    for (int copy = 0; copy < copies; ++copy) {
+      for (const int p : toPrint) {
+        if (!first) canvas.NewPage();
+        first = false;
+        pages.DrawPage(canvas, p, today_);
+        steps.Advance();
+      }
+    }
+  } catch (const WorkCancelled&) {
+    // A printer gets no part of the job; the PDF's scratch file goes with the job.
+    failed_ = true;
+    printer.abort();
+    painter_.end();
+    throw;
+  }
   return true;
 }
 

@@ -23,6 +23,9 @@ class PrintJob;
 // when the printer or file cannot be opened or written; a PDF target is then left as it was.
 // A page range that names no page there is prints nothing and is no failure.
 bool PrintSheet(const Sheet& sheet, const PrintChoice& target, const Date& today);
+// The same, a page a step of the progress; a cancel (WorkCancelled, passed on) drops the job:
+// nothing reaches the printer and a PDF target stays as it was.
+bool PrintSheet(const Sheet& sheet, const PrintChoice& target, const Date& today, Progress& progress);
 
 // Sections that print as one job: each sheet on pages of its own as PrintSheet prints it, each
 // picture on a page of its own fitted as PrintPictureJob fits it, in the order they are added, so
@@ -37,6 +40,8 @@ class PrintedDocument {
 
   // False when the section could not be printed; the document then fails as a whole.
   bool AddSheet(const Sheet& sheet);
+  // A page a step of the progress; a cancel drops the whole document and is passed on.
+  bool AddSheet(const Sheet& sheet, Progress& progress);
   bool AddPicture(const QImage& picture);
   bool Finish();
 

@@ -41,7 +41,7 @@ ScriptedUi& ScriptedUi::Printer(std::optional<PrintChoice> choice) {
 }
 
 tavri::Answer ScriptedUi::MsgBox(const std::string& text, MsgStyle style, const std::string& title) {
-  boxes.push_back({text, title, style.buttons, style.icon});
+  boxes.push_back({text, title, style.buttons, style.icon, style.details});
   if (whileBoxShown) whileBoxShown();
   if (!answers_.empty()) {
     tavri::Answer a = answers_.front();

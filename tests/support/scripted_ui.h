@@ -18,6 +18,7 @@ struct LoggedBox {
   std::string title;
   MsgButtons buttons = MsgButtons::OK;
   MsgIcon icon = MsgIcon::None;
+  std::string details;
 };
 
 struct LoggedPrompt {
@@ -52,8 +53,11 @@ class ScriptedUi : public Ui {
   void SetBusy(bool busy) override { busy_ += busy ? 1 : -1; }
   void SetStatus(const std::string& text) override { statuses.push_back(text); }
   void SetProgress(int percent) override { progress.push_back(percent); }
-  // Cancelled() answers true from its n-th call on (from 1); 0: never.
-  void CancelAtCheck(int n) { cancelAt_ = n; }
+  // Cancelled() answers true from its n-th call after this one on (from 1); 0: never.
+  void CancelAtCheck(int n) {
+    cancelAt_ = n;
+    cancelChecks_ = 0;
+  }
   bool Cancelled() override { return cancelAt_ > 0 && ++cancelChecks_ >= cancelAt_; }
 
   // Runs while each message box is up, as a modal box runs the window's events (form tests).

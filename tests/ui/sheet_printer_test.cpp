@@ -4,13 +4,16 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <QImage>
 
+#include "base/progress_steps.h"
 #include "base/sheet_pages.h"
 #include "support/pdf_text.h"
+#include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
 namespace tavri {
@@ -138,6 +141,26 @@ TEST(SheetPrinter, AnUnfinishedDocumentLeavesTheOldFile) {
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+// A page a step: the bar reaches 100, and a Cancel drops the job with the old PDF left whole.
+TEST(SheetPrinter, ShowsItsPagesAsProgressAndACancelLeavesTheOldPdf) {
+  TempDir dir;
+  Sheet sheet;
+  FillReport(sheet);
+  PrintChoice target;
+  target.outputFile = dir.File("report.pdf");
+  ScriptedUi ui;
+  ASSERT_TRUE(PrintSheet(sheet, target, Date{2010, 4, 27}, ui));
+  EXPECT_EQ(ui.progress, (std::vector<int>{0, 33, 66, 100}));
+
+  dir.Write("report.pdf", "the old report");
+  ScriptedUi cancelling;
+  cancelling.CancelAtCheck(2);
+  EXPECT_THROW(PrintSheet(sheet, target, Date{2010, 4, 27}, cancelling), WorkCancelled);
+  EXPECT_EQ(cancelling.progress, (std::vector<int>{0, 33, 66}));
+  EXPECT_EQ(dir.Read("report.pdf"), "the old report");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(SheetPrinter, AnUnwritableTargetFailsAndLeavesNothing) {

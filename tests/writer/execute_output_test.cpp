@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/progress_steps.h"
 #include "base/runtime_error.h"
 #include "base/worker_pool.h"
 #include "session/session.h"
@@ -21,7 +23,7 @@ namespace tavri {
 namespace {
 
 // What the stand-in run does after writing its first table.
-enum class Ending { Completes, StopsAtCheck, Throws };
+enum class Ending { Completes, StopsAtCheck, Throws, Cancelled };
 
 constexpr const char* kOld = "Old report line\r\n  last old line  \r\n";
 
@@ -47,6 +49,10 @@ struct ExecuteOutput : ::testing::Test {
       out << "Share " << NumField(0.25, "0.0%", 6);
       out.EndLine();
       if (ending == Ending::Throws) throw RuntimeError(kErrSubscript);
+      if (ending == Ending::Cancelled) {
+        ProgressSteps rows(c.ui, 2);
+        rows.Advance();  // the user's Cancel is seen here
+      }
       CloseReportOut(c.ed.writer);
       if (c.processPendingEvents) c.processPendingEvents();
       c.ui.MsgBox("FI file complete");
@@ -144,6 +150,29 @@ TEST_F(ExecuteOutput, AFailureInsideTheRunSaysSoAndLeavesTheFileAsItWas) {
   EXPECT_EQ(fi.writer.Out, nullptr);
   EXPECT_EQ(ui.BusyDepth(), 0);
   EXPECT_EQ(pendingEvents, 2);
+}
+
+// A run the user cancels writes nothing: the old file stays as it was, a new one is never made,
+// and no message follows; the bar has gone.
+TEST_F(ExecuteOutput, ACancelledRunLeavesTheFileAsItWas) {
+  dir.Write("r.txt", kOld);
+  FICommandContext c = Ctx(bal);
+  ui.File(dir.File("r.txt")).Answer(Answer::Yes);
+  ui.CancelAtCheck(1);
+  ExecuteNewOutput(c, StandIn(Ending::Cancelled));
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"Do you want to replace the existing file?"});
+  ui.CancelAtCheck(1);
+  ui.File(dir.File("r.txt"));
+  ExecuteAppendOutput(c, StandIn(Ending::Cancelled));
+  ui.CancelAtCheck(1);
+  ui.File(dir.File("fresh.txt"));
+  ExecuteAppendOutput(c, StandIn(Ending::Cancelled));
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  EXPECT_EQ(dir.Read("r.txt"), kOld);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("fresh.txt")));
+  EXPECT_EQ(fi.writer.Out, nullptr);
+  EXPECT_EQ(ui.progress.back(), -1);
+  EXPECT_EQ(ui.BusyDepth(), 0);
 }
 
 TEST_F(ExecuteOutput, NoAndCancelWriteNothing) {

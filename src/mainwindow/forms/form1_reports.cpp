@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <memory>
 
+#include "base/progress_steps.h"
 #include "base/worker_pool.h"
 #include "grids/main_grids.h"
 #include "mainwindow/forms/form1.h"
@@ -33,6 +34,7 @@
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/report_tab.h"
+#include "reports/report_work.h"
 #include "reports/sector/chain_share_by_sector.h"
 #include "reports/sector/district_stores.h"
 #include "reports/sector/district_summary.h"
@@ -72,7 +74,8 @@ namespace tavri {
 // The tab control, the ReDo button and the printer as the report commands see them.
 class ReportPorts : public QObject, public ReportWindow, public ReportPrinter {
  public:
-  ReportPorts(Form1& window, Session& s) : QObject(&window), window_(window), s_(s) {}
+  ReportPorts(Form1& window, Session& s, Progress& progress)
+      : QObject(&window), window_(window), s_(s), progress_(progress) {}
 
   // Through the window, which gives a grid tab's grid the focus.
   void ShowTab(int tab) override { window_.ShowTab(tab); }
@@ -81,13 +84,25 @@ class ReportPorts : public QObject, public ReportWindow, public ReportPrinter {
   void SetReDoVisible(bool visible) override { RequiredChild<QPushButton>(window_, "cmdReDo").setVisible(visible); }
 
   bool PrintSheet(const Sheet& sheet, const PrintChoice& target) override {
-    if (document_) return document_->AddSheet(sheet);
-    return tavri::PrintSheet(sheet, target, s_.env.today());
+    const ProgressEnd end(progress_);
+    // Within a document a cancel ends the whole document (PrintAsOneDocument catches it).
+    if (document_) return document_->AddSheet(sheet, progress_);
+    // A print the user cancelled is no failure: nothing was printed and nothing needs saying.
+    try {
+      return tavri::PrintSheet(sheet, target, s_.env.today(), progress_);
+    } catch (const WorkCancelled&) {
+      return true;
+    }
   }
 
   bool PrintAsOneDocument(const PrintChoice& target, const std::function<bool()>& sections) override {
     document_ = std::make_unique<PrintedDocument>(target, s_.env.today());
-    const bool printed = sections() && document_->Finish();
+    bool printed = true;
+    try {
+      printed = sections() && document_->Finish();
+    } catch (const WorkCancelled&) {
+      printed = true;  // cancelled: nothing printed, a PDF target as it was, nothing to say
+    }
     document_.reset();
     return printed;
   }
@@ -122,9 +137,37 @@ class ReportPorts : public QObject, public ReportWindow, public ReportPrinter {
  private:
   Form1& window_;
   Session& s_;
-  QPointer<FrmSecRpt> frmSecRpt_;  // discarded when it closes
+  Progress& progress_;
+  QPointer<FrmSecRpt> frmSecRpt_;              // discarded when it closes
   std::unique_ptr<PrintedDocument> document_;  // while the sections of one document print
 };
+
+namespace {
+
+// The Report tab's buttons left of ReDo, left to right.
+void AddReportTabButtons(QWidget& window, QWidget* reportPage) {
+  struct Button {
+    const char* name;
+    const char* caption;
+  };
+  const Button buttons[] = {{"cmdDelCol", "Del Col"},
+                            {"cmdPrint", "Print"},
+                            {"cmdWriteToXLSFile", "Write to xls File"},
+                            {"cmdWriteToTabFile", "Write to tab File"},
+                            {"cmdAddCols", "Add blank columns"}};
+  int left = 120;
+  for (const Button& b : buttons) {
+    auto* button = new QPushButton(b.caption, reportPage);
+    button->setObjectName(b.name);
+    const int width = std::string_view(b.caption).size() > 8 ? 1800 : 1000;
+    button->setGeometry(TwipsRect(&window, left, 120, width, 360));
+    left += width + 60;
+  }
+  QPushButton& redo = RequiredChild<QPushButton>(window, "cmdReDo");
+  redo.move(PxFromTwips(&window, left), redo.y());
+}
+
+}  // namespace
 
 ReportContext Form1::ReportCtx() {
   return ReportContext{
@@ -190,29 +233,10 @@ std::optional<DistrictSumInput> Form1::AskDistrictSummary() {
 bool Form1::ChooseNeighborhood() { return FrmNbhd::Choose(session_, ui_, this); }
 
 void Form1::ConnectReportCommands() {
-  reportPorts_ = new ReportPorts(*this, session_);
+  reportPorts_ = new ReportPorts(*this, session_, ui_);
 
-  // The Report tab's buttons left of ReDo, left to right.
   QWidget* reportPage = tabdata_->widget(kTabReport);
-  struct Button {
-    const char* name;
-    const char* caption;
-  };
-  const Button buttons[] = {{"cmdDelCol", "Del Col"},
-                            {"cmdPrint", "Print"},
-                            {"cmdWriteToXLSFile", "Write to xls File"},
-                            {"cmdWriteToTabFile", "Write to tab File"},
-                            {"cmdAddCols", "Add blank columns"}};
-  int left = 120;
-  for (const Button& b : buttons) {
-    auto* button = new QPushButton(b.caption, reportPage);
-    button->setObjectName(b.name);
-    const int width = std::string_view(b.caption).size() > 8 ? 1800 : 1000;
-    button->setGeometry(TwipsRect(this, left, 120, width, 360));
-    left += width + 60;
-  }
-  QPushButton& redo = RequiredChild<QPushButton>(*this, "cmdReDo");
-  redo.move(PxFromTwips(this, left), redo.y());
+  AddReportTabButtons(*this, reportPage);
 
   // The tab's own buttons: the display windows the main window owns have a "cmdPrint" too.
   auto onClick = [this, reportPage](const char* name, auto run) {
@@ -221,7 +245,7 @@ void Form1::ConnectReportCommands() {
   onClick("cmdDelCol", [this] { CmdDelCol(session_, grids_->spReport); });
   onClick("cmdPrint", [this] {
     ReportContext ctx = ReportCtx();
-    CmdPrint(ctx);
+    tavri::OutputReport(ctx, [&] { CmdPrint(ctx); });
   });
   onClick("cmdWriteToXLSFile", [this] {
     ReportContext ctx = ReportCtx();
@@ -229,16 +253,22 @@ void Form1::ConnectReportCommands() {
   });
   onClick("cmdWriteToTabFile", [this] {
     ReportContext ctx = ReportCtx();
-    CmdWriteToTabFile(ctx);
+    tavri::OutputReport(ctx, [&] { CmdWriteToTabFile(ctx); });
   });
   onClick("cmdAddCols", [this] { CmdAddCols(grids_->spReport); });
   onClick("cmdReDo", [this] {
     ReportContext ctx = ReportCtx();
-    CmdReDo(ctx);
+    tavri::BuildReport(ctx, [&] { CmdReDo(ctx); });
   });
-  // Report commands that take nothing but their context, by menu item.
+  // Commands that take nothing but their context, by menu item; the reports first, then the
+  // printing commands, whose cancel leaves the Report tab as it is.
   using Command = void (*)(ReportContext&);
-  const std::pair<const char*, Command> reports[] = {
+  struct Item {
+    const char* name;
+    Command command;
+    bool prints = false;
+  };
+  const Item reports[] = {
       {"mnuRptStores", MnuRptStores},
       {"mnuRptListFacSales", MnuRptListFacSales},
       {"mnuRptMktShrByDist", MnuRptMktShrByDist},
@@ -281,14 +311,16 @@ void Form1::ConnectReportCommands() {
       {"mnuRptChainSummary", [](ReportContext& c) { MnuRptChainSummary(c); }},
       {"mnuRptChainSummaryP", [](ReportContext& c) { MnuRptChainSummaryP(c); }},
       {"mnuRptNeighborhood", [](ReportContext& c) { MnuRptNeighborhood(c); }},
-      {"mnuFprint", MnuFprint},
-      {"mnuPrintNoSort", MenuPrint},
-      {"mnuFPrintAllInput", MnuFPrintAllInput},
+      {"mnuFprint", MnuFprint, true},
+      {"mnuPrintNoSort", MenuPrint, true},
+      {"mnuFPrintAllInput", MnuFPrintAllInput, true},
   };
-  for (const auto& [name, command] : reports) {
-    ConnectMenuItem(*this, name, [this, command] {
+  // Each runs as one piece of long work: its progress, its Cancel, nothing half-built left on show.
+  for (const Item& item : reports) {
+    ConnectMenuItem(*this, item.name, [this, command = item.command, prints = item.prints] {
       ReportContext ctx = ReportCtx();
-      command(ctx);
+      const auto run = [&] { command(ctx); };
+      prints ? tavri::OutputReport(ctx, run) : tavri::BuildReport(ctx, run);
     });
   }
   // The menus that are control arrays (name_1 to name_count): one command takes the index.
@@ -307,7 +339,7 @@ void Form1::ConnectReportCommands() {
     for (int index = 1; index <= a.count; ++index) {
       ConnectMenuItem(*this, std::string(a.name) + "_" + std::to_string(index), [this, command = a.command, index] {
         ReportContext ctx = ReportCtx();
-        command(ctx, index);
+        tavri::BuildReport(ctx, [&] { command(ctx, index); });
       });
     }
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/main_grids.h"
@@ -11,6 +12,7 @@
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
+#include "reports/report_work.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -100,9 +102,10 @@ bool RptFacSalesMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) 
   // Facilities in blocks, so the shares of neighbouring facilities in a sector are read together;
   // every sum still runs in list order.
   constexpr int kBlock = 16;
+  ProgressSteps steps(ui, static_cast<int64_t>(F) * S);
   for (int k0 = 0; k0 < F; k0 += kBlock) {
     const int k1 = std::min(F, k0 + kBlock);
-    for (int e = 0; e < S; ++e) {
+    for (int e = 0; e < S; ++e, steps.Advance(k1 - k0)) {
       const size_t j = sectors[static_cast<size_t>(e)];
       const float sp = spend[static_cast<size_t>(e)];
       const int r = kFirstSectorRow + e;
@@ -153,6 +156,8 @@ void MnuRptFacVolMSbySector(ReportContext& ctx) {
   RptFacSalesMSBySec(s, ctx.grids.spReport, ctx.window, ctx.ui);
 }
 
-void RewriteFacSalesMSBySec(ReportContext& ctx) { RptFacSalesMSBySec(ctx.s, ctx.grids.spReport, ctx.window, ctx.ui); }
+void RewriteFacSalesMSBySec(ReportContext& ctx) {
+  BuildReport(ctx, [&] { RptFacSalesMSBySec(ctx.s, ctx.grids.spReport, ctx.window, ctx.ui); });
+}
 
 }  // namespace tavri

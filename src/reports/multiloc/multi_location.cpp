@@ -15,6 +15,7 @@
 #include "base/file_helpers.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
+#include "base/progress_steps.h"
 #include "base/runtime_error.h"
 #include "base/sheet.h"
 #include "base/worker_pool.h"
@@ -194,6 +195,8 @@ void EvaluateLiteral(Session& s, Ui& ui, WorkerPool& pool, const Plan& plan, std
   const size_t slot = static_cast<size_t>(plan.slot);
   const size_t sectors = SectorsInUse(m);
   Notices notices;
+  // A point a step; a cancel leaves the model as the search's end does (TestSlot).
+  ProgressSteps steps(ui, static_cast<int64_t>(points.size()));
   for (SitePoint& pt : points) {
     SetUpPoint(s, plan, pt, notices);
     FacilityRec& t = m.Facilities[slot];
@@ -211,6 +214,7 @@ void EvaluateLiteral(Session& s, Ui& ui, WorkerPool& pool, const Plan& plan, std
     CalcAllPullQuiet(m, c, ui, pool);
     CalcMarket(m, c, s.run, ui, pool);
     SetVolume(pt, c.FacilityVolume[slot]);
+    steps.Advance();
   }
 }
 
@@ -267,6 +271,7 @@ void EvaluateIncremental(Session& s, Ui& ui, WorkerPool& pool, const Plan& plan,
   const float size = m.FacilitySize[static_cast<size_t>(plan.slot)];
 
   const size_t chunks = (points.size() + kPointsPerChunk - 1) / kPointsPerChunk;
+  ProgressSteps steps(ui, static_cast<int64_t>(chunks));
   for (size_t from = 0; from < chunks; from += kChunksPerYield) {
     const size_t batch = std::min(kChunksPerYield, chunks - from);
     pool.Run(batch, [&](size_t b) {
@@ -308,6 +313,7 @@ void EvaluateIncremental(Session& s, Ui& ui, WorkerPool& pool, const Plan& plan,
       }
     });
     ui.Yield();
+    steps.Advance(static_cast<int64_t>(batch));
   }
 }
 

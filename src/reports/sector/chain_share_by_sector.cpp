@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/main_grids.h"
@@ -117,7 +118,8 @@ void MnuRptChainMKtShrBySec(ReportContext& ctx) {
   std::vector<float> sectorSum(static_cast<size_t>(n) + 1, 0.0f);
   std::vector<double> chainShare(static_cast<size_t>(n) + 1);
   float totalOfChains = 0;
-  for (int c = 1; c <= k; ++c) {
+  ProgressSteps steps(ctx.ui, k);
+  for (int c = 1; c <= k; ++c, steps.Advance()) {
     const std::vector<int>& members = chains.facilities[static_cast<size_t>(c - 1)];
     std::fill(chainShare.begin(), chainShare.end(), 0.0);
     double volume = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/codec.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "model/designations.h"
@@ -209,10 +210,13 @@ BalRunEnd RunBalanceRows(WriterRun& run, Sheet& spFI, bool bold, BalanceTables& 
 BalRunEnd RunFIRows(WriterRun& run, Sheet& spFI, bool bold, BalanceTables& tables) {
   BalanceRun rows(run, bold, tables);
   const int R = spFI.RowCount();
+  // A row a step: a cancel stops the run between two rows, as a row that stops it does.
+  ProgressSteps steps(run.ui, R);
   for (int i = 1; i <= R; ++i) {
     spFI.SetCurrentCell(1, i);
     const std::string T = spFI.DisplayText(1, i);
     if (!rows.Row(i, T)) return BalRunEnd::Stopped;
+    steps.Advance();
   }
   return BalRunEnd::Completed;
 }

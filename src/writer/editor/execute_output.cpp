@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/file_helpers.h"
+#include "base/progress_steps.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
 #include "session/session.h"
@@ -35,7 +36,9 @@ std::optional<std::string> AskOutputFile(FICommandContext& c, std::string_view f
 // the report and let the pending events run. False after a failure.
 bool RunIntoReport(FICommandContext& c, const FIRun& run, const std::string& path, ReportOutMode mode) {
   BusyCursor busy(c.ui);
+  const ProgressEnd end(c.ui);
   std::optional<RuntimeError> failure;
+  bool cancelled = false;
   // A run that got past its last row closed the report and let the pending events run itself;
   // they run once per command.
   bool runClosedIt = false;
@@ -50,13 +53,17 @@ bool RunIntoReport(FICommandContext& c, const FIRun& run, const std::string& pat
     failure = RuntimeError(kErrOutOfMemory);
   } catch (const std::exception& e) {
     failure = RuntimeError(kErrInvalidCall, e.what());
+  } catch (const WorkCancelled&) {
+    // The user stopped it: the file keeps what it held before, and that needs no message.
+    cancelled = true;
   }
+  if (cancelled) AbandonReportOut(c.ed.writer);
   if (failure) {
     AbandonReportOut(c.ed.writer);
     ShowReportError(c.ui, path, *failure);
   }
   if (!runClosedIt && c.processPendingEvents) c.processPendingEvents();
-  return !failure;
+  return !failure && !cancelled;
 }
 
 }  // namespace

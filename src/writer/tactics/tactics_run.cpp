@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/codec.h"
+#include "base/progress_steps.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/sheet.h"
@@ -560,18 +561,29 @@ TacRunEnd RunTacticsRows(TacticsRun& t, Sheet& spFI) {
 TacRunEnd RunTacFIRows(TacticsRun& t, Sheet& spFI) {
   TacRun rows(t, spFI);
   const int R = spFI.RowCount();
-  for (int c = 1; c <= R; ++c) {
-    spFI.SetCurrentCell(1, c);
-    const std::string T = spFI.DisplayText(1, c);
-    if (!rows.Row(c, R, T)) return TacRunEnd::Stopped;
-  }
   Session& s = t.run.s;
-  if (rows.refresh() && t.run.grids) {
+  auto refresh = [&] {
+    if (!rows.refresh() || !t.run.grids) return;
     GridEventsOff off(s.run);
     const std::string_view order = s.run.FacColumnSorted ? "Srt" : "Reg";
     LoadFacGrid(s, t.run.grids->spfacil1, order);
     if (s.calc.MarketCalculated) TacRefreshFacGrid(s, t.run.grids->spfacil1, order);
+  };
+  // A row a step: a cancel stops the run between two rows, as a row that stops it does, and the
+  // facility grid shows what the rows before it changed.
+  ProgressSteps steps(t.run.ui, R);
+  for (int c = 1; c <= R; ++c) {
+    spFI.SetCurrentCell(1, c);
+    const std::string T = spFI.DisplayText(1, c);
+    if (!rows.Row(c, R, T)) return TacRunEnd::Stopped;
+    try {
+      steps.Advance();
+    } catch (const WorkCancelled&) {
+      refresh();
+      throw;
+    }
   }
+  refresh();
   return TacRunEnd::Completed;
 }
 

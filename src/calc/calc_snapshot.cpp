@@ -1,0 +1,42 @@
+#include "calc/calc_snapshot.h"
+
+#include <utility>
+
+#include "base/progress_steps.h"
+
+namespace tavri {
+
+void CalcSnapshot::Take(Session& s) {
+  model_ = s.model;
+  run_ = s.run;
+  Matrix1<float> distances = std::move(s.calc.DistanceMatrix);
+  calc_ = s.calc;
+  s.calc.DistanceMatrix = std::move(distances);
+}
+
+void CalcSnapshot::Restore(Session& s) {
+  s.model = std::move(model_);
+  s.run = std::move(run_);
+  Matrix1<float> distances = std::move(s.calc.DistanceMatrix);
+  s.calc = std::move(calc_);
+  s.calc.DistanceMatrix = std::move(distances);
+}
+
+std::optional<CalibrationOutcome> RunCancellable(
+    Session& s, Progress& progress, const std::function<void()>& checkLast,
+    const std::function<CalibrationOutcome(const std::function<void()>& checkLast)>& run) {
+  const ProgressEnd end(progress);
+  CalcSnapshot before(s);
+  const std::function<void()> commit = [&] {
+    if (checkLast) checkLast();
+    before.Take(s);
+  };
+  try {
+    return run(commit);
+  } catch (const WorkCancelled&) {
+    before.Restore(s);
+    return std::nullopt;
+  }
+}
+
+}  // namespace tavri

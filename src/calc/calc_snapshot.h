@@ -1,0 +1,37 @@
+// What a calibration may change, kept before it runs, so that a calibration the user cancelled
+// puts the model, the calculation and the run's flags back as they were.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "calc/float_calibration.h"
+#include "session/session.h"
+
+namespace tavri {
+
+class CalcSnapshot {
+ public:
+  explicit CalcSnapshot(Session& s) { Take(s); }
+  // Kept again, as the session stands now (after the commit of the last edit). The session is
+  // not changed: its distances are only moved aside while the rest is copied.
+  void Take(Session& s);
+  void Restore(Session& s);
+
+ private:
+  Model model_;
+  RunFlags run_;
+  // The calculation without its distances, which no calibration changes and which are the
+  // largest matrix a market has.
+  CalcState calc_;
+};
+
+// Runs a calibration command as one piece of long work: its progress ends with it, and when the
+// user cancelled it (WorkCancelled) the model, the calculation and the flags are as they were
+// after the commit of the last edit, and nothing is there to show. `run` gets the checkLast to
+// pass on, which commits the last edit and then keeps the session as it stands.
+std::optional<CalibrationOutcome> RunCancellable(
+    Session& s, Progress& progress, const std::function<void()>& checkLast,
+    const std::function<CalibrationOutcome(const std::function<void()>& checkLast)>& run);
+
+}  // namespace tavri

@@ -1,0 +1,39 @@
+#include "reports/report_work.h"
+
+#include "base/progress_steps.h"
+#include "base/sheet.h"
+#include "grids/main_grids.h"
+#include "reports/report_context.h"
+#include "reports/report_sheet.h"
+#include "session/session.h"
+
+namespace tavri {
+
+namespace {
+
+bool RunCancellable(ReportContext& ctx, const std::function<void()>& work) {
+  const ProgressEnd end(ctx.ui);
+  try {
+    work();
+  } catch (const WorkCancelled&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool BuildReport(ReportContext& ctx, const std::function<void()>& build) {
+  if (RunCancellable(ctx, build)) return true;
+  RunFlags& run = ctx.s.run;
+  run.ReportCode.clear();
+  run.ReDoType = 0;
+  run.ReDoActive = false;
+  ctx.window.SetReDoVisible(false);
+  LayOutReportSheet(ctx.grids.spReport, ReportSheetSpec{});
+  return false;
+}
+
+bool OutputReport(ReportContext& ctx, const std::function<void()>& output) { return RunCancellable(ctx, output); }
+
+}  // namespace tavri
