@@ -282,6 +282,12 @@ bool WriteWorkbook(const Sheet& sheet, const std::string& file, const std::strin
       progress->Yield();
       if (progress->Cancelled()) {
         out.reason = kExportCancelled;
+        // The rows written so far wait in the worksheet's temporary file, which freeing the
+        // workbook leaves open: closed here, its space goes back at once.
+        if (ws->optimize_tmpfile) {
+          std::fclose(ws->optimize_tmpfile);
+          ws->optimize_tmpfile = nullptr;
+        }
         lxw_workbook_free(wb);
         return false;
       }

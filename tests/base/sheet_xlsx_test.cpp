@@ -379,15 +379,20 @@ TEST(SheetXlsx, ACancelledWriteLeavesTheFilesAsTheyWere) {
       {"written to the end", 0, true},
   };
   const Sheet sheet = LargeSheet();
+  auto openFiles = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+  };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.name);
     TempDir dir;
     if (tc.oldWorkbook) dir.Write("r.xlsx", "the old workbook");
     ScriptedUi ui;
     ui.CancelAtCheck(tc.cancelAt);
+    const auto filesBefore = openFiles();
     std::string whyNot;
     const bool written =
         ExportToExcel(sheet, dir.File("r.xlsx"), "", dir.File("r.log"), FigureTexts::AsTexts, &whyNot, &ui);
+    EXPECT_EQ(openFiles(), filesBefore);  // no temporary file is left open
     ASSERT_FALSE(ui.progress.empty());
     EXPECT_EQ(ui.progress.back(), -1);  // the bar ends
     for (size_t k = 1; k + 1 < ui.progress.size(); ++k) EXPECT_GE(ui.progress[k], ui.progress[k - 1]);
