@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "base/sheet_data.h"
 
@@ -40,6 +42,7 @@ Sheet& Sheet::operator=(Sheet&&) noexcept = default;
 
 void Sheet::CopyFrom(const Sheet& other) {
   if (&other == this) return;
+  d_->AbandonRewrite();
   SheetEvents* events = d_->events;
   SheetObserver* observer = d_->observer;
   const TextMeasure* measure = d_->measure;
@@ -54,23 +57,42 @@ void Sheet::CopyFrom(const Sheet& other) {
 }
 
 void Sheet::NotifyCells(const Block& block) {
-  d_->grownValid = false;
-  // Written cells are measured again when a width is next read; many, or all, are measured anew.
-  constexpr size_t kMostChangedBlocks = 1 << 14;
-  const bool all = block.c1 < 1 && block.r1 < 1;
-  if (all || d_->changedCells.size() >= kMostChangedBlocks) {
-    d_->needsValid = false;
-    d_->changedCells.clear();
-  } else if (d_->needsValid && d_->colsGrow) {
-    d_->changedCells.push_back(block);
+  d_->MarkChanged(block);
+  // A rewrite tells its view once, at its end.
+  if (d_->rewriteMark != 0) {
+    d_->rewriteCellsChanged = true;
+    return;
   }
   if (d_->observer) d_->observer->CellsChanged(block);
 }
 
+void Sheet::Data::MarkChanged(const Block& block) {
+  grownValid = false;
+  // Until everything is measured once, nothing needs remembering.
+  if (!needsValid || !colsGrow) return;
+  if (block.c1 < 1 && block.r1 < 1 && rewriteMark == 0) {
+    needsValid = false;
+    return;
+  }
+  const sheet_detail::Span s = sheet_detail::Clip(block, cols, rows);
+  if (s.empty()) return;
+  const int last = std::min(s.c2, static_cast<int>(changedRows.size()) - 1);
+  for (int c = std::max(s.c1, 1); c <= last; ++c) {
+    ChangedRows& ch = changedRows[static_cast<size_t>(c)];
+    if (ch.hi < ch.lo) {
+      ch = {s.r1, s.r2};
+    } else {
+      ch.lo = std::min(ch.lo, s.r1);
+      ch.hi = std::max(ch.hi, s.r2);
+    }
+  }
+}
+
 void Sheet::NotifyLayout() {
+  // A rewrite compares the layout at its end with the one it began with.
+  if (d_->rewriteMark != 0) return;
   d_->grownValid = false;
   d_->needsValid = false;
-  d_->changedCells.clear();
   if (d_->observer) d_->observer->LayoutChanged();
 }
 
@@ -87,7 +109,17 @@ int ClampIndex(int value, int count) { return std::clamp(value, 1, std::max(coun
 
 bool Sheet::SetColCount(int cols) {
   if (cols < 0 || cols > kSheetMaxCols) return false;
-  d_->cells.resize(static_cast<size_t>(cols) + 1);
+  // A rewrite that drops every column starts anew and keeps the old cells to compare with; any
+  // other drop is followed no further.
+  if (d_->rewriteMark != 0 && cols < d_->cols) {
+    if (cols == 0) {
+      d_->NewRewriteMark();
+    } else {
+      d_->AbandonRewrite();
+    }
+  }
+  if (d_->rewriteMark == 0 || d_->cells.size() < static_cast<size_t>(cols) + 1)
+    d_->cells.resize(static_cast<size_t>(cols) + 1);
   d_->colInfo.resize(static_cast<size_t>(cols) + 1);
   d_->cols = cols;
   d_->activeCol = ClampIndex(d_->activeCol, cols);
@@ -99,7 +131,16 @@ bool Sheet::SetColCount(int cols) {
 bool Sheet::SetRowCount(int rows) {
   if (rows < 0 || rows > kSheetMaxRows) return false;
   const size_t keep = static_cast<size_t>(rows) + 1;
-  if (rows < d_->rows) {
+  if (d_->rewriteMark != 0 && rows < d_->rows) {
+    if (rows == 0) {
+      d_->NewRewriteMark();
+    } else {
+      d_->AbandonRewrite();
+    }
+  }
+  if (d_->rewriteMark != 0) {
+    if (d_->rowInfo.size() > keep) d_->rowInfo.resize(keep);
+  } else if (rows < d_->rows) {
     for (auto& column : d_->cells) {
       if (column.size() > keep) {
         column.resize(keep);
@@ -116,6 +157,7 @@ bool Sheet::SetRowCount(int rows) {
 }
 
 bool Sheet::InsertRows(int row, int count) {
+  d_->AbandonRewrite();
   if (count < 1 || row < 1 || row > d_->rows + 1 || count > kSheetMaxRows - d_->rows) return false;
   const size_t at = static_cast<size_t>(row);
   for (auto& column : d_->cells) {
@@ -131,6 +173,7 @@ bool Sheet::InsertRows(int row, int count) {
 }
 
 bool Sheet::DeleteRows(int row, int count) {
+  d_->AbandonRewrite();
   if (count < 1 || row < 1 || row > d_->rows) return false;
   count = std::min(count, d_->rows - row + 1);
   const size_t from = static_cast<size_t>(row);
@@ -152,6 +195,7 @@ bool Sheet::DeleteRows(int row, int count) {
 }
 
 bool Sheet::InsertCols(int col, int count) {
+  d_->AbandonRewrite();
   if (count < 1 || col < 1 || col > d_->cols + 1 || count > kSheetMaxCols - d_->cols) return false;
   const auto at = static_cast<std::ptrdiff_t>(col);
   d_->cells.insert(d_->cells.begin() + at, static_cast<size_t>(count), std::vector<Data::Cell>{});
@@ -162,6 +206,7 @@ bool Sheet::InsertCols(int col, int count) {
 }
 
 bool Sheet::DeleteCols(int col, int count) {
+  d_->AbandonRewrite();
   if (count < 1 || col < 1 || col > d_->cols) return false;
   count = std::min(count, d_->cols - col + 1);
   const auto from = static_cast<std::ptrdiff_t>(col);
@@ -175,6 +220,17 @@ bool Sheet::DeleteCols(int col, int count) {
 }
 
 void Sheet::ClearAll() {
+  if (d_->rewriteMark != 0) {
+    // The old cells, texts and layers stay to compare with; none of them counts any more.
+    d_->NewRewriteMark();
+    for (ColInfo& info : d_->colInfo) info.attrs = 0;
+    for (RowInfo& info : d_->rowInfo) info.attrs = 0;
+    const FontSpec font = SheetFont();
+    Data fresh;
+    d_->base = fresh.base;
+    SetSheetFont(font);
+    return;
+  }
   for (auto& column : d_->cells) std::vector<Data::Cell>().swap(column);
   for (ColInfo& info : d_->colInfo) info.attrs = 0;
   for (RowInfo& info : d_->rowInfo) info.attrs = 0;
@@ -216,6 +272,12 @@ void Sheet::SetAutoHeadings(bool colLetters, bool rowNumbers) {
 
 double Sheet::ColWidth(int c) const {
   if (c < 0 || c > d_->cols) return 0;
+  // While a rewrite runs, the widths stay those measured before it.
+  if (d_->colsGrow && c > 0 && d_->rewriteMark != 0) {
+    const size_t at = static_cast<size_t>(c);
+    const double need = d_->needsValid && at < d_->ownNeeds.size() ? d_->ownNeeds[at] : 0;
+    return std::min(std::max(d_->colInfo[at].width, need), 255.0);
+  }
   if (d_->colsGrow && c > 0) {
     if (!d_->grownValid) {
       d_->GrowWidths(Measure(), CharUnitTwips());
@@ -237,64 +299,176 @@ bool IsBlank(char ch) { return ch == ' '; }
 
 }  // namespace
 
+// The measure of cell texts for GrowWidths. Each distinct look is resolved once and each
+// distinct text measured once; where a font's figures measure alike, a number's text is measured
+// by its shape ("0,000.00"), so a column of a million figures takes a handful of measures.
+class Sheet::Data::NeedMeasure {
+ public:
+  struct Look {
+    bool measured = false;  // false: multi-line, check box or picture cells take no width here
+    HAlign align = HAlign::General;
+    CellFormat format;
+    FontSpec font;
+    size_t fontIndex = 0;
+    bool figuresAlike = false;
+  };
+
+  NeedMeasure(const Data& d, const TextMeasure& measure, double unit)
+      : d_(d), measure_(measure), unit_(unit), margin_(measure.CellMargin(false)) {}
+
+  const Look& LookAt(int c, int r) {
+    uint32_t ids[3];
+    d_.LayerIds(c, r, ids);
+    if (std::equal(ids, ids + 3, lastIds_)) return look_;
+    std::copy(ids, ids + 3, lastIds_);
+    const CellStyle style = d_.ToStyle(d_.Resolve(c, r));
+    look_.measured =
+        !style.multiLine && style.format.kind != CellKind::CheckBox && style.format.kind != CellKind::Picture;
+    look_.align = style.hAlign;
+    look_.format = style.format;
+    look_.font = style.font;
+    const auto known = std::find(fonts_.begin(), fonts_.end(), style.font);
+    look_.fontIndex = static_cast<size_t>(known - fonts_.begin());
+    if (known == fonts_.end()) fonts_.push_back(style.font);
+    look_.figuresAlike = FiguresAlike(style.font);
+    return look_;
+  }
+
+  // In character units, with the cell's margin: the larger of the screen's and the paper's width.
+  double Need(std::string_view text, const Look& look) {
+    key_.assign(1, static_cast<char>(look.fontIndex & 0xFF));
+    key_ += static_cast<char>(look.fontIndex >> 8);
+    const size_t start = key_.size();
+    key_ += text;
+    if (look.figuresAlike && IsFigureText(text)) {
+      for (size_t i = start; i < key_.size(); ++i) {
+        if (key_[i] >= '1' && key_[i] <= '9') key_[i] = '0';
+      }
+    }
+    const auto found = needs_.find(key_);
+    if (found != needs_.end()) return found->second;
+    const std::string_view shown(key_.data() + start, key_.size() - start);
+    const double need =
+        std::max(measure_.TextWidth(shown, look.font) + margin_, measure_.PrintWidth(shown, look.font)) / unit_;
+    needs_.emplace(key_, need);
+    return need;
+  }
+
+ private:
+  static constexpr std::string_view kFigureChars = "0123456789.,-+$%() ";
+  static bool IsFigureText(std::string_view text) {
+    return text.find_first_not_of(kFigureChars) == std::string_view::npos;
+  }
+
+  // Every figure character as wide as "0", and every pair of figure characters as wide as the
+  // same pair with its digits made "0", on screen and on paper: then no kerning tells digits
+  // apart and a figure text measures as its shape.
+  bool FiguresAlike(const FontSpec& font) const {
+    std::string fontKey = font.name + '\x1f' + std::to_string(font.size) + (font.bold ? "b" : "") +
+                          (font.italic ? "i" : "") + (font.underline ? "u" : "") + (font.strikeout ? "s" : "");
+    const auto key = std::make_pair(&measure_, std::move(fontKey));
+    const auto known = d_.digitsAlike.find(key);
+    if (known != d_.digitsAlike.end()) return known->second;
+    auto zeroed = [](char ch) { return ch >= '1' && ch <= '9' ? '0' : ch; };
+    auto same = [&](const std::string& a, const std::string& b) {
+      return measure_.TextWidth(a, font) == measure_.TextWidth(b, font) &&
+             measure_.PrintWidth(a, font) == measure_.PrintWidth(b, font);
+    };
+    bool alike = true;
+    for (char x : kFigureChars) {
+      if (x >= '1' && x <= '9' && !same(std::string(1, x), "0")) alike = false;
+      for (char y : kFigureChars) {
+        if (!alike) break;
+        const std::string pair{x, y}, shape{zeroed(x), zeroed(y)};
+        if (pair != shape && !same(pair, shape)) alike = false;
+      }
+      if (!alike) break;
+    }
+    d_.digitsAlike.emplace(key, alike);
+    return alike;
+  }
+
+  const Data& d_;
+  const TextMeasure& measure_;
+  double unit_;
+  double margin_;
+  uint32_t lastIds_[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
+  Look look_;
+  std::vector<FontSpec> fonts_;
+  std::string key_;
+  std::unordered_map<std::string, double> needs_;
+};
+
 // Texts are measured as the view and the printout draw them: on one line, the blanks on the side
 // the text runs towards unseen; numbers stay in their cell, other texts run on by their alignment
-// when the sheet lets them. A cell that no longer needs room leaves its column's width as it was
-// until everything is measured again.
-void Sheet::Data::MeasureCell(int c, int r, const TextMeasure& measure, double unit) const {
-  runOnNeeds.erase({c, r});
-  std::string text = Display(c, r);
-  if (text.empty()) return;
-  const RowInfo* row = FindRow(r);
-  if (row && row->hidden) return;
-  const CellStyle style = ToStyle(Resolve(c, r));
-  if (style.multiLine || style.format.kind == CellKind::CheckBox || style.format.kind == CellKind::Picture) return;
-  const bool number = ValueAt(c, r, 0).type == ValueType::Number;
-  HAlign align = style.hAlign;
-  if (align == HAlign::General) align = number ? HAlign::Right : HAlign::Left;
-  std::replace_if(
-      text.begin(), text.end(), [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
-  if (align == HAlign::Left) {
-    while (!text.empty() && IsBlank(text.back())) text.pop_back();
-  } else if (align == HAlign::Right) {
-    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
-  }
-  if (text.empty()) return;
-  // On paper a text gives up its pads before any letter, but the printer's font keeps its design
-  // widths: the column holds the text both ways.
-  const double need =
-      std::max(measure.TextWidth(text, style.font) + measure.CellMargin(false), measure.PrintWidth(text, style.font)) /
-      unit;
-  if (overflow && !number) {
-    runOnNeeds[{c, r}] = {align, need};
-  } else {
-    ownNeeds[static_cast<size_t>(c)] = std::max(ownNeeds[static_cast<size_t>(c)], need);
+// when the sheet lets them.
+void Sheet::Data::MeasureRows(int c, int r1, int r2, NeedMeasure& m) const {
+  const std::vector<Cell>& column = cells[static_cast<size_t>(c)];
+  r1 = std::max(r1, 1);
+  r2 = std::min({r2, rows, static_cast<int>(column.size()) - 1});
+  if (r1 > r2) return;
+  if (!runOnNeeds.empty()) runOnNeeds.erase(runOnNeeds.lower_bound({c, r1}), runOnNeeds.upper_bound({c, r2}));
+  const bool computed = !formulas.empty();
+  double& own = ownNeeds[static_cast<size_t>(c)];
+  int& ownRow = ownNeedRows[static_cast<size_t>(c)];
+  std::string text;
+  for (int r = r1; r <= r2; ++r) {
+    const CellValue v = computed ? ValueAt(c, r, 0) : CellValueOf(column[static_cast<size_t>(r)]);
+    if (v.IsEmpty()) continue;
+    if (static_cast<size_t>(r) < rowInfo.size() && rowInfo[static_cast<size_t>(r)].hidden) continue;
+    const NeedMeasure::Look& look = m.LookAt(c, r);
+    if (!look.measured) continue;
+    text = FormatValue(v, look.format);
+    if (text.empty()) continue;
+    const bool number = v.type == ValueType::Number;
+    HAlign align = look.align;
+    if (align == HAlign::General) align = number ? HAlign::Right : HAlign::Left;
+    std::replace_if(
+        text.begin(), text.end(), [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
+    std::string_view shown = text;
+    if (align == HAlign::Left) {
+      while (!shown.empty() && IsBlank(shown.back())) shown.remove_suffix(1);
+    } else if (align == HAlign::Right) {
+      shown.remove_prefix(std::min(shown.find_first_not_of(' '), shown.size()));
+    }
+    if (shown.empty()) continue;
+    // On paper a text gives up its pads before any letter, but the printer's font keeps its design
+    // widths: the column holds the text both ways.
+    const double need = m.Need(shown, look);
+    if (overflow && !number) {
+      runOnNeeds.emplace_hint(runOnNeeds.end(), std::make_pair(c, r), RunOnNeed{align, need});
+    } else if (need > own) {
+      own = need;
+      ownRow = r;
+    }
   }
 }
 
 void Sheet::Data::GrowWidths(const TextMeasure& measure, double unit) const {
   auto shownCol = [&](int c) { return !colInfo[static_cast<size_t>(c)].hidden; };
+  NeedMeasure m(*this, measure, unit);
   if (!needsValid) {
     ownNeeds.assign(static_cast<size_t>(cols) + 1, 0.0);
+    ownNeedRows.assign(static_cast<size_t>(cols) + 1, 0);
+    changedRows.assign(static_cast<size_t>(cols) + 1, ChangedRows{});
     runOnNeeds.clear();
-    for (int c = 1; c <= cols; ++c) {
-      const int last = std::min<int>(rows, static_cast<int>(cells[static_cast<size_t>(c)].size()) - 1);
-      for (int r = 1; r <= last; ++r) MeasureCell(c, r, measure, unit);
-    }
+    for (int c = 1; c <= cols; ++c) MeasureRows(c, 1, rows, m);
     needsValid = true;
   } else {
-    for (const Block& b : changedCells) {
-      const int c1 = std::max(b.c1, 1);
-      const int c2 = b.c2 < 1 ? cols : std::min(b.c2, cols);
-      for (int c = c1; c <= c2; ++c) {
-        const int stored = static_cast<int>(cells[static_cast<size_t>(c)].size()) - 1;
-        const int r1 = std::max(b.r1, 1);
-        const int r2 = std::min(b.r2 < 1 ? rows : std::min(b.r2, rows), stored);
-        for (int r = r1; r <= r2; ++r) MeasureCell(c, r, measure, unit);
+    for (int c = 1; c <= cols; ++c) {
+      ChangedRows& ch = changedRows[static_cast<size_t>(c)];
+      if (ch.hi < ch.lo) continue;
+      const int widest = ownNeedRows[static_cast<size_t>(c)];
+      if (widest >= ch.lo && widest <= ch.hi) {
+        ownNeeds[static_cast<size_t>(c)] = 0;
+        ownNeedRows[static_cast<size_t>(c)] = 0;
+        MeasureRows(c, 1, rows, m);
+      } else {
+        MeasureRows(c, ch.lo, ch.hi, m);
       }
+      ch = ChangedRows{};
     }
   }
-  changedCells.clear();
 
   grownWidths.assign(static_cast<size_t>(cols) + 1, 0.0);
   auto width = [&](int c) -> double& { return grownWidths[static_cast<size_t>(c)]; };

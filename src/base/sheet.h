@@ -136,6 +136,15 @@ class FixedPitchMeasure : public TextMeasure {
   double LineHeight(const FontSpec& font) const override;
 };
 
+// The layers that decide a cell's style: two cells with equal keys look alike while the sheet's
+// styles stay as they are (cells with different keys may look alike too).
+struct StyleKey {
+  uint32_t cell = 0;
+  uint32_t row = 0;
+  uint32_t col = 0;
+  friend bool operator==(const StyleKey&, const StyleKey&) = default;
+};
+
 struct SortKey {
   int col = 1;
   bool ascending = true;
@@ -236,6 +245,7 @@ class Sheet {
   // changed.
   const SheetPicture* Picture(int c, int r) const;
   CellStyle Style(int c, int r) const;
+  StyleKey StyleKeyOf(int c, int r) const;
   CellFormat Format(int c, int r) const;
   bool IsLocked(int c, int r) const;
   bool HasFormula(int c, int r) const;
@@ -362,6 +372,15 @@ class Sheet {
   // reaching past the last row or column, leaves every cell as it was. Raises no event.
   PasteOutcome PasteEntries(std::string_view text);
 
+  // ---- Writing the whole sheet afresh over what it shows. Between BeginRewrite and EndRewrite
+  // the sheet reads as empty and is written as from nothing (ClearAll, counts, widths, styles,
+  // values); what is left unwritten is gone at the end. What was written as it stood costs
+  // nothing: only the cells that differ are measured again and shown anew. A sheet with formulas
+  // or pictures, and a change of rows or columns in place (insert, delete, sort, paste), is
+  // rewritten as a change of everything.
+  void BeginRewrite();
+  void EndRewrite();
+
   // ---- Print settings kept with the sheet
   PrintSettings& Print();
   const PrintSettings& Print() const;
@@ -388,6 +407,18 @@ class Sheet {
   void NotifyLayout();
 
   std::unique_ptr<Data> d_;
+};
+
+// A rewrite of the sheet for the lifetime of the guard.
+class SheetRewrite {
+ public:
+  explicit SheetRewrite(Sheet& sheet) : sheet_(sheet) { sheet_.BeginRewrite(); }
+  ~SheetRewrite() { sheet_.EndRewrite(); }
+  SheetRewrite(const SheetRewrite&) = delete;
+  SheetRewrite& operator=(const SheetRewrite&) = delete;
+
+ private:
+  Sheet& sheet_;
 };
 
 // Where a picture cell draws its picture in a cell (x, y, w, h): stretched to the cell keeping

@@ -61,6 +61,7 @@ std::string Sheet::CopyText(const Block& block) const {
 }
 
 std::optional<Block> Sheet::PasteText(std::string_view text) {
+  d_->AbandonRewrite();
   EndEdit(EditEnd::Code);
   const int c0 = d_->activeCol;
   const int r0 = d_->activeRow;
@@ -106,6 +107,7 @@ std::optional<Block> Sheet::PasteText(std::string_view text) {
 }
 
 PasteOutcome Sheet::PasteEntries(std::string_view text) {
+  d_->AbandonRewrite();
   EndEdit(EditEnd::Code);
   PasteOutcome out;
   const int c0 = d_->activeCol;

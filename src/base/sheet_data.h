@@ -93,7 +93,8 @@ class AttrTable {
   std::unordered_map<Attrs, uint32_t, AttrsHash> ids_;
 };
 
-// 16 bytes: the value, and the id of the cell's own style layer.
+// 16 bytes: the value, the id of the cell's own style layer, and the marks a rewrite gives the
+// value and the style it writes.
 struct Cell {
   union {
     double number;
@@ -101,9 +102,11 @@ struct Cell {
   };
   uint32_t attrs;
   ValueType type;
-  uint8_t spare[3];
+  uint8_t valueMark;
+  uint8_t styleMark;
+  uint8_t spare;
 
-  Cell() : number(0), attrs(0), type(ValueType::Empty), spare{} {}
+  Cell() : number(0), attrs(0), type(ValueType::Empty), valueMark(0), styleMark(0), spare(0) {}
 };
 static_assert(sizeof(Cell) == 16, "cells must stay compact");
 
@@ -183,19 +186,60 @@ struct Sheet::Data {
   bool overflow = false;
   bool colsGrow = false;
   // A sheet whose columns grow keeps what its texts need: per column the widest text that stays
-  // in its cell, and each text that runs on with its alignment and width. Cells written since are
-  // measured when a width is next read (a layout change measures everything again); the widths
-  // shown are then put together from these.
+  // in its cell (and the row holding it), and each text that runs on with its alignment and
+  // width. Each column also keeps the rows written since: they are measured when a width is next
+  // read (a layout change measures everything again), and a column whose widest text was
+  // overwritten is measured again whole, so a width never stays wider than its texts need.
   struct RunOnNeed {
     HAlign align;
     double need;
   };
+  struct ChangedRows {
+    int lo = 1;
+    int hi = 0;  // none while hi < lo
+  };
   mutable std::vector<double> ownNeeds;
+  mutable std::vector<int> ownNeedRows;
   mutable std::map<std::pair<int, int>, RunOnNeed> runOnNeeds;  // by column, then row
-  mutable std::vector<Block> changedCells;
+  mutable std::vector<ChangedRows> changedRows;                 // by column
   mutable bool needsValid = false;
   mutable std::vector<double> grownWidths;
   mutable bool grownValid = false;
+  // Per font (by measure), whether every figure character measures alike in every pair, so that
+  // a number's text measures as its shape with each digit a "0".
+  mutable std::map<std::pair<const TextMeasure*, std::string>, bool> digitsAlike;
+  // A rewrite (sheet_rewrite.cpp): while `rewriteMark` is not 0, a cell's value and style count
+  // only when they bear it; the state before the rewrite is kept to tell what changed.
+  struct RewriteStart {
+    int cols = 0;
+    int rows = 0;
+    std::vector<sheet_detail::ColInfo> colInfo;
+    std::vector<sheet_detail::RowInfo> rowInfo;
+    Attrs base;
+    const TextMeasure* measure = nullptr;
+    bool looks[8] = {};
+    int frozenRows = 0;
+    int frozenCols = 0;
+  };
+  uint8_t rewriteMark = 0;
+  uint8_t lastRewriteMark = 0;
+  int rewriteDepth = 0;
+  bool rewriteCellsChanged = false;
+  std::optional<RewriteStart> rewriteStart;
+  bool ValueLive(const Cell& cell) const { return rewriteMark == 0 || cell.valueMark == rewriteMark; }
+  bool StyleLive(const Cell& cell) const { return rewriteMark == 0 || cell.styleMark == rewriteMark; }
+  void SaveLooks(bool (&looks)[8]) const;
+  // Everything written so far in the rewrite counts as unwritten.
+  void NewRewriteMark();
+  // Ends a rewrite at once, the sheet then as written so far: what the rewrite left unwritten is
+  // cleared. Whether cells changed, and whether the layout did.
+  struct RewriteEnd {
+    bool cells = false;
+    bool layout = false;
+  };
+  RewriteEnd FinishRewrite();
+  // Ends a running rewrite as a change of everything, for the changes a rewrite does not follow.
+  void AbandonRewrite();
   int frozenRows = 0;
   int frozenCols = 0;
   int activeCol = 1;
@@ -220,11 +264,21 @@ struct Sheet::Data {
     const std::vector<Cell>& column = cells[static_cast<size_t>(c)];
     return static_cast<size_t>(r) < column.size() ? &column[static_cast<size_t>(r)] : nullptr;
   }
+  CellValue CellValueOf(const Cell& cell) const {
+    if (!ValueLive(cell)) return {};
+    switch (cell.type) {
+      case ValueType::Number: return {ValueType::Number, cell.number, {}};
+      case ValueType::Text: return {ValueType::Text, 0, texts.Get(cell.text)};
+      case ValueType::Empty: break;
+    }
+    return {};
+  }
   Cell& Touch(int c, int r);
-  void StoreText(Cell& cell, std::string_view text);
-  void WriteText(int c, int r, std::string_view text);
-  void WriteNumber(int c, int r, double value);
-  void Erase(int c, int r);
+  // The writes tell whether the cell changed (in a rewrite: from what it showed before).
+  bool StoreText(Cell& cell, std::string_view text);
+  bool WriteText(int c, int r, std::string_view text);
+  bool WriteNumber(int c, int r, double value);
+  bool Erase(int c, int r);
   // The formula cells being computed, innermost first, so that a cycle is seen at once.
   struct EvalFrame {
     int c;
@@ -239,8 +293,11 @@ struct Sheet::Data {
   void CollectTexts();
 
   // The widths every column needs so that no one-line text of it shows cut (sheet.cpp).
-  void MeasureCell(int c, int r, const TextMeasure& measure, double unit) const;
+  class NeedMeasure;
+  void MeasureRows(int c, int r1, int r2, NeedMeasure& m) const;
   void GrowWidths(const TextMeasure& measure, double unit) const;
+  // Cells whose values or styles changed: measured again when a width is next read.
+  void MarkChanged(const Block& block);
 
   // ---- styles (sheet_style.cpp)
   const sheet_detail::RowInfo* FindRow(int r) const {

@@ -149,7 +149,7 @@ sheet_detail::RowInfo& Sheet::Data::TouchRow(int r) {
 
 void Sheet::Data::LayerIds(int c, int r, uint32_t ids[3]) const {
   const Cell* cell = Find(c, r);
-  ids[0] = cell ? cell->attrs : 0;
+  ids[0] = cell && StyleLive(*cell) ? cell->attrs : 0;
   if (c >= 1 && r >= 1) {
     const RowInfo* row = FindRow(r);
     ids[1] = row ? row->attrs : 0;
@@ -353,12 +353,34 @@ void Sheet::Data::Apply(const Block& block, const Attrs& patch) {
     if (id != memo.from) memo = {id, attrs.Intern(Without(attrs.Get(id), fields))};
     return memo.to;
   };
+  // In a rewrite a cell's own layer counts only once the rewrite set it, and only the cells
+  // whose layer changed are measured again.
+  const bool rewriting = rewriteMark != 0;
+  auto dropFrom = [&](int c, int r, Cell& cell, Memo& memo) {
+    if (!StyleLive(cell)) return;
+    const uint32_t now = without(cell.attrs, memo);
+    if (rewriting && now != cell.attrs) {
+      MarkChanged(Block::Cell(c, r));
+      rewriteCellsChanged = true;
+    }
+    cell.attrs = now;
+  };
+  auto setOn = [&](int c, int r, Cell& cell, const Attrs& layer, Memo& memo) {
+    const uint32_t now = overlaid(StyleLive(cell) ? cell.attrs : 0, layer, memo);
+    if (rewriting && now != cell.attrs) {
+      MarkChanged(Block::Cell(c, r));
+      rewriteCellsChanged = true;
+    }
+    cell.attrs = now;
+    cell.styleMark = rewriteMark;
+  };
 
   if (s.wholeSheet) {
     Overlay(base, patch);
     Memo memo;
-    for (auto& column : cells) {
-      for (Cell& cell : column) cell.attrs = without(cell.attrs, memo);
+    for (size_t c = 0; c < cells.size(); ++c) {
+      std::vector<Cell>& column = cells[c];
+      for (size_t r = 0; r < column.size(); ++r) dropFrom(static_cast<int>(c), static_cast<int>(r), column[r], memo);
     }
     for (ColInfo& info : colInfo) info.attrs = without(info.attrs, memo);
     for (RowInfo& info : rowInfo) info.attrs = without(info.attrs, memo);
@@ -371,7 +393,7 @@ void Sheet::Data::Apply(const Block& block, const Attrs& patch) {
       ColInfo& info = colInfo[static_cast<size_t>(c)];
       info.attrs = overlaid(info.attrs, patch, band);
       std::vector<Cell>& column = cells[static_cast<size_t>(c)];
-      for (size_t r = 1; r < column.size(); ++r) column[r].attrs = without(column[r].attrs, clear);
+      for (size_t r = 1; r < column.size(); ++r) dropFrom(c, static_cast<int>(r), column[r], clear);
       // Rows that override these fields would hide the newer band: pin it on their cells.
       const size_t lastRow = std::min(rowInfo.size(), static_cast<size_t>(rows) + 1);
       for (size_t r = 1; r < lastRow; ++r) {
@@ -379,7 +401,7 @@ void Sheet::Data::Apply(const Block& block, const Attrs& patch) {
         if (overridden == 0) continue;
         Cell& cell = Touch(c, static_cast<int>(r));
         Memo pin;  // each row may pin other fields
-        cell.attrs = overlaid(cell.attrs, Without(patch, kAttrAllFields & ~overridden), pin);
+        setOn(c, static_cast<int>(r), cell, Without(patch, kAttrAllFields & ~overridden), pin);
       }
     }
     return;
@@ -392,8 +414,7 @@ void Sheet::Data::Apply(const Block& block, const Attrs& patch) {
       info.attrs = overlaid(info.attrs, patch, band);
       for (int c = 1; c <= cols; ++c) {
         std::vector<Cell>& column = cells[static_cast<size_t>(c)];
-        if (static_cast<size_t>(r) < column.size())
-          column[static_cast<size_t>(r)].attrs = without(column[static_cast<size_t>(r)].attrs, clear);
+        if (static_cast<size_t>(r) < column.size()) dropFrom(c, r, column[static_cast<size_t>(r)], clear);
       }
     }
     return;
@@ -402,8 +423,7 @@ void Sheet::Data::Apply(const Block& block, const Attrs& patch) {
   Memo memo;
   for (int c = s.c1; c <= s.c2; ++c) {
     for (int r = s.r1; r <= s.r2; ++r) {
-      Cell& cell = Touch(c, r);
-      cell.attrs = overlaid(cell.attrs, patch, memo);
+      setOn(c, r, Touch(c, r), patch, memo);
     }
   }
 }
@@ -431,10 +451,11 @@ CellStyle Sheet::Data::ToStyle(const Attrs& a) const {
 
 void Sheet::ApplyStyle(const Block& block, const StylePatch& patch) {
   d_->Apply(block, d_->ToAttrs(patch, nullptr));
-  NotifyCells(block);
+  if (d_->rewriteMark == 0) NotifyCells(block);
 }
 
 void Sheet::SetPicture(const Block& block, SheetPicture picture) {
+  d_->AbandonRewrite();
   d_->pictures.push_back(std::move(picture));
   Attrs a;
   a.set = kAttrFormat | kAttrPicture;
@@ -456,6 +477,7 @@ void Sheet::SetFormat(const Block& block, const CellFormat& format) {
 void Sheet::SetLocked(const Block& block, bool locked) { ApplyStyle(block, PatchOf(&StylePatch::locked, locked)); }
 
 bool Sheet::SetFormula(const Block& block, std::string_view formula) {
+  d_->AbandonRewrite();
   StylePatch p;
   p.formula = std::string(formula);
   bool ok = true;
@@ -511,6 +533,13 @@ void Sheet::SetOutline(const Block& block, BorderLine line, Rgb color) {
 }
 
 CellStyle Sheet::Style(int c, int r) const { return d_->ToStyle(d_->Resolve(c, r)); }
+
+StyleKey Sheet::StyleKeyOf(int c, int r) const {
+  if (!d_->InSheet(c, r)) return {UINT32_MAX, UINT32_MAX, UINT32_MAX};
+  uint32_t ids[3];
+  d_->LayerIds(c, r, ids);
+  return {ids[0], ids[1], ids[2]};
+}
 
 CellFormat Sheet::Format(int c, int r) const { return d_->FormatAt(c, r); }
 

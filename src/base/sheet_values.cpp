@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "base/grouped_number.h"
@@ -100,41 +102,52 @@ Sheet::Data::Cell& Sheet::Data::Touch(int c, int r) {
   return column[static_cast<size_t>(r)];
 }
 
-void Sheet::Data::StoreText(Cell& cell, std::string_view text) {
+bool Sheet::Data::StoreText(Cell& cell, std::string_view text) {
+  if (rewriteMark != 0) {
+    const bool same = cell.type == ValueType::Text && texts.Get(cell.text) == text;
+    cell.valueMark = rewriteMark;
+    if (same) return false;
+  }
   cell.text = texts.Intern(text);
   cell.type = ValueType::Text;
   if (texts.size() >= textCheckAt) CollectTexts();
+  return true;
 }
 
-void Sheet::Data::WriteText(int c, int r, std::string_view text) {
-  if (text.empty()) {
-    Erase(c, r);
-    return;
-  }
+bool Sheet::Data::WriteText(int c, int r, std::string_view text) {
+  if (text.empty()) return Erase(c, r);
   if (FormatAt(c, r).IsNumeric()) {
-    if (std::optional<double> value = ReadNumberText(text)) {
-      WriteNumber(c, r, *value);
-      return;
-    }
+    if (std::optional<double> value = ReadNumberText(text)) return WriteNumber(c, r, *value);
   }
-  StoreText(Touch(c, r), text);
+  return StoreText(Touch(c, r), text);
 }
 
-void Sheet::Data::WriteNumber(int c, int r, double value) {
+bool Sheet::Data::WriteNumber(int c, int r, double value) {
   const CellKind kind = FormatAt(c, r).kind;
   if (kind == CellKind::Currency) value = RoundHalfAway(value, 4);
   if (kind == CellKind::CheckBox) value = value != 0 ? 1 : 0;
   Cell& cell = Touch(c, r);
+  if (rewriteMark != 0) {
+    // The same bits: a figure written as it stood (a NaN written again is no change either).
+    const bool same =
+        cell.type == ValueType::Number && std::bit_cast<uint64_t>(cell.number) == std::bit_cast<uint64_t>(value);
+    cell.valueMark = rewriteMark;
+    if (same) return false;
+  }
   cell.number = value;
   cell.type = ValueType::Number;
+  return true;
 }
 
-void Sheet::Data::Erase(int c, int r) {
+bool Sheet::Data::Erase(int c, int r) {
   std::vector<Cell>& column = cells[static_cast<size_t>(c)];
-  if (static_cast<size_t>(r) >= column.size()) return;
+  if (static_cast<size_t>(r) >= column.size()) return rewriteMark == 0;
   Cell& cell = column[static_cast<size_t>(r)];
+  const bool was = cell.type != ValueType::Empty;
   cell.number = 0;
   cell.type = ValueType::Empty;
+  cell.valueMark = rewriteMark;
+  return rewriteMark == 0 || was;
 }
 
 void Sheet::Data::CollectTexts() {
@@ -182,13 +195,7 @@ CellValue Sheet::Data::ValueAt(int c, int r, int depth, const EvalFrame* computi
     return {ValueType::Number, *v, {}};
   }
   const Cell* cell = Find(c, r);
-  if (!cell) return {};
-  switch (cell->type) {
-    case ValueType::Number: return {ValueType::Number, cell->number, {}};
-    case ValueType::Text: return {ValueType::Text, 0, texts.Get(cell->text)};
-    case ValueType::Empty: break;
-  }
-  return {};
+  return cell ? CellValueOf(*cell) : CellValue{};
 }
 
 std::optional<double> Sheet::Data::NumberAt(int c, int r, int depth) const {
@@ -221,7 +228,7 @@ std::string Sheet::Data::Display(int c, int r) const {
   if (!InSheet(c, r)) return {};
   if (c == 0 || r == 0) {
     const Cell* cell = Find(c, r);
-    if (cell && cell->type != ValueType::Empty) return FormatValue(ValueAt(c, r, 0), CellFormat{});
+    if (cell && ValueLive(*cell) && cell->type != ValueType::Empty) return FormatValue(ValueAt(c, r, 0), CellFormat{});
     if (r == 0 && c >= 1 && autoColHeadings) return ColumnLetters(c);
     if (c == 0 && r >= 1 && autoRowHeadings) return std::to_string(r);
     return {};
@@ -237,22 +244,19 @@ std::string Sheet::Data::Display(int c, int r) const {
 void Sheet::SetText(int c, int r, std::string_view text) {
   assert(d_->InSheet(c, r) && "write outside the sheet");
   if (!d_->InSheet(c, r)) return;
-  d_->WriteText(c, r, text);
-  NotifyCells(Block::Cell(c, r));
+  if (d_->WriteText(c, r, text)) NotifyCells(Block::Cell(c, r));
 }
 
 void Sheet::SetNumber(int c, int r, double value) {
   assert(d_->InSheet(c, r) && "write outside the sheet");
   if (!d_->InSheet(c, r)) return;
-  d_->WriteNumber(c, r, value);
-  NotifyCells(Block::Cell(c, r));
+  if (d_->WriteNumber(c, r, value)) NotifyCells(Block::Cell(c, r));
 }
 
 void Sheet::ClearCell(int c, int r) {
   assert(d_->InSheet(c, r) && "write outside the sheet");
   if (!d_->InSheet(c, r)) return;
-  d_->Erase(c, r);
-  NotifyCells(Block::Cell(c, r));
+  if (d_->Erase(c, r)) NotifyCells(Block::Cell(c, r));
 }
 
 void Sheet::SizeColumns(int c1, int c2, int rows) {
@@ -276,7 +280,7 @@ int Sheet::LastUsedRow() const {
   for (size_t c = 1; c < d_->cells.size(); ++c) {
     const std::vector<Cell>& column = d_->cells[c];
     for (size_t r = column.size(); r-- > last + 1;) {
-      if (column[r].type != ValueType::Empty) {
+      if (column[r].type != ValueType::Empty && d_->ValueLive(column[r])) {
         last = r;
         break;
       }
@@ -292,7 +296,7 @@ int Sheet::LastUsedCol() const {
     const std::vector<Cell>& column = d_->cells[static_cast<size_t>(c)];
     const size_t end = std::min(column.size(), static_cast<size_t>(lastRow) + 1);
     for (size_t r = 1; r < end; ++r) {
-      if (column[r].type != ValueType::Empty) return c;
+      if (column[r].type != ValueType::Empty && d_->ValueLive(column[r])) return c;
     }
     // A computed column counts when its formula reaches the used rows.
     if (!d_->formulas.empty()) {
@@ -305,6 +309,7 @@ int Sheet::LastUsedCol() const {
 }
 
 void Sheet::ClearValues(const Block& block) {
+  d_->AbandonRewrite();
   const Span s = Clip(block, d_->cols, d_->rows);
   for (int c = s.c1; c <= s.c2; ++c) {
     std::vector<Cell>& column = d_->cells[static_cast<size_t>(c)];

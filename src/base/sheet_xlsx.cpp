@@ -13,6 +13,7 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/atomic_file.h"
@@ -21,6 +22,7 @@
 #include "base/number_format.h"
 #include "base/paths.h"
 #include "base/records.h"
+#include "base/ui.h"
 
 #ifdef TAVRI_HAVE_XLSXWRITER
 #include <xlsxwriter.h>
@@ -186,7 +188,7 @@ bool HasLook(const CellStyle& st) {
 
 // Fills the workbook; the reason of a failure in `out`.
 bool WriteWorkbook(const Sheet& sheet, const std::string& file, const std::string& sheetName, FigureTexts figures,
-                   ExportOutcome& out) {
+                   Progress* progress, ExportOutcome& out) {
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;  // rows go out in order; a large sheet needs no copy in memory
   lxw_workbook* wb = workbook_new_opt(file.c_str(), &options);
@@ -235,31 +237,81 @@ bool WriteWorkbook(const Sheet& sheet, const std::string& file, const std::strin
         check(worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c - 1), text.c_str(), formats.Get(st, {})));
     }
   }
+  // Cells mostly share a few looks: each look (by the layers that decide it) is resolved once.
+  struct Look {
+    HAlign align = HAlign::General;
+    bool hasLook = false;
+    lxw_format* number = nullptr;  // in the cell's own number format
+    lxw_format* plain = nullptr;   // for texts and blanks
+    CellStyle style;
+  };
+  struct KeyHash {
+    size_t operator()(const StyleKey& k) const {
+      return (static_cast<size_t>(k.cell) * 0x9E3779B97F4A7C15ull) ^ (static_cast<size_t>(k.row) << 21) ^ k.col;
+    }
+  };
+  std::unordered_map<StyleKey, Look, KeyHash> looks;
+  auto lookOf = [&](int c, int r) -> const Look& {
+    const StyleKey key = sheet.StyleKeyOf(c, r);
+    auto found = looks.find(key);
+    if (found != looks.end()) return found->second;
+    Look look;
+    look.style = sheet.Style(c, r);
+    const CellStyle& st = look.style;
+    look.align = st.hAlign;
+    look.hasLook = HasLook(st);
+    const std::string numFormat = st.format.kind == CellKind::CheckBox ? std::string("0")
+                                  : st.format.IsNumeric()
+                                      ? ExcelNumberFormat(st.format.decimals, st.format.separator, st.format.dollarSign)
+                                      : std::string();
+    look.number = formats.Get(st, numFormat);
+    look.plain = formats.Get(st, {});
+    return looks.emplace(key, std::move(look)).first->second;
+  };
+
+  // How far the rows are, held back to 95 until the workbook is closed; Cancel looked at every
+  // few thousand cells.
+  constexpr int kCellsBetweenChecks = 1 << 16;
+  int cellsToCheck = kCellsBetweenChecks;
+  int shown = -1;
   for (int r = 1; r <= lastRow && err == LXW_NO_ERROR; ++r) {
+    if (progress && (cellsToCheck -= std::max(lastCol, 1)) <= 0) {
+      cellsToCheck = kCellsBetweenChecks;
+      const int percent = static_cast<int>(95LL * r / lastRow);
+      if (percent != shown) progress->SetProgress(shown = percent);
+      progress->Yield();
+      if (progress->Cancelled()) {
+        out.reason = kExportCancelled;
+        // The rows written so far wait in the worksheet's temporary file, which freeing the
+        // workbook leaves open: closed here, its space goes back at once.
+        if (ws->optimize_tmpfile) {
+          std::fclose(ws->optimize_tmpfile);
+          ws->optimize_tmpfile = nullptr;
+        }
+        lxw_workbook_free(wb);
+        return false;
+      }
+    }
     auto wr = static_cast<lxw_row_t>(r - 1 + offset);
     lxw_row_col_options rowOptions{};
     rowOptions.hidden = sheet.RowHidden(r) ? LXW_TRUE : LXW_FALSE;
     check(worksheet_set_row_opt(ws, wr, sheet.RowHeight(r) / 20.0, nullptr, &rowOptions));
     for (int c = 1; c <= lastCol; ++c) {
       auto wc = static_cast<lxw_col_t>(c - 1);
-      CellStyle st = sheet.Style(c, r);
-      CellValue v = sheet.Value(c, r);
+      const CellValue v = sheet.Value(c, r);
+      const Look& look = lookOf(c, r);
       if (v.type == ValueType::Number) {
-        std::string numFormat = st.format.kind == CellKind::CheckBox ? std::string("0")
-                                : st.format.IsNumeric()
-                                    ? ExcelNumberFormat(st.format.decimals, st.format.separator, st.format.dollarSign)
-                                    : std::string();
-        check(worksheet_write_number(ws, wr, wc, WorkbookNumber(v.number), formats.Get(st, numFormat)));
-      } else if (const std::string text = v.type == ValueType::Text ? WorkbookText(v.text, st.hAlign) : std::string();
+        check(worksheet_write_number(ws, wr, wc, WorkbookNumber(v.number), look.number));
+      } else if (const std::string text = v.type == ValueType::Text ? WorkbookText(v.text, look.align) : std::string();
                  !text.empty()) {
         const std::optional<TextFigure> figure =
             figures == FigureTexts::AsNumbers ? FigureOfText(text) : std::optional<TextFigure>();
         if (figure)
-          check(worksheet_write_number(ws, wr, wc, figure->value, formats.Get(st, figure->format)));
+          check(worksheet_write_number(ws, wr, wc, figure->value, formats.Get(look.style, figure->format)));
         else
-          check(worksheet_write_string(ws, wr, wc, text.c_str(), formats.Get(st, {})));
-      } else if (HasLook(st)) {
-        check(worksheet_write_blank(ws, wr, wc, formats.Get(st, {})));
+          check(worksheet_write_string(ws, wr, wc, text.c_str(), look.plain));
+      } else if (look.hasLook) {
+        check(worksheet_write_blank(ws, wr, wc, look.plain));
       }
     }
   }
@@ -269,6 +321,7 @@ bool WriteWorkbook(const Sheet& sheet, const std::string& file, const std::strin
     out.reason = lxw_strerror(err);
     return false;
   }
+  if (progress) progress->SetProgress(100);
   return true;
 }
 
@@ -349,7 +402,7 @@ std::optional<TextFigure> FigureOfText(std::string_view text) {
 }
 
 bool ExportToExcel(const Sheet& sheet, const std::string& workbookPath, const std::string& sheetName,
-                   const std::string& logPath, FigureTexts figures, std::string* whyNot) {
+                   const std::string& logPath, FigureTexts figures, std::string* whyNot, Progress* progress) {
   ExportOutcome out;
   try {
 #ifdef TAVRI_HAVE_XLSXWRITER
@@ -362,7 +415,7 @@ bool ExportToExcel(const Sheet& sheet, const std::string& workbookPath, const st
       std::string tmp = TempBeside(target);
       if (tmp.empty()) {
         out.reason = std::strerror(errno);
-      } else if (WriteWorkbook(sheet, tmp, sheetName, figures, out)) {
+      } else if (WriteWorkbook(sheet, tmp, sheetName, figures, progress, out)) {
         if (::rename(tmp.c_str(), target.c_str()) == 0) {
           out.written = true;
         } else {
@@ -383,6 +436,7 @@ bool ExportToExcel(const Sheet& sheet, const std::string& workbookPath, const st
     out.written = false;
     out.reason = "unexpected failure";
   }
+  if (progress) progress->SetProgress(-1);
   WriteLog(logPath, workbookPath, out);
   if (whyNot && !out.written) *whyNot = out.reason;
   return out.written;

@@ -9,6 +9,8 @@
 
 namespace tavri {
 
+class Progress;
+
 // Writes the used range as the workbook's only worksheet: a shown heading row first, numbers as
 // numbers in a format of their decimals and separators, texts as strings, formulas as their
 // values; fonts, alignment, colours, borders, widths, heights, hidden rows and columns and
@@ -19,12 +21,17 @@ namespace tavri {
 // was (no lock or setting of it changes). When it was not written, whyNot (if given) takes the
 // reason the log gives ("Permission denied").
 //
+// The rows stream out as they are read, so the memory taken does not grow with the sheet. With a
+// progress port the writing shows how far it is (0 to 100, then -1) and stops at its Cancel: the
+// workbook is then not written (whyNot is kExportCancelled) and the file that was there stays whole.
+//
 // With FigureTexts::AsNumbers a text cell that shows a figure (FigureOfText) goes out as that
 // number in the format that shows it so, as the reports write many of their figures as texts.
 enum class FigureTexts { AsTexts, AsNumbers };
 bool ExportToExcel(const Sheet& sheet, const std::string& workbookPath, const std::string& sheetName,
                    const std::string& logPath, FigureTexts figures = FigureTexts::AsTexts,
-                   std::string* whyNot = nullptr);
+                   std::string* whyNot = nullptr, Progress* progress = nullptr);
+inline constexpr const char* kExportCancelled = "cancelled";
 
 // A text that shows a figure, blanks around it aside: the number it stands for and the workbook
 // format that shows that number as the text shows it ("1,234.5" is 1234.5 in "#,##0.0", "$45,000"

@@ -61,6 +61,8 @@ void RewriteShownReport(CalcCommandContext& c, const std::string& code) {
   std::function<void()> rewrite = c.reportRewrite(code);
   if (!rewrite) return;
   if (SetCalcGroups(c.s, c.ui)) return;
+  // Written over the table on show, so that only the figures that changed cost anything.
+  SheetRewrite over(c.grids.spReport);
   rewrite();
 }
 

@@ -91,8 +91,14 @@ void CmdWriteToXLSFile(ReportContext& ctx) {
   s.reports.ReportOutFile = name;
   ctx.ui.Yield();
   std::string whyNot;
-  const bool ok = ExportToExcel(ctx.grids.spReport, name, "", ReportLogPath(s, name), FigureTexts::AsNumbers, &whyNot);
+  const bool ok =
+      ExportToExcel(ctx.grids.spReport, name, "", ReportLogPath(s, name), FigureTexts::AsNumbers, &whyNot, &ctx.ui);
   ctx.ui.Yield();
+  // Stopped at its Cancel: nothing was written, and nothing more is said.
+  if (!ok && whyNot == kExportCancelled) {
+    s.reports.ReportOutFile.clear();
+    return;
+  }
   // A refusal names the workbook and why, as Save Grid to XLS File does.
   ctx.ui.MsgBox(ok ? std::string(kReportWritten) + name : std::string(kExcelSaveFailed) + name + "\r" + whyNot);
 }

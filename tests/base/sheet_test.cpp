@@ -729,5 +729,95 @@ TEST(SheetGrowingColumns, NoTextShowsCut) {
   EXPECT_DOUBLE_EQ(sheet.ColWidth(2), 4);
 }
 
+// Widths read between edits are the widths a copy of the sheet measured afresh shows, whatever
+// was written since the last read: the widest text overwritten by a shorter one, thousands of
+// single writes, a style or a hidden row that changes what a cell needs.
+TEST(SheetGrowingColumns, WidthsBetweenEditsAreThoseOfAFreshMeasure) {
+  const std::vector<std::pair<const char*, std::function<void(Sheet&)>>> steps = {
+      {"the widest figure made short", [](Sheet& s) { s.SetNumber(2, 3, 7); }},
+      {"a wider figure", [](Sheet& s) { s.SetNumber(2, 40, 123456789.5); }},
+      {"thousands of single writes",
+       [](Sheet& s) {
+         for (int r = 1; r <= 200; ++r) {
+           for (int c = 1; c <= 100; ++c) s.SetNumber(c, r, r * 7.25 + c);
+         }
+       }},
+      {"the widest cleared", [](Sheet& s) { s.ClearCell(2, 40); }},
+      {"a wider text in a column band of bold",
+       [](Sheet& s) {
+         s.SetBold(Block::Cols(3, 3), true);
+         s.SetText(3, 9, "a text wider than the figures");
+       }},
+      {"its row hidden", [](Sheet& s) { s.SetRowHidden(9, true); }},
+      {"a running text beside empty cells",
+       [](Sheet& s) {
+         s.ClearValues(Block::Range(5, 250, 9, 250));
+         s.SetText(4, 250, "a long title that runs on to the right");
+       }},
+  };
+  Sheet sheet(100, 300);
+  sheet.SetColsGrow(true);
+  sheet.SetOverflow(true);
+  for (int c = 1; c <= 100; ++c) sheet.SetColWidth(c, 0);
+  sheet.SetFormat(Block::Cols(1, 100), CellFormat::Number(2, true));
+  sheet.SetNumber(2, 3, 98765.4321);
+  sheet.SetNumber(2, 5, 12.5);
+  for (const auto& [name, step] : steps) {
+    (void)sheet.ColWidth(1);  // measured before the step
+    step(sheet);
+    Sheet fresh;
+    fresh.CopyFrom(sheet);
+    for (int c = 1; c <= sheet.ColCount(); ++c) {
+      ASSERT_DOUBLE_EQ(sheet.ColWidth(c), fresh.ColWidth(c)) << name << ", column " << c;
+    }
+  }
+  EXPECT_DOUBLE_EQ(sheet.ColWidth(2), sheet.TextColWidth(2, 200));  // "1,452.00" is now the widest
+}
+
+// A measure whose digits differ in width, and which counts what it measures.
+class UnevenDigits : public TextMeasure {
+ public:
+  double TextWidth(std::string_view line, const FontSpec&) const override {
+    ++calls;
+    double w = 0;
+    for (char ch : line) w += ch == '1' ? 60 : 100;
+    return w;
+  }
+  double LineHeight(const FontSpec&) const override { return 240; }
+  mutable int calls = 0;
+};
+
+// Where digits measure alike a column of figures is measured by their shapes; where they do not,
+// every text is measured and the widest figure still decides.
+TEST(SheetGrowingColumns, FiguresMeasureByShapeOnlyWhereDigitsAreAlike) {
+  FixedPitchMeasure even;
+  UnevenDigits uneven;
+  for (const TextMeasure* measure :
+       {static_cast<const TextMeasure*>(&even), static_cast<const TextMeasure*>(&uneven)}) {
+    Sheet sheet(1, 5000);
+    sheet.SetTextMeasure(measure);
+    sheet.SetColsGrow(true);
+    sheet.SetColWidth(1, 0);
+    for (int r = 1; r <= 5000; ++r) sheet.SetNumber(1, r, r == 4000 ? 1111 : 2000 + r);  // "1111" narrowest
+    sheet.SetNumber(1, 4999, 9000);
+    uneven.calls = 0;
+    EXPECT_DOUBLE_EQ(sheet.ColWidth(1), sheet.TextColWidth(1, 4999)) << (measure == &even ? "even" : "uneven");
+  }
+  EXPECT_GT(uneven.calls, 4000);  // every distinct figure measured
+  Sheet counted(1, 5000);
+  struct Counting : FixedPitchMeasure {
+    double TextWidth(std::string_view line, const FontSpec& font) const override {
+      ++calls;
+      return FixedPitchMeasure::TextWidth(line, font);
+    }
+    mutable int calls = 0;
+  } counting;
+  counted.SetTextMeasure(&counting);
+  counted.SetColsGrow(true);
+  for (int r = 1; r <= 5000; ++r) counted.SetNumber(1, r, r * 3.5);
+  (void)counted.ColWidth(1);
+  EXPECT_LT(counting.calls, 2000);  // a few shapes and the check of the font, not 10,000 measures
+}
+
 }  // namespace
 }  // namespace tavri

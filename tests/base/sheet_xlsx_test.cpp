@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "support/workbook_cells.h"
 
@@ -351,6 +353,70 @@ TEST(SheetXlsxFigures, FigureTextsGoOutAsNumbersOnlyWhereAsked) {
   const std::map<std::string, WorkbookCell> asTexts = ReadWorkbookCells(texts);
   EXPECT_FALSE(asTexts.at("A1").number);
   EXPECT_EQ(asTexts.at("A1").text, "  1,234.50");
+}
+
+// A sheet large enough for the writing to look at its Cancel a few times.
+Sheet LargeSheet() {
+  Sheet sheet(10, 30'000);
+  sheet.SetFormat(Block::Cols(1, 10), CellFormat::Number(2, true));
+  for (int r = 1; r <= 30'000; ++r) {
+    for (int c = 1; c <= 10; ++c) sheet.SetNumber(c, r, r * 10.0 + c + 0.25);
+  }
+  return sheet;
+}
+
+// The writing shows how far it is and stops at a Cancel: then no workbook is written, the one
+// there before stays whole and nothing new is left in the folder; not cancelled, it rises to 100.
+TEST(SheetXlsx, ACancelledWriteLeavesTheFilesAsTheyWere) {
+  struct Case {
+    const char* name;
+    int cancelAt;  // 0: never
+    bool oldWorkbook;
+  };
+  const Case cases[] = {
+      {"cancelled over an old workbook", 2, true},
+      {"cancelled at the first look", 1, false},
+      {"written to the end", 0, true},
+  };
+  const Sheet sheet = LargeSheet();
+  auto openFiles = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    TempDir dir;
+    if (tc.oldWorkbook) dir.Write("r.xlsx", "the old workbook");
+    ScriptedUi ui;
+    ui.CancelAtCheck(tc.cancelAt);
+    const auto filesBefore = openFiles();
+    std::string whyNot;
+    const bool written =
+        ExportToExcel(sheet, dir.File("r.xlsx"), "", dir.File("r.log"), FigureTexts::AsTexts, &whyNot, &ui);
+    EXPECT_EQ(openFiles(), filesBefore);  // no temporary file is left open
+    ASSERT_FALSE(ui.progress.empty());
+    EXPECT_EQ(ui.progress.back(), -1);  // the bar ends
+    for (size_t k = 1; k + 1 < ui.progress.size(); ++k) EXPECT_GE(ui.progress[k], ui.progress[k - 1]);
+    if (tc.cancelAt == 0) {
+      EXPECT_TRUE(written);
+      EXPECT_EQ(ui.progress[ui.progress.size() - 2], 100);
+      const std::map<std::string, WorkbookCell> cells = ReadWorkbookCells(dir.File("r.xlsx"));
+      EXPECT_TRUE(cells.at("J30001").number);  // below the heading row
+      EXPECT_EQ(cells.at("J30001").text, "300010.25");
+      continue;
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(whyNot, kExportCancelled);
+    EXPECT_LT(*std::max_element(ui.progress.begin(), ui.progress.end()), 100);
+    if (tc.oldWorkbook) {
+      EXPECT_EQ(dir.Read("r.xlsx"), "the old workbook");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(dir.File("r.xlsx")));
+    }
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+    EXPECT_EQ(files, tc.oldWorkbook ? 2 : 1);  // the workbook there before and the log
+    EXPECT_NE(dir.Read("r.log").find("Result: failed - cancelled"), std::string::npos);
+  }
 }
 
 }  // namespace

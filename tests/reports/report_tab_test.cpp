@@ -221,6 +221,28 @@ TEST_F(ReportTab, ReplacingAnExistingWorkbookIsAskedAndNoEndsSilently) {
   EXPECT_EQ(Read(book), "old");
 }
 
+// A Cancel while a long report is written leaves the workbook that was there whole, says nothing
+// more and names no report file; the bar ends.
+TEST_F(ReportTab, ACancelledWriteToXlsFileLeavesTheOldWorkbook) {
+  Stores();
+  R().SetRowCount(7000);
+  for (int r = 20; r <= 7000; ++r) {
+    for (int c = 1; c <= 10; ++c) R().SetNumber(c, r, r + c * 0.5);
+  }
+  const std::string book = dir.File("r.xlsx");
+  std::ofstream(book) << "old";
+  ui.File(book).Answer(Answer::Yes);
+  ui.CancelAtCheck(1);
+  ReportContext ctx = Context();
+  CmdWriteToXLSFile(ctx);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "File already exists.  Replace?");
+  EXPECT_EQ(Read(book), "old");
+  EXPECT_EQ(s.reports.ReportOutFile, "");
+  ASSERT_FALSE(ui.progress.empty());
+  EXPECT_EQ(ui.progress.back(), -1);
+}
+
 TEST_F(ReportTab, WriteToTabFileOffersTextAfterANoToCommas) {
   Stores();
   const std::string tab = dir.File("r.tab");

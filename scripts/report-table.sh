@@ -1,0 +1,40 @@
+#!/bin/bash
+# The Report tab's largest table on the generator's 1,000 x 20,000 market, each figure beside its
+# reference measured in the same run: Calculate > Market with the table shown against no report,
+# the table built and laid out against formatting its figures alone, its workbook against the
+# same values written with libxlsxwriter directly, and the bytes a figure cell holds. Run from
+# the project root after a build (build/bench); takes a few minutes. The workbook is measured on
+# the table of the first 100 facilities; WHOLE=1 adds the whole table's (several GB of /tmp).
+set -euo pipefail
+bench=${1:-build/bench}
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+filter='BM_MarketWithReportShown|BM_ReportBuiltAndLaidOut|BM_ReportWorkbook/100/'
+[ "${WHOLE:-0}" = 1 ] && filter='.'
+"$bench/tavri_bench_shown_report" --benchmark_filter="$filter" --benchmark_format=json >"$out" 2>/dev/null
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+python3 - "$out" <<'PY'
+import json, sys
+data = json.load(open(sys.argv[1]))
+rows = {
+    'BM_MarketWithReportShown': ('Calculate > Market, table shown / no report', 'shown_s', 'none_s', 1.1),
+    'BM_ReportBuiltAndLaidOut': ('table built and laid out / its figures formatted', 'built_s', 'formatted_s', 3.0),
+    'BM_ReportWorkbook': ('Write to xls File / libxlsxwriter directly', 'written_s', 'direct_s', 1.5),
+}
+print('| measure | subject (s) | reference (s) | ratio | goal |')
+print('|---|---|---|---|---|')
+bytes_per_cell = None
+for b in data.get('benchmarks', []):
+    name = b['name'].split('/')[0]
+    if name not in rows:
+        continue
+    label, subject, reference, goal = rows[name]
+    if name == 'BM_ReportWorkbook':
+        label += f" ({b['name'].split('/')[1]} facilities)"
+    print(f"| {label} | {b[subject]:.2f} | {b[reference]:.2f} | {b['ratio']:.2f} | <= {goal} |")
+    if 'bytes_per_cell' in b:
+        bytes_per_cell = b['bytes_per_cell']
+if bytes_per_cell is not None:
+    print(f'| bytes a figure cell of the shown table holds | {bytes_per_cell:.1f} | | | <= 100 |')
+PY

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/sheet.h"
+#include "base/sheet_tabfile.h"
+#include "support/sheet_dump.h"
+
+namespace tavri {
+namespace {
+
+// A report as the report helpers write one: everything dropped, the counts, growing columns and
+// running texts, a column band of figures, headings with their own alignment, the figures, and a
+// closed facility's columns shown as fixed "----" texts.
+struct Shape {
+  int rows = 40;
+  int cols = 7;
+  double scale = 1;
+  int closedCol = 4;  // 0: none
+  std::string title = "A TITLE THAT RUNS ON OVER THE FIGURES";
+  int changedRow = 0;  // a row whose first figure differs
+};
+
+void WriteReport(Sheet& sheet, const Shape& shape) {
+  sheet.ClearAll();
+  sheet.SetRowCount(0);
+  sheet.SetColCount(0);
+  sheet.SetRowCount(shape.rows);
+  sheet.SetColCount(shape.cols);
+  sheet.SetColsGrow(true);
+  sheet.SetOverflow(true);
+  sheet.SetFrozen(2, 0);
+  for (int c = 1; c <= shape.cols; ++c) sheet.SetColWidth(c, c % 2 == 0 ? 3 : 5);
+  sheet.SetFormat(Block::Cols(2, shape.cols), CellFormat::Number(2, true));
+  sheet.SetText(1, 1, shape.title);
+  sheet.SetBold(Block::Cell(1, 1), true);
+  for (int c = 2; c <= shape.cols; ++c) {
+    sheet.SetText(c, 2, "Col " + std::to_string(c));
+    sheet.SetHAlign(Block::Cell(c, 2), HAlign::Right);
+  }
+  for (int r = 3; r <= shape.rows; ++r) {
+    sheet.SetText(1, r, std::to_string(r * 10));
+    for (int c = 2; c <= shape.cols; ++c) {
+      if (c == shape.closedCol) continue;
+      const double extra = r == shape.changedRow && c == 2 ? 1e6 : 0;
+      sheet.SetNumber(c, r, (r * 13.25 + c) * shape.scale + extra);
+    }
+  }
+  if (shape.closedCol >= 2 && shape.closedCol <= shape.cols) {
+    sheet.SetFormat(Block::Range(shape.closedCol, 3, shape.closedCol, shape.rows), CellFormat::Static());
+    for (int r = 3; r <= shape.rows; ++r) sheet.SetText(shape.closedCol, r, "----");
+  }
+}
+
+std::string UsedAndTexts(const Sheet& sheet) {
+  return "used " + std::to_string(sheet.LastUsedCol()) + " x " + std::to_string(sheet.LastUsedRow()) + "\n" +
+         sheet.CopyText(Block::All()) + "\n" + TabFileText(sheet);
+}
+
+std::vector<double> Widths(const Sheet& sheet) {
+  std::vector<double> w;
+  for (int c = 0; c <= sheet.ColCount(); ++c) w.push_back(sheet.ColWidth(c));
+  return w;
+}
+
+// What a view is told.
+struct Told : SheetObserver {
+  std::string EditorText() override { return {}; }
+  void CellsChanged(const Block&) override { ++cells; }
+  void LayoutChanged() override { ++layouts; }
+  int cells = 0;
+  int layouts = 0;
+};
+
+// A measure that keeps the texts it measured, "0" (the character unit) aside.
+struct Counting : FixedPitchMeasure {
+  double TextWidth(std::string_view line, const FontSpec& font) const override {
+    if (line != "0") measured.insert(std::string(line));
+    return FixedPitchMeasure::TextWidth(line, font);
+  }
+  mutable std::set<std::string> measured;
+};
+
+// Rewritten over whatever it showed before, a sheet is the sheet written afresh: values, styles,
+// the used range, the texts and the widths, with no cell of the old report left behind.
+TEST(SheetRewrite, GivesTheSheetAFreshWriteGives) {
+  Shape shorter;
+  shorter.rows = 25;
+  Shape wider;
+  wider.cols = 11;
+  Shape moved;
+  moved.closedCol = 6;
+  Shape open;
+  open.closedCol = 0;
+  Shape changed;
+  changed.changedRow = 17;
+  Shape smaller;
+  smaller.scale = 0.01;
+  smaller.title = "SHORT";
+  const std::vector<std::pair<const char*, Shape>> steps = {
+      {"the same report", Shape{}}, {"one figure wider", changed},
+      {"the same again", Shape{}},  {"fewer rows", shorter},
+      {"more columns", wider},      {"the closed columns elsewhere", moved},
+      {"none closed", open},        {"smaller figures, a short title", smaller},
+  };
+  Sheet shown;
+  WriteReport(shown, Shape{});
+  for (const auto& [name, shape] : steps) {
+    (void)shown.ColWidth(1);  // measured, as the view measures what it shows
+    {
+      SheetRewrite over(shown);
+      WriteReport(shown, shape);
+    }
+    Sheet fresh;
+    WriteReport(fresh, shape);
+    EXPECT_TRUE(SheetsAlike(shown, fresh)) << name;
+    EXPECT_EQ(UsedAndTexts(shown), UsedAndTexts(fresh)) << name;
+    EXPECT_EQ(Widths(shown), Widths(fresh)) << name;
+  }
+}
+
+// The same report written over itself tells its view nothing and measures nothing again; one
+// figure that changed is the one text measured again, and the view is told once, of cells only.
+TEST(SheetRewrite, PaysOnlyForWhatChanged) {
+  Counting measure;
+  Told told;
+  Sheet shown;
+  shown.SetTextMeasure(&measure);
+  WriteReport(shown, Shape{});
+  shown.SetObserver(&told);
+  const std::vector<double> before = Widths(shown);
+  measure.measured.clear();
+  {
+    SheetRewrite over(shown);
+    WriteReport(shown, Shape{});
+  }
+  EXPECT_EQ(Widths(shown), before);
+  EXPECT_EQ(told.cells + told.layouts, 0);
+  EXPECT_TRUE(measure.measured.empty()) << *measure.measured.begin();
+
+  Shape changed;
+  changed.changedRow = 17;
+  {
+    SheetRewrite over(shown);
+    WriteReport(shown, changed);
+  }
+  EXPECT_EQ(told.cells, 1);
+  EXPECT_EQ(told.layouts, 0);
+  (void)Widths(shown);
+  EXPECT_EQ(measure.measured, (std::set<std::string>{"0,000,000.00"}));  // measured by its shape
+  shown.SetObserver(nullptr);
+}
+
+// What a rewrite does not follow (a sort, rows inserted) ends it there as a change of everything:
+// the sheet is still the one those writes give a fresh sheet.
+TEST(SheetRewrite, ASortWithinItEndsItAsAChangeOfEverything) {
+  Told told;
+  Sheet shown;
+  WriteReport(shown, Shape{});
+  shown.SetObserver(&told);
+  auto write = [](Sheet& sheet) {
+    WriteReport(sheet, Shape{});
+    sheet.SortRows(3, 40, SortKey{2, false});
+    sheet.InsertRows(5, 2);
+    sheet.SetText(1, 5, "inserted");
+  };
+  {
+    SheetRewrite over(shown);
+    write(shown);
+  }
+  Sheet fresh;
+  write(fresh);
+  EXPECT_TRUE(SheetsAlike(shown, fresh));
+  EXPECT_EQ(UsedAndTexts(shown), UsedAndTexts(fresh));
+  EXPECT_EQ(Widths(shown), Widths(fresh));
+  EXPECT_GE(told.layouts, 1);
+  shown.SetObserver(nullptr);
+}
+
+}  // namespace
+}  // namespace tavri
