@@ -10,7 +10,9 @@ least half a second each, a round's time per pass the mean over its passes; prin
 their median as JSON, with the pairs a second and how far the results lie from the engine's, and
 fails when they lie further than 1e-4 (relative) from them.
 
-    bench/numpy_market_pass.py FOLDER [--rounds 3] [--dtype float64|float32]
+    bench/numpy_market_pass.py FOLDER [--rounds 3] [--dtype float32|float64]
+
+--rounds 0 checks the results against the engine's without timing anything.
 
 float64 (the default) does the arithmetic in double, as the engine does, from the float32
 matrices; float32 keeps everything in float32, which NumPy runs faster and less exactly.
@@ -131,6 +133,10 @@ def main():
     if far:
         print(f'the NumPy pass is not the engine\'s: {far}', file=sys.stderr)
         sys.exit(1)
+    if args.rounds == 0:  # the check alone
+        json.dump({'dtype': args.dtype, 'largest_relative_difference': differences}, sys.stdout, indent=1)
+        print()
+        return
     rounds = []
     for _ in range(args.rounds):
         passes, start = 0, time.perf_counter()
