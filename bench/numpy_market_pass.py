@@ -7,9 +7,12 @@ override pairs set by fancy indexing, nothing hand-tuned.
 
 Timed as tavri_bench_market times the engine: one pass to warm up, then rounds of passes of at
 least half a second each, a round's time per pass the mean over its passes; prints the rounds and
-their median as JSON, with the pairs a second and how far the results lie from the engine's.
+their median as JSON, with the pairs a second and how far the results lie from the engine's, and
+fails when they lie further than 1e-4 (relative) from them.
 
-    bench/numpy_market_pass.py FOLDER [--rounds 3] [--dtype float64|float32]
+    bench/numpy_market_pass.py FOLDER [--rounds 3] [--dtype float32|float64]
+
+--rounds 0 checks the results against the engine's without timing anything.
 
 float64 (the default) does the arithmetic in double, as the engine does, from the float32
 matrices; float32 keeps everything in float32, which NumPy runs faster and less exactly.
@@ -120,6 +123,20 @@ def main():
     pairs = m['facilities'] * m['sectors']
 
     _, total, _, demand, _, volume = market_pass(m, ft)  # warm: pages touched, code paths taken
+    differences = {
+        'total_pull': largest_relative(total, m['engine_total_pull']),
+        'demand': largest_relative(demand, m['engine_demand']),
+        'volume': largest_relative(volume, m['engine_volume']),
+    }
+    # float32 keeps about 1e-6 of the engine's results: anything far beyond is another pass.
+    far = {name: d for name, d in differences.items() if not d <= 1e-4}
+    if far:
+        print(f'the NumPy pass is not the engine\'s: {far}', file=sys.stderr)
+        sys.exit(1)
+    if args.rounds == 0:  # the check alone
+        json.dump({'dtype': args.dtype, 'largest_relative_difference': differences}, sys.stdout, indent=1)
+        print()
+        return
     rounds = []
     for _ in range(args.rounds):
         passes, start = 0, time.perf_counter()
@@ -137,11 +154,7 @@ def main():
         'seconds_per_pass': rounds,
         'median_seconds': median,
         'pairs_per_s': pairs / median,
-        'largest_relative_difference': {
-            'total_pull': largest_relative(total, m['engine_total_pull']),
-            'demand': largest_relative(demand, m['engine_demand']),
-            'volume': largest_relative(volume, m['engine_volume']),
-        },
+        'largest_relative_difference': differences,
     }, sys.stdout, indent=1)
     print()
 

@@ -190,8 +190,8 @@ struct PullPass {
   std::vector<uint32_t> openMask;           // all bits for an open facility, none for a closed one
   std::vector<float> weights;               // segment-major: weights[seg * facilities + k]
   std::vector<const float*> sectorWeights;  // per sector: its segment's row, or ones
-  // pull::WeightedAttraction of each facility: a row of attractions alone (weight 1), then with
-  // lifestyle weights one row per segment, laid out as weights.
+  // pull::WeightedAttraction of each facility, set by BuildWeighted: a row of attractions alone
+  // (weight 1), then with lifestyle weights one row per segment, laid out as weights.
   std::vector<double> weighted;
   std::vector<const double*> sectorWeighted;  // per sector: the row of its weights
   std::vector<float> sectorRadius;            // per sector: its radius when it applies, else 0
@@ -235,10 +235,10 @@ struct PullPass {
     }
     sectorWeights.assign(s, ones.data());
     if (LifestyleSchemeOn(h.LifestyleScheme)) BuildWeights();
-    BuildWeighted();
   }
 
-  // The weighted attractions of the rows sectorWeights points into, and each sector's row of them.
+  // For the column loops: the weighted attractions of the rows sectorWeights points into, and each
+  // sector's row of them.
   void BuildWeighted() {
     const size_t segments = weights.size() / std::max<size_t>(1, facilities);
     weighted.resize((1 + segments) * facilities);
@@ -362,6 +362,7 @@ void FullPullPass(const Model& m, CalcState& c, Progress& progress, WorkerPool& 
   PullPass p(m, facilities, sectors, true);
   for (size_t k = 0; k < facilities; ++k) p.radiusArg[k] = FacilityRadiusArg(m, static_cast<int>(k + 1));
   p.UseRadiusArgs();
+  p.BuildWeighted();
 
   const size_t blockSize = std::min(facilities, std::max(kMinBlockFacilities, kPairsPerBlock / sectors));
   const size_t chunks = std::min(sectors, static_cast<size_t>(pool.Workers()) * kChunksPerWorker);

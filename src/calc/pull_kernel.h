@@ -45,8 +45,8 @@ inline double DecayExp(double x) {
 inline double DistanceScale(float mapScale, float distanceFactor) {
   return static_cast<double>(mapScale) * static_cast<double>(distanceFactor);
 }
-// A matrix distance in miles: rounded once from its exact product with the scale. A scale of
-// exactly 1 gives the distance as it stands, so a pass may skip the product then.
+// A matrix distance in miles: its product with the scale in double, stored as a float. A scale
+// of exactly 1 gives the distance as it stands, so a pass may skip the product then.
 inline float ScaledDistance(float matrixDistance, double scale) {
   return static_cast<float>(static_cast<double>(matrixDistance) * scale);
 }
