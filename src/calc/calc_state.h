@@ -55,4 +55,8 @@ struct CalcState {
   std::map<std::string, std::string, std::less<>> TotalsLabels;
 };
 
+// What a change of the distances (a barrier stored, sister bars built or dropped) leaves stale: the
+// distances and everything calculated from them.
+inline void MarkDistancesStale(CalcState& c) { c.DistancesCalculated = c.PullCalculated = c.MarketCalculated = false; }
+
 }  // namespace tavri

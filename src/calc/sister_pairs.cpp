@@ -39,12 +39,6 @@ float ModelUnitsPerWorkUnit(float extent, float work, float unitSpan) {
 
 void ClearMembers(Model& m) { m.SisterMember.fill(false); }
 
-void ClearCalculated(CalcState& c) {
-  c.PullCalculated = false;
-  c.MarketCalculated = false;
-  c.DistancesCalculated = false;
-}
-
 }  // namespace
 
 Notices BuildSisBarriers(Model& m, CalcState& c) {
@@ -95,7 +89,7 @@ Notices BuildSisBarriers(Model& m, CalcState& c) {
     bar.Y2 = my + s;
     bar.BarrierKey = pair.PairKey;
   }
-  ClearCalculated(c);
+  MarkDistancesStale(c);
   return notices;
 }
 
@@ -226,7 +220,7 @@ SisterPairsOutcome CreateSisterPairs(Session& s, Ui& ui, const std::function<voi
   auto changed = [&] {
     outcome.pairsChanged = true;
     s.run.GridChanged = false;
-    ClearCalculated(s.calc);
+    MarkDistancesStale(s.calc);
   };
 
   if (h.SisterPairCount > 0) {

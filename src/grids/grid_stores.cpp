@@ -35,12 +35,6 @@ using grid_cells::Whole16;
 
 namespace {
 
-void ClearCalculated(CalcState& c) {
-  c.DistancesCalculated = false;
-  c.PullCalculated = false;
-  c.MarketCalculated = false;
-}
-
 // Rows 1..n, but never past the array the rows are written into.
 size_t RowsWithin(int n, size_t arraySize) { return std::min(static_cast<size_t>(std::max(n, 0)), arraySize); }
 
@@ -416,7 +410,7 @@ void StoreBarGrid(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui) {
 
   s.run.GridChanged = false;
   s.run.BarriersMapEdited = false;
-  ClearCalculated(s.calc);
+  MarkDistancesStale(s.calc);
 }
 
 // ---- Sister-pair grid
@@ -486,7 +480,7 @@ void StoreSisGrid(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui) {
 
   // The grid is stored; everything calculated must be calculated again.
   s.run.GridChanged = false;
-  ClearCalculated(s.calc);
+  MarkDistancesStale(s.calc);
 }
 
 // ---- Group, history and forecast grids

@@ -4,7 +4,7 @@
 # ApplyColumnEdit / ColumnWritten / RecordFieldChanged, and a grid takes its formats from
 # ColumnCellFormat / WriteColumnFormats, its bounds from the column tables and model/field_bounds.h.
 # A flag is cleared in any form: set false (alone or in a chain), the calculation state replaced
-# whole (`calc = CalcState{}`), or a helper that clears them called (`ClearCalculated(...)`); every
+# whole (`calc = CalcState{}`), or a helper that clears them called (`MarkDistancesStale(...)`); every
 # folder of src/ is read, the calculation included. A format has bounds of its own where a
 # CellFormat / ColumnFormat Number, Currency, Dollars or Whole is built with its bounds, or
 # WholeNumberFormat is called, in the folders that take entries (grids, imports, mainwindow, maps,
@@ -18,7 +18,7 @@ set -u
 src=${1:?usage: check_column_rule.sh <src folder>}
 declare -A allowed=(
   [calc/basis_of_sales.cpp]=3      # the calculations: each invalidates what it replaces
-  [calc/calc_state.h]=4
+  [calc/calc_state.h]=5
   [calc/curve_calibration.cpp]=2
   [calc/distance_matrix.cpp]=2
   [calc/float_calibration.cpp]=8
@@ -30,7 +30,7 @@ declare -A allowed=(
   [calc/population.cpp]=2
   [calc/prepare_display.cpp]=1
   [calc/sector_radius.cpp]=2       # a radius for every designated sector
-  [calc/sister_pairs.cpp]=6        # pairs created or suspended: the bars move
+  [calc/sister_pairs.cpp]=3        # pairs created or suspended: the bars move
   [model/legacy_model_file.cpp]=1  # a model read
   [model/model_file.cpp]=3
   [model/repair_header.cpp]=1
@@ -39,7 +39,7 @@ declare -A allowed=(
   [grids/add_grid_rows.cpp]=7     # rows added: the keys and the matrices change
   [grids/close_open_ident.cpp]=4  # a facility's records copied to another
   [grids/grid_cells.cpp]=1        # the row readers' renumbering
-  [grids/grid_stores.cpp]=6       # the small grids' stores write their records whole
+  [grids/grid_stores.cpp]=3       # the small grids' stores write their records whole
   [grids/renumber.cpp]=1          # keys renumbered
   [grids/row_commands.cpp]=7      # rows inserted, deleted and sorted
   [imports/dbf_import.cpp]=6      # a table read and added whole
@@ -79,7 +79,7 @@ for f in $(find "$src" -name '*.cpp' -o -name '*.h' | sort); do
     $bad = 1 if /\b(?:Distances|Pull|Market|CurPop)Calculated\s*=\s*(?:[\w.]+\s*=\s*)*false\b/;
     $bad = 1 if /\b(?:Fac|Sec)RowsChanged\s*=\s*true\b/;
     $bad = 1 if /\bcalc\s*=\s*(?:CalcState\s*)?[{(]\s*[})]/;
-    $bad = 1 if /\bClearCalculated\s*\(/ && !/^\s*(?:void|inline|static)\b/;
+    $bad = 1 if /\b(?:ClearCalculated|MarkDistancesStale)\s*\(/ && !/^\s*(?:void|inline|static)\b/;
     print "$ARGV:$.: $_" if $bad;
     close ARGV if eof;
   ' "$f")
