@@ -74,7 +74,10 @@ void EntryBoxes::Add(QLineEdit* box, const EntryRule& rule, Check check) {
 
 void EntryBoxes::AddCancel(QAbstractButton* button) { cancels_.push_back(button); }
 
-void EntryBoxes::OpenIn(QLineEdit* box) { first_ = box; }
+void EntryBoxes::OpenIn(QLineEdit* box) {
+  first_ = box;
+  opensInABox_ = box != nullptr;
+}
 
 EntryBoxes::Box* EntryBoxes::Find(const QObject* box) {
   for (Box& b : boxes_)
@@ -157,6 +160,7 @@ bool EntryBoxes::LeavesForCancel() const {
 }
 
 void EntryBoxes::FocusFirst() {
+  if (!opensInABox_) return;
   // The box named first, else the first box the window shows and takes entries in now.
   auto takes = [this](const Box& b) { return b.box->isEnabled() && b.box->isVisibleTo(window_); };
   Box* b = Find(first_);

@@ -47,6 +47,7 @@ class EntryBoxes : public QObject {
   // The buttons that leave without judging (Cancel): the focus going to one reads no box.
   void AddCancel(QAbstractButton* button);
   // The box that takes the focus each time the window is shown; the first added unless named.
+  // Null: the window opens with the focus where it puts it (a list before its boxes).
   void OpenIn(QLineEdit* box);
 
   // A text the program puts in a box, which becomes its value in force.
@@ -90,6 +91,7 @@ class EntryBoxes : public QObject {
   std::deque<Box> boxes_;
   std::vector<const QObject*> cancels_;
   const QObject* first_ = nullptr;
+  bool opensInABox_ = true;
   bool refusing_ = false;  // a refusal's message is up: the focus it takes reads nothing
   bool leaving_ = false;   // a box is read as the focus leaves it
   bool settling_ = false;  // a refusal's focus is on its way back: OK waits

@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/entry_boxes.h"
+
 namespace tavri {
 
-FrmImpCor::FrmImpCor(QWidget* parent, std::function<SurveySiteContext()> context,
+FrmImpCor::FrmImpCor(QWidget* parent, Ui& ui, std::function<SurveySiteContext()> context,
                      std::function<void(ImpCorFields&)> findFile)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       context_(std::move(context)),
@@ -56,6 +58,10 @@ FrmImpCor::FrmImpCor(QWidget* parent, std::function<SurveySiteContext()> context
   g->addWidget(cmdImpCor, 3, 1);
   g->addWidget(cmdCancel, 3, 2);
 
+  // Import judges the ID and the file together; Cancel judges nothing.
+  boxes_ = new EntryBoxes(this, ui);
+  for (QLineEdit* box : {txtID_, txtFile_, txtVol_}) boxes_->Add(box, kJudgedByCommand);
+  boxes_->AddCancel(cmdCancel);
   connect(cmdFindFile, &QPushButton::clicked, this, &FrmImpCor::FindFile);
   connect(cmdImpCor, &QPushButton::clicked, this, &FrmImpCor::Import);
   connect(cmdCancel, &QPushButton::clicked, this, &FrmImpCor::Cancel);
@@ -91,10 +97,8 @@ void FrmImpCor::Import() {
     return;
   }
   // The refused text stays, selected, with the focus, so what is typed next replaces it.
-  if (QLineEdit* box = f.refused == ImpCorBox::ID ? txtID_ : f.refused == ImpCorBox::File ? txtFile_ : nullptr) {
-    box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
-  }
+  if (QLineEdit* box = f.refused == ImpCorBox::ID ? txtID_ : f.refused == ImpCorBox::File ? txtFile_ : nullptr)
+    boxes_->Back(box);
 }
 
 void FrmImpCor::Cancel() { hide(); }

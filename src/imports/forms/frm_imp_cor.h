@@ -11,11 +11,15 @@ class QLineEdit;
 
 namespace tavri {
 
+class EntryBoxes;
+class Ui;
+
 class FrmImpCor : public QDialog {
   Q_OBJECT
  public:
   // context gives the main window's side of the import; findFile runs Find File on the fields.
-  FrmImpCor(QWidget* parent, std::function<SurveySiteContext()> context, std::function<void(ImpCorFields&)> findFile);
+  FrmImpCor(QWidget* parent, Ui& ui, std::function<SurveySiteContext()> context,
+            std::function<void(ImpCorFields&)> findFile);
 
   void FindFile();
   void Import();
@@ -31,6 +35,7 @@ class FrmImpCor : public QDialog {
   QLineEdit* txtID_;
   QLineEdit* txtFile_;
   QLineEdit* txtVol_;
+  EntryBoxes* boxes_;
 };
 
 }  // namespace tavri

@@ -126,9 +126,15 @@ class EditCycleHub : public QObject, public CheckLastWindow {
   // or a field that refuses keeps the page: the gesture is dropped and the user stays at the
   // failing cell, under the tab that is highlighted.
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // Every event of the program passes here (the tab keys are taken from any control): the
+    // others go on untouched.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::Wheel &&
+        type != QEvent::KeyPress)
+      return false;
     QTabWidget* tabs = form_->Tabs();
     QTabBar* bar = tabs->tabBar();
-    switch (event->type()) {
+    switch (type) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick: {
         if (watched != bar) return false;

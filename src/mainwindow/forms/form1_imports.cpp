@@ -77,7 +77,7 @@ FrmDB* Form1::DBaseWindow() {
 FrmImpCor* Form1::ImpCorDialog() {
   if (!frmImpCor_) {
     frmImpCor_ = new FrmImpCor(
-        this, [this] { return SurveySiteCtx(); }, [this](ImpCorFields& f) { CmdFindFile(session_, ui_, f); });
+        this, ui_, [this] { return SurveySiteCtx(); }, [this](ImpCorFields& f) { CmdFindFile(session_, ui_, f); });
   }
   return frmImpCor_;
 }

@@ -157,7 +157,7 @@ FrmNewCorr* Form1::NewCorrDialog() {
 FrmNewSite* Form1::NewSiteDialog() {
   if (!frmNewSite_) {
     frmNewSite_ = new FrmNewSite(
-        this,
+        this, ui_,
         [this](NewSiteFields& f) {
           SurveySiteContext c = SurveySiteCtx();
           return NewSiteOK(c, f);

@@ -1,4 +1,5 @@
 #include "mainwindow/forms/frm_new_site.h"
+#include "ui/entry_boxes.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -21,7 +22,7 @@ void Bold(QWidget* w) {
 
 }  // namespace
 
-FrmNewSite::FrmNewSite(QWidget* parent, std::function<bool(NewSiteFields&)> ok, std::function<void()> cancel)
+FrmNewSite::FrmNewSite(QWidget* parent, Ui& ui, std::function<bool(NewSiteFields&)> ok, std::function<void()> cancel)
     // A window of its own, so that the main window can come in front of it after OK.
     : QDialog(parent, Qt::Window), ok_(std::move(ok)), cancel_(std::move(cancel)) {
   setObjectName("FrmNewSite");
@@ -56,6 +57,10 @@ FrmNewSite::FrmNewSite(QWidget* parent, std::function<bool(NewSiteFields&)> ok, 
   g->addWidget(okButton, 2, 0);
   g->addWidget(cancelButton, 2, 1);
 
+  // OK judges the ID against the sites there are; Cancel judges nothing.
+  boxes_ = new EntryBoxes(this, ui);
+  for (QLineEdit* box : {txtSite_, txtYear_}) boxes_->Add(box, kJudgedByCommand);
+  boxes_->AddCancel(cancelButton);
   connect(okButton, &QPushButton::clicked, this, &FrmNewSite::OK);
   connect(cancelButton, &QPushButton::clicked, this, &FrmNewSite::Cancel);
 }
@@ -97,7 +102,7 @@ void FrmNewSite::OK() {
     mend = txtSite_;
   else if (!added)
     mend = txtSite_->text().isEmpty() ? txtSite_ : txtYear_->text().isEmpty() ? txtYear_ : nullptr;
-  if (mend) mend->setFocus(Qt::OtherFocusReason);
+  if (mend) boxes_->Back(mend);
   // An added site closes the dialog rather than leaving it open, empty, behind the main window.
   if (added) hide();
 }

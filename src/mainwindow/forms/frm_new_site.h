@@ -12,11 +12,14 @@ class QLineEdit;
 
 namespace tavri {
 
+class EntryBoxes;
+class Ui;
+
 class FrmNewSite : public QDialog {
   Q_OBJECT
  public:
   // `ok` and `cancel` run the main window's side of the buttons (ok: true when a site was added).
-  FrmNewSite(QWidget* parent, std::function<bool(NewSiteFields&)> ok, std::function<void()> cancel);
+  FrmNewSite(QWidget* parent, Ui& ui, std::function<bool(NewSiteFields&)> ok, std::function<void()> cancel);
 
   // Shown (or raised) in the centre of the screen with the focus in txtSite.
   void ShowWithFocus();
@@ -35,6 +38,7 @@ class FrmNewSite : public QDialog {
   std::function<void()> cancel_;
   QLineEdit* txtSite_;
   QLineEdit* txtYear_;
+  EntryBoxes* boxes_;
   bool centred_ = false;
   // A message box of the dialog's own takes the activation away; its return is no new activation.
   bool returnFromBox_ = false;

@@ -14,6 +14,7 @@
 #include "maps/sector_dialogs.h"
 #include "maps/sector_fields.h"
 #include "session/session.h"
+#include "ui/entry_boxes.h"
 
 namespace tavri {
 
@@ -68,6 +69,12 @@ FrmShowSelSec::FrmShowSelSec(Session& session, MapState& maps, Ui& ui, QWidget* 
   layout->addLayout(buttons);
 
   connect(txtValue_, &QLineEdit::textChanged, this, &FrmShowSelSec::ValueChanged);
+  // OK judges the value with the field chosen; Cancel judges nothing.
+  auto* entries = new EntryBoxes(this, ui_);
+  entries->Add(txtValue_, kJudgedByCommand);
+  entries->AddCancel(cmdCancel_);
+  // It opens in its field list, above the boxes.
+  entries->OpenIn(nullptr);
   connect(cmdOK_, &QPushButton::clicked, this, &FrmShowSelSec::OkClick);
   connect(cmdCancel_, &QPushButton::clicked, this, &FrmShowSelSec::CancelClick);
 }

@@ -19,6 +19,7 @@
 #include "maps/sector_dialogs.h"
 #include "maps/sector_fields.h"
 #include "session/session.h"
+#include "ui/entry_boxes.h"
 
 namespace tavri {
 
@@ -161,6 +162,13 @@ FrmThematic::FrmThematic(Session& session, MapState& maps, Ui& ui, QWidget* pare
     }
   });
   connect(cmdOK_, &QPushButton::clicked, this, &FrmThematic::OkClick);
+  // OK judges the limits together, in order; Cancel judges nothing.
+  auto* entries = new EntryBoxes(this, ui_);
+  for (QLineEdit* box : txtGT_)
+    if (box) entries->Add(box, kJudgedByCommand);
+  entries->AddCancel(cmdCancel_);
+  // It opens in its field list, above the boxes.
+  entries->OpenIn(nullptr);
   connect(cmdCancel_, &QPushButton::clicked, this, &FrmThematic::CancelClick);
 }
 

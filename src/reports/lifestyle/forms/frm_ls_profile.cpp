@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ui/qt_ui.h"
+#include "ui/entry_boxes.h"
 
 namespace tavri {
 
@@ -64,6 +65,10 @@ FrmLSProfile::FrmLSProfile(LifestyleProfile& profile, bool& thematicMode, Ui& ui
   buttons->addWidget(cancel);
   layout->addLayout(buttons, 5, 0, 1, 3);
   connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
+  // Apply judges the limits together; Cancel judges nothing.
+  auto* entries = new EntryBoxes(this, ui_);
+  for (QLineEdit* box : boxes_) entries->Add(box, kJudgedByCommand);
+  entries->AddCancel(cancel);
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
