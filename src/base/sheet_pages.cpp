@@ -57,6 +57,9 @@ PaginatorInput MakeInput(const Sheet& sheet, const PrintSettings& s, const Print
   in.orientation =
       s.orientation == PrintOrientation::Landscape ? PageOrientation::Landscape : PageOrientation::Portrait;
   in.smartFit = s.smartFit;
+  // A grid shrunk to fit one page across keeps its text at a size people can read.
+  const double points = sheet.SheetFont().size;
+  if (points > 0) in.smallestFitScale = kSmallestFitPoints / points;
   in.headerHeight = HeightOf(sheet, s.header);
   in.footerHeight = HeightOf(sheet, s.footer);
   if (s.colHeaders) in.headingRowHeight = RowHeightOf(sheet, 0);

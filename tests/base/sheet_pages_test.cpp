@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -267,14 +269,14 @@ TEST(SheetPages, ColoursPrintOnlyWithColourOn) {
 TEST(SheetPages, SmartFitTurnsAWideSheetToLandscapeAndShrinksItsText) {
   Sheet sheet(20, 3);
   for (int c = 1; c <= 20; ++c) {
-    sheet.SetColWidth(c, 20);
+    sheet.SetColWidth(c, 12);
     sheet.SetText(c, 1, "x");
   }
   sheet.Print().smartFit = true;
   sheet.Print().rowHeaders = false;
   SheetPages pages(sheet);
-  // 20 x 20 characters of 82.5 twips against 15840 - 1440 across a landscape page.
-  double scale = 14400.0 / (20 * 20 * kCharW);
+  // 20 x 12 characters of 82.5 twips against 15840 - 1440 across a landscape page.
+  double scale = 14400.0 / (20 * 12 * kCharW);
   EXPECT_EQ(pages.paginator().orientation(), PageOrientation::Landscape);
   EXPECT_NEAR(pages.paginator().scale(), scale, 1e-9);
   EXPECT_EQ(pages.pageCount(), 1);
@@ -286,6 +288,40 @@ TEST(SheetPages, SmartFitTurnsAWideSheetToLandscapeAndShrinksItsText) {
   std::vector<CanvasCall> scales = canvas.Calls(CanvasOp::Scale);
   ASSERT_FALSE(scales.empty());
   EXPECT_DOUBLE_EQ(scales[0].args[2], kPaperH);  // the page is laid out landscape
+}
+
+// A sheet far too wide for one page is not shrunk into type nobody can read: it prints in 6-point
+// text across as many landscape pages as it needs, each with the column headings.
+TEST(SheetPages, SmartFitShrinksNoFurtherThanReadableText) {
+  Sheet sheet(80, 3);
+  for (int c = 1; c <= 80; ++c) {
+    sheet.SetColWidth(c, 20);
+    sheet.SetText(c, 1, "c" + std::to_string(c));
+  }
+  sheet.Print().smartFit = true;
+  sheet.Print().colHeaders = true;
+  SheetPages pages(sheet);
+  const double scale = kSmallestFitPoints / 8.25;
+  EXPECT_EQ(pages.paginator().orientation(), PageOrientation::Landscape);
+  EXPECT_NEAR(pages.paginator().scale(), scale, 1e-9);
+  // 80 x 20 characters of 82.5 twips, shrunk, against 14400 across a landscape page.
+  const int across = static_cast<int>(std::ceil(80 * 20 * kCharW * scale / 14400.0));
+  ASSERT_GE(across, 6);
+  EXPECT_GE(pages.pageCount(), across);
+  RecordingCanvas canvas(kPaperH, kPaperW);
+  pages.Print(canvas, kToday);
+  for (const std::string shown : {"c1", "c80"}) {
+    const CanvasCall* cell = canvas.FindText(shown);
+    ASSERT_TRUE(cell) << shown;
+    EXPECT_NEAR(cell->font.size, kSmallestFitPoints, 1e-5);
+  }
+  // The column headings stand on every page.
+  std::set<std::string> letters;
+  for (int c = 1; c <= 80; ++c) letters.insert(ColumnLetters(c));
+  std::set<int> headed;
+  for (const CanvasCall& call : canvas.Calls(CanvasOp::Text))
+    if (letters.count(call.text)) headed.insert(call.page);
+  EXPECT_EQ(static_cast<int>(headed.size()), pages.pageCount());
 }
 
 TEST(SheetPages, HeaderLinesAreLaidOutLeftCentreRight) {
