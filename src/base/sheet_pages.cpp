@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/canvas.h"
+#include "base/number_fit.h"
 
 namespace tavri {
 
@@ -479,6 +480,9 @@ void SheetPages::DrawCellText(Canvas& canvas, int c, int r, double x, double y, 
   std::vector<std::string> lines;
   if (style.multiLine) {
     lines = WrapLines(canvas, text, w - 2 * kCellPad);
+  } else if (r > 0 && c > 0 && sheet_.Value(c, r).type == ValueType::Number) {
+    lines.push_back(
+        FittedNumberText(text, w, [&canvas](std::string_view t) { return canvas.TextWidth(std::string(t)); }));
   } else {
     lines.push_back(text);
   }

@@ -290,6 +290,28 @@ TEST(SheetPages, SmartFitTurnsAWideSheetToLandscapeAndShrinksItsText) {
   EXPECT_DOUBLE_EQ(scales[0].args[2], kPaperH);  // the page is laid out landscape
 }
 
+// A number wider than its column prints as marks that fill the column, never as its last digits;
+// a text and a number that fit print as they are.
+TEST(SheetPages, ANumberTooWideForItsColumnPrintsAsMarks) {
+  Sheet sheet(3, 1);
+  sheet.SetColWidth(1, 8);
+  sheet.SetColWidth(2, 8);
+  sheet.SetColWidth(3, 8);
+  sheet.SetFormat(Block::Cols(1, 2), CellFormat::Number(2));
+  sheet.SetNumber(1, 1, 12345678.90);
+  sheet.SetNumber(2, 1, 1234.5);
+  sheet.SetText(3, 1, "a long text that runs on");
+  sheet.Print().colHeaders = sheet.Print().rowHeaders = false;
+  RecordingCanvas canvas(kPaperW, kPaperH);
+  SheetPages(sheet).Print(canvas, kToday);
+  EXPECT_EQ(canvas.FindText("12345678.90"), nullptr);
+  EXPECT_EQ(canvas.FindText("345678.90"), nullptr);
+  // Eight characters of room, each "#" as wide as a digit on the fixed-pitch fake.
+  EXPECT_NE(canvas.FindText("########"), nullptr);
+  EXPECT_NE(canvas.FindText("1234.50"), nullptr);
+  EXPECT_NE(canvas.FindText("a long text that runs on"), nullptr);
+}
+
 // A sheet far too wide for one page is not shrunk into type nobody can read: it prints in 6-point
 // text across as many landscape pages as it needs, each with the column headings.
 TEST(SheetPages, SmartFitShrinksNoFurtherThanReadableText) {
@@ -400,7 +422,7 @@ TEST(SheetPages, RightAlignedTextsRunOnLeftAndCentredTextsBothWays) {
   report.sheet.SetHAlign(Block::Cell(3, 1), HAlign::Right);
   report.sheet.SetText(2, 2, "A CENTRED TITLE OVER THREE");
   report.sheet.SetHAlign(Block::Cell(2, 2), HAlign::Center);
-  report.sheet.SetNumber(3, 3, 123456789);
+  report.sheet.SetNumber(3, 3, 12345);
   report.sheet.SetOverflow(true);
   RecordingCanvas canvas = report.Print();
   const double colW = report.sheet.ColWidthTwips(1);
@@ -418,7 +440,7 @@ TEST(SheetPages, RightAlignedTextsRunOnLeftAndCentredTextsBothWays) {
   const CanvasCall title = clipBefore("A CENTRED TITLE OVER THREE");
   EXPECT_DOUBLE_EQ(title.DeviceX(title.args[0]), 310);
   EXPECT_DOUBLE_EQ(title.DeviceX(title.args[2]), 310 + 3 * colW);
-  const CanvasCall number = clipBefore("123456789");
+  const CanvasCall number = clipBefore("12345");
   EXPECT_DOUBLE_EQ(number.DeviceX(number.args[0]), 310 + 2 * colW);
 }
 

@@ -122,7 +122,7 @@ class ReportPorts : public QObject, public ReportWindow, public ReportPrinter {
  private:
   Form1& window_;
   Session& s_;
-  QPointer<FrmSecRpt> frmSecRpt_;  // discarded when it closes
+  QPointer<FrmSecRpt> frmSecRpt_;              // discarded when it closes
   std::unique_ptr<PrintedDocument> document_;  // while the sections of one document print
 };
 
