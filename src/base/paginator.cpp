@@ -75,6 +75,10 @@ void Paginator::ChooseOrientation() {
     scale_ = portrait;
   }
   if (scale_ <= 0) scale_ = 1;  // margins wider than the paper: nothing can fit, print unscaled
+  if (scale_ < in_.smallestFitScale) {
+    orientation_ = PageOrientation::Landscape;
+    scale_ = std::min(1.0, in_.smallestFitScale);
+  }
 }
 
 void Paginator::MakeRowBands() {

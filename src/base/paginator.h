@@ -48,6 +48,9 @@ struct PaginatorInput {
   // The orientation and the scale (never above 1) at which all columns fit across one page,
   // portrait when both give the same scale; the orientation above is then ignored.
   bool smartFit = false;
+  // Smart fit shrinks no further than this: a grid wider still prints at it across as many pages
+  // as it needs, in landscape, rather than in type too small to read.
+  double smallestFitScale = 0;
   double headerHeight = 0;  // the header's lines, below the top margin
   double footerHeight = 0;  // the footer's lines, above the bottom margin
   // Headings repeated on every page: the column headings row and the row headings column

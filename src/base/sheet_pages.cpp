@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/canvas.h"
+#include "base/number_fit.h"
 
 namespace tavri {
 
@@ -57,6 +58,9 @@ PaginatorInput MakeInput(const Sheet& sheet, const PrintSettings& s, const Print
   in.orientation =
       s.orientation == PrintOrientation::Landscape ? PageOrientation::Landscape : PageOrientation::Portrait;
   in.smartFit = s.smartFit;
+  // A grid shrunk to fit one page across keeps its text at a size people can read.
+  const double points = sheet.SheetFont().size;
+  if (points > 0) in.smallestFitScale = kSmallestFitPoints / points;
   in.headerHeight = HeightOf(sheet, s.header);
   in.footerHeight = HeightOf(sheet, s.footer);
   if (s.colHeaders) in.headingRowHeight = RowHeightOf(sheet, 0);
@@ -476,6 +480,9 @@ void SheetPages::DrawCellText(Canvas& canvas, int c, int r, double x, double y, 
   std::vector<std::string> lines;
   if (style.multiLine) {
     lines = WrapLines(canvas, text, w - 2 * kCellPad);
+  } else if (r > 0 && c > 0 && sheet_.Value(c, r).type == ValueType::Number) {
+    lines.push_back(
+        FittedNumberText(text, w, [&canvas](std::string_view t) { return canvas.TextWidth(std::string(t)); }));
   } else {
     lines.push_back(text);
   }

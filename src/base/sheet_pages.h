@@ -19,6 +19,9 @@ namespace tavri {
 
 class Canvas;
 
+// Smart fit shrinks a grid's text to no less than this (points): a wider grid prints across pages.
+inline constexpr double kSmallestFitPoints = 6;
+
 // The cells a printout covers, from 1; empty (c2 < c1 or r2 < r1) when nothing is to print.
 struct PrintArea {
   int c1 = 1;

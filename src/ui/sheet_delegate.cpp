@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "base/number_fit.h"
 #include "ui/sheet_view.h"
 
 namespace tavri {
@@ -205,8 +206,16 @@ void SheetDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
         p->drawText(cell.adjusted(kCellTextPad, 1, -kCellTextPad - 1, -1), flags, Lines(look.text));
       });
     } else {
-      const QString text = OneLine(look.text);
-      const TextSpan span = PlaceText(text, QFontMetrics(font, p->device()), cell, Effective(look));
+      const QFontMetrics metrics(font, p->device());
+      QString text = OneLine(look.text);
+      if (look.type == ValueType::Number) {
+        const auto width = [&metrics](std::string_view t) {
+          return static_cast<double>(
+              metrics.horizontalAdvance(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()))));
+        };
+        text = QString::fromStdString(FittedNumberText(text.toStdString(), cell.width() - 1, width));
+      }
+      const TextSpan span = PlaceText(text, metrics, cell, Effective(look));
       texts.push_back([p, look, font, text, span, cell] {
         p->setFont(font);
         DrawOneLine(p, look, text, span, cell);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -267,14 +269,14 @@ TEST(SheetPages, ColoursPrintOnlyWithColourOn) {
 TEST(SheetPages, SmartFitTurnsAWideSheetToLandscapeAndShrinksItsText) {
   Sheet sheet(20, 3);
   for (int c = 1; c <= 20; ++c) {
-    sheet.SetColWidth(c, 20);
+    sheet.SetColWidth(c, 12);
     sheet.SetText(c, 1, "x");
   }
   sheet.Print().smartFit = true;
   sheet.Print().rowHeaders = false;
   SheetPages pages(sheet);
-  // 20 x 20 characters of 82.5 twips against 15840 - 1440 across a landscape page.
-  double scale = 14400.0 / (20 * 20 * kCharW);
+  // 20 x 12 characters of 82.5 twips against 15840 - 1440 across a landscape page.
+  double scale = 14400.0 / (20 * 12 * kCharW);
   EXPECT_EQ(pages.paginator().orientation(), PageOrientation::Landscape);
   EXPECT_NEAR(pages.paginator().scale(), scale, 1e-9);
   EXPECT_EQ(pages.pageCount(), 1);
@@ -286,6 +288,62 @@ TEST(SheetPages, SmartFitTurnsAWideSheetToLandscapeAndShrinksItsText) {
   std::vector<CanvasCall> scales = canvas.Calls(CanvasOp::Scale);
   ASSERT_FALSE(scales.empty());
   EXPECT_DOUBLE_EQ(scales[0].args[2], kPaperH);  // the page is laid out landscape
+}
+
+// A number wider than its column prints as marks that fill the column, never as its last digits;
+// a text and a number that fit print as they are.
+TEST(SheetPages, ANumberTooWideForItsColumnPrintsAsMarks) {
+  Sheet sheet(3, 1);
+  sheet.SetColWidth(1, 8);
+  sheet.SetColWidth(2, 8);
+  sheet.SetColWidth(3, 8);
+  sheet.SetFormat(Block::Cols(1, 2), CellFormat::Number(2));
+  sheet.SetNumber(1, 1, 12345678.90);
+  sheet.SetNumber(2, 1, 1234.5);
+  sheet.SetText(3, 1, "a long text that runs on");
+  sheet.Print().colHeaders = sheet.Print().rowHeaders = false;
+  RecordingCanvas canvas(kPaperW, kPaperH);
+  SheetPages(sheet).Print(canvas, kToday);
+  EXPECT_EQ(canvas.FindText("12345678.90"), nullptr);
+  EXPECT_EQ(canvas.FindText("345678.90"), nullptr);
+  // Eight characters of room, each "#" as wide as a digit on the fixed-pitch fake.
+  EXPECT_NE(canvas.FindText("########"), nullptr);
+  EXPECT_NE(canvas.FindText("1234.50"), nullptr);
+  EXPECT_NE(canvas.FindText("a long text that runs on"), nullptr);
+}
+
+// A sheet far too wide for one page is not shrunk into type nobody can read: it prints in 6-point
+// text across as many landscape pages as it needs, each with the column headings.
+TEST(SheetPages, SmartFitShrinksNoFurtherThanReadableText) {
+  Sheet sheet(80, 3);
+  for (int c = 1; c <= 80; ++c) {
+    sheet.SetColWidth(c, 20);
+    sheet.SetText(c, 1, "c" + std::to_string(c));
+  }
+  sheet.Print().smartFit = true;
+  sheet.Print().colHeaders = true;
+  SheetPages pages(sheet);
+  const double scale = kSmallestFitPoints / 8.25;
+  EXPECT_EQ(pages.paginator().orientation(), PageOrientation::Landscape);
+  EXPECT_NEAR(pages.paginator().scale(), scale, 1e-9);
+  // 80 x 20 characters of 82.5 twips, shrunk, against 14400 across a landscape page.
+  const int across = static_cast<int>(std::ceil(80 * 20 * kCharW * scale / 14400.0));
+  ASSERT_GE(across, 6);
+  EXPECT_GE(pages.pageCount(), across);
+  RecordingCanvas canvas(kPaperH, kPaperW);
+  pages.Print(canvas, kToday);
+  for (const std::string shown : {"c1", "c80"}) {
+    const CanvasCall* cell = canvas.FindText(shown);
+    ASSERT_TRUE(cell) << shown;
+    EXPECT_NEAR(cell->font.size, kSmallestFitPoints, 1e-5);
+  }
+  // The column headings stand on every page.
+  std::set<std::string> letters;
+  for (int c = 1; c <= 80; ++c) letters.insert(ColumnLetters(c));
+  std::set<int> headed;
+  for (const CanvasCall& call : canvas.Calls(CanvasOp::Text))
+    if (letters.count(call.text)) headed.insert(call.page);
+  EXPECT_EQ(static_cast<int>(headed.size()), pages.pageCount());
 }
 
 TEST(SheetPages, HeaderLinesAreLaidOutLeftCentreRight) {
@@ -364,7 +422,7 @@ TEST(SheetPages, RightAlignedTextsRunOnLeftAndCentredTextsBothWays) {
   report.sheet.SetHAlign(Block::Cell(3, 1), HAlign::Right);
   report.sheet.SetText(2, 2, "A CENTRED TITLE OVER THREE");
   report.sheet.SetHAlign(Block::Cell(2, 2), HAlign::Center);
-  report.sheet.SetNumber(3, 3, 123456789);
+  report.sheet.SetNumber(3, 3, 12345);
   report.sheet.SetOverflow(true);
   RecordingCanvas canvas = report.Print();
   const double colW = report.sheet.ColWidthTwips(1);
@@ -382,7 +440,7 @@ TEST(SheetPages, RightAlignedTextsRunOnLeftAndCentredTextsBothWays) {
   const CanvasCall title = clipBefore("A CENTRED TITLE OVER THREE");
   EXPECT_DOUBLE_EQ(title.DeviceX(title.args[0]), 310);
   EXPECT_DOUBLE_EQ(title.DeviceX(title.args[2]), 310 + 3 * colW);
-  const CanvasCall number = clipBefore("123456789");
+  const CanvasCall number = clipBefore("12345");
   EXPECT_DOUBLE_EQ(number.DeviceX(number.args[0]), 310 + 2 * colW);
 }
 

@@ -123,6 +123,23 @@ TEST_F(SheetDelegateTest, NumbersAndTextsAreCutAtTheirCellWithoutOverflow) {
   EXPECT_EQ(Count(image, Inner(Rect(1, 3)), IsRed), 0);
 }
 
+// A number too wide for its cell shows the mark that says so: two such numbers look alike, where
+// the digits that fit would show another number for each; one that fits shows its own digits.
+TEST_F(SheetDelegateTest, ANumberTooWideForItsCellShowsAMarkNotItsLastDigits) {
+  sheet.SetColWidth(2, 6);
+  sheet.SetFormat(Block::Cols(2, 2), CellFormat::Number(2));
+  sheet.SetNumber(2, 3, 12345678.90);
+  sheet.SetNumber(2, 5, 98765432.10);
+  sheet.SetNumber(2, 7, 1.5);
+  sheet.SetNumber(2, 9, 2.5);
+  const QImage image = Shot();
+  const auto cellImage = [&](int r) { return image.copy(Inner(Rect(2, r))); };
+  EXPECT_EQ(cellImage(3), cellImage(5));
+  EXPECT_NE(cellImage(7), cellImage(9));
+  EXPECT_NE(cellImage(3), cellImage(7));
+  EXPECT_GT(Count(image, Inner(Rect(2, 3)), IsDark), 0);
+}
+
 TEST_F(SheetDelegateTest, GridLinesShowOnlyWhenOn) {
   QImage image = Shot();
   const QRect cell = Rect(2, 2);
