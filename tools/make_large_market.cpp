@@ -16,24 +16,9 @@
 #include "marketgen/market_generator.h"
 #include "model/model_file.h"
 #include "session/session.h"
+#include "terminal_ui.h"
 
 namespace {
-
-// The writer's messages go to the terminal; nothing is asked.
-class TerminalUi : public tavri::Ui {
- public:
-  tavri::Answer MsgBox(const std::string& text, tavri::MsgStyle, const std::string& title) override {
-    std::fprintf(stderr, "make_large_market: %s%s%s\n", title.c_str(), title.empty() ? "" : ": ", text.c_str());
-    return tavri::Answer::OK;
-  }
-  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&,
-                                      tavri::InputPlacement) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> FileDialog(const tavri::FileDialogRequest&) override { return std::nullopt; }
-  std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
-  std::optional<tavri::PrintChoice> PrinterDialog(const tavri::PrintDialogRequest&) override { return std::nullopt; }
-};
 
 constexpr const char* kUsage =
     "usage: make_large_market [--facilities N] [--sectors N] [--seed N] [--barriers N]\n"
@@ -122,7 +107,7 @@ int main(int argc, char** argv) {
   tavri::AddPullExtras(extras, *s);
   s->env.today = tavri::FixedClock(tavri::Date{2010, 4, 27});
   s->env.programPath = "tavri";
-  TerminalUi ui;
+  tavri::TerminalUi ui("make_large_market");
   if (!tavri::WriteData(*s, ui, path.string())) return 1;
   std::printf("%s: %d facilities, %d sectors, %d barriers, seed %llu\n", path.c_str(), spec.facilities, spec.sectors,
               spec.barriers, static_cast<unsigned long long>(spec.seed));

@@ -11,26 +11,7 @@
 #include "model/model_file.h"
 #include "sample/sample_market.h"
 #include "session/session.h"
-
-namespace {
-
-// The writer's messages go to the build log; nothing is asked at build time.
-class BuildLogUi : public tavri::Ui {
- public:
-  tavri::Answer MsgBox(const std::string& text, tavri::MsgStyle, const std::string& title) override {
-    std::fprintf(stderr, "make_sample_market: %s%s%s\n", title.c_str(), title.empty() ? "" : ": ", text.c_str());
-    return tavri::Answer::OK;
-  }
-  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&,
-                                      tavri::InputPlacement) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> FileDialog(const tavri::FileDialogRequest&) override { return std::nullopt; }
-  std::optional<std::string> FolderDialog(const std::string&, const std::string&) override { return std::nullopt; }
-  std::optional<tavri::PrintChoice> PrinterDialog(const tavri::PrintDialogRequest&) override { return std::nullopt; }
-};
-
-}  // namespace
+#include "terminal_ui.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -58,6 +39,6 @@ int main(int argc, char** argv) {
   // writes the same bytes.
   s->env.today = tavri::FixedClock(tavri::Date{2007, 6, 1});
   s->env.programPath = "tavri";
-  BuildLogUi ui;
+  tavri::TerminalUi ui("make_sample_market");
   return tavri::WriteData(*s, ui, target.string()) ? 0 : 1;
 }
