@@ -1,5 +1,7 @@
 #include "base/paths.h"
 
+#include "base/file_stamp.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -118,6 +120,14 @@ std::string FileALinkNames(std::string path) {
     path = !link.empty() && link.front() == '/' ? link : FolderOf(path) + link;
   }
   ThrowFileError(ELOOP);
+}
+
+FileStamp StampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  auto ns = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+  return FileStamp{true, static_cast<int64_t>(st.st_size), static_cast<uint64_t>(st.st_ino), ns(st.st_mtim),
+                   ns(st.st_ctim)};
 }
 
 std::string ReadWholeFile(const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include "base/codec.h"
 #include "base/file_helpers.h"
+#include "base/file_stamp.h"
 #include "base/ui.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/file_label.h"
@@ -37,11 +38,24 @@ struct HeaderStamp {
   }
 };
 
+// A save over the model file this program read or last wrote, which something has written since
+// (another running copy of the program with the same model open), asks before it replaces that.
+bool ReplacesOnlyOwnFile(ModelCommandContext& c, const std::string& path) {
+  const RunFlags& run = c.s.run;
+  if (run.StampedPath != path || StampOf(path) == run.ModelFileStamp) return true;
+  return c.ui.MsgBox(path + kChangedSinceRead, MsgStyle(MsgButtons::YesNo, MsgIcon::Exclamation, 2), "Save Model") ==
+         Answer::Yes;
+}
+
 bool Write(ModelCommandContext& c, const std::string& path) {
   c.ui.SetStatus("Saving Model");
   c.port.ProcessPendingEvents();
   const bool written = WriteData(c.s, c.ui, path);
   c.ui.SetStatus("");
+  if (written) {
+    c.s.run.StampedPath = path;
+    c.s.run.ModelFileStamp = StampOf(path);
+  }
   return written;
 }
 
@@ -91,6 +105,7 @@ bool SaveModel(ModelCommandContext& c) {
           "Are you sure you wish to save the current model in " + path + "?  This will replace the existing file.",
           MsgButtons::YesNo, "Save Model") != Answer::Yes)
     return false;
+  if (!ReplacesOnlyOwnFile(c, path)) return false;
   const HeaderStamp before(s.model.Header);
   if (IsBalance(s.run)) {
     StampModelHeader(c, kBalanceTag);
@@ -123,7 +138,7 @@ bool SaveModelAs(ModelCommandContext& c) {
   if (IsBalance(s.run)) CopyBaseValues(s.model);
   const std::string proposed = Trim(s.run.ModelPath);
   const std::string path = GetSaveAsFileName(s, c.ui, kSaveAsModel, proposed);
-  if (path.empty()) return false;
+  if (path.empty() || !ReplacesOnlyOwnFile(c, path)) return false;
 
   const HeaderStamp before(s.model.Header);
   if (IsBalance(s.run)) {

@@ -19,7 +19,9 @@ struct ModelSavers;
 // draw %: what a Balance model hands on to Tactics.
 void CopyBaseValues(Model& m);
 
-// Returns true when the file was written.
+// Returns true when the file was written. A save over the model file that something has written
+// since this program read or last wrote it (another running copy with the same model open) asks
+// first, No leaving the file and the model as they were.
 bool SaveModel(ModelCommandContext& c);
 bool SaveModelAs(ModelCommandContext& c);
 
@@ -30,6 +32,9 @@ void EnableSaveModel(ModelCommandContext& c, bool on);
 // is enabled, else Save Model As, and the command goes on whatever the save did. False on Cancel.
 bool OfferToSave(ModelCommandContext& c, const std::string& question);
 inline constexpr const char* kSaveDataFirst = "Do you wish to save data first?";
+inline constexpr const char* kChangedSinceRead =
+    " has been changed since this model was opened or last saved here, perhaps by another copy of the "
+    "program that has it open.  Saving replaces those changes.  Save over it?";
 
 // What Quit runs on Yes.
 ModelSavers MakeModelSavers(ModelCommandContext& c);

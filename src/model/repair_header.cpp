@@ -1,5 +1,7 @@
 #include "model/repair_header.h"
 
+#include "base/file_stamp.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -90,6 +92,8 @@ void RepairHeaderBeforeRedim(Session& s, const std::string& path, Ui& ui) {
   run.ModelLoaded = true;
   run.ModelPath = Trim(path);
   run.ModelBasePath = FileNoExt(run.ModelPath);
+  run.StampedPath = run.ModelPath;
+  run.ModelFileStamp = StampOf(run.ModelPath);
   run.CoordDecimals = h.Coordinates == kCoordinatesLatLong ? 6 : 2;
 
   if (IsTactics(run)) {

@@ -228,6 +228,8 @@ void MnuRptImagePerform(ReportContext& ctx) {
     if (static_cast<size_t>(p) % kYieldEvery == 0) ctx.ui.Yield();
   }
   WidenToFit(sheet, n + 9);
+  // The ratings heading runs over the rating columns, the fifth one's included.
+  SpreadRunOnText(sheet, 22, 3, 22, 29);
   WriteTitle(sheet, 11, 1, s.run.Vocabulary.ImageWord + " Performance Alignment");
   WriteIpaRanks(s.model, table);
   WriteIpaColumns(s, ctx.grids.spfacil1);

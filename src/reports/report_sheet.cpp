@@ -135,6 +135,22 @@ void WriteSpanTitle(Sheet& sheet, int c1, int c2, int r, std::string_view text) 
   WriteCell(sheet, c1, r, text, true, HAlign::Left);
 }
 
+void SpreadRunOnText(Sheet& sheet, int c, int r, int first, int last) {
+  const std::string text = sheet.DisplayText(c, r);
+  if (text.empty() || last < first) return;
+  const FontSpec font = sheet.Style(c, r).font;
+  const TextMeasure& measure = sheet.Measure();
+  // Measured as the sheet measures a text that runs on: on screen with its margin, or on paper.
+  const double need =
+      std::max(measure.TextWidth(text, font) + measure.CellMargin(false), measure.PrintWidth(text, font)) /
+      sheet.CharUnitTwips();
+  double room = 0;
+  for (int k = first; k <= last; ++k) room += sheet.ColWidthAsSet(k);
+  if (need <= room) return;
+  const double more = (need - room) / (last - first + 1);
+  for (int k = first; k <= last; ++k) sheet.SetColWidth(k, sheet.ColWidthAsSet(k) + more);
+}
+
 void FitWidthsToTexts(Sheet& sheet, int c1, int c2, double extra) {
   for (int c = c1; c <= c2; ++c) sheet.FitColWidth(c, extra, false);
 }

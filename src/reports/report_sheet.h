@@ -85,6 +85,10 @@ void WriteCell(Sheet& sheet, int c, int r, std::string_view text, bool bold, HAl
 // column where it fits there, else running on from c1 to the right, over one spare empty column
 // added at the sheet's end when c1 to c2 are too narrow for it. Call it once the widths are set.
 void WriteSpanTitle(Sheet& sheet, int c1, int c2, int r, std::string_view text);
+// A heading of cell (c, r) that runs on over columns first to last takes the room it lacks from all
+// of them alike, so that no one of them (a figure's column) grows alone to hold it. Call it once
+// the widths are set.
+void SpreadRunOnText(Sheet& sheet, int c, int r, int first, int last);
 // Columns c1 to c2 as wide as the widest text each holds now, plus `extra` characters.
 void FitWidthsToTexts(Sheet& sheet, int c1, int c2, double extra);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/file_helpers.h"
+#include "base/file_stamp.h"
 #include "base/sheet_types.h"
 #include "session/recent_models.h"
 #include "session/vocabulary.h"
@@ -33,6 +34,10 @@ struct RunFlags {
   std::string ModelKind = "Balance";
   std::string ModelPath;
   std::string ModelBasePath;
+  // The model file as this program last read or wrote it: a save over that file asks first when
+  // something (another running copy of the program) has written it since.
+  std::string StampedPath;
+  FileStamp ModelFileStamp;
 
   // Derived from the header when a model is read; the windows show them.
   int16_t MaxDistance = 100;  // pull cut-off: MaxPullDistance, 100 when that is 0

@@ -4,9 +4,15 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <thread>
+
 #include "base/codec.h"
 #include "base/settings_store.h"
+#include "calc/read_model.h"
 #include "mainwindow/model_mode.h"
+#include "mainwindow/open_model.h"
+#include "model/model_file.h"
 #include "mainwindow/quit.h"
 #include "model_command_fixture.h"
 #include "session/recent_models.h"
@@ -180,6 +186,66 @@ TEST_F(SaveModelTest, AnExistingFileIsReplacedOnlyOnYes) {
   EXPECT_EQ(ui.boxes[0].title, "Caution");
   EXPECT_EQ(dir.Read("there.bal"), "old");
   EXPECT_EQ(s.run.ModelPath, "");
+}
+
+// The same model open in two running copies: a save over the file the other copy has written since
+// this one read or last saved it asks first, No keeping the other's save, Yes replacing it. A file
+// nothing else wrote is saved as before, and so is one this copy itself wrote last.
+TEST_F(SaveModelTest, ASaveOverAFileAnotherCopyWroteSinceAsksFirst) {
+  const std::string path = dir.File("m.bal");
+  auto otherCopySaves = [&](const char* name) {
+    // Another copy saves a moment later: file times go by the system clock's tick.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Session other;
+    BuildSmallModel(other);
+    other.model.Facilities[1].Name.set(name);
+    ScriptedUi quiet;
+    ASSERT_TRUE(WriteData(other, quiet, path));
+  };
+  auto nameOnDisk = [&] {
+    Session back;
+    back.env.memoryLimit = uint64_t{256} << 20;
+    ScriptedUi quiet;
+    quiet.AnswerAllWith(Answer::OK);
+    EXPECT_TRUE(ReadDataVesk(back, quiet, path));
+    return back.model.Facilities[1].Name.trimmed();
+  };
+  const std::string sure =
+      "Are you sure you wish to save the current model in " + path + "?  This will replace the existing file.";
+  const std::string changed = path + kChangedSinceRead;
+
+  // Opened here: the stamp of the file as read.
+  otherCopySaves("First");
+  // The open's own notes are answered; the saves' questions below are queued.
+  ui.AnswerAllWith(Answer::OK);
+  ASSERT_TRUE(LoadModelFile(c, path, false));
+  ui.TakeTexts();
+  s.model.Facilities[1].Name.set("Mine");
+
+  otherCopySaves("Theirs");
+  ui.Answer(Answer::Yes).Answer(Answer::No);
+  EXPECT_FALSE(SaveModel(c));
+  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{sure, changed}));
+  EXPECT_EQ(ui.boxes.back().buttons, MsgButtons::YesNo);
+  EXPECT_EQ(ui.boxes.back().title, "Save Model");
+  EXPECT_EQ(nameOnDisk(), "Theirs");
+
+  ui.Answer(Answer::Yes).Answer(Answer::Yes);
+  EXPECT_TRUE(SaveModel(c));
+  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{sure, changed}));
+  EXPECT_EQ(nameOnDisk(), "Mine");
+  // Written here last: nothing to ask.
+  ui.Answer(Answer::Yes);
+  EXPECT_TRUE(SaveModel(c));
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{sure});
+
+  // Save As onto the same file asks the same.
+  otherCopySaves("Theirs again");
+  ui.File(path);
+  ui.Answer(Answer::Yes).Answer(Answer::No);  // the file exists: replace it? then the question
+  EXPECT_FALSE(SaveModelAs(c));
+  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{"File already exists.  Replace?", changed}));
+  EXPECT_EQ(nameOnDisk(), "Theirs again");
 }
 
 TEST_F(SaveModelTest, AFailedWriteChangesNothingButShowsWhy) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "calc/ipa.h"
 #include "grids/facility_grid.h"
 #include "report_fixture.h"
@@ -93,6 +95,22 @@ TEST_F(ImagePerformance, WorkedExampleRanksIndicesAndStores) {
     EXPECT_EQ(*G().Number(kFacIpaCol, r), r);
     EXPECT_EQ(*G().Number(kFacIpaDiffCol, r), 0);
   }
+}
+
+// The ratings heading runs over the rating columns: each of them takes its share of the room it
+// needs, and the last (RX) grows no more than the others, so no gap opens before it.
+TEST_F(ImagePerformance, TheRatingsHeadingWidensTheRatingColumnsAlike) {
+  TwoFacilities();
+  s.model.Header.RatingsKind = 1;
+  Run();
+  ASSERT_EQ(R().DisplayText(29, 4), "RX");
+  double widest = 0;
+  for (int c = 22; c <= 29; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(R().ColWidth(c), R().ColWidthAsSet(c));
+    if (c < 29) widest = std::max(widest, R().ColWidth(c));
+  }
+  EXPECT_LE(R().ColWidth(29), widest);
 }
 
 TEST_F(ImagePerformance, PriceStoreFallsBehindAndTheDifferenceIsIpaMinusImage) {

@@ -109,6 +109,8 @@ std::vector<std::string> SecRptColumnList(const Sheet& spsector1) {
   return list;
 }
 
+bool SecRptListHides(const Sheet& spsector1, int listPos) { return spsector1.ColHidden(listPos + 2); }
+
 SecRptChoiceOutcome CheckSecRptChoice(SecRptMode mode, const Sheet& spsector1, int listPos, std::string_view text,
                                       Ui& ui) {
   if (Trim(text).empty() || mode != SecRptMode::Lifestyle) return SecRptChoiceOutcome::Keep;

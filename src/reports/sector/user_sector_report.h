@@ -50,6 +50,9 @@ SecRptMode ActivatedSecRptMode(SecRptMode current, std::string_view reportCode);
 // Each combo box's list: the headings of sector grid columns 2 to the last (hidden ones too);
 // list position k stands for grid column k + 2.
 std::vector<std::string> SecRptColumnList(const Sheet& spsector1);
+// Whether list position k stands for a column the grid hides: the list keeps its place, so that
+// the positions still name the columns, but does not offer it (an empty entry among the headings).
+bool SecRptListHides(const Sheet& spsector1, int listPos);
 
 // What a column choice asks of the dialog.
 enum class SecRptChoiceOutcome {

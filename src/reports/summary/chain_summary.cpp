@@ -129,6 +129,9 @@ ChainSummaryOutcome BuildChainSummary(const Session& s, int16_t mode, Sheet& she
   spec.overflow = true;  // the banner, the title and the footnote run on over their neighbours
   LayOutReportSheet(sheet, spec);
   Headings(s, change, sheet);
+  // The chain total heading runs left over the volume, average and size columns.
+  SpreadRunOnText(sheet, 7, 3, 4, 7);
+  if (change) SpreadRunOnText(sheet, 11, 3, 11, 12);
 
   const int r1 = 6, r2 = k + 8;
   FormatDataBlock(sheet, 1, 2, r1, r2, DataFormat::Text(HAlign::Left));

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QListView>
+#include <QStandardItemModel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 
 #include "base/sheet.h"
 #include "grids/main_grids.h"
+#include "grids/sec_columns.h"
 #include "grids/sector_grid.h"
 #include "mainwindow/form1_fixture.h"
 #include "model/model_file.h"
@@ -100,6 +103,17 @@ TEST_F(SectorReportForms, UserDefinedSectorReportDialogIsModeless) {
     EXPECT_EQ(combo->count(), kSecCols - 1);
     EXPECT_EQ(combo->currentIndex(), -1);
     EXPECT_EQ(combo->itemText(0).toStdString(), "Tract");
+    // A column the grid hides keeps its place in the list but is not offered.
+    auto* view = static_cast<QListView*>(combo->view());
+    for (int k = 0; k < combo->count(); ++k) {
+      const bool hidden = form->Grids().spsector1.ColHidden(k + 2);
+      EXPECT_EQ(view->isRowHidden(k), hidden) << k;
+      if (hidden) {
+        EXPECT_FALSE(qobject_cast<QStandardItemModel*>(combo->model())->item(k)->isEnabled());
+      }
+    }
+    EXPECT_TRUE(view->isRowHidden(kSecIndexCol - 2));
+    EXPECT_FALSE(view->isRowHidden(kSecLatitudeCol - 2));
     ASSERT_NE(In<QGroupBox>(QString("Frame1_%1").arg(n)), nullptr);
     EXPECT_TRUE(In<QGroupBox>(QString("Frame1_%1").arg(n))->isHidden());
   }

@@ -53,6 +53,22 @@ TEST_F(ChainSummary, BalanceFromTheMenuStoresTheChainsTrimmed) {
   EXPECT_TRUE(MatchesGolden(DumpSheet(R()), "reports/golden/chain_summary.txt"));
 }
 
+// The chain total heading runs left over the volume, average and size columns: the room it lacks
+// comes from the four alike, and no one of them (the volume column) grows alone to hold it.
+TEST_F(ChainSummary, TheChainTotalHeadingWidensItsColumnsAlike) {
+  SetChains({"Alpha", "Beta", "Alpha"});
+  ReportContext ctx = Context();
+  MnuRptChainSummary(ctx);
+  const double set[] = {12, 10, 10, 9};  // the widths the report sets for columns 4 to 7
+  const double more = R().ColWidthAsSet(4) - set[0];
+  EXPECT_GT(more, 0);
+  for (int c = 4; c <= 7; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_NEAR(R().ColWidthAsSet(c) - set[c - 4], more, 1e-9);
+    EXPECT_EQ(R().ColWidth(c), R().ColWidthAsSet(c));
+  }
+}
+
 TEST_F(ChainSummary, BalanceFiguresByHand) {
   Build(1);
   ASSERT_EQ(R().RowCount(), 13);

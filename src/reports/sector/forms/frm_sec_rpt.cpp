@@ -5,9 +5,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <string>
 
 #include "session/session.h"
@@ -61,6 +63,11 @@ FrmSecRpt::FrmSecRpt(Session& s, const Sheet& spsector1, Ui& ui, CreateReport cr
     auto* combo = new QComboBox(this);
     combo->setObjectName(QString("cmbCol_%1").arg(n));
     combo->addItems(list);
+    for (int k = 0; k < combo->count(); ++k) {
+      if (!SecRptListHides(spsector1_, k)) continue;
+      static_cast<QListView*>(combo->view())->setRowHidden(k, true);
+      if (auto* items = qobject_cast<QStandardItemModel*>(combo->model())) items->item(k)->setEnabled(false);
+    }
     combo->setCurrentIndex(-1);
     combo->setMaxVisibleItems(20);
     Place(combo, 1320, top, 3600, 360);
