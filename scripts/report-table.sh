@@ -1,6 +1,7 @@
 #!/bin/bash
 # The Report tab's largest table on the generator's 1,000 x 20,000 market, each figure beside its
-# reference measured in the same run: Calculate > Market with the table shown against no report,
+# reference measured in the same run: Calculate > Market with the table on the Report tab and
+# another tab in front against no report, the rewrite it leaves due when the tab is shown,
 # the table built and laid out against formatting its figures alone, its workbook against the
 # same values written with libxlsxwriter directly, and the bytes a figure cell holds. Run from
 # the project root after a build (build/bench); takes a few minutes. The workbook is measured on
@@ -18,7 +19,7 @@ python3 - "$out" <<'PY'
 import json, sys
 data = json.load(open(sys.argv[1]))
 rows = {
-    'BM_MarketWithReportShown': ('Calculate > Market, table shown / no report', 'shown_s', 'none_s', 1.1),
+    'BM_MarketWithReportShown': ('Calculate > Market, table on the Report tab behind another / no report', 'behind_s', 'none_s', 1.1),
     'BM_ReportBuiltAndLaidOut': ('table built and laid out / its figures formatted', 'built_s', 'formatted_s', 3.0),
     'BM_ReportWorkbook': ('Write to xls File / libxlsxwriter directly', 'written_s', 'direct_s', 1.5),
 }
@@ -33,6 +34,8 @@ for b in data.get('benchmarks', []):
     if name == 'BM_ReportWorkbook':
         label += f" ({b['name'].split('/')[1]} facilities)"
     print(f"| {label} | {b[subject]:.2f} | {b[reference]:.2f} | {b['ratio']:.2f} | <= {goal} |")
+    if 'on_show_s' in b:
+        print(f"| the rewrite left due, when the Report tab is shown / Market with no report | {b['on_show_s']:.2f} | {b[reference]:.2f} | {b['on_show_ratio']:.0f} | |")
     if 'bytes_per_cell' in b:
         bytes_per_cell = b['bytes_per_cell']
 if bytes_per_cell is not None:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/sheet.h"
@@ -60,8 +61,28 @@ void RewriteShownReport(CalcCommandContext& c, const std::string& code) {
   if (code.empty() || !c.reportRewrite) return;
   std::function<void()> rewrite = c.reportRewrite(code);
   if (!rewrite) return;
+  // Behind another tab even the parse of its designations waits: on a large market it costs a
+  // fifth of the calculation, and its messages belong with the table they are about.
+  if (c.tabs.ShownTab() != kTabReport) {
+    c.s.reports.DueRewrite = code;
+    return;
+  }
+  c.s.reports.DueRewrite.clear();
   if (SetCalcGroups(c.s, c.ui)) return;
   // Written over the table on show, so that only the figures that changed cost anything.
+  SheetRewrite over(c.grids.spReport);
+  rewrite();
+}
+
+void RunDueReportRewrite(CalcCommandContext& c) {
+  const std::string code = std::exchange(c.s.reports.DueRewrite, {});
+  // A report written since, or another model, has taken the table off; an edit since has put
+  // the calculation the table was due for out of force (its figures may no longer fit the model).
+  const CalcState& k = c.s.calc;
+  if (code.empty() || code != c.s.run.ReportCode || !c.reportRewrite) return;
+  if (!k.PullCalculated || !k.DistancesCalculated || !k.MarketCalculated) return;
+  std::function<void()> rewrite = c.reportRewrite(code);
+  if (!rewrite || SetCalcGroups(c.s, c.ui)) return;
   SheetRewrite over(c.grids.spReport);
   rewrite();
 }

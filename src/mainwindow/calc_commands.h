@@ -43,8 +43,15 @@ struct CalcCommandContext {
 // and the facility-by-sector table rewritten.
 void ShowCalibrationOutcome(CalcCommandContext& c, const CalibrationOutcome& outcome);
 // "FS1", "FS2" or "FS4" on show: its designations parsed again and the table rewritten; nothing
-// for a code without a rewrite.
+// for a code without a rewrite. With another tab in front the rewrite is only made due
+// (ReportState::DueRewrite), its designations not yet parsed: a large table costs many times the
+// calculation, and nobody sees it.
 void RewriteShownReport(CalcCommandContext& c, const std::string& code);
+// The due rewrite, run when the Report tab is shown: its designations parsed again and the table
+// rewritten as RewriteShownReport would have done it. Nothing when none is due, when the report
+// it was due for is no longer the current one, or when the model was changed since the
+// calculation (the table then waits for the next one).
+void RunDueReportRewrite(CalcCommandContext& c);
 
 // Calculate > Market (F2).
 void CalcMarketCommand(CalcCommandContext& c);

@@ -23,6 +23,8 @@ constexpr std::string_view kTotalsResults[] = {
 
 void ClearPreviousModel(Session& s, MainGrids& grids, MainWindowPort& port, bool recordsReplaced) {
   grids.spReport.ClearValues(Block::All());
+  // A rewrite due for the old model's table must never run over the next model.
+  s.reports.DueRewrite.clear();
   for (std::string_view label : kTotalsResults) port.SetText(kMainWindow, label, "");
   // What the labels showed goes with them: the next model's totals must not bring it back.
   s.calc.TotalsLabels.clear();

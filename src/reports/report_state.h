@@ -27,6 +27,11 @@ struct ReportState {
   int16_t WhatIfResult = 0;
   int16_t WhatIfFacility = 0;
 
+  // The facility-by-sector table ("FS1", "FS2", "FS4") a calculation left out of date while the
+  // Report tab was behind another: rewritten when the tab is shown, since rewriting the largest
+  // table costs many times the calculation. Empty when the table on show is up to date.
+  std::string DueRewrite;
+
   // The report writer's output file name, which the Report tab's exports also leave their file in.
   std::string ReportOutFile;
 };

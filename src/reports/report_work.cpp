@@ -24,6 +24,8 @@ bool RunCancellable(ReportContext& ctx, const std::function<void()>& work) {
 }  // namespace
 
 bool BuildReport(ReportContext& ctx, const std::function<void()>& build) {
+  // The report written now replaces the one a rewrite was due for.
+  ctx.s.reports.DueRewrite.clear();
   if (RunCancellable(ctx, build)) return true;
   RunFlags& run = ctx.s.run;
   run.ReportCode.clear();

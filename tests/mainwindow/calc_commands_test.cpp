@@ -105,6 +105,7 @@ TEST_F(CalcCommands, MarketFillsTheCalculatedVolumeAndMovesToColumnFive) {
 TEST_F(CalcCommands, MarketRewritesAFacilityBySectorTableOnlyWhenItHasARewrite) {
   s.reports.NbhdFacilityText = "*";
   s.reports.NbhdSectorText = "*";
+  tabs.shown = kTabReport;
   s.run.ReportCode = "FS2";
   rewritable = "FS2";
   Run(CalcMarketCommand);

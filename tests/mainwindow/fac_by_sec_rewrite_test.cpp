@@ -24,9 +24,11 @@
 namespace tavri {
 namespace {
 
+// The Report tab in front unless a test puts another there: the table is rewritten at once.
 struct Window : ReportWindow {
   void ShowTab(int tab) override { tabs.push_back(tab); }
-  int ShownTab() const override { return tabs.empty() ? 0 : tabs.back(); }
+  int ShownTab() const override { return tabs.empty() ? front : tabs.back(); }
+  int front = kTabReport;
   void SetReDoVisible(bool visible) override { reDo = visible; }
   std::vector<int> tabs;
   bool reDo = true;
@@ -146,6 +148,22 @@ TEST_F(FacBySecRewrite, AGroupThatNoLongerParsesKeepsTheOldTable) {
   s.model.FacilityGroupDefs[1].set("");
   ui.Answer(Answer::OK);
   Run(CalcMarketCommand);
+  EXPECT_EQ(ui.TakeTexts().size(), 1u);  // the parser's own message
+  EXPECT_EQ(R().ColCount(), 2 * 2 + 3);
+  EXPECT_EQ(R().DisplayText(3, 10), before);
+}
+
+TEST_F(FacBySecRewrite, BehindAnotherTabAGroupThatNoLongerParsesSpeaksWhenTheTabIsShown) {
+  s.run.ReportCode = "FS1";
+  Run(CalcMarketCommand);
+  const std::string before = R().DisplayText(3, 10);
+  s.model.FacilityGroupDefs[1].set("");
+  window.front = kTabFacilities;
+  Run(CalcMarketCommand);
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  window.front = kTabReport;
+  ui.Answer(Answer::OK);
+  Run(RunDueReportRewrite);
   EXPECT_EQ(ui.TakeTexts().size(), 1u);  // the parser's own message
   EXPECT_EQ(R().ColCount(), 2 * 2 + 3);
   EXPECT_EQ(R().DisplayText(3, 10), before);

@@ -15,7 +15,9 @@
 #include "grids/adjust_dot_value.h"
 #include "grids/cell_checks.h"
 #include "grids/edit_cycle.h"
+#include "grids/input_grids.h"
 #include "grids/main_grids.h"
+#include "mainwindow/calc_commands.h"
 #include "mainwindow/check_last.h"
 #include "mainwindow/forms/focus_back.h"
 #include "mainwindow/forms/form1.h"
@@ -201,6 +203,11 @@ void Form1::ConnectEditCycle() {
     const int previous = cycleHub_->previousTab;
     cycleHub_->previousTab = index;
     ChooseTab(cycleHub_->Cycle().Context(), Pool(), previous, index);
+    // A calculation made behind another tab left the table on show to be rewritten now.
+    if (index == kTabReport) {
+      CalcCommandContext c = CalcCtx();
+      RunDueReportRewrite(c);
+    }
   });
   if (auto* notInc = OwnChild<QLineEdit>(*this, "txtNotInc")) {
     connect(notInc, &QLineEdit::textEdited, cycleHub_, [this] { NotIncChanged(session_); });

@@ -343,7 +343,8 @@ TEST_F(LifestyleForms, ReportsRunFromTheirMenus) {
   ASSERT_EQ(R().ColCount(), 2 * F + 3);
   EXPECT_EQ(R().DisplayText(4, 1), "FACILITY SALES AND MARKET SHARE BY SECTOR");
 
-  // Calculate > Market rebuilds it in place with the facility closed since.
+  // Calculate > Market behind another tab leaves the table alone; showing the Report tab
+  // rebuilds it in place with the facility closed since.
   int open = 1;
   while (s.model.ClosedFlag[static_cast<size_t>(open)]) ++open;
   s.model.ClosedFlag[static_cast<size_t>(open)] = -1;
@@ -351,9 +352,17 @@ TEST_F(LifestyleForms, ReportsRunFromTheirMenus) {
   R().SetText(4, 1, "stale");
   form->Tabs()->setCurrentIndex(kTabFacilities);
   Trigger("mnuCalcMkt");
+  EXPECT_EQ(R().DisplayText(4, 1), "stale");
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabFacilities);
+  form->Tabs()->setCurrentIndex(kTabReport);
   EXPECT_EQ(R().DisplayText(4, 1), "FACILITY SALES AND MARKET SHARE BY SECTOR");
   EXPECT_EQ(R().DisplayText(2 * open, 7), "----");
-  EXPECT_EQ(form->Tabs()->currentIndex(), kTabFacilities);
+
+  // With the Report tab in front the calculation rebuilds it at once.
+  s.model.ClosedFlag[static_cast<size_t>(open)] = 0;
+  s.calc.MarketCalculated = false;
+  Trigger("mnuCalcMkt");
+  EXPECT_NE(R().DisplayText(2 * open, 7), "----");
 }
 
 TEST_F(LifestyleForms, SurveyAndDemographicReportsFillTheReportTab) {

@@ -1,0 +1,208 @@
+// The facility-by-sector table on the Report tab when a calculation runs with another tab in
+// front: the sheet is left alone until the tab is shown, and a rewrite made due is dropped when
+// another report or another model takes the table's place, or an edit puts the calculation out
+// of force.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/sheet.h"
+#include "base/worker_pool.h"
+#include "grids/input_grids.h"
+#include "mainwindow/calc_commands.h"
+#include "mainwindow/open_model.h"
+#include "model_command_fixture.h"
+#include "reports/fac_by_sec_rewrite.h"
+#include "reports/lifestyle/fac_sales_ms_by_sec.h"
+#include "reports/nbhd_selection.h"
+#include "reports/report_context.h"
+#include "reports/report_sheet.h"
+#include "reports/report_work.h"
+#include "reports/sector/fac_sector_commands.h"
+
+namespace tavri {
+namespace {
+
+// The tab control as the window has it: the Report tab coming to the front runs its due rewrite.
+struct Window : ReportWindow {
+  void ShowTab(int tab) override {
+    const bool comes = tab == kTabReport && front != kTabReport;
+    front = tab;
+    if (comes && reportShown) reportShown();
+  }
+  int ShownTab() const override { return front; }
+  void SetReDoVisible(bool visible) override { reDo = visible; }
+  int front = kTabReport;
+  bool reDo = true;
+  std::function<void()> reportShown;
+};
+
+struct NoPrinter : ReportPrinter {
+  bool PrintSheet(const Sheet&, const PrintChoice&) override { return false; }
+  bool PrintWindowPicture(const PrintChoice&) override { return false; }
+};
+
+// What the Report tab shows: its size, its column widths and every text.
+std::vector<std::string> Shown(const Sheet& sheet) {
+  std::vector<std::string> out{std::to_string(sheet.ColCount()) + " x " + std::to_string(sheet.RowCount())};
+  for (int c = 0; c <= sheet.ColCount(); ++c) {
+    out.push_back("width " + std::to_string(sheet.ColWidthTwips(c)));
+    for (int r = 0; r <= sheet.RowCount(); ++r) out.push_back(sheet.DisplayText(c, r));
+  }
+  return out;
+}
+
+struct TableCase {
+  const char* code;
+  void (*menu)(ReportContext&);
+};
+
+constexpr TableCase kTables[] = {
+    {"FS1", MnuRptFacMktShrBySec},
+    {"FS2", MnuRptFacilVolBySec},
+    {"FS4", MnuRptFacVolMSbySector},
+};
+
+// A model file opened through the File menu, every facility and sector chosen for the tables.
+struct DueReportRewrite : ModelCommandFixture {
+  void SetUp() override {
+    StartEmpty();
+    ui.File(WriteModel("a.bal", {}, SmallModelSpec{.facilities = 4, .sectors = 5}));
+    OpenModelFile(c);
+    ASSERT_TRUE(s.run.ModelLoaded);
+    ui.TakeTexts();
+    window.reportShown = [this] {
+      CalcCommandContext k = Calc();
+      RunDueReportRewrite(k);
+    };
+  }
+
+  // The table asked for from its menu, as the window runs a report command.
+  void AskFor(void (*menu)(ReportContext&)) {
+    ReportContext ctx{
+        s,      ui,      pool, grids,
+        window, printer, {},   [this] {
+                        return ProduceNbhdReport(s, ui, "*", "*") == NbhdProduce::Close; }};
+    BuildReport(ctx, [&] { menu(ctx); });
+  }
+  CalcCommandContext Calc() {
+    return CalcCommandContext{
+        s,
+        ui,
+        pool,
+        grids,
+        window,
+        {},
+        {},
+        {},
+        [this](std::string_view code) -> std::function<void()> {
+          const FacBySecRewrite rewrite = FindFacBySecRewrite(code);
+          if (!rewrite) return {};
+          return [this, rewrite] {
+            ++rewrites;
+            ReportContext ctx{s, ui, pool, grids, window, printer, {}, {}};
+            rewrite(ctx);
+          };
+        },
+        {},
+    };
+  }
+  void Calculate(int front) {
+    window.front = front;
+    CalcCommandContext k = Calc();
+    CalcMarketCommand(k);
+  }
+  // The Report tab clicked with another in front.
+  void ShowReportTab() {
+    window.front = kTabFacilities;
+    window.ShowTab(kTabReport);
+  }
+  // A change that moves every share of the market: the first facility closed, or opened again.
+  void ToggleFirstFacility() { s.model.ClosedFlag[1] = !s.model.ClosedFlag[1]; }
+
+  WorkerPool pool{1};
+  Window window;
+  NoPrinter printer;
+  int rewrites = 0;
+};
+
+TEST_F(DueReportRewrite, BehindAnotherTabTheTableWaitsAndItsShowingBringsTheImmediateRewrite) {
+  for (const TableCase& t : kTables) {
+    SCOPED_TRACE(t.code);
+    AskFor(t.menu);
+    ASSERT_EQ(s.run.ReportCode, t.code);
+    const std::vector<std::string> before = Shown(grids.spReport);
+    ToggleFirstFacility();
+
+    rewrites = 0;
+    Calculate(kTabFacilities);
+    EXPECT_EQ(rewrites, 0);
+    EXPECT_EQ(Shown(grids.spReport), before);
+    ShowReportTab();
+    EXPECT_EQ(rewrites, 1);
+    const std::vector<std::string> deferred = Shown(grids.spReport);
+    EXPECT_NE(deferred, before);
+
+    // The same calculation with the tab in front rewrites at once, to the same table; showing
+    // the tab afterwards has nothing left to do.
+    Calculate(kTabReport);
+    EXPECT_EQ(rewrites, 2);
+    EXPECT_EQ(Shown(grids.spReport), deferred);
+    ShowReportTab();
+    EXPECT_EQ(rewrites, 2);
+    EXPECT_TRUE(ui.TakeTexts().empty());
+  }
+}
+
+TEST_F(DueReportRewrite, ADueRewriteIsDroppedByTheNextReportAnotherModelOrAnEdit) {
+  const struct {
+    const char* what;
+    std::function<void(DueReportRewrite&)> replace;
+  } cases[] = {
+      // The same code again: only the report written since may stand.
+      {"the table asked for again", [](DueReportRewrite& f) { f.AskFor(MnuRptFacVolMSbySector); }},
+      {"another table", [](DueReportRewrite& f) { f.AskFor(MnuRptFacMktShrBySec); }},
+      {"another model opened",
+       [](DueReportRewrite& f) {
+         f.ui.Answer(Answer::No).File(f.WriteModel("b.bal", [](Session& w) { w.model.Facilities[1].Image *= 3; }));
+         OpenModelFile(f.c);
+         ASSERT_EQ(f.s.run.ModelPath, f.dir.File("b.bal"));
+       }},
+      // As an edit of the model leaves it: the figures due may no longer fit it.
+      {"the market out of date", [](DueReportRewrite& f) { f.s.calc.MarketCalculated = false; }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    AskFor(MnuRptFacVolMSbySector);
+    ToggleFirstFacility();
+    Calculate(kTabFacilities);
+    rewrites = 0;
+    k.replace(*this);
+    ui.TakeTexts();
+    const std::vector<std::string> replaced = Shown(grids.spReport);
+    ShowReportTab();
+    EXPECT_EQ(rewrites, 0);
+    EXPECT_EQ(Shown(grids.spReport), replaced);
+  }
+}
+
+TEST_F(DueReportRewrite, ACancelledRewriteOnShowTakesTheTableOff) {
+  AskFor(MnuRptFacVolMSbySector);
+  ToggleFirstFacility();
+  Calculate(kTabFacilities);
+  ui.CancelAtCheck(1);
+  ShowReportTab();
+  EXPECT_EQ(rewrites, 1);
+  EXPECT_EQ(s.run.ReportCode, "");
+  EXPECT_EQ(grids.spReport.RowCount(), 0);
+  EXPECT_FALSE(window.reDo);
+  ui.CancelAtCheck(0);
+  // Nothing is left due: the next showing finds nothing to do.
+  ShowReportTab();
+  EXPECT_EQ(rewrites, 1);
+}
+
+}  // namespace
+}  // namespace tavri
