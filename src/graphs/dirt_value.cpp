@@ -152,6 +152,24 @@ void FontSize(MapPicture& pic, float size) {
 
 std::string Integer(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
 
+// How many grid lines apart the numbers stand so that no two touch: the lines are `pitch` apart
+// and a number needs `room` (its height or its width and a gap), both in chart units.
+long long LabelEvery(double pitch, double room) {
+  pitch = std::abs(pitch);
+  if (!(pitch > 0) || !(room > 0) || !std::isfinite(room / pitch)) return 1;
+  return std::max(1LL, static_cast<long long>(std::ceil(room * 1.3 / pitch - 1e-9)));
+}
+
+// Whether the grid line at v carries a number when every k-th line does, counted from anchor.
+bool Labelled(double v, double anchor, double pitch, long long k) {
+  return k <= 1 || std::llround((v - anchor) / pitch) % k == 0;
+}
+
+// The left edge that keeps text of this width inside the picture's right edge.
+double InsidePicture(const MapPicture& pic, double left, double width) {
+  return std::min(left, pic.ScaleLeft() + pic.ScaleWidth() - width);
+}
+
 }  // namespace
 
 double ExplainedVolume(const Session& s, int facility) {
@@ -434,10 +452,16 @@ void DrawDirtValue(DirtValueChart& ch, MapPicture& pic, const std::function<void
   // Whole numbers inside the frame; a range beyond any screen's lines is cut to what can show.
   const double firstY = minY + 1, lastY = maxY - 1;
   const double stepY = std::max(1.0, std::ceil((lastY - firstY + 1) / 2000));
+  // Many lines on a short axis: a number on every k-th line only, counted from 0 when 0 is one.
+  const long long everyY = LabelEvery(stepY, TextLine(pic, "123"));
+  const bool zeroOnGrid = firstY <= 0 && lastY >= 0 && std::fmod(-firstY, stepY) == 0;
+  const double anchorY = zeroOnGrid ? 0 : firstY;
   for (double y = firstY; y <= lastY; y += stepY) {
     pic.Line(minX, y, maxX, y, kGridGrey);
-    const std::string text = Integer(y);
-    TextAt(pic, minX - std::abs(pic.TextWidth(text)), y + 0.1 * my, text);
+    if (Labelled(y, anchorY, stepY, everyY)) {
+      const std::string text = Integer(y);
+      TextAt(pic, minX - std::abs(pic.TextWidth(text)), y + 0.1 * my, text);
+    }
     if (y == 0) pic.Line(minX, 0, maxX, 0, kRed);
   }
 
@@ -448,16 +472,20 @@ void DrawDirtValue(DirtValueChart& ch, MapPicture& pic, const std::function<void
 
   FontSize(pic, 8.25f);
   const double span = maxX - minX;
-  auto verticalLine = [&](double x) {
+  const bool stepped = span >= 2;
+  const double step = span > 36 ? 3 : span > 12 ? 2 : 1;
+  const double stepX = stepped ? std::max(step, step * std::ceil(span / step / 2000)) : 1;
+  const double firstX = stepped ? minX + 1 : minX, lastX = stepped ? maxX - 1 : maxX;
+  // The widest number (of either end) and a blank decide how many lines apart the numbers stand.
+  const double dollarWidth =
+      std::max(std::abs(pic.TextWidth("$" + Integer(firstX))), std::abs(pic.TextWidth("$" + Integer(lastX)))) +
+      std::abs(pic.TextWidth(" "));
+  const long long everyX = LabelEvery(stepX, dollarWidth);
+  for (double x = firstX; x <= lastX; x += stepX) {
     pic.Line(x, minY, x, maxY, kGridGrey);
-    TextAt(pic, x - 0.08 * mx, minY - r, "$" + Integer(x));
-  };
-  if (span >= 2) {
-    const double step = span > 36 ? 3 : span > 12 ? 2 : 1;
-    const double stepX = std::max(step, step * std::ceil(span / step / 2000));
-    for (double x = minX + 1; x <= maxX - 1; x += stepX) verticalLine(x);
-  } else {
-    for (double x = minX; x <= maxX; x += 1) verticalLine(x);
+    if (!Labelled(x, firstX, stepX, everyX)) continue;
+    const std::string text = "$" + Integer(x);
+    TextAt(pic, InsidePicture(pic, x - 0.08 * mx, std::abs(pic.TextWidth(text))), minY - r, text);
   }
 
   FontSize(pic, 10);
@@ -480,12 +508,17 @@ void DrawDirtValue(DirtValueChart& ch, MapPicture& pic, const std::function<void
     const Rgb colour = chains ? ch.PointColor[k] : kDotGreen;
     pic.SetFillColor(colour);
     pic.Circle(x, y, r, colour);
+    const std::string& text = DirtLabelText(ch, i);
     if (!ch.LabelsPlaced) {
-      ch.LabelX[k] = static_cast<float>(x + 1.2 * r);
+      // A label that would run past the picture's right edge stands left of its dot, where it fits.
+      const double width = std::abs(pic.TextWidth(text));
+      const double right = x + 1.2 * r, left = x - 1.2 * r - width;
+      const bool flip = right + width > pic.ScaleLeft() + pic.ScaleWidth() && left >= pic.ScaleLeft();
+      ch.LabelX[k] = static_cast<float>(flip ? left : right);
       ch.LabelY[k] = static_cast<float>(y + halfLine);
     }
     pic.SetForeColor(kRgbBlack);
-    TextAt(pic, ch.LabelX[k], ch.LabelY[k], DirtLabelText(ch, i));
+    TextAt(pic, ch.LabelX[k], ch.LabelY[k], text);
     pic.Line(x, y, ch.LabelX[k], ch.LabelY[k], kRgbBlack);
   }
   ch.LabelsPlaced = true;

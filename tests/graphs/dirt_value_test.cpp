@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/worker_pool.h"
@@ -370,10 +371,9 @@ TEST(DirtValue, DrawingFollowsTheChartGeometry) {
 TEST(DirtValue, GridStepsFollowTheSpan) {
   struct Case {
     float minX, maxX;
-    std::vector<std::string> first;
+    std::vector<double> first;  // the first two vertical grid lines
   };
-  const std::vector<Case> cases = {
-      {0, 12, {"$1", "$2"}}, {0, 13, {"$1", "$3"}}, {0, 37, {"$1", "$4"}}, {3, 4, {"$3", "$4"}}};
+  const std::vector<Case> cases = {{0, 12, {1, 2}}, {0, 13, {1, 3}}, {0, 37, {1, 4}}, {3, 4, {3, 4}}};
   for (const Case& c : cases) {
     DirtValueChart ch = HandChart();
     ch.AxisMinX = c.minX;
@@ -381,11 +381,75 @@ TEST(DirtValue, GridStepsFollowTheSpan) {
     RecordingCanvas canvas(1000, 800, 20);
     MapPicture pic(canvas);
     DrawDirtValue(ch, pic);
-    std::vector<std::string> dollars;
-    for (const std::string& t : canvas.Texts())
-      if (!t.empty() && t[0] == '$') dollars.push_back(t);
-    ASSERT_GE(dollars.size(), 2u) << c.maxX;
-    EXPECT_EQ(std::vector<std::string>(dollars.begin(), dollars.begin() + 2), c.first) << c.maxX;
+    std::vector<double> columns;
+    for (const CanvasCall& l : canvas.Calls(CanvasOp::Line))
+      if (l.colour == Rgb{192, 192, 192} && l.args[0] == l.args[2]) columns.push_back(l.args[0]);
+    ASSERT_GE(columns.size(), 2u) << c.maxX;
+    EXPECT_EQ(std::vector<double>(columns.begin(), columns.begin() + 2), c.first) << c.maxX;
+  }
+}
+
+// A market of 1,000 facilities spread over the whole frame draws on a screen-sized picture: the
+// axis numbers may not run into each other, and the right-most dot's label stays whole.
+TEST(DirtValue, CrowdedAxesKeepTheirNumbersApartAndLabelsInside) {
+  struct Case {
+    float minX, maxX, minY, maxY;
+    std::string zero;  // the Y number that must show
+  };
+  const std::vector<Case> cases = {{1, 600, -300, 300, "0"}, {20, 4000, -3001, 3001, "0"}, {0, 10, -5, 5, "0"}};
+  constexpr double kPerPoint = 96.0 / 72;  // screen pixels
+  for (const Case& c : cases) {
+    DirtValueChart ch = HandChart();
+    ch.AxisMinX = c.minX;
+    ch.AxisMaxX = c.maxX;
+    ch.AxisMinY = c.minY;
+    ch.AxisMaxY = c.maxY;
+    ch.MarginX = (c.maxX - c.minX) / 8;
+    ch.MarginY = (c.maxY - c.minY) * 1.35f / 12;
+    ch.TitleGapY = 0.65f * ch.MarginY;
+    const int n = 1000;
+    ch.PointCount = n;
+    for (auto* v : {&ch.PointX, &ch.PointY}) *v = Vec1<double>(n);
+    ch.PointLabel = Vec1<std::string>(n);
+    ch.LabelX = Vec1<float>(n);
+    ch.LabelY = Vec1<float>(n);
+    for (int i = 1; i <= n; ++i) {
+      const double t = (i - 0.5) / n;
+      ch.PointX[static_cast<size_t>(i)] = c.minX + (c.maxX - c.minX) * t;
+      ch.PointY[static_cast<size_t>(i)] = c.minY + (c.maxY - c.minY) * (0.1 + 0.8 * std::fmod(t * 37, 1));
+      ch.PointLabel[static_cast<size_t>(i)] = "Facility " + std::to_string(i) + "  - " + std::to_string(i);
+    }
+    RecordingCanvas canvas(900, 750, kPerPoint);
+    MapPicture pic(canvas);
+    DrawDirtValue(ch, pic);
+    auto width = [&](const CanvasCall& t) {
+      return static_cast<double>(t.text.size()) * 0.5 * t.font.size * kPerPoint;
+    };
+    auto height = [&](const CanvasCall& t) { return 1.2 * t.font.size * kPerPoint; };
+    std::vector<CanvasCall> ys, dollars;
+    for (const CanvasCall& t : canvas.Calls(CanvasOp::Text)) {
+      if (t.text.empty()) continue;
+      if (t.text[0] == '$') dollars.push_back(t);
+      if (t.text.find_first_not_of("-0123456789") == std::string::npos) ys.push_back(t);
+    }
+    ASSERT_GE(ys.size(), 3u) << c.maxX;
+    ASSERT_GE(dollars.size(), 3u) << c.maxX;
+    EXPECT_NE(canvas.FindText(c.zero), nullptr) << c.maxX;
+    std::sort(ys.begin(), ys.end(),
+              [](const CanvasCall& a, const CanvasCall& b) { return a.DeviceY(a.args[1]) < b.DeviceY(b.args[1]); });
+    for (size_t k = 1; k < ys.size(); ++k)
+      EXPECT_GE(ys[k].DeviceY(ys[k].args[1]), ys[k - 1].DeviceY(ys[k - 1].args[1]) + height(ys[k - 1]))
+          << c.maxX << ": " << ys[k - 1].text << " and " << ys[k].text;
+    for (size_t k = 1; k < dollars.size(); ++k)
+      EXPECT_GE(dollars[k].DeviceX(dollars[k].args[0]),
+                dollars[k - 1].DeviceX(dollars[k - 1].args[0]) + width(dollars[k - 1]))
+          << c.maxX << ": " << dollars[k - 1].text << " and " << dollars[k].text;
+    for (const CanvasCall& t : canvas.Calls(CanvasOp::Text)) {
+      if (t.text.rfind("Facility ", 0) != 0 && t.text[0] != '$') continue;
+      EXPECT_GE(t.DeviceX(t.args[0]), 0) << c.maxX << ": " << t.text;
+      EXPECT_LE(t.DeviceX(t.args[0]) + width(t), 900 + 1e-6) << c.maxX << ": " << t.text;
+    }
+    ASSERT_NE(canvas.FindText("Facility 1000  - 1000"), nullptr) << c.maxX;
   }
 }
 
