@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   c.formatReport = &format;
   FormatReport(c);
 
-  const std::vector<std::string> lines = DecodeCp1252Lines(bytes);
+  // Read as the program reads its text files: UTF-8 when the bytes are UTF-8, else Windows-1252.
+  const std::vector<std::string> lines = DecodeTextFileLines(bytes);
   if (lines.size() > static_cast<size_t>(kSheetMaxRows)) {
     if (format.loaded) PropertyFailed("a report longer than a grid was put into the window");
     return 0;
