@@ -66,6 +66,7 @@
 #include "ui/menu_action.h"
 #include "ui/qt_ui.h"
 #include "ui/sheet_printer.h"
+#include "ui/sheet_view.h"
 
 namespace tavri {
 
@@ -125,6 +126,23 @@ class ReportPorts : public QObject, public ReportWindow, public ReportPrinter {
 };
 
 namespace {
+
+// The Report grid laid out once its report is written: laid out at every step of the work, a large
+// report would cost more in layout than in building.
+class ReportViewHold {
+ public:
+  explicit ReportViewHold(QWidget& window) : view_(window.findChild<SheetView*>("spReport")) {
+    if (view_) view_->HoldSync(true);
+  }
+  ~ReportViewHold() {
+    if (view_) view_->HoldSync(false);
+  }
+  ReportViewHold(const ReportViewHold&) = delete;
+  ReportViewHold& operator=(const ReportViewHold&) = delete;
+
+ private:
+  QPointer<SheetView> view_;
+};
 
 // The Report tab's buttons left of ReDo, left to right.
 void AddReportTabButtons(QWidget& window, QWidget* reportPage) {
@@ -240,6 +258,7 @@ void Form1::ConnectReportCommands() {
   onClick("cmdAddCols", [this] { CmdAddCols(grids_->spReport); });
   onClick("cmdReDo", [this] {
     ReportContext ctx = ReportCtx();
+    const ReportViewHold hold(*this);
     tavri::BuildReport(ctx, [&] { CmdReDo(ctx); });
   });
   // Commands that take nothing but their context, by menu item; the reports first, then the
@@ -302,6 +321,7 @@ void Form1::ConnectReportCommands() {
     ConnectMenuItem(*this, item.name, [this, command = item.command, prints = item.prints] {
       ReportContext ctx = ReportCtx();
       const auto run = [&] { command(ctx); };
+      const ReportViewHold hold(*this);
       prints ? tavri::OutputReport(ctx, run) : tavri::BuildReport(ctx, run);
     });
   }
@@ -321,6 +341,7 @@ void Form1::ConnectReportCommands() {
     for (int index = 1; index <= a.count; ++index) {
       ConnectMenuItem(*this, std::string(a.name) + "_" + std::to_string(index), [this, command = a.command, index] {
         ReportContext ctx = ReportCtx();
+        const ReportViewHold hold(*this);
         tavri::BuildReport(ctx, [&] { command(ctx, index); });
       });
     }
