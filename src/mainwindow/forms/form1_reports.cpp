@@ -9,6 +9,7 @@
 #include "grids/main_grids.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/frm_district_sum_rpt.h"
+#include "mainwindow/forms/report_view_hold.h"
 #include "mainwindow/forms/twips.h"
 #include "reports/fac_by_sec_tables.h"
 #include "reports/facility/comp_info.h"
@@ -66,7 +67,6 @@
 #include "ui/menu_action.h"
 #include "ui/qt_ui.h"
 #include "ui/sheet_printer.h"
-#include "ui/sheet_view.h"
 
 namespace tavri {
 
@@ -126,23 +126,6 @@ class ReportPorts : public QObject, public ReportWindow, public ReportPrinter {
 };
 
 namespace {
-
-// The Report grid laid out once its report is written: laid out at every step of the work, a large
-// report would cost more in layout than in building.
-class ReportViewHold {
- public:
-  explicit ReportViewHold(QWidget& window) : view_(window.findChild<SheetView*>("spReport")) {
-    if (view_) view_->HoldSync(true);
-  }
-  ~ReportViewHold() {
-    if (view_) view_->HoldSync(false);
-  }
-  ReportViewHold(const ReportViewHold&) = delete;
-  ReportViewHold& operator=(const ReportViewHold&) = delete;
-
- private:
-  QPointer<SheetView> view_;
-};
 
 // The Report tab's buttons left of ReDo, left to right.
 void AddReportTabButtons(QWidget& window, QWidget* reportPage) {
