@@ -371,9 +371,14 @@ void SheetView::ScheduleSync() {
       this, [this] { SyncNow(); }, Qt::QueuedConnection);
 }
 
+void SheetView::HoldSync(bool held) {
+  held_ = held;
+  if (!held_) ScheduleSync();
+}
+
 void SheetView::SyncNow() {
   syncPending_ = false;
-  if (sheetGone_) return;
+  if (sheetGone_ || held_) return;
   // Where columns grow to their texts, new texts may widen them.
   if (layoutPending_ || (contentPending_ && sheet_.ColsGrow())) ApplyLayout();
   if (contentPending_) {

@@ -94,6 +94,9 @@ class SheetView : public SheetTable, private SheetObserver {
 
   // Applies what changed in the sheet now, instead of when control returns to the event loop.
   void SyncNow();
+  // While held, what changes in the sheet waits, and is applied once when the hold ends: long work
+  // that writes a whole sheet, letting paint events run as it goes, lays the view out once.
+  void HoldSync(bool held);
   QWidget* Editor() const { return editor_; }
   // The panes that keep frozen rows, frozen columns and their corner in view (hidden when none).
   QTableView* FrozenRowsPane() const { return top_; }
@@ -189,6 +192,7 @@ class SheetView : public SheetTable, private SheetObserver {
   bool contentPending_ = false;
   bool applying_ = false;
   bool sheetGone_ = false;
+  bool held_ = false;
   bool tabSkipsFixed_ = false;
 
   // The gesture in progress and where a Shift-extended block starts.

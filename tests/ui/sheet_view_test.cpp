@@ -133,6 +133,18 @@ class SheetViewTest : public ::testing::Test {
   QLineEdit* other = nullptr;
 };
 
+// Long work that writes the sheet while paint events run lays the view out once, at its end.
+TEST_F(SheetViewTest, AHeldViewAppliesTheSheetsChangesOnceReleased) {
+  const int before = view->columnWidth(1);
+  view->HoldSync(true);
+  sheet.SetColWidth(2, 40);
+  QApplication::processEvents();
+  EXPECT_EQ(view->columnWidth(1), before);
+  view->HoldSync(false);
+  QApplication::processEvents();
+  EXPECT_GT(view->columnWidth(1), before);
+}
+
 TEST_F(SheetViewTest, TypingRaisesCellChangedOnceAndProgramWritesNone) {
   sheet.SetText(1, 2, "prog");
   sheet.SetNumber(2, 2, 50);

@@ -9,6 +9,7 @@
 #include "mainwindow/calc_commands.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/frm_target_float.h"
+#include "mainwindow/forms/report_view_hold.h"
 #include "reports/fac_by_sec_rewrite.h"
 #include "reports/lifestyle/forms/frm_life_style.h"
 #include "reports/report_context.h"
@@ -61,6 +62,8 @@ void Form1::ConnectCalculateCommands() {
   auto on = [this](const char* name, void (*command)(CalcCommandContext&)) {
     ConnectMenuItem(*this, name, [this, command] {
       CalcCommandContext c = CalcCtx();
+      // A facility-by-sector table on show is rewritten after the calculation, step by step.
+      const ReportViewHold hold(*this);
       command(c);
     });
   };

@@ -10,6 +10,7 @@
 #include "grids/main_grids.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/frm_district_sum_rpt.h"
+#include "mainwindow/forms/report_view_hold.h"
 #include "mainwindow/forms/twips.h"
 #include "reports/fac_by_sec_tables.h"
 #include "reports/facility/comp_info.h"
@@ -258,6 +259,7 @@ void Form1::ConnectReportCommands() {
   onClick("cmdAddCols", [this] { CmdAddCols(grids_->spReport); });
   onClick("cmdReDo", [this] {
     ReportContext ctx = ReportCtx();
+    const ReportViewHold hold(*this);
     tavri::BuildReport(ctx, [&] { CmdReDo(ctx); });
   });
   // Commands that take nothing but their context, by menu item; the reports first, then the
@@ -320,6 +322,7 @@ void Form1::ConnectReportCommands() {
     ConnectMenuItem(*this, item.name, [this, command = item.command, prints = item.prints] {
       ReportContext ctx = ReportCtx();
       const auto run = [&] { command(ctx); };
+      const ReportViewHold hold(*this);
       prints ? tavri::OutputReport(ctx, run) : tavri::BuildReport(ctx, run);
     });
   }
@@ -339,6 +342,7 @@ void Form1::ConnectReportCommands() {
     for (int index = 1; index <= a.count; ++index) {
       ConnectMenuItem(*this, std::string(a.name) + "_" + std::to_string(index), [this, command = a.command, index] {
         ReportContext ctx = ReportCtx();
+        const ReportViewHold hold(*this);
         tavri::BuildReport(ctx, [&] { command(ctx, index); });
       });
     }
