@@ -5,13 +5,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "ui/own_child.h"
 #include "ui/sheet_view.h"
 
 namespace tavri {
 
 class ReportViewHold {
  public:
-  explicit ReportViewHold(QWidget& window) : view_(window.findChild<SheetView*>("spReport")) {
+  explicit ReportViewHold(QWidget& window) : view_(OwnChild<SheetView>(window, "spReport")) {
     if (view_) view_->HoldSync(true);
   }
   ~ReportViewHold() {
