@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "base/ui.h"
 
@@ -53,5 +54,17 @@ class ProgressEnd {
  private:
   Progress& progress_;
 };
+
+// Runs a command's long work as its boundary: the bar goes at the end however it ends, and false
+// when the user cancelled it, the caller then putting back what it alone knows of.
+inline bool RunUntilCancelled(Progress& progress, const std::function<void()>& work) {
+  const ProgressEnd end(progress);
+  try {
+    work();
+  } catch (const WorkCancelled&) {
+    return false;
+  }
+  return true;
+}
 
 }  // namespace tavri

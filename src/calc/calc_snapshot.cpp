@@ -25,18 +25,17 @@ void CalcSnapshot::Restore(Session& s) {
 std::optional<CalibrationOutcome> RunCancellable(
     Session& s, Progress& progress, const std::function<void()>& checkLast,
     const std::function<CalibrationOutcome(const std::function<void()>& checkLast)>& run) {
-  const ProgressEnd end(progress);
   CalcSnapshot before(s);
   const std::function<void()> commit = [&] {
     if (checkLast) checkLast();
     before.Take(s);
   };
-  try {
-    return run(commit);
-  } catch (const WorkCancelled&) {
+  std::optional<CalibrationOutcome> out;
+  if (!RunUntilCancelled(progress, [&] { out = run(commit); })) {
     before.Restore(s);
     return std::nullopt;
   }
+  return out;
 }
 
 }  // namespace tavri

@@ -9,24 +9,10 @@
 
 namespace tavri {
 
-namespace {
-
-bool RunCancellable(ReportContext& ctx, const std::function<void()>& work) {
-  const ProgressEnd end(ctx.ui);
-  try {
-    work();
-  } catch (const WorkCancelled&) {
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool BuildReport(ReportContext& ctx, const std::function<void()>& build) {
   // The report written now replaces the one a rewrite was due for.
   ctx.s.reports.DueRewrite.clear();
-  if (RunCancellable(ctx, build)) return true;
+  if (RunUntilCancelled(ctx.ui, build)) return true;
   RunFlags& run = ctx.s.run;
   run.ReportCode.clear();
   run.ReDoType = 0;
@@ -36,6 +22,6 @@ bool BuildReport(ReportContext& ctx, const std::function<void()>& build) {
   return false;
 }
 
-bool OutputReport(ReportContext& ctx, const std::function<void()>& output) { return RunCancellable(ctx, output); }
+bool OutputReport(ReportContext& ctx, const std::function<void()>& output) { return RunUntilCancelled(ctx.ui, output); }
 
 }  // namespace tavri
