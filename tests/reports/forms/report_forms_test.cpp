@@ -1062,7 +1062,7 @@ TEST(FrmDistrictSumRpt, FieldsChecksAndCancel) {
   });
   ui.Answer(Answer::OK);
   s.run.AbortFlag = false;
-  EXPECT_FALSE(dialog->Ask(s, ui).has_value());
+  EXPECT_FALSE(dialog->Ask().has_value());
   EXPECT_TRUE(s.run.AbortFlag);
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"you must input the sector group number to run the report"});
   // The texts stay for the next use.
