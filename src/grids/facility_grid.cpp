@@ -16,6 +16,7 @@
 #include "grids/fac_calc_cols.h"
 #include "grids/grid_cells.h"
 #include "grids/input_grids.h"
+#include "model/field_bounds.h"
 #include "session/model_kind.h"
 #include "session/session.h"
 
@@ -325,9 +326,11 @@ void CheckLifestyleWeights(const Session& s, int n, Ui& ui) {
     for (int a = 1; a <= dims.first; ++a) {
       for (int b = 1; b <= dims.second; ++b) {
         const int16_t w = m.LifestyleWeights(static_cast<size_t>(a), static_cast<size_t>(b), f);
-        if (w >= 1 && w <= 300) continue;
+        if (kLifestyleWeightBounds.Holds(w)) continue;
         ui.MsgBox("Lifestyle weight " + MakeLifestyleCode(m.Lifestyle, a, b) + " for facility " +
-                  MapKeyText(m.Facilities[f].MapKey) + " is out of range (1-" + std::to_string(300) + ")." +
+                  MapKeyText(m.Facilities[f].MapKey) + " is out of range (" +
+                  std::to_string(static_cast<int>(kLifestyleWeightBounds.min)) + "-" +
+                  std::to_string(static_cast<int>(kLifestyleWeightBounds.max)) + ")." +
                   "  Check all the facility lifestyle weights before continuing.");
         return;
       }
