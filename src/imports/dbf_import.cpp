@@ -548,10 +548,7 @@ void SpModelClick(DbImport& db, int col, int row) {
   db.connectOn = false;
 }
 
-void FrmDBActivate(DbImport& db) {
-  db.lblModel = "model - " + db.ImportKind;
-  db.errCnt = 0;
-}
+void FrmDBActivate(DbImport& db) { db.lblModel = "model - " + db.ImportKind; }
 
 void CmdExit(ImportContext& c, DbImport& db) {
   (void)db;

@@ -233,17 +233,14 @@ void AdjustCurveCommand(CalcCommandContext& c) {
 }
 
 void CalcSectorRadiusCommand(CalcCommandContext& c) {
-  SectorRadiusOutcome out = CalcSectorRadius(c.s, c.ui, c.checkLast);
+  SectorRadiusOutcome out = CalcSectorRadius(c.s, c.ui, c.checkLast, WriteSectorRadii);
   const Model& m = c.s.model;
   WriteSectorCells(c.s, c.grids.spsector1, kSecRadiusCol, out.sectors,
                    [&](int i) { return m.Sectors[static_cast<size_t>(i)].Radius; });
 }
 
 void UpdateSectorRadiusCommand(CalcCommandContext& c) {
-  const std::optional<CellFormat> f = ColumnCellFormat(c.s, RecordGrid::Sector, kSecRadiusCol);
-  const RadiusBounds bounds = f ? RadiusBounds{static_cast<float>(f->min), static_cast<float>(f->max)} : RadiusBounds{};
-  SectorRadiusOutcome out = UpdateSectorRadius(c.s, c.ui, c.checkLast, bounds);
-  for (int16_t sec : out.sectors) RecordFieldChanged(c.s, RecordGrid::Sector, kSecRadiusCol, static_cast<size_t>(sec));
+  SectorRadiusOutcome out = UpdateSectorRadius(c.s, c.ui, c.checkLast, WriteSectorRadii);
   const Model& m = c.s.model;
   WriteSectorCells(c.s, c.grids.spsector1, kSecRadiusCol, out.sectors,
                    [&](int i) { return m.Sectors[static_cast<size_t>(i)].Radius; });
