@@ -8,6 +8,7 @@
 #include "calc/ipa.h"
 #include "calc/market_calc.h"
 #include "calc/market_totals.h"
+#include "model/field_bounds.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -63,7 +64,7 @@ CalibrationOutcome AdjustCurve(Session& s, Ui& ui, WorkerPool& pool, const std::
   bool aligned = false, demandStopped = false;
   while (step < 0 ? imageRank < ipaRank : ipaRank < imageRank) {
     fac.Curve = fac.Curve + step;
-    if (fac.Curve < 1.0f || fac.Curve > 99.99f) {
+    if (!kCurveBounds.Holds(fac.Curve)) {
       ui.MsgBox(kCurveOutOfRange, MsgStyle(MsgButtons::OK), "Warning");
       fac.Curve = fac.Curve - step;
       break;

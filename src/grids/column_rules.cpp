@@ -26,7 +26,7 @@
 #include "grids/sister_grid.h"
 #include "grids/survey_grid.h"
 #include "model/lifestyle.h"
-#include "model/field_bounds.h"
+#include "model/field_facts.h"
 #include "session/model_kind.h"
 #include "session/session.h"
 
@@ -40,154 +40,80 @@ bool Record(RecordGrid grid) { return grid == RecordGrid::Facility || grid == Re
 using F = ColumnFormat;
 using G = RecordGrid;
 
-constexpr ColumnChange kDistances{.distances = true, .atStore = true};
-constexpr ColumnChange kPull{.pull = true};
 constexpr ColumnChange kNothing{};
-constexpr double kKeyMax = 99999.99;
+
+// A smaller grid's column over a record field: its bounds, whole-number fact, empty entry, key and
+// change are the field's.
+constexpr GridColumnRule OnField(GridColumnRule rule, const FieldFacts& f) {
+  rule.format = rule.format.WithFacts(f);
+  rule.required = !f.mayBeEmpty;
+  rule.key = f.key;
+  rule.change = f.change;
+  rule.facts = &f;
+  return rule;
+}
+
+constexpr F kTwo = F::Number(2, false);
+constexpr F kLongitude = F::Following(F::Rule::Longitude);
+constexpr F kLatitude = F::Following(F::Rule::Latitude);
+constexpr F kKeyText = F::Text(kSheetTextLimit);
 
 // The columns of the smaller grids. A barrier or a sister pair moves the distances once its store
-// takes the rows; an override the pull; the survey, group, site and forecast grids feed no staleness flag (their stores
-// and the commands that read them work from the records).
+// takes the rows; an override the pull; the survey, group, site and forecast grids feed no
+// staleness flag (their stores and the commands that read them work from the records).
 constexpr std::array<GridColumnRule, 31> kGridColumnRules{{
-    {.grid = G::Barrier,
-     .first = kBarKeyCol,
-     .last = kBarKeyCol,
-     .format = F::Number(2, false, 0, kKeyMax),
-     .change = kDistances},
-    {.grid = G::Barrier,
-     .first = kBarX1Col,
-     .last = kBarSideXCol,
-     .step = 2,
-     .format = F::Following(F::Rule::Longitude),
-     .change = kDistances},
-    {.grid = G::Barrier,
-     .first = kBarY1Col,
-     .last = kBarSideYCol,
-     .step = 2,
-     .format = F::Following(F::Rule::Latitude),
-     .change = kDistances},
-    {.grid = G::Barrier,
-     .first = kBarWeight1Col,
-     .last = kBarWeight2Col,
-     .format = F::Number(2, false, 0, 10),
-     .change = kDistances},
-    {.grid = G::Barrier,
-     .first = kBarCrossCountCol,
-     .last = kBarCrossCountCol,
-     .format = F::Whole(0, 10),
-     .change = kDistances},
-    {.grid = G::Barrier,
-     .first = BarCrossXCol(1),
-     .last = BarCrossXCol(10),
-     .step = 2,
-     .format = F::Following(F::Rule::Longitude),
-     .change = kDistances},
-    {.grid = G::Barrier,
-     .first = BarCrossXCol(1) + 1,
-     .last = BarCrossXCol(10) + 1,
-     .step = 2,
-     .format = F::Following(F::Rule::Latitude),
-     .change = kDistances},
-    {.grid = G::Barrier,
-     .first = kBarCommentCol,
-     .last = kBarCommentCol,
-     .format = F::Text(32),
-     .required = false,
-     .change = kNothing},
+    OnField({.grid = G::Barrier, .first = kBarKeyCol, .last = kBarKeyCol, .format = kTwo}, kBarrierFacts.BarrierKey),
+    OnField({.grid = G::Barrier, .first = kBarX1Col, .last = kBarSideXCol, .step = 2, .format = kLongitude},
+            kBarrierFacts.Point),
+    OnField({.grid = G::Barrier, .first = kBarY1Col, .last = kBarSideYCol, .step = 2, .format = kLatitude},
+            kBarrierFacts.Point),
+    OnField({.grid = G::Barrier, .first = kBarWeight1Col, .last = kBarWeight2Col, .format = kTwo},
+            kBarrierFacts.Weight),
+    OnField({.grid = G::Barrier, .first = kBarCrossCountCol, .last = kBarCrossCountCol, .format = F::Number(0, false)},
+            kBarrierFacts.CrossCount),
+    OnField({.grid = G::Barrier, .first = BarCrossXCol(1), .last = BarCrossXCol(10), .step = 2, .format = kLongitude},
+            kBarrierFacts.Point),
+    OnField({.grid = G::Barrier,
+             .first = BarCrossXCol(1) + 1,
+             .last = BarCrossXCol(10) + 1,
+             .step = 2,
+             .format = kLatitude},
+            kBarrierFacts.Point),
+    OnField({.grid = G::Barrier, .first = kBarCommentCol, .last = kBarCommentCol, .format = F::Text(32)},
+            kBarrierFacts.Description),
     // Columns 1 and 2 are text so that they may name a group; column 3 is each grid's range.
-    {.grid = G::CurveOverride,
-     .first = kOvrFacilityCol,
-     .last = kOvrFacilityCol,
-     .format = F::Text(kSheetTextLimit),
-     .key = KeyRule::FacilityOrGroup,
-     .change = kPull},
-    {.grid = G::CurveOverride,
-     .first = kOvrSectorCol,
-     .last = kOvrSectorCol,
-     .format = F::Text(kSheetTextLimit),
-     .key = KeyRule::SectorOrGroup,
-     .change = kPull},
-    {.grid = G::CurveOverride,
-     .first = kOvrValueCol,
-     .last = kOvrValueCol,
-     .format = F::Number(2, false, kCurveBounds.min, kCurveBounds.max),
-     .change = kPull},
-    {.grid = G::ImageOverride,
-     .first = kOvrFacilityCol,
-     .last = kOvrFacilityCol,
-     .format = F::Text(kSheetTextLimit),
-     .key = KeyRule::FacilityOrGroup,
-     .change = kPull},
-    {.grid = G::ImageOverride,
-     .first = kOvrSectorCol,
-     .last = kOvrSectorCol,
-     .format = F::Text(kSheetTextLimit),
-     .key = KeyRule::SectorOrGroup,
-     .change = kPull},
-    {.grid = G::ImageOverride,
-     .first = kOvrValueCol,
-     .last = kOvrValueCol,
-     .format = F::Number(2, false, 0, 1000),
-     .change = kPull},
-    {.grid = G::RadiusOverride,
-     .first = kOvrFacilityCol,
-     .last = kOvrFacilityCol,
-     .format = F::Text(kSheetTextLimit),
-     .key = KeyRule::FacilityOrGroup,
-     .change = kPull},
-    {.grid = G::RadiusOverride,
-     .first = kOvrSectorCol,
-     .last = kOvrSectorCol,
-     .format = F::Text(kSheetTextLimit),
-     .key = KeyRule::SectorOrGroup,
-     .change = kPull},
-    {.grid = G::RadiusOverride,
-     .first = kOvrValueCol,
-     .last = kOvrValueCol,
-     .format = F::Number(2, false, 0.1, 99.99),
-     .change = kPull},
-    // A pair id of 0 would end the pairs when the model is read again: the id starts at 0.01.
-    {.grid = G::Sister,
-     .first = kSisPairCol,
-     .last = kSisPairCol,
-     .format = F::Number(2, false, kMinSisterPairId, kKeyMax),
-     .change = kDistances},
-    {.grid = G::Sister,
-     .first = kSisFacility1Col,
-     .last = kSisFacility2Col,
-     .format = F::Number(2, false, 0, kKeyMax),
-     .required = false,
-     .key = KeyRule::Facility,
-     .change = kDistances},
-    {.grid = G::Sister,
-     .first = kSisStrength1Col,
-     .last = kSisStrength2Col,
-     .format = F::Number(2, false, kSisterStrengthBounds.min, kSisterStrengthBounds.max),
-     .change = kDistances},
-    // The survey store would read an emptied count or dot value as 0: both are required.
-    {.grid = G::Survey,
-     .first = kCorrSectorCol,
-     .last = kCorrSectorCol,
-     .format = F::Number(2, false, 0, kKeyMax),
-     .required = false,
-     .key = KeyRule::Sector,
-     .change = kNothing},
-    {.grid = G::Survey,
-     .first = kCorrCustomersCol,
-     .last = kCorrCustomersCol,
-     .format = F::Number(0, false, 0, 99999),
-     .change = kNothing},
-    {.grid = G::Survey,
-     .first = kCorrAvgPurchaseCol,
-     .last = kCorrAvgPurchaseCol,
-     .format = F::Number(2, false, 0, 9999999.99),
-     .change = kNothing},
+    OnField({.grid = G::CurveOverride, .first = kOvrFacilityCol, .last = kOvrFacilityCol, .format = kKeyText},
+            kOverrideFacts.FacilityKey),
+    OnField({.grid = G::CurveOverride, .first = kOvrSectorCol, .last = kOvrSectorCol, .format = kKeyText},
+            kOverrideFacts.SectorKey),
+    OnField({.grid = G::CurveOverride, .first = kOvrValueCol, .last = kOvrValueCol, .format = kTwo},
+            kOverrideFacts.CurveValue),
+    OnField({.grid = G::ImageOverride, .first = kOvrFacilityCol, .last = kOvrFacilityCol, .format = kKeyText},
+            kOverrideFacts.FacilityKey),
+    OnField({.grid = G::ImageOverride, .first = kOvrSectorCol, .last = kOvrSectorCol, .format = kKeyText},
+            kOverrideFacts.SectorKey),
+    OnField({.grid = G::ImageOverride, .first = kOvrValueCol, .last = kOvrValueCol, .format = kTwo},
+            kOverrideFacts.ImageValue),
+    OnField({.grid = G::RadiusOverride, .first = kOvrFacilityCol, .last = kOvrFacilityCol, .format = kKeyText},
+            kOverrideFacts.FacilityKey),
+    OnField({.grid = G::RadiusOverride, .first = kOvrSectorCol, .last = kOvrSectorCol, .format = kKeyText},
+            kOverrideFacts.SectorKey),
+    OnField({.grid = G::RadiusOverride, .first = kOvrValueCol, .last = kOvrValueCol, .format = kTwo},
+            kOverrideFacts.RadiusValue),
+    OnField({.grid = G::Sister, .first = kSisPairCol, .last = kSisPairCol, .format = kTwo}, kSisterFacts.PairKey),
+    OnField({.grid = G::Sister, .first = kSisFacility1Col, .last = kSisFacility2Col, .format = kTwo},
+            kSisterFacts.FacilityKey),
+    OnField({.grid = G::Sister, .first = kSisStrength1Col, .last = kSisStrength2Col, .format = kTwo},
+            kSisterFacts.Strength),
+    OnField({.grid = G::Survey, .first = kCorrSectorCol, .last = kCorrSectorCol, .format = kTwo},
+            kSurveyFacts.SectorKey),
+    OnField({.grid = G::Survey, .first = kCorrCustomersCol, .last = kCorrCustomersCol, .format = F::Number(0, false)},
+            kSurveyFacts.Customers),
+    OnField({.grid = G::Survey, .first = kCorrAvgPurchaseCol, .last = kCorrAvgPurchaseCol, .format = kTwo},
+            kSurveyFacts.AvgPurchase),
     // The total is the survey report's; an emptied one would show nothing the model holds.
-    {.grid = G::Survey,
-     .first = kCorrTotalCol,
-     .last = kCorrTotalCol,
-     .format = F::Number(2, false, 0, 9999999.99),
-     .change = kNothing},
+    OnField({.grid = G::Survey, .first = kCorrTotalCol, .last = kCorrTotalCol, .format = kTwo},
+            kSurveyFacts.TotalPurchases),
     // The site grid's and the group grids' texts keep the formats their set-ups give them row by row.
     {.grid = G::SiteEvaluation,
      .first = kSiteValueCol,
@@ -207,33 +133,22 @@ constexpr std::array<GridColumnRule, 31> kGridColumnRules{{
      .format = F::Following(F::Rule::SheetDefault),
      .required = false,
      .change = kNothing},
-    {.grid = G::Forecast,
-     .first = kFcstNameCol,
-     .last = kFcstNameCol,
-     .format = F::Text(18),
-     .required = false,
-     .change = kNothing},
-    {.grid = G::Forecast,
-     .first = kFcstFormatCol,
-     .last = kFcstFormatCol,
-     .format = F::Whole(0, 1),
-     .change = kNothing},
-    {.grid = G::Forecast, .first = kFcstYearsCol, .last = kFcstYearsCol, .format = F::Whole(0, 10), .change = kNothing},
-    {.grid = G::Forecast,
-     .first = FcstQuarterCol(1),
-     .last = FcstEndCol(10),
-     .format = F::Number(4, false, 0, 2),
-     .change = kNothing},
+    OnField({.grid = G::Forecast, .first = kFcstNameCol, .last = kFcstNameCol, .format = F::Text(18)},
+            kForecastFacts.Name),
+    OnField({.grid = G::Forecast, .first = kFcstFormatCol, .last = kFcstFormatCol, .format = F::Number(0, false)},
+            kForecastFacts.ReportFormat),
+    OnField({.grid = G::Forecast, .first = kFcstYearsCol, .last = kFcstYearsCol, .format = F::Number(0, false)},
+            kForecastFacts.Years),
+    OnField({.grid = G::Forecast, .first = FcstQuarterCol(1), .last = FcstEndCol(10), .format = F::Number(4, false)},
+            kForecastFacts.Factor),
 }};
 
 // The forecast's two code columns after its factors.
 constexpr std::array<GridColumnRule, 2> kForecastCodeRules{{
-    {.grid = G::Forecast,
-     .first = kFcstMethodCol,
-     .last = kFcstMethodCol,
-     .format = F::Whole(0, 2),
-     .change = kNothing},
-    {.grid = G::Forecast, .first = kFcstTrendCol, .last = kFcstTrendCol, .format = F::Whole(0, 1), .change = kNothing},
+    OnField({.grid = G::Forecast, .first = kFcstMethodCol, .last = kFcstMethodCol, .format = F::Number(0, false)},
+            kForecastFacts.CalcMethod),
+    OnField({.grid = G::Forecast, .first = kFcstTrendCol, .last = kFcstTrendCol, .format = F::Number(0, false)},
+            kForecastFacts.ShowPopTrend),
 }};
 
 std::string SmallGridHeading(const Session& s, RecordGrid grid, int c) {
@@ -277,52 +192,27 @@ int SizeSourceCol(const Session& s) {
   return basis == 1 ? kFacSalesAreaCol : basis == 0 ? kFacTotalAreaCol : 0;
 }
 
-ColumnChange FacilityChange(const Session& s, int c) {
-  ColumnChange ch;
-  // The size is the program's, from the area of the size basis, and the pull reads it.
-  if (c == kFacSizeCol) ch.pull = true;
-  if (IsComputedFacColumn(c)) return ch;
-  switch (c) {
-    case kFacKeyCol: ch.rows = ch.distances = ch.pull = true; break;
-    case kFacDrawCol:
-      ch.market = true;
-      ch.asksSurvey = true;
-      break;
-    case kFacImageCol:
-    case kFacCurveCol:
-    case kFacRadiusCol: ch.pull = true; break;
-    case kFacLongitudeCol:
-    case kFacLatitudeCol: ch.distances = true; break;
-    // Closing a facility by its flag is the Close/Open command's change: the sister barriers, the
-    // total pull and the market all count open facilities only.
-    case kFacClosedCol: ch.distances = ch.pull = ch.market = true; break;
-    default:
-      if (c == SizeSourceCol(s) || c > kFacFixedCols) ch.pull = true;
-      break;
+// A field's change as it applies in the session's mode and size basis to column c.
+ColumnChange ChangeIn(const Session& s, const FieldFacts& f, int c) {
+  switch (f.when) {
+    case ChangeWhen::Always: return f.change;
+    case ChangeWhen::InTactics: return IsTactics(s.run) ? f.change : ColumnChange{};
+    case ChangeWhen::AsSizeBasis: return c == SizeSourceCol(s) ? f.change : ColumnChange{};
   }
-  return ch;
+  return f.change;
 }
 
-ColumnChange SectorChange(const Session& s, int c) {
-  ColumnChange ch;
-  if (IsComputedSecColumn(c)) return ch;
-  const bool tactics = IsTactics(s.run);
-  switch (c) {
-    case kSecKeyCol: ch.rows = ch.distances = true; break;
-    // The current population is the base population in Balance and follows all four in Tactics.
-    case kSecBasePopCol: ch.market = ch.curPop = true; break;
-    case kSecSecondPopCol:
-    case kSecThirdPopCol:
-    case kSecPopLimitCol: ch.market = ch.curPop = tactics; break;
-    case kSecPceCol:
-    case kSecFloatCol: ch.market = true; break;
-    case kSecRadiusCol:
-    case kSecLifestyleCol: ch.pull = true; break;
-    case kSecLongitudeCol:
-    case kSecLatitudeCol: ch.distances = true; break;
-    default: break;
+// Whether a zero in column c is refused where the store's checks are made.
+bool ZeroRefusedAtStore(const Session& s, const FieldFacts& f, int c) {
+  switch (f.zero) {
+    case ZeroRule::AtStore: return true;
+    case ZeroRule::AtStoreInTactics: return IsTactics(s.run);
+    // The store's size column: the total area in basis 0, else the sales area.
+    case ZeroRule::AtStoreAsSize: return c == (s.model.Header.SizeBasis == 0 ? kFacTotalAreaCol : kFacSalesAreaCol);
+    case ZeroRule::Taken:
+    case ZeroRule::Refused: return false;  // a PCE is refused at every door, by NumberRefusal
   }
-  return ch;
+  return false;
 }
 
 std::string LimitText(double v, const CellFormat& f) {
@@ -340,19 +230,18 @@ std::string LimitText(double v, const CellFormat& f) {
 
 std::optional<std::string> StoreZeroRefusal(const Session& s, RecordGrid grid, int c) {
   if (!Record(grid)) return std::nullopt;
+  const FieldFacts* f = ColumnFieldFacts(grid, c);
+  if (!f || !ZeroRefusedAtStore(s, *f, c)) return std::nullopt;
   const VocabularyWords& w = s.run.Vocabulary;
   if (c == (Facility(grid) ? kFacLatitudeCol : kSecLatitudeCol)) return "zero latitude is not allowed - please change";
   if (c == (Facility(grid) ? kFacLongitudeCol : kSecLongitudeCol))
     return "zero longitude is not allowed - please change";
-  if (!Facility(grid)) return std::nullopt;
-  if (c == kFacDrawCol) return "Zero " + w.DrawWordLower + " is not allowed - please change";
-  if (c == kFacCurveCol) return "Zero " + w.CurveWordLower + " is not allowed - please change";
-  if (c == kFacImageCol && IsTactics(s.run))
-    return "zero " + w.ImageWordLower + " is not allowed in tactics - please change";
-  // The store's size column: the total area in basis 0, else the sales area.
-  if (c == (s.model.Header.SizeBasis == 0 ? kFacTotalAreaCol : kFacSalesAreaCol))
-    return "zero size is not allowed - please change";
-  return std::nullopt;
+  switch (c) {
+    case kFacDrawCol: return "Zero " + w.DrawWordLower + " is not allowed - please change";
+    case kFacCurveCol: return "Zero " + w.CurveWordLower + " is not allowed - please change";
+    case kFacImageCol: return "zero " + w.ImageWordLower + " is not allowed in tactics - please change";
+    default: return "zero size is not allowed - please change";
+  }
 }
 
 namespace {
@@ -364,7 +253,9 @@ std::optional<std::string> NumberRefusal(const Session& s, RecordGrid grid, int 
     return RefusalText(ColumnHeadingOf(s, grid, c), f, entry);
   }
   // An emptied PCE is refused like a zero one.
-  if (grid == G::Sector && c == kSecPceCol && !(v > 0.0001)) return s.run.Vocabulary.PceWord + " cannot be zero";
+  const FieldFacts* facts = ColumnFieldFacts(grid, c);
+  if (facts && facts->zero == ZeroRule::Refused && !(v > kZeroFloor))
+    return s.run.Vocabulary.PceWord + " cannot be zero";
   if (at == CheckAt::Model && v == 0) return StoreZeroRefusal(s, grid, c);
   return std::nullopt;
 }
@@ -421,11 +312,26 @@ void WriteColumnFormats(RecordGrid grid, Sheet& g, int coordDecimals) {
   }
 }
 
+const FieldFacts* ColumnFieldFacts(RecordGrid grid, int c) {
+  switch (grid) {
+    case G::Facility:
+      if (c > kFacFixedCols) return &kFacilityFacts.LifestyleWeight;
+      return c >= 1 ? kFacColumns[static_cast<size_t>(c - 1)].facts : nullptr;
+    case G::Sector: return c >= 1 && c <= kSecCols ? SecColumnAt(c).facts : nullptr;
+    default: {
+      const GridColumnRule* rule = FindColumnRule(grid, c);
+      return rule ? rule->facts : nullptr;
+    }
+  }
+}
+
 ColumnChange ColumnChangeOf(const Session& s, RecordGrid grid, int c) {
-  if (grid == G::Facility) return FacilityChange(s, c);
-  if (grid == G::Sector) return SectorChange(s, c);
-  const GridColumnRule* rule = FindColumnRule(grid, c);
-  return rule ? rule->change : ColumnChange{};
+  if (!Record(grid)) {
+    const GridColumnRule* rule = FindColumnRule(grid, c);
+    return rule ? rule->change : ColumnChange{};
+  }
+  const FieldFacts* f = ColumnFieldFacts(grid, c);
+  return f ? ChangeIn(s, *f, c) : ColumnChange{};
 }
 
 void MarkColumnChanged(Session& s, RecordGrid grid, int c) {
@@ -444,10 +350,7 @@ CellFormat RatingCellFormat(int16_t ratingsScale) {
 }
 
 CellFormat WeightCellFormat() {
-  // The model keeps a weight as a whole number: a fraction is refused, never rounded unseen.
-  CellFormat f = CellFormat::Number(0, false, kLifestyleWeightBounds.min, kLifestyleWeightBounds.max);
-  f.whole = true;
-  return f;
+  return ColumnFormat::Number(0, false).WithFacts(kFacilityFacts.LifestyleWeight).Cell();
 }
 
 std::optional<CellFormat> ColumnCellFormat(const Session& s, RecordGrid grid, int c) {
@@ -469,7 +372,7 @@ std::optional<CellFormat> ColumnCellFormat(const Session& s, RecordGrid grid, in
       case ColumnFormat::Rule::Longitude: return LongitudeFormat(decimals);
       case ColumnFormat::Rule::Latitude: return LatitudeFormat(decimals);
       case ColumnFormat::Rule::Rating: return RatingCellFormat(RatingsScaleOf(s.model.Header));
-      default: return RequiredNumber(col.format.Cell());
+      default: return col.facts && col.facts->mayBeEmpty ? col.format.Cell() : RequiredNumber(col.format.Cell());
     }
   }
   if (c < 1 || c > kSecCols) return std::nullopt;
@@ -478,7 +381,7 @@ std::optional<CellFormat> ColumnCellFormat(const Session& s, RecordGrid grid, in
     case ColumnFormat::Rule::Longitude: return LongitudeFormat(decimals);
     case ColumnFormat::Rule::Latitude: return LatitudeFormat(decimals);
     case ColumnFormat::Rule::SheetDefault: return std::nullopt;  // the index column keeps the sheet's own kind
-    default: return RequiredNumber(col.format.Cell());
+    default: return col.facts && col.facts->mayBeEmpty ? col.format.Cell() : RequiredNumber(col.format.Cell());
   }
 }
 

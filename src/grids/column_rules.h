@@ -21,6 +21,7 @@
 
 #include "base/sheet_types.h"
 #include "grids/grid_columns.h"
+#include "model/field_facts.h"
 
 namespace tavri {
 
@@ -47,26 +48,11 @@ enum class RecordGrid : uint8_t {
 // The grid of the main window's sheet of that name; nothing for a grid without column rules.
 std::optional<RecordGrid> RuleGridOf(std::string_view sheetName);
 
-// What a change of one column makes stale.
-struct ColumnChange {
-  bool rows = false;  // keys: FacRowsChanged / SecRowsChanged
-  bool distances = false;
-  bool pull = false;
-  bool market = false;
-  bool curPop = false;
-  bool asksSurvey = false;  // the facility's draw: its first survey may be rescaled to it
-  // The flags follow the model: the grid's store clears them when it takes the rows, so a row the
-  // store refuses leaves the results of the model as they were.
-  bool atStore = false;
-
-  friend bool operator==(const ColumnChange&, const ColumnChange&) = default;
-};
+// What a change of one column makes stale: its field's change (model/field_facts.h).
+using ColumnChange = FieldChange;
 
 // Column c's change in the session's mode and size basis. Columns the program fills change nothing.
 ColumnChange ColumnChangeOf(const Session& s, RecordGrid grid, int c);
-
-// What a key column's entry must name.
-enum class KeyRule : uint8_t { None, Facility, Sector, FacilityOrGroup, SectorOrGroup };
 
 // A column of a smaller grid, as one row of its table: the columns first to last (every `step`th)
 // share it.
@@ -75,11 +61,17 @@ struct GridColumnRule {
   int first = 0;
   int last = 0;
   int step = 1;
-  ColumnFormat format;   // bounds and decimals; Longitude and Latitude follow the coordinate decimals
-  bool required = true;  // an emptied number cell is refused
+  ColumnFormat format = {};  // bounds and decimals; Longitude and Latitude follow the coordinate decimals
+  bool required = true;      // an emptied number cell is refused
   KeyRule key = KeyRule::None;
-  ColumnChange change;  // the flags its change clears
+  ColumnChange change = {};  // the flags its change clears
+  // The record field the columns show, whose facts the row was written from (OnField).
+  const FieldFacts* facts = nullptr;
 };
+
+// The facts of the record field column c of the grid shows (a facility's lifestyle weight for
+// every weight column); nothing for a column that is no field's.
+const FieldFacts* ColumnFieldFacts(RecordGrid grid, int c);
 
 // The row of column c of a smaller grid; nothing for a record grid or a column without one.
 const GridColumnRule* FindColumnRule(RecordGrid grid, int c);

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "grids/grid_columns.h"
-#include "model/field_bounds.h"
+#include "model/field_facts.h"
 #include "model/model_records.h"
 
 namespace tavri {
@@ -67,11 +67,16 @@ using R = FacilityRec;
 using T = FacilityText;
 template <auto M>
 constexpr ColumnField<FacilityRec, FacilityText> Field = FieldOf<M, FacilityRec, FacilityText>();
-constexpr F kWhole = F::Number(0, true, 0, 999999999);
-constexpr F kArea = F::Number(0, true, 0, 999999);
-constexpr F kShare = F::Number(2, false, 0, 100);
+inline constexpr const FacilityFieldFacts& K = kFacilityFacts;
+constexpr F kWhole = F::Number(0, true);
+constexpr F kTwo = F::Number(2, false);
 constexpr F kRating = F::Following(F::Rule::Rating);
 constexpr F kAddress = F::Text(32);
+// The results of the calculation show numbers and take none: their formats are the grid's own.
+constexpr F kResult = F::Number(0, true, 0, 999999999);
+constexpr F kPerArea = F::Number(2, false, 0, 999.99);
+constexpr F kShare = F::Number(2, false, 0, 100);
+constexpr F kAnyWhole = F::Number(0, false, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
 constexpr ColumnBand kDark = ColumnBand::Computed;
 constexpr ColumnBand kLight = ColumnBand::Light;
 
@@ -80,73 +85,86 @@ constexpr ColumnBand kLight = ColumnBand::Light;
 // Headings left empty are set by SetUpFacGrid from the settings (area unit, vocabulary, ratings
 // kind). The key, the IPA pair, the cross street, the comment, size, closed flag and index are read
 // and written by the grid's own code: they repair, split or carry more than one field.
+// One column a row or two, its fields named: laid out a field a line, the table would not read.
+// clang-format off
 inline constexpr std::array<FacColumn, kFacFixedCols> kFacColumns = [] {
   using namespace fac_columns_detail;
-  return std::array<FacColumn, kFacFixedCols>{{
-      {kFacKeyCol, "key", F::Number(2, false, 0, 99999.99)},
-      {kFacNameCol, "name", F::Text(16), false, false, ColumnBand::None, 1, Field<&R::Name>},
-      {kFacObsVolCol, "obs vol", kWhole, false, false, ColumnBand::None, 1, Field<&R::ObservedVolume>},
-      {kFacObsPerAreaCol, "", F::Number(2, false, 0, 999.99), true, true, kDark},
-      {kFacCalcVolCol, "calc vol", kWhole, true, true, kLight},
-      {kFacCalcPerAreaCol, "", F::Number(2, false, 0, 999.99), true, true, kDark},
-      {kFacTaDifCol, "ta dif", kWhole, true, true, kLight},
-      {kFacSizeCol, "", kArea, true, true, kDark},
-      {kFacDrawCol, "", F::Number(0, false, 1, 99), false, false, ColumnBand::None, 1, Field<&R::DrawPct>},
-      {kFacImageCol, "", F::Number(2, false, 0, 1000), false, false, kDark, 1, Field<&R::Image>},
-      {kFacRankCol, "", kArea, false, true, kDark},
-      {kFacIpaCol, "", kArea, false, true},
-      {kFacCurveCol, "", F::Number(2, false, kCurveBounds.min, kCurveBounds.max), false, false, ColumnBand::None, 1,
-       Field<&R::Curve>},
-      {kFacRadiusCol, "radius", F::Number(2, false, kRadiusBounds.min, kRadiusBounds.max), false, false,
-       ColumnBand::None, 1, Field<&R::Radius>},
-      {kFacMktShrCol, "mktshr", kShare, true, true, kDark},
-      {kFacPctFacVolCol, "%facvol", kShare, true, true, kDark},
-      {kFacLongitudeCol, "longitude", F::Following(F::Rule::Longitude), false, false, ColumnBand::None, 1,
-       Field<&R::X>},
-      {kFacLatitudeCol, "latitude", F::Following(F::Rule::Latitude), false, false, ColumnBand::None, 1, Field<&R::Y>},
-      {kFacSalesAreaCol, "sales_area", kArea, false, false, ColumnBand::None, 1, Field<&R::SalesArea>},
-      {kFacTotalAreaCol, "total_area", kArea, false, false, ColumnBand::None, 1, Field<&R::TotalArea>},
-      {kFacCrossStreetCol, "cross street", kAddress},
-      {kFacParkingCol, "parking", F::Number(0, true, 0, 10000), false, false, ColumnBand::None, 1, Field<&R::Parking>},
-      {kFacCheckoutsCol, "checkouts", F::Number(0, false, 0, 100), false, false, ColumnBand::None, 1,
-       Field<&R::Checkouts>},
-      {kFacOperationCol, "operation", kRating, false, false, ColumnBand::None, 1, Field<&R::Operation>},
-      {kFacExtCondCol, "ext cond", kRating, false, false, ColumnBand::None, 1, Field<&R::ExteriorCondition>},
-      {kFacIntCondCol, "int cond", kRating, false, false, ColumnBand::None, 1, Field<&R::InteriorCondition>},
-      {kFacRating1Col, "", kRating, false, false, ColumnBand::None, 1, Field<&R::Rating1>},
-      {kFacRating1Col + 1, "", kRating, false, false, ColumnBand::None, 1, Field<&R::Rating2>},
-      {kFacRating1Col + 2, "", kRating, false, false, ColumnBand::None, 1, Field<&R::Rating3>},
-      {kFacRating4Col, "", kRating, false, false, ColumnBand::None, 1, Field<&R::Rating4>},
-      {kFacRating5Col, "", kRating, false, false, ColumnBand::None, 1, Field<&R::Rating5>},
-      {kFacHoursCol, "hours", kAddress, false, false, ColumnBand::None, 1, Field<&R::Hours>},
-      {kFacHoursCol + 1, "adjacent retail 1", kAddress, false, false, ColumnBand::None, 1, Field<&R::AdjacentRetail1>},
-      {kFacHoursCol + 2, "adjacent retail 2", kAddress, false, false, ColumnBand::None, 1, Field<&R::AdjacentRetail2>},
-      {kFacCommentCol, "comment", F::Text(22)},
-      {kFacAddressCol, "address", F::Text(30), false, false, ColumnBand::None, 1, Field<&T::Address>},
-      {kFacAddressCol + 1, "quadrant", F::Text(2), false, false, ColumnBand::None, 1, Field<&T::Quadrant>},
-      {kFacAddressCol + 2, "city", F::Text(25), false, false, ColumnBand::None, 1, Field<&T::City>},
-      {kFacAddressCol + 3, "state", F::Text(2), false, false, ColumnBand::None, 1, Field<&T::State>},
-      {kFacAddressCol + 4, "zipcode", F::Text(10), false, false, ColumnBand::None, 1, Field<&T::Zip>},
-      {kFacAddressCol + 5, "phone", F::Text(12), false, false, ColumnBand::None, 1, Field<&T::Phone>},
-      {kFacAddressCol + 6, "center name", F::Text(25), false, false, ColumnBand::None, 1, Field<&T::CenterName>},
-      {kFacAddressCol + 7, "supplier", F::Text(20), false, false, ColumnBand::None, 1, Field<&T::Supplier>},
-      {kFacAddressCol + 8, "chain", F::Text(16), false, false, ColumnBand::None, 1, Field<&T::Chain>},
-      {kFacAddressCol + 9, "facil type", F::Text(5), false, false, ColumnBand::None, 1, Field<&T::FacilityType>},
-      {kFacLocTypeCol, "loc type", F::Text(5), false, false, ColumnBand::None, 1, Field<&T::LocationType>},
-      {kFacAgeCol, "facil age", F::Number(0, false, 0, 100), false, false, ColumnBand::None, 1, Field<&T::Age>},
-      {kFacRemodelCol, "remodel yr", F::Number(0, false, 0, 2100), false, false, ColumnBand::None, 1,
-       Field<&T::RemodelYear>},
-      {kFacQxcCol, "QXC_ID", F::Text(10), false, false, ColumnBand::None, 1, Field<&T::QxcId>},
-      {kFacStoreClassCol, "1-Std 2-Mkt 3-Spcl", F::Number(0, false, 1, 3), false, false, ColumnBand::None, 1,
-       Field<&R::StoreClass>},
-      {kFacClosedCol, "closed", F::Number(0, false, 0, 1)},
-      {kFacIndexCol, "Sort",
-       F::Number(0, false, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max())},
-      {kFacIpaDiffCol, "IPA DIff",
-       F::Number(0, false, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max())},
-      {kFacHiLiteCol, "hi-lite", F::Number(0, false, 0, 1), false, false, ColumnBand::None, 1, Field<&R::HiLite>},
-  }};
+  return WithFieldFacts(std::array<FacColumn, kFacFixedCols>{{
+      {.col = kFacKeyCol, .heading = "key", .format = kTwo, .facts = &K.MapKey},
+      {.col = kFacNameCol, .heading = "name", .format = F::Text(16), .field = Field<&R::Name>},
+      {.col = kFacObsVolCol, .heading = "obs vol", .format = kWhole, .facts = &K.ObservedVolume,
+       .field = Field<&R::ObservedVolume>},
+      {.col = kFacObsPerAreaCol, .format = kPerArea, .computed = true, .locked = true, .band = kDark},
+      {.col = kFacCalcVolCol, .heading = "calc vol", .format = kResult, .computed = true, .locked = true,
+       .band = kLight},
+      {.col = kFacCalcPerAreaCol, .format = kPerArea, .computed = true, .locked = true, .band = kDark},
+      {.col = kFacTaDifCol, .heading = "ta dif", .format = kResult, .computed = true, .locked = true, .band = kLight},
+      {.col = kFacSizeCol, .format = kWhole, .facts = &K.Size, .computed = true, .locked = true, .band = kDark},
+      {.col = kFacDrawCol, .format = F::Number(0, false), .facts = &K.DrawPct, .field = Field<&R::DrawPct>},
+      {.col = kFacImageCol, .format = kTwo, .facts = &K.Image, .field = Field<&R::Image>, .band = kDark},
+      {.col = kFacRankCol, .format = kWhole, .facts = &K.ImageRank, .locked = true, .band = kDark},
+      {.col = kFacIpaCol, .format = kWhole, .facts = &K.IpaRank, .locked = true},
+      {.col = kFacCurveCol, .format = kTwo, .facts = &K.Curve, .field = Field<&R::Curve>},
+      {.col = kFacRadiusCol, .heading = "radius", .format = kTwo, .facts = &K.Radius, .field = Field<&R::Radius>},
+      {.col = kFacMktShrCol, .heading = "mktshr", .format = kShare, .computed = true, .locked = true, .band = kDark},
+      {.col = kFacPctFacVolCol, .heading = "%facvol", .format = kShare, .computed = true, .locked = true,
+       .band = kDark},
+      {.col = kFacLongitudeCol, .heading = "longitude", .format = F::Following(F::Rule::Longitude), .facts = &K.X,
+       .field = Field<&R::X>},
+      {.col = kFacLatitudeCol, .heading = "latitude", .format = F::Following(F::Rule::Latitude), .facts = &K.Y,
+       .field = Field<&R::Y>},
+      {.col = kFacSalesAreaCol, .heading = "sales_area", .format = kWhole, .facts = &K.SalesArea,
+       .field = Field<&R::SalesArea>},
+      {.col = kFacTotalAreaCol, .heading = "total_area", .format = kWhole, .facts = &K.TotalArea,
+       .field = Field<&R::TotalArea>},
+      {.col = kFacCrossStreetCol, .heading = "cross street", .format = kAddress},
+      {.col = kFacParkingCol, .heading = "parking", .format = kWhole, .facts = &K.Parking,
+       .field = Field<&R::Parking>},
+      {.col = kFacCheckoutsCol, .heading = "checkouts", .format = F::Number(0, false), .facts = &K.Checkouts,
+       .field = Field<&R::Checkouts>},
+      {.col = kFacOperationCol, .heading = "operation", .format = kRating, .facts = &K.Rating,
+       .field = Field<&R::Operation>},
+      {.col = kFacExtCondCol, .heading = "ext cond", .format = kRating, .facts = &K.Rating,
+       .field = Field<&R::ExteriorCondition>},
+      {.col = kFacIntCondCol, .heading = "int cond", .format = kRating, .facts = &K.Rating,
+       .field = Field<&R::InteriorCondition>},
+      {.col = kFacRating1Col, .format = kRating, .facts = &K.Rating, .field = Field<&R::Rating1>},
+      {.col = kFacRating1Col + 1, .format = kRating, .facts = &K.Rating, .field = Field<&R::Rating2>},
+      {.col = kFacRating1Col + 2, .format = kRating, .facts = &K.Rating, .field = Field<&R::Rating3>},
+      {.col = kFacRating4Col, .format = kRating, .facts = &K.Rating, .field = Field<&R::Rating4>},
+      {.col = kFacRating5Col, .format = kRating, .facts = &K.Rating, .field = Field<&R::Rating5>},
+      {.col = kFacHoursCol, .heading = "hours", .format = kAddress, .field = Field<&R::Hours>},
+      {.col = kFacHoursCol + 1, .heading = "adjacent retail 1", .format = kAddress,
+       .field = Field<&R::AdjacentRetail1>},
+      {.col = kFacHoursCol + 2, .heading = "adjacent retail 2", .format = kAddress,
+       .field = Field<&R::AdjacentRetail2>},
+      {.col = kFacCommentCol, .heading = "comment", .format = F::Text(22)},
+      {.col = kFacAddressCol, .heading = "address", .format = F::Text(30), .field = Field<&T::Address>},
+      {.col = kFacAddressCol + 1, .heading = "quadrant", .format = F::Text(2), .field = Field<&T::Quadrant>},
+      {.col = kFacAddressCol + 2, .heading = "city", .format = F::Text(25), .field = Field<&T::City>},
+      {.col = kFacAddressCol + 3, .heading = "state", .format = F::Text(2), .field = Field<&T::State>},
+      {.col = kFacAddressCol + 4, .heading = "zipcode", .format = F::Text(10), .field = Field<&T::Zip>},
+      {.col = kFacAddressCol + 5, .heading = "phone", .format = F::Text(12), .field = Field<&T::Phone>},
+      {.col = kFacAddressCol + 6, .heading = "center name", .format = F::Text(25), .field = Field<&T::CenterName>},
+      {.col = kFacAddressCol + 7, .heading = "supplier", .format = F::Text(20), .field = Field<&T::Supplier>},
+      {.col = kFacAddressCol + 8, .heading = "chain", .format = F::Text(16), .field = Field<&T::Chain>},
+      {.col = kFacAddressCol + 9, .heading = "facil type", .format = F::Text(5), .field = Field<&T::FacilityType>},
+      {.col = kFacLocTypeCol, .heading = "loc type", .format = F::Text(5), .field = Field<&T::LocationType>},
+      {.col = kFacAgeCol, .heading = "facil age", .format = F::Number(0, false), .facts = &K.Age,
+       .field = Field<&T::Age>},
+      {.col = kFacRemodelCol, .heading = "remodel yr", .format = F::Number(0, false), .facts = &K.RemodelYear,
+       .field = Field<&T::RemodelYear>},
+      {.col = kFacQxcCol, .heading = "QXC_ID", .format = F::Text(10), .field = Field<&T::QxcId>},
+      {.col = kFacStoreClassCol, .heading = "1-Std 2-Mkt 3-Spcl", .format = F::Number(0, false),
+       .facts = &K.StoreClass, .field = Field<&R::StoreClass>},
+      {.col = kFacClosedCol, .heading = "closed", .format = F::Number(0, false), .facts = &K.Closed},
+      {.col = kFacIndexCol, .heading = "Sort", .format = kAnyWhole},
+      {.col = kFacIpaDiffCol, .heading = "IPA DIff", .format = kAnyWhole},
+      {.col = kFacHiLiteCol, .heading = "hi-lite", .format = F::Number(0, false), .facts = &K.HiLite,
+       .field = Field<&R::HiLite>},
+  }});
 }();
+// clang-format on
 
 static_assert(InColumnOrder(kFacColumns));
 

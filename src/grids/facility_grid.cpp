@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/notice.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/sheet.h"
@@ -15,6 +16,7 @@
 #include "grids/fac_calc_cols.h"
 #include "grids/grid_cells.h"
 #include "grids/input_grids.h"
+#include "model/field_bounds.h"
 #include "session/model_kind.h"
 #include "session/session.h"
 
@@ -266,6 +268,8 @@ bool MarkSisterPairs(Session& s, int n, GridTabs& tabs, Ui& ui) {
           ? 0
           : std::min({static_cast<size_t>(m.Header.SisterPairCount), m.SisterPairs.size(), m.SisterBarriers.size()});
   bool invalid = false;
+  // A facility list that no longer holds the pairs' keys would otherwise be a box a pair.
+  RowBoxes invalidPairs(ui);
   for (size_t p = 1; p <= pairs; ++p) {
     const SisterPair& pair = m.SisterPairs[p];
     size_t first = 0;
@@ -282,7 +286,8 @@ bool MarkSisterPairs(Session& s, int n, GridTabs& tabs, Ui& ui) {
       }
     }
     if (first == 0 || second == 0) {
-      ui.MsgBox("Sister Pair " + MapKeyText(pair.PairKey) + " has an invalid facility. Please correct immediately");
+      invalidPairs.Show(
+          Notice("Sister Pair " + MapKeyText(pair.PairKey) + " has an invalid facility. Please correct immediately"));
       s.grid.StoreRefused = true;
       tabs.ShowTab(kTabSisterPairs);
       invalid = true;
@@ -292,6 +297,7 @@ bool MarkSisterPairs(Session& s, int n, GridTabs& tabs, Ui& ui) {
     bar.CrossCount = 0;
     if (m.ClosedFlag[first] || m.ClosedFlag[second]) bar.CrossCount = 1;
   }
+  invalidPairs.Finish();
   return invalid;
 }
 
@@ -320,9 +326,11 @@ void CheckLifestyleWeights(const Session& s, int n, Ui& ui) {
     for (int a = 1; a <= dims.first; ++a) {
       for (int b = 1; b <= dims.second; ++b) {
         const int16_t w = m.LifestyleWeights(static_cast<size_t>(a), static_cast<size_t>(b), f);
-        if (w >= 1 && w <= 300) continue;
+        if (kLifestyleWeightBounds.Holds(w)) continue;
         ui.MsgBox("Lifestyle weight " + MakeLifestyleCode(m.Lifestyle, a, b) + " for facility " +
-                  MapKeyText(m.Facilities[f].MapKey) + " is out of range (1-" + std::to_string(300) + ")." +
+                  MapKeyText(m.Facilities[f].MapKey) + " is out of range (" +
+                  std::to_string(static_cast<int>(kLifestyleWeightBounds.min)) + "-" +
+                  std::to_string(static_cast<int>(kLifestyleWeightBounds.max)) + ")." +
                   "  Check all the facility lifestyle weights before continuing.");
         return;
       }

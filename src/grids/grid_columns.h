@@ -12,6 +12,7 @@
 
 #include "base/sheet.h"
 #include "grids/grid_cells.h"
+#include "model/field_facts.h"
 
 namespace tavri {
 
@@ -36,6 +37,13 @@ struct ColumnFormat {
     f.max = max;
     return f;
   }
+  // A column over a record field: its bounds are the field's (WithFacts).
+  static constexpr ColumnFormat Number(int decimals, bool separator) {
+    ColumnFormat f;
+    f.decimals = decimals;
+    f.separator = separator;
+    return f;
+  }
   static constexpr ColumnFormat Whole(double min, double max) {
     ColumnFormat f = Number(0, false, min, max);
     f.whole = true;
@@ -52,6 +60,11 @@ struct ColumnFormat {
     f.kind = CellKind::Currency;
     return f;
   }
+  static constexpr ColumnFormat Currency(int decimals, bool separator) {
+    ColumnFormat f = Number(decimals, separator);
+    f.kind = CellKind::Currency;
+    return f;
+  }
   static constexpr ColumnFormat CheckBox() {
     ColumnFormat f;
     f.kind = CellKind::CheckBox;
@@ -62,6 +75,19 @@ struct ColumnFormat {
     f.rule = rule;
     f.decimals = decimals;
     return f;
+  }
+  constexpr bool HasBounds() const {
+    return min != -std::numeric_limits<double>::max() || max != std::numeric_limits<double>::max();
+  }
+  // The format over field f: the field's bounds and whole-number fact, where the column's numbers
+  // are its own (a coordinate or a rating follows a setting, a text or a check box has none).
+  constexpr ColumnFormat WithFacts(const FieldFacts& f) const {
+    ColumnFormat out = *this;
+    if (rule != Rule::Own || (kind != CellKind::Number && kind != CellKind::Currency)) return out;
+    out.min = f.bounds.min;
+    out.max = f.bounds.max;
+    out.whole = f.whole;
+    return out;
   }
   // The format of a column of the Own rule.
   CellFormat Cell() const {
@@ -136,35 +162,40 @@ inline constexpr int kFirstCol = 1;
 // How the set-up and every load shade a column.
 enum class ColumnBand : uint8_t { None, Computed, Light };
 
+// One row of a record grid's column table, written with its fields named:
+// `{.col = kFacDrawCol, .format = F::Number(0, false), .facts = &kFacilityFacts.DrawPct,
+//   .field = Field<&R::DrawPct>}`.
 template <class... Recs>
 struct GridColumn {
-  constexpr GridColumn() = default;
-  constexpr GridColumn(int col, std::string_view heading, ColumnFormat format, bool computed = false,
-                       bool locked = false, ColumnBand band = ColumnBand::None, int scale = 1,
-                       ColumnField<Recs...> field = {})
-      : col(col),
-        heading(heading),
-        format(format),
-        computed(computed),
-        locked(locked),
-        band(band),
-        scale(scale),
-        field(field) {}
-
   int col = 0;
-  std::string_view heading;  // empty where a setting or the model chooses it
-  ColumnFormat format;
+  std::string_view heading = {};  // empty where a setting or the model chooses it
+  ColumnFormat format = {};       // over a field, its bounds are the field's (WithFieldFacts)
+  // The facts of the model field the column shows; none where the column is no field's (a result
+  // of the calculation, the sort index, the texts the set-up formats).
+  const FieldFacts* facts = nullptr;
+  // Empty where the grid's own code reads and writes the column (keys, repairs, split fields).
+  ColumnField<Recs...> field = {};
+  int scale = 1;
   // Filled by a formula or the calculation: a change of its cell is no edit of the model.
   bool computed = false;
   bool locked = false;  // from the set-up on
   ColumnBand band = ColumnBand::None;
-  int scale = 1;
-  // Empty where the grid's own code reads and writes the column (keys, repairs, split fields).
-  ColumnField<Recs...> field;
 
   constexpr CellKind kind() const { return format.kind; }
   constexpr int decimals() const { return format.decimals; }
 };
+
+// The table with every column over a field given the field's bounds. A column over a field that
+// wrote bounds of its own would be a second copy of a fact: the table does not compile.
+template <class Table>
+constexpr Table WithFieldFacts(Table table) {
+  for (auto& col : table) {
+    if (!col.facts) continue;
+    if (col.format.HasBounds()) throw "a column over a record field takes the field's bounds";
+    col.format = col.format.WithFacts(*col.facts);
+  }
+  return table;
+}
 
 // A column table holds one row a column, the row of column c at index c - 1.
 template <class Table>

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "grids/grid_columns.h"
-#include "model/field_bounds.h"
+#include "model/field_facts.h"
 #include "model/model_records.h"
 
 namespace tavri {
@@ -58,11 +58,12 @@ using R = SectorRec;
 using D = SectorDemo;
 template <auto M>
 constexpr ColumnField<SectorRec, SectorDemo> Field = FieldOf<M, SectorRec, SectorDemo>();
-constexpr F kPop = F::Number(0, true, 0, 32767);
+inline constexpr const SectorFieldFacts& K = kSectorFacts;
+constexpr F kPop = F::Number(0, true);
+constexpr F kPct = F::Number(1, false);
+constexpr F kTwo = F::Number(2, false);
+// The demand and its parts are the program's: their format is the grid's own.
 constexpr F kDemand = F::Number(0, true, 0, 327670000);
-constexpr F kPct = F::Number(1, false, 0, 100);
-constexpr F kExtra = F::Number(2, true, -99999999999.0, 99999999999.0);
-constexpr ColumnBand kNone = ColumnBand::None;
 constexpr ColumnBand kDark = ColumnBand::Computed;
 
 }  // namespace sec_columns_detail
@@ -70,49 +71,72 @@ constexpr ColumnBand kDark = ColumnBand::Computed;
 // Headings left empty are set by SetUpSecGrid from the settings, the dated population headings by
 // SetPopHeaders. The key, census tract, index, lifestyle segment and extra values are read and
 // written by the grid's own code. The computed columns are shaded and locked at every load.
+// One column a row or two, its fields named: laid out a field a line, the table would not read.
+// clang-format off
 inline constexpr std::array<SecColumn, kSecCols> kSecColumns = [] {
   using namespace sec_columns_detail;
   std::array<SecColumn, kSecCols> t{{
-      {kSecKeyCol, "Key", F::Number(2, false, 0, 99999.99)},
-      {kSecTractCol, "Tract", F::Currency(2, false, kCensusTractBounds.min, kCensusTractBounds.max)},
-      {kSecCensusPopCol, "Census", kPop, false, false, kNone, 1, Field<&D::CensusPop>},
-      {kSecBasePopCol, "Base pop", kPop, false, false, kNone, 1, Field<&R::BasePop>},
-      {kSecCurPopCol, "00/00 Cur pop", kPop, true, true, kDark, 1, Field<&R::CurrentPop>},
-      {kSecSecondPopCol, "00/00 pop", kPop, false, false, kNone, 1, Field<&R::SecondPop>},
-      {kSecThirdPopCol, "00/00 pop", kPop, false, false, kNone, 1, Field<&R::ThirdPop>},
-      {kSecPceCol, "", F::Number(2, true, 0, 9999.99), false, false, kNone, 1, Field<&R::Pce>},
-      {kSecDemandCol, "Demand", kDemand, true, true, kDark},
-      {kSecFloatCol, "", F::Number(2, false, 0, 100), false, false, kNone, 1, Field<&R::FloatPct>},
-      {kSecFixedFloatCol, "", F::CheckBox(), false, false, kNone, 1, Field<&R::FixedFloat>},
-      {kSecFloatAmountCol, "", kDemand, true, true, kDark},
-      {kSecAvailDemandCol, "Avail Dmd", kDemand, true, true, kDark},
-      {kSecRadiusCol, "Radius", F::Number(2, false, kRadiusBounds.min, kRadiusBounds.max), false, false, kNone, 1,
-       Field<&R::Radius>},
-      {kSecHouseholdSizeCol, "AvgHHSize", F::Number(2, false, 0, 10), false, false, kNone, 100,
-       Field<&D::HouseholdSize>},
-      {kSecIncomeCol, "MedHHInc", F::Number(0, true, 0, 1000000), false, false, kNone, 1, Field<&D::MedianIncome>},
-      {kSecWhiteCol, "% White", kPct, false, false, kNone, 10, Field<&D::WhitePct>},
-      {kSecBlackCol, "% Black", kPct, false, false, kNone, 10, Field<&D::BlackPct>},
-      {kSecAsianCol, "% Asian", kPct, false, false, kNone, 10, Field<&D::AsianPct>},
-      {kSecOtherCol, "% Other", kPct, false, false, kNone, 10, Field<&R::OtherPct>},
-      {kSecHispanicCol, "% Hispanic", kPct, false, false, kNone, 10, Field<&D::HispanicPct>},
-      {kSecUnder18Col, "% under 18", kPct, false, false, kNone, 10, Field<&D::Under18Pct>},
-      {kSecOver65Col, "% over 65", kPct, false, false, kNone, 10, Field<&D::Over65Pct>},
-      {kSecCollegeCol, "% College", kPct, false, false, kNone, 10, Field<&R::CollegePct>},
-      {kSecMilitaryCol, "% Military", kPct, false, false, kNone, 10, Field<&R::MilitaryPct>},
-      {kSecPopLimitCol, "Pop limit", kPop, false, false, kNone, 1, Field<&R::PopLimit>},
-      {kSecAreaCol, "", F::Number(2, false, 0, 100), false, false, kNone, 1, Field<&R::Area>},
-      {kSecNatPropCol, "Nat Prop", F::Number(3, false, 0, 999.999), false, false, kNone, 1, Field<&R::NatProp>},
-      {kSecHiLiteCol, "hiLite", F::Number(0, false, 0, 1), false, false, kNone, 1, Field<&R::HiLite>},
-      {kSecCommentCol, "comment", F::Text(20), false, false, kNone, 1, Field<&R::Comment>},
-      {kSecLongitudeCol, "Longitude", F::Following(F::Rule::Longitude), false, false, kNone, 1, Field<&R::X>},
-      {kSecLatitudeCol, "Latitude", F::Following(F::Rule::Latitude), false, false, kNone, 1, Field<&R::Y>},
-      {kSecIndexCol, "", F::Following(F::Rule::SheetDefault)},
-      {kSecLifestyleCol, "Lifestyle Segment", F::Text(2)},
+      {.col = kSecKeyCol, .heading = "Key", .format = kTwo, .facts = &K.MapKey},
+      {.col = kSecTractCol, .heading = "Tract", .format = F::Currency(2, false), .facts = &K.CensusTract},
+      {.col = kSecCensusPopCol, .heading = "Census", .format = kPop, .facts = &K.CensusPop,
+       .field = Field<&D::CensusPop>},
+      {.col = kSecBasePopCol, .heading = "Base pop", .format = kPop, .facts = &K.BasePop, .field = Field<&R::BasePop>},
+      {.col = kSecCurPopCol, .heading = "00/00 Cur pop", .format = kPop, .facts = &K.CurrentPop,
+       .field = Field<&R::CurrentPop>, .computed = true, .locked = true, .band = kDark},
+      {.col = kSecSecondPopCol, .heading = "00/00 pop", .format = kPop, .facts = &K.SecondPop,
+       .field = Field<&R::SecondPop>},
+      {.col = kSecThirdPopCol, .heading = "00/00 pop", .format = kPop, .facts = &K.ThirdPop,
+       .field = Field<&R::ThirdPop>},
+      {.col = kSecPceCol, .format = F::Number(2, true), .facts = &K.Pce, .field = Field<&R::Pce>},
+      {.col = kSecDemandCol, .heading = "Demand", .format = kDemand, .computed = true, .locked = true, .band = kDark},
+      {.col = kSecFloatCol, .format = kTwo, .facts = &K.FloatPct, .field = Field<&R::FloatPct>},
+      {.col = kSecFixedFloatCol, .format = F::CheckBox(), .facts = &K.FixedFloat, .field = Field<&R::FixedFloat>},
+      {.col = kSecFloatAmountCol, .format = kDemand, .computed = true, .locked = true, .band = kDark},
+      {.col = kSecAvailDemandCol, .heading = "Avail Dmd", .format = kDemand, .computed = true, .locked = true,
+       .band = kDark},
+      {.col = kSecRadiusCol, .heading = "Radius", .format = kTwo, .facts = &K.Radius, .field = Field<&R::Radius>},
+      {.col = kSecHouseholdSizeCol, .heading = "AvgHHSize", .format = kTwo, .facts = &K.HouseholdSize,
+       .field = Field<&D::HouseholdSize>, .scale = 100},
+      {.col = kSecIncomeCol, .heading = "MedHHInc", .format = F::Number(0, true), .facts = &K.MedianIncome,
+       .field = Field<&D::MedianIncome>},
+      {.col = kSecWhiteCol, .heading = "% White", .format = kPct, .facts = &K.Percentage,
+       .field = Field<&D::WhitePct>, .scale = 10},
+      {.col = kSecBlackCol, .heading = "% Black", .format = kPct, .facts = &K.Percentage,
+       .field = Field<&D::BlackPct>, .scale = 10},
+      {.col = kSecAsianCol, .heading = "% Asian", .format = kPct, .facts = &K.Percentage,
+       .field = Field<&D::AsianPct>, .scale = 10},
+      {.col = kSecOtherCol, .heading = "% Other", .format = kPct, .facts = &K.Percentage,
+       .field = Field<&R::OtherPct>, .scale = 10},
+      {.col = kSecHispanicCol, .heading = "% Hispanic", .format = kPct, .facts = &K.Percentage,
+       .field = Field<&D::HispanicPct>, .scale = 10},
+      {.col = kSecUnder18Col, .heading = "% under 18", .format = kPct, .facts = &K.Percentage,
+       .field = Field<&D::Under18Pct>, .scale = 10},
+      {.col = kSecOver65Col, .heading = "% over 65", .format = kPct, .facts = &K.Percentage,
+       .field = Field<&D::Over65Pct>, .scale = 10},
+      {.col = kSecCollegeCol, .heading = "% College", .format = kPct, .facts = &K.Percentage,
+       .field = Field<&R::CollegePct>, .scale = 10},
+      {.col = kSecMilitaryCol, .heading = "% Military", .format = kPct, .facts = &K.Percentage,
+       .field = Field<&R::MilitaryPct>, .scale = 10},
+      {.col = kSecPopLimitCol, .heading = "Pop limit", .format = kPop, .facts = &K.PopLimit,
+       .field = Field<&R::PopLimit>},
+      {.col = kSecAreaCol, .format = kTwo, .facts = &K.Area, .field = Field<&R::Area>},
+      {.col = kSecNatPropCol, .heading = "Nat Prop", .format = F::Number(3, false), .facts = &K.NatProp,
+       .field = Field<&R::NatProp>},
+      {.col = kSecHiLiteCol, .heading = "hiLite", .format = F::Number(0, false), .facts = &K.HiLite,
+       .field = Field<&R::HiLite>},
+      {.col = kSecCommentCol, .heading = "comment", .format = F::Text(20), .field = Field<&R::Comment>},
+      {.col = kSecLongitudeCol, .heading = "Longitude", .format = F::Following(F::Rule::Longitude), .facts = &K.X,
+       .field = Field<&R::X>},
+      {.col = kSecLatitudeCol, .heading = "Latitude", .format = F::Following(F::Rule::Latitude), .facts = &K.Y,
+       .field = Field<&R::Y>},
+      {.col = kSecIndexCol, .format = F::Following(F::Rule::SheetDefault)},
+      {.col = kSecLifestyleCol, .heading = "Lifestyle Segment", .format = F::Text(2), .facts = &K.LifestyleCode},
   }};
-  for (int c = kSecFirstExtraCol; c <= kSecCols; ++c) t[static_cast<size_t>(c - 1)] = {c, "", kExtra};
-  return t;
+  for (int c = kSecFirstExtraCol; c <= kSecCols; ++c)
+    t[static_cast<size_t>(c - 1)] = {.col = c, .format = F::Number(2, true), .facts = &K.ExtraValue};
+  return WithFieldFacts(t);
 }();
+// clang-format on
 
 static_assert(InColumnOrder(kSecColumns));
 

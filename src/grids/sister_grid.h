@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "model/field_facts.h"
+
 namespace tavri {
 
 struct Model;
@@ -17,7 +19,7 @@ inline constexpr int kSisFacility2Col = 3;
 inline constexpr int kSisStrength1Col = 4;
 inline constexpr int kSisStrength2Col = 5;
 // The least pair id: the model file ends its pairs at a key of 0.
-inline constexpr double kMinSisterPairId = 0.01;
+inline constexpr double kMinSisterPairId = kSisterFacts.PairKey.bounds.min;
 
 // Column c's heading, empty outside 1 to kSisCols.
 std::string_view SisHeading(int c);

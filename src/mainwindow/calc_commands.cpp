@@ -166,10 +166,12 @@ void RunCalibration(CalcCommandContext& c, const std::function<CalibrationOutcom
 void EvenFloatCommand(CalcCommandContext& c) { ShowCalibrationOutcome(c, EvenFloat(c.s, c.ui, c.checkLast)); }
 
 void ModifiedFloatCommand(CalcCommandContext& c) {
-  ShowCalibrationOutcome(c, ModifiedFloat(c.s, c.ui, c.pool, c.checkLast));
+  RunCalibration(c, [&](const std::function<void()>& commit) { return ModifiedFloat(c.s, c.ui, c.pool, commit); });
 }
 
-void LogFloatCommand(CalcCommandContext& c) { ShowCalibrationOutcome(c, LogFloat(c.s, c.ui, c.pool, c.checkLast)); }
+void LogFloatCommand(CalcCommandContext& c) {
+  RunCalibration(c, [&](const std::function<void()>& commit) { return LogFloat(c.s, c.ui, c.pool, commit); });
+}
 
 void NeighborhoodLogFloatCommand(CalcCommandContext& c) {
   auto choose = [&c]() {
@@ -185,7 +187,8 @@ void NeighborhoodLogFloatCommand(CalcCommandContext& c) {
     for (size_t k = 1; k <= secs; ++k) n.sectors.push_back(sel.SectorList[k]);
     return n;
   };
-  ShowCalibrationOutcome(c, NeighborhoodLogFloat(c.s, c.ui, c.pool, c.checkLast, choose));
+  RunCalibration(
+      c, [&](const std::function<void()>& commit) { return NeighborhoodLogFloat(c.s, c.ui, c.pool, commit, choose); });
 }
 
 void AdjustFloatCommand(CalcCommandContext& c) { ShowCalibrationOutcome(c, AdjustFloat(c.s, c.ui, c.checkLast)); }

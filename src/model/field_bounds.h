@@ -1,17 +1,25 @@
-// The bounds of the record fields that more than one layer checks: the grids' column rules, the
-// imports and the calculation commands that write the fields all read them from here, so a value
-// one of them refuses none of the others stores.
+// The bounds of the record fields that more than one kind of record or more than one layer shares:
+// the field tables of model/field_facts.h are written with them, and a calculation command or a
+// window that works on such a field reads them from here (or from its field's row), so a value one
+// door refuses no other door stores.
 #pragma once
+
+#include <limits>
 
 namespace tavri {
 
 struct FieldBounds {
-  double min = 0;
-  double max = 0;
+  double min = -std::numeric_limits<double>::max();
+  double max = std::numeric_limits<double>::max();
   constexpr bool Holds(double v) const { return v >= min && v <= max; }
+  constexpr bool Bounded() const {
+    return min != -std::numeric_limits<double>::max() || max != std::numeric_limits<double>::max();
+  }
 };
 
+inline constexpr FieldBounds kKeyBounds{0, 99999.99};  // a facility's, sector's, barrier's key as shown
 inline constexpr FieldBounds kCurveBounds{1, 99.99};
+inline constexpr FieldBounds kImageBounds{0, 1000};
 inline constexpr FieldBounds kRadiusBounds{0, 99.99};  // a facility's and a sector's radius
 inline constexpr FieldBounds kSisterStrengthBounds{0, 10};
 inline constexpr FieldBounds kLifestyleWeightBounds{1, 300};

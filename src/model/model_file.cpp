@@ -22,6 +22,7 @@
 #include "base/records.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
+#include "model/field_bounds.h"
 #include "model/legacy_model_file.h"
 #include "model/redim_model.h"
 #include "model/repair_header.h"
@@ -357,12 +358,13 @@ std::optional<std::string> LifestyleWeightFault(const Model& m) {
   for (size_t f = 1; f <= facilities; ++f) {
     const int16_t* weights = w.facility(f);
     for (size_t k = 0; k < segments; ++k) {
-      if (weights[k] >= 1 && weights[k] <= 300) continue;
+      if (kLifestyleWeightBounds.Holds(weights[k])) continue;
       int first = static_cast<int>(k / w.secondCount()) + 1;
       int second = static_cast<int>(k % w.secondCount()) + 1;
       int32_t key = f <= m.Facilities.size() ? m.Facilities[f].MapKey : 0;
       return "Lifestyle weight " + MakeLifestyleCode(m.Lifestyle, first, second) + " for facility " + MapKeyText(key) +
-             " is out of range (1-" + std::to_string(300) + ")." +
+             " is out of range (" + std::to_string(static_cast<int>(kLifestyleWeightBounds.min)) + "-" +
+             std::to_string(static_cast<int>(kLifestyleWeightBounds.max)) + ")." +
              "  Check all the facility lifestyle weights before saving the model.";
     }
   }

@@ -111,7 +111,13 @@ void CmdWriteToTabFile(ReportContext& ctx) {
   const std::string name = GetSaveAsFileName(s, ctx.ui, kind, "");
   if (name.empty()) return;
   s.reports.ReportOutFile = name;
-  const TabFileResult saved = SaveTabFile(ctx.grids.spReport, name);
+  ctx.ui.Yield();
+  const TabFileResult saved = SaveTabFile(ctx.grids.spReport, name, &ctx.ui);
+  // Stopped at its Cancel: the file there before is whole, and nothing more is said.
+  if (saved.cancelled) {
+    s.reports.ReportOutFile.clear();
+    return;
+  }
   ctx.ui.MsgBox(saved ? std::string(kReportWritten) + name : std::string(kTabSaveFailed));
 }
 

@@ -12,6 +12,7 @@
 #include "calc/float_calibration.h"
 #include "calc/market_totals.h"
 #include "calc/sister_pairs.h"
+#include "model/field_bounds.h"
 #include "model/lifestyle.h"
 #include "model/redim_model.h"
 #include "session/session.h"
@@ -347,8 +348,8 @@ std::vector<FacilityPlace> MakeFacilities(Model& m, int count, UniformDraw& draw
       for (int b = 1; b <= dims.second; ++b) {
         double w = 100 + c.incomeProfile * (8.0 - a) * 8.0 + draw.Range(-6, 6);
         if (p.chain == 4) w += (b - 4.5) * 5;
-        m.LifestyleWeights(static_cast<size_t>(a), static_cast<size_t>(b), f) =
-            static_cast<int16_t>(std::clamp(Whole(w), 1, 300));
+        m.LifestyleWeights(static_cast<size_t>(a), static_cast<size_t>(b), f) = static_cast<int16_t>(std::clamp(
+            Whole(w), static_cast<int>(kLifestyleWeightBounds.min), static_cast<int>(kLifestyleWeightBounds.max)));
       }
     }
   }

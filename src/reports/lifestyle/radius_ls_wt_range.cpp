@@ -12,7 +12,8 @@ namespace tavri {
 
 namespace {
 
-constexpr std::string_view kMaxWeightText = "300";  // kMaxLifestyleWeight as the messages show it
+// The highest weight as the messages show it.
+std::string MaxWeightText() { return std::to_string(kMaxLifestyleWeight); }
 
 bool Refuse(Ui& ui, std::string& box, std::string_view message) {
   ui.MsgBox(std::string(message));
@@ -57,7 +58,7 @@ bool CheckRadius(Ui& ui, std::string& radius) {
 bool CheckLowWeight(Ui& ui, std::string& lo) {
   const std::optional<double> v = ParseNumber(lo);
   if (!v || *v < 0) return Refuse(ui, lo, kLowWeightNotPositive);
-  if (*v >= kMaxLifestyleWeight) return Refuse(ui, lo, std::string(kLowWeightTooHigh) + std::string(kMaxWeightText));
+  if (*v >= kMaxLifestyleWeight) return Refuse(ui, lo, std::string(kLowWeightTooHigh) + MaxWeightText());
   return false;
 }
 
@@ -67,8 +68,8 @@ bool CheckHighWeight(Ui& ui, std::string& hi, const std::string& lo) {
   if (*v == 0) return Refuse(ui, hi, kHighWeightZero);
   if (!(*v > ParseNumber(lo).value_or(0))) return Refuse(ui, hi, kHighWeightNotAboveLow);
   if (*v > kMaxLifestyleWeight) {
-    ui.MsgBox(std::string(kHighWeightTooHigh) + std::string(kMaxWeightText));
-    hi = std::string(kMaxWeightText);
+    ui.MsgBox(std::string(kHighWeightTooHigh) + MaxWeightText());
+    hi = MaxWeightText();
   }
   return false;
 }

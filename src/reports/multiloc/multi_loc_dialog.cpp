@@ -12,6 +12,7 @@
 #include "calc/geometry.h"
 #include "model/designation_prompt.h"
 #include "model/designations.h"
+#include "model/field_bounds.h"
 #include "model/lifestyle.h"
 #include "reports/lifestyle/weights_file.h"
 #include "reports/multiloc/multi_loc_state.h"
@@ -276,10 +277,10 @@ MultiLocOkResult MultiLocOk(Session& s, MultiLocState& ml, Ui& ui) {
   // Curve, unless a curve chain entry is selected.
   if (f.cmbChainIndex < 0) {
     const std::optional<float> v = Single(f.txtCurve);
-    if (!v) return Stay(ui, "The curve must be a number between 1 and 99.99", "txtCurve");
+    const std::string range = GeneralNumber(kCurveBounds.min) + " and " + GeneralNumber(kCurveBounds.max);
+    if (!v) return Stay(ui, "The curve must be a number between " + range, "txtCurve");
     p.TestCurve = *v;
-    if (p.TestCurve < 1.0f || static_cast<double>(p.TestCurve) > 99.99)
-      return Stay(ui, "The curve must be between 1 and 99.99", "txtCurve");
+    if (!kCurveBounds.Holds(p.TestCurve)) return Stay(ui, "The curve must be between " + range, "txtCurve");
   }
   // Radius.
   {
