@@ -105,6 +105,8 @@ void EntryBoxes::Forget(const QObject* gone) {
 
 void EntryBoxes::AddCancel(QAbstractButton* button) { cancels_.push_back(button); }
 
+void EntryBoxes::EnterPresses(QAbstractButton* button) { enterPresses_ = button; }
+
 void EntryBoxes::OpenIn(QLineEdit* box) {
   first_ = box;
   opensInABox_ = box != nullptr;
@@ -243,6 +245,10 @@ bool EntryBoxes::eventFilter(QObject* watched, QEvent* event) {
     // A refused entry keeps the key from the default button.
     settling_ = false;
     if (!Read(b->box)) return true;
+    if (enterPresses_ && enterPresses_->isEnabled()) {
+      enterPresses_->click();
+      return true;
+    }
   }
   return QObject::eventFilter(watched, event);
 }

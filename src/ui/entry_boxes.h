@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -60,6 +61,9 @@ class EntryBoxes : public QObject {
   void AddList(QComboBox* list, const EntryRule& rule, Judge judge);
   // The buttons that leave without judging (Cancel): the focus going to one reads no box.
   void AddCancel(QAbstractButton* button);
+  // The button Enter in a box presses once the box has taken its entry, in a window with no
+  // default button (its grid takes Enter for its cells).
+  void EnterPresses(QAbstractButton* button);
   // The box that takes the focus each time the window is shown; the first added unless named.
   // Null: the window opens with the focus where it puts it (a list before its boxes).
   void OpenIn(QLineEdit* box);
@@ -108,6 +112,7 @@ class EntryBoxes : public QObject {
   Ui& ui_;
   std::deque<Box> boxes_;
   std::vector<const QObject*> cancels_;
+  QPointer<QAbstractButton> enterPresses_;
   const QObject* first_ = nullptr;
   bool opensInABox_ = true;
   bool refusing_ = false;  // a refusal's message is up: the focus it takes reads nothing

@@ -263,5 +263,29 @@ TEST(EntryBoxes, ACorrectedBoxIsPutRightAtEachKey) {
   }
 }
 
+// In a window without a default button, Enter in a box presses the button named for it once the
+// box has taken its entry; a refused entry presses nothing.
+TEST(EntryBoxes, EnterPressesTheNamedButtonOnceTheBoxTakesItsEntry) {
+  struct Row {
+    const char* typed;
+    bool pressed;
+  };
+  for (const Row& r : {Row{"7", true}, Row{"99", false}, Row{"", false}}) {
+    SCOPED_TRACE(r.typed);
+    Probe p;
+    p.ok->setDefault(false);
+    p.boxes->EnterPresses(p.ok);
+    p.Open();
+    p.count->setFocus(Qt::TabFocusReason);
+    p.count->selectAll();
+    QTest::keyClick(p.count, Qt::Key_Delete);
+    QTest::keyClicks(p.count, r.typed);
+    QTest::keyClick(p.count, Qt::Key_Return);
+    Probe::Settle();
+    EXPECT_EQ(p.window.result() == QDialog::Accepted, r.pressed);
+    EXPECT_EQ(p.ui.boxes.size(), r.pressed ? 0u : 1u);
+  }
+}
+
 }  // namespace
 }  // namespace tavri
