@@ -307,7 +307,8 @@ int FigureShape(double value, const CellFormat& format) {
   const double a = std::fabs(value);
   if (!(a < 1e14)) return -1;  // also NaN; beyond, the 15 significant digits round the whole part
   constexpr double kNear = 1e-9;
-  const double half = 0.5 * std::pow(10.0, -format.decimals);
+  constexpr double kHalfUnit[] = {0.5, 0.05, 5e-3, 5e-4, 5e-5, 5e-6, 5e-7, 5e-8, 5e-9, 5e-10, 5e-11};
+  const double half = kHalfUnit[format.decimals];
   int minus = 0;
   if (std::signbit(value) && a > 0) {
     if (a >= half * (1 + kNear)) {
