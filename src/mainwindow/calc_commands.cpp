@@ -30,6 +30,7 @@
 #include "grids/sector_grid.h"
 #include "grids/sister_grid.h"
 #include "reports/nbhd_selection.h"
+#include "reports/report_work.h"
 #include "session/model_kind.h"
 #include "session/session.h"
 
@@ -74,13 +75,17 @@ void RewriteShownReport(CalcCommandContext& c, const std::string& code) {
   rewrite();
 }
 
-void RunDueReportRewrite(CalcCommandContext& c) {
+void RunDueReportRewrite(CalcCommandContext& c, ReportWindow& window) {
   const std::string code = std::exchange(c.s.reports.DueRewrite, {});
-  // A report written since, or another model, has taken the table off; an edit since has put
-  // the calculation the table was due for out of force (its figures may no longer fit the model).
+  // A report written since, or another model, has taken the table off.
   const CalcState& k = c.s.calc;
   if (code.empty() || code != c.s.run.ReportCode || !c.reportRewrite) return;
-  if (!k.PullCalculated || !k.DistancesCalculated || !k.MarketCalculated) return;
+  // An edit since has put the calculation the table was due for out of force: the sheet still
+  // holds the calculation before that one, which nothing on screen may show as the model's.
+  if (!k.PullCalculated || !k.DistancesCalculated || !k.MarketCalculated) {
+    TakeReportOff(c.s, c.grids.spReport, window);
+    return;
+  }
   std::function<void()> rewrite = c.reportRewrite(code);
   if (!rewrite || SetCalcGroups(c.s, c.ui)) return;
   SheetRewrite over(c.grids.spReport);

@@ -154,7 +154,7 @@ void CmdReDo(ReportContext& ctx) {
     s.selection.DesignationText = s.reports.StoresDesignation;
     if (ParseFacGrp(s, ctx.ui, s.reports.StoresGroup)) return;
     s.run.ReDoActive = true;
-    RptStoresInOper(s, ctx.grids.spReport, ctx.window);
+    RptStoresInOper(s, ctx.grids.spReport, ctx.window, ctx.ui);
   } else if (s.run.ReDoType == 6) {
     s.run.ReDoActive = true;
     MnuRptListFacSales(ctx);

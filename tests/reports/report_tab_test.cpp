@@ -146,7 +146,7 @@ TEST_F(ReportTab, ThreePagesOfStoresInOperationWithFootersOnEachPage) {
   s.selection.FacilityList = Vec1<int16_t>(150);
   for (int k = 1; k <= 150; ++k)
     s.selection.FacilityList[static_cast<size_t>(k)] = static_cast<int16_t>(1 + (k - 1) % 3);
-  RptStoresInOper(s, R(), window);
+  RptStoresInOper(s, R(), window, ui);
   s.run.ModelPath = "/m/x.bal";
   ui.Printer(PrintChoice{});
   ReportContext ctx = Context();

@@ -324,7 +324,7 @@ TEST_F(ReportWindowTest, ThreePageStoresInOperationToPdf) {
   for (int k = 1; k <= 150; ++k)
     s.selection.FacilityList[static_cast<size_t>(k)] = static_cast<int16_t>(1 + (k - 1) % 3);
   ReportContext ctx = form->ReportCtx();
-  RptStoresInOper(s, R(), ctx.window);
+  RptStoresInOper(s, R(), ctx.window, ui);
   R().Print().footer = ModelFooter("/m/x.bal");
   EXPECT_EQ(SheetPages(R()).pageCount(), 3);
   PrintChoice pdf;
