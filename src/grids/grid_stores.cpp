@@ -277,7 +277,7 @@ bool IsExactlyZero(const Sheet& grid, int c, int r) {
 
 // A row's required cells (the others blank become 0) and its weights, all or none; false when
 // the store must stop.
-bool CheckBarrierRow(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui, int r) {
+bool CheckBarrierRow(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui, RowBoxes& zeroEnds, int r) {
   const std::string number = grid.DisplayText(kBarKeyCol, r);
   for (int c = 1; c <= kBarLastChecked; ++c) {
     if (grid.DisplayText(c, r).empty()) {
@@ -291,8 +291,8 @@ bool CheckBarrierRow(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui, int r) {
       }
       grid.SetText(c, r, "0");
     } else if (c >= kBarX1Col && c <= kBarY2Col && IsExactlyZero(grid, c, r)) {
-      ui.MsgBox("Warning - Barrier " + number + " has a zero latitude or longitude. This may affect" +
-                " your Display options.");
+      zeroEnds.Show(Notice("Warning - Barrier " + number + " has a zero latitude or longitude. This may affect" +
+                           " your Display options."));
     }
   }
 
@@ -384,9 +384,15 @@ void StoreBarGrid(Session& s, Sheet& grid, GridTabs& tabs, Ui& ui) {
   s.grid.StoreRefused = false;
   const int c = s.model.Header.BarrierCount;
   if (c > 0) {
+    // A barrier file of another projection would otherwise warn in a box a cell.
+    RowBoxes zeroEnds(ui);
     for (int r = 1; r <= c; ++r) {
-      if (!CheckBarrierRow(s, grid, tabs, ui, r)) return;
+      if (!CheckBarrierRow(s, grid, tabs, ui, zeroEnds, r)) {
+        zeroEnds.Finish();
+        return;
+      }
     }
+    zeroEnds.Finish();
 
     grid.SortRows(1, std::min(c, grid.RowCount()), SortKey{kBarKeyCol, true});
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "base/notice.h"
 #include "base/sheet.h"
 #include "grids/fac_calc_cols.h"
 #include "grids/grid_test_support.h"
@@ -663,6 +664,20 @@ TEST_F(FacilityGrid, WithoutFacilitiesEverySisterPairIsInvalid) {
   EXPECT_EQ(ui.Texts(),
             (std::vector<std::string>{"Sister Pair 1 has an invalid facility. Please correct immediately",
                                       "Sister Pair 2 has an invalid facility. Please correct immediately"}));
+  EXPECT_TRUE(s.run.AbortFlag);
+}
+
+// Past ten invalid pairs the rest are one box that counts and lists them.
+TEST_F(FacilityGrid, ManyInvalidSisterPairsAreTenBoxesAndOneWithTheRest) {
+  BuildSmallModel(s, {.facilities = 0, .sisterPairs = 12});
+  Load();
+  ui.AnswerAllWith(Answer::OK);
+  Store();
+  const std::vector<std::string> texts = ui.Texts();
+  ASSERT_EQ(texts.size(), 11u);
+  EXPECT_EQ(texts[9], "Sister Pair 10 has an invalid facility. Please correct immediately");
+  EXPECT_EQ(texts[10], MoreNoticesText(2));
+  EXPECT_NE(ui.boxes[10].details.find("Sister Pair 12 has an invalid facility."), std::string::npos);
   EXPECT_TRUE(s.run.AbortFlag);
 }
 

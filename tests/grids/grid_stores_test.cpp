@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/notice.h"
 #include "base/sheet.h"
 #include "grid_test_support.h"
 #include "grids/barrier_grid.h"
@@ -394,6 +395,25 @@ TEST_F(BarrierStore, ZeroEndPointsWarnOncePerCellAndStore) {
   EXPECT_EQ(ui.Texts(), (std::vector<std::string>{warning, warning}));
   EXPECT_FALSE(s.run.AbortFlag);
   EXPECT_EQ(s.model.Barriers[1].BarrierKey, 400);
+}
+
+// Past ten warnings the rest are one box that counts and lists them: a grid of many barriers
+// with zero ends is no run of boxes.
+TEST_F(BarrierStore, ManyZeroEndPointsAreTenBoxesAndOneWithTheRest) {
+  s.model.Header.MaxBarriers = 12;
+  s.model.Barriers.resizeClear(12);
+  for (int r = 1; r <= 12; ++r) {
+    Row(r, r);
+    g.SetNumber(2, r, 0);
+  }
+  ui.AnswerAllWith(Answer::OK);
+  Store();
+  const std::vector<std::string> texts = ui.Texts();
+  ASSERT_EQ(texts.size(), 11u);
+  EXPECT_EQ(texts[0], "Warning - Barrier 1.00 has a zero latitude or longitude. This may affect your Display options.");
+  EXPECT_EQ(texts[10], MoreNoticesText(2));
+  EXPECT_NE(ui.boxes[10].details.find("Barrier 12.00 has a zero"), std::string::npos);
+  EXPECT_EQ(s.model.Barriers[12].BarrierKey, 1200);
 }
 
 TEST_F(BarrierStore, TenNonZeroCrosspointsPass) {

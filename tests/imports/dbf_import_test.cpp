@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/notice.h"
 #include "base/number_format.h"
 #include "imports/dbf_export.h"
 #include "imports/dbf_table.h"
@@ -259,6 +260,24 @@ TEST(DbfImportTest, CancelOnTheFirstQuestionWritesNothing) {
   EXPECT_FALSE(CmdUpdate(c, f.db));
   EXPECT_EQ(f.s.model.Header.MaxSectors, 1);
   EXPECT_EQ(f.grids.spsector1.RowCount(), 0);
+}
+
+// A table of many keys that are no numbers says so in ten boxes and one with the rest.
+TEST(DbfImportTest, ManyBadKeysAreTenBoxesAndOneWithTheRest) {
+  ImportFixture f;
+  std::vector<std::vector<std::string>> records{{"2.5", "777", "-95", "29"}};
+  for (int k = 1; k <= 13; ++k) records.push_back({"K" + std::to_string(k), "1", "1", "1"});
+  f.Open(kSectorImport, f.File("t.dbf", SectorTable(records)));
+  PairSectorFields(f);
+  ImportContext c = f.Ctx();
+  f.ui.AnswerAllWith(Answer::OK);
+  ASSERT_TRUE(CmdUpdate(c, f.db));
+  const std::vector<std::string> texts = f.ui.Texts();
+  ASSERT_EQ(texts.size(), 11u);
+  EXPECT_EQ(texts[0], "Database has a nonnumeric map key of K1 -- record ignored");
+  EXPECT_EQ(texts[10], MoreNoticesText(3));
+  EXPECT_NE(f.ui.boxes[10].details.find("nonnumeric map key of K13 -- record ignored"), std::string::npos);
+  EXPECT_EQ(f.s.model.Sectors[2].CurrentPop, 777);
 }
 
 TEST(DbfImportTest, AFilledGridMatchesKeysAppendsTheRestAndSkipsBadKeys) {
