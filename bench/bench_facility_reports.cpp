@@ -45,7 +45,8 @@ void BM_StoreConcentration(benchmark::State& state) {
   WorkerPool pool(0);
   Sheet sheet;
   for (auto _ : state) {
-    const Notices notices = RptStoreConcentration(*s, sheet, pool);
+    tavri::NullProgress quiet;
+    const Notices notices = RptStoreConcentration(*s, sheet, pool, quiet);
     benchmark::DoNotOptimize(notices.size());
   }
   state.counters["workers"] = pool.Workers();
@@ -64,7 +65,8 @@ void BM_CompInfo(benchmark::State& state) {
       state.ResumeTiming();
       SortByFacilityName(s->model, std::span<int16_t>(s->selection.FacilityList.raw(), 10'000));
     }
-    WriteCompInfo(*s, sheet);
+    NullProgress quiet;
+    WriteCompInfo(*s, sheet, quiet);
     benchmark::DoNotOptimize(sheet.RowCount());
   }
   state.counters["rows"] = sheet.RowCount();
@@ -87,7 +89,8 @@ void BM_GrowthMultiProjection(benchmark::State& state) {
   CalcMarket(s->model, s->calc, s->run, progress, pool);
   Sheet sheet;
   for (auto _ : state) {
-    const Notices notices = RptGrowthMulti(*s, 1, sheet, pool);
+    tavri::NullProgress quiet;
+    const Notices notices = RptGrowthMulti(*s, 1, sheet, pool, quiet);
     benchmark::DoNotOptimize(notices.size());
   }
   state.counters["workers"] = pool.Workers();

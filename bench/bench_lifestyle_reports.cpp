@@ -66,7 +66,8 @@ void BM_LS2(benchmark::State& state) {
   int f = 1;
   while (s->model.ClosedFlag[static_cast<size_t>(f)]) ++f;
   for (auto _ : state) {
-    RptFacSalesMSByLS(*s, grids.spReport, window, f);
+    tavri::NullProgress quiet;
+    RptFacSalesMSByLS(*s, grids.spReport, window, f, quiet);
     benchmark::DoNotOptimize(grids.spReport.RowCount());
   }
 }

@@ -74,23 +74,24 @@ std::unique_ptr<Session> LargeMarket() {
   return s;
 }
 
-using Report = void (*)(const Session&, Sheet&);
+using Report = void (*)(const Session&, Sheet&, Progress&);
 
 void Run(benchmark::State& state, const Session& s, Report report) {
   for (auto _ : state) {
     Sheet sheet;
-    report(s, sheet);
+    NullProgress quiet;
+    report(s, sheet, quiet);
     benchmark::DoNotOptimize(sheet.RowCount());
   }
 }
 
 const Report kReports[] = {
-    [](const Session& s, Sheet& sheet) { BuildProjMkt(s, true, sheet); },
-    [](const Session& s, Sheet& sheet) { BuildProjMktMatrix(s, true, sheet); },
-    [](const Session& s, Sheet& sheet) { BuildMktProfile(s, true, sheet); },
-    [](const Session& s, Sheet& sheet) { BuildMktProfile(s, false, sheet); },
-    [](const Session& s, Sheet& sheet) { BuildChainSummary(s, 1, sheet); },
-    [](const Session& s, Sheet& sheet) { BuildChainSummary(s, 3, sheet); },
+    [](const Session& s, Sheet& sheet, Progress& p) { BuildProjMkt(s, true, sheet, p); },
+    [](const Session& s, Sheet& sheet, Progress& p) { BuildProjMktMatrix(s, true, sheet, p); },
+    [](const Session& s, Sheet& sheet, Progress& p) { BuildMktProfile(s, true, sheet, p); },
+    [](const Session& s, Sheet& sheet, Progress& p) { BuildMktProfile(s, false, sheet, p); },
+    [](const Session& s, Sheet& sheet, Progress& p) { BuildChainSummary(s, 1, sheet, p); },
+    [](const Session& s, Sheet& sheet, Progress& p) { BuildChainSummary(s, 3, sheet, p); },
 };
 
 void BM_Reports(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include "base/sheet.h"
 #include "base/sheet_tabfile.h"
 #include "base/sheet_xlsx.h"
+#include "base/ui.h"
 #include "marketgen/market_generator.h"
 #include "reports/report_sheet.h"
 #include "reports/stores_in_operation.h"
@@ -50,7 +51,8 @@ void BM_StoresInOperationFill(benchmark::State& state) {
   Sheet sheet;
   for (auto _ : state) {
     s.run.ReDoActive = false;
-    RptStoresInOper(s, sheet, window);
+    tavri::NullProgress quiet;
+    RptStoresInOper(s, sheet, window, quiet);
     benchmark::DoNotOptimize(sheet.RowCount());
   }
   state.counters["rows"] = sheet.RowCount();
@@ -64,7 +66,8 @@ void BM_StoresInOperationXlsx(benchmark::State& state) {
   MakeMarket(s);
   NoWindow window;
   Sheet sheet;
-  RptStoresInOper(s, sheet, window);
+  tavri::NullProgress quiet;
+  RptStoresInOper(s, sheet, window, quiet);
   const std::string path = ScratchPath(".xlsx");
   for (auto _ : state) {
     if (!ExportToExcel(sheet, path, "", "")) state.SkipWithError("export failed");
@@ -78,7 +81,8 @@ void BM_StoresInOperationTabFile(benchmark::State& state) {
   MakeMarket(s);
   NoWindow window;
   Sheet sheet;
-  RptStoresInOper(s, sheet, window);
+  tavri::NullProgress quiet;
+  RptStoresInOper(s, sheet, window, quiet);
   const std::string path = ScratchPath(".tab");
   for (auto _ : state) {
     if (!SaveTabFile(sheet, path)) state.SkipWithError("save failed");

@@ -124,7 +124,8 @@ void BM_DistrictStoresInOperation(benchmark::State& state) {
   Bench& b = Market();
   ChooseAll(b.s);
   for (auto _ : state) {
-    RptDistrictStoresInOper(b.s, b.grids.spReport, b.window);
+    tavri::NullProgress quiet;
+    RptDistrictStoresInOper(b.s, b.grids.spReport, b.window, quiet);
     benchmark::DoNotOptimize(b.grids.spReport.RowCount());
   }
   state.counters["rows"] = b.grids.spReport.RowCount();

@@ -82,7 +82,8 @@ SecRptChoices TenColumns(const Sheet& spsector1) {
 void BM_TradeAreaDataBySector(benchmark::State& state) {
   SectorMarket market;
   for (auto _ : state) {
-    RptTradeAreaDataSector(market.s, market.grids.spReport, market.window, market.s.selection.Count);
+    tavri::NullProgress quiet;
+    RptTradeAreaDataSector(market.s, market.grids.spReport, market.window, market.s.selection.Count, quiet);
     benchmark::DoNotOptimize(market.grids.spReport.RowCount());
   }
   state.counters["rows"] = market.grids.spReport.RowCount();
@@ -92,7 +93,8 @@ BENCHMARK(BM_TradeAreaDataBySector)->Unit(benchmark::kMillisecond);
 void BM_TradeAreaDataByCensusTract(benchmark::State& state) {
   SectorMarket market;
   for (auto _ : state) {
-    RptTrdAreaDataByCensusTract(market.s, market.grids.spReport, market.window);
+    tavri::NullProgress quiet;
+    RptTrdAreaDataByCensusTract(market.s, market.grids.spReport, market.window, quiet);
     benchmark::DoNotOptimize(market.grids.spReport.RowCount());
   }
   state.counters["tracts"] = market.grids.spReport.RowCount() - 8;

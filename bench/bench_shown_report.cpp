@@ -137,6 +137,22 @@ struct Market {
     LayOut();
   }
 
+  // A calculation with no report and one with the table on show, each timed `turns` times in turns
+  // with the other, their means added to `none` and `shown`.
+  void InTurns(int turns, const std::function<void()>& without, const std::function<void()>& with, double& none,
+               double& shown) {
+    for (int turn = 0; turn < turns; ++turn) {
+      s.run.ReportCode.clear();
+      Clock::time_point t = Clock::now();
+      without();
+      none += Seconds(t) / turns;
+      s.run.ReportCode = "FS4";
+      t = Clock::now();
+      with();
+      shown += Seconds(t) / turns;
+    }
+  }
+
   // What the view reads when it lays the sheet out: every width and height.
   void LayOut() {
     Sheet& sheet = grids.spReport;
@@ -186,20 +202,12 @@ void BM_MarketWithReportShown(benchmark::State& state) {
   for (auto _ : state) {
     m.s.run.ReportCode.clear();
     CalcMarketCommand(c);
-    for (int turn = 0; turn < kTurns; ++turn) {
-      m.s.run.ReportCode.clear();
-      Clock::time_point t = Clock::now();
-      CalcMarketCommand(c);
-      none += Seconds(t) / kTurns;
-      m.s.run.ReportCode = "FS4";
-      t = Clock::now();
-      CalcMarketCommand(c);
-      behind += Seconds(t) / kTurns;
-    }
+    m.InTurns(
+        kTurns, [&] { CalcMarketCommand(c); }, [&] { CalcMarketCommand(c); }, none, behind);
     // The Report tab brought to the front.
     m.tabs.front = kTabReport;
     const Clock::time_point t = Clock::now();
-    RunDueReportRewrite(c);
+    RunDueReportRewrite(c, m.window);
     m.LayOut();
     onShow += Seconds(t);
     m.tabs.front = kTabFacilities;
@@ -212,6 +220,46 @@ void BM_MarketWithReportShown(benchmark::State& state) {
   state.counters["on_show_ratio"] = onShow / none;
 }
 BENCHMARK(BM_MarketWithReportShown)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Calculate > Market with the table on the Report tab in front: the calculation, the rewrite of
+// the table and the widths the view reads then, against Market with no report. Arg 0: the same
+// market again; 1: the first facility's image changed before each calculation, which moves every
+// share of the table.
+void BM_MarketWithReportInFront(benchmark::State& state) {
+  Market m;
+  m.ShowReport();
+  const bool changed = state.range(0) != 0;
+  FacilityRec& first = m.s.model.Facilities[1];
+  const float image = first.Image;
+  double front = 0;
+  double none = 0;
+  CalcCommandContext c = m.Ctx();
+  m.tabs.front = kTabReport;
+  constexpr int kTurns = 3;
+  // Both cases recompute the pulls; only the one with the table on show changes the image, so
+  // that its table always has figures to rewrite.
+  auto calculate = [&](bool change) {
+    if (changed) {
+      if (change) first.Image = first.Image == image ? image * 1.5f : image;
+      m.s.calc.PullCalculated = false;
+    }
+    CalcMarketCommand(c);
+  };
+  for (auto _ : state) {
+    m.InTurns(
+        kTurns, [&] { calculate(false); },
+        [&] {
+          calculate(true);
+          m.LayOut();
+        },
+        none, front);
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["front_s"] = front / n;
+  state.counters["none_s"] = none / n;
+  state.counters["ratio"] = front / none;
+}
+BENCHMARK(BM_MarketWithReportInFront)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The figures as the report shows them: sales in "#,##0", shares in "0.00".
 double FormatFigures(const Market& m, size_t& chars) {

@@ -56,7 +56,8 @@ void BM_MarketShareVolumeDistance(benchmark::State& state) {
   tavri::Sheet sheet;
   NullReportWindow window;
   for (auto _ : state) {
-    tavri::RptMSVolDist(*s, sheet, window, kFacility);
+    tavri::NullProgress quiet;
+    tavri::RptMSVolDist(*s, sheet, window, kFacility, quiet);
     benchmark::DoNotOptimize(sheet.RowCount());
   }
 }
@@ -70,7 +71,8 @@ void BM_MarketSharesByDistance(benchmark::State& state) {
   tavri::Sheet sheet;
   NullReportWindow window;
   for (auto _ : state) {
-    tavri::RptMktShrByDist(*s, sheet, window, kFacility, interval);
+    tavri::NullProgress quiet;
+    tavri::RptMktShrByDist(*s, sheet, window, kFacility, interval, quiet);
     benchmark::DoNotOptimize(sheet.RowCount());
   }
   state.counters["bands"] = tavri::BandSectors(*s, kFacility, interval)->count;
@@ -137,7 +139,8 @@ void RunTractReport(benchmark::State& state, Builder build) {
   tavri::Sheet sheet;
   NullReportWindow window;
   for (auto _ : state) {
-    tavri::Notices notices = build(*s, sheet, window, kFacility);
+    tavri::NullProgress quiet;
+    tavri::Notices notices = build(*s, sheet, window, kFacility, quiet);
     benchmark::DoNotOptimize(notices.size());
   }
   state.counters["rows"] = sheet.RowCount();
@@ -157,7 +160,8 @@ void BM_StoreVolBySector(benchmark::State& state) {
   tavri::Sheet sheet;
   NullReportWindow window;
   for (auto _ : state) {
-    tavri::Notices notices = tavri::RptStoreVolBySec(*s, sheet, window, kFacility, tavri::ExtraCols{1, 2});
+    tavri::NullProgress quiet;
+    tavri::Notices notices = tavri::RptStoreVolBySec(*s, sheet, window, kFacility, tavri::ExtraCols{1, 2}, quiet);
     benchmark::DoNotOptimize(notices.size());
   }
 }
@@ -171,7 +175,8 @@ void BM_DistanceToCompetitors(benchmark::State& state) {
   tavri::Sheet sheet;
   NullReportWindow window;
   for (auto _ : state) {
-    tavri::Notices notices = tavri::RptDistComp(*s, sheet, window, 1, true, false);
+    tavri::NullProgress quiet;
+    tavri::Notices notices = tavri::RptDistComp(*s, sheet, window, 1, true, false, quiet);
     benchmark::DoNotOptimize(notices.size());
   }
   state.counters["rows"] = sheet.RowCount();

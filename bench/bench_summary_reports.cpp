@@ -77,7 +77,8 @@ void BM_StoreBlocksWithATradeArea(benchmark::State& state) {
   const float radius = static_cast<float>(d[d.size() / 10]);
   for (auto _ : state) {
     Sheet sheet;
-    benchmark::DoNotOptimize(BuildMktProStore(*s, radius, sheet));
+    tavri::NullProgress quiet;
+    benchmark::DoNotOptimize(BuildMktProStore(*s, radius, sheet, quiet));
   }
   state.counters["radius"] = radius;
 }

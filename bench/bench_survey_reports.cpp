@@ -107,7 +107,8 @@ void BM_DemographicsByLifestyle(benchmark::State& state) {
   AddPullExtras(extras, *s);
   MainGrids grids;
   for (auto _ : state) {
-    WriteLifestyleDemo(*s, grids.spReport);
+    tavri::NullProgress quiet;
+    WriteLifestyleDemo(*s, grids.spReport, quiet);
     benchmark::DoNotOptimize(grids.spReport.RowCount());
   }
 }

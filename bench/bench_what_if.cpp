@@ -174,7 +174,8 @@ void BM_ClosedStoreColumn(benchmark::State& state) {
   const std::vector<int16_t> close{1}, listed = AllFacilities();
   StartCounting();
   for (auto _ : state) {
-    auto changes = tavri::CloseEachStore(*s, pool, close, listed);
+    tavri::NullProgress quiet;
+    auto changes = tavri::CloseEachStore(*s, pool, close, listed, quiet);
     benchmark::DoNotOptimize(changes.changes.data());
   }
   CheckAllocations(state);
@@ -188,7 +189,8 @@ void BM_ClosedStoreAllByAll(benchmark::State& state) {
   const std::vector<int16_t> all = AllFacilities();
   tavri::Sheet sheet;
   for (auto _ : state) {
-    auto changes = tavri::CloseEachStore(*s, pool, all, all);
+    tavri::NullProgress quiet;
+    auto changes = tavri::CloseEachStore(*s, pool, all, all, quiet);
     tavri::RptClosedStore(*s, sheet, all, all, changes.changes);
     benchmark::DoNotOptimize(sheet.RowCount());
   }

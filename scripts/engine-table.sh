@@ -78,28 +78,36 @@ print('|---|---|---|---|')
 for (kernel, path), w in sorted(rows.items()):
     print(f"| {kernel} | {path} | {w.get('one', '')} | {w.get('all', '')} |")
 
-# The one-worker market pass against the NumPy pass measured right after it.
+# The one-worker market pass against the NumPy pass measured right after it: the ratio of the
+# medians, and in brackets its range over the rounds (slowest engine run against the fastest
+# NumPy round, fastest against slowest), which shows how much the shared machine moved them.
 numpy_dir = os.path.join(out, 'numpy')
 lines = []
 for path in ('baseline', 'avx2', 'avx512'):
     market = os.path.join(out, f'{path}.market.json')
     if not os.path.exists(market):
         continue
-    engine = median([b['items_per_second'] for b in json.load(open(market))['benchmarks']
-                     if b.get('run_type') == 'aggregate' and b.get('aggregate_name') == 'median'
-                     and re.search(r'workers:1/', b['run_name'])])
-    cells = [f'{engine/1e6:,.0f} M']
+    one = [b for b in json.load(open(market))['benchmarks'] if re.search(r'workers:1/', b['run_name'])]
+    engine = median([b['items_per_second'] for b in one
+                     if b.get('run_type') == 'aggregate' and b.get('aggregate_name') == 'median'])
+    runs = [b['items_per_second'] for b in one if b.get('run_type') == 'iteration'] or [engine]
+    cells = [f'{engine/1e6:,.0f} M ({min(runs)/1e6:,.0f}-{max(runs)/1e6:,.0f})']
     for dtype in ('float32', 'float64'):
         name = os.path.join(numpy_dir, f'{path}.{dtype}.json')
         if not os.path.exists(name):
             break
-        np_rate = json.load(open(name))['pairs_per_s']
-        cells += [f'{np_rate/1e6:,.1f} M', f'{engine/np_rate:.1f}x']
+        result = json.load(open(name))
+        np_rate = result['pairs_per_s']
+        pairs = np_rate * result['median_seconds']
+        np_rates = [pairs / t for t in result['seconds_per_pass']] or [np_rate]
+        cells += [f'{np_rate/1e6:,.1f} M',
+                  f'{engine/np_rate:.1f}x ({min(runs)/max(np_rates):.1f}-{max(runs)/min(np_rates):.1f})']
     if len(cells) == 5:
         lines.append(f"| {path} | {' | '.join(cells)} |")
 if lines:
     print()
-    print('| path | market pass, one worker (pairs/s) | NumPy float32 (pairs/s) | ratio | NumPy float64 (pairs/s) | ratio |')
+    print('| path | market pass, one worker (pairs/s, runs) | NumPy float32 (pairs/s) | ratio (range) '
+          '| NumPy float64 (pairs/s) | ratio (range) |')
     print('|---|---|---|---|---|---|')
     print('\n'.join(lines))
 PY

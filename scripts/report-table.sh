@@ -1,7 +1,8 @@
 #!/bin/bash
 # The Report tab's largest table on the generator's 1,000 x 20,000 market, each figure beside its
 # reference measured in the same run: Calculate > Market with the table on the Report tab and
-# another tab in front against no report, the rewrite it leaves due when the tab is shown,
+# another tab in front against no report, the rewrite it leaves due when the tab is shown, the
+# same with the Report tab in front (the market as it stands, and with every share moved),
 # the table built and laid out against formatting its figures alone, its workbook against the
 # same values written with libxlsxwriter directly, and the bytes a figure cell holds. Run from
 # the project root after a build (build/bench); takes a few minutes. The workbook is measured on
@@ -11,7 +12,7 @@ bench=${1:-build/bench}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-filter='BM_MarketWithReportShown|BM_ReportBuiltAndLaidOut|BM_ReportWorkbook/100/'
+filter='BM_MarketWithReportShown|BM_MarketWithReportInFront|BM_ReportBuiltAndLaidOut|BM_ReportWorkbook/100/'
 [ "${WHOLE:-0}" = 1 ] && filter='.'
 "$bench/tavri_bench_shown_report" --benchmark_filter="$filter" --benchmark_format=json >"$out" 2>/dev/null
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -20,6 +21,7 @@ import json, sys
 data = json.load(open(sys.argv[1]))
 rows = {
     'BM_MarketWithReportShown': ('Calculate > Market, table on the Report tab behind another / no report', 'behind_s', 'none_s', 1.1),
+    'BM_MarketWithReportInFront': ('Calculate > Market, table on the Report tab in front / no report', 'front_s', 'none_s', 1.1),
     'BM_ReportBuiltAndLaidOut': ('table built and laid out / its figures formatted', 'built_s', 'formatted_s', 3.0),
     'BM_ReportWorkbook': ('Write to xls File / libxlsxwriter directly', 'written_s', 'direct_s', 1.5),
 }
@@ -33,6 +35,8 @@ for b in data.get('benchmarks', []):
     label, subject, reference, goal = rows[name]
     if name == 'BM_ReportWorkbook':
         label += f" ({b['name'].split('/')[1]} facilities)"
+    if name == 'BM_MarketWithReportInFront':
+        label += ' (every share moved)' if b['name'].split('/')[1] == '1' else ' (the same market again)'
     print(f"| {label} | {b[subject]:.2f} | {b[reference]:.2f} | {b['ratio']:.2f} | <= {goal} |")
     if 'on_show_s' in b:
         print(f"| the rewrite left due, when the Report tab is shown / Market with no report | {b['on_show_s']:.2f} | {b[reference]:.2f} | {b['on_show_ratio']:.0f} | |")

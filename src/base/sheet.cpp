@@ -297,6 +297,35 @@ namespace {
 
 bool IsBlank(char ch) { return ch == ' '; }
 
+// The shape a figure takes in a plain fixed format, known without writing it: its integer digits
+// after the rounding and whether a minus shows, as 2 * digits + minus; -1 where the value lies
+// too near a rounding boundary to tell (or the format is not plain), when it is written to see.
+// Where the font measures figures alike, two figures of one shape and look need the same width.
+int FigureShape(double value, const CellFormat& format) {
+  if (format.kind != CellKind::Number && format.kind != CellKind::Currency) return -1;
+  if (format.dollarSign || format.decimals < 0 || format.decimals > 10) return -1;
+  const double a = std::fabs(value);
+  if (!(a < 1e14)) return -1;  // also NaN; beyond, the 15 significant digits round the whole part
+  constexpr double kNear = 1e-9;
+  constexpr double kHalfUnit[] = {0.5, 0.05, 5e-3, 5e-4, 5e-5, 5e-6, 5e-7, 5e-8, 5e-9, 5e-10, 5e-11};
+  const double half = kHalfUnit[format.decimals];
+  int minus = 0;
+  if (std::signbit(value) && a > 0) {
+    if (a >= half * (1 + kNear)) {
+      minus = 1;
+    } else if (a > half * (1 - kNear)) {
+      return -1;
+    }
+  }
+  int digits = 1;
+  for (double bound = 10; digits < 15; bound *= 10, ++digits) {
+    const double edge = bound - half;
+    if (a < edge * (1 - kNear)) break;
+    if (a <= edge * (1 + kNear)) return -1;
+  }
+  return 2 * digits + minus;
+}
+
 }  // namespace
 
 // The measure of cell texts for GrowWidths. Each distinct look is resolved once and each
@@ -331,8 +360,11 @@ class Sheet::Data::NeedMeasure {
     look_.fontIndex = static_cast<size_t>(known - fonts_.begin());
     if (known == fonts_.end()) fonts_.push_back(style.font);
     look_.figuresAlike = FiguresAlike(style.font);
+    ++lookCount_;
     return look_;
   }
+  // Goes up each time LookAt gives another look than the cell before.
+  int LookCount() const { return lookCount_; }
 
   // In character units, with the cell's margin: the larger of the screen's and the paper's width.
   double Need(std::string_view text, const Look& look) {
@@ -394,6 +426,7 @@ class Sheet::Data::NeedMeasure {
   double margin_;
   uint32_t lastIds_[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
   Look look_;
+  int lookCount_ = 0;
   std::vector<FontSpec> fonts_;
   std::string key_;
   std::unordered_map<std::string, double> needs_;
@@ -412,12 +445,29 @@ void Sheet::Data::MeasureRows(int c, int r1, int r2, NeedMeasure& m) const {
   double& own = ownNeeds[static_cast<size_t>(c)];
   int& ownRow = ownNeedRows[static_cast<size_t>(c)];
   std::string text;
+  // The figure shapes met since the look last changed: a figure of one of them needs no more than
+  // the first did, which has been weighed already, so a column of figures is written and measured
+  // a handful of times, not once a row.
+  uint32_t shapesMet = 0;
+  int shapesLook = -1;
   for (int r = r1; r <= r2; ++r) {
     const CellValue v = computed ? ValueAt(c, r, 0) : CellValueOf(column[static_cast<size_t>(r)]);
     if (v.IsEmpty()) continue;
     if (static_cast<size_t>(r) < rowInfo.size() && rowInfo[static_cast<size_t>(r)].hidden) continue;
     const NeedMeasure::Look& look = m.LookAt(c, r);
     if (!look.measured) continue;
+    if (look.figuresAlike && v.type == ValueType::Number) {
+      const int shape = FigureShape(v.number, look.format);
+      if (shape >= 0) {
+        if (m.LookCount() != shapesLook) {
+          shapesLook = m.LookCount();
+          shapesMet = 0;
+        }
+        const uint32_t bit = uint32_t{1} << shape;
+        if (shapesMet & bit) continue;
+        shapesMet |= bit;
+      }
+    }
     text = FormatValue(v, look.format);
     if (text.empty()) continue;
     const bool number = v.type == ValueType::Number;

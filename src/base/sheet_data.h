@@ -304,8 +304,19 @@ struct Sheet::Data {
     return r >= 0 && static_cast<size_t>(r) < rowInfo.size() ? &rowInfo[static_cast<size_t>(r)] : nullptr;
   }
   sheet_detail::RowInfo& TouchRow(int r);
-  // The layer ids that apply to a cell, innermost first; headings take only their own.
-  void LayerIds(int c, int r, uint32_t ids[3]) const;
+  // The layer ids that apply to a cell, innermost first; headings take only their own. Inline:
+  // every write, measure and draw of a cell asks it.
+  void LayerIds(int c, int r, uint32_t ids[3]) const {
+    const Cell* cell = Find(c, r);
+    ids[0] = cell && StyleLive(*cell) ? cell->attrs : 0;
+    if (c >= 1 && r >= 1) {
+      const sheet_detail::RowInfo* row = FindRow(r);
+      ids[1] = row ? row->attrs : 0;
+      ids[2] = colInfo[static_cast<size_t>(c)].attrs;
+    } else {
+      ids[1] = ids[2] = 0;
+    }
+  }
   Attrs Resolve(int c, int r) const;
   const CellFormat& FormatAt(int c, int r) const;
   const Formula* FormulaAt(int c, int r) const;

@@ -147,18 +147,6 @@ sheet_detail::RowInfo& Sheet::Data::TouchRow(int r) {
   return rowInfo[static_cast<size_t>(r)];
 }
 
-void Sheet::Data::LayerIds(int c, int r, uint32_t ids[3]) const {
-  const Cell* cell = Find(c, r);
-  ids[0] = cell && StyleLive(*cell) ? cell->attrs : 0;
-  if (c >= 1 && r >= 1) {
-    const RowInfo* row = FindRow(r);
-    ids[1] = row ? row->attrs : 0;
-    ids[2] = colInfo[static_cast<size_t>(c)].attrs;
-  } else {
-    ids[1] = ids[2] = 0;
-  }
-}
-
 Sheet::Data::Attrs Sheet::Data::Resolve(int c, int r) const {
   Attrs out = base;
   if (!InSheet(c, r)) return out;

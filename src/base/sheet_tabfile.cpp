@@ -5,6 +5,7 @@
 #include "base/codec.h"
 #include "base/file_values.h"
 #include "base/paths.h"
+#include "base/progress_steps.h"
 #include "base/records.h"
 #include "base/runtime_error.h"
 #include "base/sheet.h"
@@ -21,26 +22,51 @@ size_t FieldCount(std::string_view line) { return static_cast<size_t>(std::count
 
 TabFileResult Failure(std::string reason) { return {false, std::move(reason)}; }
 
+void AppendRow(const Sheet& sheet, int r, int cols, std::string& out) {
+  for (int c = 1; c <= cols; ++c) {
+    if (c > 1) out += '\t';
+    out += OneFieldText(sheet.DisplayText(c, r));
+  }
+  out += "\r\n";
+}
+
 }  // namespace
 
 std::string TabFileText(const Sheet& sheet) {
   const int rows = sheet.LastUsedRow();
   const int cols = sheet.LastUsedCol();
   std::string out;
-  for (int r = 1; r <= rows; ++r) {
-    for (int c = 1; c <= cols; ++c) {
-      if (c > 1) out += '\t';
-      out += OneFieldText(sheet.DisplayText(c, r));
-    }
-    out += "\r\n";
-  }
+  for (int r = 1; r <= rows; ++r) AppendRow(sheet, r, cols, out);
   return out;
 }
 
-TabFileResult SaveTabFile(const Sheet& sheet, const std::string& path) {
+TabFileResult SaveTabFile(const Sheet& sheet, const std::string& path, Progress* progress) {
+  NullProgress quiet;
+  Progress& shown = progress ? *progress : quiet;
   try {
-    const std::string text = TabFileText(sheet);
-    SaveFileAtomic(path, [&text](ByteSink& sink) { sink.Write(text.data(), text.size()); });
+    const bool finished = RunUntilCancelled(shown, [&] {
+      SaveFileAtomic(path, [&](ByteSink& sink) {
+        // The rows go out in pieces, so that a report of millions of cells never stands whole
+        // in memory a second time.
+        constexpr size_t kPiece = size_t{1} << 20;
+        const int rows = sheet.LastUsedRow();
+        const int cols = sheet.LastUsedCol();
+        // One step more for the last piece, so that the bar reaches 100 only when all is out.
+        ProgressSteps steps(shown, static_cast<int64_t>(rows) * std::max(cols, 1) + 1);
+        std::string piece;
+        for (int r = 1; r <= rows; ++r) {
+          AppendRow(sheet, r, cols, piece);
+          if (piece.size() >= kPiece) {
+            sink.Write(piece.data(), piece.size());
+            piece.clear();
+          }
+          steps.Advance(std::max(cols, 1));
+        }
+        sink.Write(piece.data(), piece.size());
+        steps.Advance();
+      });
+    });
+    if (!finished) return {false, "cancelled", true};
     return {true, {}};
   } catch (const RuntimeError& e) {
     return Failure(e.description());

@@ -7,11 +7,13 @@
 
 namespace tavri {
 
+class Progress;
 class Sheet;
 
 struct TabFileResult {
   bool ok = false;
-  std::string reason;  // why not, when not ok
+  std::string reason;      // why not, when not ok
+  bool cancelled = false;  // stopped at the progress's Cancel: nothing was written
 
   explicit operator bool() const { return ok; }
 };
@@ -20,8 +22,10 @@ struct TabFileResult {
 // line breaks inside a cell's text become blanks, so each cell stays one field.
 std::string TabFileText(const Sheet& sheet);
 
-// Writes a temporary file and renames it over `path`; a failure leaves what was there.
-TabFileResult SaveTabFile(const Sheet& sheet, const std::string& path);
+// Writes a temporary file and renames it over `path`; a failure leaves what was there. With a
+// progress port the writing shows how far it is (0 to 100, then -1) and stops at its Cancel, the
+// file there before left whole.
+TabFileResult SaveTabFile(const Sheet& sheet, const std::string& path, Progress* progress = nullptr);
 
 // A line a row, tabs between columns; UTF-8 (a byte order mark is skipped), else Windows-1252;
 // CR LF, LF or CR line ends, no row for a final line end. The sheet takes the file's row and

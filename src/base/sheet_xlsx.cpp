@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "base/file_values.h"
 #include "base/number_format.h"
 #include "base/paths.h"
+#include "base/progress_steps.h"
 #include "base/records.h"
 #include "base/ui.h"
 
@@ -269,27 +271,29 @@ bool WriteWorkbook(const Sheet& sheet, const std::string& file, const std::strin
     return looks.emplace(key, std::move(look)).first->second;
   };
 
-  // How far the rows are, held back to 95 until the workbook is closed; Cancel looked at every
-  // few thousand cells.
-  constexpr int kCellsBetweenChecks = 1 << 16;
-  int cellsToCheck = kCellsBetweenChecks;
-  int shown = -1;
+  // How far the cells are, a cell a step, with the closing of the workbook (which cannot be cut
+  // short) as the last twentieth; Cancel looked at with each percent.
+  const int64_t cells = static_cast<int64_t>(lastRow) * std::max(lastCol, 1);
+  const int64_t closing = cells / 19 + 1;
+  std::optional<ProgressSteps> steps;
+  if (progress) steps.emplace(*progress, cells + closing);
+  const auto cancelled = [&] {
+    out.reason = kExportCancelled;
+    // The rows written so far wait in the worksheet's temporary file, which freeing the workbook
+    // leaves open: closed here, its space goes back at once.
+    if (ws->optimize_tmpfile) {
+      std::fclose(ws->optimize_tmpfile);
+      ws->optimize_tmpfile = nullptr;
+    }
+    lxw_workbook_free(wb);
+    return false;
+  };
   for (int r = 1; r <= lastRow && err == LXW_NO_ERROR; ++r) {
-    if (progress && (cellsToCheck -= std::max(lastCol, 1)) <= 0) {
-      cellsToCheck = kCellsBetweenChecks;
-      const int percent = static_cast<int>(95LL * r / lastRow);
-      if (percent != shown) progress->SetProgress(shown = percent);
-      progress->Yield();
-      if (progress->Cancelled()) {
-        out.reason = kExportCancelled;
-        // The rows written so far wait in the worksheet's temporary file, which freeing the
-        // workbook leaves open: closed here, its space goes back at once.
-        if (ws->optimize_tmpfile) {
-          std::fclose(ws->optimize_tmpfile);
-          ws->optimize_tmpfile = nullptr;
-        }
-        lxw_workbook_free(wb);
-        return false;
+    if (steps) {
+      try {
+        steps->Advance(std::max(lastCol, 1));
+      } catch (const WorkCancelled&) {
+        return cancelled();
       }
     }
     auto wr = static_cast<lxw_row_t>(r - 1 + offset);
@@ -321,7 +325,15 @@ bool WriteWorkbook(const Sheet& sheet, const std::string& file, const std::strin
     out.reason = lxw_strerror(err);
     return false;
   }
-  if (progress) progress->SetProgress(100);
+  if (steps) {
+    try {
+      steps->Advance(closing);
+    } catch (const WorkCancelled&) {
+      // Pressed while the workbook was closed: the caller drops the file written.
+      out.reason = kExportCancelled;
+      return false;
+    }
+  }
   return true;
 }
 

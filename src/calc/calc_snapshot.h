@@ -21,8 +21,8 @@ class CalcSnapshot {
  private:
   Model model_;
   RunFlags run_;
-  // The calculation without its distances, which no calibration changes and which are the
-  // largest matrix a market has.
+  // The calculation without its distances, the largest matrix a market has: a calibration at
+  // most fills them in where they were stale, and the flags put back still say so.
   CalcState calc_;
 };
 

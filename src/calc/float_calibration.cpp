@@ -7,6 +7,7 @@
 
 #include "base/number_format.h"
 #include "base/numeric_text.h"
+#include "base/progress_steps.h"
 #include "base/ui.h"
 #include "calc/distance_matrix.h"
 #include "calc/market_calc.h"
@@ -333,7 +334,20 @@ CalibrationOutcome ModifiedFloat(Session& s, Ui& ui, WorkerPool& pool, const std
   }
   if (Aborted(s, checkLast)) return out;
   BusyCursor busy(ui);
+  // Two steps: the distances when they are stale, then the rule and its rescale.
+  ProgressSteps steps(ui, 2);
+  Notices distances;
+  if (!s.calc.DistancesCalculated) {
+    distances = CalcDistances(s.model, s.calc, ui, pool);
+    if (!s.calc.DistancesCalculated) {
+      ShowNotices(ui, distances);
+      return out;
+    }
+  }
+  steps.Advance();
   FloatRun run = CalcFltMod(s.model, s.calc, s.run, ui, pool);
+  steps.Advance();
+  run.notices.insert(run.notices.begin(), distances.begin(), distances.end());
   ShowNotices(ui, run.notices);
   out.sectorFloats = true;
   s.calc.MarketCalculated = false;
@@ -358,8 +372,12 @@ CalibrationOutcome LogFloat(Session& s, Ui& ui, WorkerPool& pool, const std::fun
     out.facilityImages = true;
     s.calc.PullCalculated = false;
   }
+  // Two steps: the pulls, then the rule and its rescale.
+  ProgressSteps steps(ui, 2);
   if (!s.calc.PullCalculated) ShowNotices(ui, CalcAllPull(s.model, s.calc, ui, pool));
+  steps.Advance();
   FloatRun run = CalcFltLog(s.model, s.calc, s.run, ui);
+  steps.Advance();
   if (!run.changed && *reset) {
     // The rule refused: the images go back too, and the pulls drawn with the reset ones are stale.
     kept.PutBack(s.model);
@@ -407,9 +425,13 @@ CalibrationOutcome NeighborhoodLogFloat(Session& s, Ui& ui, WorkerPool& pool, co
     }
     useRadii = a == Answer::Yes;
   }
+  // Two steps: the neighbourhood's pulls, then the rule.
+  ProgressSteps steps(ui, 2);
   ShowNotices(ui, CalcAllPullNbhd(m, s.calc, ui, pool, *radius, useRadii, nbhd.facilities, nbhd.sectors));
   s.calc.PullCalculated = false;
+  steps.Advance();
   FloatRun run = CalcFltNbhdLog(m, s.calc, s.run.Vocabulary, nbhd.facilities, nbhd.sectors);
+  steps.Advance();
   if (!run.changed) kept.PutBack(m);  // the rule refused: the model as the command found it
   ShowNotices(ui, run.notices);
   out.sectorFloats = true;

@@ -1,6 +1,7 @@
 #include "calc/market_calc.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -184,6 +185,9 @@ struct PullPass {
   size_t sectors = 0;
   float mapScale = 0, distanceFactor = 0, areaFactor = 0, maxDistance = 0;
   double distanceScale = 1;  // pull::DistanceScale; at exactly 1 the column loops leave distances as they are
+  // The exponents' clamps, read from here by the column loops: a limit the compiler cannot see
+  // as a constant becomes one min or max instruction, a constant one a compare and a blend.
+  double exponentFloor = pull::kDecayExpFloor, exponentLimit = pull::kPullExponentLimit;
   bool useRadii = true;
   std::vector<float> attraction, curve, radiusArg, open, ones;
   std::vector<double> curveFactor;          // per facility: pull::CurveFactor of its curve
@@ -295,14 +299,39 @@ struct PullPass {
 // The pulls of one column of facilities [from, to): wa the weighted attractions of the sector's
 // row, the radius factor the sector's for all (kSectorRadius) or each facility's, the distances
 // scaled (kScaled) or, at a scale of exactly 1, as they stand: the same floats either way.
+//
+// The loop runs in blocks of kPullBlock facilities, in three passes over small buffers: the
+// exponents (clamped) and which pulls vanish, then the divisors, then the quotients. Done in one
+// loop each pair is a chain of some sixty dependent operations, longer than the processor can
+// look ahead over, so it waited on latency; each pass alone keeps many pairs in flight. The clamps
+// compare with limits passed in rather than written in the loop, which the compiler makes single
+// min and max instructions. Every pair goes through the operations of pull::WeightedPull in their
+// order, so the bits are those of one pair at a time.
+constexpr size_t kPullBlock = 64;
+
 template <bool kScaled, bool kSectorRadius>
 __attribute__((always_inline)) inline void ColumnPullsOf(const float* __restrict dm, const double* __restrict wa,
                                                          const double* __restrict c4, const double* __restrict rfArg,
-                                                         double rfs, double scale, float maxd, size_t from, size_t to,
-                                                         float* __restrict out) {
-  for (size_t k = from; k < to; ++k) {
-    const float d = kScaled ? pull::ScaledDistance(dm[k], scale) : dm[k];
-    out[k] = pull::WeightedPull(wa[k], c4[k], d, kSectorRadius ? rfs : rfArg[k], maxd);
+                                                         double rfs, double scale, float maxd, double floor,
+                                                         double limit, size_t from, size_t to, float* __restrict out) {
+  alignas(64) double xs[kPullBlock];
+  alignas(64) float qs[kPullBlock];
+  alignas(64) uint32_t keep[kPullBlock];  // all bits where the pull stands, none where it vanishes
+  for (size_t k0 = from; k0 < to; k0 += kPullBlock) {
+    const size_t n = std::min(kPullBlock, to - k0);
+    for (size_t i = 0; i < n; ++i) {
+      const size_t k = k0 + i;
+      const float d = kScaled ? pull::ScaledDistance(dm[k], scale) : dm[k];
+      const double x = pull::PullExponent(c4[k], d, kSectorRadius ? rfs : rfArg[k]);
+      keep[i] = pull::PullVanishes(d, x, maxd) ? 0u : ~0u;
+      const double clamped = x > limit ? limit : x;
+      xs[i] = clamped < floor ? floor : clamped;
+    }
+    for (size_t i = 0; i < n; ++i) qs[i] = pull::PullDivisor(xs[i]);
+    for (size_t i = 0; i < n; ++i) {
+      const float p = pull::PullOver(wa[k0 + i], qs[i]);
+      out[k0 + i] = std::bit_cast<float>(std::bit_cast<uint32_t>(p) & keep[i]);
+    }
   }
 }
 
@@ -312,15 +341,16 @@ void ColumnPulls(VectorPath path, const PullPass& p, size_t s, const float* dm, 
   const double* wa = p.sectorWeighted[s];
   const double* c4 = p.curveFactor.data();
   const double* rf = p.radiusFactor.data();
-  const double rfs = p.sectorRadiusFactor[s];
+  const double rfs = p.sectorRadiusFactor[s], scale = p.distanceScale, lo = p.exponentFloor, hi = p.exponentLimit;
+  const float maxd = p.maxDistance;
   if (scaled && sectorRadius)
-    OnPath<ColumnPullsOf<true, true>>(path, dm, wa, c4, rf, rfs, p.distanceScale, p.maxDistance, from, to, out);
+    OnPath<ColumnPullsOf<true, true>>(path, dm, wa, c4, rf, rfs, scale, maxd, lo, hi, from, to, out);
   else if (scaled)
-    OnPath<ColumnPullsOf<true, false>>(path, dm, wa, c4, rf, rfs, p.distanceScale, p.maxDistance, from, to, out);
+    OnPath<ColumnPullsOf<true, false>>(path, dm, wa, c4, rf, rfs, scale, maxd, lo, hi, from, to, out);
   else if (sectorRadius)
-    OnPath<ColumnPullsOf<false, true>>(path, dm, wa, c4, rf, rfs, p.distanceScale, p.maxDistance, from, to, out);
+    OnPath<ColumnPullsOf<false, true>>(path, dm, wa, c4, rf, rfs, scale, maxd, lo, hi, from, to, out);
   else
-    OnPath<ColumnPullsOf<false, false>>(path, dm, wa, c4, rf, rfs, p.distanceScale, p.maxDistance, from, to, out);
+    OnPath<ColumnPullsOf<false, false>>(path, dm, wa, c4, rf, rfs, scale, maxd, lo, hi, from, to, out);
 }
 
 // Pulls of facilities [from, to) on sectors [s0, s1) (0-based), each sector's TotalPull adding

@@ -8,15 +8,20 @@
 
 namespace tavri::pull {
 
+// The exponents the pull's e^x is taken at: a pull is 0 beyond kPullExponentLimit, and below
+// kDecayExpFloor the term vanishes (under 1e-26) against the 1.2 added to it.
+inline constexpr double kPullExponentLimit = 38.0;
+inline constexpr double kDecayExpFloor = -60.0;
+
 // e^x in double for x up to 38 (the pull's limit), by range reduction to |r| <= ln2/2 and a
 // degree-10 Taylor polynomial: the remainder is below r^11/11! e^|r| / e^r < 4e-13 relative,
 // while the divisor built from it is stored as a float, whose last place is 6e-8 relative; only a
 // divisor lying that close to a float's rounding boundary can round otherwise than with an exact
 // e^x. Only +, -, *, / and bit moves, so the same value comes out of scalar and vector code on
 // every path; std::exp may differ between libraries and does not vectorise. NaN stays NaN.
-inline double DecayExp(double x) {
-  // Below -60 the term is under 1e-26 and vanishes against the 1.2 added to it.
-  x = x < -60.0 ? -60.0 : x;
+// This one for x already in [kDecayExpFloor, kPullExponentLimit], or NaN: what the passes run
+// over a block of exponents they have clamped themselves.
+inline double DecayExpInRange(double x) {
   constexpr double kLog2e = 1.4426950408889634;
   constexpr double kShift = 0x1.8p52;                    // adding it rounds to an integer held in the low bits
   constexpr double kLn2Hi = 6.93147180369123816490e-01;  // low bits zero: n * kLn2Hi is exact
@@ -40,6 +45,9 @@ inline double DecayExp(double x) {
   const double scale = std::bit_cast<double>((bits + 1023u) << 52);
   return p * scale;
 }
+
+// The same clamped below for any x up to the limit.
+inline double DecayExp(double x) { return DecayExpInRange(x < kDecayExpFloor ? kDecayExpFloor : x); }
 
 // The scale a pass hoists out of its distances: MapScale x DistanceFactor, exact in double.
 inline double DistanceScale(float mapScale, float distanceFactor) {
@@ -80,11 +88,16 @@ inline double WeightedAttraction(float w, float a) { return static_cast<double>(
 // 0 beyond the cut-off (a distance equal to it still pulls) and 0 when the exponent exceeds 38;
 // otherwise w x a / (e^x + 1.2) with x = c x 4 x d / (r x 100), the divisor stored as a float.
 // c x 4 x d is exact in double, so x is rounded twice: once in rf and once in the product.
+inline double PullExponent(double c4, float d, double rf) { return c4 * static_cast<double>(d) * rf; }
+inline bool PullVanishes(float d, double x, float maxDistance) { return maxDistance < d || x > kPullExponentLimit; }
+// The divisor e^x + 1.2 as a float, for x in the range DecayExpInRange takes, and the pull from it.
+inline float PullDivisor(double x) { return static_cast<float>(DecayExpInRange(x) + 1.2); }
+inline float PullOver(double wa, float divisor) { return static_cast<float>(wa / static_cast<double>(divisor)); }
 inline float WeightedPull(double wa, double c4, float d, double rf, float maxDistance) {
-  const double x = c4 * static_cast<double>(d) * rf;
-  const float q = static_cast<float>(DecayExp(x > 38.0 ? 38.0 : x) + 1.2);
-  const float p = static_cast<float>(wa / static_cast<double>(q));
-  return (maxDistance < d || x > 38.0) ? 0.0f : p;
+  const double x = PullExponent(c4, d, rf);
+  const double clamped = x > kPullExponentLimit ? kPullExponentLimit : x;
+  const float p = PullOver(wa, PullDivisor(clamped < kDecayExpFloor ? kDecayExpFloor : clamped));
+  return PullVanishes(d, x, maxDistance) ? 0.0f : p;
 }
 
 // The same for weight w and attraction a.

@@ -54,28 +54,27 @@ std::optional<float> DensityRadius(const SectorRec& sector) {
                             std::sqrt(static_cast<double>(sector.CurrentPop) / static_cast<double>(sector.Area)));
 }
 
-SectorRadiusOutcome CalcSectorRadius(Session& s, Ui& ui, const std::function<void()>& checkLast) {
+SectorRadiusOutcome CalcSectorRadius(Session& s, Ui& ui, const std::function<void()>& checkLast,
+                                     const SectorRadiusWriter& write) {
   SectorRadiusOutcome out;
   if (!Started(s, ui, checkLast, kCalcRadiusNoSectors)) return out;
   if (!DesignateSectors(s, ui, kCalcRadiusTitle)) return out;
-  // A radius beyond the radius column's bounds would sit in the model refused by its own grid:
-  // such a sector keeps its radius, and is named.
+  // Each sector's radius is its own edit: one the radius column refuses (a sparse sector's, above
+  // the largest radius) leaves that sector's radius as it was, and is named.
   std::string beyond;
   int refused = 0;
   for (int16_t sec : Selected(s)) {
-    SectorRec& r = s.model.Sectors[static_cast<size_t>(sec)];
+    const SectorRec& r = s.model.Sectors[static_cast<size_t>(sec)];
     const std::optional<float> radius = DensityRadius(r);
     if (!radius) continue;
-    if (!kRadiusBounds.Holds(*radius)) {
+    if (write(s, {{sec, *radius}})) {
       if (++refused <= kNamedSectors) {
         beyond += (beyond.empty() ? "" : ", ") + FmtMapKey(r.MapKey) + " (" + FormatPicture(*radius, "0.00") + ")";
       }
       continue;
     }
-    r.Radius = *radius;
     out.sectors.push_back(sec);
   }
-  if (!out.sectors.empty()) s.calc.PullCalculated = false;
   if (refused > 0) {
     if (refused > kNamedSectors) beyond += " and " + std::to_string(refused - kNamedSectors) + " more";
     ui.MsgBox("The radius worked out for " + std::to_string(refused) + (refused == 1 ? " sector" : " sectors") +
@@ -86,28 +85,24 @@ SectorRadiusOutcome CalcSectorRadius(Session& s, Ui& ui, const std::function<voi
 }
 
 SectorRadiusOutcome UpdateSectorRadius(Session& s, Ui& ui, const std::function<void()>& checkLast,
-                                       RadiusBounds bounds) {
+                                       const SectorRadiusWriter& write) {
   SectorRadiusOutcome out;
   if (!Started(s, ui, checkLast, kUpdateRadiusNoSectors)) return out;
   if (!DesignateSectors(s, ui, kUpdateRadiusTitle)) return out;
-  float radius = 0;
+  const std::vector<int16_t> sectors = Selected(s);
   for (;;) {
     const std::optional<std::string> answer = ui.InputBox(kNewRadiusPrompt, kUpdateRadiusTitle);
     if (!answer || answer->empty()) return out;
     const NumResult<float> r = IsNumber(*answer) ? ParseFloat32(*answer) : NumResult<float>{0, NumError::NotNumber};
-    if (r.ok() && r.value >= bounds.min && r.value <= bounds.max) {
-      radius = r.value;
-      break;
+    if (r.ok()) {
+      std::vector<std::pair<int16_t, float>> radii;
+      for (int16_t sec : sectors) radii.emplace_back(sec, r.value);
+      // The radius column's rule decides, for the whole designation at once.
+      if (!write(s, radii)) break;
     }
-    const std::string range = "(" + GeneralNumber(bounds.min) + "-" + GeneralNumber(bounds.max) + ")";
-    if (ui.MsgBox(*answer + " is not a valid sector radius " + range, MsgButtons::RetryCancel) != Answer::Retry)
-      return out;
+    if (ui.MsgBox(*answer + kNotValidSectorRadius, MsgButtons::RetryCancel) != Answer::Retry) return out;
   }
-  for (int16_t sec : Selected(s)) {
-    s.model.Sectors[static_cast<size_t>(sec)].Radius = radius;
-    out.sectors.push_back(sec);
-  }
-  s.calc.PullCalculated = false;
+  out.sectors = sectors;
   return out;
 }
 

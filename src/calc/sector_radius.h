@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "model/field_bounds.h"
@@ -23,6 +25,7 @@ inline constexpr const char* kSectorDesignationPrompt =
     "Please designate all sectors with an asterisk (*), a sector group (ex. SG1) or a group of sectors (ex. "
     "1-4,7,9,12-14)";
 inline constexpr const char* kNewRadiusPrompt = "Please enter the new radius (0-99.99)";
+inline constexpr const char* kNotValidSectorRadius = " is not a valid sector radius (0-99.99)";
 
 // 149.26 / sqrt(population / area): a sector of 1 person per square unit gets a radius near 149;
 // nothing without area or population.
@@ -34,15 +37,16 @@ struct SectorRadiusOutcome {
   std::vector<int16_t> sectors;
 };
 
+// The writer of sector radii (sector, radius), all or none, which returns the radius column's
+// words for the first it refuses. The column rule stands above the calculation, so the main window
+// hands it down (WriteSectorRadii in grids/column_rules.h).
+using SectorRadiusWriter =
+    std::function<std::optional<std::string>(Session& s, const std::vector<std::pair<int16_t, float>>& radii)>;
+
 // checkLast commits the last edit (the window's CheckLast) and may be empty.
-SectorRadiusOutcome CalcSectorRadius(Session& s, Ui& ui, const std::function<void()>& checkLast);
-// The bounds of a new radius: the sector grid's radius column's, which its caller reads from the
-// column rule.
-struct RadiusBounds {
-  float min = static_cast<float>(kRadiusBounds.min);
-  float max = static_cast<float>(kRadiusBounds.max);
-};
+SectorRadiusOutcome CalcSectorRadius(Session& s, Ui& ui, const std::function<void()>& checkLast,
+                                     const SectorRadiusWriter& write);
 SectorRadiusOutcome UpdateSectorRadius(Session& s, Ui& ui, const std::function<void()>& checkLast,
-                                       RadiusBounds bounds = {});
+                                       const SectorRadiusWriter& write);
 
 }  // namespace tavri

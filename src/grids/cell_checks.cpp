@@ -67,13 +67,6 @@ void LifestyleChanged(Session& s, Sheet& g, Ui& ui, int r) {
   g.SetActiveCell(kSecLifestyleCol, r);
 }
 
-// Shows the refusal, blanks the cell and leaves the next move out of a cell refused once.
-void RefuseKey(Session& s, Sheet& g, Ui& ui, int c, int r, const std::string& message) {
-  ui.MsgBox(message);
-  g.ClearCell(c, r);
-  s.run.CellErrorPending = true;
-}
-
 bool NamesRecord(const Session& s, std::optional<int32_t> key, bool sector) {
   return key && (sector ? FindSectorByKey(s, *key) : FindFacilityByKey(s, *key)) > 0;
 }
@@ -86,12 +79,6 @@ std::string KeyShown(std::string_view entry) { return entry.empty() ? "\"\"" : s
 std::string KeyRefusalText(std::optional<double> number, std::string_view entry, bool sector) {
   const std::string shown = number ? NumberText(*number) : KeyShown(entry);
   return shown + (sector ? " is not a valid sector id" : " is not a valid facility id");
-}
-
-// The survey and sister grids' key check: a number cell read as a single-precision key.
-void CheckNumberKey(Session& s, Sheet& g, Ui& ui, int c, int r, bool sector) {
-  if (NamesRecord(s, TypedKey(g, c, r), sector)) return;
-  RefuseKey(s, g, ui, c, r, KeyRefusalText(g.Number(c, r), g.DisplayText(c, r), sector));
 }
 
 }  // namespace
@@ -187,18 +174,15 @@ std::optional<std::string> OverrideKeyRefusal(const Session& s, std::string_view
          (facility ? " is not a valid facility id or facility group" : " is not a valid sector id or sector group");
 }
 
-void OverrideCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
+void OverrideCellChanged(Session& s, Sheet& g, Ui&, int c, int r) {
   RunFlags& run = s.run;
-  if (run.GridEventsOn) {
-    run.GridChanged = true;
-    run.CellErrorPending = false;
-  }
+  if (!run.GridEventsOn) return;
+  run.GridChanged = true;
+  run.CellErrorPending = false;
   g.SetCurrentCell(c, r);
-  // The three override grids share their columns' rules: a change of any moves the pull.
-  MarkColumnChanged(s, RecordGrid::CurveOverride, c);
-  if (c != kOvrFacilityCol && c != kOvrSectorCol) return;
-  if (const std::optional<std::string> message = OverrideKeyRefusal(s, g.DisplayText(c, r), c == kOvrFacilityCol))
-    RefuseKey(s, g, ui, c, r, *message);
+  // The entry was checked by the column's rule before the cell took it; the three override grids
+  // share their columns' rules: a change of any moves the pull.
+  ColumnWritten(s, RecordGrid::CurveOverride, g, c, r, r);
 }
 
 std::optional<std::string> KeyEntryRefusal(const Session& s, std::string_view entry, bool sector) {
@@ -207,16 +191,15 @@ std::optional<std::string> KeyEntryRefusal(const Session& s, std::string_view en
   return KeyRefusalText(number, entry, sector);
 }
 
-void SurveyCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
+void SurveyCellChanged(Session& s, Sheet& g, Ui&, int c, int r) {
   RunFlags& run = s.run;
   if (!run.GridEventsOn) return;
   run.CellErrorPending = false;
   run.GridChanged = true;
   g.SetCurrentCell(c, r);
-  if (c == kCorrSectorCol) CheckNumberKey(s, g, ui, c, r, true);
 }
 
-void SisterCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
+void SisterCellChanged(Session& s, Sheet& g, Ui&, int c, int r) {
   RunFlags& run = s.run;
   if (!run.GridEventsOn) return;
   // A sister pair is a barrier between its two facilities: the store that takes the rows moves
@@ -224,7 +207,6 @@ void SisterCellChanged(Session& s, Sheet& g, Ui& ui, int c, int r) {
   run.CellErrorPending = false;
   run.GridChanged = true;
   g.SetCurrentCell(c, r);
-  if (c == kSisFacility1Col || c == kSisFacility2Col) CheckNumberKey(s, g, ui, c, r, false);
 }
 
 void NotIncChanged(Session& s) {

@@ -43,7 +43,7 @@ struct LifestyleCodeCheck {
 };
 LifestyleCodeCheck CheckLifestyleCode(const Session& s, std::string_view typed);
 
-// spCurOvr, spImgOvr, spRadOvr: checked also while GridEventsOn is clear, without the flags.
+// spCurOvr, spImgOvr, spRadOvr.
 void OverrideCellChanged(Session& s, Sheet& grid, Ui& ui, int c, int r);
 // The survey grid's sector and the sister grid's facility cells: the refusal of an entry that
 // names no sector (facility) of the model, in the grid's words ("12.5 is not a valid sector id",

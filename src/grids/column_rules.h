@@ -6,8 +6,9 @@
 // here: the check (CheckColumnEntry, ColumnValueRefusal) before anything is written, and the
 // change (ColumnWritten, RecordFieldChanged) after. The typed edit asks the check before the cell
 // takes the entry and runs the change from the cell's change event; the paste, Edit Grid
-// arithmetic, the map windows' dialogs, Close/Open Highlighted, Update Sector Radius and the
-// imports check every value first and write nothing when one is refused. The grids' set-ups write
+// arithmetic and Close/Open Highlighted write through ApplyColumnEdit, the map windows' dialogs,
+// the Groups window's parameters and the sector radius commands through ApplyFieldEdit, and the
+// imports check every value first: a block with one value refused writes nothing. The grids' set-ups write
 // the formats and headings from here, and the stores take their zero checks from here, so every
 // door refuses in the same words. No other code clears a staleness flag for a column edit.
 #pragma once
@@ -173,6 +174,39 @@ std::optional<EditRefusal> CheckColumnEdits(const Session& s, RecordGrid grid, c
 // flags of the written columns cleared (ColumnWritten); GridChanged is set. The door says the
 // refusal in its own words and asks the survey question of the new draws.
 std::optional<EditRefusal> ApplyColumnEdit(Session& s, RecordGrid grid, Sheet& g, const std::vector<CellEdit>& edits);
+
+// One new value for one field of a record, named by the grid column that shows it: what a dialog,
+// a group command or a calculation gives record `index` (as the model counts its records) without
+// the grid in between.
+struct FieldEdit {
+  size_t index = 0;
+  int c = 0;
+  double value = 0;
+};
+
+// A block of field edits refused: the first edit refused, its value as the column names it
+// (RefusedValueText) and the rule's words.
+struct FieldRefusal {
+  FieldEdit edit;
+  std::string value;
+  std::string words;
+};
+
+// The check of a block of field edits of a record grid (the facility or the sector grid), all
+// before any is written: each value by its column's rule at the model (the store's zero checks
+// too), and each record's cross-column facts with the block's values in it.
+std::optional<FieldRefusal> CheckFieldEdits(const Session& s, RecordGrid grid, const std::vector<FieldEdit>& edits);
+
+// The writer of the record fields behind a grid's columns, for the doors that write the model
+// straight: the block checked (CheckFieldEdits) and refused whole, or every field set as the
+// grid's store would set it from the cell, the fields kept in step and the staleness flags of the
+// written columns cleared (RecordFieldChanged). The door reloads the grid and says the refusal in
+// its own words.
+std::optional<FieldRefusal> ApplyFieldEdit(Session& s, RecordGrid grid, const std::vector<FieldEdit>& edits);
+
+// Sector radii (sector, radius) written through ApplyFieldEdit: the calculation's commands take it
+// as their writer (SectorRadiusWriter); the words of the first refused, nothing when all are written.
+std::optional<std::string> WriteSectorRadii(Session& s, const std::vector<std::pair<int16_t, float>>& radii);
 
 // The first of one record's values (column, value) its columns refuse at the model, in the words
 // of ImportFieldRefusal for the file and the place in it; nothing when the rule takes them all.

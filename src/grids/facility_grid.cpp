@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/notice.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/sheet.h"
@@ -267,6 +268,8 @@ bool MarkSisterPairs(Session& s, int n, GridTabs& tabs, Ui& ui) {
           ? 0
           : std::min({static_cast<size_t>(m.Header.SisterPairCount), m.SisterPairs.size(), m.SisterBarriers.size()});
   bool invalid = false;
+  // A facility list that no longer holds the pairs' keys would otherwise be a box a pair.
+  RowBoxes invalidPairs(ui);
   for (size_t p = 1; p <= pairs; ++p) {
     const SisterPair& pair = m.SisterPairs[p];
     size_t first = 0;
@@ -283,7 +286,8 @@ bool MarkSisterPairs(Session& s, int n, GridTabs& tabs, Ui& ui) {
       }
     }
     if (first == 0 || second == 0) {
-      ui.MsgBox("Sister Pair " + MapKeyText(pair.PairKey) + " has an invalid facility. Please correct immediately");
+      invalidPairs.Show(
+          Notice("Sister Pair " + MapKeyText(pair.PairKey) + " has an invalid facility. Please correct immediately"));
       s.grid.StoreRefused = true;
       tabs.ShowTab(kTabSisterPairs);
       invalid = true;
@@ -293,6 +297,7 @@ bool MarkSisterPairs(Session& s, int n, GridTabs& tabs, Ui& ui) {
     bar.CrossCount = 0;
     if (m.ClosedFlag[first] || m.ClosedFlag[second]) bar.CrossCount = 1;
   }
+  invalidPairs.Finish();
   return invalid;
 }
 

@@ -51,10 +51,42 @@ std::string DataIn(const Sheet& g, int r, int c) {
   return "Row " + Whole(r) + ", column " + Whole(c) + " error.  The  data in " + ColumnHeading(g, c);
 }
 
+// The refusal of a cell that takes no number at all: locked, or neither a number nor a check box.
+std::optional<std::string> CellRefusal(const Sheet& g, int irow, int icol, std::optional<float> X) {
+  if (g.IsLocked(icol, irow)) {
+    return "Column " + Whole(icol) + " (" + ColumnHeading(g, icol) +
+           ") is locked.  You may not change the data in this column." + "  Operation Aborted row-" + Whole(irow) +
+           " col-" + Whole(icol);
+  }
+  const CellKind kind = g.Format(icol, irow).kind;
+  if ((kind == CellKind::Number || kind == CellKind::CheckBox) && X) return std::nullopt;
+  return DataIn(g, irow, icol) + " is not numeric" + Aborted(irow, icol);
+}
+
+// A new value outside the bounds of format f, in the command's own frame: the value and the range.
+std::string OutOfRangeText(const Sheet& g, int irow, int icol, float X, const CellFormat& f) {
+  const double x = X;
+  std::string shown = GeneralNumber(X);
+  // Seven digits can round a value just past a limit onto it: then as many more as name it outside.
+  if (std::isfinite(x) && f.Admits(ParseNumber(shown).value_or(x)))
+    shown = RefusedNumberText(x, 0, [&f](double v) { return !f.Admits(v); });
+  const std::string heading = ColumnHeading(g, icol);
+  return DataIn(g, irow, icol) + " would be " + shown + ".  The range for " + heading + " is " + GeneralNumber(f.min) +
+         " to " + GeneralNumber(f.max) + (f.whole ? ", whole numbers" : "") + Aborted(irow, icol);
+}
+
+// A refusal of the column rule in the command's frame: a value out of the column's bounds with the
+// value and the range, any other refusal (a key, PCE 0, the areas) in the rule's words.
+std::string RuleRefusalText(const Session& s, RecordGrid grid, const Sheet& g, const EditRefusal& no, double value) {
+  const std::optional<CellFormat> f = no.columnWords ? ColumnCellFormat(s, grid, no.c) : std::nullopt;
+  if (f) return OutOfRangeText(g, no.r, no.c, static_cast<float>(value), *f);
+  return "Row " + Whole(no.r) + ", column " + Whole(no.c) + " error.  " + no.words + Aborted(no.r, no.c);
+}
+
 // An empty number cell has no value to add to or multiply, and 0 would be a value the person never
 // gave: the command stops there, as at a text, after the cell's lock.
 std::string EmptyRefusal(const Sheet& g, int r, int c) {
-  if (g.IsLocked(c, r)) return *RangeRefusal(g, r, c, 0.0f);
+  if (g.IsLocked(c, r)) return *CellRefusal(g, r, c, 0.0f);
   return DataIn(g, r, c) + " is empty" + Aborted(r, c);
 }
 
@@ -129,6 +161,7 @@ void RunArithmetic(Session& s, const FocusedGrid& grid, Ui& ui, Sheet* spcorr, c
     if (blocks.size() > 1) plannedAt[CellId(c, r)] = value;
   };
   const bool facilities = grid.Is("spfacil1");
+  const std::optional<RecordGrid> rules = RuleGridOf(grid.name);
   std::vector<int> draws;
   for (const Block& b : blocks) {
     const Span rows = Rows(b, g);
@@ -165,16 +198,24 @@ void RunArithmetic(Session& s, const FocusedGrid& grid, Ui& ui, Sheet* spcorr, c
           const auto cell = static_cast<float>(now);
           value = kind.multiply ? cell * operand : cell + operand;
         }
-        if (std::optional<std::string> refusal = RangeRefusal(g, r, c, value)) {
+        // A grid with column rules leaves the bounds to its rule: each value by its column in the
+        // order of the cells, the row's facts with the whole block below.
+        if (std::optional<std::string> refusal = rules ? CellRefusal(g, r, c, value) : RangeRefusal(g, r, c, value)) {
           ui.MsgBox(*refusal);
           return;
+        }
+        if (rules) {
+          const CellEdit edit = NumberEdit(c, r, *value);
+          if (const ColumnEntry e = CheckColumnEntry(s, *rules, c, edit.text); !e.ok()) {
+            ui.MsgBox(RuleRefusalText(s, *rules, g, {c, r, edit.text, e.refusal, e.columnWords, 1, 1}, *value));
+            return;
+          }
         }
         if (facilities && c == kFacDrawCol && g.Number(c, r) != static_cast<double>(*value)) draws.push_back(r);
         plan(c, r, static_cast<double>(*value));
       }
     }
   }
-  const std::optional<RecordGrid> rules = RuleGridOf(grid.name);
   if (!rules) {
     for (const PlannedCell& cell : planned) g.SetNumber(cell.c, cell.r, cell.value);
     s.run.GridChanged = true;
@@ -186,7 +227,9 @@ void RunArithmetic(Session& s, const FocusedGrid& grid, Ui& ui, Sheet* spcorr, c
   // The column's rule and the row's facts, for every new value before any is written.
   if (const std::optional<EditRefusal> no = ApplyColumnEdit(s, *rules, g, edits)) {
     g.SetCurrentCell(no->c, no->r);
-    ui.MsgBox("Row " + Whole(no->r) + ", column " + Whole(no->c) + " error.  " + no->words + Aborted(no->r, no->c));
+    const auto refused = std::find_if(planned.rbegin(), planned.rend(),
+                                      [&](const PlannedCell& cell) { return cell.c == no->c && cell.r == no->r; });
+    ui.MsgBox(RuleRefusalText(s, *rules, g, *no, refused != planned.rend() ? refused->value : 0));
     return;
   }
   if (facilities && !draws.empty()) OfferSurveyRescale(s, spcorr, ui, NewDrawsOfRows(g, draws));
@@ -195,27 +238,11 @@ void RunArithmetic(Session& s, const FocusedGrid& grid, Ui& ui, Sheet* spcorr, c
 }  // namespace
 
 std::optional<std::string> RangeRefusal(const Sheet& g, int irow, int icol, std::optional<float> X) {
-  const std::string heading = ColumnHeading(g, icol);
-  if (g.IsLocked(icol, irow)) {
-    return "Column " + Whole(icol) + " (" + heading + ") is locked.  You may not change the data in this column." +
-           "  Operation Aborted row-" + Whole(irow) + " col-" + Whole(icol);
-  }
+  if (std::optional<std::string> no = CellRefusal(g, irow, icol, X)) return no;
   const CellFormat f = g.Format(icol, irow);
-  const std::string at = DataIn(g, irow, icol);
-  if (f.kind == CellKind::Number && X) {
-    const double x = *X;
-    if (!std::isfinite(x) || !f.Admits(x)) {
-      std::string shown = GeneralNumber(*X);
-      // Seven digits can round a value just past a limit onto it: then as many more as name it outside.
-      if (std::isfinite(x) && f.Admits(ParseNumber(shown).value_or(x)))
-        shown = RefusedNumberText(x, 0, [&f](double v) { return !f.Admits(v); });
-      return at + " would be " + shown + ".  The range for " + heading + " is " + GeneralNumber(f.min) + " to " +
-             GeneralNumber(f.max) + (f.whole ? ", whole numbers" : "") + Aborted(irow, icol);
-    }
-    return std::nullopt;
-  }
-  if (f.kind == CellKind::CheckBox && X) return std::nullopt;
-  return at + " is not numeric" + Aborted(irow, icol);
+  if (f.kind == CellKind::Number && (!std::isfinite(static_cast<double>(*X)) || !f.Admits(*X)))
+    return OutOfRangeText(g, irow, icol, *X, f);
+  return std::nullopt;
 }
 
 void EGGroupAdd(Session& s, const FocusedGrid& grid, Ui& ui, Sheet* spcorr) {

@@ -67,15 +67,18 @@ void CloseHighlightedFacil(Session& s, Ui& ui, Sheet& spfacil1, Sheet& spSister,
     ui.MsgBox(kNothingClosed);
   } else {
     GridEventsOff off(s.run);
+    std::vector<CellEdit> edits;
     ForEachSelectedRow(spfacil1, [&](int r) {
-      PaintRow(spfacil1, r, kClosedBack, kClosedText);
-      spfacil1.SetText(kFacClosedCol, r, "1");
-      s.run.GridChanged = true;
       // Asked before the closed column's change clears the distances.
       if (s.model.Header.SisterPairCount > 0 && s.calc.DistancesCalculated && InSisterPair(s, spfacil1, spSister, r))
         sisterTouched = true;
-      ColumnWritten(s, RecordGrid::Facility, spfacil1, kFacClosedCol, r, r);
+      edits.push_back({kFacClosedCol, r, "1", 1.0});
     });
+    if (const std::optional<EditRefusal> no = ApplyColumnEdit(s, RecordGrid::Facility, spfacil1, edits)) {
+      ui.MsgBox(no->words);
+      return;
+    }
+    for (const CellEdit& e : edits) PaintRow(spfacil1, e.r, kClosedBack, kClosedText);
   }
   if (s.run.GridChanged) StoreFacGrid(s, spfacil1, spSister, tabs, ui);
   if (sisterTouched && !s.run.AbortFlag) {
@@ -94,16 +97,22 @@ void OpenHighlightedFacil(Session& s, Ui& ui, Sheet& spfacil1, const Sheet& spSi
   }
   const int sizeCol = s.model.Header.SizeBasis == 1 ? kFacSalesAreaCol : kFacTotalAreaCol;
   GridEventsOff off(s.run);
+  std::vector<CellEdit> edits;
   ForEachSelectedRow(spfacil1, [&](int r) {
-    PaintRow(spfacil1, r, kRgbWhite, kRgbBlack);
+    // A closed row's flag and image are locked while it is closed.
     spfacil1.SetLocked(Block::Cell(kFacClosedCol, r), false);
-    spfacil1.SetText(kFacClosedCol, r, "0");
     spfacil1.SetLocked(Block::Cell(kFacImageCol, r), false);
-    s.run.GridChanged = true;
-    ColumnWritten(s, RecordGrid::Facility, spfacil1, kFacClosedCol, r, r);
-    // The size follows the area of the size basis again.
-    ColumnWritten(s, RecordGrid::Facility, spfacil1, sizeCol, r, r);
+    edits.push_back({kFacClosedCol, r, "0", 0.0});
   });
+  if (const std::optional<EditRefusal> no = ApplyColumnEdit(s, RecordGrid::Facility, spfacil1, edits)) {
+    ui.MsgBox(no->words);
+    return;
+  }
+  for (const CellEdit& e : edits) {
+    PaintRow(spfacil1, e.r, kRgbWhite, kRgbBlack);
+    // The size follows the area of the size basis again.
+    ColumnWritten(s, RecordGrid::Facility, spfacil1, sizeCol, e.r, e.r);
+  }
 }
 
 }  // namespace tavri

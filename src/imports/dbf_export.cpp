@@ -7,6 +7,7 @@
 #include "base/file_helpers.h"
 #include "base/file_values.h"
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
 #include "imports/import_context.h"
@@ -103,13 +104,18 @@ void ExportDbf(ImportContext& c, const ExportKind& kind) {
       held = folder + "/" + FirstChars(name, 8) + "." + ext;
       replace = false;
     }
+    bool finished = true;
     try {
       BusyCursor busy(ui);
-      WriteDbfFile(held, replace, layout, rows, [&](int r, std::vector<DbfValue>& v) {
-        if (kind.facility)
-          FacilityDbfRow(s, r, v);
-        else
-          SectorDbfRow(s, r, v);
+      finished = RunUntilCancelled(ui, [&] {
+        ProgressSteps steps(ui, rows);
+        WriteDbfFile(held, replace, layout, rows, [&](int r, std::vector<DbfValue>& v) {
+          if (kind.facility)
+            FacilityDbfRow(s, r, v);
+          else
+            SectorDbfRow(s, r, v);
+          steps.Advance();
+        });
       });
     } catch (const RuntimeError& e) {
       if (e.number() == kErrTableExists || e.number() == kErrTableName) {
@@ -119,6 +125,8 @@ void ExportDbf(ImportContext& c, const ExportKind& kind) {
       ui.MsgBox(ImportErrorText(kind.label, e.number(), e.source(), e.description()), MsgButtons::OK, "Error");
       return;
     }
+    // Stopped at its Cancel: the table is built whole before it is written, so nothing was.
+    if (!finished) return;
     ui.MsgBox(kind.done + held);
     return;
   }

@@ -10,6 +10,7 @@
 #include "base/codec.h"
 #include "base/file_helpers.h"
 #include "base/kept_texts.h"
+#include "base/notice.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/paths.h"
@@ -147,7 +148,7 @@ class Adder {
         if (CancelledAt(r, n)) return false;
         const std::string key = Key(r);
         if (!IsNumber(key)) {
-          c_.ui.MsgBox("Database has a nonnumeric map key of " + key + " -- record ignored");
+          ignoredKeys_.Show(Notice("Database has a nonnumeric map key of " + key + " -- record ignored"));
           continue;
         }
         const NumResult<float> k = ParseFloat32(key);
@@ -354,6 +355,7 @@ class Adder {
 
   void Finish() {
     EndProgress();
+    ignoredKeys_.Finish();
     TellKept();
     Store();
     if (!facility_) c_.port.ProcessPendingEvents();
@@ -373,6 +375,8 @@ class Adder {
   bool tractNoted_ = false;
   std::unordered_map<std::string, std::vector<int>> rows_;  // key form -> grid rows
   KeptTexts kept_;
+  // A table of thousands of bad keys would otherwise be a box a record.
+  RowBoxes ignoredKeys_{c_.ui};
 };
 
 bool OpenTable(ImportContext& c, DbImport& db, const char* title, std::string_view kind, int16_t limit) {
@@ -544,10 +548,7 @@ void SpModelClick(DbImport& db, int col, int row) {
   db.connectOn = false;
 }
 
-void FrmDBActivate(DbImport& db) {
-  db.lblModel = "model - " + db.ImportKind;
-  db.errCnt = 0;
-}
+void FrmDBActivate(DbImport& db) { db.lblModel = "model - " + db.ImportKind; }
 
 void CmdExit(ImportContext& c, DbImport& db) {
   (void)db;

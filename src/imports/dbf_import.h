@@ -41,7 +41,6 @@ struct DbImport {
   bool connectOn = false;
   int16_t DBcol = 0;
   std::string DBtext;
-  int16_t errCnt = 0;
   std::string lblModel;  // "model - facility" or "model - sector"
   std::string FileName;  // of the table read, as the Add's refusals name it
 

@@ -7,7 +7,6 @@
 #include "base/ui.h"
 #include "grids/focused_grid.h"
 #include "grids/input_grids.h"
-#include "grids/input_grids.h"
 #include "imports/import_context.h"
 #include "reports/report_tab.h"
 #include "session/session.h"
@@ -55,8 +54,13 @@ void MnuFSaveGridXLS(ImportContext& c) {
   {
     BusyCursor busy(ui);
     ui.Yield();
-    written = ExportToExcel(*grid.sheet, workbook, "", base + code + ".log", FigureTexts::AsTexts, &whyNot);
+    written = ExportToExcel(*grid.sheet, workbook, "", base + code + ".log", FigureTexts::AsTexts, &whyNot, &ui);
     ui.Yield();
+  }
+  // Stopped at its Cancel: the workbook there before is whole, and nothing more is said.
+  if (!written && whyNot == kExportCancelled) {
+    s.reports.ReportOutFile.clear();
+    return;
   }
   // A refusal names the workbook and why, as the log does.
   ui.MsgBox(written ? std::string(kReportWritten) + workbook

@@ -1,6 +1,7 @@
 #include "imports/maplink_import.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "base/kept_texts.h"
 #include "base/number_format.h"
 #include "base/paths.h"
+#include "base/progress_steps.h"
 #include "base/runtime_error.h"
 #include "base/sheet.h"
 #include "base/ui.h"
@@ -45,7 +47,7 @@ void ShowError(ImportContext& c, const char* label, const RuntimeError& e, const
 // column's words: "fac.txt, line 3: \"150\": draw is out of range (1 to 99)".
 // The values are the staging model's, the words and the mode the session's.
 std::optional<std::string> FacilityLinesRefusal(const Session& s, const Model& m, const std::vector<bool>& full,
-                                                int count, std::string_view file) {
+                                                int count, std::string_view file, ProgressSteps& steps) {
   const int sizeCol = m.Header.SizeBasis == 1 ? kFacSalesAreaCol : kFacTotalAreaCol;
   for (int i = 1; i <= count; ++i) {
     const auto f = static_cast<size_t>(i);
@@ -63,12 +65,14 @@ std::optional<std::string> FacilityLinesRefusal(const Session& s, const Model& m
     if (std::optional<std::string> no =
             FirstFieldRefusal(s, RecordGrid::Facility, fields, file, "line " + std::to_string(i)))
       return no;
+    steps.Advance();
   }
   return std::nullopt;
 }
 
 // The same for the sectors read: coordinates, PCE, float and radius of every line.
-std::optional<std::string> SectorLinesRefusal(const Session& s, const Model& m, int count, std::string_view file) {
+std::optional<std::string> SectorLinesRefusal(const Session& s, const Model& m, int count, std::string_view file,
+                                              ProgressSteps& steps) {
   for (int i = 1; i <= count; ++i) {
     const SectorRec& rec = m.Sectors[static_cast<size_t>(i)];
     const std::vector<std::pair<int, double>> fields{{kSecLongitudeCol, rec.X},
@@ -79,8 +83,24 @@ std::optional<std::string> SectorLinesRefusal(const Session& s, const Model& m, 
     if (std::optional<std::string> no =
             FirstFieldRefusal(s, RecordGrid::Sector, fields, file, "line " + std::to_string(i)))
       return no;
+    steps.Advance();
   }
   return std::nullopt;
+}
+
+// The lines read checked as their values would be typed, a line a step, before the model takes
+// any: false after the refusal's box, or when the user cancelled (the model then as it was).
+bool CheckedLines(ImportContext& c, const std::function<std::optional<std::string>(ProgressSteps&)>& check, int count,
+                  const char* notImported) {
+  std::optional<std::string> refusal;
+  if (!RunUntilCancelled(c.ui, [&] {
+        ProgressSteps steps(c.ui, count);
+        refusal = check(steps);
+      }))
+    return false;
+  if (!refusal) return true;
+  c.ui.MsgBox(*refusal + notImported);
+  return false;
 }
 
 // The open-file dialog of the imports; nothing on Cancel.
@@ -183,10 +203,10 @@ void MnuFImpFacMapLink(ImportContext& c) {
     ShowError(c, " Sub ReadFacML  - Error # ", e);
     return;
   }
-  if (const std::optional<std::string> refusal = FacilityLinesRefusal(s, st->model, full, count, *path)) {
-    c.ui.MsgBox(*refusal + "  The facilities were not imported.");
+  if (!CheckedLines(
+          c, [&](ProgressSteps& steps) { return FacilityLinesRefusal(s, st->model, full, count, *path, steps); }, count,
+          "  The facilities were not imported."))
     return;
-  }
   TakeFacilities(c, *st, count);
   EnableMenusAfterImport(s, c.port, true);
   ClearStaleness(s);
@@ -230,10 +250,10 @@ void MnuFImpSecMapLink(ImportContext& c) {
       return;
     }
     if (count < 0) return;
-    if (const std::optional<std::string> refusal = SectorLinesRefusal(s, st->model, count, *path)) {
-      c.ui.MsgBox(*refusal + "  The sectors were not imported.");
+    if (!CheckedLines(
+            c, [&](ProgressSteps& steps) { return SectorLinesRefusal(s, st->model, count, *path, steps); }, count,
+            "  The sectors were not imported."))
       return;
-    }
     TakeSectors(c, *st, count);
     EnableSurveyMenu(s, c.port);
     LoadSecGrid(s, c.grids.spsector1, "Reg");
@@ -301,7 +321,13 @@ void MnuFImpTAMaplink(ImportContext& c) {
   try {
     sectors = m.Sectors;
     demos = m.SectorDemos;
-    if (!ReadTAML(ReadWholeFile(*path), sectors, demos, m.Header.SectorCount, c.ui)) return;
+    bool read = false;
+    const bool finished = RunUntilCancelled(c.ui, [&] {
+      ProgressSteps steps(c.ui, m.Header.SectorCount);
+      read = ReadTAML(ReadWholeFile(*path), sectors, demos, m.Header.SectorCount, c.ui, &steps);
+    });
+    // Stopped at its Cancel: the sectors are as they were.
+    if (!finished || !read) return;
   } catch (const RuntimeError& e) {
     ShowError(c, " mnuFImpTAmaplink - Error # ", e);
     return;

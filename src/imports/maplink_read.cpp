@@ -11,8 +11,10 @@
 #include "base/codec.h"
 #include "base/file_values.h"
 #include "base/kept_texts.h"
+#include "base/notice.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
+#include "base/progress_steps.h"
 #include "base/text_items.h"
 #include "base/ui.h"
 #include "model/model.h"
@@ -209,7 +211,8 @@ void StoreTradeAreaLine(std::string_view line, SectorRec& sec, SectorDemo& d) {
 
 }  // namespace
 
-bool ReadTAML(std::string_view bytes, Vec1<SectorRec>& sectors, Vec1<SectorDemo>& demos, int count, Ui& ui) {
+bool ReadTAML(std::string_view bytes, Vec1<SectorRec>& sectors, Vec1<SectorDemo>& demos, int count, Ui& ui,
+              ProgressSteps* steps) {
   const int n = std::min({count, static_cast<int>(sectors.size()), static_cast<int>(demos.size())});
   TextLines lines(bytes);
   auto next = [&lines] {
@@ -234,46 +237,54 @@ bool ReadTAML(std::string_view bytes, Vec1<SectorRec>& sectors, Vec1<SectorDemo>
   int page = 1;
   int lineNo = 6;
   int search = 1;
-  while (!lines.AtEnd()) {
-    if (++lineNo == 59) {
-      for (int k = 0; k < 6; ++k) {
-        if (lines.AtEnd()) return true;
-        lines.Next();
+  // A report of another market would otherwise be a box a line.
+  RowBoxes unknownKeys(ui);
+  const bool read = [&] {
+    while (!lines.AtEnd()) {
+      if (++lineNo == 59) {
+        for (int k = 0; k < 6; ++k) {
+          if (lines.AtEnd()) return true;
+          lines.Next();
+        }
+        ++page;
+        lineNo = 6;
+        if (lines.AtEnd()) break;
       }
-      ++page;
-      lineNo = 6;
-      if (lines.AtEnd()) break;
+      line = lines.Next();
+      if (steps) steps->Advance();
+      const std::string_view keyText = Cols(line, 11, 17);
+      if (line.size() < 18 && !IsBlankLine(line)) {
+        // A line cut short may be a damaged report: the user learns where the data stopped.
+        ui.MsgBox(
+            "Line " + std::to_string(lineNo) + " (page " + std::to_string(page) +
+            ") is shorter than 18 characters: the trade area data ends there and the lines after it are not read.");
+        break;
+      }
+      if (line.size() < 18 || keyText == "       ") break;
+      if (!IsNumber(keyText)) {
+        ui.MsgBox("Non-numeric mapkey on line " + std::to_string(lineNo) + " cols 11-17 (page " + std::to_string(page) +
+                  ").");
+        return false;
+      }
+      const int32_t key = ValueOrThrow(ParseMapKey(keyText));
+      int at = 0;
+      if (search <= n && sectors[static_cast<size_t>(search)].MapKey == key) {
+        at = search;
+        search = search % n + 1;
+      } else if (const auto it = first.find(key); it != first.end()) {
+        at = it->second;
+      }
+      if (at == 0) {
+        unknownKeys.Show(Notice("Sector Map Key " + DecodeCp1252(keyText) +
+                                " in trade area file is not found in model and is not being used."));
+        continue;
+      }
+      StoreTradeAreaLine(line, sectors[static_cast<size_t>(at)], demos[static_cast<size_t>(at)]);
     }
-    line = lines.Next();
-    const std::string_view keyText = Cols(line, 11, 17);
-    if (line.size() < 18 && !IsBlankLine(line)) {
-      // A line cut short may be a damaged report: the user learns where the data stopped.
-      ui.MsgBox("Line " + std::to_string(lineNo) + " (page " + std::to_string(page) +
-                ") is shorter than 18 characters: the trade area data ends there and the lines after it are not read.");
-      break;
-    }
-    if (line.size() < 18 || keyText == "       ") break;
-    if (!IsNumber(keyText)) {
-      ui.MsgBox("Non-numeric mapkey on line " + std::to_string(lineNo) + " cols 11-17 (page " + std::to_string(page) +
-                ").");
-      return false;
-    }
-    const int32_t key = ValueOrThrow(ParseMapKey(keyText));
-    int at = 0;
-    if (search <= n && sectors[static_cast<size_t>(search)].MapKey == key) {
-      at = search;
-      search = search % n + 1;
-    } else if (const auto it = first.find(key); it != first.end()) {
-      at = it->second;
-    }
-    if (at == 0) {
-      ui.MsgBox("Sector Map Key " + DecodeCp1252(keyText) +
-                " in trade area file is not found in model and is not being used.");
-      continue;
-    }
-    StoreTradeAreaLine(line, sectors[static_cast<size_t>(at)], demos[static_cast<size_t>(at)]);
-  }
-  return true;
+    return true;
+  }();
+  unknownKeys.Finish();
+  return read;
 }
 
 namespace {

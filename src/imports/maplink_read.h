@@ -23,6 +23,7 @@ namespace tavri {
 struct Model;
 class Ui;
 class KeptTexts;
+class ProgressSteps;
 
 // The lines of a text, CR LF, LF or CR each ending one; the last line needs no line end.
 class TextLines {
@@ -61,7 +62,9 @@ int ReadSecML(std::string_view bytes, Model& m, Ui& ui);
 // by `count`). False after the format or map-key message, true when the report was read to its
 // end: a blank line, blank key columns or a line shorter than 18 characters (which says so)
 // end the data. Conversions beyond their types raise RuntimeError.
-bool ReadTAML(std::string_view bytes, Vec1<SectorRec>& sectors, Vec1<SectorDemo>& demos, int count, Ui& ui);
+// With steps, a line a step.
+bool ReadTAML(std::string_view bytes, Vec1<SectorRec>& sectors, Vec1<SectorDemo>& demos, int count, Ui& ui,
+              ProgressSteps* steps = nullptr);
 
 // A barrier file into barriers 1, 2, ... of `barriers` (sized to the maximum and empty), one
 // barrier a line, then after "POINTS" one crosspoint a line. Returns the count read, or -1 after

@@ -7,6 +7,7 @@
 #include "base/codec.h"
 #include "base/number_format.h"
 #include "base/paths.h"
+#include "base/progress_steps.h"
 #include "base/records.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
@@ -88,19 +89,25 @@ void ExportTab(ImportContext& c, const TabExport& kind) {
   rq.mustExist = false;
   const std::optional<std::string> path = ui.FileDialog(rq);
   if (!path || path->empty()) return;
+  bool finished = true;
   try {
-    const std::string bytes = kind.facility ? FacilityTabText(s) : SectorTabText(s);
-    SaveFileAtomic(*path, [&](ByteSink& sink) { sink.Write(bytes.data(), bytes.size()); });
+    finished = RunUntilCancelled(ui, [&] {
+      ProgressSteps steps(ui, kind.facility ? h.FacilityCount : h.SectorCount);
+      const std::string bytes = kind.facility ? FacilityTabText(s, &steps) : SectorTabText(s, &steps);
+      SaveFileAtomic(*path, [&](ByteSink& sink) { sink.Write(bytes.data(), bytes.size()); });
+    });
   } catch (const RuntimeError& e) {
     ui.MsgBox(ImportErrorText(kind.label, e.number(), e.source(), e.description()), MsgButtons::OK, "Error");
     return;
   }
+  // Stopped at its Cancel: the text is made whole before it is written, so nothing was.
+  if (!finished) return;
   ui.MsgBox(kind.done + *path);
 }
 
 }  // namespace
 
-std::string FacilityTabText(const Session& s) {
+std::string FacilityTabText(const Session& s, ProgressSteps* steps) {
   const Model& m = s.model;
   const ModelHeader& h = m.Header;
   const std::string_view rx = h.RatingsKind == 1 ? "Rx" : h.RatingsKind == 3 ? "NtlFd" : "";
@@ -155,11 +162,12 @@ std::string FacilityTabText(const Session& s) {
     line.Text(t.QxcId);
     line.Number(r.Curve);
     line.Number(r.DrawPct);
+    if (steps) steps->Advance();
   }
   return out;
 }
 
-std::string SectorTabText(const Session& s) {
+std::string SectorTabText(const Session& s, ProgressSteps* steps) {
   const Model& m = s.model;
   const ModelHeader& h = m.Header;
   const bool noise = s.sys.SysHeader.VocabularySet >= 2;
@@ -225,6 +233,7 @@ std::string SectorTabText(const Session& s) {
     line.Whole(r.County);
     line.Whole(r.State);
     line.Text(r.LifestyleCode);
+    if (steps) steps->Advance();
   }
   return out;
 }

@@ -8,12 +8,13 @@
 
 namespace tavri {
 
+class ProgressSteps;
 struct ImportContext;
 struct Session;
 
-// The whole file's bytes.
-std::string FacilityTabText(const Session& s);
-std::string SectorTabText(const Session& s);
+// The whole file's bytes; with steps, a row a step.
+std::string FacilityTabText(const Session& s, ProgressSteps* steps = nullptr);
+std::string SectorTabText(const Session& s, ProgressSteps* steps = nullptr);
 
 void MnuFExFacTab(ImportContext& c);
 void MnuFExSecTab(ImportContext& c);

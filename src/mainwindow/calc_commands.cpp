@@ -30,6 +30,7 @@
 #include "grids/sector_grid.h"
 #include "grids/sister_grid.h"
 #include "reports/nbhd_selection.h"
+#include "reports/report_work.h"
 #include "session/model_kind.h"
 #include "session/session.h"
 
@@ -74,13 +75,17 @@ void RewriteShownReport(CalcCommandContext& c, const std::string& code) {
   rewrite();
 }
 
-void RunDueReportRewrite(CalcCommandContext& c) {
+void RunDueReportRewrite(CalcCommandContext& c, ReportWindow& window) {
   const std::string code = std::exchange(c.s.reports.DueRewrite, {});
-  // A report written since, or another model, has taken the table off; an edit since has put
-  // the calculation the table was due for out of force (its figures may no longer fit the model).
+  // A report written since, or another model, has taken the table off.
   const CalcState& k = c.s.calc;
   if (code.empty() || code != c.s.run.ReportCode || !c.reportRewrite) return;
-  if (!k.PullCalculated || !k.DistancesCalculated || !k.MarketCalculated) return;
+  // An edit since has put the calculation the table was due for out of force: the sheet still
+  // holds the calculation before that one, which nothing on screen may show as the model's.
+  if (!k.PullCalculated || !k.DistancesCalculated || !k.MarketCalculated) {
+    TakeReportOff(c.s, c.grids.spReport, window);
+    return;
+  }
   std::function<void()> rewrite = c.reportRewrite(code);
   if (!rewrite || SetCalcGroups(c.s, c.ui)) return;
   SheetRewrite over(c.grids.spReport);
@@ -166,10 +171,12 @@ void RunCalibration(CalcCommandContext& c, const std::function<CalibrationOutcom
 void EvenFloatCommand(CalcCommandContext& c) { ShowCalibrationOutcome(c, EvenFloat(c.s, c.ui, c.checkLast)); }
 
 void ModifiedFloatCommand(CalcCommandContext& c) {
-  ShowCalibrationOutcome(c, ModifiedFloat(c.s, c.ui, c.pool, c.checkLast));
+  RunCalibration(c, [&](const std::function<void()>& commit) { return ModifiedFloat(c.s, c.ui, c.pool, commit); });
 }
 
-void LogFloatCommand(CalcCommandContext& c) { ShowCalibrationOutcome(c, LogFloat(c.s, c.ui, c.pool, c.checkLast)); }
+void LogFloatCommand(CalcCommandContext& c) {
+  RunCalibration(c, [&](const std::function<void()>& commit) { return LogFloat(c.s, c.ui, c.pool, commit); });
+}
 
 void NeighborhoodLogFloatCommand(CalcCommandContext& c) {
   auto choose = [&c]() {
@@ -185,7 +192,8 @@ void NeighborhoodLogFloatCommand(CalcCommandContext& c) {
     for (size_t k = 1; k <= secs; ++k) n.sectors.push_back(sel.SectorList[k]);
     return n;
   };
-  ShowCalibrationOutcome(c, NeighborhoodLogFloat(c.s, c.ui, c.pool, c.checkLast, choose));
+  RunCalibration(
+      c, [&](const std::function<void()>& commit) { return NeighborhoodLogFloat(c.s, c.ui, c.pool, commit, choose); });
 }
 
 void AdjustFloatCommand(CalcCommandContext& c) { ShowCalibrationOutcome(c, AdjustFloat(c.s, c.ui, c.checkLast)); }
@@ -230,17 +238,14 @@ void AdjustCurveCommand(CalcCommandContext& c) {
 }
 
 void CalcSectorRadiusCommand(CalcCommandContext& c) {
-  SectorRadiusOutcome out = CalcSectorRadius(c.s, c.ui, c.checkLast);
+  SectorRadiusOutcome out = CalcSectorRadius(c.s, c.ui, c.checkLast, WriteSectorRadii);
   const Model& m = c.s.model;
   WriteSectorCells(c.s, c.grids.spsector1, kSecRadiusCol, out.sectors,
                    [&](int i) { return m.Sectors[static_cast<size_t>(i)].Radius; });
 }
 
 void UpdateSectorRadiusCommand(CalcCommandContext& c) {
-  const std::optional<CellFormat> f = ColumnCellFormat(c.s, RecordGrid::Sector, kSecRadiusCol);
-  const RadiusBounds bounds = f ? RadiusBounds{static_cast<float>(f->min), static_cast<float>(f->max)} : RadiusBounds{};
-  SectorRadiusOutcome out = UpdateSectorRadius(c.s, c.ui, c.checkLast, bounds);
-  for (int16_t sec : out.sectors) RecordFieldChanged(c.s, RecordGrid::Sector, kSecRadiusCol, static_cast<size_t>(sec));
+  SectorRadiusOutcome out = UpdateSectorRadius(c.s, c.ui, c.checkLast, WriteSectorRadii);
   const Model& m = c.s.model;
   WriteSectorCells(c.s, c.grids.spsector1, kSecRadiusCol, out.sectors,
                    [&](int i) { return m.Sectors[static_cast<size_t>(i)].Radius; });

@@ -17,6 +17,7 @@ struct Session;
 struct MainGrids;
 struct CalibrationOutcome;
 class GridTabs;
+class ReportWindow;
 class Ui;
 class WorkerPool;
 
@@ -48,10 +49,11 @@ void ShowCalibrationOutcome(CalcCommandContext& c, const CalibrationOutcome& out
 // calculation, and nobody sees it.
 void RewriteShownReport(CalcCommandContext& c, const std::string& code);
 // The due rewrite, run when the Report tab is shown: its designations parsed again and the table
-// rewritten as RewriteShownReport would have done it. Nothing when none is due, when the report
-// it was due for is no longer the current one, or when the model was changed since the
-// calculation (the table then waits for the next one).
-void RunDueReportRewrite(CalcCommandContext& c);
+// rewritten as RewriteShownReport would have done it. Nothing when none is due or when the report
+// it was due for is no longer the current one. When the model was changed since the calculation
+// the table is taken off instead: it holds the figures of the calculation before the last one,
+// and its rewrite's figures may no longer fit the records.
+void RunDueReportRewrite(CalcCommandContext& c, ReportWindow& window);
 
 // Calculate > Market (F2).
 void CalcMarketCommand(CalcCommandContext& c);

@@ -108,48 +108,49 @@ void GroupsWindow::GroupParamClick(std::string_view name) {
   const int count = std::clamp<int>(s_.selection.Count, 0, static_cast<int>(list.size()));
   const float defaultRadius = m.Header.DefaultRadius;
 
-  // Every member's new value, checked by the grid column's rule before any is written: a value the
-  // grid refuses for one row is refused for a group of rows too, and the group is left as it was.
-  std::vector<std::pair<size_t, float>> changes;
+  // Every member's new value goes through the one writer, checked before any is written: a value
+  // the grid refuses for one row is refused for a group of rows too, and the group is left as it was.
+  std::vector<FieldEdit> edits;
   for (int k = 1; k <= count; ++k) {
     const int i = list[static_cast<size_t>(k)];
     if (i < 1 || static_cast<size_t>(i) > inUse) continue;
     const float field = FieldOf(m, cmd.field, static_cast<size_t>(i));
     const float base = cmd.adjust && IsRadius(cmd.field) && field == 0 ? defaultRadius : field;
-    changes.emplace_back(static_cast<size_t>(i), cmd.adjust ? base + v.value : v.value);
+    // Single-precision arithmetic, as the field holds it: -4.999996 for -5 is what is checked.
+    edits.push_back({static_cast<size_t>(i), col, cmd.adjust ? static_cast<double>(base + v.value) : v.value});
   }
-  if (!cmd.adjust) {
-    if (const std::optional<std::string> no = ColumnValueRefusal(s_, grid, col, v.value, CheckAt::Model)) {
-      ui_.MsgBox(TypedRefusal(*answer, *no));
-      return;
+  std::optional<FieldRefusal> no = CheckFieldEdits(s_, grid, edits);
+  if (!cmd.adjust && !no) {
+    if (std::optional<std::string> words = ColumnValueRefusal(s_, grid, col, v.value, CheckAt::Model))
+      no = FieldRefusal{{0, col, v.value}, {}, *words};
+  }
+  if (no) {
+    if (!cmd.adjust) {
+      ui_.MsgBox(TypedRefusal(*answer, no->words));
+    } else {
+      const int32_t key = facility ? m.Facilities[no->edit.index].MapKey : m.Sectors[no->edit.index].MapKey;
+      ui_.MsgBox(std::string(facility ? "Facility " : "Sector ") + MapKeyText(key) + " would have " + word + " " +
+                 no->value + ": " + no->words);
     }
-  } else {
-    for (const auto& [i, value] : changes) {
-      if (const std::optional<std::string> no = ColumnValueRefusal(s_, grid, col, value, CheckAt::Model)) {
-        const int32_t key = facility ? m.Facilities[i].MapKey : m.Sectors[i].MapKey;
-        // The sum as the column shows it: single-precision arithmetic leaves -4.999996 for -5.
-        ui_.MsgBox(std::string(facility ? "Facility " : "Sector ") + MapKeyText(key) + " would have " + word + " " +
-                   RefusedValueText(s_, grid, col, value, CheckAt::Model) + ": " + *no);
-        return;
-      }
-    }
+    return;
   }
   // The labels on show are painted out with the values they were printed from.
   if (facility && FacInfoCode > 0) EraseFacInfo();
   if (!facility && SecInfoCode > 0) EraseSecInfo();
 
   std::vector<NewDraw> draws;
-  for (const auto& [i, value] : changes) {
-    float& field = FieldOf(m, cmd.field, i);
-    if (cmd.field == GroupParamField::FacDraw && field != value) draws.push_back({m.Facilities[i].MapKey, value});
-    field = value;
-    RecordFieldChanged(s_, grid, col, i);
+  for (const FieldEdit& e : edits) {
+    const float value = static_cast<float>(e.value);
+    if (cmd.field == GroupParamField::FacDraw && FieldOf(m, cmd.field, e.index) != value)
+      draws.push_back({m.Facilities[e.index].MapKey, value});
   }
+  ApplyFieldEdit(s_, grid, edits);
   if (facility) {
     LoadFacGrid(s_, grids_.spfacil1, s_.run.FacColumnSorted ? "Srt" : "Reg");
   } else {
     LoadSecGrid(s_, grids_.spsector1, s_.run.SecColumnSorted ? "Srt" : "Reg");
   }
+  // The command confirms a change of the group's parameter even for a group with no member.
   MarkColumnChanged(s_, grid, col);
   if (facility) {
     FacInfoCode = cmd.code;

@@ -87,7 +87,7 @@ void ChgFacSecPaint(const Session& s, int16_t changeFac, int16_t changeSec, ChgF
 }
 
 bool ChgFacSecChange(Session& s, int16_t changeFac, int16_t changeSec, ChgFacSecDialog& d, Ui& ui) {
-  Model& m = s.model;
+  const Model& m = s.model;
   const bool facility = d.ForS == "F";
   const RecordGrid grid = facility ? RecordGrid::Facility : RecordGrid::Sector;
   struct Box {
@@ -99,32 +99,26 @@ bool ChgFacSecChange(Session& s, int16_t changeFac, int16_t changeSec, ChgFacSec
                         {&d.txtDraw, "txtDraw", facility ? kFacDrawCol : kSecPceCol},
                         {&d.txtRadius, "txtRadius", kFacRadiusCol}};
   static_assert(kFacRadiusCol == kSecRadiusCol);
-  // Every box is checked by its grid column's rule before any value is written, so the dialog takes
-  // what the grid takes and a refusal leaves the record as it was.
-  float values[3] = {};
-  for (size_t k = 0; k < 3; ++k) {
-    const ColumnEntry e = CheckColumnEntry(s, grid, boxes[k].col, *boxes[k].text, CheckAt::Model);
+  // Every box is read by its grid column's rule, and the three values go to the model through the
+  // one writer, so the dialog takes what the grid takes and a refusal leaves the record as it was.
+  const size_t index = static_cast<size_t>(facility ? changeFac : changeSec);
+  std::vector<FieldEdit> edits;
+  for (const Box& b : boxes) {
+    const ColumnEntry e = CheckColumnEntry(s, grid, b.col, *b.text, CheckAt::Model);
     if (!e.ok() || !e.number) {
-      ui.MsgBox(TypedRefusal(*boxes[k].text, e.ok() ? "not a valid number" : e.refusal));
-      d.focus = boxes[k].name;
+      ui.MsgBox(TypedRefusal(*b.text, e.ok() ? "not a valid number" : e.refusal));
+      d.focus = b.name;
       return false;
     }
-    values[k] = static_cast<float>(*e.number);
+    edits.push_back({index, b.col, *e.number});
   }
-  const size_t index = static_cast<size_t>(facility ? changeFac : changeSec);
   if (index < 1 || index > (facility ? FacilitiesInUse(m) : SectorsInUse(m))) return true;
-  if (facility) {
-    FacilityRec& f = m.Facilities[index];
-    f.Curve = values[0];
-    f.DrawPct = values[1];
-    f.Radius = values[2];
-  } else {
-    SectorRec& sec = m.Sectors[index];
-    sec.FloatPct = values[0];
-    sec.Pce = values[1];
-    sec.Radius = values[2];
+  if (const std::optional<FieldRefusal> no = ApplyFieldEdit(s, grid, edits)) {
+    const Box& b = *std::find_if(std::begin(boxes), std::end(boxes), [&](const Box& x) { return x.col == no->edit.c; });
+    ui.MsgBox(TypedRefusal(*b.text, no->words));
+    d.focus = b.name;
+    return false;
   }
-  for (const Box& b : boxes) RecordFieldChanged(s, grid, b.col, index);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/sheet.h"
+#include "base/progress_steps.h"
 #include "base/sheet_pages.h"
 #include "base/ui.h"
 #include "output/format_report.h"
@@ -51,13 +52,14 @@ double PrintableTwips(Sheet& spFormat, PrintOrientation orientation) {
 
 }  // namespace
 
-PageWidthCheck CheckPageWidth(Sheet& spFormat) {
+PageWidthCheck CheckPageWidth(Sheet& spFormat, ProgressSteps* steps) {
   PageWidthCheck check;
   const TextMeasure& measure = spFormat.Measure();
   const double portrait = PrintableTwips(spFormat, spFormat.Print().orientation);
   double widest = 0;
   float size = 0;
   for (int r = 1; r <= spFormat.RowCount(); ++r) {
+    if (steps) steps->Advance();
     std::string text = spFormat.DisplayText(1, r);
     text.erase(text.find_last_not_of(' ') + 1);
     if (text.empty()) continue;
@@ -109,7 +111,12 @@ std::string PageWidthText(const PageWidthCheck& check) {
 }
 
 PageCheckOutcome RunPageCheck(Ui& ui, Sheet& spFormat, int maxFIPages) {
-  const PageWidthCheck width = CheckPageWidth(spFormat);
+  // The bar ends before the first box: a question never stands under it.
+  const PageWidthCheck width = [&] {
+    const ProgressEnd end(ui);
+    ProgressSteps steps(ui, spFormat.RowCount());
+    return CheckPageWidth(spFormat, &steps);
+  }();
   if (width.wideLines > 0) {
     if (!width.holds) {
       if (ui.MsgBox(PageWidthText(width), MsgButtons::OKCancel, std::string(kPageWidthTitle)) == Answer::Cancel)

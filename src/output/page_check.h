@@ -8,6 +8,7 @@
 
 namespace tavri {
 
+class ProgressSteps;
 class Sheet;
 class Ui;
 
@@ -37,7 +38,8 @@ struct PageWidthCheck {
   float fontSize = 0;      // the font size proposed; 0 keeps the present one
   bool holds = false;      // a set-up was found
 };
-PageWidthCheck CheckPageWidth(Sheet& spFormat);
+// With steps, a row a step.
+PageWidthCheck CheckPageWidth(Sheet& spFormat, ProgressSteps* steps = nullptr);
 // The message that tells of the wide lines and the set-up that would hold them.
 std::string PageWidthText(const PageWidthCheck& check);
 inline constexpr std::string_view kPageWidthTitle = "Lines wider than the page";
@@ -46,7 +48,8 @@ inline constexpr std::string_view kPageWidthTitle = "Lines wider than the page";
 // footer codes, row heights and paper) with its messages: lines wider than the page first (Yes
 // takes the set-up proposed, No prints as it stands, Cancel stops), then the refusal, the
 // OK/Cancel warning, then the advice on page breaks. The caller hides its windows on every outcome
-// but Go.
+// but Go. The measuring before the boxes shows its progress and stops at its Cancel
+// (WorkCancelled): the caller is the boundary that puts the document back.
 PageCheckOutcome RunPageCheck(Ui& ui, Sheet& spFormat, int maxFIPages);
 
 std::string PageLimitText(int maxFIPages);

@@ -144,6 +144,12 @@ struct PrintDlgValues {
 PrintDlgValues PrintDlgOnLoad(const PrintSettings& settings);
 // A page box after a key: a whole page number 1 to 32767 stays, anything else becomes "1".
 std::string PageBoxText(std::string_view text);
+// What each page box takes: the page numbers a print can name. A key released makes any other
+// text "1" (PageBoxText), so the rule only meets a text the program put there.
+inline constexpr std::array<EntryRule, 2> kPageBoxRules{{
+    {"First page", EntryKind::Whole, 1, 32767},
+    {"Last page", EntryKind::Whole, 1, 32767},
+}};
 
 // Printer Setup: the printer dialog, opened on the document's paper and orientation; its printer
 // (or PDF file) is kept for the run, and a paper or orientation the user changed there becomes

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "grids/main_grids.h"
 #include "reports/prepare_report.h"
@@ -50,10 +51,10 @@ void LayOut(Session& s, Sheet& sheet, int rows) {
 void MnuRptListFacSales(ReportContext& ctx) {
   Session& s = ctx.s;
   if (!s.run.ReDoActive && !PrepareReport(ctx)) return;
-  RptListFacSales(s, ctx.grids.spReport, ctx.window);
+  RptListFacSales(s, ctx.grids.spReport, ctx.window, ctx.ui);
 }
 
-void RptListFacSales(Session& s, Sheet& sheet, ReportWindow& window) {
+void RptListFacSales(Session& s, Sheet& sheet, ReportWindow& window, Progress& progress) {
   const Model& m = s.model;
   const int n = std::max<int>(m.Header.FacilityCount, 0);
   s.run.ReportCode = "F4";
@@ -72,7 +73,8 @@ void RptListFacSales(Session& s, Sheet& sheet, ReportWindow& window) {
   double diffSum = 0;
   double sizeSum = 0;
   double imageSum = 0;
-  for (int f = 1; f <= n; ++f) {
+  ProgressSteps steps(progress, n);
+  for (int f = 1; f <= n; ++f, steps.Advance()) {
     const size_t i = static_cast<size_t>(f);
     const FacilityRec& rec = m.Facilities[i];
     const float size = m.FacilitySize[i];

@@ -5,6 +5,7 @@
 
 namespace tavri {
 
+class Progress;
 struct ReportContext;
 struct Session;
 class Sheet;
@@ -14,6 +15,6 @@ class ReportWindow;
 // ReDo command has run.
 void MnuRptListFacSales(ReportContext& ctx);
 // The writer, laid out afresh unless ReDoActive is set.
-void RptListFacSales(Session& s, Sheet& spReport, ReportWindow& window);
+void RptListFacSales(Session& s, Sheet& spReport, ReportWindow& window, Progress& progress);
 
 }  // namespace tavri

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "calc/ipa.h"
 #include "grids/grid_write_back.h"
@@ -21,8 +22,6 @@ constexpr int kCols = 31;
 constexpr int kFirstRow = 5;  // facility p is on row p + 5
 constexpr std::array<double, kCols> kWidths = {7, 4, 6, 4, 4, 7, 16, 8, 5, 5, 5, 9, 7, 7, 7, 6,
                                                9, 6, 7, 7, 6, 3, 3,  3, 3, 3, 3, 3, 3, 5, 6};
-// The facility grid shows the ranks only; how often the final pass lets the window repaint.
-constexpr size_t kYieldEvery = 32;
 
 struct Band {
   std::initializer_list<int> cols;
@@ -216,16 +215,17 @@ void MnuRptImagePerform(ReportContext& ctx) {
   ctx.window.SetReDoVisible(false);
   ctx.window.ShowTab(kTabReport);
   LayOut(sheet, s, n);
-  for (int p = 1; p <= n; ++p) WriteFacilityRow(sheet, s.model, table.rows[static_cast<size_t>(p - 1)], p + 5);
+  // A facility a step in each of the two passes over the rows.
+  ProgressSteps steps(ctx.ui, 2 * static_cast<int64_t>(n));
+  for (int p = 1; p <= n; ++p, steps.Advance())
+    WriteFacilityRow(sheet, s.model, table.rows[static_cast<size_t>(p - 1)], p + 5);
   WriteSums(sheet, table.sums, n);
 
-  ctx.ui.Yield();
-  for (int p = 1; p <= n; ++p) {
+  for (int p = 1; p <= n; ++p, steps.Advance()) {
     const IpaRow& row = table.rows[static_cast<size_t>(p - 1)];
     sheet.SetNumber(1, p + 5, row.combined / 100.0f);
     sheet.SetNumber(2, p + 5, row.ipaRank);
     sheet.SetNumber(5, p + 5, row.ipaRank - p);
-    if (static_cast<size_t>(p) % kYieldEvery == 0) ctx.ui.Yield();
   }
   WidenToFit(sheet, n + 9);
   // The ratings heading runs over the rating columns, the fifth one's included.

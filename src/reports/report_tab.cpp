@@ -111,7 +111,13 @@ void CmdWriteToTabFile(ReportContext& ctx) {
   const std::string name = GetSaveAsFileName(s, ctx.ui, kind, "");
   if (name.empty()) return;
   s.reports.ReportOutFile = name;
-  const TabFileResult saved = SaveTabFile(ctx.grids.spReport, name);
+  ctx.ui.Yield();
+  const TabFileResult saved = SaveTabFile(ctx.grids.spReport, name, &ctx.ui);
+  // Stopped at its Cancel: the file there before is whole, and nothing more is said.
+  if (saved.cancelled) {
+    s.reports.ReportOutFile.clear();
+    return;
+  }
   ctx.ui.MsgBox(saved ? std::string(kReportWritten) + name : std::string(kTabSaveFailed));
 }
 
@@ -148,7 +154,7 @@ void CmdReDo(ReportContext& ctx) {
     s.selection.DesignationText = s.reports.StoresDesignation;
     if (ParseFacGrp(s, ctx.ui, s.reports.StoresGroup)) return;
     s.run.ReDoActive = true;
-    RptStoresInOper(s, ctx.grids.spReport, ctx.window);
+    RptStoresInOper(s, ctx.grids.spReport, ctx.window, ctx.ui);
   } else if (s.run.ReDoType == 6) {
     s.run.ReDoActive = true;
     MnuRptListFacSales(ctx);

@@ -9,16 +9,21 @@
 
 namespace tavri {
 
+void TakeReportOff(Session& s, Sheet& report, ReportWindow& window) {
+  s.reports.DueRewrite.clear();
+  RunFlags& run = s.run;
+  run.ReportCode.clear();
+  run.ReDoType = 0;
+  run.ReDoActive = false;
+  window.SetReDoVisible(false);
+  LayOutReportSheet(report, ReportSheetSpec{});
+}
+
 bool BuildReport(ReportContext& ctx, const std::function<void()>& build) {
   // The report written now replaces the one a rewrite was due for.
   ctx.s.reports.DueRewrite.clear();
   if (RunUntilCancelled(ctx.ui, build)) return true;
-  RunFlags& run = ctx.s.run;
-  run.ReportCode.clear();
-  run.ReDoType = 0;
-  run.ReDoActive = false;
-  ctx.window.SetReDoVisible(false);
-  LayOutReportSheet(ctx.grids.spReport, ReportSheetSpec{});
+  TakeReportOff(ctx.s, ctx.grids.spReport, ctx.window);
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "grids/main_grids.h"
 #include "model/designation_prompt.h"
@@ -86,10 +87,10 @@ void MnuRptStores(ReportContext& ctx) {
   s.reports.StoresDesignation = s.selection.DesignationText;
   s.reports.StoresGroup = DesignationGroup(*answer, DesignationKind::Facility).value_or(0);
   s.run.ReportCode = "F3";
-  RptStoresInOper(s, ctx.grids.spReport, ctx.window);
+  RptStoresInOper(s, ctx.grids.spReport, ctx.window, ctx.ui);
 }
 
-void RptStoresInOper(Session& s, Sheet& sheet, ReportWindow& window) {
+void RptStoresInOper(Session& s, Sheet& sheet, ReportWindow& window, Progress& progress) {
   const Model& m = s.model;
   window.SetReDoVisible(true);
   window.ShowTab(kTabReport);
@@ -111,7 +112,8 @@ void RptStoresInOper(Session& s, Sheet& sheet, ReportWindow& window) {
   double sizeSum = 0;
   double imageSum = 0;
   int row = kStoresFirstRow;
-  for (int k = 1; k <= n; ++k) {
+  ProgressSteps steps(progress, n);
+  for (int k = 1; k <= n; ++k, steps.Advance()) {
     const int f = s.selection.FacilityList[static_cast<size_t>(k)];
     const size_t i = static_cast<size_t>(f);
     const FacilityRec& rec = m.Facilities[i];

@@ -10,6 +10,7 @@
 
 namespace tavri {
 
+class Progress;
 struct Model;
 struct Session;
 struct ReportContext;
@@ -23,7 +24,7 @@ inline constexpr std::string_view kFacilityDesignationPrompt =
 // The menu command (mnuRptStores).
 void MnuRptStores(ReportContext& ctx);
 // The writer over the SelectionList, laid out afresh unless ReDoActive is set.
-void RptStoresInOper(Session& s, Sheet& spReport, ReportWindow& window);
+void RptStoresInOper(Session& s, Sheet& spReport, ReportWindow& window, Progress& progress);
 
 // The columns District Stores in Operation shares with this report: the sheet of `rows` rows and
 // its headings, the formats of the facilities' rows (from kStoresFirstRow down to `last`), and a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -39,6 +40,13 @@ bool IsEnter(const QEvent* e) {
   return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+bool IsTab(const QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<const QKeyEvent*>(e);
+  return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+         !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
 // A masked box holds its separators when emptied ("." for "0.00"): that is a blank.
 std::string EntryText(const QLineEdit& box) {
   const QString text = box.text();
@@ -59,20 +67,45 @@ void EntryBoxes::AddJudged(QLineEdit* box, const EntryRule& rule, Judge judge) {
   boxes_.back().judge = std::move(judge);
 }
 
+void EntryBoxes::AddSubmitted(QLineEdit* box, const EntryRule& rule, Judge judge) {
+  AddJudged(box, rule, std::move(judge));
+  boxes_.back().submits = true;
+}
+
+void EntryBoxes::AddCorrected(QLineEdit* box, const EntryRule& rule, Correct correct) {
+  Add(box, rule);
+  boxes_.back().correct = std::move(correct);
+}
+
 void EntryBoxes::Add(QLineEdit* box, const EntryRule& rule, Check check) {
-  boxes_.push_back({box, box, &rule, std::move(check), {}, box->text()});
+  boxes_.push_back({box, box, nullptr, &rule, std::move(check), {}, {}, false, box->text()});
   box->setProperty(kRuleProperty, QVariant::fromValue(static_cast<void*>(const_cast<EntryRule*>(&rule))));
   box->installEventFilter(this);
   if (!first_) first_ = box;
   // Forgotten by its object alone: by the time this is sent the box is no line edit any more.
-  connect(box, &QObject::destroyed, this, [this](QObject* gone) {
-    boxes_.erase(std::remove_if(boxes_.begin(), boxes_.end(), [gone](const Box& b) { return b.key == gone; }),
-                 boxes_.end());
-    if (first_ == gone) first_ = boxes_.empty() ? nullptr : boxes_.front().key;
-  });
+  connect(box, &QObject::destroyed, this, [this](QObject* gone) { Forget(gone); });
+}
+
+void EntryBoxes::AddList(QComboBox* list, const EntryRule& rule, Judge judge) {
+  QLineEdit* box = list->lineEdit();
+  AddJudged(box, rule, std::move(judge));
+  // The list takes the focus and the keys for its text, and hands them on to it directly.
+  box->removeEventFilter(this);
+  boxes_.back().list = list;
+  list->installEventFilter(this);
+  connect(list, &QObject::destroyed, this, [this](QObject* gone) { Forget(gone); });
+}
+
+void EntryBoxes::Forget(const QObject* gone) {
+  boxes_.erase(
+      std::remove_if(boxes_.begin(), boxes_.end(), [gone](const Box& b) { return b.key == gone || b.list == gone; }),
+      boxes_.end());
+  if (first_ == gone) first_ = boxes_.empty() ? nullptr : boxes_.front().key;
 }
 
 void EntryBoxes::AddCancel(QAbstractButton* button) { cancels_.push_back(button); }
+
+void EntryBoxes::EnterPresses(QAbstractButton* button) { enterPresses_ = button; }
 
 void EntryBoxes::OpenIn(QLineEdit* box) {
   first_ = box;
@@ -81,7 +114,7 @@ void EntryBoxes::OpenIn(QLineEdit* box) {
 
 EntryBoxes::Box* EntryBoxes::Find(const QObject* box) {
   for (Box& b : boxes_)
-    if (b.key == box) return &b;
+    if (b.key == box || (b.list && b.list == box)) return &b;
   return nullptr;
 }
 
@@ -182,8 +215,26 @@ bool EntryBoxes::eventFilter(QObject* watched, QEvent* event) {
   if (refusing_) return QObject::eventFilter(watched, event);
   // Known by its place in the list, not by its type: see the note at the top of the header.
   Box* b = Find(watched);
-  const auto* widget = qobject_cast<const QLineEdit*>(watched);
+  const QWidget* widget = nullptr;
+  if (b && watched == b->list)
+    widget = qobject_cast<const QComboBox*>(watched);
+  else if (b)
+    widget = qobject_cast<const QLineEdit*>(watched);
   if (!b || !widget) return QObject::eventFilter(watched, event);
+  if (b->submits && (IsEnter(event) || IsTab(event))) {
+    if (widget->isEnabled()) Read(b->box);
+    return true;
+  }
+  if (b->correct && event->type() == QEvent::KeyRelease) {
+    const QString text = b->box->text();
+    const QString fixed = QString::fromStdString(b->correct(text.toStdString()));
+    if (fixed != text) {
+      b->box->setText(fixed);
+      b->box->selectAll();
+    }
+    b->inForce = fixed;
+    return QObject::eventFilter(watched, event);
+  }
   if (LeftByHand(event) && !LeavesForCancel() && widget->isVisible() && widget->isEnabled()) {
     // A new move by hand: a refusal met on an earlier one has had its say.
     settling_ = false;
@@ -194,6 +245,10 @@ bool EntryBoxes::eventFilter(QObject* watched, QEvent* event) {
     // A refused entry keeps the key from the default button.
     settling_ = false;
     if (!Read(b->box)) return true;
+    if (enterPresses_ && enterPresses_->isEnabled()) {
+      enterPresses_->click();
+      return true;
+    }
   }
   return QObject::eventFilter(watched, event);
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "base/entry_rule.h"
 
 class QAbstractButton;
+class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -38,14 +40,30 @@ class EntryBoxes : public QObject {
   // and gives the focus back.
   using Judge = std::function<bool(const std::string& text)>;
 
+  // A box's own correction at each key released (a page number that holds no page becomes 1): the
+  // text the box is to hold, the same text when it stands.
+  using Correct = std::function<std::string(const std::string& text)>;
+
   EntryBoxes(QWidget* window, Ui& ui);
 
   // `rule` is a constant of the core that outlives the window: the box is read by that very rule,
   // which the entry inventory checks.
   void Add(QLineEdit* box, const EntryRule& rule, Check check = {});
   void AddJudged(QLineEdit* box, const EntryRule& rule, Judge judge);
+  // A box whose Enter and Tab hand its text to the window's command and keep the focus in it, for
+  // the next entry (the graph window's one entry row, with nothing to move on to).
+  void AddSubmitted(QLineEdit* box, const EntryRule& rule, Judge judge);
+  // A box read at each key released as well: what `correct` makes of the text replaces it, selected
+  // so that the next key replaces it, and becomes the value in force, without a word.
+  void AddCorrected(QLineEdit* box, const EntryRule& rule, Correct correct);
+  // An editable list read as a box: the text typed into it (a chain's name), which the window's
+  // judge takes or refuses; the list is the widget that holds the focus and takes the keys.
+  void AddList(QComboBox* list, const EntryRule& rule, Judge judge);
   // The buttons that leave without judging (Cancel): the focus going to one reads no box.
   void AddCancel(QAbstractButton* button);
+  // The button Enter in a box presses once the box has taken its entry, in a window with no
+  // default button (its grid takes Enter for its cells).
+  void EnterPresses(QAbstractButton* button);
   // The box that takes the focus each time the window is shown; the first added unless named.
   // Null: the window opens with the focus where it puts it (a list before its boxes).
   void OpenIn(QLineEdit* box);
@@ -77,12 +95,16 @@ class EntryBoxes : public QObject {
   struct Box {
     const QObject* key;  // the box as an object, to know it by in its last events
     QLineEdit* box;
+    const QObject* list = nullptr;  // the editable list the box is the text of, which takes its keys
     const EntryRule* rule;
     Check check;
     Judge judge;
+    Correct correct;
+    bool submits = false;  // Enter and Tab hand the text on and keep the focus
     QString inForce;
   };
   Box* Find(const QObject* box);
+  void Forget(const QObject* gone);
   bool LeavesForCancel() const;
   void FocusFirst();
 
@@ -90,6 +112,7 @@ class EntryBoxes : public QObject {
   Ui& ui_;
   std::deque<Box> boxes_;
   std::vector<const QObject*> cancels_;
+  QPointer<QAbstractButton> enterPresses_;
   const QObject* first_ = nullptr;
   bool opensInABox_ = true;
   bool refusing_ = false;  // a refusal's message is up: the focus it takes reads nothing

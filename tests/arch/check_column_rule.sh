@@ -13,6 +13,13 @@
 # opened, a map object moved, a setting changed, a calculation that invalidates what it replaces)
 # keep their clears; each such file is listed below with how many it has, so that a clear added to
 # it is reported as well as one in any other file.
+# A record field that a facility or sector grid column shows (the fields of kFacColumns and
+# kSecColumns, read from the tables themselves) is written only by the writer (ApplyFieldEdit,
+# ApplyColumnEdit and the stores behind them) and by the code that builds a model from a file or
+# from nothing (the readers below). A write is an assignment to such a field of a model record:
+# `m.Facilities[i].Curve = ...`, or through a reference to one (`SectorRec& r = ...; r.Radius += 1`);
+# a copy (`FacilityRec scratch = ...`) is no model record. The calculations and the commands that
+# build records (a facility added on the map, a sub-model) keep their writes, counted as above.
 # Usage: check_column_rule.sh <src folder>
 set -u
 src=${1:?usage: check_column_rule.sh <src folder>}
@@ -29,7 +36,6 @@ declare -A allowed=(
   [calc/pce.cpp]=3
   [calc/population.cpp]=2
   [calc/prepare_display.cpp]=1
-  [calc/sector_radius.cpp]=2       # a radius for every designated sector
   [calc/sister_pairs.cpp]=3        # pairs created or suspended: the bars move
   [model/legacy_model_file.cpp]=1  # a model read
   [model/model_file.cpp]=3
@@ -67,6 +73,44 @@ declare -A formats=(
   [grids/fac_columns.h]=4    # the results' formats: a column over a field takes the field's bounds
   [grids/sec_columns.h]=1
 )
+# The model's readers: they build a model (or a scratch one) from a file or from nothing, and the
+# grids' row readers that the stores write the records by.
+readers=(
+  model/model_file.cpp
+  model/legacy_model_file.cpp
+  imports/maplink_read.cpp
+  mainwindow/project_import.cpp
+  sample/sample_market.cpp
+  grids/facility_grid.cpp
+  grids/sector_grid.cpp
+)
+declare -A writes=(
+  [calc/basis_of_sales.cpp]=5        # the calculations write what they work out
+  [calc/curve_calibration.cpp]=3
+  [calc/float_calibration.cpp]=12
+  [calc/float_release.cpp]=1
+  [calc/image_calibration.cpp]=4
+  [calc/pce.cpp]=3
+  [calc/population.cpp]=3
+  [writer/tactics/tactics_run.cpp]=1
+  [graphs/dirt_value.cpp]=1          # the images put back after the graph's runs
+  [mainwindow/sub_model.cpp]=9       # a sub-model built from the model
+  [maps/path_facsec_edit.cpp]=10     # New Facil: a record added with its defaults
+  [reports/multiloc/multi_location.cpp]=19  # the test sites of a search
+)
+# The fields of the two column tables, as the tables name them (Field<&R::Curve>).
+fields=$(cat "$src/grids/fac_columns.h" "$src/grids/sec_columns.h" 2>/dev/null |
+  grep -o 'Field<&[A-Z]::[A-Za-z0-9_]*>' | sed 's/.*:://; s/>//' | sort -u | paste -sd'|')
+# Prints the lines found in file $rel and fails when they are more than its allowance.
+# Usage: over <lines> <allowed> <what they do> <what the allowed ones are>
+over() {
+  local n=0
+  [ -n "$1" ] && n=$(grep -c . <<<"$1")
+  [ "$n" -le "$2" ] && return 0
+  echo "$1" | sed "s|^$src/|src/|"
+  echo "  ($rel $3 on $n lines, $2 of them $4)"
+  return 1
+}
 status=0
 for f in $(find "$src" -name '*.cpp' -o -name '*.h' | sort); do
   rel=${f#"$src"/}
@@ -85,13 +129,32 @@ for f in $(find "$src" -name '*.cpp' -o -name '*.h' | sort); do
     print "$ARGV:$.: $_" if $bad;
     close ARGV if eof;
   ' "$f")
-  n=0
-  [ -n "$clears" ] && n=$(grep -c . <<<"$clears")
-  limit=${allowed[$rel]:-0}
-  if [ "$n" -gt "$limit" ]; then
-    echo "$clears" | sed "s|^$src/|src/|"
-    echo "  ($rel clears staleness flags on $n lines, $limit of them for edits that are no column's)"
-    status=1
+  over "$clears" "${allowed[$rel]:-0}" "clears staleness flags" "for edits that are no column's" || status=1
+  if [ -n "$fields" ] && [[ "$rel" != grids/field_edit.cpp && " ${readers[*]} " != *" $rel "* ]]; then
+    written=$(FIELDS="$fields" perl -e '
+      my $f = qr/(?:$ENV{FIELDS})/;
+      my $op = qr/(?:=(?!=)|[-+*\/]=|\+\+|--)/;
+      my @lines = <>;
+      my %refs;
+      for (@lines) {
+        my $l = $_;
+        $l =~ s{//.*$}{};
+        $refs{$1} = 1 while $l =~ /\b(?:FacilityRec|SectorRec|SectorDemo|FacilityText)\s*[&*]\s*(\w+)/g;
+        $refs{$1} = 1 while $l =~ /\bauto\s*[&*]\s*(\w+)\s*=[^;]*\b(?:Facilities|Sectors|SectorDemos|FacilityTexts)\s*\[/g;
+      }
+      my $vars = join("|", map { quotemeta } sort keys %refs);
+      for my $i (0 .. $#lines) {
+        my $l = $lines[$i];
+        next if $l =~ m{^\s*//};
+        $l =~ s{//.*$}{};
+        $l =~ s{"(?:[^"\\]|\\.)*"}{""}g;
+        my $bad = $l =~ /\b(?:Facilities|Sectors|SectorDemos|FacilityTexts)\s*\[(?:[^\[\]]|\[[^\]]*\])*\]\s*\.\s*$f\s*$op/;
+        $bad ||= $vars ne "" && $l =~ /\b(?:$vars)\s*(?:\.|->)\s*$f\s*$op/;
+        print "$ARGV:" . ($i + 1) . ": $l" if $bad;
+      }
+    ' "$f")
+    over "$written" "${writes[$rel]:-0}" "writes record fields of grid columns" "for edits that are no column's" ||
+      status=1
   fi
   case "$rel" in
     grids/* | imports/* | mainwindow/* | maps/* | calc/*) ;;
@@ -107,14 +170,8 @@ for f in $(find "$src" -name '*.cpp' -o -name '*.h' | sort); do
       || /\bWholeNumberFormat\(/ && !/^\s*CellFormat\s+WholeNumberFormat\(/;
     close ARGV if eof;
   ' "$f")
-  n=0
-  [ -n "$bounds" ] && n=$(grep -c . <<<"$bounds")
-  limit=${formats[$rel]:-0}
-  if [ "$n" -gt "$limit" ]; then
-    echo "$bounds" | sed "s|^$src/|src/|"
-    echo "  ($rel writes bounds of its own on $n lines, $limit of them the rule's own)"
-    status=1
-  fi
+  over "$bounds" "${formats[$rel]:-0}" "writes bounds of its own" "the rule's own" || status=1
 done
-[ $status -eq 0 ] && echo "no staleness flag cleared and no column bounds written outside the column rule"
+[ $status -eq 0 ] &&
+  echo "no staleness flag cleared, no column bounds and no grid column's record field written outside the column rule"
 exit $status

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the column-rule check on a small tree of cases: each line below either leaves the flags and
-# bounds to the column rule (ok) or clears a flag or writes bounds of its own (fault), which the
+# bounds to the column rule (ok) or clears a flag, writes bounds of its own or writes a grid column's
+# record field outside the writer (fault), which the
 # check must report with its file and line.
 set -u
 source "$(dirname "$0")/expect_reported.sh"
@@ -31,9 +32,19 @@ cases=(
   "grids/r.cpp               ok        const CellFormat f = CellFormat::Number(2);"
   "grids/s.cpp               ok        void ClearCalculated(CalcState& c) {"
   "grids/renumber.cpp        ok        s.grid.FacRowsChanged = true;"
+  "maps/t.cpp                fault     s.model.Facilities[f].DrawPct = 50;"
+  "calc/u.cpp                fault     SectorRec& r = s.model.Sectors[k]; r.Radius += 1;"
+  "imports/v.cpp             fault     auto& demo = m.SectorDemos[j]; demo.MedianIncome = -3;"
+  "reports/w.cpp             ok        FacilityRec scratch = m.Facilities[1]; scratch.Curve = 2;"
+  "grids/x.cpp               ok        if (m.Facilities[f].Curve == 2) return;"
+  "model/model_file.cpp      ok        m.Sectors[k].Pce = in.Real();"
+  "grids/field_edit.cpp      ok        m.Facilities[e.index].Curve = 3;"
 )
 
 expected=$(write_cases "$tree" "${cases[@]}")$'\n'
+# The fields a write is looked for in come from the column tables of the tree.
+root="$(dirname "$0")/../../src"
+cp "$root/grids/fac_columns.h" "$root/grids/sec_columns.h" "$tree/src/grids/"
 # A file allowed its clears for edits that are no column's reports one more.
 printf '// case\ns.grid.SecRowsChanged = true;\ns.calc.PullCalculated = false;\n' >"$tree/src/grids/renumber.cpp"
 expected+="src/grids/renumber.cpp:2"$'\n'"src/grids/renumber.cpp:3"$'\n'
@@ -41,7 +52,6 @@ expected+="src/grids/renumber.cpp:2"$'\n'"src/grids/renumber.cpp:3"$'\n'
 expect_reported "$check" "$tree" "$expected"
 
 # The program's own tree passes, and each bypass put into a copy of it is reported where it stands.
-root="$(dirname "$0")/../../src"
 copy=$(mktemp -d)
 trap 'rm -rf "$tree" "$copy"' EXIT
 cp -r "$root" "$copy/src"
@@ -54,6 +64,9 @@ bypasses=(
   "calc/sector_radius.cpp|ClearCalculated(s.calc);"
   "imports/survey_import.cpp|s.calc.PullCalculated = s.calc.MarketCalculated = false;"
   "maps/path_window.cpp|const CellFormat bounds = CellFormat::Number(2, false, 0, 99.99);"
+  "maps/group_parameters.cpp|void Bypass(Model& m) { m.Facilities[1].Curve = 5; }"
+  "calc/sector_radius.cpp|void Bypass(Session& s) { SectorRec& r = s.model.Sectors[1]; r.Radius = 333.75f; }"
+  "imports/survey_import.cpp|void Bypass(Model& m) { m.Sectors[2].BasePop -= 1; }"
 )
 for b in "${bypasses[@]}"; do
   file=${b%%|*}

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "base/sheet.h"
+#include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
 namespace tavri {
@@ -66,6 +68,53 @@ TEST(TabFileSave, AnUnwritableTargetGivesFalseAndLeavesNothing) {
   EXPECT_FALSE(result);
   EXPECT_FALSE(result.reason.empty());
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// The writing shows how far it is and stops at a Cancel: the file there before stays whole and
+// no temporary file is left; not cancelled, the bar rises to 100 and the whole text is written.
+TEST(TabFileSave, ACancelledSaveLeavesTheFolderAsItWas) {
+  struct Case {
+    const char* name;
+    int cancelAt;  // 0: never
+    bool oldFile;
+  };
+  const Case cases[] = {
+      {"cancelled at the first look, over an old file", 1, true},
+      {"cancelled midway, no file before", 40, false},
+      {"written to the end over an old file", 0, true},
+  };
+  Sheet sheet(8, 20'000);
+  for (int r = 1; r <= 20'000; ++r) {
+    for (int c = 1; c <= 8; ++c) sheet.SetNumber(c, r, r * 10 + c);
+  }
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    TempDir dir;
+    if (tc.oldFile) dir.Write("r.tab", "the old file");
+    ScriptedUi ui;
+    ui.CancelAtCheck(tc.cancelAt);
+    const TabFileResult result = SaveTabFile(sheet, dir.File("r.tab"), &ui);
+    ASSERT_FALSE(ui.progress.empty());
+    EXPECT_EQ(ui.progress.front(), 0);
+    EXPECT_EQ(ui.progress.back(), -1);  // the bar ends
+    EXPECT_TRUE(std::is_sorted(ui.progress.begin(), ui.progress.end() - 1));
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+    if (tc.cancelAt == 0) {
+      ASSERT_TRUE(result) << result.reason;
+      EXPECT_EQ(ui.progress[ui.progress.size() - 2], 100);
+      EXPECT_EQ(dir.Read("r.tab"), TabFileText(sheet));
+      EXPECT_EQ(files, 1);
+      continue;
+    }
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_LT(*std::max_element(ui.progress.begin(), ui.progress.end()), 100);
+    EXPECT_EQ(files, tc.oldFile ? 1 : 0);
+    if (tc.oldFile) {
+      EXPECT_EQ(dir.Read("r.tab"), "the old file");
+    }
+  }
 }
 
 struct LoadCase {

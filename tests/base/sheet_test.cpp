@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -817,6 +819,42 @@ TEST(SheetGrowingColumns, FiguresMeasureByShapeOnlyWhereDigitsAreAlike) {
   for (int r = 1; r <= 5000; ++r) counted.SetNumber(1, r, r * 3.5);
   (void)counted.ColWidth(1);
   EXPECT_LT(counting.calls, 2000);  // a few shapes and the check of the font, not 10,000 measures
+}
+
+// A column of figures is written out only where a figure could take a shape not met before; the
+// width is still the widest figure's, also where a figure lies at a rounding edge (9.995 to two
+// places is "10.00"), a minus shows or rounds away, or a figure is too large or no number at all.
+TEST(SheetGrowingColumns, FiguresAtTheRoundingEdgesGiveTheWidthOfTheWidestText) {
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const double kInf = std::numeric_limits<double>::infinity();
+  const std::vector<double> figures = {
+      9.994999,  9.995,   9.9950001, 999.5, 999.4999999,      99999.9949, 99999.995,  -0.004,     -0.005,
+      -0.00499,  -0.0,    0,         1e13,  99999999999999.0, 1e15,       -1e15,      kNaN,       -kInf,
+      123456.78, -9876.5, 0.5,       -0.5,  -99.995,          1234567,    -1234567.5, 99999999.5, 7};
+  const CellFormat formats[] = {CellFormat::Number(0, true), CellFormat::Number(2), CellFormat::Currency(2, true),
+                                CellFormat::Number(4, true)};
+  FixedPitchMeasure measure;
+  for (const CellFormat& format : formats) {
+    // Each figure alone, then among the others in both orders.
+    for (size_t alone = 0; alone <= figures.size(); ++alone) {
+      for (const bool reversed : {false, true}) {
+        std::vector<double> column = figures;
+        if (alone < figures.size()) column = {1, figures[alone], 2};
+        if (reversed) std::reverse(column.begin(), column.end());
+        Sheet sheet(1, static_cast<int>(column.size()));
+        sheet.SetTextMeasure(&measure);
+        sheet.SetColsGrow(true);
+        sheet.SetColWidth(1, 0);
+        sheet.SetFormat(Block::Cols(1, 1), format);
+        double widest = 0;
+        for (size_t r = 0; r < column.size(); ++r) sheet.SetNumber(1, static_cast<int>(r) + 1, column[r]);
+        for (int r = 1; r <= sheet.RowCount(); ++r) widest = std::max(widest, sheet.TextColWidth(1, r));
+        EXPECT_DOUBLE_EQ(sheet.ColWidth(1), widest)
+            << format.decimals << " places, " << (alone < figures.size() ? sheet.DisplayText(1, 2) : "all")
+            << (reversed ? ", reversed" : "");
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "base/worker_pool.h"
 #include "calc/curve_calibration.h"
+#include "calc/float_calibration.h"
 #include "calc/image_calibration.h"
 #include "calibration_fixture.h"
 #include "marketgen/market_generator.h"
@@ -45,6 +47,15 @@ TEST(CalcSnapshot, ACancelledCalibrationLeavesTheModelAndItsFlagsAsTheyWere) {
        [](Session& s, Ui& ui, WorkerPool& pool, const std::function<void()>& commit) {
          commit();
          return AdjustCurve(s, ui, pool, {}, 1);
+       }},
+      {"modified float", [](Session&, Ui&, WorkerPool&) {},
+       [](Session& s, Ui& ui, WorkerPool& pool, const std::function<void()>& commit) {
+         return ModifiedFloat(s, ui, pool, commit);
+       }},
+      // Stale pulls, so that the run has them to draw before its rule.
+      {"log float", [](Session& s, Ui&, WorkerPool&) { s.calc.PullCalculated = false; },
+       [](Session& s, Ui& ui, WorkerPool& pool, const std::function<void()>& commit) {
+         return LogFloat(s, ui, pool, commit);
        }},
   };
   for (const Calibration& c : calibrations) {
@@ -99,6 +110,33 @@ TEST(CalcSnapshot, ARunToItsEndKeepsItsResult) {
   EXPECT_NE(s.model.Facilities[1].Image, 100.0f);
   EXPECT_EQ(ui.progress.front(), 0);
   EXPECT_EQ(ui.progress.back(), -1);
+}
+
+// The float calibrations that draw pulls or distances show their steps to 100 and end the bar;
+// their sector floats are the new ones.
+TEST(CalcSnapshot, TheFloatCalibrationsRiseToAHundredAndKeepTheirFloats) {
+  using Run = CalibrationOutcome (*)(Session&, Ui&, WorkerPool&, const std::function<void()>&);
+  const std::pair<const char*, Run> runs[] = {{"modified", ModifiedFloat}, {"log", LogFloat}};
+  for (const auto& entry : runs) {
+    SCOPED_TRACE(entry.first);
+    const Run run = entry.second;
+    Session s = KnownImageMarket();
+    s.calc.DistancesCalculated = false;
+    s.calc.PullCalculated = false;
+    const float before = s.model.Sectors[1].FloatPct;
+    WorkerPool pool(1);
+    ScriptedUi ui;
+    ui.AnswerAllWith(Answer::No);
+    const std::optional<CalibrationOutcome> out =
+        RunCancellable(s, ui, {}, [&](const std::function<void()>& commit) { return run(s, ui, pool, commit); });
+    ASSERT_TRUE(out.has_value());
+    EXPECT_TRUE(out->sectorFloats);
+    EXPECT_NE(s.model.Sectors[1].FloatPct, before);
+    ASSERT_GE(ui.progress.size(), 3u);
+    EXPECT_EQ(ui.progress.front(), 0);
+    EXPECT_EQ(ui.progress[ui.progress.size() - 2], 100);
+    EXPECT_EQ(ui.progress.back(), -1);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -625,6 +626,52 @@ TEST(CalcMarket, ThePassEqualsOnePairAtATimeAtEveryScaleOnEveryPath) {
       CalcAllPullQuiet(s.model, s.calc, progress, pool);
       EXPECT_EQ(std::memcmp(pairs.raw(), s.calc.PullMatrix.raw(), pairs.size() * sizeof(float)), 0);
     }
+  }
+}
+
+// The pass works a column in blocks of facilities; a column longer than a block and a remainder,
+// and exponents at and beyond both ends of the range e^x is taken over (a curve a file may carry
+// whatever its bounds), distances that are not finite, 0 or on the cut-off: every pull the bits
+// of one pair at a time on every path, NaN where the pair gives NaN.
+TEST(CalcMarket, ThePassEqualsOnePairAtATimeOverBlocksAndExtremeExponents) {
+  Session s;
+  GenerateMarket(MarketSpec{.seed = 41, .facilities = 150, .sectors = 60}, s);
+  {
+    WorkerPool pool(1);
+    NullProgress progress;
+    CalcDistances(s.model, s.calc, progress, pool);
+  }
+  // Curves giving exponents far below -60, near 0, round 38 and far beyond it.
+  const float curves[] = {-1e6f, -500.0f, -3.0f, 0.0f, 1e-7f, 1.0f, 20.0f, 99.99f, 1e4f, 1e30f};
+  const size_t facilities = 150, sectors = 60;
+  for (size_t f = 1; f <= facilities; ++f) s.model.Facilities[f].Curve = curves[f % std::size(curves)];
+  const float cutoff = static_cast<float>(PullCutoff(s.model));
+  const float distances[] = {0.0f,  -0.0f,    -25.0f,    cutoff, std::nextafter(cutoff, 1e9f),
+                             1e30f, INFINITY, -INFINITY, NAN};
+  for (size_t i = 1; i <= sectors; i += 3)
+    for (size_t f = i % 7 + 1; f <= facilities; f += 11)
+      s.calc.DistanceMatrix(f, i) = distances[(f + i) % std::size(distances)];
+  for (int f = 1; f <= static_cast<int>(facilities); ++f)
+    for (int i = 1; i <= static_cast<int>(sectors); ++i) CalcPull(s.model, s.calc, f, i, FacilityRadiusArg(s.model, f));
+  const Matrix1<float> pairs = s.calc.PullMatrix;
+  size_t nan = 0, zero = 0;
+  for (size_t f = 1; f <= facilities; ++f) {
+    for (size_t i = 1; i <= sectors; ++i) {
+      const float v = pairs(f, i);
+      nan += std::isnan(v);
+      zero += v == 0.0f;
+    }
+  }
+  ASSERT_GT(nan, 0u);
+  ASSERT_GT(zero, 0u);
+  for (VectorPath path : kVectorPaths) {
+    if (!VectorPathSupported(path)) continue;
+    SCOPED_TRACE(std::string(VectorPathName(path)));
+    WorkerPool pool(2);
+    pool.SetPath(path);
+    NullProgress progress;
+    CalcAllPullQuiet(s.model, s.calc, progress, pool);
+    EXPECT_EQ(std::memcmp(pairs.raw(), s.calc.PullMatrix.raw(), pairs.size() * sizeof(float)), 0);
   }
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/file_helpers.h"
+#include "grids/column_rules.h"
 #include "support/hand_market.h"
 #include "support/scripted_ui.h"
 
@@ -41,7 +43,7 @@ TEST(CalcSectorRadius, TheDesignatedSectorsWithAreaAndPopulation) {
   s.model.SectorGroupDefs[3].set("1,2");
   ScriptedUi ui;
   ui.Input("sg3");
-  const SectorRadiusOutcome out = CalcSectorRadius(s, ui, {});
+  const SectorRadiusOutcome out = CalcSectorRadius(s, ui, {}, WriteSectorRadii);
   ASSERT_EQ(ui.prompts.size(), 1u);
   EXPECT_EQ(ui.prompts[0].prompt,
             "Please designate all sectors with an asterisk (*), a sector group (ex. SG1) or a group of sectors (ex. "
@@ -67,7 +69,7 @@ TEST(CalcSectorRadius, ARadiusBeyondTheRadiusColumnIsNamedAndNotStored) {
   s.model.SectorGroupDefs[3].set("1,2");
   ScriptedUi ui;
   ui.Input("sg3").Answer(Answer::OK);
-  const SectorRadiusOutcome out = CalcSectorRadius(s, ui, {});
+  const SectorRadiusOutcome out = CalcSectorRadius(s, ui, {}, WriteSectorRadii);
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{"The radius worked out for 1 sector is above the largest radius of "
                                                  "99.99, so its radius is left as it was: " +
                                                  FmtMapKey(s.model.Sectors[2].MapKey) + " (333.76)."});
@@ -80,7 +82,7 @@ TEST(CalcSectorRadius, ARadiusBeyondTheRadiusColumnIsNamedAndNotStored) {
   s.calc.PullCalculated = true;
   s.model.SectorGroupDefs[3].set("2");
   ui.Input("sg3").Answer(Answer::OK);
-  EXPECT_TRUE(CalcSectorRadius(s, ui, {}).sectors.empty());
+  EXPECT_TRUE(CalcSectorRadius(s, ui, {}, WriteSectorRadii).sectors.empty());
   EXPECT_TRUE(s.calc.PullCalculated);
   EXPECT_TRUE(ui.AllAnswersUsed());
 }
@@ -90,7 +92,7 @@ TEST(CalcSectorRadius, AnInvalidGroupAsksAgainAndALongAnswerIsAList) {
   s.model.Sectors[4].Area = 4;  // 800 people on 4: radius 149.26 / sqrt(200)
   ScriptedUi ui;
   ui.Input("SGx").Answer(Answer::Retry).Input(" * ");
-  const SectorRadiusOutcome out = CalcSectorRadius(s, ui, {});
+  const SectorRadiusOutcome out = CalcSectorRadius(s, ui, {}, WriteSectorRadii);
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text, "SGx is not a valid sector designation");
   EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::RetryCancel);
@@ -102,17 +104,17 @@ TEST(CalcSectorRadius, AnInvalidGroupAsksAgainAndALongAnswerIsAList) {
   s.calc.PullCalculated = true;
   ScriptedUi list;
   list.Input("SG123").Answer(Answer::OK);
-  EXPECT_TRUE(CalcSectorRadius(s, list, {}).sectors.empty());
+  EXPECT_TRUE(CalcSectorRadius(s, list, {}, WriteSectorRadii).sectors.empty());
   ASSERT_EQ(list.boxes.size(), 1u);
   EXPECT_NE(list.boxes[0].text, "SG123 is not a valid sector designation");
   EXPECT_TRUE(s.calc.PullCalculated);
 
   ScriptedUi cancel;
   cancel.Input("SGx").Answer(Answer::Cancel);
-  EXPECT_TRUE(CalcSectorRadius(s, cancel, {}).sectors.empty());
+  EXPECT_TRUE(CalcSectorRadius(s, cancel, {}, WriteSectorRadii).sectors.empty());
   ScriptedUi empty;
   empty.Input(std::nullopt);
-  EXPECT_TRUE(CalcSectorRadius(s, empty, {}).sectors.empty());
+  EXPECT_TRUE(CalcSectorRadius(s, empty, {}, WriteSectorRadii).sectors.empty());
   EXPECT_TRUE(s.calc.PullCalculated);
 }
 
@@ -122,7 +124,7 @@ TEST(UpdateSectorRadius, ZeroToNinetyNineNinetyNineAcceptedOthersAskAgain) {
     s.calc.PullCalculated = true;
     ScriptedUi ui;
     ui.Input("1-2").Input(good);
-    const SectorRadiusOutcome out = UpdateSectorRadius(s, ui, {});
+    const SectorRadiusOutcome out = UpdateSectorRadius(s, ui, {}, WriteSectorRadii);
     EXPECT_EQ(ui.prompts[0].title, "Update Sector Radius");
     EXPECT_EQ(ui.prompts[1].prompt, "Please enter the new radius (0-99.99)");
     EXPECT_EQ(ui.prompts[1].title, "Update Sector Radius");
@@ -136,7 +138,7 @@ TEST(UpdateSectorRadius, ZeroToNinetyNineNinetyNineAcceptedOthersAskAgain) {
   s.calc.PullCalculated = true;
   ScriptedUi ui;
   ui.Input("*").Input("100").Answer(Answer::Retry).Input("-1").Answer(Answer::Retry).Input("x").Answer(Answer::Cancel);
-  EXPECT_TRUE(UpdateSectorRadius(s, ui, {}).sectors.empty());
+  EXPECT_TRUE(UpdateSectorRadius(s, ui, {}, WriteSectorRadii).sectors.empty());
   EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"100 is not a valid sector radius (0-99.99)",
                                                   "-1 is not a valid sector radius (0-99.99)",
                                                   "x is not a valid sector radius (0-99.99)"}));
@@ -149,13 +151,14 @@ TEST(SectorRadiusCommands, NoSectorsAndTheCommitStep) {
   s.model.Header.SectorCount = 0;
   ScriptedUi ui;
   ui.Answer(Answer::OK).Answer(Answer::OK);
-  CalcSectorRadius(s, ui, {});
-  UpdateSectorRadius(s, ui, {});
+  CalcSectorRadius(s, ui, {}, WriteSectorRadii);
+  UpdateSectorRadius(s, ui, {}, WriteSectorRadii);
   EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"You must have sectors in order to calculate radius",
                                                   "You must have sectors in order to update radius"}));
   s = MakeHandMarket();
-  CalcSectorRadius(s, ui, [&] { s.run.AbortFlag = true; });
-  UpdateSectorRadius(s, ui, [&] { s.run.AbortFlag = true; });
+  const std::function<void()> abort = [&] { s.run.AbortFlag = true; };
+  CalcSectorRadius(s, ui, abort, WriteSectorRadii);
+  UpdateSectorRadius(s, ui, abort, WriteSectorRadii);
   EXPECT_TRUE(ui.prompts.empty());
 }
 

@@ -262,87 +262,100 @@ TEST_F(OverrideChecks, KeysGroupsAndTheirMessages) {
       {2, "S1", "S1 is not a valid sector id or sector group"},
       {2, "", "\"\" is not a valid sector id or sector group"},
   };
+  // Checked by the column's rule before the cell takes the entry: a refused key leaves the cell,
+  // the grid and the results as they were; a taken one is written and moves the pull.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     Fresh();
-    ui.boxes.clear();
-    ovr.SetText(c.col, 1, c.typed);
+    ovr.SetText(c.col, 1, "fg1");
     const bool bad = *c.message != '\0';
-    if (bad) ui.Answer(Answer::OK);
-    OverrideCellChanged(s, ovr, ui, c.col, 1);
-    EXPECT_TRUE(s.run.GridChanged);
-    EXPECT_EQ(s.run.CellErrorPending, bad);
+    const std::optional<EditRefusal> no =
+        ApplyColumnEdit(s, RecordGrid::ImageOverride, ovr, {{c.col, 1, c.typed, std::nullopt}});
+    ASSERT_EQ(no.has_value(), bad);
     if (bad) {
-      ASSERT_EQ(ui.boxes.size(), 1u);
-      EXPECT_EQ(ui.boxes[0].text, c.message);
-      EXPECT_TRUE(ovr.IsEmpty(c.col, 1));
+      EXPECT_EQ(no->words, c.message);
+      EXPECT_EQ(ovr.DisplayText(c.col, 1), "fg1");
+      EXPECT_EQ(Flags(), "DPMC");
     } else {
-      EXPECT_TRUE(ui.boxes.empty());
       EXPECT_EQ(ovr.DisplayText(c.col, 1), c.typed);
+      EXPECT_EQ(Flags(), "GDMC");
     }
   }
+  EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST_F(OverrideChecks, WhileTheProgramWritesTheKeyIsCheckedWithoutMarkingTheGrid) {
+// The program's own writes into an override grid go through the same writer: a key that names no
+// facility is refused without marking the grid, and the value column clears the pulls only.
+TEST_F(OverrideChecks, TheProgramsOwnWritesAreCheckedByTheWriterWithoutMarkingTheGrid) {
   s.run.GridEventsOn = false;
-  ovr.SetText(1, 1, "77");
-  ui.Answer(Answer::OK);
-  OverrideCellChanged(s, ovr, ui, 1, 1);
-  EXPECT_EQ(ui.boxes.at(0).text, "77 is not a valid facility id");
-  EXPECT_FALSE(s.run.GridChanged);
-  EXPECT_TRUE(s.run.CellErrorPending);
-  // The value column clears the pulls only.
-  s.run.CellErrorPending = false;
+  const std::optional<EditRefusal> no =
+      ApplyColumnEdit(s, RecordGrid::ImageOverride, ovr, {{1, 1, "77", std::nullopt}});
+  ASSERT_TRUE(no);
+  EXPECT_EQ(no->words, "77 is not a valid facility id");
+  EXPECT_TRUE(ovr.IsEmpty(1, 1));
+  EXPECT_EQ(Flags(), "DPMC");
+  EXPECT_FALSE(ApplyColumnEdit(s, RecordGrid::ImageOverride, ovr, {NumberEdit(3, 1, 120)}));
+  EXPECT_EQ(Flags(), "GDMC");
+  // The change handler of a program's write does nothing more.
+  Fresh();
   OverrideCellChanged(s, ovr, ui, 3, 1);
-  EXPECT_FALSE(s.calc.PullCalculated);
-  EXPECT_FALSE(s.run.CellErrorPending);
+  EXPECT_EQ(Flags(), "DPMC");
+  EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST_F(CellChecks, SurveyKeysAreCheckedAgainstTheSectors) {
+// The survey grid's sector and the sister grid's facility cells are checked by the rule before the
+// cell takes the entry, in the grids' words; the change handler after the write only marks the grid.
+TEST_F(CellChecks, SurveyAndSisterKeysAreCheckedBeforeTheWrite) {
   Sheet& corr = grids.spcorr;
-  corr.SetRowCount(2);
-  corr.SetNumber(1, 1, 12.50);
-  ui.Answer(Answer::OK);
+  Sheet& sis = grids.spSister;
+  corr.SetRowCount(1);
+  sis.SetRowCount(1);
+  struct Case {
+    RecordGrid grid;
+    int col;
+    const char* typed;
+    const char* words;  // empty: taken
+  };
+  const Case cases[] = {
+      {RecordGrid::Survey, 1, "12.50", "12.5 is not a valid sector id"},
+      {RecordGrid::Survey, 1, "0", "0 is not a valid sector id"},
+      {RecordGrid::Survey, 1, "2.5", ""},
+      {RecordGrid::Sister, 3, "99", "99 is not a valid facility id"},
+      {RecordGrid::Sister, 2, "2.25", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Fresh();
+    Sheet& g = c.grid == RecordGrid::Survey ? corr : sis;
+    g.ClearCell(c.col, 1);
+    const std::optional<EditRefusal> no = CheckColumnEdits(s, c.grid, g, {{c.col, 1, c.typed, std::nullopt}});
+    EXPECT_EQ(no ? no->words : "", c.words);
+    EXPECT_EQ(Flags(), "DPMC");
+  }
+  Fresh();
+  corr.SetNumber(1, 1, 77);
   SurveyCellChanged(s, corr, ui, 1, 1);
-  EXPECT_EQ(ui.boxes.at(0).text, "12.5 is not a valid sector id");
-  EXPECT_TRUE(corr.IsEmpty(1, 1));
-  EXPECT_TRUE(s.run.CellErrorPending);
-  EXPECT_TRUE(s.run.GridChanged);
-
-  corr.SetNumber(1, 2, 2.5);
-  SurveyCellChanged(s, corr, ui, 1, 2);
-  EXPECT_FALSE(s.run.CellErrorPending);
-  // Other columns are not tested; nothing happens while the program writes.
-  corr.SetNumber(2, 2, 99999);
-  SurveyCellChanged(s, corr, ui, 2, 2);
+  sis.SetNumber(3, 1, 99);
+  SisterCellChanged(s, sis, ui, 3, 1);
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(corr.DisplayText(1, 1), "77");
+  EXPECT_EQ(Flags(), "GDPMC");
+  // Nothing happens while the program writes.
   Fresh();
   s.run.GridEventsOn = false;
-  corr.SetNumber(1, 2, 77);
-  SurveyCellChanged(s, corr, ui, 1, 2);
-  EXPECT_FALSE(s.run.GridChanged);
-  EXPECT_EQ(ui.boxes.size(), 1u);
+  SurveyCellChanged(s, corr, ui, 1, 1);
+  SisterCellChanged(s, sis, ui, 3, 1);
+  EXPECT_EQ(Flags(), "DPMC");
 }
 
 // The distances follow the model: the store that takes the sister rows moves them, not the cell.
-TEST_F(CellChecks, ASisterChangeLeavesTheDistancesToTheStoreAndItsKeysAreChecked) {
+TEST_F(CellChecks, ASisterChangeLeavesTheDistancesToTheStore) {
   Sheet& sis = grids.spSister;
   sis.SetRowCount(1);
-  s.calc.DistancesCalculated = true;
   sis.SetNumber(4, 1, 3);
   SisterCellChanged(s, sis, ui, 4, 1);
   EXPECT_TRUE(s.calc.DistancesCalculated);
   EXPECT_TRUE(ui.boxes.empty());
-
-  sis.SetNumber(3, 1, 99);
-  ui.Answer(Answer::OK);
-  SisterCellChanged(s, sis, ui, 3, 1);
-  EXPECT_EQ(ui.boxes.at(0).text, "99 is not a valid facility id");
-  EXPECT_TRUE(sis.IsEmpty(3, 1));
-  EXPECT_TRUE(s.run.CellErrorPending);
-
-  sis.SetNumber(2, 1, 2.25);
-  SisterCellChanged(s, sis, ui, 2, 1);
-  EXPECT_FALSE(s.run.CellErrorPending);
 }
 
 TEST_F(CellChecks, TheExcludedVolumeBoxMarksTheSurveyGridChanged) {

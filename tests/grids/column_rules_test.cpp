@@ -12,6 +12,8 @@
 #include "calc/prepare_display.h"
 #include "grids/barrier_grid.h"
 #include "grids/edit_cycle_support.h"
+#include "grids/fac_columns.h"
+#include "grids/sec_columns.h"
 #include "grids/facility_grid.h"
 #include "grids/forecast_grid.h"
 #include "grids/grid_clipboard.h"
@@ -37,7 +39,8 @@ constexpr const char* kSurveyQuestion = "Would you like the survey data dot valu
 // The row every way in writes: an open facility and its sector.
 constexpr int kRow = 2;
 
-enum class Way { Set, Typed, Pasted, Added };
+// Field: straight into the model through the writer, as a dialog, a group command or a calculation does.
+enum class Way { Set, Typed, Pasted, Added, Field };
 
 const char* WayName(Way w) {
   switch (w) {
@@ -45,6 +48,7 @@ const char* WayName(Way w) {
     case Way::Typed: return "typed";
     case Way::Pasted: return "pasted";
     case Way::Added: return "added";
+    case Way::Field: return "field";
   }
   return "";
 }
@@ -144,6 +148,29 @@ struct Target {
   int col;
 };
 
+// Whether a record grid's column is a model field the writer sets without the grid: one its
+// table reads into a field, that the program does not work out.
+bool FieldWritable(RecordGrid grid, int c) {
+  if (grid == RecordGrid::Facility) {
+    return c >= 1 && c <= kFacFixedCols && kFacColumns[static_cast<size_t>(c - 1)].field.read &&
+           !kFacColumns[static_cast<size_t>(c - 1)].computed;
+  }
+  if (grid != RecordGrid::Sector || c < 1 || c > kSecCols) return false;
+  return SecColumnAt(c).field.read && !SecColumnAt(c).computed;
+}
+
+// The value as a number straight into the record of kRow through the writer; its refusal's words.
+std::optional<std::string> SetField(Session& s, const Sheet& g, RecordGrid grid, int col, const std::string& text) {
+  const int index = grid == RecordGrid::Facility ? kFacIndexCol : kSecIndexCol;
+  const size_t record = static_cast<size_t>(g.Number(index, kRow).value_or(0));
+  EXPECT_GE(record, 1u);
+  const std::optional<double> number = CellNumberOf(text);
+  EXPECT_TRUE(number) << text;
+  if (const std::optional<FieldRefusal> no = ApplyFieldEdit(s, grid, {{record, col, number.value_or(0)}}))
+    return no->words;
+  return std::nullopt;
+}
+
 Sheet& GridOf(Market& m, RecordGrid grid) {
   return grid == RecordGrid::Facility ? m.grids.spfacil1 : m.grids.spsector1;
 }
@@ -225,6 +252,7 @@ void Enter(Market& m, Target t, Way way, const std::string& text) {
       break;
     case Way::Pasted: PasteInto(m, focused, t.col, kRow, text); break;
     case Way::Added: AddInto(m, focused, t.col, kRow, text); break;
+    case Way::Field: EXPECT_EQ(SetField(m.s, g, t.grid, t.col, text), std::nullopt); return;
   }
   m.Store(t.grid);
 }
@@ -296,8 +324,9 @@ TEST(ColumnRules, EveryWayInGivesTheModelAndResultsOfTheValueSetDirectly) {
       Market expected(tactics);
       Enter(expected, t, Way::Set, text);
       expected.Calculate();
-      for (Way way : {Way::Typed, Way::Pasted, Way::Added}) {
+      for (Way way : {Way::Typed, Way::Pasted, Way::Added, Way::Field}) {
         if (way == Way::Added && !number) continue;  // Edit Grid arithmetic takes number cells only
+        if (way == Way::Field && (!FieldWritable(t.grid, t.col) || !g.Format(t.col, kRow).IsNumeric())) continue;
         SCOPED_TRACE(std::string(tactics ? "Tactics " : "Balance ") +
                      (t.grid == RecordGrid::Facility ? "facility" : "sector") + " column " + std::to_string(t.col) +
                      " " + WayName(way) + " " + text);
@@ -305,6 +334,7 @@ TEST(ColumnRules, EveryWayInGivesTheModelAndResultsOfTheValueSetDirectly) {
         Enter(m, t, way, text);
         m.Calculate();
         ExpectSame(m.s, expected.s);
+        if (way == Way::Field) continue;  // no door of its own: nothing to say
         // Nothing said but what the value itself makes the store and the calculation say.
         std::vector<std::string> said;
         for (const LoggedBox& box : m.ui.boxes) {
@@ -460,7 +490,8 @@ TEST_F(ColumnRulesSmall, EveryWayInAsksOnceAboutTheSurveysOfTheNewDraws) {
         ui.Input("10");
         EGGroupAdd(s, focused, ui, &grids.spcorr);
         break;
-      case Way::Set: break;
+      case Way::Set:
+      case Way::Field: break;
     }
     const std::vector<std::string> asked = ui.TakeTexts();
     EXPECT_EQ(asked, std::vector<std::string>(way == Way::Typed ? 2 : 1, kSurveyQuestion));
@@ -652,8 +683,12 @@ std::vector<std::string> EnterBy(Market& m, const GridColumn& col, Way way, cons
       break;
     case Way::Pasted: PasteInto(m, focused, col.col, r, text); break;
     case Way::Added: AddInto(m, focused, col.col, r, text); break;
+    case Way::Field:
+      // A door that writes the model straight says the writer's words.
+      if (const std::optional<std::string> no = SetField(m.s, g, col.grid, col.col, text)) m.ui.MsgBox(*no);
+      break;
   }
-  if (way != Way::Set) m.StoreGrid(col.sheet);  // the direct value was stored with it
+  if (way != Way::Set && way != Way::Field) m.StoreGrid(col.sheet);  // the direct value was stored with it
   std::vector<std::string> said;
   for (const LoggedBox& box : m.ui.boxes) {
     if (box.text != kSurveyQuestion) said.push_back(box.text);
@@ -687,10 +722,13 @@ TEST(ColumnRules, EveryEntryAColumnRefusesIsRefusedByEveryWayInAndChangesNothing
           EnterBy(*direct, col, Way::Set, text);
           direct->Calculate();
         }
-        for (Way way : {Way::Typed, Way::Pasted, Way::Added}) {
+        for (Way way : {Way::Typed, Way::Pasted, Way::Added, Way::Field}) {
           // Edit Grid arithmetic reaches number cells with numbers only; a census tract of nine
           // digits and four decimals is beyond the single precision of an operand.
           const bool tract = col.grid == RecordGrid::Sector && col.col == kSecTractCol;
+          // The writer of fields takes numbers, for the columns that hold a field of the record.
+          if (way == Way::Field && (!FieldWritable(col.grid, col.col) || e == Entry::Letters || e == Entry::Emptied))
+            continue;
           if (way == Way::Added && (key || tract || e == Entry::Letters || e == Entry::Emptied)) continue;
           // Nor does an operand reach past bounds wider than a single holds (the extra sector
           // columns' eleven digits): 1e11 as a single is inside them.

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "imports/dbf_table.h"
 #include "base/file_helpers.h"
 #include "import_fixture.h"
+#include "imports/tab_export.h"
+#include "support/session_snapshot.h"
 
 namespace tavri {
 namespace {
@@ -128,6 +133,51 @@ TEST(DbfExportTest, ReplacingIsHonouredAndCancelIsSilent) {
   EXPECT_EQ(f.ui.boxes.back().text.rfind(" Export facilities to dBase - Error #  ", 0), 0u) << f.ui.boxes.back().text;
   EXPECT_EQ(f.ui.boxes.back().title, "Error");
   EXPECT_TRUE(f.ui.AllAnswersUsed());
+}
+
+// Every model export shows how far it is and stops at a Cancel without a word: the file there
+// before stays whole and the model is untouched; not cancelled, the bar rises to 100 and ends.
+TEST(ModelExports, ACancelLeavesTheOldFileAndTheBarEnds) {
+  struct Case {
+    const char* name;
+    void (*command)(ImportContext&);
+    bool asksToReplace;
+    int cancelAt;  // 0: never
+  };
+  const Case cases[] = {
+      {"facility dBase, cancelled at once", MnuFExFaDbase, true, 1},
+      {"sector dBase, cancelled midway", MnuFExSecDbase, true, 30},
+      {"facility tab, cancelled midway", MnuFExFacTab, false, 30},
+      {"sector tab, cancelled at once", MnuFExSecTab, false, 1},
+      {"sector dBase to its end", MnuFExSecDbase, true, 0},
+      {"facility tab to its end", MnuFExFacTab, false, 0},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    ImportFixture f(300, 300);
+    const SessionSnapshot before = SessionSnapshot::Take(f.s);
+    const std::string old = f.File("old.dbf", "the old file");
+    f.ui.File(old);
+    if (tc.asksToReplace) f.ui.Answer(Answer::Yes);
+    f.ui.CancelAtCheck(tc.cancelAt);
+    if (tc.cancelAt == 0) f.ui.Answer(Answer::OK);
+    ImportContext c = f.Ctx();
+    tc.command(c);
+    EXPECT_TRUE(f.ui.AllAnswersUsed());
+    EXPECT_TRUE(SameState(before, SessionSnapshot::Take(f.s)));
+    ASSERT_FALSE(f.ui.progress.empty());
+    EXPECT_EQ(f.ui.progress.back(), -1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.path()), std::filesystem::directory_iterator()),
+              1);  // no temporary file is left
+    if (tc.cancelAt == 0) {
+      EXPECT_EQ(f.ui.progress[f.ui.progress.size() - 2], 100);
+      EXPECT_NE(f.dir.Read("old.dbf"), "the old file");
+      continue;
+    }
+    EXPECT_EQ(f.ui.boxes.size(), tc.asksToReplace ? 1u : 0u);
+    EXPECT_LT(*std::max_element(f.ui.progress.begin(), f.ui.progress.end()), 100);
+    EXPECT_EQ(f.dir.Read("old.dbf"), "the old file");
+  }
 }
 
 }  // namespace

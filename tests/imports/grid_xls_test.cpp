@@ -18,7 +18,9 @@ namespace tavri {
 namespace {
 
 struct XlsFixture : ImportFixture {
-  XlsFixture() { s.run.ModelBasePath = dir.File("market"); }
+  explicit XlsFixture(int facilities = 3, int sectors = 3) : ImportFixture(facilities, sectors) {
+    s.run.ModelBasePath = dir.File("market");
+  }
   void Save() {
     ImportContext c = Ctx();
     MnuFSaveGridXLS(c);
@@ -75,6 +77,23 @@ TEST(SaveGridXlsTest, ThroughALinkTheFileItNamesIsWritten) {
   EXPECT_EQ(f.dir.Read("kept/old.xlsx").substr(0, 2), "PK");
   // Nothing left beside the link or the file it names.
   EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.File("kept")), fs::directory_iterator()), 1);
+}
+
+// A Cancel while a large grid is written leaves the workbook there before whole and says
+// nothing; the bar ends and no workbook is named as written.
+TEST(SaveGridXlsTest, ACancelledSaveLeavesTheOldWorkbook) {
+  XlsFixture f(3, 6000);
+  f.dir.Write("marketSE.xlsx", "the old workbook");
+  f.window.current = 2;
+  f.grids.spsector1.FocusIn();
+  f.ui.CancelAtCheck(2);
+  f.Save();
+  EXPECT_TRUE(f.ui.boxes.empty());
+  EXPECT_EQ(f.dir.Read("marketSE.xlsx"), "the old workbook");
+  EXPECT_EQ(f.s.reports.ReportOutFile, "");
+  ASSERT_FALSE(f.ui.progress.empty());
+  EXPECT_EQ(f.ui.progress.back(), -1);
+  EXPECT_EQ(f.ui.BusyDepth(), 0);
 }
 
 TEST(SaveGridXlsTest, NoGridNoCodeNoModelFileOrAFailedExport) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/codec.h"
+#include "base/notice.h"
 #include "base/number_format.h"
 #include "grids/barrier_grid.h"
 #include "grids/facility_grid.h"
@@ -392,6 +395,73 @@ TEST(MapLinkSectorImportTest, FailuresAndTooManySectorsChangeNothing) {
 
 TradeAreaLine Figures(const std::string& key) {
   return {key, "12.5", "1234", "20.55", "1.5", "12.34", "3", "4.5", "5.25", "25", "12", "2.65", "45678"};
+}
+
+// Each MapLink import shows how far its lines are; a Cancel leaves the model and every grid as
+// they were and says nothing, and a read to its end takes the file with the bar at 100, then gone.
+TEST(MapLinkImportProgress, ACancelLeavesTheModelAndGridsAsTheyWere) {
+  struct Case {
+    const char* name;
+    void (*command)(ImportContext&);
+    std::string (*file)(const Session&);
+    int cancelAt;  // 0: never
+  };
+  const auto tradeAreas = [](const Session& s) {
+    std::vector<TradeAreaLine> lines;
+    for (int k = 1; k <= s.model.Header.SectorCount; ++k) lines.push_back(Figures(MapKeyText(SmallSectorKey(k))));
+    return TradeAreaReport(lines);
+  };
+  const Case cases[] = {
+      {"facilities, cancelled at once", MnuFImpFacMapLink, FacilityMapLinkFile, 1},
+      {"sectors, cancelled midway", MnuFImpSecMapLink, SectorMapLinkFile, 40},
+      {"trade areas, cancelled midway", MnuFImpTAMaplink, tradeAreas, 40},
+      {"sectors to the end", MnuFImpSecMapLink, SectorMapLinkFile, 0},
+      {"trade areas to the end", MnuFImpTAMaplink, tradeAreas, 0},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    MapLinkFixture f(300, 300);
+    // Every line one the sector grid takes.
+    for (size_t k = 1; k <= 300; ++k) {
+      SectorRec& r = f.s.model.Sectors[k];
+      r.FloatPct = 20;
+      r.Radius = 2;
+      r.X = -90.0f - static_cast<float>(k) / 1000;
+      r.Y = 40.0f + static_cast<float>(k) / 1000;
+    }
+    const std::string path = f.File("in.txt", tc.file(f.s));
+    f.ui.CancelAtCheck(tc.cancelAt);
+    if (tc.cancelAt != 0) {
+      f.ExpectNoChange(tc.command, path);
+      EXPECT_TRUE(f.ui.boxes.empty());
+      ASSERT_FALSE(f.ui.progress.empty());
+      EXPECT_LT(*std::max_element(f.ui.progress.begin(), f.ui.progress.end()), 100);
+    } else {
+      f.Run(tc.command, path);
+      EXPECT_TRUE(f.ui.boxes.empty());
+      ASSERT_GE(f.ui.progress.size(), 2u);
+      EXPECT_EQ(f.ui.progress[f.ui.progress.size() - 2], 100);
+      EXPECT_EQ(f.s.model.Header.SectorCount, 300);
+    }
+    EXPECT_EQ(f.ui.progress.back(), -1);
+  }
+}
+
+// A report of another market names its unknown keys in ten boxes and one box with the rest,
+// not a box a line.
+TEST(MapLinkTradeAreaImportTest, ManyUnknownKeysAreTenBoxesAndOneWithTheRest) {
+  MapLinkFixture f;
+  std::vector<TradeAreaLine> lines;
+  for (int k = 1; k <= 13; ++k) lines.push_back(Figures(std::to_string(100 + k)));
+  lines.push_back(Figures("2.5"));
+  f.ui.AnswerAllWith(Answer::OK);
+  f.Run(&MnuFImpTAMaplink, f.File("ta.txt", TradeAreaReport(lines)));
+  const std::vector<std::string> texts = f.ui.Texts();
+  ASSERT_EQ(texts.size(), 11u);
+  EXPECT_EQ(texts[0], "Sector Map Key     101 in trade area file is not found in model and is not being used.");
+  EXPECT_EQ(texts[10], MoreNoticesText(3));
+  EXPECT_NE(f.ui.boxes[10].details.find("Sector Map Key     113 in trade area"), std::string::npos);
+  EXPECT_EQ(f.s.model.SectorDemos[2].CensusPop, 1234);  // the known key is still read
 }
 
 TEST(MapLinkTradeAreaImportTest, FiguresGoToTheSectorsOfTheirKeys) {

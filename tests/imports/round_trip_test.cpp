@@ -83,7 +83,6 @@ TEST(DbfRoundTripTest, ExportedSampleImportsIntoTheSameGrids) {
   }
   EXPECT_EQ(ui.Texts().size(), 2u) << "only the end messages of the two exports";
   EXPECT_TRUE(ui.AllAnswersUsed());
-  EXPECT_EQ(db.errCnt, 0);
 
   for (const bool facility : {true, false}) {
     const Sheet& a = facility ? from.grids.spfacil1 : from.grids.spsector1;

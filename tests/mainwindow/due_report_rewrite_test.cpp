@@ -75,7 +75,7 @@ struct DueReportRewrite : ModelCommandFixture {
     ui.TakeTexts();
     window.reportShown = [this] {
       CalcCommandContext k = Calc();
-      RunDueReportRewrite(k);
+      RunDueReportRewrite(k, window);
     };
   }
 
@@ -156,7 +156,7 @@ TEST_F(DueReportRewrite, BehindAnotherTabTheTableWaitsAndItsShowingBringsTheImme
   }
 }
 
-TEST_F(DueReportRewrite, ADueRewriteIsDroppedByTheNextReportAnotherModelOrAnEdit) {
+TEST_F(DueReportRewrite, ADueRewriteIsDroppedByTheNextReportOrAnotherModel) {
   const struct {
     const char* what;
     std::function<void(DueReportRewrite&)> replace;
@@ -170,8 +170,6 @@ TEST_F(DueReportRewrite, ADueRewriteIsDroppedByTheNextReportAnotherModelOrAnEdit
          OpenModelFile(f.c);
          ASSERT_EQ(f.s.run.ModelPath, f.dir.File("b.bal"));
        }},
-      // As an edit of the model leaves it: the figures due may no longer fit it.
-      {"the market out of date", [](DueReportRewrite& f) { f.s.calc.MarketCalculated = false; }},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
@@ -185,6 +183,42 @@ TEST_F(DueReportRewrite, ADueRewriteIsDroppedByTheNextReportAnotherModelOrAnEdit
     ShowReportTab();
     EXPECT_EQ(rewrites, 0);
     EXPECT_EQ(Shown(grids.spReport), replaced);
+  }
+}
+
+// An edit after the calculation puts it out of force as an edit of the model leaves it. The sheet
+// still holds the calculation before the last one, and the figures due may no longer fit the
+// records: the table comes off rather than show either.
+TEST_F(DueReportRewrite, AnEditSinceTheCalculationTakesTheTableOffWhenTheTabIsShown) {
+  const struct {
+    const char* what;
+    bool CalcState::*flag;
+  } edits[] = {
+      {"the market out of date", &CalcState::MarketCalculated},
+      {"the pulls out of date", &CalcState::PullCalculated},
+      {"the distances out of date", &CalcState::DistancesCalculated},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.what);
+    AskFor(MnuRptFacVolMSbySector);
+    ASSERT_GT(grids.spReport.RowCount(), 0);
+    window.reDo = true;
+    ToggleFirstFacility();
+    Calculate(kTabFacilities);
+    s.calc.*e.flag = false;
+    rewrites = 0;
+    ShowReportTab();
+    EXPECT_EQ(rewrites, 0);
+    EXPECT_EQ(s.run.ReportCode, "");
+    EXPECT_EQ(s.run.ReDoType, 0);
+    EXPECT_FALSE(window.reDo);
+    EXPECT_EQ(grids.spReport.RowCount(), 0);
+    EXPECT_EQ(grids.spReport.ColCount(), 0);
+    EXPECT_TRUE(ui.TakeTexts().empty());
+    // Nothing is left for the next calculation to write back.
+    Calculate(kTabReport);
+    EXPECT_EQ(rewrites, 0);
+    EXPECT_EQ(grids.spReport.RowCount(), 0);
   }
 }
 

@@ -35,14 +35,21 @@
 namespace tavri {
 namespace {
 
-struct EntryInventoryMaps : Form1Fixture {
-  EntryInventoryMaps() { LoadSampleMarket(); }
-};
-
 struct TypedRow {
   const char* box;
   const char* typed;
   const char* message;  // empty: taken
+};
+
+struct EntryInventoryMaps : Form1Fixture {
+  EntryInventoryMaps() { LoadSampleMarket(); }
+
+  // Types into a box of the facility lifestyle pie, offered facility 1, radius 2 and limits 200,
+  // 100 and 50 as it opens, and sends it off: a refusal says the dialog's words and empties the box,
+  // as the dialog always has, keeping the focus there; a taken entry says nothing and closes the
+  // dialog unless Tab sent it off. `then` checks what the box left in the choices, the state before
+  // at hand. True when the dialog closed by OK.
+  bool TypeIntoThemeFacil(const TypedRow& r, Off off, const std::function<void(const ThemeFacilState&)>& then);
 };
 
 // The ring dialog reads its three boxes on OK (and Enter, its default button) in its own words; Tab
@@ -238,7 +245,7 @@ TEST_F(EntryInventoryMaps, APageBoxOfThePrintDialogBecomesOneSelectedWhenItHolds
     FrmPrintDlg* d = nullptr;
     int printed = 0;
     auto make = [&]() -> QDialog* {
-      d = new FrmPrintDlg(settings, {{}, {}, [&](const PrintDlgValues&) { return ++printed > 0; }}, form.get());
+      d = new FrmPrintDlg(settings, ui, {{}, {}, [&](const PrintDlgValues&) { return ++printed > 0; }}, form.get());
       // The table reads the dialog after it closes; the test deletes it.
       d->setAttribute(Qt::WA_DeleteOnClose, false);
       return d;
@@ -269,43 +276,77 @@ TEST_F(EntryInventoryMaps, AFacilityPieLimitIsReadAlikeOnEnterTabAndOk) {
   for (const Off off : {Off::Enter, Off::Tab, Off::Ok}) {
     for (const TypedRow& r : rows) {
       SCOPED_TRACE(std::string(r.box) + " \"" + r.typed + "\" sent off by " + OffName(off));
-      // Offered again as the dialog opens: facility 1, radius 2, limits 200, 100 and 50.
-      s.theme = {};
-      s.theme.ThemeFacIndex = 1;
-      s.theme.ThemeRadius = 2;
-      s.theme.ThemeLimits[1] = 200;
-      s.theme.ThemeLimits[2] = 100;
-      s.theme.ThemeLimits[3] = 50;
-      auto* d = new FrmThemeFacil(s, ui, form.get());
-      bool accepted = false;
-      QTimer::singleShot(0, d, [&] {
-        d->activateWindow();
-        QApplication::processEvents();
-        const ThemeFacilState before = s.theme;
-        auto* box = d->findChild<QLineEdit*>(r.box);
-        TypeAndSendOff(ui, d, box, r.typed, off, "CmdOK");
+      const bool accepted = TypeIntoThemeFacil(r, off, [&](const ThemeFacilState& before) {
         const size_t k = static_cast<size_t>(r.box[6] - '0');
-        if (*r.message) {
-          EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
-          EXPECT_TRUE(d->isVisible());
-          EXPECT_EQ(QApplication::focusWidget(), box);
-          EXPECT_EQ(box->text().toStdString(), "");
-          EXPECT_EQ(s.theme.ThemeLimits[k], before.ThemeLimits[k]);
-        } else {
-          EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
-          EXPECT_EQ(d->isVisible(), off == Off::Tab);
-          if (off == Off::Tab) {
-            EXPECT_NE(QApplication::focusWidget(), box);
-          }
-          EXPECT_EQ(s.theme.ThemeLimits[k], std::stof(r.typed));
-        }
-        if (d->isVisible()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(s.theme.ThemeLimits[k], *r.message ? before.ThemeLimits[k] : std::stof(r.typed));
       });
-      accepted = d->Choose();
       EXPECT_EQ(accepted, off != Off::Tab && !*r.message);
-      delete d;
     }
   }
+}
+
+// The facility lifestyle pie's radius is read alike on Enter, Tab and a click on OK: an emptied
+// radius, letters or a radius not above 0 are refused in the dialog's words, the box emptied as
+// the dialog always has, with the focus; a radius above 0 is taken.
+TEST_F(EntryInventoryMaps, TheFacilityPieRadiusIsReadAlikeOnEnterTabAndOk) {
+  const std::vector<TypedRow> rows{
+      {"txtRadius", "", "The radius must be a number"},
+      {"txtRadius", "ab", "The radius must be a number"},
+      {"txtRadius", "0", "The radius must be a number greater than zero"},
+      {"txtRadius", "-1", "The radius must be a number greater than zero"},
+      {"txtRadius", ".5", ""},
+      {"txtRadius", "3", ""},
+  };
+  ui.AnswerAllWith(Answer::OK);
+  for (const Off off : {Off::Enter, Off::Tab, Off::Ok}) {
+    for (const TypedRow& r : rows) {
+      SCOPED_TRACE(std::string("\"") + r.typed + "\" sent off by " + OffName(off));
+      const bool accepted = TypeIntoThemeFacil(r, off, [&](const ThemeFacilState&) {
+        if (!*r.message) {
+          EXPECT_EQ(s.theme.ThemeRadius, std::stof(r.typed));
+        }
+      });
+      EXPECT_EQ(accepted, off != Off::Tab && !*r.message);
+    }
+  }
+}
+
+bool EntryInventoryMaps::TypeIntoThemeFacil(const TypedRow& r, Off off,
+                                            const std::function<void(const ThemeFacilState&)>& then) {
+  s.theme = {};
+  s.theme.ThemeFacIndex = 1;
+  s.theme.ThemeRadius = 2;
+  s.theme.ThemeLimits[1] = 200;
+  s.theme.ThemeLimits[2] = 100;
+  s.theme.ThemeLimits[3] = 50;
+  auto* d = new FrmThemeFacil(s, ui, form.get());
+  QTimer::singleShot(0, d, [&] {
+    d->activateWindow();
+    QApplication::processEvents();
+    // The dialog opens on its facility list, its first control.
+    EXPECT_EQ(QApplication::focusWidget(), d->findChild<QComboBox*>("CmbTheFld"));
+    const ThemeFacilState before = s.theme;
+    auto* box = d->findChild<QLineEdit*>(r.box);
+    TypeAndSendOff(ui, d, box, r.typed, off, "CmdOK");
+    if (*r.message) {
+      EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+      EXPECT_TRUE(d->isVisible());
+      EXPECT_EQ(QApplication::focusWidget(), box);
+      EXPECT_EQ(box->text().toStdString(), "");
+    } else {
+      EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
+      EXPECT_EQ(d->isVisible(), off == Off::Tab);
+      if (off == Off::Tab) {
+        EXPECT_NE(QApplication::focusWidget(), box);
+      }
+    }
+    then(before);
+    if (d->isVisible()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  });
+  const bool accepted = d->Choose();
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  delete d;
+  return accepted;
 }
 
 // The market share window's cutoff is read on Enter and on leaving it, in the window's words; a

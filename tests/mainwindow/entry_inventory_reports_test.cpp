@@ -315,7 +315,7 @@ TEST_F(EntryInventoryReports, DistrictSummaryBoxesRefuseWithTheFocusInTheBox) {
         EXPECT_EQ(s.selection.Count, selected);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
       });
-      const std::optional<DistrictSumInput> input = d->Ask(s, ui);
+      const std::optional<DistrictSumInput> input = d->Ask();
       if (*r.message == 0 && off != Off::Tab) {
         ASSERT_TRUE(input.has_value());
         EXPECT_EQ(input->yrDif, r.shown);

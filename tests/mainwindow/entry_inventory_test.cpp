@@ -157,7 +157,7 @@ std::map<std::string, Make> Windows() {
          return new FrmPagesetup(t.formatGrid, t.output, t.paper, t.ui, {}, {}, t.form.get());
        }},
       {"FrmPrintDlg",
-       [](EntryInventory& t) -> QWidget* { return new FrmPrintDlg(t.formatGrid.Print(), {}, t.form.get()); }},
+       [](EntryInventory& t) -> QWidget* { return new FrmPrintDlg(t.formatGrid.Print(), t.ui, {}, t.form.get()); }},
       {"FrmHeaderfooter",
        [](EntryInventory& t) -> QWidget* { return new FrmHeaderfooter(t.ui, t.formatGrid, t.form.get()); }},
       {"FrmFormatReport",
@@ -205,13 +205,18 @@ std::vector<QWidget*> EntryBoxesOf(QWidget* window) {
 }
 
 // How a window reads a box. A box read through the window's EntryBoxes names the rule constant
-// it is read by; any other box says what it is and why no rule reads it.
+// it is read by; a box no rule reads says which of the two kinds it is and why.
 enum class Read {
   ByRule,    // through EntryBoxes, by the rule named
-  FreeText,  // any text the record's field keeps: a title, a name, a file
+  FreeText,  // a line edit taking any text the record's field keeps: a title, a name, a file
   List,      // an editable list whose text names entries of the model
-  OwnCode,   // read by the window's own code, named in `what`
+  OwnCode,   // read by the window's own code: only in the windows of kReadByHand
 };
+
+// The windows whose boxes are still read by their own code, each until it reads them through
+// EntryBoxes; the list only shrinks. A box read by hand anywhere else fails, and so does a window
+// of the list with no such box left.
+const std::set<std::string> kReadByHand{"Form1", "FrmDCO", "FrmDMS", "FrmDP", "FrmMap", "FrmMapMkt", "FrmMultiMap"};
 
 struct InventoryRow {
   const char* window;  // the window's class
@@ -277,12 +282,12 @@ const std::vector<InventoryRow> kInventory{
       {"FrmDMS", "txtFacSec", Read::OwnCode, nullptr, "facility or sector map key"},
       {"FrmDP", "txtFacil", Read::OwnCode, nullptr, "facility map key"},
       {"FrmDP", "txtSector", Read::OwnCode, nullptr, "sector map key"},
-      {"FrmDistrictSumRpt", "txtFacNum", Read::OwnCode, nullptr, "facility map key"},
-      {"FrmDistrictSumRpt", "txtSecGrp", Read::OwnCode, nullptr, "sector designation"},
-      {"FrmDistrictSumRpt", "txtFacGrp", Read::OwnCode, nullptr, "facility designation"},
-      {"FrmDistrictSumRpt", "txtYrDif", Read::OwnCode, nullptr, "years between: a number"},
-      {"FrmDistrictSumRpt", "txtFacIndex", Read::OwnCode, nullptr, "facility index: a number"},
-      {"FrmGraph", "txtFacil", Read::OwnCode, nullptr, "facility map key"},
+      {"FrmDistrictSumRpt", "txtFacNum", Read::ByRule, &kJudgedByCommand, "facility map key"},
+      {"FrmDistrictSumRpt", "txtSecGrp", Read::ByRule, &kJudgedByCommand, "sector designation"},
+      {"FrmDistrictSumRpt", "txtFacGrp", Read::ByRule, &kJudgedByCommand, "facility designation"},
+      {"FrmDistrictSumRpt", "txtYrDif", Read::ByRule, &kJudgedByCommand, "years between: a number"},
+      {"FrmDistrictSumRpt", "txtFacIndex", Read::ByRule, &kJudgedByCommand, "facility index: written by the check, never shown"},
+      {"FrmGraph", "txtFacil", Read::ByRule, &kJudgedByCommand, "facility map key, or 0 for the four parameters: Enter and Tab hand it to the chart"},
       {"FrmImpCor", "txtID", Read::ByRule, &kJudgedByCommand, "facility map key"},
       {"FrmImpCor", "txtFile", Read::ByRule, &kJudgedByCommand, "survey file: text"},
       {"FrmImpCor", "txtVol", Read::ByRule, &kJudgedByCommand, "volume not included: a number"},
@@ -306,28 +311,28 @@ const std::vector<InventoryRow> kInventory{
       {"FrmMapMkt", "txtMapPath_3", Read::FreeText, nullptr, "street layer file: text"},
       {"FrmMapMkt", "txtMapPath_4", Read::FreeText, nullptr, "street layer file: text"},
       {"FrmMapMkt", "txtSector", Read::OwnCode, nullptr, "sector map key"},
-      {"FrmMultiLoc", "txtSpcDist", Read::OwnCode, nullptr, "spacing distance: a number"},
-      {"FrmMultiLoc", "txtBorExc", Read::OwnCode, nullptr, "border exclusion: a number"},
-      {"FrmMultiLoc", "txtExcDist", Read::OwnCode, nullptr, "exclusion distance: a number"},
-      {"FrmMultiLoc", "txtGrp", Read::OwnCode, nullptr, "sector designation"},
-      {"FrmMultiLoc", "txtDraw", Read::OwnCode, nullptr, "draw %: a number"},
-      {"FrmMultiLoc", "txtImage", Read::OwnCode, nullptr, "image: a number"},
-      {"FrmMultiLoc", "txtCurve", Read::OwnCode, nullptr, "curve: a number"},
-      {"FrmMultiLoc", "txtRadius", Read::OwnCode, nullptr, "radius: a number"},
-      {"FrmMultiLoc", "txtSize", Read::OwnCode, nullptr, "size: a number"},
-      {"FrmMultiLoc", "txtLSfacil", Read::OwnCode, nullptr, "lifestyle facility map key"},
-      {"FrmMultiLoc", "cmbChain", Read::List, nullptr, "chain: a chain name"},
-      {"FrmMultiLoc", "txtCurAdd", Read::OwnCode, nullptr, "curve added: a number"},
-      {"FrmMultiLoc", "cmbChain2", Read::List, nullptr, "chain: a chain name"},
-      {"FrmMultiLoc", "txtImgAdd", Read::OwnCode, nullptr, "image added: a number"},
-      {"FrmMultiLoc", "txtMax", Read::OwnCode, nullptr, "number of locations: a whole number"},
-      {"FrmMultiLoc", "txtStartFacil", Read::OwnCode, nullptr, "first new facility map key"},
+      {"FrmMultiLoc", "txtSpcDist", Read::ByRule, &kJudgedByCommand, "spacing distance: a number"},
+      {"FrmMultiLoc", "txtBorExc", Read::ByRule, &kJudgedByCommand, "border exclusion: a number"},
+      {"FrmMultiLoc", "txtExcDist", Read::ByRule, &kJudgedByCommand, "exclusion distance: a number"},
+      {"FrmMultiLoc", "txtGrp", Read::ByRule, &kJudgedByCommand, "sector designation"},
+      {"FrmMultiLoc", "txtDraw", Read::ByRule, &kJudgedByCommand, "draw %: a number"},
+      {"FrmMultiLoc", "txtImage", Read::ByRule, &kJudgedByCommand, "image: a number"},
+      {"FrmMultiLoc", "txtCurve", Read::ByRule, &kJudgedByCommand, "curve: a number"},
+      {"FrmMultiLoc", "txtRadius", Read::ByRule, &kJudgedByCommand, "radius: a number"},
+      {"FrmMultiLoc", "txtSize", Read::ByRule, &kJudgedByCommand, "size: a number"},
+      {"FrmMultiLoc", "txtLSfacil", Read::ByRule, &kJudgedByCommand, "lifestyle facility map key"},
+      {"FrmMultiLoc", "cmbChain", Read::ByRule, &kJudgedByCommand, "chain: the name of an open facility's chain"},
+      {"FrmMultiLoc", "txtCurAdd", Read::ByRule, &kJudgedByCommand, "curve added: a number"},
+      {"FrmMultiLoc", "cmbChain2", Read::ByRule, &kJudgedByCommand, "chain: the name of an open facility's chain"},
+      {"FrmMultiLoc", "txtImgAdd", Read::ByRule, &kJudgedByCommand, "image added: a number"},
+      {"FrmMultiLoc", "txtMax", Read::ByRule, &kJudgedByCommand, "number of locations: a whole number"},
+      {"FrmMultiLoc", "txtStartFacil", Read::ByRule, &kJudgedByCommand, "first new facility map key"},
       {"FrmMultiMap", "txtPrintMin", Read::OwnCode, nullptr, "minimum distance: a number, checked as typed"},
       {"FrmNbhd", "CmbSec", Read::List, nullptr, "sector designation"},
       {"FrmNbhd", "cmbFac", Read::List, nullptr, "facility designation"},
       {"FrmNewCorr", "txtFacID", Read::ByRule, &kNewCorrFacIdRule, "facility map key, read on leaving it, on Enter and on OK"},
       {"FrmNewCorr", "txtNumSec", Read::ByRule, &kNewCorrNumSecRule, "number of sectors: a whole number, read on leaving it, on Enter and on OK"},
-      {"FrmNewCorr", "txtNonCorrAmt", Read::OwnCode, nullptr, "volume not included: a number (hidden)"},
+      {"FrmNewCorr", "txtNonCorrAmt", Read::ByRule, &kJudgedByCommand, "volume not included: a number (hidden)"},
       {"FrmNewModel", "txtFacMax", Read::ByRule, &kJudgedByCommand, "maximum facilities: a whole number above 0"},
       {"FrmNewModel", "txtSecMax", Read::ByRule, &kJudgedByCommand, "maximum sectors: a whole number above 0"},
       {"FrmNewSite", "txtSite", Read::ByRule, &kJudgedByCommand, "site ID: text no other site has"},
@@ -336,8 +341,8 @@ const std::vector<InventoryRow> kInventory{
       {"FrmPagesetup", "pagemargin_1", Read::ByRule, &kMarginRules[1], "Right margin: a number (0.00 to 9.99)"},
       {"FrmPagesetup", "pagemargin_2", Read::ByRule, &kMarginRules[2], "Top margin: a number (0.00 to 9.99)"},
       {"FrmPagesetup", "pagemargin_3", Read::ByRule, &kMarginRules[3], "Bottom margin: a number (0.00 to 9.99)"},
-      {"FrmPrintDlg", "Text1_0", Read::OwnCode, nullptr, "first page: a page number, else 1"},
-      {"FrmPrintDlg", "Text1_1", Read::OwnCode, nullptr, "last page: a page number, else 1"},
+      {"FrmPrintDlg", "Text1_0", Read::ByRule, &kPageBoxRules[0], "first page: a page number, 1 after any other key"},
+      {"FrmPrintDlg", "Text1_1", Read::ByRule, &kPageBoxRules[1], "last page: a page number, 1 after any other key"},
       {"FrmRadiusLSWtRange", "txtFac", Read::ByRule, &kJudgedByCommand, "factor designation"},
       {"FrmRadiusLSWtRange", "txtRadius", Read::ByRule, &kJudgedByCommand, "radius: a number"},
       {"FrmRadiusLSWtRange", "TxtLo", Read::ByRule, &kJudgedByCommand, "lowest weight: a number"},
@@ -355,10 +360,10 @@ const std::vector<InventoryRow> kInventory{
       {"FrmThematic", "txtGT_1", Read::ByRule, &kJudgedByCommand, "range: a number"},
       {"FrmThematic", "txtGT_2", Read::ByRule, &kJudgedByCommand, "range: a number"},
       {"FrmThematic", "txtGT_3", Read::ByRule, &kJudgedByCommand, "range: a number"},
-      {"FrmThemeFacil", "txtRadius", Read::OwnCode, nullptr, "radius: a number"},
-      {"FrmThemeFacil", "txtGT_1", Read::OwnCode, nullptr, "range: a number"},
-      {"FrmThemeFacil", "txtGT_2", Read::OwnCode, nullptr, "range: a number"},
-      {"FrmThemeFacil", "txtGT_3", Read::OwnCode, nullptr, "range: a number"},
+      {"FrmThemeFacil", "txtRadius", Read::ByRule, &kJudgedByCommand, "radius: a number"},
+      {"FrmThemeFacil", "txtGT_1", Read::ByRule, &kJudgedByCommand, "range: a number"},
+      {"FrmThemeFacil", "txtGT_2", Read::ByRule, &kJudgedByCommand, "range: a number"},
+      {"FrmThemeFacil", "txtGT_3", Read::ByRule, &kJudgedByCommand, "range: a number"},
       {"FrmWhatIf", "txtFacility", Read::ByRule, &kJudgedByCommand, "facility map key"},
       {"FrmWhatIf", "txtNumOfTac", Read::ByRule, &kJudgedByCommand, "number of tactics: 1 to 99"},
       {"FrmXtraSecCol", "txtXColCnt", Read::ByRule, &kJudgedByCommand, "number of extra columns: 0 to 10"},
@@ -376,12 +381,15 @@ const std::vector<InventoryRow> kInventory{
 // clang-format on
 
 // What is wrong with the rows of one window against the boxes it really holds: a box without its
-// row, a row that names a rule the box is not wired to, a box read by a rule its row does not
-// name, a row that says neither; `met` gathers the rows that found their box.
+// row; a row that names a rule the box is not wired to; a box wired to a rule its row does not
+// name; a row of a kind its box is not (a list that is no editable list, free text that is no
+// line edit); a row that gives no reason; a box read by hand in a window not in `byHand`, and a
+// window of `byHand` that reads no box by hand any more. `met` gathers the rows that found their box.
 std::vector<std::string> InventoryFaults(const std::string& cls, QWidget* window,
                                          const std::map<std::string, const InventoryRow*>& rows,
-                                         std::set<std::string>& met) {
+                                         const std::set<std::string>& byHand, std::set<std::string>& met) {
   std::vector<std::string> faults;
+  bool readByHand = false;
   for (QWidget* box : EntryBoxesOf(window)) {
     const std::string key = cls + "." + box->objectName().toStdString();
     met.insert(key);
@@ -392,18 +400,33 @@ std::vector<std::string> InventoryFaults(const std::string& cls, QWidget* window
     }
     const InventoryRow& r = *row->second;
     auto* edit = qobject_cast<QLineEdit*>(box);
-    const EntryRule* wired = edit ? EntryBoxes::RuleOf(edit) : nullptr;
-    if (r.read == Read::ByRule) {
-      if (!r.rule)
-        faults.push_back(key + ": read by a rule, but the row names none");
-      else if (wired != r.rule)
-        faults.push_back(key + ": not wired to the rule its row names");
-    } else if (wired) {
-      faults.push_back(key + ": read by a rule its row does not name");
-    } else if (!*r.what) {
-      faults.push_back(key + ": no rule and no reason");
+    auto* list = qobject_cast<QComboBox*>(box);
+    const EntryRule* wired = edit ? EntryBoxes::RuleOf(edit) : list ? EntryBoxes::RuleOf(list->lineEdit()) : nullptr;
+    if (!*r.what) faults.push_back(key + ": no reason given");
+    switch (r.read) {
+      case Read::ByRule:
+        if (!r.rule)
+          faults.push_back(key + ": read by a rule, but the row names none");
+        else if (wired != r.rule)
+          faults.push_back(key + ": not wired to the rule its row names");
+        continue;
+      case Read::FreeText:
+        if (!edit) faults.push_back(key + ": free text, but no line edit");
+        break;
+      case Read::List:
+        if (!list) faults.push_back(key + ": a list, but no editable list");
+        break;
+      case Read::OwnCode:
+        readByHand = true;
+        if (!byHand.count(cls)) faults.push_back(key + ": read by the window's own code, not through EntryBoxes");
+        break;
     }
+    if (r.rule)
+      faults.push_back(key + ": names a rule, but says no rule reads it");
+    else if (wired)
+      faults.push_back(key + ": read by a rule its row does not name");
   }
+  if (byHand.count(cls) && !readByHand) faults.push_back(cls + ": reads no box by hand, off the list with it");
   return faults;
 }
 
@@ -442,7 +465,7 @@ TEST_F(EntryInventory, EveryBoxOfEveryWindowHasItsRowAndRule) {
   for (const auto& [cls, make] : windows) {
     QWidget* window = make(*this);
     ASSERT_NE(window, nullptr) << cls;
-    for (const std::string& fault : InventoryFaults(cls, window, rows, met)) ADD_FAILURE() << fault;
+    for (const std::string& fault : InventoryFaults(cls, window, rows, kReadByHand, met)) ADD_FAILURE() << fault;
   }
   for (const InventoryRow& r : kInventory) {
     const std::string key = std::string(r.window) + "." + r.box;
@@ -450,9 +473,11 @@ TEST_F(EntryInventory, EveryBoxOfEveryWindowHasItsRowAndRule) {
   }
 }
 
-// The check itself, on a probe window: a box with no row, a row naming a rule the box is not wired
+// The check itself, on probe windows: a box with no row, a row naming a rule the box is not wired
 // to (a new box given a row and no rule in the code), a box wired to a rule its row does not name,
-// and a row that gives no reason all fail; a box wired to the rule its row names passes.
+// a row of a kind its box is not, a row that gives no reason and a box read by hand in a window
+// not on the list all fail; so does a window on the list that reads no box by hand. A box wired to
+// the rule its row names, free text and a list with their reasons pass.
 TEST(EntryInventoryCheck, FailsOnABoxWithoutTheRuleItsRowNames) {
   QDialog probe;
   ScriptedUi ui;
@@ -462,30 +487,65 @@ TEST(EntryInventoryCheck, FailsOnABoxWithoutTheRuleItsRowNames) {
     b->setObjectName(name);
     return b;
   };
+  auto list = [&probe](const char* name) {
+    auto* l = new QComboBox(&probe);
+    l->setEditable(true);
+    l->setObjectName(name);
+    return l;
+  };
   box("txtNoRow");
   box("txtNoRule");
   boxes->Add(box("txtOtherRule"), kMarginRules[1]);
   boxes->Add(box("txtRuled"), kMarginRules[0]);
   boxes->Add(box("txtUnnamed"), kMarginRules[0]);
+  boxes->Add(list("cmbRuled")->lineEdit(), kJudgedByCommand);
   box("txtNoReason");
+  box("txtByHand");
+  box("txtFree");
+  list("cmbList");
+  box("txtNotAList");
+  list("cmbNotText");
+  box("txtFreeNamingARule");
   const std::vector<InventoryRow> table{
       {"Probe", "txtNoRule", Read::ByRule, &kMarginRules[0], "a number"},
       {"Probe", "txtOtherRule", Read::ByRule, &kMarginRules[0], "Left margin"},
       {"Probe", "txtRuled", Read::ByRule, &kMarginRules[0], "Left margin"},
-      {"Probe", "txtUnnamed", Read::OwnCode, nullptr, "a number"},
-      {"Probe", "txtNoReason", Read::OwnCode, nullptr, ""},
+      {"Probe", "txtUnnamed", Read::FreeText, nullptr, "a number"},
+      {"Probe", "cmbRuled", Read::ByRule, &kJudgedByCommand, "a chain"},
+      {"Probe", "txtNoReason", Read::FreeText, nullptr, ""},
+      {"Probe", "txtByHand", Read::OwnCode, nullptr, "a number"},
+      {"Probe", "txtFree", Read::FreeText, nullptr, "a title"},
+      {"Probe", "cmbList", Read::List, nullptr, "a chain"},
+      {"Probe", "txtNotAList", Read::List, nullptr, "a chain"},
+      {"Probe", "cmbNotText", Read::FreeText, nullptr, "a title"},
+      {"Probe", "txtFreeNamingARule", Read::FreeText, &kMarginRules[0], "a title"},
   };
   std::map<std::string, const InventoryRow*> rows;
   for (const InventoryRow& r : table) rows.emplace(std::string(r.window) + "." + r.box, &r);
   std::set<std::string> met;
-  EXPECT_EQ(InventoryFaults("Probe", &probe, rows, met), (std::vector<std::string>{
-                                                             "Probe.txtNoRow: a box without its row",
-                                                             "Probe.txtNoRule: not wired to the rule its row names",
-                                                             "Probe.txtOtherRule: not wired to the rule its row names",
-                                                             "Probe.txtUnnamed: read by a rule its row does not name",
-                                                             "Probe.txtNoReason: no rule and no reason",
-                                                         }));
-  EXPECT_EQ(met.size(), 6u);
+  EXPECT_EQ(InventoryFaults("Probe", &probe, rows, {"Other"}, met),
+            (std::vector<std::string>{
+                "Probe.txtNoRow: a box without its row",
+                "Probe.txtNoRule: not wired to the rule its row names",
+                "Probe.txtOtherRule: not wired to the rule its row names",
+                "Probe.txtUnnamed: read by a rule its row does not name",
+                "Probe.txtNoReason: no reason given",
+                "Probe.txtByHand: read by the window's own code, not through EntryBoxes",
+                "Probe.txtNotAList: a list, but no editable list",
+                "Probe.cmbNotText: free text, but no line edit",
+                "Probe.txtFreeNamingARule: names a rule, but says no rule reads it",
+            }));
+  EXPECT_EQ(met.size(), table.size() + 1);
+
+  // On the list, a box read by hand passes; a window of the list with none left fails.
+  QDialog byHand;
+  box("txtNoRow")->setParent(&byHand);
+  const InventoryRow handRow{"Hand", "txtNoRow", Read::OwnCode, nullptr, "a number"};
+  const InventoryRow freeRow{"Hand", "txtNoRow", Read::FreeText, nullptr, "a title"};
+  met.clear();
+  EXPECT_EQ(InventoryFaults("Hand", &byHand, {{"Hand.txtNoRow", &handRow}}, {"Hand"}, met), std::vector<std::string>{});
+  EXPECT_EQ(InventoryFaults("Hand", &byHand, {{"Hand.txtNoRow", &freeRow}}, {"Hand"}, met),
+            std::vector<std::string>{"Hand: reads no box by hand, off the list with it"});
 }
 
 // What a hurried user types into a box read through its rule, sent off with Enter, with Tab and with

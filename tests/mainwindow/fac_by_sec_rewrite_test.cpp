@@ -163,7 +163,8 @@ TEST_F(FacBySecRewrite, BehindAnotherTabAGroupThatNoLongerParsesSpeaksWhenTheTab
   EXPECT_TRUE(ui.TakeTexts().empty());
   window.front = kTabReport;
   ui.Answer(Answer::OK);
-  Run(RunDueReportRewrite);
+  CalcCommandContext c = Ctx();
+  RunDueReportRewrite(c, window);
   EXPECT_EQ(ui.TakeTexts().size(), 1u);  // the parser's own message
   EXPECT_EQ(R().ColCount(), 2 * 2 + 3);
   EXPECT_EQ(R().DisplayText(3, 10), before);

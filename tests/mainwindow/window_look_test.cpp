@@ -78,7 +78,7 @@ struct WindowLook : Form1Fixture {
         {form->TargetFloatDialog(), "CmdOK"},
         {form->TwoColSortDialog(), "cmdSort"},
         {form->ImpCorDialog(), "cmdImpCor"},
-        {new FrmDistrictSumRpt(form.get()), "cmdCreateReport"},
+        {new FrmDistrictSumRpt(s, ui, form.get()), "cmdCreateReport"},
         {new FrmThemeFacil(s, ui, form.get()), "CmdOK"},
         {new FrmThematic(s, s.maps, ui, form.get()), "CmdOK"},
         {new FrmShowSelSec(s, s.maps, ui, form.get()), "CmdOK"},
@@ -428,8 +428,8 @@ std::vector<FocusRow> DialogRows() {
        "txtFacil", Press("CmdOK"), "The number of rings must be a number between 1 and 75", "txtRingCnt"},
       {"district summary",
        [](WindowLook& t, const WhileOpen& check) {
-         FrmDistrictSumRpt d(t.form.get());
-         WhileModal([&] { d.Ask(t.s, t.ui); }, check);
+         FrmDistrictSumRpt d(t.s, t.ui, t.form.get());
+         WhileModal([&] { d.Ask(); }, check);
        },
        nullptr, Type("txtFacNum", "abc", "cmdCreateReport"), " The facility map key must be a number", "txtFacNum"},
       {"facility theme", ThemeFacil(), nullptr, Press("CmdOK"),

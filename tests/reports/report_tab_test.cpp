@@ -25,6 +25,15 @@ class ReportTab : public ::testing::Test, public ReportFixture {
     ReportContext ctx = Context();
     MnuRptStores(ctx);
   }
+  // The stores report grown to 7,000 rows of ten figures: long enough for a write to look at its
+  // Cancel a few times.
+  void LongReport() {
+    Stores();
+    R().SetRowCount(7000);
+    for (int r = 20; r <= 7000; ++r) {
+      for (int c = 1; c <= 10; ++c) R().SetNumber(c, r, r + c * 0.5);
+    }
+  }
   std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
@@ -137,7 +146,7 @@ TEST_F(ReportTab, ThreePagesOfStoresInOperationWithFootersOnEachPage) {
   s.selection.FacilityList = Vec1<int16_t>(150);
   for (int k = 1; k <= 150; ++k)
     s.selection.FacilityList[static_cast<size_t>(k)] = static_cast<int16_t>(1 + (k - 1) % 3);
-  RptStoresInOper(s, R(), window);
+  RptStoresInOper(s, R(), window, ui);
   s.run.ModelPath = "/m/x.bal";
   ui.Printer(PrintChoice{});
   ReportContext ctx = Context();
@@ -221,28 +230,6 @@ TEST_F(ReportTab, ReplacingAnExistingWorkbookIsAskedAndNoEndsSilently) {
   EXPECT_EQ(Read(book), "old");
 }
 
-// A Cancel while a long report is written leaves the workbook that was there whole, says nothing
-// more and names no report file; the bar ends.
-TEST_F(ReportTab, ACancelledWriteToXlsFileLeavesTheOldWorkbook) {
-  Stores();
-  R().SetRowCount(7000);
-  for (int r = 20; r <= 7000; ++r) {
-    for (int c = 1; c <= 10; ++c) R().SetNumber(c, r, r + c * 0.5);
-  }
-  const std::string book = dir.File("r.xlsx");
-  std::ofstream(book) << "old";
-  ui.File(book).Answer(Answer::Yes);
-  ui.CancelAtCheck(1);
-  ReportContext ctx = Context();
-  CmdWriteToXLSFile(ctx);
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text, "File already exists.  Replace?");
-  EXPECT_EQ(Read(book), "old");
-  EXPECT_EQ(s.reports.ReportOutFile, "");
-  ASSERT_FALSE(ui.progress.empty());
-  EXPECT_EQ(ui.progress.back(), -1);
-}
-
 TEST_F(ReportTab, WriteToTabFileOffersTextAfterANoToCommas) {
   Stores();
   const std::string tab = dir.File("r.tab");
@@ -264,6 +251,39 @@ TEST_F(ReportTab, WriteToTabFileOffersTextAfterANoToCommas) {
   ui.File(dir.File("none/r.tab")).Answer(Answer::OK);
   CmdWriteToTabFile(ctx);
   EXPECT_EQ(ui.boxes.back().text, " error saving tab report file  ");
+}
+
+// A Cancel while a long report is written to a workbook or a tab file leaves the file that was
+// there whole, says nothing more and names no report file; the report stays on show and the bar
+// ends.
+TEST_F(ReportTab, ACancelledWriteLeavesTheOldFile) {
+  struct Case {
+    const char* file;
+    void (*command)(ReportContext&);
+    int cancelAt;
+  };
+  const Case cases[] = {
+      {"r.xlsx", CmdWriteToXLSFile, 1}, {"r.tab", CmdWriteToTabFile, 1}, {"r.tab", CmdWriteToTabFile, 5}};
+  LongReport();
+  const std::string shown = R().CopyText(Block::All());
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(std::string(tc.file) + " " + std::to_string(tc.cancelAt));
+    const std::string path = dir.File(tc.file);
+    std::ofstream(path) << "old";
+    ui.boxes.clear();
+    ui.progress.clear();
+    ui.File(path).Answer(Answer::Yes);
+    ui.CancelAtCheck(tc.cancelAt);
+    ReportContext ctx = Context();
+    tc.command(ctx);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "File already exists.  Replace?");
+    EXPECT_EQ(Read(path), "old");
+    EXPECT_EQ(s.reports.ReportOutFile, "");
+    EXPECT_EQ(R().CopyText(Block::All()), shown);
+    ASSERT_FALSE(ui.progress.empty());
+    EXPECT_EQ(ui.progress.back(), -1);
+  }
 }
 
 TEST_F(ReportTab, AddBlankColumnsAndDelCol) {

@@ -94,7 +94,7 @@ TEST_F(StoresInOperation, OverrideMarksFollowTheKeysWhateverTheirOrder) {
   m.RadiusOverrides[1] = OverrideRec{200, 100, 5};
   s.selection.Count = 3;
   for (int k = 1; k <= 3; ++k) s.selection.FacilityList[static_cast<size_t>(k)] = static_cast<int16_t>(k);
-  RptStoresInOper(s, R(), window);
+  RptStoresInOper(s, R(), window, ui);
   // Row 7: key 3, row 8: key 2, row 9: key 1.
   EXPECT_EQ(R().DisplayText(9, 7), "*");
   EXPECT_EQ(R().DisplayText(9, 8), "");

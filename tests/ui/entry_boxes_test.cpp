@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -168,6 +169,122 @@ TEST(EntryBoxes, ABoxDestroyedWithTheFocusInItReadsNothing) {
   EXPECT_TRUE(p.ui.boxes.empty());
   p.share->setFocus(Qt::TabFocusReason);
   EXPECT_TRUE(p.boxes->ReadAll());
+}
+
+// A box whose Enter and Tab hand its text to the window's command keeps the focus for the next
+// entry, the key going no further; a list read as a box is judged on leaving it, on Enter and on
+// OK alike, and its refusal gives the list the focus back.
+TEST(EntryBoxes, ASubmittedBoxAndAListAreReadOnEveryKeyAlike) {
+  enum class Off { Enter, Tab, Ok };
+  for (const Off off : {Off::Enter, Off::Tab, Off::Ok}) {
+    SCOPED_TRACE(static_cast<int>(off));
+    Probe p;
+    auto* entry = new QLineEdit(&p.window);
+    auto* list = new QComboBox(&p.window);
+    list->setEditable(true);
+    list->addItems({"Harvest", "Corner"});
+    list->setCurrentIndex(-1);
+    p.window.layout()->addWidget(entry);
+    p.window.layout()->addWidget(list);
+    std::vector<std::string> handed;
+    p.boxes->AddSubmitted(entry, kJudgedByCommand, [&](const std::string& text) {
+      handed.push_back(text);
+      entry->clear();
+      return true;
+    });
+    p.boxes->AddList(list, kJudgedByCommand, [&](const std::string& text) {
+      if (list->findText(QString::fromStdString(text)) >= 0 || text.empty()) return true;
+      p.ui.MsgBox("\"" + text + "\" is no chain");
+      list->setEditText("");
+      return false;
+    });
+    EXPECT_EQ(EntryBoxes::RuleOf(list->lineEdit()), &kJudgedByCommand);
+    p.Open();
+    if (off != Off::Ok) {
+      entry->setFocus(Qt::TabFocusReason);
+      QTest::keyClicks(entry, "12");
+      QTest::keyClick(entry, off == Off::Enter ? Qt::Key_Return : Qt::Key_Tab);
+      Probe::Settle();
+      EXPECT_EQ(handed, std::vector<std::string>{"12"});
+      EXPECT_EQ(QApplication::focusWidget(), entry);
+      EXPECT_TRUE(p.window.isVisible());
+    }
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(list, "Nowhere");
+    if (off == Off::Ok)
+      QTest::mouseClick(p.ok, Qt::LeftButton);
+    else
+      QTest::keyClick(list, off == Off::Enter ? Qt::Key_Return : Qt::Key_Tab);
+    Probe::Settle();
+    EXPECT_EQ(p.ui.TakeTexts(), std::vector<std::string>{"\"Nowhere\" is no chain"});
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_TRUE(p.window.isVisible());
+    QTest::keyClicks(list, "corner");
+    QTest::keyClick(list, Qt::Key_Return);
+    Probe::Settle();
+    EXPECT_EQ(p.ui.TakeTexts(), std::vector<std::string>{"\"corner\" is no chain"});
+    list->setEditText("Corner");
+    QTest::keyClick(list, Qt::Key_Return);
+    Probe::Settle();
+    EXPECT_TRUE(p.ui.TakeTexts().empty());
+    EXPECT_EQ(p.window.result(), QDialog::Accepted);
+  }
+}
+
+// A box put right at each key shows what its correction makes of the text, selected, so the next
+// key replaces it, without a word; a text that stands is left as typed.
+TEST(EntryBoxes, ACorrectedBoxIsPutRightAtEachKey) {
+  struct Row {
+    const char* typed;
+    const char* shows;
+    const char* selected;
+  };
+  const Row rows[] = {{"7", "7", ""}, {"x", "1", "1"}, {"0", "1", "1"}, {"", "1", "1"}, {"12", "12", ""}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.typed);
+    Probe p;
+    auto* page = new QLineEdit("1", &p.window);
+    p.window.layout()->addWidget(page);
+    constexpr EntryRule kPage{"Page", EntryKind::Whole, 1, 99};
+    p.boxes->AddCorrected(page, kPage, [](const std::string& text) {
+      return text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text == "0" ? "1" : text;
+    });
+    p.Open();
+    page->setFocus(Qt::TabFocusReason);
+    page->selectAll();
+    QTest::keyClick(page, Qt::Key_Backspace);
+    QTest::keyClicks(page, r.typed);
+    EXPECT_EQ(page->text().toStdString(), r.shows);
+    EXPECT_EQ(page->selectedText().toStdString(), r.selected);
+    QTest::keyClick(page, Qt::Key_Tab);
+    Probe::Settle();
+    EXPECT_TRUE(p.ui.boxes.empty());
+    EXPECT_EQ(p.boxes->InForce(page).toStdString(), r.shows);
+  }
+}
+
+// In a window without a default button, Enter in a box presses the button named for it once the
+// box has taken its entry; a refused entry presses nothing.
+TEST(EntryBoxes, EnterPressesTheNamedButtonOnceTheBoxTakesItsEntry) {
+  struct Row {
+    const char* typed;
+    bool pressed;
+  };
+  for (const Row& r : {Row{"7", true}, Row{"99", false}, Row{"", false}}) {
+    SCOPED_TRACE(r.typed);
+    Probe p;
+    p.ok->setDefault(false);
+    p.boxes->EnterPresses(p.ok);
+    p.Open();
+    p.count->setFocus(Qt::TabFocusReason);
+    p.count->selectAll();
+    QTest::keyClick(p.count, Qt::Key_Delete);
+    QTest::keyClicks(p.count, r.typed);
+    QTest::keyClick(p.count, Qt::Key_Return);
+    Probe::Settle();
+    EXPECT_EQ(p.window.result() == QDialog::Accepted, r.pressed);
+    EXPECT_EQ(p.ui.boxes.size(), r.pressed ? 0u : 1u);
+  }
 }
 
 }  // namespace

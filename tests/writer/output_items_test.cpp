@@ -267,6 +267,45 @@ TEST_F(OutputItems, FormatReportRefusalsLeaveTheWindowAsItWas) {
   }
 }
 
+// A long report's lines are measured with the bar up, which ends before the first box; a Cancel
+// there leaves the window with the report it had and the file a save would write.
+TEST_F(OutputItems, ACancelledFormatReportLeavesTheWindowAsItWas) {
+  std::string text;
+  for (int k = 1; k <= 3000; ++k) text += "line " + std::to_string(k) + "\r\n";
+  dir.Write("long.txt", text);
+  const std::string shownFile = dir.File("a.SS7");
+  s.writer.FormattedReportPath = shownFile;
+  SetReportRows(format.Load(), {"$shown report"});
+  format.spFormat.SetBold(Block::Cell(1, 1), true);
+  s.model.Header.MaxFIPages = 2000;
+  FICommandContext c = Ctx(fi.bal);
+  for (const int cancelAt : {1, 50}) {
+    SCOPED_TRACE(cancelAt);
+    ui.progress.clear();
+    ui.File(dir.File("long.txt"));
+    ui.CancelAtCheck(cancelAt);
+    FormatReport(c);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(ReportRows(format.spFormat), std::vector<std::string>{"$shown report"});
+    EXPECT_EQ(BoldFlags(format.spFormat), std::vector<bool>{true});
+    EXPECT_EQ(s.writer.FormattedReportPath, shownFile);
+    EXPECT_TRUE(mainShown.empty());
+    ASSERT_FALSE(ui.progress.empty());
+    EXPECT_LT(*std::max_element(ui.progress.begin(), ui.progress.end()), 100);
+    EXPECT_EQ(ui.progress.back(), -1);
+  }
+  // Not cancelled: the bar rises to 100 and is gone before the advice on page breaks.
+  ui.CancelAtCheck(0);
+  ui.progress.clear();
+  ui.File(dir.File("long.txt")).Answer(Answer::OK);
+  ui.whileBoxShown = [this] { EXPECT_EQ(ui.progress.back(), -1); };
+  FormatReport(c);
+  ui.whileBoxShown = nullptr;
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{std::string(kPageBreakAdvice)});
+  EXPECT_EQ(format.spFormat.RowCount(), 3000);
+  EXPECT_NE(std::find(ui.progress.begin(), ui.progress.end(), 100), ui.progress.end());
+}
+
 TEST_F(OutputItems, PrintFIPrintsTheSelectedRowsUnderItsHeader) {
   SetFIRows(fi.tac.spFI, {"$ Tactics", "T1", "O 101", "T5", "M 6", "T7 101 1"});
   fi.tac.lblFIFile = "/data/plan.FI";

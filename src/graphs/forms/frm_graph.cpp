@@ -26,33 +26,13 @@
 #include "graphs/forms/chart_widget.h"
 #include "graphs/graph_window_commands.h"
 #include "graphs/wmf_writer.h"
+#include "ui/entry_boxes.h"
 #include "ui/menu_action.h"
 #include "ui/print_job.h"
 #include "ui/window_front.h"
 
 namespace tavri {
 namespace {
-
-// The entry box: Enter and Tab submit its text instead of moving on.
-class EntryBox : public QLineEdit {
- public:
-  EntryBox(std::function<void()> submit, QWidget* parent) : QLineEdit(parent), submit_(std::move(submit)) {}
-
- protected:
-  bool event(QEvent* e) override {
-    if (e->type() == QEvent::KeyPress) {
-      auto* key = static_cast<QKeyEvent*>(e);
-      if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        submit_();
-        return true;
-      }
-    }
-    return QLineEdit::event(e);
-  }
-
- private:
-  std::function<void()> submit_;
-};
 
 QFont SansSerif(double points, bool bold) {
   QFont f(QStringLiteral("Liberation Sans"));
@@ -91,8 +71,15 @@ FrmGraph::FrmGraph(Session& s, Ui& ui, std::function<void(const std::string&)> o
   lblFacil_->setObjectName("lblFacil");
   lblFacil_->setFont(SansSerif(9.75, true));
   lblFacil_->setStyleSheet("color: blue");
-  txtFacil_ = new EntryBox([this] { onEntry_(txtFacil_->text().toStdString()); }, client_);
+  txtFacil_ = new QLineEdit(client_);
   txtFacil_->setObjectName("txtFacil");
+  // Enter and Tab hand the entry to the chart, which judges it in its own words; the box keeps the
+  // focus for the next facility.
+  boxes_ = new EntryBoxes(this, ui_);
+  boxes_->AddSubmitted(txtFacil_, kJudgedByCommand, [this](const std::string& text) {
+    onEntry_(text);
+    return true;
+  });
   connect(txtFacil_, &QLineEdit::textEdited, this, [this](const QString& t) { state.txtFacil = t.toStdString(); });
   BuildMenus();
   Arrange();

@@ -17,6 +17,7 @@ namespace tavri {
 struct Session;
 class Ui;
 class ChartWidget;
+class EntryBoxes;
 
 class FrmGraph : public QMainWindow, public GraphWindow {
  public:
@@ -52,6 +53,7 @@ class FrmGraph : public QMainWindow, public GraphWindow {
   QLabel* label1_ = nullptr;
   QLabel* lblFacil_ = nullptr;
   QLineEdit* txtFacil_ = nullptr;
+  EntryBoxes* boxes_ = nullptr;
 };
 
 }  // namespace tavri

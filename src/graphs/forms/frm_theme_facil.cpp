@@ -1,8 +1,6 @@
 #include "graphs/forms/frm_theme_facil.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +13,7 @@
 
 #include "graphs/theme_facil.h"
 #include "session/session.h"
+#include "ui/entry_boxes.h"
 #include "ui/qt_ui.h"
 
 namespace tavri {
@@ -120,17 +119,17 @@ FrmThemeFacil::FrmThemeFacil(Session& s, Ui& ui, QWidget* parent) : QDialog(pare
   legendRow->addWidget(legOn);
   frame->hide();
 
-  ok_ = new QPushButton("OK", this);
-  ok_->setObjectName("CmdOK");
-  ok_->setAutoDefault(false);
-  ok_->setDefault(true);
-  cancel_ = new QPushButton("Cancel", this);
-  cancel_->setObjectName("cmdCancel");
-  cancel_->setAutoDefault(false);
+  auto* ok = new QPushButton("OK", this);
+  ok->setObjectName("CmdOK");
+  ok->setAutoDefault(false);
+  ok->setDefault(true);
+  auto* cancel = new QPushButton("Cancel", this);
+  cancel->setObjectName("cmdCancel");
+  cancel->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(ok_);
-  buttons->addWidget(cancel_);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
   grid->addLayout(buttons, 8, 0, 1, 8);
   const int em = fontMetrics().averageCharWidth();
   txtRadius_->setMinimumWidth(em * 10);
@@ -151,10 +150,22 @@ FrmThemeFacil::FrmThemeFacil(Session& s, Ui& ui, QWidget* parent) : QDialog(pare
   });
   connect(txtRadius_, &QLineEdit::textEdited, this,
           [this](const QString& text) { ThemeRadiusChange(s_.theme, FromQt(text)); });
-  txtRadius_->installEventFilter(this);
-  for (QLineEdit* box : txtGT_) box->installEventFilter(this);
-  connect(ok_, &QPushButton::clicked, this, [this] { Ok(); });
-  connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
+  // Each box is judged as it is left, on Enter and by a click on OK alike, in the dialog's words;
+  // OK then checks them together. The dialog opens on the facility list, its first control.
+  boxes_ = new EntryBoxes(this, ui_);
+  boxes_->AddJudged(txtRadius_, kJudgedByCommand, [this](const std::string& text) {
+    return !ThemeRadiusLeave(ui_, s_.theme, text) || Refuse(txtRadius_);
+  });
+  for (int k = 1; k <= 3; ++k) {
+    QLineEdit* box = txtGT_[static_cast<size_t>(k - 1)];
+    boxes_->AddJudged(box, kJudgedByCommand, [this, k, box](const std::string& text) {
+      return !ThemeLimitLeave(ui_, s_.theme, k, text) || Refuse(box);
+    });
+  }
+  boxes_->AddCancel(cancel);
+  boxes_->OpenIn(nullptr);
+  connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 bool FrmThemeFacil::Choose() {
@@ -162,73 +173,35 @@ bool FrmThemeFacil::Choose() {
   return accepted_;
 }
 
-int FrmThemeFacil::LimitBox(const QObject* w) const {
-  for (size_t k = 0; k < 3; ++k) {
-    if (w == txtGT_[k]) return static_cast<int>(k) + 1;
-  }
-  return 0;
-}
-
-bool FrmThemeFacil::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && !closing_ && !refusing_ && isVisible()) {
-    // A message box or a menu taking the focus is no leaving of the box; nor is Cancel, so the
-    // dialog can always be left.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    QWidget* next = QApplication::focusWidget();
-    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && next != cancel_) {
-      auto* box = static_cast<QLineEdit*>(watched);
-      if (next == ok_ && reason == Qt::MouseFocusReason) {
-        leftForOk_ = box;
-      } else if (watched == txtRadius_) {
-        if (ThemeRadiusLeave(ui_, s_.theme, FromQt(txtRadius_->text()))) Refuse(txtRadius_);
-      } else if (const int k = LimitBox(watched); k > 0) {
-        if (ThemeLimitLeave(ui_, s_.theme, k, FromQt(box->text()))) Refuse(box);
-      }
-    }
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
-void FrmThemeFacil::Refuse(QLineEdit* box) {
+bool FrmThemeFacil::Refuse(QLineEdit* box) {
   SetText(box, "");
-  // The box the focus had gone to is not being left by the user: no check of its own, or two
-  // refused boxes would hand the focus back and forth for ever.
-  refusing_ = true;
-  box->setFocus();
-  refusing_ = false;
+  return false;
 }
 
 void FrmThemeFacil::Ok() {
-  // A limit box left for OK gets the check it would have had on leaving; the radius box is
-  // checked by OK's own rule.
-  QLineEdit* left = leftForOk_;
-  leftForOk_ = nullptr;
-  // Enter on the default button takes no focus away: the limit box it was pressed in is read as
-  // leaving it would read it.
-  if (!left) left = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-  if (const int k = LimitBox(left); k > 0) {
-    if (ThemeLimitLeave(ui_, s_.theme, k, FromQt(left->text()))) return Refuse(left);
-  }
+  // A box refused on the way to OK has had its say: the click runs nothing.
+  if (!boxes_->Settled()) return;
   ThemeFacilTexts texts;
   texts.selected = cmbTheFld_->currentIndex();
   texts.radius = FromQt(txtRadius_->text());
   for (size_t k = 0; k < 3; ++k) texts.limits[k] = FromQt(txtGT_[k]->text());
   switch (ThemeFacilOK(ui_, s_.theme, texts)) {
     case ThemeBox::None:
-      closing_ = true;
       accepted_ = true;
       QDialog::accept();
       return;
     case ThemeBox::Facility: cmbTheFld_->setFocus(); return;
-    case ThemeBox::Radius: return Refuse(txtRadius_);
-    case ThemeBox::Limit1: txtGT_[0]->setFocus(); return;
-    case ThemeBox::Limit2: txtGT_[1]->setFocus(); return;
-    case ThemeBox::Limit3: txtGT_[2]->setFocus(); return;
+    case ThemeBox::Radius:
+      Refuse(txtRadius_);
+      boxes_->Back(txtRadius_);
+      return;
+    case ThemeBox::Limit1: boxes_->Back(txtGT_[0]); return;
+    case ThemeBox::Limit2: boxes_->Back(txtGT_[1]); return;
+    case ThemeBox::Limit3: boxes_->Back(txtGT_[2]); return;
   }
 }
 
 void FrmThemeFacil::reject() {
-  closing_ = true;
   accepted_ = false;
   QDialog::reject();
 }

@@ -13,6 +13,7 @@ class QPushButton;
 namespace tavri {
 
 struct Session;
+class EntryBoxes;
 class Ui;
 
 class FrmThemeFacil : public QDialog {
@@ -25,25 +26,17 @@ class FrmThemeFacil : public QDialog {
 
   void reject() override;  // Cancel, Escape and the close box
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void Ok();
-  void Refuse(QLineEdit* box);
-  int LimitBox(const QObject* w) const;  // 1..3, 0 for another widget
+  // The box's refusal: emptied, as the dialog always has, with the focus back in it.
+  bool Refuse(QLineEdit* box);
 
   Session& s_;
   Ui& ui_;
   QComboBox* cmbTheFld_;
   QLineEdit* txtRadius_;
   std::array<QLineEdit*, 3> txtGT_{};
-  QPushButton* ok_;
-  QPushButton* cancel_;
-  // A limit box left for OK is checked by OK itself, so one click gives one message.
-  QLineEdit* leftForOk_ = nullptr;
-  bool closing_ = false;
-  bool refusing_ = false;
+  EntryBoxes* boxes_;
   bool accepted_ = false;
 };
 

@@ -126,7 +126,7 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
                       new FrmDMS(session_, session_.maps, ui_, this),
                       new FrmFIBal(fi_->bal, FIHost(), this),
                       new FrmFITac(fi_->tac, FIHost(), this),
-                      new FrmDistrictSumRpt(this),
+                      new FrmDistrictSumRpt(session_, ui_, this),
                       new FrmStatus(this)};
   for (QWidget* w : owned) {
     w->hide();

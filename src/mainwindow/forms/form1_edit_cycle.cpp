@@ -21,6 +21,7 @@
 #include "mainwindow/check_last.h"
 #include "mainwindow/forms/focus_back.h"
 #include "mainwindow/forms/form1.h"
+#include "reports/report_context.h"
 #include "ui/own_child.h"
 #include "mainwindow/tab_change.h"
 #include "session/session.h"
@@ -206,7 +207,8 @@ void Form1::ConnectEditCycle() {
     // A calculation made behind another tab left the table on show to be rewritten now.
     if (index == kTabReport) {
       CalcCommandContext c = CalcCtx();
-      RunDueReportRewrite(c);
+      ReportContext reports = ReportCtx();
+      RunDueReportRewrite(c, reports.window);
     }
   });
   if (auto* notInc = OwnChild<QLineEdit>(*this, "txtNotInc")) {

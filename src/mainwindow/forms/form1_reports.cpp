@@ -228,7 +228,7 @@ FrmRadiusLSWtRange* Form1::RadiusRangeDialog() {
 }
 
 std::optional<DistrictSumInput> Form1::AskDistrictSummary() {
-  return RequiredChild<FrmDistrictSumRpt>(*this, "FrmDistrictSumRpt").Ask(session_, ui_);
+  return RequiredChild<FrmDistrictSumRpt>(*this, "FrmDistrictSumRpt").Ask();
 }
 
 bool Form1::ChooseNeighborhood() { return FrmNbhd::Choose(session_, ui_, this); }

@@ -8,6 +8,7 @@
 
 #include "reports/sector/district_summary.h"
 #include "session/session.h"
+#include "ui/entry_boxes.h"
 #include "ui/qt_ui.h"
 
 namespace tavri {
@@ -18,7 +19,7 @@ QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(),
 
 }  // namespace
 
-FrmDistrictSumRpt::FrmDistrictSumRpt(QWidget* parent) : QDialog(parent) {
+FrmDistrictSumRpt::FrmDistrictSumRpt(Session& s, Ui& ui, QWidget* parent) : QDialog(parent), s_(s), ui_(ui) {
   setObjectName("FrmDistrictSumRpt");
   setWindowTitle(ToQString(kDistrictSumCaption));
   setModal(true);
@@ -75,6 +76,11 @@ FrmDistrictSumRpt::FrmDistrictSumRpt(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(create);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
+  // "Create Report" judges the boxes together, in the dialog's words; every key reads them alike
+  // and Cancel judges nothing.
+  boxes_ = new EntryBoxes(this, ui_);
+  for (QLineEdit* box : {facNum_, secGrp_, facGrp_, yrDif_, facIndex_}) boxes_->Add(box, kJudgedByCommand);
+  boxes_->AddCancel(cancel);
   connect(create, &QPushButton::clicked, this, [this] { CreateReport(); });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -84,19 +90,14 @@ DistrictSumInput FrmDistrictSumRpt::Fields() const {
                           FromQt(yrDif_->text()), FromQt(facIndex_->text())};
 }
 
-std::optional<DistrictSumInput> FrmDistrictSumRpt::Ask(Session& s, Ui& ui) {
-  s_ = &s;
-  ui_ = &ui;
-  const int result = exec();
-  s_ = nullptr;
-  ui_ = nullptr;
-  if (result != QDialog::Accepted) return std::nullopt;
+std::optional<DistrictSumInput> FrmDistrictSumRpt::Ask() {
+  if (exec() != QDialog::Accepted) return std::nullopt;
   return Fields();
 }
 
 void FrmDistrictSumRpt::CreateReport() {
-  if (!s_ || !ui_) return;
-  const DistrictSumCheck check = CheckDistrictSumInput(*s_, *ui_, Fields());
+  if (!boxes_->Settled() || !boxes_->ReadAll()) return;
+  const DistrictSumCheck check = CheckDistrictSumInput(s_, ui_, Fields());
   if (check.ok) {
     facIndex_->setText(QString::number(check.facilityIndex));
     accept();
@@ -111,14 +112,11 @@ void FrmDistrictSumRpt::CreateReport() {
     case DistrictSumField::None: break;
   }
   // The refused text stays, selected, so what is typed next replaces it.
-  if (refused) {
-    refused->setFocus();
-    refused->selectAll();
-  }
+  if (refused) boxes_->Back(refused);
 }
 
 void FrmDistrictSumRpt::reject() {
-  if (s_) CancelDistrictSum(*s_);
+  CancelDistrictSum(s_);
   QDialog::reject();
 }
 

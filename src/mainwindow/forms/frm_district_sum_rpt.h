@@ -12,16 +12,17 @@ class QLineEdit;
 namespace tavri {
 
 struct Session;
+class EntryBoxes;
 class Ui;
 
 class FrmDistrictSumRpt : public QDialog {
   Q_OBJECT
  public:
-  explicit FrmDistrictSumRpt(QWidget* parent = nullptr);
+  FrmDistrictSumRpt(Session& s, Ui& ui, QWidget* parent = nullptr);
 
   // Shown modal: the fields when "Create Report" passed every check; nothing after Cancel or the
   // close box, which set AbortFlag.
-  std::optional<DistrictSumInput> Ask(Session& s, Ui& ui);
+  std::optional<DistrictSumInput> Ask();
 
   void reject() override;  // Cancel, Escape and the close box
 
@@ -29,8 +30,9 @@ class FrmDistrictSumRpt : public QDialog {
   void CreateReport();
   DistrictSumInput Fields() const;
 
-  Session* s_ = nullptr;
-  Ui* ui_ = nullptr;
+  Session& s_;
+  Ui& ui_;
+  EntryBoxes* boxes_;
   QLineEdit* facNum_;
   QLineEdit* secGrp_;
   QLineEdit* facGrp_;

@@ -68,6 +68,8 @@ FrmNewCorr::FrmNewCorr(QWidget* parent, Ui& ui, std::function<bool(NewCorrFields
   boxes_ = new EntryBoxes(this, ui_);
   boxes_->Add(txtFacID_, kNewCorrFacIdRule);
   boxes_->Add(txtNumSec_, kNewCorrNumSecRule);
+  // Never shown, judged by OK in its own words with the survey it goes into.
+  boxes_->Add(txtNonCorrAmt_, kJudgedByCommand);
   boxes_->AddCancel(cancelButton);
   connect(okButton, &QPushButton::clicked, this, &FrmNewCorr::OK);
   connect(cancelButton, &QPushButton::clicked, this, &FrmNewCorr::Cancel);

@@ -1,7 +1,6 @@
 #include "output/forms/frm_print_dlg.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include "ui/entry_boxes.h"
 
 namespace tavri {
 
@@ -23,7 +24,7 @@ constexpr PrintRange kRanges[] = {PrintRange::All, PrintRange::Block, PrintRange
 
 }  // namespace
 
-FrmPrintDlg::FrmPrintDlg(const PrintSettings& settings, Actions actions, QWidget* parent)
+FrmPrintDlg::FrmPrintDlg(const PrintSettings& settings, Ui& ui, Actions actions, QWidget* parent)
     : QDialog(parent), actions_(std::move(actions)) {
   setObjectName("frmPrintDlg");
   setWindowTitle("Print");
@@ -55,7 +56,6 @@ FrmPrintDlg::FrmPrintDlg(const PrintSettings& settings, Actions actions, QWidget
     auto* edit = new QLineEdit("1", rangeBox);
     edit->setObjectName(QString("Text1_%1").arg(i));
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance("000000") + 12);
-    edit->installEventFilter(this);
     pages_[static_cast<size_t>(i)] = edit;
     pagesRow->addWidget(edit);
     if (i == 0) pagesRow->addWidget(new QLabel("to", rangeBox));
@@ -102,8 +102,14 @@ FrmPrintDlg::FrmPrintDlg(const PrintSettings& settings, Actions actions, QWidget
   connect(printerSetup, &QPushButton::clicked, this, [this] {
     if (actions_.printerSetup) actions_.printerSetup();
   });
+  // A page box holding no page number after a key shows 1 again, as the dialog always has.
+  boxes_ = new EntryBoxes(this, ui);
+  for (size_t i = 0; i < 2; ++i)
+    boxes_->AddCorrected(pages_[i], kPageBoxRules[i], [](const std::string& text) { return PageBoxText(text); });
+  boxes_->AddCancel(cancel);
   connect(cancel, &QPushButton::clicked, this, [this] { close(); });
   connect(print, &QPushButton::clicked, this, [this] {
+    if (!boxes_->ReadAll()) return;
     if (actions_.print && actions_.print(Values())) close();
   });
 }
@@ -128,21 +134,6 @@ void FrmPrintDlg::RangeChosen(int index) {
   const bool pages = index == 3;
   for (QLineEdit* e : pages_) e->setEnabled(pages);
   if (pages) pages_[0]->setFocus(Qt::OtherFocusReason);
-}
-
-bool FrmPrintDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyRelease) {
-    for (QLineEdit* e : pages_) {
-      if (watched != e) continue;
-      const std::string text = e->text().toStdString();
-      const std::string fixed = PageBoxText(text);
-      if (fixed == text) continue;
-      // Selected, so the next key replaces the 1 put back instead of running on from it.
-      e->setText(QString::fromStdString(fixed));
-      e->selectAll();
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace tavri

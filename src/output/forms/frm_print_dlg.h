@@ -14,6 +14,9 @@ class QRadioButton;
 
 namespace tavri {
 
+class EntryBoxes;
+class Ui;
+
 class FrmPrintDlg : public QDialog {
   Q_OBJECT
  public:
@@ -23,12 +26,9 @@ class FrmPrintDlg : public QDialog {
     // "Print": prints what the dialog holds; true when the dialog may close.
     std::function<bool(const PrintDlgValues&)> print;
   };
-  FrmPrintDlg(const PrintSettings& settings, Actions actions, QWidget* parent);
+  FrmPrintDlg(const PrintSettings& settings, Ui& ui, Actions actions, QWidget* parent);
 
   PrintDlgValues Values() const;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void RangeChosen(int index);
@@ -37,6 +37,7 @@ class FrmPrintDlg : public QDialog {
   std::array<QCheckBox*, 7> checks_{};
   std::array<QRadioButton*, 4> range_{};
   std::array<QLineEdit*, 2> pages_{};
+  EntryBoxes* boxes_ = nullptr;
 };
 
 }  // namespace tavri

@@ -51,7 +51,7 @@ void PrintWindows::ShowPrintDialog() {
   actions.printerSetup = [this] { PrinterSetup(); };
   actions.print = [this](const PrintDlgValues& v) { return Print(v); };
   // The editor owns it, so a print that closes the preview leaves the dialog to close itself.
-  printDlg_ = new FrmPrintDlg(host_.grid.Print(), std::move(actions), owner_);
+  printDlg_ = new FrmPrintDlg(host_.grid.Print(), host_.ui, std::move(actions), owner_);
   printDlg_->show();
   printDlg_->raise();
   printDlg_->activateWindow();

@@ -6,6 +6,7 @@
 
 #include "base/codec.h"
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "grids/main_grids.h"
 #include "model/designation_prompt.h"
@@ -162,7 +163,7 @@ void SortByFacilityName(const Model& m, std::span<int16_t> facilities) {
   });
 }
 
-void WriteCompInfo(const Session& s, Sheet& sheet) {
+void WriteCompInfo(const Session& s, Sheet& sheet, Progress& progress) {
   const Model& m = s.model;
   const ModelHeader& h = m.Header;
   const int n = std::max<int>(s.selection.Count, 0);
@@ -172,7 +173,8 @@ void WriteCompInfo(const Session& s, Sheet& sheet) {
   float totalAreaSum = 0;
   float salesAreaSum = 0;
   int count = 0;
-  for (int i = 1; i <= n; ++i) {
+  ProgressSteps steps(progress, n);
+  for (int i = 1; i <= n; ++i, steps.Advance()) {
     const size_t f = static_cast<size_t>(s.selection.FacilityList[static_cast<size_t>(i)]);
     const FacilityRec& rec = m.Facilities[f];
     const int first = 3 * i + 4;
@@ -248,7 +250,7 @@ void RptCompInfo(ReportContext& ctx, char order) {
   }
   ctx.window.SetReDoVisible(false);
   ctx.window.ShowTab(kTabReport);
-  WriteCompInfo(s, ctx.grids.spReport);
+  WriteCompInfo(s, ctx.grids.spReport, ctx.ui);
 }
 
 namespace {

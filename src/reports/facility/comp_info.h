@@ -8,6 +8,7 @@
 
 namespace tavri {
 
+class Progress;
 struct Model;
 struct Session;
 struct ReportContext;
@@ -26,7 +27,7 @@ void SortByFacilityName(const Model& m, std::span<int16_t> facilities);
 void RptCompInfo(ReportContext& ctx, char order);
 
 // The report for the SelectionList in its order into the sheet.
-void WriteCompInfo(const Session& s, Sheet& sheet);
+void WriteCompInfo(const Session& s, Sheet& sheet, Progress& progress);
 
 // The menu commands (mnuRptCompInfoMK, mnuRptCompInfoName).
 void MnuRptCompInfoMK(ReportContext& ctx);

@@ -7,6 +7,7 @@
 
 #include "base/number_format.h"
 #include "base/numeric_text.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "base/worker_pool.h"
 #include "calc/image_calibration.h"
@@ -76,7 +77,7 @@ std::string NoThreeYearForecastMessage(int forecast) {
   return "The forecast choice of " + std::to_string(forecast) + " does not have a 3 year forecast";
 }
 
-Notices RptGrowthMulti(const Session& s, int forecast, Sheet& sheet, WorkerPool& pool) {
+Notices RptGrowthMulti(const Session& s, int forecast, Sheet& sheet, WorkerPool& pool, Progress& progress) {
   const Model& m = s.model;
   const ForecastStrategy& strategy = m.Forecasts[static_cast<size_t>(forecast)];
   const int method = strategy.CalcMethod;
@@ -91,7 +92,8 @@ Notices RptGrowthMulti(const Session& s, int forecast, Sheet& sheet, WorkerPool&
   const int rows = n + 10;
   LayOut(s, sheet, rows);
   GrowthSums sums;
-  for (size_t k = 0; k < count; ++k) {
+  ProgressSteps steps(progress, n);
+  for (size_t k = 0; k < count; ++k, steps.Advance()) {
     const size_t f = static_cast<size_t>(list[k]);
     const FacilityRec& rec = m.Facilities[f];
     const float facilitySize = m.FacilitySize[f];
@@ -145,7 +147,7 @@ void MnuRptGrowthMulti(ReportContext& ctx) {
   ctx.window.SetReDoVisible(false);
   ctx.window.ShowTab(kTabReport);
   BusyCursor busy(ctx.ui);
-  const Notices notices = RptGrowthMulti(s, *forecast, ctx.grids.spReport, ctx.pool);
+  const Notices notices = RptGrowthMulti(s, *forecast, ctx.grids.spReport, ctx.pool, ctx.ui);
   ShowNotices(ctx.ui, notices);
 }
 

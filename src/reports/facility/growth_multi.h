@@ -9,6 +9,7 @@
 
 namespace tavri {
 
+class Progress;
 struct Session;
 struct ReportContext;
 class Sheet;
@@ -24,7 +25,7 @@ std::string NoThreeYearForecastMessage(int forecast);
 // The report for the SelectionList under strategy `forecast` (1..ForecastCount, at least 3
 // years) into the sheet. Outside the factor method the projected populations and PCE are worked
 // out once per year for all facilities; their notices come back in the order they arose.
-Notices RptGrowthMulti(const Session& s, int forecast, Sheet& sheet, WorkerPool& pool);
+Notices RptGrowthMulti(const Session& s, int forecast, Sheet& sheet, WorkerPool& pool, Progress& progress);
 
 // The menu command (mnuRptGrowthMulti).
 void MnuRptGrowthMulti(ReportContext& ctx);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "base/worker_pool.h"
 #include "calc/geometry.h"
@@ -101,7 +102,7 @@ std::vector<float> SixClosestAverages(const Model& m, std::span<const int16_t> f
   return averages;
 }
 
-Notices RptStoreConcentration(const Session& s, Sheet& sheet, WorkerPool& pool) {
+Notices RptStoreConcentration(const Session& s, Sheet& sheet, WorkerPool& pool, Progress& progress) {
   const Model& m = s.model;
   const int n = std::max<int>(s.selection.Count, 0);
   const std::span<const int16_t> list(s.selection.FacilityList.raw(), static_cast<size_t>(n));
@@ -112,7 +113,8 @@ Notices RptStoreConcentration(const Session& s, Sheet& sheet, WorkerPool& pool) 
   const int rows = n + 6;
   LayOut(sheet, rows);
   double sum = 0;
-  for (int k = 0; k < n; ++k) {
+  ProgressSteps steps(progress, n);
+  for (int k = 0; k < n; ++k, steps.Advance()) {
     const FacilityRec& rec = m.Facilities[static_cast<size_t>(list[static_cast<size_t>(k)])];
     const int row = kFirstRow + k;
     sheet.SetText(1, row, MapKeyText(rec.MapKey));
@@ -137,7 +139,7 @@ void MnuRptStoreConcentration(ReportContext& ctx) {
   ctx.window.SetReDoVisible(false);
   ctx.window.ShowTab(kTabReport);
   BusyCursor busy(ctx.ui);
-  const Notices notices = RptStoreConcentration(s, ctx.grids.spReport, ctx.pool);
+  const Notices notices = RptStoreConcentration(s, ctx.grids.spReport, ctx.pool, ctx.ui);
   ShowNotices(ctx.ui, notices);
 }
 

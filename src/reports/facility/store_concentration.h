@@ -10,6 +10,7 @@
 
 namespace tavri {
 
+class Progress;
 struct Model;
 struct Session;
 struct ReportContext;
@@ -24,7 +25,7 @@ std::vector<float> SixClosestAverages(const Model& m, std::span<const int16_t> f
                                       Notices& notices);
 
 // The report for the SelectionList into the sheet.
-Notices RptStoreConcentration(const Session& s, Sheet& sheet, WorkerPool& pool);
+Notices RptStoreConcentration(const Session& s, Sheet& sheet, WorkerPool& pool, Progress& progress);
 
 // The menu command (mnuRptStoreConcentration).
 void MnuRptStoreConcentration(ReportContext& ctx);

@@ -1,23 +1,20 @@
 #include "reports/forms/frm_multi_loc.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "reports/multiloc/multi_loc_dialog.h"
 #include "reports/multiloc/multi_loc_state.h"
 #include "session/session.h"
+#include "ui/entry_boxes.h"
 #include "ui/own_child.h"
 #include "ui/qt_ui.h"
 
@@ -184,10 +181,19 @@ FrmMultiLoc::FrmMultiLoc(Session& s, MultiLocState& ml, Ui& ui, QWidget* parent)
 
   // The lists take what is typed as it stands, a chain's name in any letter case, and complete
   // nothing behind the typing.
+  for (QComboBox* list : {cmbChain_, cmbChain2_}) list->setCompleter(nullptr);
+  // OK checks the boxes together, in the order and words of the search; every key reads them alike
+  // and Cancel judges nothing.
+  boxes_ = new EntryBoxes(this, ui_);
+  for (const FieldSpec& spec : kFields) boxes_->Add(Field(spec.name), kJudgedByCommand);
+  // A chain list's text must name a chain of the open facilities as soon as it is left.
   for (QComboBox* list : {cmbChain_, cmbChain2_}) {
-    list->setCompleter(nullptr);
-    list->installEventFilter(this);
+    boxes_->AddList(list, kJudgedByCommand, [this, list](const std::string&) {
+      FieldsToSession();
+      return ReadChain(list);
+    });
   }
+  boxes_->AddCancel(cancel);
   connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Cancel(); });
 }
@@ -235,15 +241,6 @@ bool FrmMultiLoc::ReadChain(QComboBox* box) {
   if (!entry) {
     ui_.MsgBox(ChainRefusal(text));
     ShowChainEntry(box, inForce);
-    // Met on the way out of the list, the refusal gets the focus back once the move under way is done.
-    QPointer<QComboBox> back = box;
-    auto focusBack = [back] {
-      if (!back || !back->isVisible()) return;
-      back->setFocus(Qt::OtherFocusReason);
-      back->lineEdit()->selectAll();
-    };
-    focusBack();
-    QTimer::singleShot(0, this, focusBack);
     return false;
   }
   inForce = *entry;
@@ -274,26 +271,9 @@ void FrmMultiLoc::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-bool FrmMultiLoc::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && !readingChain_) {
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    // OK reads the lists itself, and Cancel asks nothing of them.
-    const QWidget* to = QApplication::focusWidget();
-    const bool button = to && (to->objectName() == "CmdOK" || to->objectName() == "cmdCancel");
-    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && reason != Qt::OtherFocusReason &&
-        !button) {
-      FieldsToSession();
-      readingChain_ = true;
-      ReadChain(static_cast<QComboBox*>(watched));
-      readingChain_ = false;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
 void FrmMultiLoc::Ok() {
+  if (!boxes_->Settled() || !boxes_->ReadAll()) return;
   FieldsToSession();
-  if (!ReadChain(cmbChain_) || !ReadChain(cmbChain2_)) return;
   const MultiLocOkResult r = MultiLocOk(s_, ml_, ui_);
   if (r.close) {
     hide();
@@ -301,7 +281,7 @@ void FrmMultiLoc::Ok() {
     return;
   }
   if (!r.focus.empty()) {
-    if (QLineEdit* e = Field(r.focus.c_str())) e->setFocus();
+    if (QLineEdit* e = Field(r.focus.c_str())) boxes_->Back(e);
   }
 }
 

@@ -14,6 +14,7 @@ namespace tavri {
 
 struct Session;
 struct MultiLocState;
+class EntryBoxes;
 class Ui;
 
 class FrmMultiLoc : public QDialog {
@@ -26,7 +27,6 @@ class FrmMultiLoc : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void reject() override;
 
  private:
@@ -35,8 +35,8 @@ class FrmMultiLoc : public QDialog {
   void SessionToFields();
   void Ok();
   void Cancel();
-  // A chain list read by its rule on leaving it and on OK: a text that names no chain is refused,
-  // the list shows its entry in force again and keeps the focus.
+  // A chain list's text, judged as the list is left and on OK: a text that names no chain is
+  // refused, and the list shows its entry in force again.
   bool ReadChain(QComboBox* box);
   void ShowChainEntry(QComboBox* box, int entry);
 
@@ -49,9 +49,9 @@ class FrmMultiLoc : public QDialog {
   QRadioButton* optNo_;
   QLabel* lblLS1_;
   QLabel* lblLS2_;
+  EntryBoxes* boxes_;
   int chainInForce_ = -1;
   int chain2InForce_ = -1;
-  bool readingChain_ = false;  // a refusal's message is up: the focus it takes reads nothing
 };
 
 }  // namespace tavri

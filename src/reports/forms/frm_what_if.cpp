@@ -61,7 +61,7 @@ FrmWhatIf::FrmWhatIf(Session& s, Ui& ui, QWidget* parent)
   boxes_->AddCancel(cancel);
   connect(run_, &QPushButton::clicked, this, [this] { Run(); });
   // Enter in a box does what a click on Run does, once the box has taken its entry.
-  for (QLineEdit* box : {txtFacility_, txtNumOfTac_}) connect(box, &QLineEdit::returnPressed, this, [this] { Run(); });
+  boxes_->EnterPresses(run_);
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 

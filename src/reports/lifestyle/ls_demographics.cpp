@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/main_grids.h"
@@ -37,11 +38,12 @@ std::string Picture(double value, std::string_view picture) {
 
 }  // namespace
 
-void WriteLifestyleDemo(const Session& s, Sheet& sheet) {
+void WriteLifestyleDemo(const Session& s, Sheet& sheet, Progress& progress) {
   const Model& m = s.model;
   const Segments seg = SegmentsOf(s);
   std::vector<SegmentSums> sums(static_cast<size_t>(seg.Count()));
-  for (int j = 1; j <= m.Header.SectorCount; ++j) {
+  ProgressSteps steps(progress, m.Header.SectorCount);
+  for (int j = 1; j <= m.Header.SectorCount; ++j, steps.Advance()) {
     const int g = seg.ofSector[static_cast<size_t>(j)];
     if (g < 0) continue;
     const SectorRec& sec = m.Sectors[static_cast<size_t>(j)];
@@ -104,7 +106,7 @@ void RptLifestyleDemo(ReportContext& ctx) {
   ctx.window.SetReDoVisible(false);
   ctx.window.ShowTab(kTabReport);
   BusyCursor busy(ctx.ui);
-  WriteLifestyleDemo(s, ctx.grids.spReport);
+  WriteLifestyleDemo(s, ctx.grids.spReport, ctx.ui);
 }
 
 void ShowLSSecRpt(ReportContext& ctx) {

@@ -8,6 +8,7 @@
 
 namespace tavri {
 
+class Progress;
 struct ReportContext;
 struct Session;
 class Sheet;
@@ -15,7 +16,7 @@ class Sheet;
 inline constexpr std::string_view kLifestyleDemoTitle = "DEMOGRAPHICS BY LIFESTYLE SEGMENT";
 
 // The report into the sheet, laid out afresh; it neither switches tabs nor asks anything.
-void WriteLifestyleDemo(const Session& s, Sheet& sheet);
+void WriteLifestyleDemo(const Session& s, Sheet& sheet, Progress& progress);
 
 // Reports by Lifestyle item 4: the preamble, "LS4", the Report tab and the report.
 void RptLifestyleDemo(ReportContext& ctx);

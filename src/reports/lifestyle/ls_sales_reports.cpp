@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/main_grids.h"
@@ -89,7 +90,7 @@ std::string TooManyReportFacilities(int maxFacilities) {
   return "The report can show at most " + std::to_string(maxFacilities) + " facilities.";
 }
 
-void RptFacSalesMSByLS(Session& s, Sheet& sheet, ReportWindow& window, int facility) {
+void RptFacSalesMSByLS(Session& s, Sheet& sheet, ReportWindow& window, int facility, Progress& progress) {
   const Model& m = s.model;
   const LifestyleState& ls = m.Lifestyle;
   const Segments seg = SegmentsOf(s);
@@ -97,7 +98,8 @@ void RptFacSalesMSByLS(Session& s, Sheet& sheet, ReportWindow& window, int facil
   std::vector<bool> shown(sales.size(), false);
   const Matrix1<float>& salesMatrix = s.calc.SalesMatrix;
   const bool haveSales = facility >= 1 && static_cast<size_t>(facility) <= salesMatrix.rows();
-  for (int j = 1; j <= m.Header.SectorCount; ++j) {
+  ProgressSteps steps(progress, m.Header.SectorCount);
+  for (int j = 1; j <= m.Header.SectorCount; ++j, steps.Advance()) {
     const int g = seg.ofSector[static_cast<size_t>(j)];
     if (g < 0) continue;
     potential[static_cast<size_t>(g)] += Potential(m.Sectors[static_cast<size_t>(j)]);
@@ -167,7 +169,8 @@ bool RptMultiFacSalesMSByLS(Session& s, Sheet& sheet, ReportWindow& window, Ui& 
   std::vector<float> sales(static_cast<size_t>(G) * static_cast<size_t>(F), 0.0f);  // [segment][facility]
   std::vector<bool> shown(static_cast<size_t>(G), false);
   if (!open.empty()) {
-    for (int j = 1; j <= m.Header.SectorCount; ++j) {
+    ProgressSteps steps(ui, m.Header.SectorCount);
+    for (int j = 1; j <= m.Header.SectorCount; ++j, steps.Advance()) {
       const int g = seg.ofSector[static_cast<size_t>(j)];
       if (g < 0) continue;
       potential[static_cast<size_t>(g)] += Potential(m.Sectors[static_cast<size_t>(j)]);
@@ -266,7 +269,7 @@ void AskLSFacSales(ReportContext& ctx) {
     }
     ctx.window.ShowTab(kTabReport);
     BusyCursor busy(ctx.ui);
-    RptFacSalesMSByLS(s, ctx.grids.spReport, ctx.window, key.facility);
+    RptFacSalesMSByLS(s, ctx.grids.spReport, ctx.window, key.facility, ctx.ui);
     return;
   }
 }

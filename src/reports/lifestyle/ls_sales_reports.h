@@ -7,6 +7,7 @@
 
 namespace tavri {
 
+class Progress;
 struct ReportContext;
 struct Session;
 class Sheet;
@@ -37,7 +38,7 @@ void AskLSFacSales(ReportContext& ctx);
 void AskLSMultiFacSales(ReportContext& ctx);
 
 // The tables into the Report grid; neither switches tabs nor asks anything.
-void RptFacSalesMSByLS(Session& s, Sheet& spReport, ReportWindow& window, int facility);
+void RptFacSalesMSByLS(Session& s, Sheet& spReport, ReportWindow& window, int facility, Progress& progress);
 // False when the SelectionList holds more facilities than the grid can show (the message shown,
 // nothing written).
 bool RptMultiFacSalesMSByLS(Session& s, Sheet& spReport, ReportWindow& window, Ui& ui);

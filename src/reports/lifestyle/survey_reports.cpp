@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/main_grids.h"
@@ -295,7 +296,10 @@ void AskLSSurveyRpt(ReportContext& ctx) {
   }
   StackedRows rows(sheet, estimate);
   int R = 0;
+  // A facility's survey a step.
+  ProgressSteps steps(ctx.ui, static_cast<int64_t>(sections.size()));
   for (const auto& [f, v] : sections) {
+    steps.Advance();
     if (!RptSurveyByLS(s, sheet, rows, ctx.ui, index, f, v, R)) return;
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/numeric_text.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/main_grids.h"
@@ -48,10 +49,10 @@ void MnuRptDistrictStoresInOper(ReportContext& ctx) {
   prompt.prompt = kDistrictPrompt;
   if (!AskDesignation(s, ctx.ui, DesignationKind::Sector, prompt)) return;
 
-  RptDistrictStoresInOper(s, ctx.grids.spReport, ctx.window);
+  RptDistrictStoresInOper(s, ctx.grids.spReport, ctx.window, ctx.ui);
 }
 
-void RptDistrictStoresInOper(const Session& s, Sheet& sheet, ReportWindow& window) {
+void RptDistrictStoresInOper(const Session& s, Sheet& sheet, ReportWindow& window, Progress& progress) {
   const Model& m = s.model;
   const std::vector<int32_t> volumes = DistrictVolumes(m, s.calc, ListOf(s.selection.SectorList, s.selection.Count));
   const FacilityOverrideMarks marks(m);
@@ -70,7 +71,8 @@ void RptDistrictStoresInOper(const Session& s, Sheet& sheet, ReportWindow& windo
   float volumeSum = 0, sizeSum = 0, imageSum = 0;
   int listed = 0;
   int row = kStoresFirstRow;
-  for (int fi = 1; fi <= facilities; ++fi) {
+  ProgressSteps steps(progress, facilities);
+  for (int fi = 1; fi <= facilities; ++fi, steps.Advance()) {
     const size_t f = static_cast<size_t>(fi);
     const int32_t volume = volumes[f];
     if (lowVolume > static_cast<float>(volume)) continue;

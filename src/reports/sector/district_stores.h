@@ -9,6 +9,7 @@
 
 namespace tavri {
 
+class Progress;
 struct Model;
 struct CalcState;
 struct ReportContext;
@@ -28,6 +29,6 @@ std::vector<int32_t> DistrictVolumes(const Model& m, const CalcState& c, const s
 // The menu command (mnuRptDistrictStoresInOper), and the report it writes for the district in
 // the sector SelectionList.
 void MnuRptDistrictStoresInOper(ReportContext& ctx);
-void RptDistrictStoresInOper(const Session& s, Sheet& sheet, ReportWindow& window);
+void RptDistrictStoresInOper(const Session& s, Sheet& sheet, ReportWindow& window, Progress& progress);
 
 }  // namespace tavri

@@ -8,6 +8,7 @@
 
 #include "base/codec.h"
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/main_grids.h"
@@ -121,7 +122,10 @@ void RptNbhdVolMS(ReportContext& ctx) {
   const float cutoff = s.sys.SysSettings.MarketShareCutoff;
   int n = 0;
   float sumShare = 0, sumNbhd = 0, sumVolume = 0, sumSize = 0, sumCurve = 0, sumImage = 0, sumDiff = 0;
-  for (int16_t fi : ListOf(s.selection.FacilityList, nbhdChoice.NbhdFacilityCount)) {
+  const std::vector<int16_t> chosen = ListOf(s.selection.FacilityList, nbhdChoice.NbhdFacilityCount);
+  ProgressSteps steps(ctx.ui, static_cast<int64_t>(chosen.size()));
+  for (int16_t fi : chosen) {
+    steps.Advance();
     if (fi < 1 || fi > facilities) continue;
     const size_t f = static_cast<size_t>(fi);
     const FacilityRec& r = m.Facilities[f];
@@ -264,7 +268,8 @@ void RptNbhdChainVol(ReportContext& ctx) {
   FitHeadings(sheet);
   int16_t totalCount = 0;
   float totalShare = 0, totalNbhd = 0, totalProjected = 0, totalSize = 0, totalImage = 0;
-  for (int i = 1; i <= n; ++i) {
+  ProgressSteps steps(ctx.ui, n);
+  for (int i = 1; i <= n; ++i, steps.Advance()) {
     const NbhdChain& chain = (*chains)[static_cast<size_t>(i - 1)];
     const int row = i + 5;
     const float share = chain.nbhdVolume * 100 / nbhd.potential;

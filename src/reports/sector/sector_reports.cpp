@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "calc/sector_radius.h"
@@ -86,7 +87,8 @@ void MnuRptSectorSummary(ReportContext& ctx) {
   for (int c : {3, 5}) FormatDataBlock(sheet, c, c, kFirstRow, last, DataFormat::Number(2, true));
 
   SectorPotentialSums sums;
-  for (int i = 1; i <= n; ++i) {
+  ProgressSteps steps(ctx.ui, n);
+  for (int i = 1; i <= n; ++i, steps.Advance()) {
     const SectorRec& r = SelectedSector(s, i);
     const SectorPotential p = SectorPotentialOf(r, r.CurrentPop);
     const int row = 5 + i;
@@ -147,7 +149,8 @@ void MnuRptSectorParam(ReportContext& ctx) {
 
   std::array<double, 4> pops{};
   SectorPotentialSums base;  // weighted by the base population
-  for (int i = 1; i <= n; ++i) {
+  ProgressSteps steps(ctx.ui, n);
+  for (int i = 1; i <= n; ++i, steps.Advance()) {
     const SectorRec& r = SelectedSector(s, i);
     const size_t index = static_cast<size_t>(s.selection.SectorList[static_cast<size_t>(i)]);
     const int row = 5 + i;

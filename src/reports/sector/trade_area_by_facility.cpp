@@ -9,6 +9,7 @@
 #include "base/codec.h"
 #include "base/file_helpers.h"
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "calc/geometry.h"
@@ -277,8 +278,8 @@ void WriteRow(Sheet& sheet, const Session& s, const Row& row, int r, float size,
 
 }  // namespace
 
-Notices RptTradeAreaDataFacility(const Session& s, Sheet& sheet, ReportWindow& window,
-                                 const TradeAreaRequest& request) {
+Notices RptTradeAreaDataFacility(const Session& s, Sheet& sheet, ReportWindow& window, const TradeAreaRequest& request,
+                                 Progress& progress) {
   const Model& m = s.model;
   const bool tactics = IsTactics(s.run);
   const int baseCols = tactics ? 23 : 22;
@@ -289,7 +290,10 @@ Notices RptTradeAreaDataFacility(const Session& s, Sheet& sheet, ReportWindow& w
   SegmentTable segments(m.Lifestyle.LifestyleDims);
   std::vector<Row> rows;
   const size_t facilities = FacilitiesInUse(m);
-  for (int k = 1; k <= s.selection.Count && static_cast<size_t>(k) <= s.selection.FacilityList.size(); ++k) {
+  const int chosen = std::min<int>(s.selection.Count, static_cast<int>(s.selection.FacilityList.size()));
+  // A chosen facility a step while its trade area is measured, a row a step while it is written.
+  ProgressSteps steps(progress, 2 * static_cast<int64_t>(std::max(chosen, 0)));
+  for (int k = 1; k <= chosen; ++k, steps.Advance()) {
     const int f = s.selection.FacilityList[static_cast<size_t>(k)];
     if (f < 1 || static_cast<size_t>(f) > facilities || m.ClosedFlag[static_cast<size_t>(f)]) continue;
     rows.push_back(MeasureTradeArea(s, request, static_cast<size_t>(f), segments, notices));
@@ -308,7 +312,8 @@ Notices RptTradeAreaDataFacility(const Session& s, Sheet& sheet, ReportWindow& w
   sheet.SetFrozen(6, 1);
   WriteHeadings(sheet, s, baseCols, cols);
   FormatRows(sheet, baseCols, cols, lastRow);
-  for (size_t i = 0; i < rows.size(); ++i) {
+  steps.Advance(static_cast<int64_t>(std::max(chosen, 0)) - static_cast<int64_t>(rows.size()));
+  for (size_t i = 0; i < rows.size(); ++i, steps.Advance()) {
     const size_t f = static_cast<size_t>(rows[i].facility);
     WriteRow(sheet, s, rows[i], kFirstRow + static_cast<int>(i), sizes[f - 1], baseCols);
   }
@@ -346,7 +351,7 @@ void MnuRptTradeAreaDataFacility(ReportContext& ctx, int index) {
   Notices notices;
   {
     BusyCursor busy(ctx.ui);
-    notices = RptTradeAreaDataFacility(s, ctx.grids.spReport, ctx.window, request);
+    notices = RptTradeAreaDataFacility(s, ctx.grids.spReport, ctx.window, request, ctx.ui);
   }
   ShowNotices(ctx.ui, notices);
 }

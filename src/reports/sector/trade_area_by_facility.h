@@ -9,6 +9,7 @@
 
 namespace tavri {
 
+class Progress;
 struct ReportContext;
 struct Session;
 class Sheet;
@@ -31,6 +32,7 @@ void MnuRptTradeAreaDataFacility(ReportContext& ctx, int index);
 
 // The report for the facilities of the SelectionList. Reads the session only; the notices are
 // what the command shows afterwards (a latitude beyond the distance tables, once).
-Notices RptTradeAreaDataFacility(const Session& s, Sheet& sheet, ReportWindow& window, const TradeAreaRequest& request);
+Notices RptTradeAreaDataFacility(const Session& s, Sheet& sheet, ReportWindow& window, const TradeAreaRequest& request,
+                                 Progress& progress);
 
 }  // namespace tavri

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "calc/geometry.h"
 #include "calc/sector_radius.h"
@@ -86,10 +87,10 @@ void MnuRptTradeAreaDataSector(ReportContext& ctx) {
   prompt.title = std::string(kTradeAreaSectorTitle);
   prompt.defaultText = "*";
   if (!AskDesignation(s, ctx.ui, DesignationKind::Sector, prompt)) return;
-  RptTradeAreaDataSector(s, ctx.grids.spReport, ctx.window, s.selection.Count);
+  RptTradeAreaDataSector(s, ctx.grids.spReport, ctx.window, s.selection.Count, ctx.ui);
 }
 
-void RptTradeAreaDataSector(const Session& s, Sheet& sheet, ReportWindow& window, int count) {
+void RptTradeAreaDataSector(const Session& s, Sheet& sheet, ReportWindow& window, int count, Progress& progress) {
   const Model& m = s.model;
   const bool tactics = IsTactics(s.run);
 
@@ -144,7 +145,8 @@ void RptTradeAreaDataSector(const Session& s, Sheet& sheet, ReportWindow& window
   // Second pass: the rows and the weighted sums.
   std::array<double, kShares> shareSums{};
   double sizeSum = 0, incomeSum = 0;
-  for (int k = 0; k < n; ++k) {
+  ProgressSteps steps(progress, n);
+  for (int k = 0; k < n; ++k, steps.Advance()) {
     const int j = chosen[static_cast<size_t>(k)];
     const SectorRec& sec = m.Sectors[static_cast<size_t>(j)];
     const SectorDemo& d = m.SectorDemos[static_cast<size_t>(j)];

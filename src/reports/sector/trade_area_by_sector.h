@@ -8,6 +8,7 @@
 
 namespace tavri {
 
+class Progress;
 struct ReportContext;
 struct Session;
 class Sheet;
@@ -19,6 +20,6 @@ inline constexpr std::string_view kTradeAreaSectorTitle = "Sectors included in r
 void MnuRptTradeAreaDataSector(ReportContext& ctx);
 
 // The report for the sectors of the SelectionList's first `count` entries, in their order.
-void RptTradeAreaDataSector(const Session& s, Sheet& sheet, ReportWindow& window, int count);
+void RptTradeAreaDataSector(const Session& s, Sheet& sheet, ReportWindow& window, int count, Progress& progress);
 
 }  // namespace tavri

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/file_helpers.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "calc/geometry.h"
 #include "grids/main_grids.h"
@@ -105,10 +106,10 @@ void MnuRptTrdAreaDataByCensusTract(ReportContext& ctx) {
     return;
   }
   s.run.ReportCode = "TA1";
-  RptTrdAreaDataByCensusTract(s, ctx.grids.spReport, ctx.window);
+  RptTrdAreaDataByCensusTract(s, ctx.grids.spReport, ctx.window, ctx.ui);
 }
 
-void RptTrdAreaDataByCensusTract(const Session& s, Sheet& sheet, ReportWindow& window) {
+void RptTrdAreaDataByCensusTract(const Session& s, Sheet& sheet, ReportWindow& window, Progress& progress) {
   const Model& m = s.model;
   const CensusTracts tracts = GroupCensusTracts(m);
   const int n = static_cast<int>(tracts.Count());
@@ -135,7 +136,9 @@ void RptTrdAreaDataByCensusTract(const Session& s, Sheet& sheet, ReportWindow& w
 
   std::vector<TractSums> sums(static_cast<size_t>(n));
   double census = 0, current = 0, households = 0;
-  for (int k = 0; k < n; ++k) {
+  // A tract a step in each of the two passes.
+  ProgressSteps steps(progress, 2 * static_cast<int64_t>(n));
+  for (int k = 0; k < n; ++k, steps.Advance()) {
     const TractSums t = SumTract(m, tracts.SectorsOf(static_cast<size_t>(k)));
     census += t.census;
     current += t.current;
@@ -146,7 +149,7 @@ void RptTrdAreaDataByCensusTract(const Session& s, Sheet& sheet, ReportWindow& w
 
   std::array<double, kGroups> groupTotals{};
   double weightedIncome = 0;
-  for (int k = 0; k < n; ++k) {
+  for (int k = 0; k < n; ++k, steps.Advance()) {
     const TractSums& t = sums[static_cast<size_t>(k)];
     const int r = kFirstRow + k;
     sheet.SetNumber(1, r, tracts.numbers[static_cast<size_t>(k)]);

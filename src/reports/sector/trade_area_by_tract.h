@@ -7,6 +7,7 @@
 
 namespace tavri {
 
+class Progress;
 struct ReportContext;
 struct Session;
 class Sheet;
@@ -21,6 +22,6 @@ inline constexpr std::string_view kTractZeroHouseholdSize =
 void MnuRptTrdAreaDataByCensusTract(ReportContext& ctx);
 
 // The report over every sector; expects no household size of 0.
-void RptTrdAreaDataByCensusTract(const Session& s, Sheet& sheet, ReportWindow& window);
+void RptTrdAreaDataByCensusTract(const Session& s, Sheet& sheet, ReportWindow& window, Progress& progress);
 
 }  // namespace tavri

@@ -5,6 +5,7 @@
 
 #include "base/codec.h"
 #include "base/grouped_number.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/grid_write_back.h"
@@ -168,8 +169,9 @@ void RptUserSector(ReportContext& ctx, const SecRptChoices& choices) {
   BeginUserReport(ctx, cols, n + h + 1, h);
   sheet.Print().marginLeft = kPrintMargin;
   sheet.Print().marginRight = kPrintMargin;
-  // The grid's rows as they stand, sorted or not, with the grid's own formatting.
-  for (int c = 1; c <= cols.Count(); ++c) {
+  // The grid's rows as they stand, sorted or not, with the grid's own formatting; a column a step.
+  ProgressSteps steps(ctx.ui, cols.Count());
+  for (int c = 1; c <= cols.Count(); ++c, steps.Advance()) {
     const int g = cols.gridCols[static_cast<size_t>(c - 1)];
     for (int r = 1; r <= n; ++r) sheet.SetText(c, h + 1 + r, grid.DisplayText(g, r));
   }

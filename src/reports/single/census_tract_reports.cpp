@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "calc/barrier_route.h"
 #include "calc/geometry.h"
@@ -69,10 +70,10 @@ void MnuRptSalesByCensusTract(ReportContext& ctx) {
     ctx.ui.MsgBox(std::string(kNeedSectors));
     return;
   }
-  ShowNotices(ctx.ui, RptSalesByCensusTract(ctx.s, ctx.grids.spReport, ctx.window, *facility));
+  ShowNotices(ctx.ui, RptSalesByCensusTract(ctx.s, ctx.grids.spReport, ctx.window, *facility, ctx.ui));
 }
 
-Notices RptSalesByCensusTract(const Session& s, Sheet& sheet, ReportWindow& window, int facility) {
+Notices RptSalesByCensusTract(const Session& s, Sheet& sheet, ReportWindow& window, int facility, Progress& progress) {
   const Model& m = s.model;
   const FacilityRec& rec = m.Facilities[static_cast<size_t>(facility)];
   const std::string unit = DistanceUnitText(m.Header);
@@ -121,7 +122,8 @@ Notices RptSalesByCensusTract(const Session& s, Sheet& sheet, ReportWindow& wind
   FormatDataBlock(sheet, 11, 11, 9, T + 14, DataFormat::Number(0, true));
 
   double totalPop = 0, totalPotential = 0, totalToSite = 0;
-  for (int k = 0; k < T; ++k) {
+  ProgressSteps steps(progress, T);
+  for (int k = 0; k < T; ++k, steps.Advance()) {
     const ForecastTract t = SumForecastTract(s, facility, tracts.SectorsOf(static_cast<size_t>(k)));
     const int row = 9 + k;
     const DistDir dd = CalcDistDir(m.Header, rec.X, rec.Y, t.xSum / t.count, t.ySum / t.count, notices);
@@ -173,10 +175,11 @@ Notices RptSalesByCensusTract(const Session& s, Sheet& sheet, ReportWindow& wind
 void MnuRptStoreVolByCensusTract(ReportContext& ctx) {
   const std::optional<int> facility = StartSingleFacilityReport(ctx, SingleFacilityCommandFor("1F12"));
   if (!facility) return;
-  ShowNotices(ctx.ui, RptStoreVolByCensusTract(ctx.s, ctx.grids.spReport, ctx.window, *facility));
+  ShowNotices(ctx.ui, RptStoreVolByCensusTract(ctx.s, ctx.grids.spReport, ctx.window, *facility, ctx.ui));
 }
 
-Notices RptStoreVolByCensusTract(const Session& s, Sheet& sheet, ReportWindow& window, int facility) {
+Notices RptStoreVolByCensusTract(const Session& s, Sheet& sheet, ReportWindow& window, int facility,
+                                 Progress& progress) {
   const Model& m = s.model;
   const FacilityRec& rec = m.Facilities[static_cast<size_t>(facility)];
   Notices notices;
@@ -224,7 +227,8 @@ Notices RptStoreVolByCensusTract(const Session& s, Sheet& sheet, ReportWindow& w
   RoutePath path;
   const double scale = m.Header.MapScale;
   double totalVolume = 0, totalPop = 0, totalPotential = 0;
-  for (int k = 0; k < T; ++k) {
+  ProgressSteps steps(progress, T);
+  for (int k = 0; k < T; ++k, steps.Advance()) {
     double population = 0, potential = 0, volume = 0, weightedFloat = 0;
     float distance = 0;
     int count = 0;

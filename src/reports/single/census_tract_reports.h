@@ -8,6 +8,7 @@
 
 namespace tavri {
 
+class Progress;
 struct ReportContext;
 struct Session;
 class Sheet;
@@ -21,7 +22,8 @@ void MnuRptStoreVolByCensusTract(ReportContext& ctx);
 
 // The sheets for the facility index; the notices are the distances' (latitudes out of range).
 // The forecast expects at least one sector.
-Notices RptSalesByCensusTract(const Session& s, Sheet& sheet, ReportWindow& window, int facility);
-Notices RptStoreVolByCensusTract(const Session& s, Sheet& sheet, ReportWindow& window, int facility);
+Notices RptSalesByCensusTract(const Session& s, Sheet& sheet, ReportWindow& window, int facility, Progress& progress);
+Notices RptStoreVolByCensusTract(const Session& s, Sheet& sheet, ReportWindow& window, int facility,
+                                 Progress& progress);
 
 }  // namespace tavri

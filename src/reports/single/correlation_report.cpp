@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "calc/pull_kernel.h"
@@ -177,7 +178,10 @@ void MnuRptCorr(ReportContext& ctx) {
   }
   StackedRows rows(sheet, estimate);
   int R = 0;
+  // A facility's survey table a step.
+  ProgressSteps steps(ctx.ui, static_cast<int64_t>(tables.size()));
   for (const auto& [f, survey] : tables) {
+    steps.Advance();
     const int tableStart = R;
     if (!RptCorrelation(s, sheet, rows, ctx.window, ctx.ui, index, f, survey, R)) return;
     if (!sorted) continue;

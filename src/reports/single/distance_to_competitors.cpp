@@ -5,6 +5,7 @@
 
 #include "base/codec.h"
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "calc/geometry.h"
 #include "grids/main_grids.h"
@@ -23,7 +24,7 @@ constexpr int kFirstRow = 9;
 void RunDistComp(ReportContext& ctx, std::string_view code, bool ruled, bool openOnly) {
   const std::optional<int> facility = StartSingleFacilityReport(ctx, SingleFacilityCommandFor(code));
   if (!facility) return;
-  ShowNotices(ctx.ui, RptDistComp(ctx.s, ctx.grids.spReport, ctx.window, *facility, ruled, openOnly));
+  ShowNotices(ctx.ui, RptDistComp(ctx.s, ctx.grids.spReport, ctx.window, *facility, ruled, openOnly, ctx.ui));
 }
 
 std::string_view PeriodWord(int16_t period) {
@@ -41,7 +42,8 @@ void MnuRptDistComp(ReportContext& ctx) { RunDistComp(ctx, "1F9", true, false); 
 void MnuRptDistCompOpen(ReportContext& ctx) { RunDistComp(ctx, "1F10", true, true); }
 void MnuRptDistCompWO(ReportContext& ctx) { RunDistComp(ctx, "1F11", false, false); }
 
-Notices RptDistComp(const Session& s, Sheet& sheet, ReportWindow& window, int facility, bool ruled, bool openOnly) {
+Notices RptDistComp(const Session& s, Sheet& sheet, ReportWindow& window, int facility, bool ruled, bool openOnly,
+                    Progress& progress) {
   const Model& m = s.model;
   const ModelHeader& h = m.Header;
   const FacilityRec& chosen = m.Facilities[static_cast<size_t>(facility)];
@@ -110,7 +112,9 @@ Notices RptDistComp(const Session& s, Sheet& sheet, ReportWindow& window, int fa
 
   const std::string unit = DistanceUnitText(h);
   int row = kFirstRow;
+  ProgressSteps steps(progress, static_cast<int64_t>(listed.size()));
   for (const int i : listed) {
+    steps.Advance();
     const FacilityRec& rec = m.Facilities[static_cast<size_t>(i)];
     const DistDir dd = CalcDistDir(h, chosen.X, chosen.Y, rec.X, rec.Y, notices);
     sheet.SetText(2, row, MapKeyText(rec.MapKey));

@@ -7,6 +7,7 @@
 
 namespace tavri {
 
+class Progress;
 struct ReportContext;
 struct Session;
 class Sheet;
@@ -19,6 +20,7 @@ void MnuRptDistCompWO(ReportContext& ctx);
 
 // The sheet for the facility index. openOnly lists the open facilities, otherwise those with an
 // observed volume; ruled boxes each facility's rows and draws the column rules.
-Notices RptDistComp(const Session& s, Sheet& sheet, ReportWindow& window, int facility, bool ruled, bool openOnly);
+Notices RptDistComp(const Session& s, Sheet& sheet, ReportWindow& window, int facility, bool ruled, bool openOnly,
+                    Progress& progress);
 
 }  // namespace tavri

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "grids/main_grids.h"
 #include "reports/report_context.h"
@@ -98,10 +99,11 @@ void MnuRptMktShrByDist(ReportContext& ctx) {
   if (!facility) return;
   const std::optional<float> interval = AskDistanceInterval(ctx.s, ctx.ui, *facility);
   if (!interval) return;
-  RptMktShrByDist(ctx.s, ctx.grids.spReport, ctx.window, *facility, *interval);
+  RptMktShrByDist(ctx.s, ctx.grids.spReport, ctx.window, *facility, *interval, ctx.ui);
 }
 
-void RptMktShrByDist(const Session& s, Sheet& sheet, ReportWindow& window, int facility, float interval) {
+void RptMktShrByDist(const Session& s, Sheet& sheet, ReportWindow& window, int facility, float interval,
+                     Progress& progress) {
   const std::optional<DistanceBands> banding = BandSectors(s, facility, interval);
   if (!banding) return;
   const Model& m = s.model;
@@ -112,7 +114,8 @@ void RptMktShrByDist(const Session& s, Sheet& sheet, ReportWindow& window, int f
 
   std::vector<Band> bands(static_cast<size_t>(nBands) + 1);
   const int sectors = static_cast<int>(banding->band.size());
-  for (int j = 1; j <= sectors; ++j) {
+  ProgressSteps steps(progress, sectors);
+  for (int j = 1; j <= sectors; ++j, steps.Advance()) {
     const SectorRec& sector = m.Sectors[static_cast<size_t>(j)];
     Band& b = bands[static_cast<size_t>(banding->band[static_cast<size_t>(j - 1)])];
     const float pop = sector.CurrentPop;

@@ -9,6 +9,7 @@
 
 namespace tavri {
 
+class Progress;
 struct ReportContext;
 struct Session;
 class Sheet;
@@ -38,6 +39,7 @@ void MnuRptMktShrByDist(ReportContext& ctx);
 // The interval prompt: a refused answer's Retry asks again, Cancel or an empty answer gives nothing.
 std::optional<float> AskDistanceInterval(const Session& s, Ui& ui, int facility);
 // The sheet for the facility index and a positive interval.
-void RptMktShrByDist(const Session& s, Sheet& sheet, ReportWindow& window, int facility, float interval);
+void RptMktShrByDist(const Session& s, Sheet& sheet, ReportWindow& window, int facility, float interval,
+                     Progress& progress);
 
 }  // namespace tavri

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "grids/main_grids.h"
 #include "reports/report_context.h"
@@ -24,10 +25,10 @@ constexpr std::array<double, kCols> kWidths = {15, 15, 15, 15};
 void MnuRptMSVolDist(ReportContext& ctx) {
   const std::optional<int> facility = StartSingleFacilityReport(ctx, SingleFacilityCommandFor("1F1b"));
   if (!facility) return;
-  RptMSVolDist(ctx.s, ctx.grids.spReport, ctx.window, *facility);
+  RptMSVolDist(ctx.s, ctx.grids.spReport, ctx.window, *facility, ctx.ui);
 }
 
-void RptMSVolDist(const Session& s, Sheet& sheet, ReportWindow& window, int facility) {
+void RptMSVolDist(const Session& s, Sheet& sheet, ReportWindow& window, int facility, Progress& progress) {
   const Model& m = s.model;
   const CalcState& c = s.calc;
   const int sectors = UsedCount(m.Header.SectorCount, m.Sectors.size());
@@ -59,7 +60,8 @@ void RptMSVolDist(const Session& s, Sheet& sheet, ReportWindow& window, int faci
 
   const float cutoff = s.sys.SysSettings.MarketShareCutoff;
   int row = kFirstRow;
-  for (int j = 1; j <= sectors; ++j) {
+  ProgressSteps steps(progress, sectors);
+  for (int j = 1; j <= sectors; ++j, steps.Advance()) {
     const SectorRec& sector = m.Sectors[static_cast<size_t>(j)];
     const float sales = ValueAt(c.SalesMatrix, facility, j);
     const float spending = static_cast<float>(sector.CurrentPop) * sector.Pce;

@@ -4,6 +4,7 @@
 
 namespace tavri {
 
+class Progress;
 struct ReportContext;
 struct Session;
 class Sheet;
@@ -12,6 +13,6 @@ class ReportWindow;
 // The menu command (mnuRptMSVolDist).
 void MnuRptMSVolDist(ReportContext& ctx);
 // The sheet for the facility index.
-void RptMSVolDist(const Session& s, Sheet& sheet, ReportWindow& window, int facility);
+void RptMSVolDist(const Session& s, Sheet& sheet, ReportWindow& window, int facility, Progress& progress);
 
 }  // namespace tavri

@@ -5,6 +5,7 @@
 
 #include "base/number_format.h"
 #include "base/numeric_text.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "calc/barrier_route.h"
 #include "calc/geometry.h"
@@ -46,10 +47,11 @@ void MnuRptStVolBySec(ReportContext& ctx) {
   prompt.defaultText = "*";
   if (!AskDesignation(ctx.s, ctx.ui, DesignationKind::Sector, prompt)) return;
   AskCommaFormat(ctx.s, ctx.ui, kStoreVolBySecTitle);
-  ShowNotices(ctx.ui, RptStoreVolBySec(ctx.s, ctx.grids.spReport, ctx.window, *facility, cols));
+  ShowNotices(ctx.ui, RptStoreVolBySec(ctx.s, ctx.grids.spReport, ctx.window, *facility, cols, ctx.ui));
 }
 
-Notices RptStoreVolBySec(const Session& s, Sheet& sheet, ReportWindow& window, int facility, ExtraCols cols) {
+Notices RptStoreVolBySec(const Session& s, Sheet& sheet, ReportWindow& window, int facility, ExtraCols cols,
+                         Progress& progress) {
   const Model& m = s.model;
   const CalcState& c = s.calc;
   const FacilityRec& rec = m.Facilities[static_cast<size_t>(facility)];
@@ -128,7 +130,9 @@ Notices RptStoreVolBySec(const Session& s, Sheet& sheet, ReportWindow& window, i
   RoutePath path;
   Sums included, other;
   int row = kFirstRow;
+  ProgressSteps steps(progress, static_cast<int64_t>(chosen.size()));
   for (const int j : chosen) {
+    steps.Advance();
     const SectorRec& sec = m.Sectors[static_cast<size_t>(j)];
     const float share = ValueAt(c.ShareMatrix, facility, j);
     Sums one;

@@ -10,6 +10,7 @@
 
 namespace tavri {
 
+class Progress;
 struct ReportContext;
 struct Session;
 class Sheet;
@@ -21,6 +22,7 @@ inline constexpr std::string_view kStoreVolBySecTitle = "Store Volume by Sector"
 void MnuRptStVolBySec(ReportContext& ctx);
 // The sheet for the facility index, over the sectors of the SelectionList, with separators as
 // the run's comma answer says.
-Notices RptStoreVolBySec(const Session& s, Sheet& sheet, ReportWindow& window, int facility, ExtraCols cols);
+Notices RptStoreVolBySec(const Session& s, Sheet& sheet, ReportWindow& window, int facility, ExtraCols cols,
+                         Progress& progress);
 
 }  // namespace tavri

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "calc/geometry.h"
 #include "grids/main_grids.h"
@@ -71,7 +72,7 @@ float ChainSums::Add(const Session& s, size_t f, bool tactics) {
   return v;
 }
 
-ChainSummaryOutcome BuildChainSummary(const Session& s, int16_t mode, Sheet& sheet) {
+ChainSummaryOutcome BuildChainSummary(const Session& s, int16_t mode, Sheet& sheet, Progress& progress) {
   const Model& m = s.model;
   const bool tactics = IsTactics(s.run);
   const bool change = mode == 3;
@@ -106,7 +107,8 @@ ChainSummaryOutcome BuildChainSummary(const Session& s, int16_t mode, Sheet& she
   const float low = s.sys.SysSettings.LowDraw;
   std::vector<ChainSums> sums(g.names.size());
   double total = 0;
-  for (size_t f = 1; f < g.chainOf.size(); ++f) {
+  ProgressSteps steps(progress, static_cast<int64_t>(g.chainOf.size()) - 1);
+  for (size_t f = 1; f < g.chainOf.size(); ++f, steps.Advance()) {
     const int c = g.chainOf[f];
     if (c < 0) continue;
     ChainSums& sum = sums[static_cast<size_t>(c)];
@@ -202,7 +204,7 @@ ChainSummaryOutcome BuildChainSummary(const Session& s, int16_t mode, Sheet& she
 void RptChainSummary(ReportContext& ctx, int16_t mode) {
   ctx.window.SetReDoVisible(false);
   ctx.window.ShowTab(kTabReport);
-  ChainSummaryOutcome out = BuildChainSummary(ctx.s, mode, ctx.grids.spReport);
+  ChainSummaryOutcome out = BuildChainSummary(ctx.s, mode, ctx.grids.spReport, ctx.ui);
   StoreTrimmedChains(ctx.s.model, out.chains);
   if (!out.refusal.empty()) ctx.ui.MsgBox(out.refusal);
 }

@@ -10,6 +10,7 @@
 
 namespace tavri {
 
+class Progress;
 struct Session;
 class Sheet;
 
@@ -35,6 +36,6 @@ struct ChainSummaryOutcome {
 
 // Lays the sheet out afresh and writes the report from the model and the market results; mode 3
 // writes the two change columns, any other mode the chain share. Changes nothing in the session.
-ChainSummaryOutcome BuildChainSummary(const Session& s, int16_t mode, Sheet& sheet);
+ChainSummaryOutcome BuildChainSummary(const Session& s, int16_t mode, Sheet& sheet, Progress& progress);
 
 }  // namespace tavri

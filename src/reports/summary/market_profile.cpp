@@ -7,6 +7,7 @@
 #include "base/codec.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "calc/geometry.h"
 #include "grids/main_grids.h"
@@ -247,7 +248,7 @@ int StoreBlockRows(const Session& s, float radius) {
   return rows;
 }
 
-Notices BuildMktProStore(const Session& s, float radius, Sheet& sheet) {
+Notices BuildMktProStore(const Session& s, float radius, Sheet& sheet, Progress& progress) {
   ReportSheetSpec spec;
   spec.rows = StoreBlockRows(s, radius);
   spec.cols = 6;
@@ -256,7 +257,9 @@ Notices BuildMktProStore(const Session& s, float radius, Sheet& sheet) {
   LayOutReportSheet(sheet, spec);
   Notices notices;
   int row = 2;
-  for (size_t f = 1; f <= FacilitiesInUse(s.model); ++f) row = WriteBlock(sheet, s, f, radius, row, notices) + 2;
+  const size_t facilities = FacilitiesInUse(s.model);
+  ProgressSteps steps(progress, static_cast<int64_t>(facilities));
+  for (size_t f = 1; f <= facilities; ++f, steps.Advance()) row = WriteBlock(sheet, s, f, radius, row, notices) + 2;
   if (spec.rows > 0) {
     StylePatch values;
     values.bold = false;
@@ -289,7 +292,7 @@ void RptMktProStore(ReportContext& ctx) {
   ctx.window.SetReDoVisible(false);
   ctx.window.ShowTab(kTabReport);
   BusyCursor busy(ctx.ui);
-  const Notices notices = BuildMktProStore(s, *radius, ctx.grids.spReport);
+  const Notices notices = BuildMktProStore(s, *radius, ctx.grids.spReport, ctx.ui);
   ShowNotices(ctx.ui, notices);
 }
 

@@ -12,6 +12,7 @@
 
 namespace tavri {
 
+class Progress;
 struct Session;
 struct ReportContext;
 class Sheet;
@@ -32,7 +33,7 @@ int StoreBlockRows(const Session& s, float radius);
 
 // The sheet, from the stored image ranks. Reads the model only; the notices (a latitude beyond the
 // tables) are for the command to show.
-Notices BuildMktProStore(const Session& s, float radius, Sheet& sheet);
+Notices BuildMktProStore(const Session& s, float radius, Sheet& sheet, Progress& progress);
 
 // The store-only command after the menu's checks: facility check and preamble again, "MP3", the
 // radius, the image ranks when the first facility has none, the total-area sizes under the

@@ -8,6 +8,7 @@
 #include "base/codec.h"
 #include "base/file_helpers.h"
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "calc/geometry.h"
@@ -193,7 +194,7 @@ void WriteProfile(const Session& s, const std::vector<float>& sizes, Sheet& shee
 std::string StoredText(std::string_view text) { return CutAtNul(text); }
 
 // Rows: the last facility's legend row and one more.
-int WriteStores(const Session& s, const std::vector<float>& sizes, Sheet& sheet) {
+int WriteStores(const Session& s, const std::vector<float>& sizes, Sheet& sheet, Progress& progress) {
   const Model& m = s.model;
   const ModelHeader& h = m.Header;
   const VocabularyWords& w = s.run.Vocabulary;
@@ -210,7 +211,8 @@ int WriteStores(const Session& s, const std::vector<float>& sizes, Sheet& sheet)
 
   sheet.SetText(2, kSectionRow, "COMPETITION");
   int d = 32;
-  for (int i = 1; i <= n; ++i) {
+  ProgressSteps steps(progress, n);
+  for (int i = 1; i <= n; ++i, steps.Advance()) {
     const size_t f = static_cast<size_t>(i);
     const FacilityRec& r = m.Facilities[f];
     const int R = 20 * i + d;
@@ -268,7 +270,7 @@ struct ChainRow {
 };
 
 // Rows, or 0 when no facility is open.
-int WriteChains(const Session& s, const std::vector<float>& sizes, Sheet& sheet) {
+int WriteChains(const Session& s, const std::vector<float>& sizes, Sheet& sheet, Progress& progress) {
   const Model& m = s.model;
   const ModelHeader& h = m.Header;
   const AreaWords area = Words(h);
@@ -280,7 +282,9 @@ int WriteChains(const Session& s, const std::vector<float>& sizes, Sheet& sheet)
 
   std::vector<ChainRow> chains(g.names.size());
   for (size_t c = 0; c < chains.size(); ++c) chains[c].name = g.names[c];
-  for (size_t f = 1; f < g.chainOf.size() && f <= n; ++f) {
+  const size_t facilities = g.chainOf.empty() ? 0 : std::min(g.chainOf.size() - 1, n);
+  ProgressSteps steps(progress, static_cast<int64_t>(facilities));
+  for (size_t f = 1; f <= facilities; ++f, steps.Advance()) {
     const int c = g.chainOf[f];
     if (c < 0) continue;
     const FacilityRec& r = m.Facilities[f];
@@ -377,7 +381,7 @@ FacilitySums SumFacilities(const Model& m, const std::vector<float>& sizes) {
   return out;
 }
 
-std::string BuildMktProfile(const Session& s, bool stores, Sheet& sheet) {
+std::string BuildMktProfile(const Session& s, bool stores, Sheet& sheet, Progress& progress) {
   const std::vector<float> sizes = ReportSizes(s.model, s.sys.SysSettings);
   const int n = static_cast<int>(sizes.size());
   ReportSheetSpec spec;
@@ -399,7 +403,7 @@ std::string BuildMktProfile(const Session& s, bool stores, Sheet& sheet) {
   SetNotBold(sheet, 1, kCols, 3, spec.rows);
   WriteProfile(s, sizes, sheet);
 
-  int rows = stores ? WriteStores(s, sizes, sheet) : WriteChains(s, sizes, sheet);
+  int rows = stores ? WriteStores(s, sizes, sheet, progress) : WriteChains(s, sizes, sheet, progress);
   if (rows > 0) sheet.SetRowCount(rows);
   // The figures first, then the texts beside them.
   FitColumnsToTexts(sheet, 4, 4, 1, kSectionRow - 1);
@@ -411,7 +415,7 @@ void RptMktProfile(ReportContext& ctx, std::string_view kind) {
   ctx.window.SetReDoVisible(false);
   ctx.window.ShowTab(kTabReport);
   RankByImageIfUnranked(ctx.s, ctx.grids.spfacil1);
-  const std::string message = BuildMktProfile(ctx.s, kind == "St", ctx.grids.spReport);
+  const std::string message = BuildMktProfile(ctx.s, kind == "St", ctx.grids.spReport, ctx.ui);
   if (!message.empty()) ctx.ui.MsgBox(message);
 }
 

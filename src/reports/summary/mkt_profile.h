@@ -10,6 +10,7 @@
 
 namespace tavri {
 
+class Progress;
 struct Session;
 struct Model;
 struct SectorRec;
@@ -46,6 +47,6 @@ FacilitySums SumFacilities(const Model& m, const std::vector<float>& sizes);
 // The sheet, laid out afresh; stores: the block per facility, else the block per chain. Sizes come
 // from ReportSizes, so the model is only read. The message to show, or empty: a chain section
 // without an open facility leaves the profile alone in the sheet.
-std::string BuildMktProfile(const Session& s, bool stores, Sheet& sheet);
+std::string BuildMktProfile(const Session& s, bool stores, Sheet& sheet, Progress& progress);
 
 }  // namespace tavri

@@ -4,6 +4,7 @@
 
 #include "base/codec.h"
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/main_grids.h"
@@ -163,7 +164,7 @@ void MatrixHeadings(const Session& s, Sheet& sheet) {
 
 }  // namespace
 
-void BuildProjMkt(const Session& s, bool totals, Sheet& sheet) {
+void BuildProjMkt(const Session& s, bool totals, Sheet& sheet, Progress& progress) {
   const Model& m = s.model;
   const ProjectedList list = ProjectSelection(s);
   const ProjectionSums& sum = list.sums;
@@ -183,7 +184,9 @@ void BuildProjMkt(const Session& s, bool totals, Sheet& sheet) {
 
   const FacilityOverrideMarks marks(m);
   int r = kFirstRow;
+  ProgressSteps steps(progress, static_cast<int64_t>(list.rows.size()));
   for (const ProjectedRow& row : list.rows) {
+    steps.Advance();
     TableRow(s, marks, row, r++, sheet);
     if (addresses) sheet.SetText(3, r++, CutAtNul(m.CrossStreet[static_cast<size_t>(row.facility)].str()));
   }
@@ -217,7 +220,7 @@ void BuildProjMkt(const Session& s, bool totals, Sheet& sheet) {
   FitRunOnTexts(sheet, 4, spec.rows);
 }
 
-void BuildProjMktMatrix(const Session& s, bool totals, Sheet& sheet) {
+void BuildProjMktMatrix(const Session& s, bool totals, Sheet& sheet, Progress& progress) {
   const Model& m = s.model;
   const ProjectedList list = ProjectSelection(s);
   const ProjectionSums& sum = list.sums;
@@ -245,7 +248,9 @@ void BuildProjMktMatrix(const Session& s, bool totals, Sheet& sheet) {
   SetNotBold(sheet, 1, kMatrixCols, kFirstRow, last);
 
   int r = kFirstRow;
+  ProgressSteps steps(progress, static_cast<int64_t>(list.rows.size()));
   for (const ProjectedRow& row : list.rows) {
+    steps.Advance();
     const size_t i = static_cast<size_t>(row.facility);
     const FacilityRec& rec = m.Facilities[i];
     const Projection& p = row.p;
@@ -298,14 +303,14 @@ void RptProjMkt(ReportContext& ctx, bool totals) {
   AskCommaFormat(ctx.s, ctx.ui);
   ctx.window.SetReDoVisible(false);
   ctx.window.ShowTab(kTabReport);
-  BuildProjMkt(ctx.s, totals, ctx.grids.spReport);
+  BuildProjMkt(ctx.s, totals, ctx.grids.spReport, ctx.ui);
 }
 
 void RptProjMktMatrix(ReportContext& ctx) {
   const bool totals = ctx.ui.MsgBox(kReportTotalsQuestion, MsgButtons::YesNo) == Answer::Yes;
   ctx.window.SetReDoVisible(false);
   ctx.window.ShowTab(kTabReport);
-  BuildProjMktMatrix(ctx.s, totals, ctx.grids.spReport);
+  BuildProjMktMatrix(ctx.s, totals, ctx.grids.spReport, ctx.ui);
 }
 
 }  // namespace tavri

@@ -7,6 +7,7 @@
 
 namespace tavri {
 
+class Progress;
 struct ReportContext;
 struct Session;
 class Sheet;
@@ -16,9 +17,9 @@ inline constexpr std::string_view kClosedPerSize = "-------";
 
 // The table, laid out afresh: separators by the run's CommaFormat, the addresses by the system
 // settings. Reads the session only.
-void BuildProjMkt(const Session& s, bool totals, Sheet& sheet);
+void BuildProjMkt(const Session& s, bool totals, Sheet& sheet, Progress& progress);
 // The matrix, laid out afresh; reads the session only.
-void BuildProjMktMatrix(const Session& s, bool totals, Sheet& sheet);
+void BuildProjMktMatrix(const Session& s, bool totals, Sheet& sheet, Progress& progress);
 
 // totals: the command's answer to "Do you want report totals?". Asks the commas question, then
 // writes the table into the Report tab.

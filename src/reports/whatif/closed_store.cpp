@@ -6,6 +6,7 @@
 
 #include "base/file_helpers.h"
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/runtime_error.h"
 #include "base/sheet.h"
 #include "calc/geometry.h"
@@ -48,7 +49,7 @@ DesignationPrompt Question(std::string_view prompt, std::string_view title) {
 }  // namespace
 
 ClosedStoreChanges CloseEachStore(Session& s, WorkerPool& pool, std::span<const int16_t> close,
-                                  std::span<const int16_t> listed) {
+                                  std::span<const int16_t> listed, Progress& progress) {
   Model& m = s.model;
   CalcState& c = s.calc;
   const size_t facilities = FacilitiesInUse(m);
@@ -57,7 +58,10 @@ ClosedStoreChanges CloseEachStore(Session& s, WorkerPool& pool, std::span<const 
   out.changes.assign(close.size() * listed.size(), 0.0f);
   WhatIfMarket market(m, c);
   NullProgress quiet;
-  for (size_t j = 0; j < close.size(); ++j) {
+  // A store closed a step: each is a market of its own. A cancel comes between two, when the
+  // model and the calculation stand as they were.
+  ProgressSteps steps(progress, static_cast<int64_t>(close.size()));
+  for (size_t j = 0; j < close.size(); ++j, steps.Advance()) {
     const int16_t store = close[j];
     if (m.ClosedFlag[static_cast<size_t>(store)]) continue;
     float* column = out.changes.data() + j * listed.size();
@@ -148,7 +152,7 @@ void MnuRptClosedStore(ReportContext& ctx) {
   ctx.window.ShowTab(kTabReport);
   ClosedStoreChanges changes;
   try {
-    changes = CloseEachStore(s, ctx.pool, close, listed);
+    changes = CloseEachStore(s, ctx.pool, close, listed, ui);
   } catch (const RuntimeError& e) {
     ui.MsgBox(ErrorMessage(" Sub mnuRptClosedStore_Click", e), MsgButtons::OK, "Error");
     return;

@@ -12,6 +12,7 @@
 
 namespace tavri {
 
+class Progress;
 struct ReportContext;
 struct Session;
 class Sheet;
@@ -38,7 +39,7 @@ struct ClosedStoreChanges {
   Notices notices;
 };
 ClosedStoreChanges CloseEachStore(Session& s, WorkerPool& pool, std::span<const int16_t> close,
-                                  std::span<const int16_t> listed);
+                                  std::span<const int16_t> listed, Progress& progress);
 
 // The menu command (mnuRptClosedStore).
 void MnuRptClosedStore(ReportContext& ctx);

@@ -1,10 +1,13 @@
 #include "writer/editor/output_items.h"
 
+#include <functional>
 #include <new>
 #include <optional>
+#include <string>
 
 #include "base/date_time.h"
 #include "base/file_helpers.h"
+#include "base/progress_steps.h"
 #include "base/runtime_error.h"
 #include "base/sheet.h"
 #include "base/sheet_pages.h"
@@ -37,6 +40,24 @@ bool PassPageCheck(FICommandContext& c, Sheet& spFormat) {
     case PageCheckOutcome::Stopped: LeaveForMainWindow(c, false); return false;
     case PageCheckOutcome::Cancelled: LeaveForMainWindow(c, true); return false;
   }
+  return false;
+}
+
+// Puts a report into the Format Report window and checks its pages as one piece of long work.
+// A Cancel leaves the window with the document it had (and the file a save would write); false
+// then, as when the check stops.
+bool FillAndCheck(FICommandContext& c, Sheet& spFormat, const std::function<void()>& fill) {
+  Sheet kept;
+  kept.CopyFrom(spFormat);
+  const std::string keptPath = c.ed.writer.FormattedReportPath;
+  bool pass = false;
+  if (RunUntilCancelled(c.ui, [&] {
+        fill();
+        pass = PassPageCheck(c, spFormat);
+      }))
+    return pass;
+  spFormat.CopyFrom(kept);
+  c.ed.writer.FormattedReportPath = keptPath;
   return false;
 }
 
@@ -90,8 +111,7 @@ void ExecuteBoldRun(FICommandContext& c, const FIRun& run) {
   }
   if (!c.formatReport) return;
   Sheet& spFormat = c.formatReport->Load();
-  SetReportRows(spFormat, lines);
-  const bool pass = PassPageCheck(c, spFormat);
+  const bool pass = FillAndCheck(c, spFormat, [&] { SetReportRows(spFormat, lines); });
   if (c.processPendingEvents) c.processPendingEvents();
   if (!pass) return;
   BoldCommentRows(spFormat);
@@ -130,14 +150,16 @@ void FormatReport(FICommandContext& c) {
     return;
   }
   Sheet& spFormat = c.formatReport->Load();
-  if (doc)
-    ApplySs7(spFormat, *doc);
-  else
-    SetReportRows(spFormat, lines);
-  // Only a document the window now holds is the file a save on closing writes: a refused file
-  // keeps the window's own, so its report never overwrites the file that was refused.
-  c.ed.writer.FormattedReportPath = formatted ? chosen->path : std::string();
-  if (!PassPageCheck(c, spFormat)) return;
+  const bool pass = FillAndCheck(c, spFormat, [&] {
+    if (doc)
+      ApplySs7(spFormat, *doc);
+    else
+      SetReportRows(spFormat, lines);
+    // Only a document the window now holds is the file a save on closing writes: a refused file
+    // keeps the window's own, so its report never overwrites the file that was refused.
+    c.ed.writer.FormattedReportPath = formatted ? chosen->path : std::string();
+  });
+  if (!pass) return;
   c.formatReport->ShowMaximized();
 }
 

@@ -40,7 +40,7 @@ class GrowthMulti : public ::testing::Test, public ReportFixture {
   // The builder on the facilities as they stand (no preamble to recalculate them).
   void Build(int forecast, std::vector<int16_t> list) {
     Select(s, std::move(list));
-    notices = RptGrowthMulti(s, forecast, R(), pool);
+    notices = RptGrowthMulti(s, forecast, R(), pool, ui);
   }
   double At(int c, int r) { return R().Number(c, r).value_or(-1); }
   Notices notices;
@@ -204,7 +204,8 @@ TEST(GrowthMultiImages, AThousandImagesOfOneHundredDoNotOverflowTheSum) {
   Select(s, list);
   Sheet sheet;
   WorkerPool pool(2);
-  RptGrowthMulti(s, 1, sheet, pool);
+  NullProgress quiet;
+  RptGrowthMulti(s, 1, sheet, pool, quiet);
   EXPECT_EQ(sheet.Number(11, 1008), 100.0);
 }
 

@@ -324,7 +324,7 @@ TEST_F(ReportWindowTest, ThreePageStoresInOperationToPdf) {
   for (int k = 1; k <= 150; ++k)
     s.selection.FacilityList[static_cast<size_t>(k)] = static_cast<int16_t>(1 + (k - 1) % 3);
   ReportContext ctx = form->ReportCtx();
-  RptStoresInOper(s, R(), ctx.window);
+  RptStoresInOper(s, R(), ctx.window, ui);
   R().Print().footer = ModelFooter("/m/x.bal");
   EXPECT_EQ(SheetPages(R()).pageCount(), 3);
   PrintChoice pdf;
@@ -1062,7 +1062,7 @@ TEST(FrmDistrictSumRpt, FieldsChecksAndCancel) {
   });
   ui.Answer(Answer::OK);
   s.run.AbortFlag = false;
-  EXPECT_FALSE(dialog->Ask(s, ui).has_value());
+  EXPECT_FALSE(dialog->Ask().has_value());
   EXPECT_TRUE(s.run.AbortFlag);
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"you must input the sector group number to run the report"});
   // The texts stay for the next use.

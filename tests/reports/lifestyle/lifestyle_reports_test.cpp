@@ -117,7 +117,7 @@ TEST_F(LifestyleReports, SingleFacilityBlocksHoldEverySegment) {
       f.s.model.Lifestyle.SectorSegmentIndex[static_cast<size_t>(j)] = {static_cast<int16_t>(j), 1};
       f.s.calc.SalesMatrix(1, static_cast<size_t>(j)) = j <= c.segments ? 10.0f : 0.5f;
     }
-    RptFacSalesMSByLS(f.s, f.grids.spReport, f.window, 1);
+    RptFacSalesMSByLS(f.s, f.grids.spReport, f.window, 1, f.ui);
     Sheet& g = f.grids.spReport;
     EXPECT_EQ(g.RowCount(), c.P + 7);
     for (int b = 0; b < 3; ++b) {

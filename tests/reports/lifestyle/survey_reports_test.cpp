@@ -329,7 +329,7 @@ TEST_F(SurveyReports, DemographicsByLifestyle) {
   demo[1].Under18Pct = 333;
   sec[3].CurrentPop = 0;
   Code(4, "C3");  // no one lives there: not listed
-  WriteLifestyleDemo(s, R());
+  WriteLifestyleDemo(s, R(), ui);
   EXPECT_EQ(R().RowCount(), 9);
   EXPECT_EQ(Cells(3, 1, 1), (Row{"Jan 2007"}));
   EXPECT_EQ(Cells(7, 1, 6), (Row{"A1", "12,345", "5.00", "61,725", "2.50", "0"}));
@@ -345,7 +345,7 @@ TEST_F(SurveyReports, DemographicsByLifestyle) {
   s.run.MarketDate.Year = 2009;
   s.run.Vocabulary = MakeVocabularyWords(2);
   for (size_t j = 1; j <= 4; ++j) s.model.Sectors[j].CurrentPop = 0;
-  WriteLifestyleDemo(s, R());
+  WriteLifestyleDemo(s, R(), ui);
   EXPECT_EQ(R().RowCount(), 7);
   EXPECT_EQ(Cells(3, 1, 3), (Row{"Mar 2009", "", ""}));
   EXPECT_EQ(Cells(5, 3, 3), (Row{"PCW"}));

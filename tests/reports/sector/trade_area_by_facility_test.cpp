@@ -194,7 +194,7 @@ TEST_F(TradeAreaByFacility, WeightRangeRestrictsTheSectorsNeverTheCompetitors) {
 
   // Equal limits, which the dialog never passes, take the sectors of exactly that weight.
   for (const auto& [w, current] : {std::pair{80.0, "2,000"}, std::pair{150.0, "1,000"}}) {
-    RptTradeAreaDataFacility(s, R(), window, {kTradeAreaWeightRange, 5, w, w});
+    RptTradeAreaDataFacility(s, R(), window, {kTradeAreaWeightRange, 5, w, w}, ui);
     EXPECT_EQ(At(8, 7), current) << w;
   }
 }
@@ -358,9 +358,9 @@ TEST_F(TradeAreaByFacility, LatitudeLongitudeDistancesAndTheMapScale) {
   const double d2 = CalcDistMiles(lat, lats[1], lon, lon, none) * h.MapScale;
   ASSERT_TRUE(none.empty());
   ASSERT_GT(d2, 1.0);
-  EXPECT_TRUE(RptTradeAreaDataFacility(s, R(), window, {kTradeAreaAllSectors, d2 * 1.0001}).empty());
+  EXPECT_TRUE(RptTradeAreaDataFacility(s, R(), window, {kTradeAreaAllSectors, d2 * 1.0001}, ui).empty());
   EXPECT_EQ(At(8, 7), "3,000");
-  EXPECT_TRUE(RptTradeAreaDataFacility(s, R(), window, {kTradeAreaAllSectors, d2 * 0.9999}).empty());
+  EXPECT_TRUE(RptTradeAreaDataFacility(s, R(), window, {kTradeAreaAllSectors, d2 * 0.9999}, ui).empty());
   EXPECT_EQ(At(8, 7), "1,000");
 }
 
@@ -373,7 +373,7 @@ TEST_F(TradeAreaByFacility, ALatitudeBeyondTheTablesIsOutsideWithOneNotice) {
   s.model.Sectors[4].Y = 89;
   s.selection.Count = 1;
   s.selection.FacilityList[1] = 1;
-  const Notices notices = RptTradeAreaDataFacility(s, R(), window, {kTradeAreaAllSectors, 1000});
+  const Notices notices = RptTradeAreaDataFacility(s, R(), window, {kTradeAreaAllSectors, 1000}, ui);
   EXPECT_EQ(notices, Notices{Notice(kLatitudeNotice)});
   EXPECT_EQ(At(8, 7), "800");
 }

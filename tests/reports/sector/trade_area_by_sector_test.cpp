@@ -129,7 +129,7 @@ TEST_F(TradeAreaBySector, OneSectorRepeatsItselfInTheAverages) {
 TEST_F(TradeAreaBySector, NoCurrentPopulationAtAll) {
   s.model.Sectors[1].CurrentPop = 0;
   s.selection.SectorList[1] = 1;
-  RptTradeAreaDataSector(s, R(), window, 1);
+  RptTradeAreaDataSector(s, R(), window, 1, ui);
   EXPECT_EQ(Row(8, 4, 7), (Strings{"0", "-100.0", "1,200", "0.0"}));
   EXPECT_EQ(R().DisplayText(4, 10), "0");
   // (0 - 800) / 800; every weighted share 0.
@@ -143,7 +143,7 @@ TEST_F(TradeAreaBySector, TacticsAddsThePotential) {
   s.run.MarketDate = {6, 2010};
   s.model.Header.ThirdPopYears = 12;
   for (int k = 1; k <= 3; ++k) s.selection.SectorList[static_cast<size_t>(k)] = static_cast<int16_t>(k);
-  RptTradeAreaDataSector(s, R(), window, 3);
+  RptTradeAreaDataSector(s, R(), window, 3, ui);
   ASSERT_EQ(R().ColCount(), 19);
   EXPECT_EQ(R().DisplayText(6, 2), "June 2010 - P-17" + std::string(18, ' '));
   EXPECT_EQ(Row(5, 3, 6), (Strings{"2000", "2010", "% Growth", "2019"}));

@@ -142,7 +142,7 @@ TEST_F(CensusTractReports, ForecastOfOneTractEqualsItsTotalsRow) {
   s.model.Sectors[1].CurrentPop = 30000;
   s.model.Sectors[1].BasePop = 30000;
   Calculate();
-  const Notices notices = RptSalesByCensusTract(s, R(), window, 1);
+  const Notices notices = RptSalesByCensusTract(s, R(), window, 1, ui);
   EXPECT_TRUE(notices.empty());
   ASSERT_EQ(R().RowCount(), 15);
   for (const int c : {4, 9, 11}) EXPECT_EQ(N(c, 9), N(c, 11)) << c;
@@ -176,7 +176,7 @@ TEST_F(CensusTractReports, ForecastDistanceTexts) {
     s.model.Sectors[2].X = c.x;
     s.model.Sectors[2].Y = c.y;
     s.model.Header.DistanceUnit = c.unit;
-    RptSalesByCensusTract(s, R(), window, 1);
+    RptSalesByCensusTract(s, R(), window, 1, ui);
     EXPECT_EQ(R().DisplayText(2, 10), c.text);
   }
 }
@@ -235,7 +235,7 @@ TEST_F(CensusTractReports, StoreVolumeOfAClosedFacilityAndAnEmptyTract) {
   s.model.Sectors[4].BasePop = 0;
   s.model.Header.DistanceUnit = kDistanceKilometres;
   Calculate();
-  RptStoreVolByCensusTract(s, R(), window, 3);
+  RptStoreVolByCensusTract(s, R(), window, 3, ui);
   EXPECT_EQ(R().DisplayText(7, 6), "Kilometers");
   EXPECT_EQ(R().DisplayText(2, 8), "0.00");
   EXPECT_EQ(*R().Number(3, 8), 0);
@@ -252,11 +252,11 @@ TEST_F(CensusTractReports, LatitudesOutOfRangeGiveOneNoticeAndNoDistance) {
   s.model.Header.Coordinates = kCoordinatesLatLong;
   s.model.Sectors[2].Y = 200;
   s.model.Sectors[3].Y = 190;
-  const Notices forecast = RptSalesByCensusTract(s, R(), window, 1);
+  const Notices forecast = RptSalesByCensusTract(s, R(), window, 1, ui);
   ASSERT_EQ(forecast.size(), 1u);
   EXPECT_EQ(forecast[0].text, " latitudes must be less than 90 - check input");
   EXPECT_EQ(R().DisplayText(2, 10).substr(0, 8), ".00 mi. ");
-  EXPECT_EQ(RptStoreVolByCensusTract(s, R(), window, 1).size(), 1u);
+  EXPECT_EQ(RptStoreVolByCensusTract(s, R(), window, 1, ui).size(), 1u);
   EXPECT_EQ(R().RowCount(), 4 + 10);
 }
 

@@ -356,7 +356,7 @@ TEST_F(ForecastReports, GrowthFiguresUnderProjection) {
     s.selection.Count = 2;
     s.selection.FacilityList[1] = 1;
     s.selection.FacilityList[2] = 2;
-    RptGrowthMulti(s, 1, R(), pool);
+    RptGrowthMulti(s, 1, R(), pool, ui);
     take(1, R().ColCount(), 1);
   }
   std::string dump;

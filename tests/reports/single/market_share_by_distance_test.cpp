@@ -77,7 +77,7 @@ class MarketShareByDistance : public ::testing::Test, public ReportFixture {
 
 TEST_F(MarketShareByDistance, BandsOfTheFarthestSectorSizeTheSheet) {
   BandMarket(s, {0.5f, 1.9995f, 1.998f, 4.3f});
-  RptMktShrByDist(s, R(), window, 1, 1);
+  RptMktShrByDist(s, R(), window, 1, 1, ui);
   // Five bands: 3 x 5 + 10 = 25 rows, raised to 30.
   EXPECT_EQ(R().RowCount(), 30);
   EXPECT_EQ(R().ColCount(), 11);
@@ -105,7 +105,7 @@ TEST_F(MarketShareByDistance, EightKeysFillARowANinthTakesAContinuationRow) {
     BandMarket(s, distances);
     s.model.Sectors[2].MapKey = 1250;
     s.model.Sectors[3].MapKey = 1255;
-    RptMktShrByDist(s, R(), window, 1, 1);
+    RptMktShrByDist(s, R(), window, 1, 1, ui);
     // Two bands: the list starts on row 13.
     EXPECT_EQ(R().DisplayText(3, 13), "1.00");
     EXPECT_EQ(Row(13, 4, 6), (std::vector<std::string>{"1.", "12.5", "12.55"}));
@@ -121,13 +121,13 @@ TEST_F(MarketShareByDistance, EightKeysFillARowANinthTakesAContinuationRow) {
 TEST_F(MarketShareByDistance, LongKeyListsGrowTheSheetInsteadOfLosingKeys) {
   // 40 sectors in one band need five rows of keys; the usual 30 rows would end the list early.
   BandMarket(s, std::vector<float>(40, 0.5f));
-  RptMktShrByDist(s, R(), window, 1, 10);
+  RptMktShrByDist(s, R(), window, 1, 10, ui);
   const int firstList = 1 + 11;
   EXPECT_EQ(R().RowCount(), 30);
   EXPECT_EQ(R().DisplayText(11, firstList + 4), "40.");
 
   BandMarket(s, std::vector<float>(200, 0.5f));
-  RptMktShrByDist(s, R(), window, 1, 10);
+  RptMktShrByDist(s, R(), window, 1, 10, ui);
   EXPECT_EQ(R().RowCount(), 2 * 1 + 10 + 24);
   EXPECT_EQ(R().DisplayText(11, firstList + 24), "200.");
 }
@@ -150,7 +150,7 @@ TEST_F(MarketShareByDistance, CumulativeColumnsAddUpToTheFacility) {
     SCOPED_TRACE(c.storeClass);
     s.model.Facilities[1].StoreClass = c.storeClass;
     s.model.Facilities[1].DrawPct = c.draw;
-    RptMktShrByDist(s, R(), window, 1, 1);
+    RptMktShrByDist(s, R(), window, 1, 1, ui);
     // Farthest sector at 150: 151 bands.
     const int last = 151 + 6;
     EXPECT_EQ(R().RowCount(), 3 * 151 + 10);

@@ -83,7 +83,7 @@ TEST_F(MarketShareVolume, CutoffDecidesTheRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cutoff);
     s.sys.SysSettings.MarketShareCutoff = c.cutoff;
-    RptMSVolDist(s, R(), window, 1);
+    RptMSVolDist(s, R(), window, 1, ui);
     EXPECT_EQ(ListedKeys(), c.keys);
     EXPECT_EQ(R().RowCount(), 7 + static_cast<int>(c.keys.size()));
   }

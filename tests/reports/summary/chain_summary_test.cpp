@@ -23,7 +23,7 @@ struct ChainMarket : ReportFixture {
     s.calc.MarketTotals.Potential = 40'000;
   }
   Sheet& R() { return grids.spReport; }
-  ChainSummaryOutcome Build(int16_t mode) { return BuildChainSummary(s, mode, R()); }
+  ChainSummaryOutcome Build(int16_t mode) { return BuildChainSummary(s, mode, R(), ui); }
   void SetChains(std::initializer_list<const char*> chains) {
     size_t f = 1;
     for (const char* c : chains) s.model.FacilityTexts[f++].Chain.set(c);

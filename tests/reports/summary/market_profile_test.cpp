@@ -71,7 +71,7 @@ struct StoreBlocks : ReportFixture, ::testing::Test {
     s.calc.FacilityVolume[2] = 14740.31f;
   }
   Sheet& R() { return grids.spReport; }
-  Notices Build(float radius) { return BuildMktProStore(s, radius, R()); }
+  Notices Build(float radius) { return BuildMktProStore(s, radius, R(), ui); }
   std::string At(int c, int r) { return R().DisplayText(c, r); }
 };
 
@@ -323,7 +323,8 @@ TEST(StoreBlocksSize, MoreThan32767RowsAreWrittenWhole) {
   s.model.Header.RatingsScale = 5;
   for (size_t f = 1; f <= 1200; ++f) s.model.Facilities[f].AdjacentRetail2.set("");
   Sheet sheet;
-  BuildMktProStore(s, 1.0f, sheet);
+  NullProgress quiet;
+  BuildMktProStore(s, 1.0f, sheet, quiet);
   ASSERT_EQ(sheet.RowCount(), 36'000);
   const int last = 2 + 1199 * 29;
   EXPECT_EQ(sheet.DisplayText(2, last), "Map Key " + FormatPicture(s.model.Facilities[1200].MapKey / 100.0, "#"));

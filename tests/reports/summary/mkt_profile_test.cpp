@@ -93,7 +93,7 @@ struct ProfileMarket : ReportFixture {
   }
   Sheet& R() { return grids.spReport; }
   std::string At(int c, int r) { return R().DisplayText(c, r); }
-  std::string Build(bool stores) { return BuildMktProfile(s, stores, R()); }
+  std::string Build(bool stores) { return BuildMktProfile(s, stores, R(), ui); }
 };
 
 struct MktProfile : ProfileMarket, ::testing::Test {};

@@ -130,7 +130,7 @@ TEST_F(ProjMkt, WithTotalsAndAddresses) {
 TEST_F(ProjMkt, FiguresByHand) {
   s.sys.SysSettings.LowDraw = 76;  // Beta's 75 hides its projection
   Select({3, 1, 2});
-  BuildProjMkt(s, true, R());
+  BuildProjMkt(s, true, R(), ui);
   // 7 heading rows, 3 facilities, 5 closing rows and the footnote.
   ASSERT_EQ(R().RowCount(), 16);
   ASSERT_EQ(R().ColCount(), 17);
@@ -214,7 +214,7 @@ TEST_F(ProjMkt, RowsAndSumsByInclusionAndGuards) {
     ProjMktMarket x;
     c.setup(x);
     x.s.sys.SysSettings.IncludeAddresses = c.addresses ? 1 : 0;
-    BuildProjMkt(x.s, true, x.R());
+    BuildProjMkt(x.s, true, x.R(), x.ui);
     ASSERT_EQ(x.R().RowCount(), c.rows);
     const int q = c.rows - 4 - (c.totals[0] == "Totals *" ? 1 : 0);
     EXPECT_EQ(x.Row(q + 1, 3, 8), c.totals);
@@ -232,7 +232,7 @@ TEST_F(ProjMkt, OverrideMarksByKeyWhateverTheOrder) {
   s.model.Facilities[1].Radius = 0.005f;
   s.model.Facilities[2].Radius = 0.009f;
   s.model.Header.DefaultRadius = 3;
-  BuildProjMkt(s, false, R());
+  BuildProjMkt(s, false, R(), ui);
   EXPECT_EQ(Row(8, 12, 17), (Texts{"100", "*", "10", "", "3.00", ""}));
   EXPECT_EQ(Row(9, 12, 17), (Texts{"50", "", "20", "*", "0.01", ""}));
   EXPECT_EQ(Row(10, 12, 17), (Texts{"100", "*", "10", "", "3.00", "*"}));
@@ -283,7 +283,7 @@ TEST_F(ProjMktMatrix, WithoutTotalsTheLowDrawLineMovesToColumnThree) {
   s.model.Facilities[3].ObservedVolume = 0;  // no block
   s.model.Facilities[1].StoreClass = 3;
   s.model.FacilitySize[2] = 1;
-  BuildProjMktMatrix(s, false, R());
+  BuildProjMktMatrix(s, false, R(), ui);
   ASSERT_EQ(R().RowCount(), 19);
   EXPECT_EQ(Row(8), (Texts{"1", "", "Alpha Foods", "15,000", ""}));
   EXPECT_EQ(Row(11), (Texts{"2", "", "Beta Market", "20,000", "21,000"}));
@@ -295,7 +295,7 @@ TEST_F(ProjMktMatrix, WithoutTotalsTheLowDrawLineMovesToColumnThree) {
 
 TEST_F(ProjMktMatrix, EveryFacilityClosed) {
   s.model.ClosedFlag[1] = s.model.ClosedFlag[2] = true;
-  BuildProjMktMatrix(s, true, R());
+  BuildProjMktMatrix(s, true, R(), ui);
   ASSERT_EQ(R().RowCount(), 22);
   EXPECT_EQ(Row(19), (Texts{"", "Averages", "", "13,333", ""}));
   EXPECT_EQ(Row(20), (Texts{"", "", "", "8.89", "0.00"}));

@@ -91,7 +91,7 @@ class ClosedStoreColumns : public ::testing::TestWithParam<bool>, public WhatIfF
 TEST_P(ClosedStoreColumns, MatchTheLiteralStepsAndRestoreExactly) {
   const SessionSnapshot before = SessionSnapshot::Take(s);
   const std::vector<int16_t> all = {1, 2, 3};
-  const ClosedStoreChanges got = CloseEachStore(s, pool, all, all);
+  const ClosedStoreChanges got = CloseEachStore(s, pool, all, all, ui);
   EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s)));
   for (size_t j = 0; j < all.size(); ++j) {
     Session copy = Copy();

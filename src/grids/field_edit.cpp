@@ -1,0 +1,104 @@
+// The writer of record fields for the doors that change the model without the grid in between:
+// the same rule as a cell's, then the field set as the grid's store sets it from a cell.
+#include <cstdlib>
+
+#include "base/number_format.h"
+#include "base/sheet.h"
+#include "grids/column_rules.h"
+#include "grids/fac_columns.h"
+#include "grids/sec_columns.h"
+#include "session/session.h"
+
+namespace tavri {
+
+namespace {
+
+bool RecordGridOf(RecordGrid grid) { return grid == RecordGrid::Facility || grid == RecordGrid::Sector; }
+
+size_t RecordsOf(const Session& s, RecordGrid grid) {
+  const Model& m = s.model;
+  return grid == RecordGrid::Facility ? m.Facilities.size() : m.Sectors.size();
+}
+
+// Whether column c of the grid is a model field this writer can set: one with a field in its table
+// that the program does not work out itself.
+bool WritableField(RecordGrid grid, int c) {
+  if (grid == RecordGrid::Facility) {
+    if (c < 1 || c > kFacFixedCols) return false;
+    const FacColumn& col = kFacColumns[static_cast<size_t>(c - 1)];
+    return col.field.read != nullptr && !col.computed;
+  }
+  if (c < 1 || c > kSecCols) return false;
+  const SecColumn& col = SecColumnAt(c);
+  return col.field.read != nullptr && !col.computed;
+}
+
+// The value a record's field holds with the block's edits in it.
+double AreaWithEdits(const FacilityRec& f, const std::vector<FieldEdit>& edits, size_t index, int c) {
+  for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
+    if (it->index == index && it->c == c) return it->value;
+  }
+  return std::abs(static_cast<double>(c == kFacSalesAreaCol ? f.SalesArea : f.TotalArea));
+}
+
+// The field set from a one-cell sheet by the column's own reader, so a dialog's value is rounded
+// and scaled exactly as the same value typed into the grid and stored.
+void SetField(Session& s, RecordGrid grid, const FieldEdit& e) {
+  constexpr int kRow = 1;
+  Sheet cell(e.c, kRow);
+  cell.SetNumber(e.c, kRow, e.value);
+  Model& m = s.model;
+  if (grid == RecordGrid::Facility) {
+    const FacColumn& col = kFacColumns[static_cast<size_t>(e.c - 1)];
+    FacilityText scratch;
+    FacilityText& text = e.index <= m.FacilityTexts.size() ? m.FacilityTexts[e.index] : scratch;
+    col.field.read(cell, e.c, kRow, col.scale, m.Facilities[e.index], text);
+    return;
+  }
+  const SecColumn& col = SecColumnAt(e.c);
+  SectorDemo scratch;
+  SectorDemo& demo = e.index <= m.SectorDemos.size() ? m.SectorDemos[e.index] : scratch;
+  col.field.read(cell, e.c, kRow, col.scale, m.Sectors[e.index], demo);
+}
+
+}  // namespace
+
+std::optional<FieldRefusal> CheckFieldEdits(const Session& s, RecordGrid grid, const std::vector<FieldEdit>& edits) {
+  for (const FieldEdit& e : edits) {
+    auto refuse = [&](std::string words) {
+      return FieldRefusal{e, RefusedValueText(s, grid, e.c, e.value, CheckAt::Model), std::move(words)};
+    };
+    if (!RecordGridOf(grid) || e.index < 1 || e.index > RecordsOf(s, grid) || !WritableField(grid, e.c)) {
+      return refuse(ColumnHeadingOf(s, grid, e.c) + " is worked out by the program and cannot be changed");
+    }
+    // A text field has no number to take: its door reads the text through the grid.
+    const std::optional<CellFormat> f = ColumnCellFormat(s, grid, e.c);
+    if (!f || !f->IsNumeric()) return refuse(ColumnHeadingOf(s, grid, e.c) + " takes a text, not a number");
+    if (std::optional<std::string> no = ColumnValueRefusal(s, grid, e.c, e.value, CheckAt::Model)) return refuse(*no);
+    if (grid == RecordGrid::Facility && (e.c == kFacSalesAreaCol || e.c == kFacTotalAreaCol)) {
+      const FacilityRec& f = s.model.Facilities[e.index];
+      const double sales = AreaWithEdits(f, edits, e.index, kFacSalesAreaCol);
+      const double total = AreaWithEdits(f, edits, e.index, kFacTotalAreaCol);
+      if (std::optional<std::string> no = AreasRefusal(MapKeyText(f.MapKey), sales, total)) return refuse(*no);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<FieldRefusal> ApplyFieldEdit(Session& s, RecordGrid grid, const std::vector<FieldEdit>& edits) {
+  if (std::optional<FieldRefusal> no = CheckFieldEdits(s, grid, edits)) return no;
+  for (const FieldEdit& e : edits) SetField(s, grid, e);
+  for (const FieldEdit& e : edits) RecordFieldChanged(s, grid, e.c, e.index);
+  return std::nullopt;
+}
+
+std::optional<std::string> WriteSectorRadii(Session& s, const std::vector<std::pair<int16_t, float>>& radii) {
+  std::vector<FieldEdit> edits;
+  for (const auto& [sector, radius] : radii) {
+    if (sector >= 1) edits.push_back({static_cast<size_t>(sector), kSecRadiusCol, radius});
+  }
+  if (std::optional<FieldRefusal> no = ApplyFieldEdit(s, RecordGrid::Sector, edits)) return no->words;
+  return std::nullopt;
+}
+
+}  // namespace tavri
