@@ -17,6 +17,7 @@
 #include "calc/market_chunks.h"
 #include "calc/population.h"
 #include "calc/pull_kernel.h"
+#include "model/field_bounds.h"
 #include "model/model.h"
 #include "session/model_kind.h"
 #include "session/run_flags.h"
@@ -521,8 +522,10 @@ float RadiusArgOf(const Model& m, const FacilityRec& f) {
   const float own = f.Radius;
   if (own >= 0.01f) return own;
   const float r = m.Header.DefaultRadius;
-  if (!(r >= 0.1f)) return 0.1f;
-  return r > 99.99f ? 99.99f : r;
+  constexpr float kLeast = static_cast<float>(kDefaultRadiusBounds.min);
+  constexpr float kMost = static_cast<float>(kDefaultRadiusBounds.max);
+  if (!(r >= kLeast)) return kLeast;
+  return r > kMost ? kMost : r;
 }
 
 void CalcPull(const Model& m, CalcState& c, int f, int s, float radius) {

@@ -185,14 +185,23 @@ struct GridColumn {
   constexpr int decimals() const { return format.decimals; }
 };
 
-// The table with every column over a field given the field's bounds. A column over a field that
-// wrote bounds of its own would be a second copy of a fact: the table does not compile.
+// Whether every column over a field leaves its bounds to the field: bounds of its own would be a
+// second copy of a fact.
+template <class Table>
+constexpr bool BoundsOnlyFromFacts(const Table& table) {
+  for (const auto& col : table) {
+    if (col.facts && col.format.HasBounds()) return false;
+  }
+  return true;
+}
+
+// The table with every column over a field given the field's bounds; a table that fails
+// BoundsOnlyFromFacts does not compile.
 template <class Table>
 constexpr Table WithFieldFacts(Table table) {
+  if (!BoundsOnlyFromFacts(table)) throw "a column over a record field takes the field's bounds";
   for (auto& col : table) {
-    if (!col.facts) continue;
-    if (col.format.HasBounds()) throw "a column over a record field takes the field's bounds";
-    col.format = col.format.WithFacts(*col.facts);
+    if (col.facts) col.format = col.format.WithFacts(*col.facts);
   }
   return table;
 }

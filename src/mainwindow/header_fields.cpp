@@ -21,6 +21,7 @@
 #include "mainwindow/setting_lists.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/sys_settings.h"
+#include "model/field_bounds.h"
 #include "session/main_window_port.h"
 #include "session/model_kind.h"
 #include "session/session.h"
@@ -30,8 +31,8 @@ namespace tavri {
 namespace {
 
 constexpr size_t kFolderWidth = 66;
-constexpr float kMinRadius = 0.1f;
-constexpr float kMaxRadius = 99.99f;
+constexpr float kMinRadius = static_cast<float>(kDefaultRadiusBounds.min);
+constexpr float kMaxRadius = static_cast<float>(kDefaultRadiusBounds.max);
 // The field year's own range and half a century past its last year.
 constexpr int16_t kFirstMarketYear = 1950;
 constexpr int16_t kLastMarketYear = 2100;

@@ -21,6 +21,8 @@ inline constexpr FieldBounds kKeyBounds{0, 99999.99};  // a facility's, sector's
 inline constexpr FieldBounds kCurveBounds{1, 99.99};
 inline constexpr FieldBounds kImageBounds{0, 1000};
 inline constexpr FieldBounds kRadiusBounds{0, 99.99};  // a facility's and a sector's radius
+// The header's default radius, which a facility without a radius of its own takes.
+inline constexpr FieldBounds kDefaultRadiusBounds{0.1, kRadiusBounds.max};
 inline constexpr FieldBounds kSisterStrengthBounds{0, 10};
 inline constexpr FieldBounds kLifestyleWeightBounds{1, 300};
 inline constexpr FieldBounds kCensusTractBounds{0, 999999999.99};

@@ -15,6 +15,7 @@
 #include "base/records.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
+#include "model/field_bounds.h"
 #include "model/lifestyle.h"
 #include "model/model_records.h"
 #include "model/redim_model.h"
@@ -307,7 +308,7 @@ void ReadFacilities(Session& t, SectionReader& in, size_t count, bool tactics, U
     m.CrossStreet[f] = JoinCrossStreet(rec);
     if (tactics && rec.BaseDraw < 1) rec.BaseDraw = rec.DrawPct;
     BlankFromFirstNul(rec.Name);
-    if (rec.Curve > 99.99f) rec.Curve = 99.99f;
+    rec.Curve = std::min(rec.Curve, static_cast<float>(kCurveBounds.max));
     int16_t* w = m.LifestyleWeights.facility(f);
     std::fill(w, w + segments, int16_t{100});
     if (rec.MapKey < previousKey) unsorted = true;

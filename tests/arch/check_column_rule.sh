@@ -2,7 +2,7 @@
 # Fails when code clears a staleness flag, or writes a number format with bounds of its own,
 # outside the column rule (grids/column_rules.cpp): a column edit clears what depends on it through
 # ApplyColumnEdit / ColumnWritten / RecordFieldChanged, and a grid takes its formats from
-# ColumnCellFormat / WriteColumnFormats, its bounds from the column tables and model/field_bounds.h.
+# ColumnCellFormat / WriteColumnFormats, its bounds from the fields' facts (model/field_facts.h).
 # A flag is cleared in any form: set false (alone or in a chain), the calculation state replaced
 # whole (`calc = CalcState{}`), or a helper that clears them called (`MarkDistancesStale(...)`); every
 # folder of src/ is read, the calculation included. A format has bounds of its own where a
@@ -70,6 +70,8 @@ declare -A allowed=(
 declare -A formats=(
   [grids/grid_columns.h]=2   # a column table's format as a cell format
   [grids/input_grids.cpp]=3  # the coordinate formats at the decimals in force
+  [grids/fac_columns.h]=4    # the results' formats: a column over a field takes the field's bounds
+  [grids/sec_columns.h]=1
 )
 # The model's readers: they build a model (or a scratch one) from a file or from nothing, and the
 # grids' row readers that the stores write the records by.
@@ -158,7 +160,6 @@ for f in $(find "$src" -name '*.cpp' -o -name '*.h' | sort); do
     grids/* | imports/* | mainwindow/* | maps/* | calc/*) ;;
     *) continue ;;
   esac
-  [[ "$rel" == grids/fac_columns.h || "$rel" == grids/sec_columns.h ]] && continue
   bounds=$(perl -ne '
     next if m{^\s*//};
     s{//.*$}{};

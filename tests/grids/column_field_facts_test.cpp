@@ -2,6 +2,7 @@
 // write such a field without a grid (a file read, a save, another window) take the same.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "grids/facility_grid.h"
 #include "grids/main_grids.h"
 #include "grids/sec_columns.h"
+#include "grids/sister_grid.h"
 #include "model/field_facts.h"
 #include "model/lifestyle.h"
 #include "model/model_file.h"
@@ -112,6 +114,29 @@ TEST(ColumnFieldFacts, EveryColumnOverAFieldTakesWhatItsFieldTakes) {
   EXPECT_GT(checked, 40);
 }
 
+constexpr FieldFacts kDraw{.bounds = {1, 99}};
+
+// A column over a field that writes bounds of its own is a second copy of a fact, which the
+// tables refuse to compile; a result's column, over no field, keeps its own.
+TEST(ColumnFieldFacts, AColumnOverAFieldTakesOnlyTheFieldsBounds) {
+  using F = ColumnFormat;
+  using Row = GridColumn<FacilityRec>;
+  constexpr std::array<Row, 2> kOwn{
+      {{.col = 1, .format = F::Number(0, false), .facts = &kDraw}, {.col = 2, .format = F::Number(0, false, 0, 100)}}};
+  constexpr std::array<Row, 1> kTwice{{{.col = 1, .format = F::Number(0, false, 1, 99), .facts = &kDraw}}};
+  static_assert(BoundsOnlyFromFacts(kOwn));
+  static_assert(!BoundsOnlyFromFacts(kTwice));
+  constexpr std::array<Row, 2> kTaken = WithFieldFacts(kOwn);
+  EXPECT_EQ(kTaken[0].format.min, 1);
+  EXPECT_EQ(kTaken[0].format.max, 99);
+  EXPECT_EQ(kTaken[1].format.max, 100);
+  // A coordinate follows the coordinate decimals and a text has no bounds: the facts leave them.
+  constexpr FieldFacts kWhole{.bounds = {0, 10}, .whole = true};
+  EXPECT_FALSE(F::Following(F::Rule::Longitude).WithFacts(kWhole).HasBounds());
+  EXPECT_FALSE(F::Text(8).WithFacts(kWhole).HasBounds());
+  EXPECT_TRUE(F::Number(0, false).WithFacts(kWhole).whole);
+}
+
 TEST(ColumnFieldFacts, AColumnsChangeIsItsFieldsChangeInTheModeAndSizeBasis) {
   Session s = MakeMarket();
   struct Case {
@@ -198,7 +223,7 @@ TEST(ColumnFieldFacts, AWeightIsJudgedAlikeByEveryDoorThatWritesOne) {
   EXPECT_EQ(ParseLifestyleWeights(file, s.model.Lifestyle).error, 13);
 }
 
-// A curve, a radius and a sister strength written by an override or a pair are the field's.
+// A curve, an image, a radius and a sister strength are judged alike by every column that shows one.
 TEST(ColumnFieldFacts, AFieldsValueIsJudgedAlikeByTheColumnsThatShowIt) {
   const Session s = MakeMarket();
   struct Case {
@@ -210,6 +235,9 @@ TEST(ColumnFieldFacts, AFieldsValueIsJudgedAlikeByTheColumnsThatShowIt) {
       {"curve", {{RecordGrid::Facility, kFacCurveCol}, {RecordGrid::CurveOverride, 3}}, kCurveBounds},
       {"image", {{RecordGrid::Facility, kFacImageCol}, {RecordGrid::ImageOverride, 3}}, kImageBounds},
       {"radius", {{RecordGrid::Facility, kFacRadiusCol}, {RecordGrid::Sector, kSecRadiusCol}}, kRadiusBounds},
+      {"strength",
+       {{RecordGrid::Sister, kSisStrength1Col}, {RecordGrid::Sister, kSisStrength2Col}},
+       kSisterStrengthBounds},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

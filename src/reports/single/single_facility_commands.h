@@ -11,6 +11,8 @@
 #include <optional>
 #include <string_view>
 
+#include "model/field_bounds.h"
+
 namespace tavri {
 
 struct ReportContext;
@@ -58,7 +60,7 @@ inline constexpr std::string_view kFacilityKeyPrompt = "For which facility?  (pl
 inline constexpr std::string_view kKeyNotNumber = " The facility map key must be a number";
 inline constexpr std::string_view kKeyNotValid = " is not a valid facilty number.";
 inline constexpr std::string_view kKeyNotFound = " cannot be found";
-inline constexpr double kFacilityKeyLimit = 99999.99;
+inline constexpr double kFacilityKeyLimit = kKeyBounds.max;
 
 // The preamble and the stops of the command's row: false when the command must end silently
 // (the commit failed, or the totals failed in a command that stops on them). Otherwise sets
