@@ -74,6 +74,12 @@ void EntryBoxes::Add(QLineEdit* box, const EntryRule& rule, Check check) {
 
 void EntryBoxes::AddCancel(QAbstractButton* button) { cancels_.push_back(button); }
 
+void EntryBoxes::ReadEachEdit(QLineEdit* box) {
+  connect(box, &QLineEdit::textEdited, this, [this, box] {
+    if (!refusing_) Read(box);
+  });
+}
+
 void EntryBoxes::OpenIn(QLineEdit* box) {
   first_ = box;
   opensInABox_ = box != nullptr;
@@ -122,7 +128,7 @@ void EntryBoxes::Refuse(QLineEdit* box, const std::string& message) {
   refusing_ = true;
   ui_.MsgBox(message);
   refusing_ = false;
-  if (b) box->setText(b->inForce);
+  if (b && !b->rule->keepsRefused) box->setText(b->inForce);
   Back(box);
 }
 
@@ -184,6 +190,8 @@ bool EntryBoxes::eventFilter(QObject* watched, QEvent* event) {
   Box* b = Find(watched);
   const auto* widget = qobject_cast<const QLineEdit*>(watched);
   if (!b || !widget) return QObject::eventFilter(watched, event);
+  // A text the program put in the box and the user has not touched since is the value in force.
+  if (event->type() == QEvent::FocusIn && !widget->isModified()) b->inForce = widget->text();
   if (LeftByHand(event) && !LeavesForCancel() && widget->isVisible() && widget->isEnabled()) {
     // A new move by hand: a refusal met on an earlier one has had its say.
     settling_ = false;

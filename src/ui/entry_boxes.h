@@ -2,8 +2,9 @@
 // the one way a window reads what is typed into a box. Tab, a click elsewhere, Enter and a click
 // on OK read a box alike; a refused entry says so through the Ui, the box shows the value in force
 // again, selected, and keeps the focus, and the window's command does not run. The value in force
-// is what the box showed when it was added or last took an entry. Cancel, Escape and the close
-// box read nothing. Each time the window is shown the focus is in its first box.
+// is what the box showed when it was added or last took an entry, or what the program put in it
+// since (a text the user has not touched when the box takes the focus). Cancel, Escape and the
+// close box read nothing. Each time the window is shown the focus is in its first box.
 //
 // The mechanism knows a box as the object it is, never by its derived type once it is going: a
 // box being destroyed still sends its last events, and by then is a plain widget.
@@ -46,6 +47,9 @@ class EntryBoxes : public QObject {
   void AddJudged(QLineEdit* box, const EntryRule& rule, Judge judge);
   // The buttons that leave without judging (Cancel): the focus going to one reads no box.
   void AddCancel(QAbstractButton* button);
+  // The box is read at each change the user makes to its text as well, so that a setting which
+  // follows the box while it is typed into never holds what the box refuses.
+  void ReadEachEdit(QLineEdit* box);
   // The box that takes the focus each time the window is shown; the first added unless named.
   // Null: the window opens with the focus where it puts it (a list before its boxes).
   void OpenIn(QLineEdit* box);
