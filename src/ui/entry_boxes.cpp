@@ -106,19 +106,21 @@ const EntryRule* EntryBoxes::RuleOf(const QLineEdit* box) {
   return static_cast<const EntryRule*>(box->property(kRuleProperty).value<void*>());
 }
 
-void EntryBoxes::Back(QLineEdit* box) {
-  box->selectAll();
+void EntryBoxes::Back(QLineEdit* box) { GiveBack(box, true); }
+
+void EntryBoxes::GiveBack(QLineEdit* box, bool select) {
+  if (select) box->selectAll();
   box->setFocus(Qt::OtherFocusReason);
   // A refusal met on the way out of the box gets the focus back once the move under way is done;
   // until then the press that moved the focus (a click on OK) runs no command.
   if (leaving_) settling_ = true;
   QPointer<QObject> back = box;
-  QTimer::singleShot(0, this, [this, back] {
+  QTimer::singleShot(0, this, [this, back, select] {
     settling_ = false;
     Box* b = back ? Find(back) : nullptr;
     if (b && b->box->isVisible()) {
       b->box->setFocus(Qt::OtherFocusReason);
-      b->box->selectAll();
+      if (select) b->box->selectAll();
     }
   });
 }
@@ -128,8 +130,9 @@ void EntryBoxes::Refuse(QLineEdit* box, const std::string& message) {
   refusing_ = true;
   ui_.MsgBox(message);
   refusing_ = false;
-  if (b && !b->rule->keepsRefused) box->setText(b->inForce);
-  Back(box);
+  const bool putBack = b && !b->rule->keepsRefused;
+  if (putBack) box->setText(b->inForce);
+  GiveBack(box, putBack || !b);
 }
 
 bool EntryBoxes::Read(QLineEdit* box) {

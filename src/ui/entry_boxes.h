@@ -64,7 +64,8 @@ class EntryBoxes : public QObject {
   // page): the message, `box` back to its value in force, the focus in it.
   void Refuse(QLineEdit* box, const std::string& message);
   // After the window's command refused what `box` holds and said so itself: the focus in the box,
-  // its text selected, once the move under way is done, so that what is typed next goes there.
+  // its text selected, once the move under way is done, so that what is typed next goes there. (A
+  // text a rule keeps in the box to be shortened is not selected: the next key edits it.)
   void Back(QLineEdit* box);
 
   QString InForce(const QLineEdit* box) const;
@@ -87,6 +88,8 @@ class EntryBoxes : public QObject {
     QString inForce;
   };
   Box* Find(const QObject* box);
+  // Back, the text selected or left as it stands with the cursor where it was.
+  void GiveBack(QLineEdit* box, bool select);
   bool LeavesForCancel() const;
   void FocusFirst();
 

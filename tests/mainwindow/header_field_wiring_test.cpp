@@ -39,14 +39,15 @@ struct WiringFixture : ::testing::Test {
 
 // A box refused as the user leaves its tab keeps the user on the tab: a click on another tab and
 // Ctrl+Tab read the box first, and after the refusal the focus is in the box, which shows the
-// value in force again (or the text to be shortened), selected, so that the next key types there.
+// value in force again, selected, so that the next key types over it (or the text to be shortened,
+// the cursor at its end).
 TEST_F(WiringFixture, LeavingTheRadiusOutOfRangeTellsAndShowsTheRadiusAgain) {
   struct Row {
     const char* box;
     int tab;
     std::string typed;
     std::string message;
-    std::string shows;  // empty: what was typed
+    std::string shows;  // empty: what was typed, kept to be shortened, the cursor at its end
   };
   const std::string tooLong(33, 'L');
   const std::vector<Row> rows{
@@ -103,7 +104,10 @@ TEST_F(WiringFixture, LeavingTheRadiusOutOfRangeTellsAndShowsTheRadiusAgain) {
         EXPECT_EQ(form.Tabs()->currentIndex(), r.tab);
         EXPECT_EQ(QApplication::focusWidget(), box);
         EXPECT_EQ(box->text().toStdString(), shows);
-        EXPECT_EQ(box->selectedText().toStdString(), shows);
+        EXPECT_EQ(box->selectedText().toStdString(), r.shows.empty() ? "" : shows);
+        if (r.shows.empty()) {
+          EXPECT_EQ(box->cursorPosition(), box->text().size());
+        }
         if (r.box != std::string("txtIPAwt_2")) {
           EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s)));
         }

@@ -207,7 +207,12 @@ TEST(EntryBoxes, ARefusalPutsBackWhatTheProgramLastShowed) {
     EXPECT_EQ(p.ui.Texts(), std::vector<std::string>{r.message});
     EXPECT_EQ(QApplication::focusWidget(), box);
     EXPECT_EQ(box->text().toStdString(), r.shows);
-    EXPECT_EQ(box->selectedText().toStdString(), r.shows);
+    // The value in force shown again is selected for the next key to type over; a text kept to be
+    // shortened is not, the cursor at its end.
+    EXPECT_EQ(box->selectedText().toStdString(), r.rule->keepsRefused ? "" : r.shows);
+    if (r.rule->keepsRefused) {
+      EXPECT_EQ(box->cursorPosition(), box->text().size());
+    }
   }
 }
 
