@@ -23,6 +23,9 @@ struct EntryRule {
   // The box's own words for every refusal of the rule, where the window has words of its own for
   // it (" Please enter the number of sectors ..."); empty: the refusal names the value and range.
   std::string_view words = {};
+  // A refused text stays in the box to be corrected rather than the value in force coming back:
+  // a name or folder too long for its field is shortened, not typed again.
+  bool keepsRefused = false;
 };
 
 // A box whose text the window's command judges when it runs, in its own words, with the other

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/entry_rule.h"
 #include "grids/survey_site_tabs.h"
 
 namespace tavri {
@@ -29,9 +30,13 @@ void CmbSiteChosen(SurveySiteContext& c, int position);
 // their message and tab 0.
 AddCommand CmdAddSite(SurveySiteContext& c);
 
+// The traffic-count year: any text of the record's 4 characters, an emptied box taken.
+inline constexpr EntryRule kTrafficYearRule{
+    .name = "Traffic Cnt Year", .kind = EntryKind::Text, .mayBeEmpty = true, .maxLength = 4};
+
 // The year typed in txtTrafYear into the chosen site's record (4 characters), so that it is kept
-// although the sheet was not edited. Nothing chosen: nothing is stored. txtTrafYear runs it on
-// losing the focus, and the commit of the last edit on tab 12 when the box has the focus.
+// although the sheet was not edited. Nothing chosen: nothing is stored. txtTrafYear runs it when
+// read (Enter, leaving it), and the commit of the last edit on tab 12 when the box has the focus.
 // Letters the record cannot hold are kept as "?" and said.
 void CommitTrafficYear(Session& s, MainWindowPort& port, Ui& ui, const SiteTabInput& tab);
 

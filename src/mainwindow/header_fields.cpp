@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "base/codec.h"
 #include "base/entry_rule.h"
@@ -55,13 +56,55 @@ std::optional<int16_t> Whole(const std::string& text) {
 
 std::string Shown(float v) { return GeneralNumber(v); }
 
-// A text that no number stands for, in a field whose setting only takes numbers: the stored
-// value comes back and the field keeps the focus, as every refused field does.
-FieldOutcome RefuseNotNumber(FieldContext& c, const std::string& what, const std::string& stored, const char* field) {
-  c.ui.MsgBox(what + " must be a number");
+constexpr double kFloatMax = std::numeric_limits<float>::max();
+
+struct BoxRule {
+  std::string_view control;
+  EntryRule rule;
+};
+
+// A number box refused in its own words, the value in force shown again.
+constexpr EntryRule NumberBox(std::string_view name, std::string_view words, double min = -kFloatMax,
+                              double max = kFloatMax, bool mayBeEmpty = false) {
+  return {.name = name, .kind = EntryKind::Number, .min = min, .max = max, .mayBeEmpty = mayBeEmpty, .words = words};
+}
+
+constexpr EntryRule TextBox(std::string_view name, size_t width) {
+  return {.name = name, .kind = EntryKind::Text, .mayBeEmpty = true, .maxLength = width, .keepsRefused = true};
+}
+
+constexpr std::array<BoxRule, 11> kBoxRules{{
+    // An emptied inflation box is 0.
+    {"txtInflation", NumberBox("Inflation %", "The inflation % must be a number", -kFloatMax, kFloatMax, true)},
+    {"txtLowImg", NumberBox("Lower limit image", "The lower limit image must be a number")},
+    {"txtHiImg", NumberBox("Upper limit image", "The upper limit image must be a number")},
+    {"txtTolerance", NumberBox("Fit tolerance", "The fit tolerance must be a number")},
+    // A fraction is rounded to the whole year the census field holds.
+    {"txtCensus", NumberBox("Census year", "The census year must be a number", -32768.5, 32767.5)},
+    {"txtScale", NumberBox("Map scale", " the scale must be a positive number",
+                           std::numeric_limits<float>::denorm_min(), kFloatMax)},
+    {"txtLowVol", NumberBox("Low volume", "Low Volume must be numeric")},
+    {"txtProjBillNo", TextBox("Project Number", decltype(ModelHeader::ProjectNumber)::size())},
+    {"txtLocation", TextBox("Study Location", decltype(ModelHeader::Location)::size())},
+    {"txtAnalyst", TextBox("Analyst of Record", decltype(ModelHeader::Analyst)::size())},
+    {"txtClient", TextBox("Client Description", decltype(ModelHeader::Client)::size())},
+}};
+
+// The boxes whose commit alone judges what is typed: it puts its own value in place of what it
+// refuses (0, 1, 100, 200, a blank), or its words name the text typed or the model's records.
+constexpr std::array<std::string_view, 27> kJudgedBoxes{
+    "txtRgnPCE",  "txtRgnHHS",     "txtRgnHHI",  "txtRadius",  "txtLowDraw",       "txtMScut",        "txtPrcAdj",
+    "txtIPAwt_1", "txtIPAwt_2",    "txtIPAwt_3", "txtIPAwt_4", "txtIPAwt_5",       "txtFldYr",        "txtMktYear",
+    "txtMaxDist", "txtMaxFIPages", "txtMaxFac",  "txtMaxSec",  "txtMaxBar",        "txtMaxCOV",       "txtMaxIOV",
+    "txtMaxROV",  "txtMaxCor",     "txtMaxSis",  "txtMaxSite", "txtDefaultPath_0", "txtDefaultPath_1"};
+
+// A text that no number stands for, in a field whose setting only takes numbers: the box's own
+// words, the stored value back and the focus kept, as the box's rule refuses it when typed.
+FieldOutcome RefuseNotNumber(FieldContext& c, std::string_view field, const std::string& stored) {
+  c.ui.MsgBox(std::string(HeaderBoxRule(field)->words));
   FieldOutcome out;
   out.text = stored;
-  out.focus = field;
+  out.focus = std::string(field);
   return out;
 }
 
@@ -187,21 +230,24 @@ int16_t RoundWhole(float v) { return static_cast<int16_t>(RoundHalfEven(v)); }
 
 }  // namespace
 
-EntryRule ProjectTextRule(std::string_view control) {
-  EntryRule rule{.name = "", .kind = EntryKind::Text, .mayBeEmpty = true};
-  auto field = [&](std::string_view name, size_t width) {
-    rule.name = name;
-    rule.maxLength = width;
-  };
-  if (control == "txtProjBillNo")
-    field("Project Number", decltype(ModelHeader::ProjectNumber)::size());
-  else if (control == "txtLocation")
-    field("Study Location", decltype(ModelHeader::Location)::size());
-  else if (control == "txtAnalyst")
-    field("Analyst of Record", decltype(ModelHeader::Analyst)::size());
-  else if (control == "txtClient")
-    field("Client Description", decltype(ModelHeader::Client)::size());
-  return rule;
+const EntryRule* HeaderBoxRule(std::string_view control) {
+  for (const BoxRule& r : kBoxRules)
+    if (r.control == control) return &r.rule;
+  for (std::string_view judged : kJudgedBoxes)
+    if (judged == control) return &kJudgedByCommand;
+  return nullptr;
+}
+
+std::vector<std::string_view> HeaderTextBoxes() {
+  std::vector<std::string_view> out;
+  for (const BoxRule& r : kBoxRules) out.push_back(r.control);
+  out.insert(out.end(), kJudgedBoxes.begin(), kJudgedBoxes.end());
+  return out;
+}
+
+const EntryRule& ProjectTextRule(std::string_view control) {
+  const EntryRule* rule = HeaderBoxRule(control);
+  return rule && rule->kind == EntryKind::Text && rule->maxLength > 0 ? *rule : kJudgedByCommand;
 }
 
 FieldOutcome CommitRegionPce(FieldContext& c, const std::string& text) {
@@ -225,7 +271,7 @@ FieldOutcome CommitInflation(FieldContext& c, const std::string& text) {
   const std::string field = IsBlank(text) ? "0" : text;
   if (IsBlank(text)) out.text = field;
   const std::optional<float> v = Float(field);
-  if (!v) return RefuseNotNumber(c, "The inflation %", Shown(h.InflationPct), "txtInflation");
+  if (!v) return RefuseNotNumber(c, "txtInflation", Shown(h.InflationPct));
   // The rate in force again changes nothing: every command reads the field last left, and a
   // re-applied rate would put each sector's PCE back to the market month and mark the market stale.
   if (*v == h.InflationPct) return out;
@@ -240,7 +286,7 @@ FieldOutcome CommitInflation(FieldContext& c, const std::string& text) {
 FieldOutcome CommitLowImage(FieldContext& c, const std::string& text) {
   ModelHeader& h = c.s.model.Header;
   const std::optional<float> v = Float(text);
-  if (!v) return RefuseNotNumber(c, "The lower limit image", Shown(h.LowImage), "txtLowImg");
+  if (!v) return RefuseNotNumber(c, "txtLowImg", Shown(h.LowImage));
   FieldOutcome out;
   h.LowImage = *v;
   if (*v <= 0) {
@@ -254,7 +300,7 @@ FieldOutcome CommitLowImage(FieldContext& c, const std::string& text) {
 FieldOutcome CommitHighImage(FieldContext& c, const std::string& text) {
   ModelHeader& h = c.s.model.Header;
   const std::optional<float> v = Float(text);
-  if (!v) return RefuseNotNumber(c, "The upper limit image", Shown(h.HighImage), "txtHiImg");
+  if (!v) return RefuseNotNumber(c, "txtHiImg", Shown(h.HighImage));
   h.HighImage = *v;
   return {};
 }
@@ -262,7 +308,7 @@ FieldOutcome CommitHighImage(FieldContext& c, const std::string& text) {
 FieldOutcome CommitTolerance(FieldContext& c, const std::string& text) {
   ModelHeader& h = c.s.model.Header;
   const std::optional<float> v = Float(text);
-  if (!v) return RefuseNotNumber(c, "The fit tolerance", Shown(h.FitTolerance), "txtTolerance");
+  if (!v) return RefuseNotNumber(c, "txtTolerance", Shown(h.FitTolerance));
   FieldOutcome out;
   h.FitTolerance = *v;
   if (*v <= 0) {
@@ -301,7 +347,7 @@ FieldOutcome CommitProjectText(FieldContext& c, std::string_view control, const 
   ModelHeader& h = c.s.model.Header;
   // A text longer than its field is refused here rather than cut where no one sees it; it stays
   // in the box to be shortened.
-  const EntryRule rule = ProjectTextRule(control);
+  const EntryRule& rule = ProjectTextRule(control);
   if (const std::string refusal = EntryRefusal(rule, text); !refusal.empty()) {
     c.ui.MsgBox(refusal);
     // As a default path too long: the command that committed the last edit stops, so that Save
@@ -332,7 +378,7 @@ FieldOutcome CommitProjectText(FieldContext& c, std::string_view control, const 
 FieldOutcome CommitCensus(FieldContext& c, const std::string& text) {
   ModelHeader& h = c.s.model.Header;
   const std::optional<int16_t> v = Whole(text);
-  if (!v) return RefuseNotNumber(c, "The census year", std::to_string(h.CensusYear), "txtCensus");
+  if (!v) return RefuseNotNumber(c, "txtCensus", std::to_string(h.CensusYear));
   h.CensusYear = *v;
   return {};
 }
@@ -368,11 +414,8 @@ FieldOutcome CommitLowVolume(FieldContext& c, const std::string& text) {
     c.s.sys.SysHeader.LowVolume = *v;
     return out;
   }
-  c.ui.MsgBox("Low Volume must be numeric");
   // The box shows the volume still in force, so that it never reads what a save would not write.
-  out.text = Shown(c.s.model.Header.LowVolume);
-  out.focus = "txtLowVol";
-  return out;
+  return RefuseNotNumber(c, "txtLowVol", Shown(c.s.model.Header.LowVolume));
 }
 
 FieldOutcome CommitPriceAdjust(FieldContext& c, const std::string& text) {
@@ -502,11 +545,8 @@ FieldOutcome CommitScale(FieldContext& c, const std::string& text) {
     c.s.calc.PullCalculated = false;
     return out;
   }
-  c.ui.MsgBox(" the scale must be a positive number");
   // The box shows the scale still in force: a 1 shown there would be taken unasked on the next leave.
-  out.text = Shown(h.MapScale);
-  out.focus = "txtScale";
-  return out;
+  return RefuseNotNumber(c, "txtScale", Shown(h.MapScale));
 }
 
 FieldOutcome CommitSizeUnit(FieldContext& c, int position) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/entry_rule.h"
 
@@ -52,8 +53,17 @@ FieldOutcome CommitLowImage(FieldContext& c, const std::string& text);
 FieldOutcome CommitHighImage(FieldContext& c, const std::string& text);
 FieldOutcome CommitTolerance(FieldContext& c, const std::string& text);
 FieldOutcome CommitRadius(FieldContext& c, const std::string& text);
-// The rule of a project text box: any text up to its field's width (txtProjBillNo 22, the others 32).
-EntryRule ProjectTextRule(std::string_view control);
+// The rule each text box of Header Info and Project Info is read by before its commit runs
+// (ui/entry_boxes.h). A number box whose refusal is its own words with the value in force shown
+// again, and a project text with its field's width, have theirs here; a box whose commit puts a
+// value of its own in place of what it refuses, or says words that name the typed text or the
+// model's records, is judged by its commit (kJudgedByCommand). Null for any other control.
+const EntryRule* HeaderBoxRule(std::string_view control);
+// Every text box of the two tabs that HeaderBoxRule has a rule for.
+std::vector<std::string_view> HeaderTextBoxes();
+// The rule of a project text box: any text up to its field's width (txtProjBillNo 22, the others
+// 32), a longer one kept in the box to be shortened.
+const EntryRule& ProjectTextRule(std::string_view control);
 FieldOutcome CommitProjectText(FieldContext& c, std::string_view control, const std::string& text);
 FieldOutcome CommitCensus(FieldContext& c, const std::string& text);
 FieldOutcome CommitLowDraw(FieldContext& c, const std::string& text);

@@ -107,6 +107,12 @@ void EntryBoxes::AddCancel(QAbstractButton* button) { cancels_.push_back(button)
 
 void EntryBoxes::EnterPresses(QAbstractButton* button) { enterPresses_ = button; }
 
+void EntryBoxes::ReadEachEdit(QLineEdit* box) {
+  connect(box, &QLineEdit::textEdited, this, [this, box] {
+    if (!refusing_) Read(box);
+  });
+}
+
 void EntryBoxes::OpenIn(QLineEdit* box) {
   first_ = box;
   opensInABox_ = box != nullptr;
@@ -133,19 +139,21 @@ const EntryRule* EntryBoxes::RuleOf(const QLineEdit* box) {
   return static_cast<const EntryRule*>(box->property(kRuleProperty).value<void*>());
 }
 
-void EntryBoxes::Back(QLineEdit* box) {
-  box->selectAll();
+void EntryBoxes::Back(QLineEdit* box) { GiveBack(box, true); }
+
+void EntryBoxes::GiveBack(QLineEdit* box, bool select) {
+  if (select) box->selectAll();
   box->setFocus(Qt::OtherFocusReason);
   // A refusal met on the way out of the box gets the focus back once the move under way is done;
   // until then the press that moved the focus (a click on OK) runs no command.
   if (leaving_) settling_ = true;
   QPointer<QObject> back = box;
-  QTimer::singleShot(0, this, [this, back] {
+  QTimer::singleShot(0, this, [this, back, select] {
     settling_ = false;
     Box* b = back ? Find(back) : nullptr;
     if (b && b->box->isVisible()) {
       b->box->setFocus(Qt::OtherFocusReason);
-      b->box->selectAll();
+      if (select) b->box->selectAll();
     }
   });
 }
@@ -155,8 +163,9 @@ void EntryBoxes::Refuse(QLineEdit* box, const std::string& message) {
   refusing_ = true;
   ui_.MsgBox(message);
   refusing_ = false;
-  if (b) box->setText(b->inForce);
-  Back(box);
+  const bool putBack = b && !b->rule->keepsRefused;
+  if (putBack) box->setText(b->inForce);
+  GiveBack(box, putBack || !b);
 }
 
 bool EntryBoxes::Read(QLineEdit* box) {
@@ -235,6 +244,8 @@ bool EntryBoxes::eventFilter(QObject* watched, QEvent* event) {
     b->inForce = fixed;
     return QObject::eventFilter(watched, event);
   }
+  // A text the program put in the box and the user has not touched since is the value in force.
+  if (event->type() == QEvent::FocusIn && !b->box->isModified()) b->inForce = b->box->text();
   if (LeftByHand(event) && !LeavesForCancel() && widget->isVisible() && widget->isEnabled()) {
     // A new move by hand: a refusal met on an earlier one has had its say.
     settling_ = false;

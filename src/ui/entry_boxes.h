@@ -2,8 +2,9 @@
 // the one way a window reads what is typed into a box. Tab, a click elsewhere, Enter and a click
 // on OK read a box alike; a refused entry says so through the Ui, the box shows the value in force
 // again, selected, and keeps the focus, and the window's command does not run. The value in force
-// is what the box showed when it was added or last took an entry. Cancel, Escape and the close
-// box read nothing. Each time the window is shown the focus is in its first box.
+// is what the box showed when it was added or last took an entry, or what the program put in it
+// since (a text the user has not touched when the box takes the focus). Cancel, Escape and the
+// close box read nothing. Each time the window is shown the focus is in its first box.
 //
 // The mechanism knows a box as the object it is, never by its derived type once it is going: a
 // box being destroyed still sends its last events, and by then is a plain widget.
@@ -64,6 +65,9 @@ class EntryBoxes : public QObject {
   // The button Enter in a box presses once the box has taken its entry, in a window with no
   // default button (its grid takes Enter for its cells).
   void EnterPresses(QAbstractButton* button);
+  // The box is read at each change the user makes to its text as well, so that a setting which
+  // follows the box while it is typed into never holds what the box refuses.
+  void ReadEachEdit(QLineEdit* box);
   // The box that takes the focus each time the window is shown; the first added unless named.
   // Null: the window opens with the focus where it puts it (a list before its boxes).
   void OpenIn(QLineEdit* box);
@@ -78,7 +82,8 @@ class EntryBoxes : public QObject {
   // page): the message, `box` back to its value in force, the focus in it.
   void Refuse(QLineEdit* box, const std::string& message);
   // After the window's command refused what `box` holds and said so itself: the focus in the box,
-  // its text selected, once the move under way is done, so that what is typed next goes there.
+  // its text selected, once the move under way is done, so that what is typed next goes there. (A
+  // text a rule keeps in the box to be shortened is not selected: the next key edits it.)
   void Back(QLineEdit* box);
 
   QString InForce(const QLineEdit* box) const;
@@ -105,6 +110,8 @@ class EntryBoxes : public QObject {
   };
   Box* Find(const QObject* box);
   void Forget(const QObject* gone);
+  // Back, the text selected or left as it stands with the cursor where it was.
+  void GiveBack(QLineEdit* box, bool select);
   bool LeavesForCancel() const;
   void FocusFirst();
 

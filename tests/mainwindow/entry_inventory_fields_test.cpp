@@ -490,7 +490,8 @@ TEST_F(FieldsSavedAndOpened, TheTrafficYearKeepsWhatTheBoxShows) {
     for (const YearRow& r : rows) {
       SCOPED_TRACE("\"" + r.typed + "\" sent off by " + OffName(off));
       TypeAndSendOff(ui, nullptr, year, r.typed, off, nullptr);
-      // Enter reads nothing: the year is stored when the box is left.
+      // Enter reads the year as leaving the box does; leaving it then reads what the box shows
+      // and has nothing more to say.
       if (off == Off::Enter) FindChild<QWidget>(form.get(), "cmbSite")->setFocus(Qt::MouseFocusReason);
       QApplication::processEvents();
       EXPECT_EQ(ui.TakeTexts(), r.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{r.message});

@@ -31,6 +31,7 @@
 #include "graphs/forms/frm_dirt_value.h"
 #include "graphs/forms/frm_graph.h"
 #include "graphs/forms/frm_theme_facil.h"
+#include "grids/site_commands.h"
 #include "grids/survey_commands.h"
 #include "grids/forms/frm_2col_sort.h"
 #include "imports/forms/frm_db.h"
@@ -43,6 +44,7 @@
 #include "mainwindow/forms/frm_sub_mod_fac.h"
 #include "mainwindow/forms/frm_target_float.h"
 #include "mainwindow/forms/frm_xtra_sec_col.h"
+#include "mainwindow/header_fields.h"
 #include "maps/forms/frm_bar_id.h"
 #include "maps/forms/frm_chg_fac_sec.h"
 #include "maps/forms/frm_ring_group.h"
@@ -229,46 +231,46 @@ struct InventoryRow {
 // clang-format off
 // One row a box, window by window: a table read down its columns.
 const std::vector<InventoryRow> kInventory{
-      {"Form1", "txtTrafYear", Read::OwnCode, nullptr, "traffic count year: text, at most 4 characters"},
+      {"Form1", "txtTrafYear", Read::ByRule, &kTrafficYearRule, "traffic count year: text, at most 4 characters"},
       {"Form1", "txtNotInc", Read::OwnCode, nullptr, "survey volume not included: a number"},
-      {"Form1", "txtProjBillNo", Read::OwnCode, nullptr, "project bill number: text, at most 22 characters"},
-      {"Form1", "txtLocation", Read::OwnCode, nullptr, "project location: text, at most 32 characters"},
-      {"Form1", "txtAnalyst", Read::OwnCode, nullptr, "analyst: text, at most 32 characters"},
-      {"Form1", "txtClient", Read::OwnCode, nullptr, "client: text, at most 32 characters"},
-      {"Form1", "txtFldYr", Read::OwnCode, nullptr, "field year: a number"},
-      {"Form1", "txtCensus", Read::OwnCode, nullptr, "census year: a whole number"},
-      {"Form1", "txtMktYear", Read::OwnCode, nullptr, "market year: 1950 to 2100"},
-      {"Form1", "txtLowDraw", Read::OwnCode, nullptr, "low draw: a number"},
-      {"Form1", "txtMScut", Read::OwnCode, nullptr, "market share cutoff: a number"},
-      {"Form1", "txtLowVol", Read::OwnCode, nullptr, "low volume: a number"},
-      {"Form1", "txtDefaultPath_0", Read::OwnCode, nullptr, "default model folder: text, at most 66 characters"},
-      {"Form1", "txtDefaultPath_1", Read::OwnCode, nullptr, "default map folder: text, at most 66 characters"},
-      {"Form1", "txtPrcAdj", Read::OwnCode, nullptr, "price adjustment: a number"},
-      {"Form1", "txtIPAwt_1", Read::OwnCode, nullptr, "IPA weight: a whole number, refused is 1"},
-      {"Form1", "txtIPAwt_2", Read::OwnCode, nullptr, "IPA weight: a whole number, refused is 1"},
-      {"Form1", "txtIPAwt_3", Read::OwnCode, nullptr, "IPA weight: a whole number, refused is 1"},
-      {"Form1", "txtIPAwt_4", Read::OwnCode, nullptr, "IPA weight: a whole number, refused is 1"},
-      {"Form1", "txtIPAwt_5", Read::OwnCode, nullptr, "IPA weight: a whole number, refused is 1"},
-      {"Form1", "txtInflation", Read::OwnCode, nullptr, "inflation: a number"},
-      {"Form1", "txtRgnPCE", Read::OwnCode, nullptr, "region PCE: a number, emptied is 0"},
-      {"Form1", "txtRgnHHS", Read::OwnCode, nullptr, "region household size: a number"},
-      {"Form1", "txtRgnHHI", Read::OwnCode, nullptr, "region household income: a number"},
-      {"Form1", "txtScale", Read::OwnCode, nullptr, "map scale: a positive number (x,y coordinates)"},
-      {"Form1", "txtLowImg", Read::OwnCode, nullptr, "lowest image: a number"},
-      {"Form1", "txtHiImg", Read::OwnCode, nullptr, "highest image: a number"},
-      {"Form1", "txtTolerance", Read::OwnCode, nullptr, "fit tolerance: a number"},
-      {"Form1", "txtRadius", Read::OwnCode, nullptr, "default radius: a number"},
-      {"Form1", "txtMaxDist", Read::OwnCode, nullptr, "maximum distance: 5 to 1000, 0 for 100"},
-      {"Form1", "txtMaxFIPages", Read::OwnCode, nullptr, "report writer pages: 1 to 32000, refused is 200"},
-      {"Form1", "txtMaxFac", Read::OwnCode, nullptr, "maximum number of records: a whole number, not below the records held"},
-      {"Form1", "txtMaxSec", Read::OwnCode, nullptr, "maximum number of records: a whole number, not below the records held"},
-      {"Form1", "txtMaxBar", Read::OwnCode, nullptr, "maximum number of records: a whole number, not below the records held"},
-      {"Form1", "txtMaxCOV", Read::OwnCode, nullptr, "maximum number of records: a whole number, not below the records held"},
-      {"Form1", "txtMaxIOV", Read::OwnCode, nullptr, "maximum number of records: a whole number, not below the records held"},
-      {"Form1", "txtMaxROV", Read::OwnCode, nullptr, "maximum number of records: a whole number, not below the records held"},
-      {"Form1", "txtMaxCor", Read::OwnCode, nullptr, "maximum number of records: a whole number, not below the records held"},
-      {"Form1", "txtMaxSis", Read::OwnCode, nullptr, "maximum number of records: a whole number, not below the records held"},
-      {"Form1", "txtMaxSite", Read::OwnCode, nullptr, "maximum number of records: a whole number, not below the records held"},
+      {"Form1", "txtProjBillNo", Read::ByRule, HeaderBoxRule("txtProjBillNo"), "project bill number: text, at most 22 characters"},
+      {"Form1", "txtLocation", Read::ByRule, HeaderBoxRule("txtLocation"), "project location: text, at most 32 characters"},
+      {"Form1", "txtAnalyst", Read::ByRule, HeaderBoxRule("txtAnalyst"), "analyst: text, at most 32 characters"},
+      {"Form1", "txtClient", Read::ByRule, HeaderBoxRule("txtClient"), "client: text, at most 32 characters"},
+      {"Form1", "txtFldYr", Read::ByRule, &kJudgedByCommand, "field year: a number"},
+      {"Form1", "txtCensus", Read::ByRule, HeaderBoxRule("txtCensus"), "census year: a whole number"},
+      {"Form1", "txtMktYear", Read::ByRule, &kJudgedByCommand, "market year: 1950 to 2100"},
+      {"Form1", "txtLowDraw", Read::ByRule, &kJudgedByCommand, "low draw: a number"},
+      {"Form1", "txtMScut", Read::ByRule, &kJudgedByCommand, "market share cutoff: a number"},
+      {"Form1", "txtLowVol", Read::ByRule, HeaderBoxRule("txtLowVol"), "low volume: a number"},
+      {"Form1", "txtDefaultPath_0", Read::ByRule, &kJudgedByCommand, "default model folder: text, at most 66 characters"},
+      {"Form1", "txtDefaultPath_1", Read::ByRule, &kJudgedByCommand, "default map folder: text, at most 66 characters"},
+      {"Form1", "txtPrcAdj", Read::ByRule, &kJudgedByCommand, "price adjustment: a number"},
+      {"Form1", "txtIPAwt_1", Read::ByRule, &kJudgedByCommand, "IPA weight: a whole number, refused is 1"},
+      {"Form1", "txtIPAwt_2", Read::ByRule, &kJudgedByCommand, "IPA weight: a whole number, refused is 1"},
+      {"Form1", "txtIPAwt_3", Read::ByRule, &kJudgedByCommand, "IPA weight: a whole number, refused is 1"},
+      {"Form1", "txtIPAwt_4", Read::ByRule, &kJudgedByCommand, "IPA weight: a whole number, refused is 1"},
+      {"Form1", "txtIPAwt_5", Read::ByRule, &kJudgedByCommand, "IPA weight: a whole number, refused is 1"},
+      {"Form1", "txtInflation", Read::ByRule, HeaderBoxRule("txtInflation"), "inflation: a number"},
+      {"Form1", "txtRgnPCE", Read::ByRule, &kJudgedByCommand, "region PCE: a number, emptied is 0"},
+      {"Form1", "txtRgnHHS", Read::ByRule, &kJudgedByCommand, "region household size: a number"},
+      {"Form1", "txtRgnHHI", Read::ByRule, &kJudgedByCommand, "region household income: a number"},
+      {"Form1", "txtScale", Read::ByRule, HeaderBoxRule("txtScale"), "map scale: a positive number (x,y coordinates)"},
+      {"Form1", "txtLowImg", Read::ByRule, HeaderBoxRule("txtLowImg"), "lowest image: a number"},
+      {"Form1", "txtHiImg", Read::ByRule, HeaderBoxRule("txtHiImg"), "highest image: a number"},
+      {"Form1", "txtTolerance", Read::ByRule, HeaderBoxRule("txtTolerance"), "fit tolerance: a number"},
+      {"Form1", "txtRadius", Read::ByRule, &kJudgedByCommand, "default radius: a number"},
+      {"Form1", "txtMaxDist", Read::ByRule, &kJudgedByCommand, "maximum distance: 5 to 1000, 0 for 100"},
+      {"Form1", "txtMaxFIPages", Read::ByRule, &kJudgedByCommand, "report writer pages: 1 to 32000, refused is 200"},
+      {"Form1", "txtMaxFac", Read::ByRule, &kJudgedByCommand, "maximum number of records: a whole number, not below the records held"},
+      {"Form1", "txtMaxSec", Read::ByRule, &kJudgedByCommand, "maximum number of records: a whole number, not below the records held"},
+      {"Form1", "txtMaxBar", Read::ByRule, &kJudgedByCommand, "maximum number of records: a whole number, not below the records held"},
+      {"Form1", "txtMaxCOV", Read::ByRule, &kJudgedByCommand, "maximum number of records: a whole number, not below the records held"},
+      {"Form1", "txtMaxIOV", Read::ByRule, &kJudgedByCommand, "maximum number of records: a whole number, not below the records held"},
+      {"Form1", "txtMaxROV", Read::ByRule, &kJudgedByCommand, "maximum number of records: a whole number, not below the records held"},
+      {"Form1", "txtMaxCor", Read::ByRule, &kJudgedByCommand, "maximum number of records: a whole number, not below the records held"},
+      {"Form1", "txtMaxSis", Read::ByRule, &kJudgedByCommand, "maximum number of records: a whole number, not below the records held"},
+      {"Form1", "txtMaxSite", Read::ByRule, &kJudgedByCommand, "maximum number of records: a whole number, not below the records held"},
       {"FrmBasisOfSales", "txtFacil", Read::ByRule, &kJudgedByCommand, "facility map key"},
       {"FrmBasisOfSales", "txtReplace", Read::ByRule, &kJudgedByCommand, "replacement facility map key"},
       {"FrmBasisOfSales", "txtRelate", Read::ByRule, &kJudgedByCommand, "related facility map key"},

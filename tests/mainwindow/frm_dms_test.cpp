@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -334,7 +335,7 @@ TEST_F(FrmDMSTest, TheDisplaysCutoffIsApartFromTheSystemCutoffOfProjectInfo) {
 
   // The Project Info field still sets the system cutoff.
   project->setText("7");
-  leave(project);
+  QTest::keyClick(project, Qt::Key_Return);
   EXPECT_EQ(s.sys.SysSettings.MarketShareCutoff, 7.0f);
   EXPECT_EQ(display->text(), "3");
 }

@@ -306,8 +306,9 @@ std::function<void(WindowLook&)> ClosedFacility(const char* button) {
 // fields that take it back after refusing what was typed in them.
 std::vector<FocusRow> MainWindowRows() {
   return {
-      {"tab 0, field year", Tab(0), "cmbLatL", Type("txtFldYr", "abc", "txtRgnPCE"), "The field year must be numeric. ",
-       "txtFldYr", "2006"},
+      // The field year stands on Project Info in this window.
+      {"tab 8, field year", Tab(8), "txtProjBillNo", Type("txtFldYr", "abc", "txtProjBillNo"),
+       "The field year must be numeric. ", "txtFldYr", "2006"},
       {"tab 0, x,y coordinates", Tab(0), "cmbLatL", Choose("cmbLatL", kCoordinatesPlanar),
        "The user must set the map scale when the x y coordinate system is chosen", "txtScale"},
       {"tab 0, scale", Tab(0), "cmbLatL", Planar(Type("txtScale", "abc", "txtRgnPCE")),

@@ -285,6 +285,78 @@ TEST(EntryBoxes, EnterPressesTheNamedButtonOnceTheBoxTakesItsEntry) {
     EXPECT_EQ(p.window.result() == QDialog::Accepted, r.pressed);
     EXPECT_EQ(p.ui.boxes.size(), r.pressed ? 0u : 1u);
   }
+// The value a refusal puts back is what the program last showed in the box, set through the
+// entry boxes or straight on the box, and a text too long for its field stays to be shortened.
+TEST(EntryBoxes, ARefusalPutsBackWhatTheProgramLastShowed) {
+  constexpr EntryRule kName{.name = "Name", .kind = EntryKind::Text, .maxLength = 4, .keepsRefused = true};
+  struct Row {
+    const char* shownBy;  // "boxes", "box": how the program put "7" in the box
+    EntryRule const* rule;
+    const char* typed;
+    const char* message;
+    const char* shows;
+  };
+  const Row rows[] = {
+      {"boxes", &kCount, "abc", "\"abc\": Count must be a number (1 to 20)", "7"},
+      {"box", &kCount, "21", "\"21\": Count is out of range (1 to 20)", "7"},
+      {"box", &kName, "Riverton", "\"Riverton\": Name is too long (at most 4 characters)", "Riverton"},
+      {"box", &kName, "", "A blank: Name must not be empty", ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.shownBy) + " \"" + r.typed + "\"");
+    Probe p;
+    auto* box = new QLineEdit(&p.window);
+    p.window.layout()->addWidget(box);
+    p.boxes->Add(box, *r.rule);
+    p.Open();
+    if (std::string(r.shownBy) == "boxes")
+      p.boxes->Show(box, "7");
+    else
+      box->setText("7");
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, r.typed);
+    QTest::keyClick(box, Qt::Key_Tab);
+    Probe::Settle();
+    EXPECT_EQ(p.ui.Texts(), std::vector<std::string>{r.message});
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->text().toStdString(), r.shows);
+    // The value in force shown again is selected for the next key to type over; a text kept to be
+    // shortened is not, the cursor at its end.
+    EXPECT_EQ(box->selectedText().toStdString(), r.rule->keepsRefused ? "" : r.shows);
+    if (r.rule->keepsRefused) {
+      EXPECT_EQ(box->cursorPosition(), box->text().size());
+    }
+  }
+}
+
+// A box read at each edit refuses the key that leaves it refused at once, and takes each text
+// its rule takes on the way; leaving it then reads it again without a word.
+TEST(EntryBoxes, ABoxReadAtEachEditRefusesTheKeyThatLeavesItRefused) {
+  Probe p;
+  std::vector<std::string> taken;
+  auto* box = new QLineEdit(&p.window);
+  p.window.layout()->addWidget(box);
+  p.boxes->AddJudged(box, kCount, [&taken](const std::string& text) {
+    taken.push_back(text);
+    return true;
+  });
+  p.boxes->ReadEachEdit(box);
+  p.Open();
+  p.boxes->Show(box, "5");
+  box->setFocus(Qt::TabFocusReason);
+  box->selectAll();
+  QTest::keyClicks(box, "1x");
+  Probe::Settle();
+  EXPECT_EQ(p.ui.Texts(), std::vector<std::string>{"\"1x\": Count must be a number (1 to 20)"});
+  EXPECT_EQ(box->text().toStdString(), "1");
+  EXPECT_EQ(box->selectedText().toStdString(), "1");
+  EXPECT_EQ(QApplication::focusWidget(), box);
+  QTest::keyClick(box, Qt::Key_Tab);
+  Probe::Settle();
+  EXPECT_EQ(p.ui.Texts().size(), 1u);
+  EXPECT_EQ(taken, (std::vector<std::string>{"1", "1"}));
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "mainwindow/forms/frm_dp.h"
 #include "mainwindow/forms/frm_status.h"
 #include "mainwindow/forms/header_field_wiring.h"
+#include "ui/entry_boxes.h"
 #include "mainwindow/forms/twips.h"
 #include "mainwindow/main_layout.h"
 #include "mainwindow/menu_table.h"
@@ -135,7 +136,7 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
 
   BuildMenus();
   BuildTabs();
-  ConnectHeaderFields(this, tabdata_, session_, *grids_, *this, ui_);
+  headerBoxes_ = &ConnectHeaderFields(this, tabdata_, session_, *grids_, *this, ui_);
   ConnectEditCycle();
   ConnectFileMenu();
   ConnectReportCommands();
@@ -535,13 +536,19 @@ void Form1::SetText(std::string_view window, std::string_view object, const std:
     l->setText(t);
   } else if (auto* e = qobject_cast<QLineEdit*>(o)) {
     QSignalBlocker quiet(e);
-    e->setText(t);
+    // What the program shows in a box is the value a refusal puts back.
+    if (headerBoxes_)
+      headerBoxes_->Show(e, t);
+    else
+      e->setText(t);
   } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
     b->setText(t);
   } else if (auto* f = qobject_cast<QGroupBox*>(o)) {
     f->setTitle(t);
   }
 }
+
+bool Form1::EntriesSettled() const { return !headerBoxes_ || headerBoxes_->Settled(); }
 
 void Form1::SetTabCaption(int tab, const std::string& text) { tabdata_->setTabText(tab, ToQt(text)); }
 

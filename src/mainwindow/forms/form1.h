@@ -32,6 +32,7 @@ struct FocusedGrid;
 class Ui;
 class SettingsStore;
 class FrmStatus;
+class EntryBoxes;
 class FrmNewModel;
 class FrmXtraSecCol;
 class FrmSubModFac;
@@ -78,6 +79,9 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   // This window ("Form1") or one of the windows it owns, by objectName.
   QWidget* Window(std::string_view name) const;
   QTabWidget* Tabs() const { return tabdata_; }
+  // False while a box's refusal is giving the focus back to it: the gesture that left the box (a
+  // click on a tab) does nothing.
+  bool EntriesSettled() const;
 
   // MainWindowPort
   void ShowMaximized() override;
@@ -137,7 +141,8 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   EditCycle& EditCycleController();
 
  private:
-  EditCycleHub* cycleHub_ = nullptr;  // a child of the central widget, so it goes before the grids
+  EditCycleHub* cycleHub_ = nullptr;   // a child of the central widget, so it goes before the grids
+  EntryBoxes* headerBoxes_ = nullptr;  // the Header Info and Project Info text boxes
   // --- File menu: open, save, new model, modes (form1_file_menu.cpp)
   void ConnectFileMenu();
   ModelCommandContext FileContext();

@@ -173,7 +173,10 @@ class EditCycleHub : public QObject, public CheckLastWindow {
     QWidget* now = QApplication::focusWidget();
     const bool keptOnPage = now && page->isAncestorOf(now);
     QPointer<QWidget> sentBack = TakeFocusSentBack(*form_);
-    if (!keptOnPage && !s.run.AbortFlag && !sentBack) return true;
+    // A box that refused its entry gives itself the focus back once its message has gone, when
+    // the window is active again; until then the focus may stand anywhere.
+    const bool refused = !form_->EntriesSettled();
+    if (!keptOnPage && !s.run.AbortFlag && !sentBack && !refused) return true;
     // A field sends the focus back after the event; a store that named no control to return to
     // leaves the user where they were.
     QPointer<QWidget> back = sentBack ? sentBack : focused;

@@ -12,6 +12,7 @@
 #include "grids/site_commands.h"
 #include "grids/survey_commands.h"
 #include "mainwindow/forms/form1.h"
+#include "ui/entry_boxes.h"
 #include "ui/own_child.h"
 #include "mainwindow/forms/frm_new_corr.h"
 #include "mainwindow/forms/frm_new_site.h"
@@ -125,9 +126,6 @@ class SurveySiteHub : public QObject, public SurveySiteWindow {
     } else if (name == "cmbSite" && ControlFocus(e, QEvent::FocusIn)) {
       SurveySiteContext c = form_->SurveySiteCtx();
       CmbSiteGotFocus(c);
-    } else if (name == "txtTrafYear" && ControlFocus(e, QEvent::FocusOut)) {
-      SurveySiteContext c = form_->SurveySiteCtx();
-      CommitTrafficYear(c.s, c.port, c.ui, SiteTab());
     }
     return QObject::eventFilter(watched, e);
   }
@@ -228,7 +226,11 @@ void Form1::ConnectSurveySiteTabs() {
 
   cmbFac->installEventFilter(surveySiteHub_);
   cmbSite->installEventFilter(surveySiteHub_);
-  txtTrafYear->installEventFilter(surveySiteHub_);
+  headerBoxes_->AddJudged(txtTrafYear, kTrafficYearRule, [this](const std::string&) {
+    SurveySiteContext c = SurveySiteCtx();
+    CommitTrafficYear(c.s, c.port, c.ui, ReadSiteTab());
+    return true;
+  });
 
   auto run = [this](void (*command)(SurveySiteContext&)) {
     return [this, command] {

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -17,21 +16,17 @@
 #include "ui/own_child.h"
 #include "mainwindow/header_fields.h"
 #include "session/session.h"
+#include "ui/entry_boxes.h"
 #include "ui/menu_action.h"
 
 namespace tavri {
 
 namespace {
 
-constexpr std::array<const char*, 47> kFocusFields{
-    "txtRgnPCE",     "txtRgnHHS",  "txtRgnHHI",     "txtInflation",     "txtLowImg",        "txtHiImg",
-    "txtTolerance",  "txtRadius",  "cmbTimePeriod", "txtProjBillNo",    "txtLocation",      "txtAnalyst",
-    "txtClient",     "txtCensus",  "txtLowDraw",    "txtMScut",         "txtPrcAdj",        "txtIPAwt_1",
-    "txtIPAwt_2",    "txtIPAwt_3", "txtIPAwt_4",    "txtIPAwt_5",       "cmbInclAddr",      "CmbFldMo",
-    "txtFldYr",      "txtScale",   "cmbSizM",       "cmbSizK",          "CmbMktMonth",      "txtMktYear",
-    "cmbPop2",       "cmbPop3",    "cmbFacilRat",   "txtDefaultPath_0", "txtDefaultPath_1", "txtMaxDist",
-    "txtMaxFIPages", "txtMaxFac",  "txtMaxSec",     "txtMaxBar",        "txtMaxCOV",        "txtMaxIOV",
-    "txtMaxROV",     "txtMaxCor",  "txtMaxSis",     "txtMaxSite",       "txtLowVol"};
+// The lists that commit as the focus leaves them; cmbDist, cmbLatL and cmbLifestyles commit on
+// each change of choice.
+constexpr std::array<const char*, 9> kFocusLists{"cmbTimePeriod", "cmbInclAddr", "CmbFldMo", "cmbSizM",    "cmbSizK",
+                                                 "CmbMktMonth",   "cmbPop2",     "cmbPop3",  "cmbFacilRat"};
 
 class WidgetValues : public FieldValues {
  public:
@@ -59,6 +54,18 @@ class HeaderFieldHub : public QObject {
     if (out) Apply(control, *out);
   }
 
+  // A box's commit, run by the entry boxes once its rule has taken the text: false when the
+  // commit refused it and asked the focus back.
+  bool Take(const std::string& control) {
+    const std::optional<FieldOutcome> out = CommitHeaderField(c_, control, WidgetValues(window_));
+    if (!out) return true;
+    const bool refused = out->focus == control;
+    FieldOutcome rest = *out;
+    if (refused) rest.focus.clear();  // the entry boxes give it back, selected
+    Apply(control, rest);
+    return !refused;
+  }
+
   void Apply(const std::string& control, const FieldOutcome& out) {
     ApplyFieldOutcome(control, out, c_.port);
     if (out.tab && tabs_) tabs_->setCurrentIndex(*out.tab);
@@ -66,44 +73,27 @@ class HeaderFieldHub : public QObject {
       sentBackTo_ = OwnControl(*window_, QString::fromStdString(out.focus));
       SendFocusBack(*window_, this, QString::fromStdString(out.focus));
     }
-    // A box that shows the value in force again after a refusal shows it selected, so that the
-    // next key types over it instead of joining it (the low volume is read at every key).
-    // The focus may come back only once the window is active again after the message.
-    if (out.text && out.focus == control) {
-      if (auto* box = OwnChild<QLineEdit>(*window_, QString::fromStdString(control))) {
-        box->selectAll();
-        selectOnReturn_ = box;
-      }
-    }
   }
 
   FieldContext& Context() { return c_; }
 
  protected:
+  // A list commits as the focus leaves it for another control of the program (not a menu, not
+  // a message box).
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // Keys typed since the refusal mean the focus is back already. The box is compared as the
-    // object it is: a box being destroyed still sends its last events, and is no line edit by then.
-    if (watched == selectOnReturn_.data() && (event->type() == QEvent::FocusIn || event->type() == QEvent::KeyPress)) {
-      if (auto* box = qobject_cast<QLineEdit*>(watched); box && event->type() == QEvent::FocusIn) box->selectAll();
-      selectOnReturn_ = nullptr;
-    }
-    // Enter in a field reads it as leaving it would: the focus stays, the value is taken or refused.
-    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      const std::string name = watched->objectName().toStdString();
-      if ((key == Qt::Key_Return || key == Qt::Key_Enter) && name != "txtLowVol") Commit(name);
-    }
+    if (event->type() == QEvent::FocusIn) focused_ = watched;
+    // A list the focus only passed through on its way back to a refused box never had it: it was
+    // not left by the user.
+    if (event->type() == QEvent::FocusOut && watched != focused_) return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut) {
+      focused_ = nullptr;
       const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-      // The focus a refusal sends back passes through the field the user had moved on to: that
-      // field was not left by the user, and reading it would refuse or take it unasked.
+      // The focus a refusal sends back passes through the control the user had moved on to: that
+      // control was not left by the user, and reading it would refuse or take it unasked.
       const bool sentBack = why == Qt::OtherFocusReason && sentBackTo_ && QApplication::focusWidget() == sentBackTo_;
       if (sentBack) sentBackTo_ = nullptr;
-      if (!sentBack && why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason) {
-        const std::string name = watched->objectName().toStdString();
-        // txtLowVol commits on its edits only.
-        if (name != "txtLowVol") Commit(name);
-      }
+      if (!sentBack && why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason)
+        Commit(watched->objectName().toStdString());
     }
     return QObject::eventFilter(watched, event);
   }
@@ -112,31 +102,40 @@ class HeaderFieldHub : public QObject {
   QWidget* window_;
   QTabWidget* tabs_;
   FieldContext c_;
-  QPointer<QWidget> sentBackTo_;      // the field a refusal is sending the focus back to
-  QPointer<QObject> selectOnReturn_;  // a refused box whose text is selected when the focus is back
+  QPointer<QWidget> sentBackTo_;      // the control a refusal is sending the focus back to
+  const QObject* focused_ = nullptr;  // the list that last took the focus, known as the object it is
 };
 
 }  // namespace
 
-void ConnectHeaderFields(QWidget* window, QTabWidget* tabs, Session& s, MainGrids& grids, MainWindowPort& port,
-                         Ui& ui) {
+EntryBoxes& ConnectHeaderFields(QWidget* window, QTabWidget* tabs, Session& s, MainGrids& grids, MainWindowPort& port,
+                                Ui& ui) {
   auto* hub = new HeaderFieldHub(window, tabs, s, grids, port, ui);
-  for (const char* name : kFocusFields) {
-    if (QWidget* w = OwnControl(*window, name)) w->installEventFilter(hub);
+  auto* boxes = new EntryBoxes(window, ui);
+  // The window opens on the tab its commands choose, with the focus that tab gives.
+  boxes->OpenIn(nullptr);
+  for (const std::string_view name : HeaderTextBoxes()) {
+    auto& box = RequiredChild<QLineEdit>(*window, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    boxes->AddJudged(&box, *HeaderBoxRule(name),
+                     [hub, n = std::string(name)](const std::string&) { return hub->Take(n); });
   }
+  boxes->ReadEachEdit(&RequiredChild<QLineEdit>(*window, "txtLowVol"));
+  for (const char* name : kFocusLists) RequiredChild<QComboBox>(*window, name).installEventFilter(hub);
   for (const char* name : {"cmbDist", "cmbLatL", "cmbLifestyles"}) {
     QObject::connect(&RequiredChild<QComboBox>(*window, name), &QComboBox::currentIndexChanged, hub,
                      [hub, n = std::string(name)] { hub->Commit(n); });
   }
-  QObject::connect(&RequiredChild<QLineEdit>(*window, "txtLowVol"), &QLineEdit::textEdited, hub,
-                   [hub] { hub->Commit("txtLowVol"); });
-  QObject::connect(&RequiredChild<QPushButton>(*window, "CmdChkWts"), &QPushButton::clicked, hub,
-                   [hub] { CheckWeights(hub->Context()); });
+  // A click that took the focus from a box it refused presses nothing.
+  QObject::connect(&RequiredChild<QPushButton>(*window, "CmdChkWts"), &QPushButton::clicked, hub, [hub, boxes] {
+    if (boxes->Settled()) CheckWeights(hub->Context());
+  });
   for (int i = 0; i < 2; ++i) {
     const QString button = QString("cmdSetFilePath_%1").arg(i);
-    QObject::connect(&RequiredChild<QPushButton>(*window, button), &QPushButton::clicked, hub,
-                     [hub, i] { hub->Apply("txtDefaultPath_" + std::to_string(i), SetFilePath(hub->Context(), i)); });
+    QObject::connect(&RequiredChild<QPushButton>(*window, button), &QPushButton::clicked, hub, [hub, boxes, i] {
+      if (boxes->Settled()) hub->Apply("txtDefaultPath_" + std::to_string(i), SetFilePath(hub->Context(), i));
+    });
   }
+  return *boxes;
 }
 
 }  // namespace tavri
