@@ -285,6 +285,8 @@ TEST(EntryBoxes, EnterPressesTheNamedButtonOnceTheBoxTakesItsEntry) {
     EXPECT_EQ(p.window.result() == QDialog::Accepted, r.pressed);
     EXPECT_EQ(p.ui.boxes.size(), r.pressed ? 0u : 1u);
   }
+}
+
 // The value a refusal puts back is what the program last showed in the box, set through the
 // entry boxes or straight on the box, and a text too long for its field stays to be shortened.
 TEST(EntryBoxes, ARefusalPutsBackWhatTheProgramLastShowed) {
