@@ -368,6 +368,12 @@ void PullBlock(const PullPass& p, CalcState& c, VectorPath path, size_t from, si
       const float* dm = c.DistanceMatrix.raw() + s * dmStride;
       float* out = outs[j] = c.PullMatrix.raw() + s * pullStride;
       totals[j] = c.TotalPull.unchecked(s + 1);
+      // The distances and pulls two columns on asked for while this one is computed: each column
+      // is a short run of its own, which the processor's own prefetch finds only once begun.
+      for (size_t k = from; s + 2 < s1 && k < to; k += 64 / sizeof(float)) {
+        __builtin_prefetch(dm + 2 * dmStride + k);
+        __builtin_prefetch(out + 2 * pullStride + k, 1);
+      }
       ColumnPulls(path, p, s, dm, from, to, out);
       auto [e, end] = p.overrides.ForSector(s);
       for (; e != end; ++e) {
