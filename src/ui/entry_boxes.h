@@ -7,9 +7,14 @@
 //
 // The mechanism knows a box as the object it is, never by its derived type once it is going: a
 // box being destroyed still sends its last events, and by then is a plain widget.
+//
+// In a window that is no dialog (a map window), where Escape closes nothing and the window stays
+// after its cancel button (EXIT), Escape in a box puts its value in force back, selected, and
+// leaving a box for the cancel button puts it back.
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -38,17 +43,26 @@ class EntryBoxes : public QObject {
   // and gives the focus back.
   using Judge = std::function<bool(const std::string& text)>;
 
+  // A box the window checks at each change of its text (each key typed, a clearing), in its own
+  // words: what the box shows after `text` (the text itself when it is taken). Every text the box
+  // shows has been taken; a text put there by `Show` is taken as it is.
+  using Typed = std::function<std::string(const std::string& text)>;
+
   EntryBoxes(QWidget* window, Ui& ui);
 
   // `rule` is a constant of the core that outlives the window: the box is read by that very rule,
   // which the entry inventory checks.
   void Add(QLineEdit* box, const EntryRule& rule, Check check = {});
   void AddJudged(QLineEdit* box, const EntryRule& rule, Judge judge);
+  void AddTyped(QLineEdit* box, const EntryRule& rule, Typed typed);
+  // Enter in `box`, its entry taken, moves the focus on to `next`, as Tab would.
+  void EnterMovesTo(QLineEdit* box, QWidget* next);
   // The buttons that leave without judging (Cancel): the focus going to one reads no box.
   void AddCancel(QAbstractButton* button);
   // The box that takes the focus each time the window is shown; the first added unless named.
-  // Null: the window opens with the focus where it puts it (a list before its boxes).
-  void OpenIn(QLineEdit* box);
+  // Null: the window opens with the focus where it puts it (a list before its boxes). A control
+  // that is no box of the mechanism (a file name any text names) takes it as a box would.
+  void OpenIn(QWidget* control);
 
   // A text the program puts in a box, which becomes its value in force.
   void Show(QLineEdit* box, const QString& text);
@@ -67,6 +81,9 @@ class EntryBoxes : public QObject {
   // False while a refusal met on the way out of a box is giving the focus back: the press that
   // took the focus (a click on a button) runs no command.
   bool Settled() const { return !settling_; }
+  // True while a box is read as the focus leaves it: a focus the window's command moves then waits
+  // until that move is over, or the move would end elsewhere.
+  bool Leaving() const { return leaving_; }
   // The rule a box is read by, or null when it has none: the entry inventory reads it.
   static const EntryRule* RuleOf(const QLineEdit* box);
 
@@ -80,21 +97,26 @@ class EntryBoxes : public QObject {
     const EntryRule* rule;
     Check check;
     Judge judge;
+    Typed typed;
+    QWidget* next;  // where Enter moves the focus once the entry is taken; null: it stays
     QString inForce;
   };
   Box* Find(const QObject* box);
   bool LeavesForCancel() const;
   void FocusFirst();
+  void Typing(Box& b);
 
   QWidget* window_;
   Ui& ui_;
   std::deque<Box> boxes_;
   std::vector<const QObject*> cancels_;
   const QObject* first_ = nullptr;
+  QPointer<QWidget> firstControl_;  // OpenIn's control when it is no box
   bool opensInABox_ = true;
   bool refusing_ = false;  // a refusal's message is up: the focus it takes reads nothing
   bool leaving_ = false;   // a box is read as the focus leaves it
   bool settling_ = false;  // a refusal's focus is on its way back: OK waits
+  bool showing_ = false;   // the mechanism itself puts a text in a box
 };
 
 }  // namespace tavri

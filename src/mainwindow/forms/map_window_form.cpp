@@ -191,6 +191,12 @@ void MapWindowForm::Run(const std::function<void()>& command, bool whileDrawing)
   AfterRun();
 }
 
+bool MapWindowForm::RunEntry(const std::function<bool()>& take, bool whileDrawing) {
+  bool taken = true;
+  Run([&] { taken = take(); }, whileDrawing);
+  return taken;
+}
+
 void MapWindowForm::ShowMaximisedInScreen() {
   // A window already maximised keeps its place, so a second opening lays out what the first did.
   // Otherwise its normal place, where un-maximising leaves it (and where it stays without a window

@@ -61,6 +61,9 @@ class MapWindowForm : public QMainWindow {
   // commands disabled, the widgets brought up to date. Nothing runs inside another command, nor
   // while streets are drawn unless `whileDrawing`.
   void Run(const std::function<void()>& command, bool whileDrawing = false);
+  // A box's entry read by the window's command as Run runs it: false when the command refused it.
+  // A command that cannot run now refuses nothing.
+  bool RunEntry(const std::function<bool()>& take, bool whileDrawing = false);
   // The window's activation steps.
   virtual void Activate() = 0;
 

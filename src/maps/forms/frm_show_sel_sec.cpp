@@ -73,8 +73,8 @@ FrmShowSelSec::FrmShowSelSec(Session& session, MapState& maps, Ui& ui, QWidget* 
   auto* entries = new EntryBoxes(this, ui_);
   entries->Add(txtValue_, kJudgedByCommand);
   entries->AddCancel(cmdCancel_);
-  // It opens in its field list, above the boxes.
-  entries->OpenIn(nullptr);
+  // Each showing opens in its field list, above the boxes.
+  entries->OpenIn(cmbField_);
   connect(cmdOK_, &QPushButton::clicked, this, &FrmShowSelSec::OkClick);
   connect(cmdCancel_, &QPushButton::clicked, this, &FrmShowSelSec::CancelClick);
 }

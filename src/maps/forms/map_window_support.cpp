@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -58,12 +57,6 @@ QCursor LoadPanCursor(const std::string& sysFolder) {
     }
   }
   return QCursor(Qt::OpenHandCursor);
-}
-
-bool ValidatesOnFocusOut(const QEvent* e) {
-  if (e->type() != QEvent::FocusOut) return false;
-  const Qt::FocusReason reason = static_cast<const QFocusEvent*>(e)->reason();
-  return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
 void SetModeFace(QPushButton* button, bool armed, const QColor& normal) {

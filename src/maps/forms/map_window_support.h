@@ -47,18 +47,14 @@ class ModelMenuLock {
   std::vector<QAction*> locked_;
 };
 
-// A box of a map window validates when the focus goes to another control of the program, not to a
-// menu or to another window (a message box included).
-bool ValidatesOnFocusOut(const QEvent* e);
-
 // The key code a box's KeyUp command takes: Return and Enter are 13 and Escape 27, as the system
 // codes them.
 int BoxKeyCode(const QKeyEvent* key);
 
 // A box's KeyUp is the release of a key that went down in its window. The Enter that closes a
 // message box goes down in the box and comes up in the control the focus went back to, where as a
-// KeyUp it would move the focus on again: once the window comes back to the front, releases
-// count only after a key has gone down in one of its boxes.
+// KeyUp it would count as typed there: once the window comes back to the front, releases count
+// only after a key has gone down in one of its boxes.
 class BoxKeyUps : public QObject {
  public:
   explicit BoxKeyUps(QWidget* window);
