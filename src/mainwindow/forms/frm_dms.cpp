@@ -139,9 +139,12 @@ FrmDMS::FrmDMS(Session& session, MapState& maps, Ui& ui, QWidget* parent)
   picture1_->SetTool(tool_.get());
   MakeControls(central);
   Load();
-  activation_ = new MapActivationFilter(this, [this] {
-    if (isVisible()) Activate();
-  });
+  activation_ = new MapActivationFilter(
+      this,
+      [this] {
+        if (isVisible()) Activate();
+      },
+      [this] { return running_; });
 }
 
 FrmDMS::~FrmDMS() { picture1_->SetTool(nullptr); }
@@ -381,6 +384,7 @@ void FrmDMS::Run(const std::function<void()>& command, bool whileDrawing) {
   if (running_ && !whileDrawing) return;
   if (maps_.DrawingStreets && !whileDrawing) return;
   const bool outer = !running_;
+  if (outer && activation_) activation_->CommandStarted();
   running_ = true;
   Gather();
   command();

@@ -72,6 +72,9 @@ class MapWindowForm : public QMainWindow {
   virtual void Sync() {}
   // After an outermost command has run.
   virtual void AfterRun() {}
+  // Whether the window's activation runs inside its own commands (when a dialog a command opened
+  // closes); a window that leaves its state alone while a command runs takes none, then or later.
+  virtual bool ActivatedInsideCommands() const { return false; }
   // The redraw asks for Esc to be seen first while streets are drawn.
   virtual void KeyPreview(bool on) { (void)on; }
   // Shown maximised over the screen's free area; the activation runs here when the window system

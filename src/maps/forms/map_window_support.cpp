@@ -203,8 +203,9 @@ bool EscStopsDrawing::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-MapActivationFilter::MapActivationFilter(QWidget* window, std::function<void()> activated)
-    : QObject(window), window_(window), activated_(std::move(activated)) {
+MapActivationFilter::MapActivationFilter(QWidget* window, std::function<void()> activated,
+                                         std::function<bool()> waiting)
+    : QObject(window), window_(window), activated_(std::move(activated)), waiting_(std::move(waiting)) {
   window->installEventFilter(this);
 }
 
@@ -216,11 +217,19 @@ bool MapActivationFilter::eventFilter(QObject* watched, QEvent* event) {
       QWidget* modal = QApplication::activeModalWidget();
       returnFromBox_ = qobject_cast<QMessageBox*>(modal) != nullptr || qobject_cast<QInputDialog*>(modal) != nullptr ||
                        (modal && (modal->inherits("QPrintDialog") || modal->inherits("QFileDialog")));
+      // Without a window manager the dialog takes the front as it is shown, before it counts as
+      // the modal one: a command under way that loses the front has opened its dialog.
+      returnToCommand_ = !returnFromBox_ && waiting_ && waiting_();
     } else if (event->type() == QEvent::WindowActivate) {
       if (returnFromBox_)
         returnFromBox_ = false;
+      else if (returnToCommand_)
+        returnToCommand_ = false;
       else if (activated_)
         activated_();
+    } else if (event->type() == QEvent::Hide) {
+      // Put away: the next showing is an activation of its own.
+      returnToCommand_ = false;
     }
   }
   return QObject::eventFilter(watched, event);
