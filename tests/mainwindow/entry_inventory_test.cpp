@@ -346,7 +346,7 @@ const std::vector<InventoryRow> kInventory{
       {"FrmRingGroup", "txtRingCnt", Read::ByRule, &kJudgedByCommand, "number of rings: 1 to 75"},
       {"FrmRingGroup", "txtInterval", Read::ByRule, &kJudgedByCommand, "ring interval: a number"},
       {"FrmSecRpt", "txtTitle", Read::FreeText, nullptr, "report title: text"},
-      {"FrmShowSelSec", "txtValue", Read::ByRule, &kJudgedByCommand, "value: a number"},
+      {"FrmShowSelSec", "txtValue", Read::ByRule, &kCheckedAsTyped, "value: a number, checked as typed"},
       {"FrmSubModFac", "txtSubFac", Read::ByRule, &kJudgedByCommand, "facility designation, or MS Cutoff 0 to 100, or a volume cutoff"},
       {"FrmTargetFloat", "txtFacil", Read::ByRule, &kJudgedByCommand, "facility map key of an open facility"},
       {"FrmTargetFloat", "txtRelease", Read::ByRule, &kJudgedByCommand, "percent released: above 0, below 100"},
