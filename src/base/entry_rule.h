@@ -33,6 +33,11 @@ struct EntryRule {
 // read alike on every key and given the focus back on the command's refusal, refused by no rule.
 inline constexpr EntryRule kJudgedByCommand{.name = "", .kind = EntryKind::Text, .mayBeEmpty = true};
 
+// A box its window checks at each change of its text, in its own words, putting back a text of its own in
+// place of one it refuses (a distance that must be a number): whatever the box shows has been
+// taken, so reading it on Enter, Tab or OK refuses nothing.
+inline constexpr EntryRule kCheckedAsTyped{.name = "", .kind = EntryKind::Text, .mayBeEmpty = true};
+
 // The refusal of `text`, empty when the rule takes it: "\"abc\": Left margin must be a number
 // (0.00 to 9.99)", "\"12\": Left margin is out of range (0.00 to 9.99)", "\"2.5\": ... must be a
 // whole number (1 to 20)", "\"Riverton ...\": Study Location is too long (at most 32 characters)"; an

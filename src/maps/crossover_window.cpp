@@ -160,7 +160,6 @@ void CrossoverWindow::Activate() {
   controls.txtMScut = GeneralNumber(s_.sys.SysSettings.MarketShareCutoff);
   cutText = controls.txtMScut;
   ShareCutoff = s_.sys.SysSettings.MarketShareCutoff;
-  enterArmed = true;
 }
 
 void CrossoverWindow::Unload() {
@@ -171,7 +170,6 @@ void CrossoverWindow::Unload() {
   crossFac2 = 0;
   facText = {};
   cutText.clear();
-  enterArmed = true;
   ShareCutoff = 0;
   OverviewRect = {};
   pressed_ = false;
@@ -182,21 +180,14 @@ void CrossoverWindow::Unload() {
 
 // ---- The boxes
 
-void CrossoverWindow::FacKeyUp(int index, int key) {
-  const auto i = static_cast<size_t>(index & 1);
-  if (key == 13 && enterArmed && controls.txtFac[i] != facText[i]) FacLostFocus(index);
-  enterArmed = true;
-}
-
-void CrossoverWindow::FacLostFocus(int index) {
+bool CrossoverWindow::FacLostFocus(int index) {
   const auto i = static_cast<size_t>(index & 1);
   const std::string text = controls.txtFac[i];
-  if (text.empty() || text == facText[i]) return;
+  if (text.empty() || text == facText[i]) return true;
   if (!IsNumber(text)) {
     ui_.MsgBox(text + kNotValidFacility);
-    enterArmed = false;
     controls.txtFac[i].clear();
-    return;
+    return false;
   }
   const NumResult<int32_t> key = ParseMapKey(text);
   const Model& m = s_.model;
@@ -210,41 +201,31 @@ void CrossoverWindow::FacLostFocus(int index) {
       }
   if (!facValid[i]) {
     ui_.MsgBox(text + kNotValidFacility);
-    enterArmed = false;
     controls.txtFac[i].clear();
-    controls.focus = "txtFac_" + std::to_string(i);
-    return;
+    return false;
   }
-  if (controls.txtFac[1 - i].empty() || !facValid[0] || !facValid[1]) return;
+  if (controls.txtFac[1 - i].empty() || !facValid[0] || !facValid[1]) return true;
   DrawMktShare(facPending[0], facPending[1]);
   facValid = {};
   crossFac1 = facPending[0];
   crossFac2 = facPending[1];
-  enterArmed = true;
+  return true;
 }
 
-void CrossoverWindow::CutKeyUp(int key) {
-  if (key == kEscapeKey) CutRestore();
-  if (key == 13 && controls.txtMScut != cutText) CutLostFocus();
-}
-
-void CrossoverWindow::CutRestore() { controls.txtMScut = cutText; }
-
-void CrossoverWindow::CutLostFocus() {
+bool CrossoverWindow::CutLostFocus() {
   const std::string text = controls.txtMScut;
-  if (text == cutText) return;
+  if (text == cutText) return true;
   const NumResult<float> v = IsNumber(text) ? ParseFloat32(text) : NumResult<float>{0, NumError::NotNumber};
   if (!v.ok()) {
     const bool blank = text.find_first_not_of(' ') == std::string::npos;
     ui_.MsgBox(blank ? std::string(kBlankShareCutoff) : text + kNotValidShareCutoff);
-    controls.focus = "txtMScut";
-    return;
+    controls.txtMScut = cutText;
+    return false;
   }
   if (!(v.value >= 0.0f && v.value <= 99.9f)) {
     ui_.MsgBox(text + kShareCutoffRange);
-    controls.txtMScut = "0.0";
-    controls.focus = "txtMScut";
-    return;
+    controls.txtMScut = cutText;
+    return false;
   }
   ShareCutoff = v.value;
   controls.txtFac = {};
@@ -253,6 +234,7 @@ void CrossoverWindow::CutLostFocus() {
   ClearMap();
   cutText = text;
   controls.focus = "txtFac_0";
+  return true;
 }
 
 // ---- The drawing

@@ -44,8 +44,6 @@ inline constexpr const char* kBlankShareCutoff = "A blank is not a valid market 
 inline constexpr const char* kShareCutoffRange = " is not a valid market share cutoff (0.0-99.9)";
 inline constexpr const char* kCrossoverPrintErrorLabel = " Display Crossover CmdPrint - Error # ";
 
-inline constexpr int kEscapeKey = 27;
-
 // The design places of the controls along the top, in twips (left, top, width, height).
 inline constexpr ControlPlace kTxtFacPlace0{960, 315, 975, 420};
 
@@ -95,13 +93,11 @@ class CrossoverWindow {
   // The close box: the window's state forgotten as when it was loaded.
   void Unload();
 
-  void FacKeyUp(int index, int key);
-  void FacLostFocus(int index);
-  // Escape (27) puts the cutoff in force back in the box, as CutRestore does.
-  void CutKeyUp(int key);
-  void CutLostFocus();
-  // The box back to the cutoff in force, without a check: the way out of a refused entry.
-  void CutRestore();
+  // The boxes' entries as the window reads them: false after the refusal's message, the
+  // facility box emptied, the cutoff box back to its cutoff or to 0.0. A text already taken is
+  // taken again without a step.
+  bool FacLostFocus(int index);
+  bool CutLostFocus();
 
   // The whole drawing of one pair (facility positions 1..count).
   void DrawMktShare(int fac1, int fac2);
@@ -128,7 +124,6 @@ class CrossoverWindow {
   int16_t crossFac2 = 0;
   std::array<std::string, 2> facText;
   std::string cutText;
-  bool enterArmed = true;
   float ShareCutoff = 0;
   OverviewOutline OverviewRect;
   float dragStartX = 0, dragStartY = 0, dragLastX = 0, dragLastY = 0;

@@ -136,6 +136,12 @@ bool ReadStreetLayerFiles(Session& s, MapState& maps, int layer, Rgb colour, Map
       h.LayerPresent[static_cast<size_t>(layer)] = L.Present[0] ? -1 : 0;
     }
   }
+  // With several markets the header's file fields hold the markets' folders, which no refusal
+  // changes; the layer counts as present while any market still has its file.
+  if (anyRefused && s.run.MultiMarket && L.HasAside) {
+    const bool present = std::find(L.Present.begin(), L.Present.end(), true) != L.Present.end();
+    s.model.Header.LayerPresent[static_cast<size_t>(layer)] = present ? -1 : 0;
+  }
   L.HasAside = false;
   if (putBackNow) readers.DrawSavedMap(s, maps, layer, colour, pic, host);
   return anyRefused;

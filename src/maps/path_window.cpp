@@ -32,7 +32,6 @@ namespace {
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kMagenta{255, 0, 255};
 constexpr Rgb kLegColour{255, 190, 0};
-constexpr int kEnter = 13;
 
 size_t Index(DPMode m) { return static_cast<size_t>(m); }
 
@@ -540,15 +539,7 @@ PathExit PathWindow::Exit(Sheet* spbarr, GridTabs* tabs) {
 
 // ---- Entry boxes
 
-void PathWindow::FacilKeyUp(int key) {
-  ClearDPModes();
-  if (key == kEnter) controls.focus = "txtSector";
-}
-
-void PathWindow::SectorKeyUp(int key) {
-  ClearDPModes();
-  if (key == kEnter) SectorLostFocus();
-}
+void PathWindow::KeyUpInBox() { ClearDPModes(); }
 
 bool PathWindow::ValidateEntry(bool facility) {
   std::string& text = facility ? controls.txtFacil : controls.txtSector;
@@ -566,7 +557,6 @@ bool PathWindow::ValidateEntry(bool facility) {
     // The earlier choice stays: only the box is emptied.
     ui_.MsgBox(text + (facility ? kNotValidFacility : kNotValidSector));
     text.clear();
-    controls.focus = facility ? "txtFacil" : "txtSector";
     return false;
   }
   if (facility) {
@@ -579,12 +569,18 @@ bool PathWindow::ValidateEntry(bool facility) {
   return true;
 }
 
-void PathWindow::FacilLostFocus() {
-  if (ValidateEntry(true) && SecEntered) showpath();
+bool PathWindow::FacilLostFocus() {
+  if (controls.txtFacil.empty()) return true;
+  if (!ValidateEntry(true)) return false;
+  if (SecEntered) showpath();
+  return true;
 }
 
-void PathWindow::SectorLostFocus() {
-  if (ValidateEntry(false) && FacEntered) showpath();
+bool PathWindow::SectorLostFocus() {
+  if (controls.txtSector.empty()) return true;
+  if (!ValidateEntry(false)) return false;
+  if (FacEntered) showpath();
+  return true;
 }
 
 // ---- The route

@@ -247,11 +247,12 @@ class PathWindow {
   PathExit Exit(Sheet* spbarr, GridTabs* tabs);
 
   // ---- Entry boxes
-  // A key released in a box (Enter: code 13).
-  void FacilKeyUp(int key);
-  void SectorKeyUp(int key);
-  void FacilLostFocus();
-  void SectorLostFocus();
+  // A key released in a box: typing there ends the modes but those that wait for a key.
+  void KeyUpInBox();
+  // The boxes' entries as the window reads them: false after the refusal's message, the box
+  // emptied and the record chosen before kept. An empty box is no entry.
+  bool FacilLostFocus();
+  bool SectorLostFocus();
 
   // ---- The route
   void showpath();

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -47,6 +48,10 @@ bool IsTab(const QEvent* e) {
          !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
+bool IsEscape(const QEvent* e) {
+  return e->type() == QEvent::KeyPress && static_cast<const QKeyEvent*>(e)->key() == Qt::Key_Escape;
+}
+
 // A masked box holds its separators when emptied ("." for "0.00"): that is a blank.
 std::string EntryText(const QLineEdit& box) {
   const QString text = box.text();
@@ -77,8 +82,39 @@ void EntryBoxes::AddCorrected(QLineEdit* box, const EntryRule& rule, Correct cor
   boxes_.back().correct = std::move(correct);
 }
 
+void EntryBoxes::AddTyped(QLineEdit* box, const EntryRule& rule, Typed typed) {
+  Add(box, rule);
+  boxes_.back().typed = std::move(typed);
+  // Every change of the text counts, a key's or a clearing's; the texts the mechanism itself puts
+  // there (Show, a text put back) are taken as they are.
+  QPointer<QObject> key = box;
+  connect(box, &QLineEdit::textChanged, this, [this, key] {
+    if (Box* b = key && !showing_ ? Find(key) : nullptr) Typing(*b);
+  });
+}
+
+void EntryBoxes::Typing(Box& b) {
+  const QString typed = b.box->text();
+  const QString shown = QString::fromStdString(b.typed(typed.toStdString()));
+  if (shown != typed) {
+    showing_ = true;
+    b.box->setText(shown);
+    showing_ = false;
+    // Selected, so that what is typed next replaces the text put back instead of running on.
+    b.box->setFocus(Qt::OtherFocusReason);
+    b.box->selectAll();
+  }
+  b.inForce = b.box->text();
+}
+
+void EntryBoxes::EnterMovesTo(QLineEdit* box, QWidget* next) {
+  if (Box* b = Find(box)) b->next = next;
+}
+
 void EntryBoxes::Add(QLineEdit* box, const EntryRule& rule, Check check) {
-  boxes_.push_back({box, box, nullptr, &rule, std::move(check), {}, {}, false, box->text()});
+  Box added{.key = box, .box = box, .rule = &rule, .check = std::move(check)};
+  added.inForce = box->text();
+  boxes_.push_back(std::move(added));
   box->setProperty(kRuleProperty, QVariant::fromValue(static_cast<void*>(const_cast<EntryRule*>(&rule))));
   box->installEventFilter(this);
   if (!first_) first_ = box;
@@ -113,9 +149,10 @@ void EntryBoxes::ReadEachEdit(QLineEdit* box) {
   });
 }
 
-void EntryBoxes::OpenIn(QLineEdit* box) {
-  first_ = box;
-  opensInABox_ = box != nullptr;
+void EntryBoxes::OpenIn(QWidget* control) {
+  first_ = control;
+  firstControl_ = Find(control) ? nullptr : control;
+  opensInABox_ = control != nullptr;
 }
 
 EntryBoxes::Box* EntryBoxes::Find(const QObject* box) {
@@ -125,7 +162,9 @@ EntryBoxes::Box* EntryBoxes::Find(const QObject* box) {
 }
 
 void EntryBoxes::Show(QLineEdit* box, const QString& text) {
+  showing_ = true;
   box->setText(text);
+  showing_ = false;
   if (Box* b = Find(box)) b->inForce = box->text();
 }
 
@@ -203,6 +242,11 @@ bool EntryBoxes::LeavesForCancel() const {
 
 void EntryBoxes::FocusFirst() {
   if (!opensInABox_) return;
+  if (firstControl_ && firstControl_->isEnabled() && firstControl_->isVisibleTo(window_)) {
+    firstControl_->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(firstControl_.data())) edit->selectAll();
+    return;
+  }
   // The box named first, else the first box the window shows and takes entries in now.
   auto takes = [this](const Box& b) { return b.box->isEnabled() && b.box->isVisibleTo(window_); };
   Box* b = Find(first_);
@@ -246,7 +290,11 @@ bool EntryBoxes::eventFilter(QObject* watched, QEvent* event) {
   }
   // A text the program put in the box and the user has not touched since is the value in force.
   if (event->type() == QEvent::FocusIn && !b->box->isModified()) b->inForce = b->box->text();
-  if (LeftByHand(event) && !LeavesForCancel() && widget->isVisible() && widget->isEnabled()) {
+  const bool dialog = qobject_cast<const QDialog*>(window_) != nullptr;
+  if (LeftByHand(event) && LeavesForCancel() && !dialog) {
+    // A window that stays open after its cancel button shows what is in force, not what it dropped.
+    b->box->setText(b->inForce);
+  } else if (LeftByHand(event) && !LeavesForCancel() && widget->isVisible() && widget->isEnabled()) {
     // A new move by hand: a refusal met on an earlier one has had its say.
     settling_ = false;
     leaving_ = true;
@@ -255,11 +303,20 @@ bool EntryBoxes::eventFilter(QObject* watched, QEvent* event) {
   } else if (IsEnter(event) && widget->isEnabled()) {
     // A refused entry keeps the key from the default button.
     settling_ = false;
-    if (!Read(b->box)) return true;
+    QLineEdit* box = b->box;
+    QWidget* next = b->next;
+    if (!Read(box)) return true;
+    if (next && box->hasFocus()) {
+      next->setFocus(Qt::OtherFocusReason);
+      return true;
+    }
     if (enterPresses_ && enterPresses_->isEnabled()) {
       enterPresses_->click();
       return true;
     }
+  } else if (IsEscape(event) && !dialog) {
+    b->box->setText(b->inForce);
+    b->box->selectAll();
   }
   return QObject::eventFilter(watched, event);
 }

@@ -8,6 +8,10 @@
 //
 // The mechanism knows a box as the object it is, never by its derived type once it is going: a
 // box being destroyed still sends its last events, and by then is a plain widget.
+//
+// In a window that is no dialog (a map window), where Escape closes nothing and the window stays
+// after its cancel button (EXIT), Escape in a box puts its value in force back, selected, and
+// leaving a box for the cancel button puts it back.
 #pragma once
 
 #include <QObject>
@@ -44,6 +48,10 @@ class EntryBoxes : public QObject {
   // A box's own correction at each key released (a page number that holds no page becomes 1): the
   // text the box is to hold, the same text when it stands.
   using Correct = std::function<std::string(const std::string& text)>;
+  // A box the window checks at each change of its text (each key typed, a clearing), in its own
+  // words: what the box shows after `text` (the text itself when it is taken). Every text the box
+  // shows has been taken; a text put there by `Show` is taken as it is.
+  using Typed = std::function<std::string(const std::string& text)>;
 
   EntryBoxes(QWidget* window, Ui& ui);
 
@@ -60,6 +68,9 @@ class EntryBoxes : public QObject {
   // An editable list read as a box: the text typed into it (a chain's name), which the window's
   // judge takes or refuses; the list is the widget that holds the focus and takes the keys.
   void AddList(QComboBox* list, const EntryRule& rule, Judge judge);
+  void AddTyped(QLineEdit* box, const EntryRule& rule, Typed typed);
+  // Enter in `box`, its entry taken, moves the focus on to `next`, as Tab would.
+  void EnterMovesTo(QLineEdit* box, QWidget* next);
   // The buttons that leave without judging (Cancel): the focus going to one reads no box.
   void AddCancel(QAbstractButton* button);
   // The button Enter in a box presses once the box has taken its entry, in a window with no
@@ -69,8 +80,9 @@ class EntryBoxes : public QObject {
   // follows the box while it is typed into never holds what the box refuses.
   void ReadEachEdit(QLineEdit* box);
   // The box that takes the focus each time the window is shown; the first added unless named.
-  // Null: the window opens with the focus where it puts it (a list before its boxes).
-  void OpenIn(QLineEdit* box);
+  // Null: the window opens with the focus where it puts it (a list before its boxes). A control
+  // that is no box of the mechanism (a file name any text names) takes it as a box would.
+  void OpenIn(QWidget* control);
 
   // A text the program puts in a box, which becomes its value in force.
   void Show(QLineEdit* box, const QString& text);
@@ -90,6 +102,9 @@ class EntryBoxes : public QObject {
   // False while a refusal met on the way out of a box is giving the focus back: the press that
   // took the focus (a click on a button) runs no command.
   bool Settled() const { return !settling_; }
+  // True while a box is read as the focus leaves it: a focus the window's command moves then waits
+  // until that move is over, or the move would end elsewhere.
+  bool Leaving() const { return leaving_; }
   // The rule a box is read by, or null when it has none: the entry inventory reads it.
   static const EntryRule* RuleOf(const QLineEdit* box);
 
@@ -106,6 +121,8 @@ class EntryBoxes : public QObject {
     Judge judge;
     Correct correct;
     bool submits = false;  // Enter and Tab hand the text on and keep the focus
+    Typed typed;
+    QWidget* next = nullptr;  // where Enter moves the focus once the entry is taken; null: it stays
     QString inForce;
   };
   Box* Find(const QObject* box);
@@ -114,6 +131,7 @@ class EntryBoxes : public QObject {
   void GiveBack(QLineEdit* box, bool select);
   bool LeavesForCancel() const;
   void FocusFirst();
+  void Typing(Box& b);
 
   QWidget* window_;
   Ui& ui_;
@@ -121,10 +139,12 @@ class EntryBoxes : public QObject {
   std::vector<const QObject*> cancels_;
   QPointer<QAbstractButton> enterPresses_;
   const QObject* first_ = nullptr;
+  QPointer<QWidget> firstControl_;  // OpenIn's control when it is no box
   bool opensInABox_ = true;
   bool refusing_ = false;  // a refusal's message is up: the focus it takes reads nothing
   bool leaving_ = false;   // a box is read as the focus leaves it
   bool settling_ = false;  // a refusal's focus is on its way back: OK waits
+  bool showing_ = false;   // the mechanism itself puts a text in a box
 };
 
 }  // namespace tavri

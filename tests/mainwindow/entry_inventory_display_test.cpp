@@ -26,9 +26,9 @@ struct EntryInventoryDisplay : Form1Fixture {
 };
 
 // The box is read on Enter and on leaving it alike. A key that names no record is refused in the
-// window's words and the box is emptied, as the window always has; the focus comes back to the box
-// after a number that names no facility, and stays where it went after letters and in the sector
-// mode. An emptied box asks nothing; a good key draws its view.
+// window's words and the box is emptied, as the window always has, and the focus comes back to the
+// box whatever was typed and in either mode, so the key typed next goes there. An emptied box asks
+// nothing; a good key draws its view.
 TEST_F(EntryInventoryDisplay, TheFacilityOrSectorBoxIsReadAlikeOnEnterAndTab) {
   auto* dms = static_cast<FrmDMS*>(OpenInFront("mnuDisplayMktShr", "FrmDMS"));
   ASSERT_TRUE(dms);
@@ -37,21 +37,20 @@ TEST_F(EntryInventoryDisplay, TheFacilityOrSectorBoxIsReadAlikeOnEnterAndTab) {
     bool facilityMode;
     std::string typed;
     std::string message;  // empty: taken, or an emptied box that asks nothing
-    bool focusBack;       // a refusal takes the focus back even after Tab
   };
   const std::string facility = MapKeyText(s.model.Facilities[3].MapKey);
   const std::string sector = MapKeyText(s.model.Sectors[2].MapKey);
   const std::vector<Row> rows{
-      {true, "", "", false},
-      {true, "ab", "ab is not a valid facility id", false},
-      {true, "99999", "99999 is not a valid facility id", true},
-      {true, "-1", "-1 is not a valid facility id", true},
-      {true, facility, "", false},
-      {false, "", "", false},
-      {false, "ab", "ab is not a valid sector id", false},
-      {false, "99999", "99999 is not a valid sector id", false},
-      {false, "-1", "-1 is not a valid sector id", false},
-      {false, sector, "", false},
+      {true, "", ""},
+      {true, "ab", "ab is not a valid facility id"},
+      {true, "99999", "99999 is not a valid facility id"},
+      {true, "-1", "-1 is not a valid facility id"},
+      {true, facility, ""},
+      {false, "", ""},
+      {false, "ab", "ab is not a valid sector id"},
+      {false, "99999", "99999 is not a valid sector id"},
+      {false, "-1", "-1 is not a valid sector id"},
+      {false, sector, ""},
   };
   auto* box = dms->findChild<QLineEdit*>("txtFacSec");
   for (const Off off : {Off::Enter, Off::Tab}) {
@@ -69,7 +68,7 @@ TEST_F(EntryInventoryDisplay, TheFacilityOrSectorBoxIsReadAlikeOnEnterAndTab) {
       EXPECT_EQ(box->text().toStdString(), "");
       if (!r.message.empty()) {
         EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
-        EXPECT_EQ(QApplication::focusWidget() == box, off == Off::Enter || r.focusBack);
+        EXPECT_EQ(QApplication::focusWidget(), box);
         EXPECT_EQ(dms->Display().facsav, fac);
         EXPECT_EQ(dms->Display().secsav, sec);
         EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s)));

@@ -26,10 +26,14 @@
 #include "mainwindow/forms/frm_dp.h"
 #include "maps/path_window.h"
 #include "maps/mktshare/mkt_share_display.h"
+#include "maps/forms/frm_bar_id.h"
+#include "maps/forms/frm_chg_fac_sec.h"
 #include "maps/forms/frm_ring_group.h"
+#include "maps/forms/frm_thematic.h"
 #include "maps/forms/frm_show_sel_sec.h"
 #include "maps/forms/street_layer_dialogs.h"
 #include "maps/group_building.h"
+#include "maps/path_edits.h"
 #include "output/forms/frm_print_dlg.h"
 
 namespace tavri {
@@ -386,6 +390,64 @@ TEST_F(EntryInventoryMaps, TheMarketShareCutoffIsReadAlikeOnEnterAndTab) {
         EXPECT_EQ(QApplication::focusWidget(), dms->findChild<QLineEdit*>("txtFacSec"));
       }
     }
+  }
+}
+
+// Every dialog of the map windows opens with the focus in its first box (its list, where a list
+// stands above the boxes), every time: where the focus was when it last closed (its last button)
+// is not where the next opening starts.
+TEST_F(EntryInventoryMaps, EveryMapDialogOpensInItsFirstBoxEveryTime) {
+  struct Opening {
+    const char* first;  // the control that has the focus once the dialog is up
+    std::function<QDialog*()> make;
+    std::function<void(QDialog*)> show;
+  };
+  ChgFacSecDialog change;
+  RingGroupSpec rings;
+  const std::vector<Opening> openings{
+      {"txtCurve", [this] { return new FrmChgFacSec(s, ui, form.get()); },
+       [&change](QDialog* d) { static_cast<FrmChgFacSec*>(d)->Change(change, 1, 0); }},
+      {"cmbBarID", [this] { return new FrmBarID(s, ui, form.get()); },
+       [](QDialog* d) { static_cast<FrmBarID*>(d)->Pick(BarrierPickUse::AddWeights); }},
+      {"txtFacil", [this] { return new FrmRingGroup(s, form->Grids(), ui, form.get()); },
+       [&rings](QDialog* d) { static_cast<FrmRingGroup*>(d)->ShowModal(true, 2, rings); }},
+      {"CmbTheFld", [this] { return new FrmThematic(s, s.maps, ui, form.get()); },
+       [](QDialog* d) {
+         static_cast<FrmThematic*>(d)->LoadThematicFields();
+         static_cast<FrmThematic*>(d)->ShowModal();
+       }},
+      {"cmbField", [this] { return new FrmShowSelSec(s, s.maps, ui, form.get()); },
+       [](QDialog* d) {
+         static_cast<FrmShowSelSec*>(d)->LoadSelSecFields();
+         static_cast<FrmShowSelSec*>(d)->ShowModal();
+       }},
+      {"txtMapFile_0", [this] { return new FrmMap(s, s.maps, ui, form.get()); },
+       [](QDialog* d) { static_cast<FrmMap*>(d)->ShowModal(); }},
+      {"txtPrintMin", [this] { return new FrmMultiMap(s, s.maps, ui, form.get()); },
+       [](QDialog* d) { static_cast<FrmMultiMap*>(d)->ShowModal(); }},
+      {"cmbMkt_1", [this] { return new FrmMapMkt(s, s.maps, ui, *form, form.get()); },
+       [](QDialog* d) { static_cast<FrmMapMkt*>(d)->ShowModal(); }},
+  };
+  ui.AnswerAllWith(Answer::OK);
+  for (const Opening& o : openings) {
+    SCOPED_TRACE(o.first);
+    QDialog* d = o.make();
+    for (int opening = 1; opening <= 2; ++opening) {
+      QString seen;
+      QTimer::singleShot(0, d, [&] {
+        d->activateWindow();
+        QApplication::processEvents();
+        if (QWidget* f = QApplication::focusWidget()) seen = f->objectName();
+        // Closed from its last button, which the next opening must not start on.
+        const QList<QPushButton*> buttons = d->findChildren<QPushButton*>();
+        if (!buttons.isEmpty()) buttons.back()->setFocus(Qt::MouseFocusReason);
+        d->reject();
+      });
+      o.show(d);
+      EXPECT_EQ(seen.toStdString(), o.first) << "opening " << opening;
+      ui.TakeTexts();
+    }
+    delete d;
   }
 }
 

@@ -218,7 +218,7 @@ enum class Read {
 // The windows whose boxes are still read by their own code, each until it reads them through
 // EntryBoxes; the list only shrinks. A box read by hand anywhere else fails, and so does a window
 // of the list with no such box left.
-const std::set<std::string> kReadByHand{"Form1", "FrmDCO", "FrmDMS", "FrmDP", "FrmMap", "FrmMapMkt", "FrmMultiMap"};
+const std::set<std::string> kReadByHand{"Form1"};
 
 struct InventoryRow {
   const char* window;  // the window's class
@@ -277,13 +277,13 @@ const std::vector<InventoryRow> kInventory{
       {"FrmChgFacSec", "txtCurve", Read::ByRule, &kJudgedByCommand, "curve: the facility grid column's rule"},
       {"FrmChgFacSec", "txtDraw", Read::ByRule, &kJudgedByCommand, "draw %: the facility grid column's rule"},
       {"FrmChgFacSec", "txtRadius", Read::ByRule, &kJudgedByCommand, "radius: the grid column's rule"},
-      {"FrmDCO", "txtFac_0", Read::OwnCode, nullptr, "first facility map key"},
-      {"FrmDCO", "txtFac_1", Read::OwnCode, nullptr, "second facility map key"},
-      {"FrmDCO", "txtMScut", Read::OwnCode, nullptr, "market share cutoff: 0.0 to 99.9"},
-      {"FrmDMS", "txtMScut", Read::OwnCode, nullptr, "market share cutoff: a number"},
-      {"FrmDMS", "txtFacSec", Read::OwnCode, nullptr, "facility or sector map key"},
-      {"FrmDP", "txtFacil", Read::OwnCode, nullptr, "facility map key"},
-      {"FrmDP", "txtSector", Read::OwnCode, nullptr, "sector map key"},
+      {"FrmDCO", "txtFac_0", Read::ByRule, &kJudgedByCommand, "first facility map key"},
+      {"FrmDCO", "txtFac_1", Read::ByRule, &kJudgedByCommand, "second facility map key"},
+      {"FrmDCO", "txtMScut", Read::ByRule, &kJudgedByCommand, "market share cutoff: 0.0 to 99.9"},
+      {"FrmDMS", "txtMScut", Read::ByRule, &kJudgedByCommand, "market share cutoff: a number, 0.0 to 99.9 for shares"},
+      {"FrmDMS", "txtFacSec", Read::ByRule, &kJudgedByCommand, "facility or sector map key"},
+      {"FrmDP", "txtFacil", Read::ByRule, &kJudgedByCommand, "facility map key"},
+      {"FrmDP", "txtSector", Read::ByRule, &kJudgedByCommand, "sector map key"},
       {"FrmDistrictSumRpt", "txtFacNum", Read::ByRule, &kJudgedByCommand, "facility map key"},
       {"FrmDistrictSumRpt", "txtSecGrp", Read::ByRule, &kJudgedByCommand, "sector designation"},
       {"FrmDistrictSumRpt", "txtFacGrp", Read::ByRule, &kJudgedByCommand, "facility designation"},
@@ -307,12 +307,12 @@ const std::vector<InventoryRow> kInventory{
       {"FrmMap", "txtMapFile_4", Read::FreeText, nullptr, "street layer file: text"},
       {"FrmMap", "txtMapFile_5", Read::FreeText, nullptr, "street layer file: text"},
       {"FrmMap", "txtMapFile_6", Read::FreeText, nullptr, "street layer file: text"},
-      {"FrmMap", "txtPrintMin", Read::OwnCode, nullptr, "minimum distance: a number, checked as typed"},
+      {"FrmMap", "txtPrintMin", Read::ByRule, &kCheckedAsTyped, "minimum distance: a number, checked as typed"},
       {"FrmMapMkt", "txtMapPath_1", Read::FreeText, nullptr, "street layer file: text"},
       {"FrmMapMkt", "txtMapPath_2", Read::FreeText, nullptr, "street layer file: text"},
       {"FrmMapMkt", "txtMapPath_3", Read::FreeText, nullptr, "street layer file: text"},
       {"FrmMapMkt", "txtMapPath_4", Read::FreeText, nullptr, "street layer file: text"},
-      {"FrmMapMkt", "txtSector", Read::OwnCode, nullptr, "sector map key"},
+      {"FrmMapMkt", "txtSector", Read::FreeText, nullptr, "sector file: text"},
       {"FrmMultiLoc", "txtSpcDist", Read::ByRule, &kJudgedByCommand, "spacing distance: a number"},
       {"FrmMultiLoc", "txtBorExc", Read::ByRule, &kJudgedByCommand, "border exclusion: a number"},
       {"FrmMultiLoc", "txtExcDist", Read::ByRule, &kJudgedByCommand, "exclusion distance: a number"},
@@ -329,7 +329,7 @@ const std::vector<InventoryRow> kInventory{
       {"FrmMultiLoc", "txtImgAdd", Read::ByRule, &kJudgedByCommand, "image added: a number"},
       {"FrmMultiLoc", "txtMax", Read::ByRule, &kJudgedByCommand, "number of locations: a whole number"},
       {"FrmMultiLoc", "txtStartFacil", Read::ByRule, &kJudgedByCommand, "first new facility map key"},
-      {"FrmMultiMap", "txtPrintMin", Read::OwnCode, nullptr, "minimum distance: a number, checked as typed"},
+      {"FrmMultiMap", "txtPrintMin", Read::ByRule, &kCheckedAsTyped, "minimum distance: a number, checked as typed"},
       {"FrmNbhd", "CmbSec", Read::List, nullptr, "sector designation"},
       {"FrmNbhd", "cmbFac", Read::List, nullptr, "facility designation"},
       {"FrmNewCorr", "txtFacID", Read::ByRule, &kNewCorrFacIdRule, "facility map key, read on leaving it, on Enter and on OK"},
@@ -353,7 +353,7 @@ const std::vector<InventoryRow> kInventory{
       {"FrmRingGroup", "txtRingCnt", Read::ByRule, &kJudgedByCommand, "number of rings: 1 to 75"},
       {"FrmRingGroup", "txtInterval", Read::ByRule, &kJudgedByCommand, "ring interval: a number"},
       {"FrmSecRpt", "txtTitle", Read::FreeText, nullptr, "report title: text"},
-      {"FrmShowSelSec", "txtValue", Read::ByRule, &kJudgedByCommand, "value: a number"},
+      {"FrmShowSelSec", "txtValue", Read::ByRule, &kCheckedAsTyped, "value: a number, checked as typed"},
       {"FrmSubModFac", "txtSubFac", Read::ByRule, &kJudgedByCommand, "facility designation, or MS Cutoff 0 to 100, or a volume cutoff"},
       {"FrmTargetFloat", "txtFacil", Read::ByRule, &kJudgedByCommand, "facility map key of an open facility"},
       {"FrmTargetFloat", "txtRelease", Read::ByRule, &kJudgedByCommand, "percent released: above 0, below 100"},

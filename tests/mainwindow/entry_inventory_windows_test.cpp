@@ -456,9 +456,9 @@ TEST_F(EntryInventoryWindows, ThePathChangeDialogRefusesInTheGridColumnsWords) {
 }
 
 // The crossover window's boxes are read on Enter and on leaving them alike, in the window's words:
-// a refusal leaves the model as it was and keeps the focus in the box, except a facility that is
-// no number, which leaves the focus where it went; a cutoff taken on Enter
-// sends the focus to the first facility.
+// a refusal leaves the model as it was and keeps the focus in the box, whatever was typed, so the
+// next key goes there; a refused facility empties its box and a refused cutoff shows the cutoff in
+// force again, selected. A cutoff taken sends the focus to the first facility.
 TEST_F(EntryInventoryWindows, TheCrossoverBoxesAreReadAlikeOnEnterAndTab) {
   Trigger("mnuDisplayCross");
   QWidget* dco = form->Window("FrmDCO");
@@ -470,22 +470,22 @@ TEST_F(EntryInventoryWindows, TheCrossoverBoxesAreReadAlikeOnEnterAndTab) {
   struct CrossRow {
     const char* box;
     std::string typed;
-    std::string message;     // empty: taken
-    const char* shows;       // null: what was typed
-    bool keepsFocus = true;  // a facility that is no number leaves the focus where it went
+    std::string message;  // empty: taken
+    const char* shows;    // null: what was typed; "in force": the value in force before
   };
+  const char* inForce = "in force";
   const std::vector<CrossRow> rows{
-      {"txtMScut", "", "A blank is not a valid market share cutoff (0.0-99.9)", nullptr},
-      {"txtMScut", "ab", "ab is not a valid market share cutoff", nullptr},
-      {"txtMScut", "100", "100 is not a valid market share cutoff (0.0-99.9)", "0.0"},
-      {"txtMScut", "-1", "-1 is not a valid market share cutoff (0.0-99.9)", "0.0"},
+      {"txtMScut", "", "A blank is not a valid market share cutoff (0.0-99.9)", inForce},
+      {"txtMScut", "ab", "ab is not a valid market share cutoff", inForce},
+      {"txtMScut", "100", "100 is not a valid market share cutoff (0.0-99.9)", inForce},
+      {"txtMScut", "-1", "-1 is not a valid market share cutoff (0.0-99.9)", inForce},
       {"txtMScut", "5", "", nullptr},
       {"txtMScut", "7", "", nullptr},  // so that each pass takes a cutoff other than the one in force
-      {"txtFac_0", "ab", "ab is not a valid facility id", "", false},
+      {"txtFac_0", "ab", "ab is not a valid facility id", ""},
       {"txtFac_0", "99999", "99999 is not a valid facility id", ""},
       {"txtFac_0", "-1", "-1 is not a valid facility id", ""},
       {"txtFac_0", facility, "", nullptr},
-      {"txtFac_1", "ab", "ab is not a valid facility id", "", false},
+      {"txtFac_1", "ab", "ab is not a valid facility id", ""},
       {"txtFac_1", "99999", "99999 is not a valid facility id", ""},
   };
   for (const Off off : {Off::Enter, Off::Tab}) {
@@ -494,13 +494,15 @@ TEST_F(EntryInventoryWindows, TheCrossoverBoxesAreReadAlikeOnEnterAndTab) {
       auto* box = dco->findChild<QLineEdit*>(r.box);
       ASSERT_TRUE(box);
       const SessionSnapshot before = SessionSnapshot::Take(s);
+      const std::string shownBefore = box->text().toStdString();
       TypeAndSendOff(ui, nullptr, box, r.typed, off, nullptr);
       QApplication::processEvents();
-      const std::string shows = r.shows ? r.shows : r.typed;
+      const std::string shows = !r.shows ? r.typed : r.shows == inForce ? shownBefore : r.shows;
       EXPECT_EQ(box->text().toStdString(), shows);
       if (!r.message.empty()) {
         EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
-        EXPECT_EQ(QApplication::focusWidget() == box, r.keepsFocus || off == Off::Enter);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->selectedText().toStdString(), shows);
         EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s)));
       } else {
         EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include "base/number_format.h"
 #include "form1_fixture.h"
@@ -78,6 +82,64 @@ TEST_F(FrmDGGroupParamsTest, ItemsAndButtonsRunTheirCommands) {
   // Create Sector Group by Param refuses a facility group.
   Dg()->Button("cmdSectorParam")->click();
   EXPECT_EQ(ui.Texts().back(), kSectorGroupsOnly);
+}
+
+// Create Sector Group by Param keeps the new group in hand: the activation that the selection
+// dialog's closing hands back belongs to the command, also when the window manager hands it back
+// only once the command has ended, as a desktop's does (delivered here late). A later return to
+// the window from elsewhere runs its activation as always.
+TEST_F(FrmDGGroupParamsTest, ASectorGroupByParamStaysInHandWhenTheDialogsReturnComesLate) {
+  Trigger("mnuDisplayGroups");
+  ASSERT_TRUE(Dg()->isVisible());
+  Dg()->activateWindow();
+  QApplication::processEvents();
+  ui.AnswerAllWith(Answer::OK);
+  FindChild<QRadioButton>(Dg(), "optSector")->click();
+  QComboBox* cmb = FindChild<QComboBox>(Dg(), "CmbGrp");
+  cmb->setCurrentIndex(8);
+  emit cmb->activated(8);
+  ASSERT_EQ(Dg()->Groups().builder.CurrentGrpNo, 8);
+  bool chosen = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->objectName().toStdString(), "FrmShowSelSec");
+    FindChild<QComboBox>(d, "cmbField")->setCurrentIndex(1);
+    FindChild<QComboBox>(d, "cmbCompare")->setCurrentIndex(3);
+    FindChild<QLineEdit>(d, "txtValue")->setText("0");
+    FindChild<QPushButton>(d, "CmdOK")->click();
+    chosen = true;
+  });
+  Dg()->Button("cmdSectorParam")->click();
+  ASSERT_TRUE(chosen);
+  ASSERT_FALSE(s.model.SectorGroupDefs[8].trimmed().empty());
+  const auto inHand = [this] {
+    EXPECT_FALSE(FindChild<QRadioButton>(Dg(), "optFacil")->isChecked());
+    EXPECT_EQ(Dg()->Groups().builder.CurrentGrpNo, 8);
+    EXPECT_EQ(FindChild<QComboBox>(Dg(), "CmbGrp")->currentIndex(), 8);
+    EXPECT_TRUE(Dg()->MenuAction("mnuSetParamSector")->isEnabled());
+  };
+  {
+    SCOPED_TRACE("as the command ends");
+    inHand();
+  }
+  // The dialog's return as a desktop's window manager hands it back, after the command.
+  QEvent late(QEvent::WindowActivate);
+  QApplication::sendEvent(Dg(), &late);
+  QApplication::processEvents();
+  {
+    SCOPED_TRACE("after the late return");
+    inHand();
+  }
+
+  // Back from the main window: the activation runs, the window is back to facilities.
+  QEvent away(QEvent::WindowDeactivate);
+  QApplication::sendEvent(Dg(), &away);
+  QEvent back(QEvent::WindowActivate);
+  QApplication::sendEvent(Dg(), &back);
+  QApplication::processEvents();
+  EXPECT_TRUE(FindChild<QRadioButton>(Dg(), "optFacil")->isChecked());
+  EXPECT_EQ(Dg()->Groups().builder.CurrentGrpNo, 0);
 }
 
 }  // namespace

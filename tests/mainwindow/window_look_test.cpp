@@ -402,7 +402,7 @@ std::vector<FocusRow> DisplayRows() {
       {"crossover", Menu("mnuDisplayCross"), "txtFac_0", Type("txtMScut", "abc"),
        "abc is not a valid market share cutoff", "txtMScut"},
       {"crossover, cutoff range", Menu("mnuDisplayCross"), "txtFac_0", Type("txtMScut", "120"),
-       "120 is not a valid market share cutoff (0.0-99.9)", "txtMScut", "5", Answer::OK, "0.0"},
+       "120 is not a valid market share cutoff (0.0-99.9)", "txtMScut", "5", Answer::OK, "5"},
       {"market share", Menu("mnuDisplayMktShr"), "txtFacSec", Type("txtMScut", "abc"), "abc is not a valid cutoff",
        "txtMScut"},
   };

@@ -90,13 +90,13 @@ struct CrossoverTest : ::testing::Test {
   void Shares(size_t f, std::vector<float> shares) {
     for (size_t k = 1; k <= shares.size(); ++k) s.calc.ShareMatrix(f, k) = shares[k - 1];
   }
-  void Enter(int box, const std::string& text) {
+  bool Enter(int box, const std::string& text) {
     w.controls.txtFac[static_cast<size_t>(box)] = text;
-    w.FacLostFocus(box);
+    return w.FacLostFocus(box);
   }
-  void Cutoff(const std::string& text) {
+  bool Cutoff(const std::string& text) {
     w.controls.txtMScut = text;
-    w.CutLostFocus();
+    return w.CutLostFocus();
   }
   std::vector<std::string> Texts() { return canvas.Texts(); }
 
@@ -171,14 +171,12 @@ TEST_F(CrossoverTest, ActivationForgetsThePairAndTakesTheCutoffFromTheSettings) 
   w.crossFac1 = 1;
   w.crossFac2 = 2;
   w.controls.txtFac = {"101", "x"};
-  w.enterArmed = false;
   w.Activate();
   EXPECT_EQ(w.crossFac1 + w.crossFac2, 0);
   EXPECT_EQ(w.controls.txtFac, (std::array<std::string, 2>{"", ""}));
   EXPECT_EQ(w.controls.txtMScut, "2.5");
   EXPECT_EQ(w.cutText, "2.5");
   EXPECT_FLOAT_EQ(w.ShareCutoff, 2.5f);
-  EXPECT_TRUE(w.enterArmed);
   s.sys.SysSettings.MarketShareCutoff = 5;
   w.Activate();
   EXPECT_EQ(w.controls.txtMScut, "5");
@@ -239,30 +237,26 @@ TEST_F(CrossoverTest, TwelvePointThreeFourOverZeroIsGreyAtCutoffFive) {
   EXPECT_EQ(canvas.FindText("201")->colour, (Rgb{150, 150, 150}));
 }
 
+// A refusal empties the box and says so to the window, which gives the box the focus back.
 TEST_F(CrossoverTest, FacilityBoxesRefuseWithTheirMessages) {
   struct Row {
     const char* text;
     std::string message;
-    std::string focus;
-    bool emptied;
   };
   const std::vector<Row> rows{
-      {"abc", "abc is not a valid facility id", "", true},
-      {"999", "999 is not a valid facility id", "txtFac_0", true},
-      {"1e30", "1e30 is not a valid facility id", "txtFac_0", true},
+      {"abc", "abc is not a valid facility id"},
+      {"999", "999 is not a valid facility id"},
+      {"1e30", "1e30 is not a valid facility id"},
   };
   for (const Row& r : rows) {
-    w.controls.focus.clear();
-    w.enterArmed = true;
     ui.Answer(Answer::OK);
-    Enter(0, r.text);
+    EXPECT_FALSE(Enter(0, r.text)) << r.text;
     EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message}) << r.text;
-    EXPECT_EQ(w.controls.focus, r.focus) << r.text;
     EXPECT_EQ(w.controls.txtFac[0], "") << r.text;
-    EXPECT_FALSE(w.enterArmed) << r.text;
+    EXPECT_FALSE(w.facValid[0]) << r.text;
   }
   // An empty box does nothing.
-  Enter(0, "");
+  EXPECT_TRUE(Enter(0, ""));
   EXPECT_TRUE(ui.TakeTexts().empty());
 }
 
@@ -278,20 +272,15 @@ TEST_F(CrossoverTest, KeysRoundToTheHundredthAndTheFirstHolderWins) {
   }
 }
 
-TEST_F(CrossoverTest, EnterValidatesOnlyWhenArmedAndAlwaysRearms) {
+// A facility taken while the other box is empty waits for it; the same text again is taken again
+// without a step, and nothing is drawn until the pair is whole.
+TEST_F(CrossoverTest, OneFacilityWaitsForTheOtherAndIsTakenAgainAsItStands) {
   Shares(1, {30, 30, 0, 0});
-  w.controls.txtFac[0] = "101";
-  w.enterArmed = false;
-  w.FacKeyUp(0, 13);
-  EXPECT_FALSE(w.facValid[0]);
-  EXPECT_TRUE(w.enterArmed);
-  w.FacKeyUp(0, 'A');
-  EXPECT_FALSE(w.facValid[0]);
-  w.FacKeyUp(0, 13);
+  EXPECT_TRUE(Enter(0, "101"));
   EXPECT_TRUE(w.facValid[0]);
-  // The first box again, the second still empty: accepted again, nothing drawn.
-  w.FacKeyUp(0, 13);
+  EXPECT_TRUE(Enter(0, "101"));
   EXPECT_TRUE(w.facValid[0]);
+  EXPECT_TRUE(ui.TakeTexts().empty());
   EXPECT_TRUE(canvas.Calls(CanvasOp::Circle).empty());
 }
 
@@ -323,16 +312,15 @@ TEST_F(CrossoverTest, CutoffBoxAcceptsZeroToNinetyNinePointNine) {
     std::string boxAfter;
   };
   const std::vector<Row> refused{
-      {"99.95", "99.95 is not a valid market share cutoff (0.0-99.9)", "0.0"},
-      {"-0.1", "-0.1 is not a valid market share cutoff (0.0-99.9)", "0.0"},
-      {"abc", "abc is not a valid market share cutoff", "abc"},
+      {"99.95", "99.95 is not a valid market share cutoff (0.0-99.9)", "5"},
+      {"-0.1", "-0.1 is not a valid market share cutoff (0.0-99.9)", "5"},
+      {"abc", "abc is not a valid market share cutoff", "5"},
   };
   for (const Row& r : refused) {
     ui.Answer(Answer::OK);
-    Cutoff(r.text);
+    EXPECT_FALSE(Cutoff(r.text)) << r.text;
     EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message}) << r.text;
     EXPECT_EQ(w.controls.txtMScut, r.boxAfter) << r.text;
-    EXPECT_EQ(w.controls.focus, "txtMScut") << r.text;
     EXPECT_FLOAT_EQ(w.ShareCutoff, 5) << r.text;
     EXPECT_EQ(w.cutText, "5") << r.text;
     EXPECT_EQ(w.crossFac1, 1) << r.text;
@@ -354,28 +342,19 @@ TEST_F(CrossoverTest, CutoffBoxAcceptsZeroToNinetyNinePointNine) {
   EXPECT_FLOAT_EQ(w.ShareCutoff, 0);
 }
 
-// An emptied cutoff names the range; Escape (and CutRestore, EXIT's way out) puts the cutoff in
-// force back without a word, after which leaving the box checks nothing.
-TEST_F(CrossoverTest, AnEmptiedCutoffNamesTheRangeAndEscapePutsTheCutoffBack) {
+// An emptied cutoff names the range and puts the cutoff in force back, after which reading the box
+// again asks nothing.
+TEST_F(CrossoverTest, AnEmptiedCutoffNamesTheRangeAndPutsTheCutoffBack) {
   for (const char* blank : {"", "   "}) {
     SCOPED_TRACE(std::string("<") + blank + ">");
     ui.Answer(Answer::OK);
-    Cutoff(blank);
+    EXPECT_FALSE(Cutoff(blank));
     EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"A blank is not a valid market share cutoff (0.0-99.9)"});
-    EXPECT_EQ(w.controls.focus, "txtMScut");
-    EXPECT_FLOAT_EQ(w.ShareCutoff, 5);
-    w.controls.focus.clear();
-    w.CutKeyUp(kEscapeKey);
     EXPECT_EQ(w.controls.txtMScut, "5");
-    w.CutLostFocus();
+    EXPECT_FLOAT_EQ(w.ShareCutoff, 5);
+    EXPECT_TRUE(w.CutLostFocus());
     EXPECT_TRUE(ui.TakeTexts().empty());
-    EXPECT_EQ(w.controls.focus, "");
   }
-  w.controls.txtMScut = "abc";
-  w.CutRestore();
-  EXPECT_EQ(w.controls.txtMScut, "5");
-  EXPECT_FLOAT_EQ(w.ShareCutoff, 5);
-  EXPECT_TRUE(ui.TakeTexts().empty());
 }
 
 TEST_F(CrossoverTest, APairOnOneLineWithoutCommonSectorsStopsWithItsMessage) {

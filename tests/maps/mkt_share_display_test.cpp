@@ -488,31 +488,33 @@ TEST_F(MktShareTest, EntryTurnsTheTextIntoAMapKeyOrRefusesIt) {
   Cell(2, 1, 20, 200, 0.5f);
   Enter("12.3");
   EXPECT_EQ(d.facsav, 2);
-  Enter("word");
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"word is not a valid facility id"});
-  EXPECT_FALSE(d.enterArmed);
-  EXPECT_EQ(d.controls.txtFacSec, "");
-  EXPECT_EQ(d.controls.focus, "");
-  Enter("999");
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"999 is not a valid facility id"});
-  EXPECT_EQ(d.controls.focus, "txtFacSec");
-  d.ModeClick(false);
-  Enter("999");
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"999 is not a valid sector id"});
-  maps.DrawingStreets = true;
-  Enter("201");
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kDrawingSpecRefusal});
-}
-
-TEST_F(MktShareTest, EnterActsOnlyWhileArmed) {
-  Cell(1, 1, 20, 200, 0.5f);
-  d.enterArmed = false;
-  d.controls.txtFacSec = "101";
-  d.FacSecKeyUp(13);
-  EXPECT_EQ(d.facsav, 0);
-  EXPECT_TRUE(d.enterArmed);
-  d.FacSecKeyUp(13);
-  EXPECT_EQ(d.facsav, 1);
+  // Each refusal is said, empties the box and tells the window, which gives the box the focus.
+  struct Refused {
+    bool facilities;
+    bool drawing;
+    const char* text;
+    const char* message;
+  };
+  const Refused refused[] = {
+      {true, false, "word", "word is not a valid facility id"},
+      {true, false, "999", "999 is not a valid facility id"},
+      {false, false, "999", "999 is not a valid sector id"},
+      {false, false, "word", "word is not a valid sector id"},
+      {false, true, "201", kDrawingSpecRefusal},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.text);
+    if (d.controls.facilityMode != r.facilities) d.ModeClick(r.facilities);
+    maps.DrawingStreets = r.drawing;
+    d.controls.txtFacSec = r.text;
+    EXPECT_FALSE(d.FacSecLostFocus());
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{r.message});
+    EXPECT_EQ(d.controls.txtFacSec, r.drawing ? r.text : "");
+  }
+  maps.DrawingStreets = false;
+  d.controls.txtFacSec = "";
+  EXPECT_TRUE(d.FacSecLostFocus());
+  EXPECT_TRUE(ui.TakeTexts().empty());
 }
 
 TEST_F(MktShareTest, CutoffChecksByMode) {
@@ -535,7 +537,7 @@ TEST_F(MktShareTest, CutoffChecksByMode) {
     d.ValueModeClick(c.mode);
     const float before = d.DisplayCutoff;
     d.controls.txtMScut = c.text;
-    d.CutoffLostFocus();
+    EXPECT_EQ(d.CutoffLostFocus(), c.accepted) << c.text;
     if (c.accepted) {
       EXPECT_FLOAT_EQ(d.DisplayCutoff, std::stof(c.text)) << c.text;
       EXPECT_EQ(d.prevCutoff, c.text);
@@ -544,7 +546,6 @@ TEST_F(MktShareTest, CutoffChecksByMode) {
     } else {
       EXPECT_EQ(d.DisplayCutoff, before) << c.text;
       EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{*c.text ? std::string(c.text) + c.message : c.message});
-      EXPECT_EQ(d.controls.focus, "txtMScut");
       // The box shows the cutoff in force again.
       EXPECT_EQ(d.controls.txtMScut, d.prevCutoff) << c.text;
     }
@@ -789,7 +790,7 @@ TEST_F(MktShareTest, CreateDistrictOnlyFromTheViewOnScreen) {
       {"new cutoff",
        [](MktShareTest& t) {
          t.d.controls.txtMScut = "2";
-         t.d.CutoffKeyUp(13);
+         t.d.CutoffLostFocus();
        }},
       {"value mode", [](MktShareTest& t) { t.d.ValueModeClick(1); }},
       {"facility mode again", [](MktShareTest& t) { t.d.ModeClick(true); }},

@@ -484,7 +484,7 @@ TEST_F(PathEditsTest, FlagsEachBarrierEditTouches) {
 
 TEST_F(PathEditsTest, AKeyReleasedInABoxLeavesOnlyAddBarWtNewFacilMoveFacAndReNumArmed) {
   for (const DPModeButton& b : kDPModeButtons) w.SetArmed(b.mode, true);
-  w.FacilKeyUp('A');
+  w.KeyUpInBox();
   for (const DPModeButton& b : kDPModeButtons) {
     const bool stays =
         b.mode == DPMode::AddWt || b.mode == DPMode::NewFac || b.mode == DPMode::MoveFac || b.mode == DPMode::ReNum;

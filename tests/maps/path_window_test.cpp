@@ -64,10 +64,9 @@ struct PathWindowTest : ::testing::Test {
   }
   void Enter(const std::string& fac, const std::string& sec) {
     w.controls.txtFacil = fac;
-    w.FacilKeyUp(13);
     w.FacilLostFocus();
     w.controls.txtSector = sec;
-    w.SectorKeyUp(13);
+    w.SectorLostFocus();
   }
 
   Session s;
@@ -227,21 +226,19 @@ TEST_F(PathWindowTest, EntryBoxesReadKeysAsHundredthsAndKeepAnEarlierChoice) {
   for (const char* text : {"99999999999", "abc", "7"}) {
     ui.Answer(Answer::OK);
     w.controls.txtFacil = text;
-    w.FacilLostFocus();
+    EXPECT_FALSE(w.FacilLostFocus());
     EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{std::string(text) + " is not a valid facility id"});
     EXPECT_EQ(w.controls.txtFacil, "");
-    EXPECT_EQ(w.controls.focus, "txtFacil");
     EXPECT_EQ(w.PathFac, 2);
     EXPECT_TRUE(w.FacEntered);
   }
-  // An empty box says nothing; every key released clears the modes; Enter moves on.
+  // An empty box says nothing; every key released clears the modes.
   w.controls.txtSector = "";
-  w.SectorLostFocus();
+  EXPECT_TRUE(w.SectorLostFocus());
+  EXPECT_TRUE(ui.TakeTexts().empty());
   w.cmdZoomClick();
-  w.FacilKeyUp('1');
+  w.KeyUpInBox();
   EXPECT_FALSE(maps.ZoomMode);
-  w.FacilKeyUp(13);
-  EXPECT_EQ(w.controls.focus, "txtSector");
   // A closed facility is accepted.
   s.model.ClosedFlag[2] = true;
   w.controls.txtFacil = "12.5";

@@ -682,6 +682,49 @@ TEST_F(StreetLayersTest, ARefusedFileSaysWhereAndKeepsTheLayersDrawing) {
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
 }
 
+// With several markets the header's file fields hold the markets' folders: a refused file leaves
+// them alone, and the layer is present in the header only while a market still has its file.
+TEST_F(StreetLayersTest, ARefusedFileOfSeveralMarketsLeavesTheFoldersAndCountsTheLayerAgain) {
+  s.run.MultiMarket = true;
+  maps.Flags.WithMap = true;
+  s.run.LayerTable[4] = {Rgb{1, 2, 3}, 5};
+  ModelHeader& h = s.model.Header;
+  h.LayerFiles[1].set(dir.File("first"));
+  h.LayerFiles[2].set(dir.File("second"));
+  dir.Write("good.dxf", EncodeDxfStreets({{In(1), In(2)}}));
+  dir.Write("bad.dxf", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+  const struct {
+    const char* name;
+    bool firstHadOne;  // the first market had its file of the layer before
+    int16_t present;   // the header's mark of the layer after the refusal
+  } cases[] = {{"the only file of the layer refused", false, 0}, {"another market keeps its file", true, -1}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    StreetLayer& L = maps.Layers[5];
+    L = StreetLayer{};
+    L.Use = true;
+    L.Present[0] = k.firstHadOne;
+    L.File[0] = k.firstHadOne ? dir.File("good.dxf") : "";
+    const auto files = L.File;
+    const auto present = L.Present;
+    // Continue found the second market's file of the layer.
+    L.File[1] = dir.File("bad.dxf");
+    L.Present[1] = true;
+    SetStreetsAside(L, files, present);
+    h.LayerPresent[5] = -1;
+    Notices notices;
+    SetFullView(s.model, maps, notices);
+    DisplayModel(s, maps, MapWindow::Path, pic, host);
+    EXPECT_EQ(ui.TakeTexts().size(), 1u);
+    EXPECT_FALSE(L.Present[1]);
+    EXPECT_EQ(L.File[1], "");
+    EXPECT_EQ(h.LayerPresent[5], k.present);
+    EXPECT_EQ(h.LayerFiles[1].trimmed(), dir.File("first"));
+    EXPECT_EQ(h.LayerFiles[2].trimmed(), dir.File("second"));
+    EXPECT_EQ(h.LayerFiles[5].trimmed(), "");
+  }
+}
+
 // A file refused inside a polyline keeps nothing of what it read: the next file's streets are the
 // layer's, in the kept vertices and in the redraw from them (what the refused file drew while it
 // was read is its caller's to draw over).

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <string>
+#include <vector>
 
 #include "support/scripted_ui.h"
 
@@ -359,6 +361,118 @@ TEST(EntryBoxes, ABoxReadAtEachEditRefusesTheKeyThatLeavesItRefused) {
   Probe::Settle();
   EXPECT_EQ(p.ui.Texts().size(), 1u);
   EXPECT_EQ(taken, (std::vector<std::string>{"1", "1"}));
+}
+
+// A box checked at each change of its text shows what its check puts back, selected, so the next
+// key replaces it; every text it shows is in force, and Enter, Tab and OK then refuse nothing.
+TEST(EntryBoxes, ABoxCheckedAsTypedShowsWhatItsCheckPutsBack) {
+  struct Row {
+    const char* typed;
+    std::vector<std::string> messages;
+    const char* shows;
+    bool putBack;
+  };
+  const std::vector<Row> rows{
+      {"ab", {"a", "b"}, "100", true},
+      {"35", {}, "35", false},
+      {"-5", {"-"}, "5", false},  // "-" put back 100, selected; the 5 replaced it
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.typed);
+    Probe p;
+    auto* typedBox = new QLineEdit(&p.window);
+    typedBox->setObjectName("typed");
+    p.window.layout()->addWidget(typedBox);
+    p.boxes->AddTyped(typedBox, kCheckedAsTyped, [&p](const std::string& text) {
+      if (text.find_first_not_of("0123456789") == std::string::npos && !text.empty()) return text;
+      p.ui.MsgBox(text.substr(text.size() - 1));
+      return std::string("100");
+    });
+    p.boxes->Show(typedBox, "100");
+    p.Open();
+    typedBox->setFocus(Qt::TabFocusReason);
+    typedBox->selectAll();
+    QTest::keyClicks(typedBox, r.typed);
+    EXPECT_EQ(p.ui.TakeTexts(), r.messages);
+    EXPECT_EQ(typedBox->text().toStdString(), r.shows);
+    EXPECT_EQ(p.boxes->InForce(typedBox).toStdString(), r.shows);
+    EXPECT_EQ(QApplication::focusWidget(), typedBox);
+    if (r.putBack) {
+      EXPECT_EQ(typedBox->selectedText().toStdString(), r.shows);
+    }
+    // A text the window shows there is taken as it is: nothing is checked.
+    p.boxes->Show(typedBox, "x");
+    EXPECT_TRUE(p.ui.TakeTexts().empty());
+    p.boxes->Show(typedBox, r.shows);
+    QTest::keyClick(typedBox, Qt::Key_Tab);
+    EXPECT_TRUE(p.ui.TakeTexts().empty());
+  }
+}
+
+// Enter in a box whose entry is taken moves on to the box named, as Tab would, reading nothing
+// twice; a refused entry keeps the focus where it was.
+TEST(EntryBoxes, EnterTakenMovesOnToTheBoxNamed) {
+  Probe p;
+  p.boxes->EnterMovesTo(p.count, p.share);
+  p.Open();
+  p.count->setFocus(Qt::TabFocusReason);
+  p.count->setText("99");
+  QTest::keyClick(p.count, Qt::Key_Return);
+  Probe::Settle();
+  EXPECT_EQ(p.ui.TakeTexts(), std::vector<std::string>{"\"99\": Count is out of range (1 to 20)"});
+  EXPECT_EQ(QApplication::focusWidget(), p.count);
+  p.count->setText("7");
+  QTest::keyClick(p.count, Qt::Key_Return);
+  Probe::Settle();
+  EXPECT_TRUE(p.ui.TakeTexts().empty());
+  EXPECT_EQ(QApplication::focusWidget(), p.share);
+  EXPECT_EQ(p.boxes->InForce(p.count).toStdString(), "7");
+  EXPECT_TRUE(p.window.isVisible());
+}
+
+// In a window that is no dialog Escape closes nothing: in a box it puts the value in force back,
+// selected, and leaving a box for the window's cancel button (EXIT) puts it back without a word.
+TEST(EntryBoxes, InAWindowThatStaysEscapeAndItsCancelPutTheValueInForceBack) {
+  ScriptedUi ui;
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* box = new QLineEdit(&window);
+  auto* other = new QLineEdit(&window);
+  auto* exit = new QPushButton("EXIT", &window);
+  for (QWidget* w : std::initializer_list<QWidget*>{box, other, exit}) layout->addWidget(w);
+  auto* boxes = new EntryBoxes(&window, ui);
+  boxes->Add(box, kCount);
+  boxes->AddCancel(exit);
+  boxes->Show(box, "5");
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QApplication::processEvents();
+  box->setFocus(Qt::TabFocusReason);
+  box->selectAll();
+  QTest::keyClicks(box, "abc");
+  QTest::keyClick(box, Qt::Key_Escape);
+  EXPECT_EQ(box->text().toStdString(), "5");
+  EXPECT_EQ(box->selectedText().toStdString(), "5");
+  EXPECT_TRUE(window.isVisible());
+  QTest::keyClicks(box, "abc");
+  exit->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(box->text().toStdString(), "5");
+  EXPECT_TRUE(ui.TakeTexts().empty());
+}
+
+// A window may open in a control that is no box of the mechanism (a list, a file name): each
+// opening gives it the focus.
+TEST(EntryBoxes, AWindowOpensInTheControlNamedEveryTime) {
+  Probe p;
+  auto* list = new QLineEdit(&p.window);
+  p.window.layout()->addWidget(list);
+  p.boxes->OpenIn(list);
+  for (int opening = 0; opening < 2; ++opening) {
+    p.Open();
+    EXPECT_EQ(QApplication::focusWidget(), list) << opening;
+    p.ok->setFocus(Qt::MouseFocusReason);
+    p.window.hide();
+  }
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 #include "mainwindow/forms/frm_dco.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +12,7 @@
 #include "maps/forms/map_window_support.h"
 #include "maps/map_state.h"
 #include "mainwindow/forms/twips.h"
+#include "ui/entry_boxes.h"
 
 namespace tavri {
 
@@ -100,13 +99,11 @@ void FrmDCO::MakeControls(QWidget* central) {
     place(l, h.left, 360, h.width, 375);
     FitCaption(l, l->text(), l->width() - 2);
   }
-  keyUps_ = new BoxKeyUps(this);
   for (int i = 0; i < 2; ++i) {
     auto* box = new QLineEdit(central);
     box->setObjectName(QStringLiteral("txtFac_%1").arg(i));
     box->setFont(Sized(base, 12, true));
     place(box, i == 0 ? kTxtFacPlace0.Left : 3000, kTxtFacPlace0.Top, kTxtFacPlace0.Width, kTxtFacPlace0.Height);
-    box->installEventFilter(this);
     txtFac_[static_cast<size_t>(i)] = box;
   }
   txtMScut_ = new QLineEdit(" 0.0", central);
@@ -114,7 +111,6 @@ void FrmDCO::MakeControls(QWidget* central) {
   txtMScut_->setAlignment(Qt::AlignCenter);
   txtMScut_->setFont(Sized(base, 12, false));
   place(txtMScut_, 5400, 315, 735, 420);
-  txtMScut_->installEventFilter(this);
   for (const ButtonSpec& b : kButtons) {
     auto* button = new QPushButton(b.caption, central);
     button->setObjectName(b.name);
@@ -138,6 +134,17 @@ void FrmDCO::MakeControls(QWidget* central) {
   on("cmdZoom", [this] { crossover_->cmdZoomClick(); });
   on("cmdFullScrn", [this] { crossover_->cmdFullScrnClick(); });
   on("cmdShowSisBar", [this] { crossover_->cmdShowSisBarClick(); });
+  // The pair's keys and the cutoff are judged against the model as they are read; EXIT judges
+  // nothing and leaves the cutoff in force in its box.
+  boxes_ = new EntryBoxes(this, ui_);
+  for (int i = 0; i < 2; ++i)
+    boxes_->AddJudged(txtFac_[static_cast<size_t>(i)], kJudgedByCommand,
+                      [this, i](const std::string&) { return RunEntry([&] { return crossover_->FacLostFocus(i); }); });
+  boxes_->AddJudged(txtMScut_, kJudgedByCommand,
+                    [this](const std::string&) { return RunEntry([this] { return crossover_->CutLostFocus(); }); });
+  boxes_->AddCancel(Button("cmdExit"));
+  // The opening puts the focus in the first box once the overview is drawn.
+  boxes_->OpenIn(nullptr);
 }
 
 void FrmDCO::Gather() {
@@ -148,10 +155,10 @@ void FrmDCO::Gather() {
 
 void FrmDCO::Sync() {
   const DCOControls& c = crossover_->controls;
-  auto put = [](QLineEdit* box, const std::string& text) {
+  auto put = [this](QLineEdit* box, const std::string& text) {
     if (box->text() == ToQt(text)) return;
     QSignalBlocker quiet(box);
-    box->setText(ToQt(text));
+    boxes_->Show(box, ToQt(text));
   };
   for (size_t i = 0; i < 2; ++i) put(txtFac_[i], c.txtFac[i]);
   put(txtMScut_, c.txtMScut);
@@ -219,33 +226,6 @@ void FrmDCO::closeEvent(QCloseEvent* event) {
   crossover_->Unload();
   Sync();
   unloaded_ = true;
-}
-
-bool FrmDCO::eventFilter(QObject* watched, QEvent* event) {
-  const bool cutoff = watched == txtMScut_;
-  const int index = watched == txtFac_[0] ? 0 : watched == txtFac_[1] ? 1 : -1;
-  if (cutoff || index >= 0) {
-    if (const std::optional<int> code = keyUps_->KeyUp(event)) {
-      Run([&] {
-        if (cutoff)
-          crossover_->CutKeyUp(*code);
-        else
-          crossover_->FacKeyUp(index, *code);
-      });
-    } else if (ValidatesOnFocusOut(event) && isVisible()) {
-      // EXIT leaves a refused cutoff as the cutoff in force, rather than asking again.
-      const bool toExit = QApplication::focusWidget() == Button("cmdExit");
-      Run([&] {
-        if (cutoff && toExit)
-          crossover_->CutRestore();
-        else if (cutoff)
-          crossover_->CutLostFocus();
-        else
-          crossover_->FacLostFocus(index);
-      });
-    }
-  }
-  return MapWindowForm::eventFilter(watched, event);
 }
 
 }  // namespace tavri

@@ -21,7 +21,7 @@ namespace tavri {
 
 struct Session;
 struct MapState;
-class BoxKeyUps;
+class EntryBoxes;
 class Ui;
 class MapPictureWidget;
 class CrossoverWindow;
@@ -45,7 +45,6 @@ class FrmDCO : public MapWindowForm {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   class Tool;
@@ -62,7 +61,7 @@ class FrmDCO : public MapWindowForm {
   std::map<std::string, QPushButton*, std::less<>> buttons_;
   std::unique_ptr<CrossoverWindow> crossover_;
   std::unique_ptr<Tool> tool_;
-  BoxKeyUps* keyUps_ = nullptr;
+  EntryBoxes* boxes_ = nullptr;
   bool unloaded_ = false;
 };
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -13,7 +12,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include "base/trapped_error.h"
 #include "base/ui.h"
@@ -28,6 +26,7 @@
 #include "mainwindow/forms/twips.h"
 #include "reports/lifestyle/forms/frm_ls_profile.h"
 #include "session/session.h"
+#include "ui/entry_boxes.h"
 #include "ui/form_picture.h"
 #include "ui/own_child.h"
 #include "ui/window_front.h"
@@ -125,7 +124,6 @@ FrmDMS::FrmDMS(Session& session, MapState& maps, Ui& ui, QWidget* parent)
       host_(std::make_unique<Host>(*this, ui)) {
   setObjectName("FrmDMS");
   escKeys_ = new EscStopsDrawing(this, maps_);
-  keyUps_ = new BoxKeyUps(this);
   setWindowTitle("Tavri Professional - Display Market Share or Trade Area Volume");
   auto* central = new QWidget(this);
   central->setObjectName("FrmDMSClient");
@@ -141,9 +139,12 @@ FrmDMS::FrmDMS(Session& session, MapState& maps, Ui& ui, QWidget* parent)
   picture1_->SetTool(tool_.get());
   MakeControls(central);
   Load();
-  activation_ = new MapActivationFilter(this, [this] {
-    if (isVisible()) Activate();
-  });
+  activation_ = new MapActivationFilter(
+      this,
+      [this] {
+        if (isVisible()) Activate();
+      },
+      [this] { return running_; });
 }
 
 FrmDMS::~FrmDMS() { picture1_->SetTool(nullptr); }
@@ -205,7 +206,15 @@ void FrmDMS::MakeControls(QWidget* central) {
   txtFacSec_->setObjectName("txtFacSec");
   txtFacSec_->setFont(Sized(base, 12, true));
   place(txtFacSec_, 5040, 120, 975, 420);
-  for (QLineEdit* box : {txtFacSec_, txtMScut_}) box->installEventFilter(this);
+  // The key and the cutoff are judged against the model as they are read; the key also while
+  // streets are drawn, to say that it waits. EXIT judges nothing.
+  boxes_ = new EntryBoxes(this, ui_);
+  boxes_->AddJudged(txtFacSec_, kJudgedByCommand,
+                    [this](const std::string&) { return RunEntry([this] { return dms_->FacSecLostFocus(); }, true); });
+  boxes_->AddJudged(txtMScut_, kJudgedByCommand,
+                    [this](const std::string&) { return RunEntry([this] { return dms_->CutoffLostFocus(); }); });
+  // The opening puts the focus in the key's box once the overview is drawn.
+  boxes_->OpenIn(nullptr);
   const char* groupCaptions[] = {"Hilite Sec Grp", "Hilite Fac Grp"};
   const int groupLeft[] = {4080, 5900};
   const int groupWidth[] = {1040, 975};
@@ -268,6 +277,7 @@ void FrmDMS::MakeControls(QWidget* central) {
             [this, f = std::move(f), whileDrawing] { Run(f, whileDrawing); });
   };
   connect(Button("cmdExit"), &QPushButton::clicked, this, [this] { cmdExitClick(); });
+  boxes_->AddCancel(Button("cmdExit"));
   connect(Button("cmdPrint"), &QPushButton::clicked, this, [this] { cmdPrintClick(); });
   connect(Button("cmdMap"), &QPushButton::clicked, this, [this] { cmdMapClick(); });
   // The commands that refuse while streets are drawn say so themselves.
@@ -308,7 +318,7 @@ void FrmDMS::Sync() {
   for (auto [box, text] : {std::pair{txtFacSec_, &c.txtFacSec}, std::pair{txtMScut_, &c.txtMScut}}) {
     if (box->text() == ToQt(*text)) continue;
     QSignalBlocker quiet(box);
-    box->setText(ToQt(*text));
+    boxes_->Show(box, ToQt(*text));
   }
   for (size_t i = 0; i < label1_.size(); ++i)
     if (label1_[i]->text() != ToQt(c.Label1[i])) label1_[i]->setText(ToQt(c.Label1[i]));
@@ -366,17 +376,7 @@ void FrmDMS::Sync() {
 void FrmDMS::ApplyFocus() {
   std::string focus;
   std::swap(focus, dms_->controls.focus);
-  if (focus == "txtFacSec")
-    txtFacSec_->setFocus(Qt::OtherFocusReason);
-  else if (focus == "txtMScut") {
-    txtMScut_->setFocus(Qt::OtherFocusReason);
-    txtMScut_->selectAll();
-    // Met on the way out of the box, the refusal's selection would go with the focus-out under way.
-    QLineEdit* box = txtMScut_;
-    QTimer::singleShot(0, box, [box] {
-      if (box->hasFocus()) box->selectAll();
-    });
-  }
+  if (focus == "txtFacSec") txtFacSec_->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmDMS::Run(const std::function<void()>& command, bool whileDrawing) {
@@ -384,6 +384,7 @@ void FrmDMS::Run(const std::function<void()>& command, bool whileDrawing) {
   if (running_ && !whileDrawing) return;
   if (maps_.DrawingStreets && !whileDrawing) return;
   const bool outer = !running_;
+  if (outer && activation_) activation_->CommandStarted();
   running_ = true;
   Gather();
   command();
@@ -391,6 +392,12 @@ void FrmDMS::Run(const std::function<void()>& command, bool whileDrawing) {
   if (!outer) return;
   running_ = false;
   ApplyFocus();
+}
+
+bool FrmDMS::RunEntry(const std::function<bool()>& take, bool whileDrawing) {
+  bool taken = true;
+  Run([&] { taken = take(); }, whileDrawing);
+  return taken;
 }
 
 void FrmDMS::Activate() {
@@ -520,32 +527,6 @@ void FrmDMS::closeEvent(QCloseEvent* event) {
   event->ignore();
   cmdExitClick();
   unloaded_ = true;
-}
-
-bool FrmDMS::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == txtFacSec_ || watched == txtMScut_) {
-    const bool entry = watched == txtFacSec_;
-    if (const std::optional<int> code = keyUps_->KeyUp(event)) {
-      Run(
-          [&] {
-            if (entry)
-              dms_->FacSecKeyUp(*code);
-            else
-              dms_->CutoffKeyUp(*code);
-          },
-          entry);
-    } else if (ValidatesOnFocusOut(event) && isVisible()) {
-      Run(
-          [&] {
-            if (entry)
-              dms_->FacSecLostFocus();
-            else
-              dms_->CutoffLostFocus();
-          },
-          entry);
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace tavri

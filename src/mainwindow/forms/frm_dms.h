@@ -30,7 +30,7 @@ class MapPictureWidget;
 class MktShrDisplay;
 class SectorDialogPort;
 class MapActivationFilter;
-class BoxKeyUps;
+class EntryBoxes;
 class EscStopsDrawing;
 class FrmLSProfile;
 
@@ -62,12 +62,13 @@ class FrmDMS : public QMainWindow {
   // Runs a command of the window: the widgets' texts in, the command, the widgets brought up to
   // date. Nothing runs while streets are drawn unless `whileDrawing`.
   void Run(const std::function<void()>& command, bool whileDrawing = false);
+  // A box's entry read by the window's command as Run runs it: false when the command refused it.
+  bool RunEntry(const std::function<bool()>& take, bool whileDrawing = false);
   void Activate();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   class Host;
@@ -107,7 +108,7 @@ class FrmDMS : public QMainWindow {
   FrmLSProfile* lsProfile_ = nullptr;
   MapActivationFilter* activation_ = nullptr;
   EscStopsDrawing* escKeys_ = nullptr;
-  BoxKeyUps* keyUps_ = nullptr;
+  EntryBoxes* boxes_ = nullptr;
   bool running_ = false;
   bool unloaded_ = false;
   bool cancelled_ = false;  // the lifestyle dialog's Cancel

@@ -38,6 +38,7 @@
 #include "maps/street_layers.h"
 #include "mainwindow/forms/twips.h"
 #include "session/session.h"
+#include "ui/entry_boxes.h"
 #include "ui/form_picture.h"
 #include "ui/window_front.h"
 
@@ -233,6 +234,16 @@ void FrmDP::MakeControls(QWidget* central) {
     box->setAlignment(Qt::AlignRight);
     box->installEventFilter(this);
   }
+  // The keys are judged against the model as they are read; Enter in the facility's box moves on
+  // to the sector's. EXIT judges nothing.
+  boxes_ = new EntryBoxes(this, ui_);
+  boxes_->AddJudged(txtFacil_, kJudgedByCommand,
+                    [this](const std::string&) { return RunEntry([this] { return path_->FacilLostFocus(); }); });
+  boxes_->AddJudged(txtSector_, kJudgedByCommand,
+                    [this](const std::string&) { return RunEntry([this] { return path_->SectorLostFocus(); }); });
+  boxes_->EnterMovesTo(txtFacil_, txtSector_);
+  // The activation puts the focus in the facility's box.
+  boxes_->OpenIn(nullptr);
   for (int i = 0; i < 3; ++i) {
     auto* l = new QLabel(central);
     l->setObjectName(QStringLiteral("lblInfo_%1").arg(i));
@@ -284,6 +295,7 @@ void FrmDP::MakeControls(QWidget* central) {
             [this, f = std::move(f), whileDrawing] { Run(f, whileDrawing); });
   };
   connect(Button("cmdExit"), &QPushButton::clicked, this, [this] { cmdExitClick(); });
+  boxes_->AddCancel(Button("cmdExit"));
   connect(Button("cmdMap"), &QPushButton::clicked, this, [this] { cmdMapClick(); });
   connect(Button("cmdPrint"), &QPushButton::clicked, this, [this] { cmdPrintClick(); });
   connect(Button("cmdSave"), &QPushButton::clicked, this, [this] { cmdSaveClick(); });
@@ -414,7 +426,7 @@ void FrmDP::Sync() {
   for (auto [box, text] : {std::pair{txtFacil_, &c.txtFacil}, std::pair{txtSector_, &c.txtSector}}) {
     if (box->text() == ToQt(*text)) continue;
     QSignalBlocker quiet(box);
-    box->setText(ToQt(*text));
+    boxes_->Show(box, ToQt(*text));
   }
   for (size_t i = 0; i < 3; ++i) lblInfo_[i]->setText(ToQt(c.lblInfo[i]));
   Button("cmdGrid")->setText(ToQt(c.cmdGrid));
@@ -472,7 +484,7 @@ void FrmDP::ApplyFocus() {
   if (!box) return;
   // A box that refused its entry while losing the focus asks for it back inside that focus move,
   // which would end on the box it was going to: the focus comes back once that move is over.
-  if (losingFocus_) {
+  if (boxes_->Leaving()) {
     QPointer<QLineEdit> later(box);
     QMetaObject::invokeMethod(
         this,
@@ -612,27 +624,7 @@ void FrmDP::closeEvent(QCloseEvent* event) {
 }
 
 bool FrmDP::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == txtFacil_ || watched == txtSector_) {
-    const bool facil = watched == txtFacil_;
-    if (const std::optional<int> code = keyUps_->KeyUp(event)) {
-      Run([&] {
-        if (facil)
-          path_->FacilKeyUp(*code);
-        else
-          path_->SectorKeyUp(*code);
-      });
-    } else if (ValidatesOnFocusOut(event) && isVisible()) {
-      const bool outer = !losingFocus_;
-      losingFocus_ = true;
-      Run([&] {
-        if (facil)
-          path_->FacilLostFocus();
-        else
-          path_->SectorLostFocus();
-      });
-      if (outer) losingFocus_ = false;
-    }
-  }
+  if ((watched == txtFacil_ || watched == txtSector_) && keyUps_->KeyUp(event)) Run([this] { path_->KeyUpInBox(); });
   return QMainWindow::eventFilter(watched, event);
 }
 

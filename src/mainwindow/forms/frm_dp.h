@@ -35,6 +35,7 @@ class GridTabs;
 class SectorDialogPort;
 class MapActivationFilter;
 class BoxKeyUps;
+class EntryBoxes;
 class EscStopsDrawing;
 class PathEdits;
 struct MainGrids;
@@ -82,6 +83,9 @@ class FrmDP : public MapWindowForm {
   void ModelReplaced();
   // The activation steps (also run by the window's activation filter).
   void Activate() override;
+  // The window's activation runs also when a dialog of its command closes (Chg Facil's, the
+  // barrier picker's).
+  bool ActivatedInsideCommands() const override { return true; }
   // Print and Save Map.
   void cmdPrintClick();
   void cmdSaveClick();
@@ -128,8 +132,8 @@ class FrmDP : public MapWindowForm {
   std::unique_ptr<EditDialogs> dialogs_;
   EscStopsDrawing* escKeys_ = nullptr;
   BoxKeyUps* keyUps_ = nullptr;
-  bool losingFocus_ = false;  // a box is validating as the focus leaves it
-  int mainWidth_ = 0;         // the main window's size at the opening, twips
+  EntryBoxes* boxes_ = nullptr;
+  int mainWidth_ = 0;  // the main window's size at the opening, twips
   int mainHeight_ = 0;
 };
 

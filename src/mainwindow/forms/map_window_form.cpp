@@ -166,11 +166,14 @@ MapWindowForm::MapWindowForm(const char* name, Session& session, MapState& maps,
     lblGrid_[static_cast<size_t>(i)] = l;
   }
   host_ = std::make_unique<MapWindowHost>(*this, *picture_, lblGrid_, ui_, [this](bool on) { KeyPreview(on); });
-  activation_ = new MapActivationFilter(this, [this] {
-    if (!isVisible()) return;
-    ++activations_;
-    Activate();
-  });
+  activation_ = new MapActivationFilter(
+      this,
+      [this] {
+        if (!isVisible()) return;
+        ++activations_;
+        Activate();
+      },
+      [this] { return running_ && !ActivatedInsideCommands(); });
 }
 
 MapWindowForm::~MapWindowForm() { picture_->SetTool(nullptr); }
@@ -179,6 +182,7 @@ void MapWindowForm::Run(const std::function<void()>& command, bool whileDrawing)
   if (running_ && !whileDrawing) return;
   if (maps_.DrawingStreets && !whileDrawing) return;
   const bool outer = !running_;
+  if (outer) activation_->CommandStarted();
   running_ = true;
   Gather();
   {
@@ -189,6 +193,12 @@ void MapWindowForm::Run(const std::function<void()>& command, bool whileDrawing)
   if (!outer) return;
   running_ = false;
   AfterRun();
+}
+
+bool MapWindowForm::RunEntry(const std::function<bool()>& take, bool whileDrawing) {
+  bool taken = true;
+  Run([&] { taken = take(); }, whileDrawing);
+  return taken;
 }
 
 void MapWindowForm::ShowMaximisedInScreen() {

@@ -61,6 +61,9 @@ class MapWindowForm : public QMainWindow {
   // commands disabled, the widgets brought up to date. Nothing runs inside another command, nor
   // while streets are drawn unless `whileDrawing`.
   void Run(const std::function<void()>& command, bool whileDrawing = false);
+  // A box's entry read by the window's command as Run runs it: false when the command refused it.
+  // A command that cannot run now refuses nothing.
+  bool RunEntry(const std::function<bool()>& take, bool whileDrawing = false);
   // The window's activation steps.
   virtual void Activate() = 0;
 
@@ -69,6 +72,9 @@ class MapWindowForm : public QMainWindow {
   virtual void Sync() {}
   // After an outermost command has run.
   virtual void AfterRun() {}
+  // Whether the window's activation runs inside its own commands (when a dialog a command opened
+  // closes); a window that leaves its state alone while a command runs takes none, then or later.
+  virtual bool ActivatedInsideCommands() const { return false; }
   // The redraw asks for Esc to be seen first while streets are drawn.
   virtual void KeyPreview(bool on) { (void)on; }
   // Shown maximised over the screen's free area; the activation runs here when the window system

@@ -8,6 +8,7 @@
 
 #include "maps/path_edits.h"
 #include "session/session.h"
+#include "ui/entry_boxes.h"
 #include "ui/qt_ui.h"
 
 namespace tavri {
@@ -42,6 +43,9 @@ FrmBarID::FrmBarID(Session& session, Ui& ui, QWidget* parent) : QDialog(parent),
   WidenToTitle(*this);
   connect(cmdOK_, &QPushButton::clicked, this, &FrmBarID::OkClick);
   connect(cmdCancel_, &QPushButton::clicked, this, &FrmBarID::reject);
+  // No box: each showing opens in the list, wherever the focus was when it last closed.
+  auto* entries = new EntryBoxes(this, ui_);
+  entries->OpenIn(cmbBarID_);
 }
 
 int16_t FrmBarID::Pick(BarrierPickUse use) {

@@ -68,13 +68,15 @@ FrmShowSelSec::FrmShowSelSec(Session& session, MapState& maps, Ui& ui, QWidget* 
   layout->addSpacing(12);
   layout->addLayout(buttons);
 
-  connect(txtValue_, &QLineEdit::textChanged, this, &FrmShowSelSec::ValueChanged);
-  // OK judges the value with the field chosen; Cancel judges nothing.
+  // The value takes every number as it is typed and puts 0 back for anything else; OK judges it
+  // with the field chosen; Cancel judges nothing.
   auto* entries = new EntryBoxes(this, ui_);
-  entries->Add(txtValue_, kJudgedByCommand);
+  entries->AddTyped(txtValue_, kCheckedAsTyped, [this](const std::string& text) {
+    return SelSecValueChanged(maps_, ui_, text) ? text : maps_.SelSec.ValueText;
+  });
   entries->AddCancel(cmdCancel_);
-  // It opens in its field list, above the boxes.
-  entries->OpenIn(nullptr);
+  // Each showing opens in its field list, above the boxes.
+  entries->OpenIn(cmbField_);
   connect(cmdOK_, &QPushButton::clicked, this, &FrmShowSelSec::OkClick);
   connect(cmdCancel_, &QPushButton::clicked, this, &FrmShowSelSec::CancelClick);
 }
@@ -89,13 +91,6 @@ void FrmShowSelSec::LoadSelSecFields() {
 }
 
 void FrmShowSelSec::ShowModal() { exec(); }
-
-void FrmShowSelSec::ValueChanged(const QString& text) {
-  if (SelSecValueChanged(maps_, ui_, text.toStdString())) return;
-  const QSignalBlocker quiet(txtValue_);
-  txtValue_->setText(QString::fromStdString(maps_.SelSec.ValueText));
-  txtValue_->selectAll();
-}
 
 void FrmShowSelSec::OkClick() {
   if (SelSecOk(session_, maps_, ui_, cmbField_->currentIndex(), cmbCompare_->currentIndex()) == DialogStep::Hide)

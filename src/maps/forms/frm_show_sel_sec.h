@@ -35,7 +35,6 @@ class FrmShowSelSec : public QDialog {
   void reject() override;
 
  private:
-  void ValueChanged(const QString& text);
   void OkClick();
   void CancelClick();
 

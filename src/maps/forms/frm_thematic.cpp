@@ -167,8 +167,8 @@ FrmThematic::FrmThematic(Session& session, MapState& maps, Ui& ui, QWidget* pare
   for (QLineEdit* box : txtGT_)
     if (box) entries->Add(box, kJudgedByCommand);
   entries->AddCancel(cmdCancel_);
-  // It opens in its field list, above the boxes.
-  entries->OpenIn(nullptr);
+  // Each showing opens in its field list, above the boxes.
+  entries->OpenIn(cmbTheFld_);
   connect(cmdCancel_, &QPushButton::clicked, this, &FrmThematic::CancelClick);
 }
 

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -58,12 +57,6 @@ QCursor LoadPanCursor(const std::string& sysFolder) {
     }
   }
   return QCursor(Qt::OpenHandCursor);
-}
-
-bool ValidatesOnFocusOut(const QEvent* e) {
-  if (e->type() != QEvent::FocusOut) return false;
-  const Qt::FocusReason reason = static_cast<const QFocusEvent*>(e)->reason();
-  return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
 void SetModeFace(QPushButton* button, bool armed, const QColor& normal) {
@@ -210,8 +203,9 @@ bool EscStopsDrawing::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-MapActivationFilter::MapActivationFilter(QWidget* window, std::function<void()> activated)
-    : QObject(window), window_(window), activated_(std::move(activated)) {
+MapActivationFilter::MapActivationFilter(QWidget* window, std::function<void()> activated,
+                                         std::function<bool()> waiting)
+    : QObject(window), window_(window), activated_(std::move(activated)), waiting_(std::move(waiting)) {
   window->installEventFilter(this);
 }
 
@@ -223,11 +217,19 @@ bool MapActivationFilter::eventFilter(QObject* watched, QEvent* event) {
       QWidget* modal = QApplication::activeModalWidget();
       returnFromBox_ = qobject_cast<QMessageBox*>(modal) != nullptr || qobject_cast<QInputDialog*>(modal) != nullptr ||
                        (modal && (modal->inherits("QPrintDialog") || modal->inherits("QFileDialog")));
+      // Without a window manager the dialog takes the front as it is shown, before it counts as
+      // the modal one: a command under way that loses the front has opened its dialog.
+      returnToCommand_ = !returnFromBox_ && waiting_ && waiting_();
     } else if (event->type() == QEvent::WindowActivate) {
       if (returnFromBox_)
         returnFromBox_ = false;
+      else if (returnToCommand_)
+        returnToCommand_ = false;
       else if (activated_)
         activated_();
+    } else if (event->type() == QEvent::Hide) {
+      // Put away: the next showing is an activation of its own.
+      returnToCommand_ = false;
     }
   }
   return QObject::eventFilter(watched, event);

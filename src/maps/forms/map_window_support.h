@@ -47,18 +47,14 @@ class ModelMenuLock {
   std::vector<QAction*> locked_;
 };
 
-// A box of a map window validates when the focus goes to another control of the program, not to a
-// menu or to another window (a message box included).
-bool ValidatesOnFocusOut(const QEvent* e);
-
 // The key code a box's KeyUp command takes: Return and Enter are 13 and Escape 27, as the system
 // codes them.
 int BoxKeyCode(const QKeyEvent* key);
 
 // A box's KeyUp is the release of a key that went down in its window. The Enter that closes a
 // message box goes down in the box and comes up in the control the focus went back to, where as a
-// KeyUp it would move the focus on again: once the window comes back to the front, releases
-// count only after a key has gone down in one of its boxes.
+// KeyUp it would count as typed there: once the window comes back to the front, releases count
+// only after a key has gone down in one of its boxes.
 class BoxKeyUps : public QObject {
  public:
   explicit BoxKeyUps(QWidget* window);
@@ -133,8 +129,12 @@ class EscStopsDrawing : public QObject {
 class MapActivationFilter : public QObject {
   Q_OBJECT
  public:
-  // Installs itself on the window; `activated` runs on each activation that counts.
-  MapActivationFilter(QWidget* window, std::function<void()> activated);
+  // Installs itself on the window; `activated` runs on each activation that counts. `waiting`
+  // says that a command of the window is under way whose activations the window does not take.
+  MapActivationFilter(QWidget* window, std::function<void()> activated, std::function<bool()> waiting = {});
+  // A new command of the window starts: the return from an earlier command's dialog, which the
+  // window manager hands back before anything else happens in the window, is no longer awaited.
+  void CommandStarted() { returnToCommand_ = false; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -142,7 +142,12 @@ class MapActivationFilter : public QObject {
  private:
   QWidget* window_;
   std::function<void()> activated_;
+  std::function<bool()> waiting_;
   bool returnFromBox_ = false;
+  // A dialog of the program's own opened by such a command: the activation its closing hands
+  // back belongs to the command, also when the window manager hands it back only once the
+  // command has ended (a desktop does; without a window manager it comes inside the command).
+  bool returnToCommand_ = false;
 };
 
 }  // namespace tavri

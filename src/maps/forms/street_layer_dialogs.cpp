@@ -13,6 +13,7 @@
 
 #include "maps/map_state.h"
 #include "session/session.h"
+#include "ui/entry_boxes.h"
 #include "ui/own_child.h"
 #include "ui/qt_ui.h"
 
@@ -117,6 +118,11 @@ FrmMapMkt::FrmMapMkt(Session& s, MapState& maps, Ui& ui, MainWindowPort& port, Q
   grid->addLayout(buttons, 10, 0, 1, 3);
   connect(cancel, &QPushButton::clicked, this, [this] { cmdCancelClick(); });
   connect(cont, &QPushButton::clicked, this, [this] { cmdContinueClick(); });
+  // The folders and the sector file are any text a file name may hold; each showing opens in the
+  // first market's list.
+  boxes_ = new EntryBoxes(this, ui_);
+  boxes_->AddCancel(cancel);
+  boxes_->OpenIn(cmbMkt_[1]);
 }
 
 void FrmMapMkt::Load() {
@@ -238,7 +244,6 @@ void LayerDialogBase::AddFooter(QGridLayout* grid, int row, const char* saveCapt
   line->addWidget(txtPrintMin_);
   line->addStretch();
   grid->addLayout(line, row, 0, 1, grid->columnCount());
-  connect(txtPrintMin_, &QLineEdit::textChanged, this, [this](const QString& t) { CutoffEdited(t); });
   auto* buttons = new QHBoxLayout;
   QPushButton* cancel = Button(this, "cmdCancel", "Cancel");
   QPushButton* save = Button(this, "cmdSave", saveCaption);
@@ -248,19 +253,18 @@ void LayerDialogBase::AddFooter(QGridLayout* grid, int row, const char* saveCapt
   buttons->addWidget(save);
   grid->addLayout(buttons, row + 1, 0, 1, grid->columnCount());
   connect(cancel, &QPushButton::clicked, this, [this] { cmdCancelClick(); });
-  connect(save, &QPushButton::clicked, this, [this] { Save(); });
+  connect(save, &QPushButton::clicked, this, [this] { SaveClick(); });
+  // The cut-off takes every number as it is typed and puts 100 back for anything else.
+  boxes_ = new EntryBoxes(this, ui_);
+  boxes_->AddTyped(txtPrintMin_, kCheckedAsTyped,
+                   [this](const std::string& text) { return CutoffChanged(text, maps_, ui_); });
+  boxes_->AddCancel(cancel);
 }
 
-void LayerDialogBase::CutoffEdited(const QString& text) {
-  if (settingCutoff_) return;
-  const std::string shown = CutoffChanged(S(text), maps_, ui_);
-  if (Q(shown) == text) return;
-  settingCutoff_ = true;
-  txtPrintMin_->setText(Q(shown));
-  settingCutoff_ = false;
-  // Selected, so what is typed next replaces the distance put back instead of running on from it.
-  txtPrintMin_->setFocus(Qt::OtherFocusReason);
-  txtPrintMin_->selectAll();
+void LayerDialogBase::ShowCutoff(const std::string& text) { boxes_->Show(txtPrintMin_, Q(text)); }
+
+void LayerDialogBase::SaveClick() {
+  if (boxes_->ReadAll()) Save();
 }
 
 // Adds a row's yes/no options in a frame of their own.
@@ -304,14 +308,14 @@ FrmMap::FrmMap(Session& s, MapState& maps, Ui& ui, QWidget* parent) : LayerDialo
     grid->addWidget(Options(this, k - 1, optYes_[i], optNo_[i]), k, 4);
   }
   AddFooter(grid, kStreetLayerCount + 1, "Save info and display map");
+  // The file names are any text the layer files may have; the dialog opens in the first.
+  boxes_->OpenIn(txtMapFile_[1]);
 }
 
 void FrmMap::Prepare() {
   if (!loaded_) {
     LayerFilesLoad(c_, maps_);
-    settingCutoff_ = true;
-    txtPrintMin_->setText(Q(c_.txtPrintMin));
-    settingCutoff_ = false;
+    ShowCutoff(c_.txtPrintMin);
     loaded_ = true;
   }
   LayerFileControls c = Gather();
@@ -374,9 +378,7 @@ void FrmMultiMap::Prepare() {
   if (!loaded_) {
     MultiLayersLoad(c, maps_);
     for (size_t i = 1; i <= kStreetLayerCount; ++i) optNo_[i]->setChecked(true);
-    settingCutoff_ = true;
-    txtPrintMin_->setText(Q(c.txtPrintMin));
-    settingCutoff_ = false;
+    ShowCutoff(c.txtPrintMin);
     loaded_ = true;
   }
   MultiLayersActivate(c, s_);

@@ -18,6 +18,7 @@ class QRadioButton;
 
 namespace tavri {
 
+class EntryBoxes;
 struct Session;
 struct MapState;
 class Ui;
@@ -52,6 +53,7 @@ class FrmMapMkt : public QDialog {
   Ui& ui_;
   MainWindowPort& port_;
   bool loaded_ = false;
+  EntryBoxes* boxes_ = nullptr;
   std::array<QComboBox*, 5> cmbMkt_{};
   std::array<QLineEdit*, 5> txtMapPath_{};
   QLineEdit* txtSector_ = nullptr;
@@ -71,7 +73,10 @@ class LayerDialogBase : public QDialog {
   void reject() override;
   // Adds the cut-off text and box, and the two buttons, under the rows.
   void AddFooter(class QGridLayout* grid, int row, const char* saveCaption);
-  void CutoffEdited(const QString& text);
+  // The cut-off the dialog loads, which the keys then change.
+  void ShowCutoff(const std::string& text);
+  // The save button: the boxes read, then the dialog's own saving.
+  void SaveClick();
   virtual void Save() = 0;
 
   MapState& maps_;
@@ -80,7 +85,7 @@ class LayerDialogBase : public QDialog {
   QLineEdit* txtPrintMin_ = nullptr;
   std::array<QRadioButton*, 8> optYes_{};
   std::array<QRadioButton*, 8> optNo_{};
-  bool settingCutoff_ = false;
+  EntryBoxes* boxes_ = nullptr;
 };
 
 // FrmMap: "Map File Information", one market.

@@ -131,7 +131,6 @@ void MktShrDisplay::Activate() {
   DisplayCutoff = s_.sys.SysSettings.MarketShareCutoff;
   controls.facilityMode = true;
   controls.showClosedVisible = false;
-  enterArmed = true;
   FacHasSurvey = false;
   FacSurveyIndex = 0;
   ValueMode = "MS";
@@ -707,16 +706,11 @@ void MktShrDisplay::FindSurvey(int facility) {
     }
 }
 
-void MktShrDisplay::FacSecKeyUp(int key) {
-  if (key == 13 && enterArmed && controls.txtFacSec != prevFacSec) FacSecLostFocus();
-  enterArmed = true;
-}
-
-void MktShrDisplay::FacSecLostFocus() {
-  if (RefuseWhileDrawing(kDrawingSpecRefusal)) return;
+bool MktShrDisplay::FacSecLostFocus() {
+  if (RefuseWhileDrawing(kDrawingSpecRefusal)) return false;
   controls.pointer = MoveMapMode ? PathPointer::Pan : PathPointer::Arrow;
   const std::string text = controls.txtFacSec;
-  if (text.empty() || text == prevFacSec) return;
+  if (text.empty() || text == prevFacSec) return true;
   FacHasSurvey = false;
   FacSurveyIndex = 0;
   const Model& m = s_.model;
@@ -732,15 +726,12 @@ void MktShrDisplay::FacSecLostFocus() {
           // A view that ended with its message keeps the entry in the box; leaving the box (for
           // EXIT, say) does not act on it again. A view drawn empties the box.
           prevFacSec = controls.txtFacSec;
-          enterArmed = true;
-          return;
+          return true;
         }
     }
     ui_.MsgBox(text + kNotValidFacility);
-    enterArmed = false;
     EmptyFacSec();
-    if (key.ok()) controls.focus = "txtFacSec";
-    return;
+    return false;
   }
   if (key.ok()) {
     for (size_t i = 1; i <= SectorsInUse(m); ++i)
@@ -749,13 +740,12 @@ void MktShrDisplay::FacSecLostFocus() {
         facsav = 0;
         DrawSecMktShr(secsav, hiSecGrp, hiFacGrp);
         prevFacSec = controls.txtFacSec;
-        enterArmed = true;
-        return;
+        return true;
       }
   }
   ui_.MsgBox(text + kNotValidSector);
-  enterArmed = false;
   EmptyFacSec();
+  return false;
 }
 
 void MktShrDisplay::ModeClick(bool facility) {
@@ -782,13 +772,9 @@ void MktShrDisplay::ValueModeClick(int option) {
   controls.focus = "txtFacSec";
 }
 
-void MktShrDisplay::CutoffKeyUp(int key) {
-  if (key == 13 && controls.txtMScut != prevCutoff) CutoffLostFocus();
-}
-
-void MktShrDisplay::CutoffLostFocus() {
+bool MktShrDisplay::CutoffLostFocus() {
   const std::string text = controls.txtMScut;
-  if (text == prevCutoff) return;
+  if (text == prevCutoff) return true;
   const NumResult<float> v = IsNumber(text) ? ParseFloat32(text) : NumResult<float>{0, NumError::NotNumber};
   // A refused entry names what was typed (an emptied box as "A blank") and the box shows the cutoff
   // in force again, so leaving it once more asks nothing.
@@ -796,7 +782,7 @@ void MktShrDisplay::CutoffLostFocus() {
   auto refuse = [&](const char* words) {
     ui_.MsgBox(named + words);
     controls.txtMScut = prevCutoff;
-    controls.focus = "txtMScut";
+    return false;
   };
   if (!v.ok()) return refuse(kNotValidCutoff);
   if (KindOf(ValueMode) == ValueKind::MS && (v.value < 0 || v.value > 99.9f)) return refuse(kNotValidMsCutoff);
@@ -805,6 +791,7 @@ void MktShrDisplay::CutoffLostFocus() {
   ClearMap();
   prevCutoff = text;
   controls.focus = "txtFacSec";
+  return true;
 }
 
 std::vector<int> MktShrDisplay::GridPositions(bool facilities) const {

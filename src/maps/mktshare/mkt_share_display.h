@@ -176,12 +176,13 @@ class MktShrDisplay {
   void RedrawMktShr();
 
   // ---- Controls
-  void FacSecKeyUp(int key);
-  void FacSecLostFocus();
+  // The boxes' entries as the window reads them: false after the refusal's message, the key's box
+  // emptied, the cutoff's box back to the cutoff in force. A text already taken is taken again
+  // without a step.
+  bool FacSecLostFocus();
   void ModeClick(bool facility);
   void ValueModeClick(int option);
-  void CutoffKeyUp(int key);
-  void CutoffLostFocus();
+  bool CutoffLostFocus();
   void cmdNextClick();
   void cmdPrevClick();
   void GroupDropDown(bool sectors);
@@ -216,7 +217,6 @@ class MktShrDisplay {
   // The window's variables.
   int16_t facsav = 0;
   int16_t secsav = 0;
-  bool enterArmed = true;
   int16_t hiSecGrp = 0;
   int16_t hiFacGrp = 0;
   std::string prevFacSec;
