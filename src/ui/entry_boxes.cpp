@@ -112,9 +112,12 @@ void EntryBoxes::EnterMovesTo(QLineEdit* box, QWidget* next) {
 }
 
 void EntryBoxes::Add(QLineEdit* box, const EntryRule& rule, Check check) {
-  Box added{.key = box, .box = box, .rule = &rule, .check = std::move(check)};
+  Box& added = boxes_.emplace_back();
+  added.key = box;
+  added.box = box;
+  added.rule = &rule;
+  added.check = std::move(check);
   added.inForce = box->text();
-  boxes_.push_back(std::move(added));
   box->setProperty(kRuleProperty, QVariant::fromValue(static_cast<void*>(const_cast<EntryRule*>(&rule))));
   box->installEventFilter(this);
   if (!first_) first_ = box;

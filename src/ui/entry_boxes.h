@@ -113,10 +113,10 @@ class EntryBoxes : public QObject {
 
  private:
   struct Box {
-    const QObject* key;  // the box as an object, to know it by in its last events
-    QLineEdit* box;
+    const QObject* key = nullptr;  // the box as an object, to know it by in its last events
+    QLineEdit* box = nullptr;
     const QObject* list = nullptr;  // the editable list the box is the text of, which takes its keys
-    const EntryRule* rule;
+    const EntryRule* rule = nullptr;
     Check check;
     Judge judge;
     Correct correct;
