@@ -215,7 +215,7 @@ struct SurveyFieldFacts {
 
 inline constexpr SurveyFieldFacts kSurveyFacts{
     .SectorKey = {.bounds = kKeyBounds, .mayBeEmpty = true, .key = KeyRule::Sector},
-    .Customers = {.bounds = {0, 99999}},
+    .Customers = {.bounds = {0, 99999}, .whole = true},  // a count of customers
     .AvgPurchase = {.bounds = {0, 9999999.99}},
     .TotalPurchases = {.bounds = {0, 9999999.99}},
 };

@@ -101,6 +101,7 @@ TEST_F(SmallGridEntries, ATypedEntryTheCellDoesNotTakeIsRefusedWithItsWordsAndTh
       {"spcorr", kCorrSectorCol, "abc", "abc is not a valid sector id"},
       {"spcorr", kCorrSectorCol, "9", "9 is not a valid sector id"},
       {"spcorr", kCorrSectorCol, "100000", "100000 is not a valid sector id"},
+      {"spcorr", kCorrCustomersCol, "12.5", "\"12.5\": Customer cnt (dot cnt) must be a whole number (0 to 99999)"},
       {"spForecast", kFcstYearsCol, "", "A blank: Years must be a number (0 to 10)"},
       {"spForecast", kFcstYearsCol, "4.5", "\"4.5\": Years must be a whole number (0 to 10)"},
       {"spForecast", FcstQuarterCol(1), "", "A blank: Qtr 1 must be a number (0 to 2)"},

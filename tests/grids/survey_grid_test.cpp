@@ -62,8 +62,8 @@ TEST_F(SurveyGrid, SetUpHeadsWidthsAndKindsWithoutRows) {
   g.SetRowCount(3);
   EXPECT_EQ(g.Format(1, 3), CellFormat::Number(2, false, 0, 99999.99));
   // The store would read an emptied count or dot value as 0, and an emptied total would show
-  // nothing the model holds: none of them can be emptied.
-  EXPECT_EQ(g.Format(2, 3), RequiredNumber(CellFormat::Number(0, false, 0, 99999)));
+  // nothing the model holds: none of them can be emptied. The count is of customers: whole.
+  EXPECT_EQ(g.Format(2, 3), WholeNumberFormat(0, 99999));
   EXPECT_EQ(g.Format(3, 3), RequiredNumber(CellFormat::Number(2, false, 0, 9999999.99)));
   EXPECT_EQ(g.Format(4, 3), RequiredNumber(CellFormat::Number(2, false, 0, 9999999.99)));
 }

@@ -88,6 +88,7 @@ TEST(SurveyImportTest, ACountTheSurveyGridRefusesRefusesTheFile) {
   } cases[] = {
       {"1.5,20\r\n2.5,-5\r\n", "line 2: \"-5\": Customer cnt (dot cnt) is out of range (0 to 99999)."},
       {"1.5,250000\r\n", "line 1: \"250000\": Customer cnt (dot cnt) is out of range (0 to 99999)."},
+      {"1.5,12.5\r\n", "line 1: \"12.5\": Customer cnt (dot cnt) must be a whole number (0 to 99999)."},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.text);
