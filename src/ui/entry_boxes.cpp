@@ -293,8 +293,11 @@ bool EntryBoxes::eventFilter(QObject* watched, QEvent* event) {
   }
   // A text the program put in the box and the user has not touched since is the value in force.
   if (event->type() == QEvent::FocusIn && !b->box->isModified()) b->inForce = b->box->text();
-  const bool dialog = qobject_cast<const QDialog*>(window_) != nullptr;
-  if (LeftByHand(event) && LeavesForCancel() && !dialog) {
+  // A window that stays open with a cancel button of its own (a map window's EXIT): Escape and
+  // that button drop what was typed. The main window has no such button, and there Escape takes
+  // nothing back.
+  const bool dropsOnCancel = qobject_cast<const QDialog*>(window_) == nullptr && !cancels_.empty();
+  if (LeftByHand(event) && LeavesForCancel() && dropsOnCancel) {
     // A window that stays open after its cancel button shows what is in force, not what it dropped.
     b->box->setText(b->inForce);
   } else if (LeftByHand(event) && !LeavesForCancel() && widget->isVisible() && widget->isEnabled()) {
@@ -317,7 +320,7 @@ bool EntryBoxes::eventFilter(QObject* watched, QEvent* event) {
       enterPresses_->click();
       return true;
     }
-  } else if (IsEscape(event) && !dialog) {
+  } else if (IsEscape(event) && dropsOnCancel) {
     b->box->setText(b->inForce);
     b->box->selectAll();
   }

@@ -64,6 +64,9 @@ namespace {
 struct WindowLook : Form1Fixture {
   WindowLook() {
     LoadSampleMarket();
+    // The system file's cutoff, which Project Info shows and the map windows start from; with no
+    // system file read the session would hold none while the box shows 5.
+    s.sys.SysSettings.MarketShareCutoff = 5;
     // The Header Info and Project Info fields show the model, as opening it leaves them.
     SetHeadTxt(s, form->Grids(), *form, ui);
     form->resize(1280, 1000);
