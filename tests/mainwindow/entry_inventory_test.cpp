@@ -216,9 +216,9 @@ enum class Read {
 };
 
 // The windows whose boxes are still read by their own code, each until it reads them through
-// EntryBoxes; the list only shrinks. A box read by hand anywhere else fails, and so does a window
-// of the list with no such box left.
-const std::set<std::string> kReadByHand{"Form1"};
+// EntryBoxes. Every window reads its boxes through EntryBoxes now, so the list is empty: a box read
+// by hand fails anywhere, and a window put on the list with no such box fails too.
+const std::set<std::string> kReadByHand{};
 
 struct InventoryRow {
   const char* window;  // the window's class
@@ -232,7 +232,7 @@ struct InventoryRow {
 // One row a box, window by window: a table read down its columns.
 const std::vector<InventoryRow> kInventory{
       {"Form1", "txtTrafYear", Read::ByRule, &kTrafficYearRule, "traffic count year: text, at most 4 characters"},
-      {"Form1", "txtNotInc", Read::OwnCode, nullptr, "survey volume not included: a number"},
+      {"Form1", "txtNotInc", Read::ByRule, &kJudgedByCommand, "survey volume not included: hidden in every mode, read by the survey command"},
       {"Form1", "txtProjBillNo", Read::ByRule, HeaderBoxRule("txtProjBillNo"), "project bill number: text, at most 22 characters"},
       {"Form1", "txtLocation", Read::ByRule, HeaderBoxRule("txtLocation"), "project location: text, at most 32 characters"},
       {"Form1", "txtAnalyst", Read::ByRule, HeaderBoxRule("txtAnalyst"), "analyst: text, at most 32 characters"},

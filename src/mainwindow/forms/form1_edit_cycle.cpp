@@ -22,6 +22,7 @@
 #include "mainwindow/forms/focus_back.h"
 #include "mainwindow/forms/form1.h"
 #include "reports/report_context.h"
+#include "ui/entry_boxes.h"
 #include "ui/own_child.h"
 #include "mainwindow/tab_change.h"
 #include "session/session.h"
@@ -215,6 +216,8 @@ void Form1::ConnectEditCycle() {
     }
   });
   if (auto* notInc = OwnChild<QLineEdit>(*this, "txtNotInc")) {
+    // Hidden in every mode: the survey command reads its text with the tab's other entries.
+    if (headerBoxes_) headerBoxes_->Add(notInc, kJudgedByCommand);
     connect(notInc, &QLineEdit::textEdited, cycleHub_, [this] { NotIncChanged(session_); });
   }
 }
