@@ -139,7 +139,12 @@ FrmDirtValue::FrmDirtValue(Session& s, Ui& ui, std::function<void()> showMain, Q
   Sync();
 }
 
-FrmDirtValue::~FrmDirtValue() { picture_->SetTool(nullptr); }
+FrmDirtValue::~FrmDirtValue() {
+  // No activation step may run on the events QWidget's destructor still sends.
+  delete activation_;
+  activation_ = nullptr;
+  picture_->SetTool(nullptr);
+}
 
 QPushButton* FrmDirtValue::Button(const char* name) { return OwnChild<QPushButton>(*client_, name); }
 

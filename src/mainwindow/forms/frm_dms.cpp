@@ -147,7 +147,13 @@ FrmDMS::FrmDMS(Session& session, MapState& maps, Ui& ui, QWidget* parent)
       [this] { return running_; });
 }
 
-FrmDMS::~FrmDMS() { picture1_->SetTool(nullptr); }
+FrmDMS::~FrmDMS() {
+  // The filter's steps reach this window's members; the events QWidget's destructor still sends
+  // must not reach them once the window is no FrmDMS.
+  delete activation_;
+  activation_ = nullptr;
+  picture1_->SetTool(nullptr);
+}
 
 QPushButton* FrmDMS::Button(const std::string& name) const {
   const auto it = buttons_.find(name);

@@ -176,7 +176,13 @@ MapWindowForm::MapWindowForm(const char* name, Session& session, MapState& maps,
       [this] { return running_ && !ActivatedInsideCommands(); });
 }
 
-MapWindowForm::~MapWindowForm() { picture_->SetTool(nullptr); }
+MapWindowForm::~MapWindowForm() {
+  // The filter's steps ask this window's virtuals; the events QWidget's destructor still sends
+  // (a hide, a deactivation) must not reach them once the window is no MapWindowForm.
+  delete activation_;
+  activation_ = nullptr;
+  picture_->SetTool(nullptr);
+}
 
 void MapWindowForm::Run(const std::function<void()>& command, bool whileDrawing) {
   if (running_ && !whileDrawing) return;
