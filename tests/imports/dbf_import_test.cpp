@@ -775,6 +775,7 @@ TEST(DbfImportTest, EveryValueIsTakenOrRefusedAsTheWriterTakesOrRefusesIt) {
       {false, kSecTractCol, "1234567890", nullptr},    // tenths: 123456789.0
       {false, kSecTractCol, "36061014500", nullptr},   // hundredths: 360610145.00
       {false, kSecTractCol, "482013115001", nullptr},  // cut to 11, with the note
+      {false, kSecTractCol, "", nullptr},              // a blank is a 0
       {false, kSecPceCol, "12.5", nullptr},
   };
   for (const auto& k : cases) {
@@ -819,7 +820,6 @@ TEST(DbfImportTest, EveryValueIsTakenOrRefusedAsTheWriterTakesOrRefusesIt) {
       const std::string saved = SavedModel(f.s, f.dir, "before.bal");
       const SessionSnapshot before = SessionSnapshot::Take(f.s);
       const std::string shown = g.CopyText(Block::All());
-      const std::string flags = FlagsText(f.s);
       const bool cut = std::string_view(k.value).size() > 11;
       ImportContext c = f.Ctx();
       f.ui.AnswerAllWith(Answer::OK);
@@ -834,7 +834,8 @@ TEST(DbfImportTest, EveryValueIsTakenOrRefusedAsTheWriterTakesOrRefusesIt) {
         EXPECT_EQ(FirstDifference(before, SessionSnapshot::Take(f.s), kSnapModel | kSnapCalc), "");
         EXPECT_EQ(SavedModel(f.s, f.dir, "after.bal"), saved);
         EXPECT_EQ(g.CopyText(Block::All()), shown);
-        EXPECT_EQ(FlagsText(f.s), flags);
+        // Opening the table cleared nothing either.
+        EXPECT_EQ(FlagsText(f.s), "1111000");
         continue;
       }
       ASSERT_TRUE(added) << (f.ui.boxes.empty() ? "" : f.ui.boxes[0].text);
@@ -851,7 +852,8 @@ TEST(DbfImportTest, EveryValueIsTakenOrRefusedAsTheWriterTakesOrRefusesIt) {
       std::vector<CellEdit> edits;
       for (const auto& [col, value] : fields) {
         if (landing == Landing::MatchedRow && col == keyCol) continue;
-        edits.push_back({col, row, col == kSecTractCol && !k.facility ? CensusTractEntry(value).text : value, {}});
+        const std::string read = value.empty() ? "0" : value;  // as the Add reads a blank number
+        edits.push_back({col, row, col == kSecTractCol && !k.facility ? CensusTractEntry(read).text : read, {}});
       }
       if (k.facility) {  // the Add's marks of every row it fills: its place and no highlight
         edits.push_back({kFacIndexCol, row, std::to_string(row), {}});
