@@ -67,6 +67,8 @@ bypasses=(
   "maps/group_parameters.cpp|void Bypass(Model& m) { m.Facilities[1].Curve = 5; }"
   "calc/sector_radius.cpp|void Bypass(Session& s) { SectorRec& r = s.model.Sectors[1]; r.Radius = 333.75f; }"
   "imports/survey_import.cpp|void Bypass(Model& m) { m.Sectors[2].BasePop -= 1; }"
+  "mainwindow/project_import.cpp|void Bypass(Model& m) { m.Facilities[1].DrawPct = 500; }"
+  "imports/maplink_import.cpp|void Bypass(Model& m) { SectorDemo& d = m.SectorDemos[1]; d.CensusPop = 1; }"
 )
 for b in "${bypasses[@]}"; do
   file=${b%%|*}

@@ -8,7 +8,9 @@
 #include "base/notice.h"
 #include "base/number_format.h"
 #include "grids/barrier_grid.h"
+#include "grids/column_rules.h"
 #include "grids/facility_grid.h"
+#include "grids/sec_columns.h"
 #include "grids/sector_grid.h"
 #include "grids/sister_grid.h"
 #include "import_fixture.h"
@@ -537,16 +539,9 @@ TEST(MapLinkTradeAreaImportTest, RefusalsAndFailuresChangeNothing) {
     std::string bytes;
     std::string box;
   };
-  TradeAreaLine big = Figures("1.5");
-  big.pop = "40000";
-  TradeAreaLine tenths = Figures("1.5");
-  tenths.white = "4000";
   const std::vector<Case> cases{
       {"lower case", TradeAreaReport({Figures("1.5")}, "sector"),
        "This file is not in correct maplink format.  Looking for the word Sector in cols 12-17 on line 4."},
-      {"a population beyond 16 bits", TradeAreaReport({Figures("1.5"), big}),
-       ErrorBox(" mnuFImpTAmaplink - Error # ", kErrOverflow)},
-      {"tenths beyond 16 bits", TradeAreaReport({tenths}), ErrorBox(" mnuFImpTAmaplink - Error # ", kErrOverflow)},
       {"three lines", "a\r\nb\r\nc\r\n", ErrorBox(" mnuFImpTAmaplink - Error # ", kErrPastEnd)},
   };
   for (const Case& c : cases) {
@@ -564,6 +559,50 @@ TEST(MapLinkTradeAreaImportTest, RefusalsAndFailuresChangeNothing) {
   EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Trade Area Information cannot be input until after the sector "
                                                    "information.  "});
   EXPECT_TRUE(f.ui.fileDialogs.empty());
+}
+
+// The report's figures go into the sectors through the column rule, as one block: a figure its
+// column refuses (beyond 16 bits too) refuses the report, naming its line, and the model, the
+// grids and every flag stay as they were; a figure it takes is the sector's as the writer sets it.
+TEST(MapLinkTradeAreaImportTest, AFigureItsColumnRefusesRefusesTheReport) {
+  struct Case {
+    std::string TradeAreaLine::*field;
+    const char* value;
+    std::string said;  // after the file's name; empty: taken
+    int col = 0;
+  };
+  const std::vector<Case> cases{
+      {&TradeAreaLine::pop, "40000", ", line 8 (page 1): \"40000\": Census is out of range (0 to 32,767)."},
+      {&TradeAreaLine::pop, "-1", ", line 8 (page 1): \"-1\": Census is out of range (0 to 32,767)."},
+      {&TradeAreaLine::white, "4000", ", line 8 (page 1): \"4000\": % White is out of range (0 to 100)."},
+      {&TradeAreaLine::college, "100.1", ", line 8 (page 1): \"100.1\": % College is out of range (0 to 100)."},
+      {&TradeAreaLine::household, "11", ", line 8 (page 1): \"11\": AvgHHSize is out of range (0 to 10)."},
+      {&TradeAreaLine::income, "-5", ", line 8 (page 1): \"-5\": MedHHInc is out of range (0 to 1,000,000)."},
+      {&TradeAreaLine::pop, "32767", "", kSecCensusPopCol},
+      {&TradeAreaLine::white, "99.95", "", kSecWhiteCol},
+      {&TradeAreaLine::household, "9.995", "", kSecHouseholdSizeCol},
+      {&TradeAreaLine::income, "1000000", "", kSecIncomeCol},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.value);
+    MapLinkFixture f;
+    f.s.calc.MarketCalculated = f.s.calc.PullCalculated = f.s.calc.DistancesCalculated = true;
+    TradeAreaLine line = Figures("2.5");
+    line.*k.field = k.value;
+    const std::string path = f.File("ta.txt", TradeAreaReport({Figures("1.5"), line}));
+    if (!k.said.empty()) {
+      f.ui.Answer(Answer::OK);
+      f.ExpectNoChange(&MnuFImpTAMaplink, path);
+      EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{path + k.said + "  The trade area data has not been imported."});
+      continue;
+    }
+    MapLinkFixture typed;
+    typed.Run(&MnuFImpTAMaplink, typed.File("ta.txt", TradeAreaReport({Figures("1.5"), Figures("2.5")})));
+    ASSERT_FALSE(ApplyFieldEdit(typed.s, RecordGrid::Sector, {{2, k.col, std::stod(k.value)}}));
+    f.Run(&MnuFImpTAMaplink, path);
+    EXPECT_TRUE(f.ui.boxes.empty());
+    EXPECT_TRUE(SameState(SessionSnapshot::Take(typed.s), SessionSnapshot::Take(f.s), kSnapModel));
+  }
 }
 
 TEST(MapLinkTradeAreaImportTest, AShortLineEndsTheReport) {
