@@ -50,6 +50,13 @@ class Items {
   int16_t I16(const char* what) { return Number<int16_t>(what, "a whole number from -32768 to 32767", &ParseWhole16); }
   int32_t I32(const char* what) { return Number<int32_t>(what, "a 32-bit whole number", &ParseWhole32); }
   float Real(const char* what) { return Number<float>(what, "a number", &ParseFloat32); }
+  // A number read as Real reads it, given as the file writes it: the column's rule judges the number
+  // the file gives, as it judges the number typed, not its nearest single (9999.99, not 9999.990234).
+  double Given(const char* what) {
+    const float single = Real(what);
+    const NumResult<double> given = ParseDouble(Trim(last_));
+    return given.ok() ? given.value : static_cast<double>(single);
+  }
   // A shown key stored as hundredths, halves to even.
   int32_t Key(const char* what) { return Number<int32_t>(what, "a key whose hundredfold fits 32 bits", &ParseMapKey); }
   // A whole key stored as hundredths.
@@ -114,16 +121,16 @@ std::vector<FieldEdit> ReadStores(Items& in, Model& m) {
     FacilityRec& rec = m.Facilities[f];
     rec.MapKey = in.Key("a store key");
     in.Skip(2, &Items::Real);
-    const float y = in.Real("a store's y");
-    const float x = in.Real("a store's x");
+    const double y = in.Given("a store's y");
+    const double x = in.Given("a store's x");
     // The file has one area; it stands for both, whichever the size basis names.
     const int32_t area = in.I32("a store's sales area");
     in.I32("an ignored whole number");
-    const float volume = in.Real("a store's volume");
+    const double volume = in.Given("a store's volume");
     in.Real("an ignored number");
-    const float curve = in.Real("a store's curve");
-    const float draw = in.Real("a store's draw %");
-    const float image = in.Real("a store's image");
+    const double curve = in.Given("a store's curve");
+    const double draw = in.Given("a store's draw %");
+    const double image = in.Given("a store's image");
     const int other = sizeCol == kFacSalesAreaCol ? kFacTotalAreaCol : kFacSalesAreaCol;
     stores.insert(stores.end(), {{f, kFacLongitudeCol, x},
                                  {f, kFacLatitudeCol, y},
@@ -150,15 +157,15 @@ std::vector<FieldEdit> ReadSectors(Items& in, Model& m) {
     rec.MapKey = in.Key("a sector key");
     in.Skip(2, &Items::Real);
     const int16_t pop = in.I16("a sector's population");
-    const float pce = in.Real("a sector's PCE");
-    const float floatPct = in.Real("a sector's float %");
+    const double pce = in.Given("a sector's PCE");
+    const double floatPct = in.Given("a sector's float %");
     in.Real("an ignored number");
     in.SkipWhole(2);
     const int16_t second = in.I16("a sector's 2nd population");
     const int16_t third = in.I16("a sector's 3rd population");
     in.Real("an ignored number");
-    const float y = in.Real("a sector's y");
-    const float x = in.Real("a sector's x");
+    const double y = in.Given("a sector's y");
+    const double x = in.Given("a sector's x");
     sectors.insert(sectors.end(), {{j, kSecLongitudeCol, x},
                                    {j, kSecLatitudeCol, y},
                                    {j, kSecBasePopCol, static_cast<double>(pop)},

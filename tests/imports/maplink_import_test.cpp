@@ -9,6 +9,7 @@
 #include "base/number_format.h"
 #include "grids/barrier_grid.h"
 #include "grids/column_rules.h"
+#include "grids/fac_columns.h"
 #include "grids/facility_grid.h"
 #include "grids/sec_columns.h"
 #include "grids/sector_grid.h"
@@ -236,6 +237,42 @@ TEST(MapLinkFacilityImportTest, AValueTheColumnRefusesRefusesTheFileNamingItsLin
     f.ui.Answer(Answer::OK);
     f.ExpectNoChange(&MnuFImpFacMapLink, path);
     EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{path + ", " + c.said + "  The facilities were not imported."});
+  }
+}
+
+// The file is a new facility list, taken as a model file is rather than written field by field;
+// still, a value its column takes is the facility's exactly as the writer sets the same value.
+TEST(MapLinkFacilityImportTest, AValueItsColumnTakesIsTheFacilitysAsTheWriterSetsIt) {
+  const struct {
+    size_t field;  // of the line: key, name, X, Y, size, volume, draw, curve, radius
+    int col;
+    const char* value;
+  } cases[] = {
+      {2, kFacLongitudeCol, "-93.123456"}, {3, kFacLatitudeCol, "45.000001"},
+      {4, kFacSalesAreaCol, "1234.5"},     {4, kFacSalesAreaCol, "999999"},
+      {5, kFacObsVolCol, "812.25"},        {6, kFacDrawCol, "1"},
+      {6, kFacDrawCol, "98.995"},          {7, kFacCurveCol, "99.99"},
+      {7, kFacCurveCol, "1.005"},          {8, kFacRadiusCol, "0"},
+      {8, kFacRadiusCol, "99.99"},
+  };
+  auto line = [](size_t field, const std::string& value) {
+    std::vector<std::string> items{"1", "A", "-93", "45", "100", "0", "12", "2", "1"};
+    items[field] = value;
+    std::string out;
+    for (const std::string& item : items) out += (out.empty() ? "" : "\t") + item;
+    return out + "\r\n";
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.value);
+    MapLinkFixture written;
+    written.s.model.Header.SizeBasis = 1;
+    written.Run(&MnuFImpFacMapLink, written.File("fac.txt", line(0, "1")));
+    ASSERT_FALSE(ApplyFieldEdit(written.s, RecordGrid::Facility, {{1, k.col, std::stod(k.value)}}));
+    MapLinkFixture read;
+    read.s.model.Header.SizeBasis = 1;
+    read.Run(&MnuFImpFacMapLink, read.File("fac.txt", line(k.field, k.value)));
+    EXPECT_TRUE(read.ui.boxes.empty());
+    EXPECT_TRUE(SameState(SessionSnapshot::Take(written.s), SessionSnapshot::Take(read.s), kSnapModel));
   }
 }
 

@@ -368,6 +368,8 @@ TEST_F(ProjectImportTest, AValueItsColumnRefusesLeavesTheModelAlone) {
       {false, 1, 4, "-3", "sector 2: \"-3\": PCE is out of range (0 to 9,999.99)."},
       {false, 0, 5, "150", "sector 1: \"150\": Float % is out of range (0 to 100)."},
       {true, 1, 3, "0", "store 2: \"0\": zero latitude is not allowed - please change."},
+      // Judged as the file gives it, not as its nearest single (99 for 99.000001).
+      {true, 0, 10, "99.000001", "store 1: \"99.000001\": draw is out of range (1 to 99)."},
       {true, 0, 11, "0", "store 1: \"0\": zero image is not allowed in tactics - please change.", kTactics},
       {false, 0, 4, "0", "sector 1: \"0\": PCE cannot be zero."},
       {false, 1, 3, "-1", "sector 2: \"-1\": 3/05 Pop is out of range (0 to 32,767)."},
@@ -411,9 +413,10 @@ TEST_F(ProjectImportTest, AValueItsColumnTakesIsTheModelsAsTheWriterSetsIt) {
       {true, 0, 11, kFacImageCol, "0"},  // Balance takes a zero image
       {true, 0, 11, kFacImageCol, "1000", kTactics},
       {true, 0, 7, kFacObsVolCol, "123456.7"},
+      {true, 0, 7, kFacObsVolCol, "999999999"},  // judged as given, stored as its nearest single
       {true, 0, 3, kFacLatitudeCol, "-89.123456"},
       {false, 1, 4, kSecPceCol, "0.01"},
-      {false, 0, 4, kSecPceCol, "9999.5"},
+      {false, 0, 4, kSecPceCol, "9999.99"},  // above its bound as a single
       {false, 0, 5, kSecFloatCol, "100"},
       {false, 1, 3, kSecBasePopCol, "32767"},
       {false, 1, 10, kSecThirdPopCol, "0", kTactics},
