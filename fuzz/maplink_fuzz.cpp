@@ -35,10 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         m.Lifestyle.DefaultSegmentCode = "O8";
         if (ReadSecML(bytes, m, ui) > static_cast<int>(kMax)) PropertyFailed("more sectors than the maximum");
         break;
-      case 2:
+      case 2: {
         for (size_t k = 1; k <= kMax; ++k) m.Sectors[k].MapKey = static_cast<int32_t>(k * 50);
-        ReadTAML(bytes, m.Sectors, m.SectorDemos, static_cast<int>(choice / 4 % (kMax + 1)), ui);
+        const int count = static_cast<int>(choice / 4 % (kMax + 1));
+        if (const auto figures = ReadTAML(bytes, m.Sectors, count, ui)) {
+          for (const TradeAreaFigures& f : *figures)
+            if (f.sector < 1 || f.sector > count) PropertyFailed("a figure for a sector the report may not name");
+        }
         break;
+      }
       default: {
         Vec1<BarrierRec> barriers(kMax);
         if (ReadBarML(bytes, barriers, ui) > static_cast<int>(kMax)) PropertyFailed("more barriers than the maximum");

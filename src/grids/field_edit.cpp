@@ -1,6 +1,8 @@
 // The writer of record fields for the doors that change the model without the grid in between:
 // the same rule as a cell's, then the field set as the grid's store sets it from a cell.
 #include <cstdlib>
+#include <optional>
+#include <unordered_map>
 
 #include "base/number_format.h"
 #include "base/sheet.h"
@@ -33,12 +35,18 @@ bool WritableField(RecordGrid grid, int c) {
   return col.field.read != nullptr && !col.computed;
 }
 
-// The value a record's field holds with the block's edits in it.
-double AreaWithEdits(const FacilityRec& f, const std::vector<FieldEdit>& edits, size_t index, int c) {
-  for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
-    if (it->index == index && it->c == c) return it->value;
+// The areas of each facility the block gives, the last edit of each standing: a lookup a record,
+// so that a block of every facility (an import) is checked in one pass.
+struct EditedAreas {
+  std::optional<double> sales, total;
+};
+std::unordered_map<size_t, EditedAreas> AreasOfEdits(const std::vector<FieldEdit>& edits) {
+  std::unordered_map<size_t, EditedAreas> out;
+  for (const FieldEdit& e : edits) {
+    if (e.c == kFacSalesAreaCol) out[e.index].sales = e.value;
+    if (e.c == kFacTotalAreaCol) out[e.index].total = e.value;
   }
-  return std::abs(static_cast<double>(c == kFacSalesAreaCol ? f.SalesArea : f.TotalArea));
+  return out;
 }
 
 // The field set from a one-cell sheet by the column's own reader, so a dialog's value is rounded
@@ -64,6 +72,7 @@ void SetField(Session& s, RecordGrid grid, const FieldEdit& e) {
 }  // namespace
 
 std::optional<FieldRefusal> CheckFieldEdits(const Session& s, RecordGrid grid, const std::vector<FieldEdit>& edits) {
+  std::optional<std::unordered_map<size_t, EditedAreas>> areas;
   for (const FieldEdit& e : edits) {
     auto refuse = [&](std::string words) {
       return FieldRefusal{e, RefusedValueText(s, grid, e.c, e.value, CheckAt::Model), std::move(words)};
@@ -76,9 +85,11 @@ std::optional<FieldRefusal> CheckFieldEdits(const Session& s, RecordGrid grid, c
     if (!f || !f->IsNumeric()) return refuse(ColumnHeadingOf(s, grid, e.c) + " takes a text, not a number");
     if (std::optional<std::string> no = ColumnValueRefusal(s, grid, e.c, e.value, CheckAt::Model)) return refuse(*no);
     if (grid == RecordGrid::Facility && (e.c == kFacSalesAreaCol || e.c == kFacTotalAreaCol)) {
+      if (!areas) areas = AreasOfEdits(edits);
       const FacilityRec& f = s.model.Facilities[e.index];
-      const double sales = AreaWithEdits(f, edits, e.index, kFacSalesAreaCol);
-      const double total = AreaWithEdits(f, edits, e.index, kFacTotalAreaCol);
+      const EditedAreas& edited = (*areas)[e.index];
+      const double sales = edited.sales.value_or(std::abs(static_cast<double>(f.SalesArea)));
+      const double total = edited.total.value_or(std::abs(static_cast<double>(f.TotalArea)));
       if (std::optional<std::string> no = AreasRefusal(MapKeyText(f.MapKey), sales, total)) return refuse(*no);
     }
   }

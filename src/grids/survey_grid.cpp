@@ -115,12 +115,17 @@ void StoreCorrGrid(Session& s, const Sheet& spcorr, const SurveyTabInput& tab) {
   rec.RowCount = static_cast<int16_t>(rows);
   const NumResult<float> notIncluded = ParseFloat32(tab.notIncluded);
   rec.ExcludedVolume = notIncluded.ok() ? notIncluded.value : 0;
-  for (int r = 1; r <= rows; ++r) {
+  ReadCorrRows(spcorr, rows, rec);
+  for (int r = 1; r <= rows; ++r)
+    s.survey.TotalPurchases[static_cast<size_t>(r)] = grid_cells::Float(spcorr, kCorrTotalCol, r);
+}
+
+void ReadCorrRows(const Sheet& spcorr, int rows, SurveyRec& rec) {
+  for (int r = 1; r <= SurveyRows(rows); ++r) {
     SurveyRow& row = rec.Rows[static_cast<size_t>(r)];
     row.SectorKey = SectorKeyOf(spcorr, r);
     row.Customers = grid_cells::Float(spcorr, kCorrCustomersCol, r);
     row.AvgPurchase = grid_cells::Float(spcorr, kCorrAvgPurchaseCol, r);
-    s.survey.TotalPurchases[static_cast<size_t>(r)] = grid_cells::Float(spcorr, kCorrTotalCol, r);
   }
 }
 

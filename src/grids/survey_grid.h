@@ -11,6 +11,7 @@
 namespace tavri {
 
 struct Session;
+struct SurveyRec;
 class Sheet;
 class Ui;
 class MainWindowPort;
@@ -57,6 +58,10 @@ struct SurveyTabInput {
 // TotalPurchases. Rows beyond the new count keep what the record held. Nothing chosen, or a
 // position that names no survey record: nothing happens. No checks, no messages.
 void StoreCorrGrid(Session& s, const Sheet& spcorr, const SurveyTabInput& tab);
+
+// Rows 1 to `rows` of a sheet laid out as the survey grid into the survey's rows, as the grid's
+// store reads them: the sector key, the count and the dot value, empty cells as 0.
+void ReadCorrRows(const Sheet& spcorr, int rows, SurveyRec& rec);
 
 // The survey part of clearing the previous model from the window: the list emptied, no rows.
 void ClearCorrGrid(Sheet& spcorr, MainWindowPort& port);

@@ -175,6 +175,31 @@ void EmptyFacilityReferences(ImportContext& c) {
   ShowCorrReportForModel(s, c.port);
 }
 
+// The report's figures into the sectors through the writer, as one block checked whole first: a
+// figure its column refuses refuses the report, naming its line, and nothing is written. The
+// census tract is split into the sector's own fields by hand, as the tract column is.
+std::optional<std::string> WriteTradeArea(Session& s, const std::vector<TradeAreaFigures>& figures,
+                                          std::string_view file) {
+  std::vector<FieldEdit> edits;
+  for (const TradeAreaFigures& f : figures) {
+    for (const auto& [col, value] : f.fields) edits.push_back({static_cast<size_t>(f.sector), col, value});
+  }
+  if (const std::optional<FieldRefusal> no = ApplyFieldEdit(s, RecordGrid::Sector, edits)) {
+    const auto named = std::find_if(figures.begin(), figures.end(), [&](const TradeAreaFigures& f) {
+      return static_cast<size_t>(f.sector) == no->edit.index &&
+             std::find(f.fields.begin(), f.fields.end(), std::pair{no->edit.c, no->edit.value}) != f.fields.end();
+    });
+    const std::string where =
+        named == figures.end() ? std::string("sector ") + std::to_string(no->edit.index)
+                               : "line " + std::to_string(named->line) + " (page " + std::to_string(named->page) + ")";
+    return ImportFieldRefusal(file, where, no->value, no->words);
+  }
+  for (const TradeAreaFigures& f : figures) {
+    if (f.tract) s.model.Sectors[static_cast<size_t>(f.sector)].CensusTract = *f.tract;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void MnuFImpFacMapLink(ImportContext& c) {
@@ -316,24 +341,22 @@ void MnuFImpTAMaplink(ImportContext& c) {
   const std::optional<std::string> path = AskImportFile(c, kMapLinkFilter);
   if (!path) return;
   GridEventsOff off(s.run);
-  Vec1<SectorRec> sectors;
-  Vec1<SectorDemo> demos;
+  std::optional<std::vector<TradeAreaFigures>> figures;
   try {
-    sectors = m.Sectors;
-    demos = m.SectorDemos;
-    bool read = false;
     const bool finished = RunUntilCancelled(c.ui, [&] {
       ProgressSteps steps(c.ui, m.Header.SectorCount);
-      read = ReadTAML(ReadWholeFile(*path), sectors, demos, m.Header.SectorCount, c.ui, &steps);
+      figures = ReadTAML(ReadWholeFile(*path), m.Sectors, m.Header.SectorCount, c.ui, &steps);
     });
     // Stopped at its Cancel: the sectors are as they were.
-    if (!finished || !read) return;
+    if (!finished || !figures) return;
   } catch (const RuntimeError& e) {
     ShowError(c, " mnuFImpTAmaplink - Error # ", e);
     return;
   }
-  m.Sectors = std::move(sectors);
-  m.SectorDemos = std::move(demos);
+  if (const std::optional<std::string> no = WriteTradeArea(s, *figures, *path)) {
+    c.ui.MsgBox(*no + "  The trade area data has not been imported.");
+    return;
+  }
   LoadTA2SecGrid(s, c.grids.spsector1, c.ui);
   EnableMenusAfterImport(s, c.port, false);
   s.calc.PullCalculated = s.calc.DistancesCalculated = false;

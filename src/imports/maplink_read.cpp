@@ -17,6 +17,7 @@
 #include "base/progress_steps.h"
 #include "base/text_items.h"
 #include "base/ui.h"
+#include "grids/sec_columns.h"
 #include "model/model.h"
 
 namespace tavri {
@@ -188,32 +189,30 @@ std::optional<double> FieldNumber(std::string_view line, size_t first, size_t la
   return ValueOrThrow(ParseDouble(text));
 }
 
-void StoreTenths(std::string_view line, size_t first, int16_t& target) {
-  if (const auto v = FieldNumber(line, first, first + 6)) target = WholeOf<int16_t>(*v * 10.0);
-}
-
-void StoreTradeAreaLine(std::string_view line, SectorRec& sec, SectorDemo& d) {
-  if (FieldNumber(line, 18, 26)) sec.CensusTract = Single(Cols(line, 18, 26));
-  if (const auto v = FieldNumber(line, 55, 61)) d.CensusPop = WholeOf<int16_t>(*v);
-  StoreTenths(line, 82, sec.CollegePct);
-  StoreTenths(line, 91, sec.MilitaryPct);
-  StoreTenths(line, 100, d.WhitePct);
-  StoreTenths(line, 109, d.BlackPct);
-  StoreTenths(line, 118, d.HispanicPct);
-  StoreTenths(line, 127, d.AsianPct);
-  StoreTenths(line, 136, d.Under18Pct);
-  StoreTenths(line, 145, d.Over65Pct);
-  if (FieldNumber(line, 154, 159)) {
-    d.HouseholdSize = WholeOf<int16_t>(static_cast<double>(Single(Cols(line, 154, 159)) * 100.0f));
-  }
-  if (const auto v = FieldNumber(line, 162, 169)) d.MedianIncome = WholeOf<int32_t>(*v);
+// A line's figures: the census tract and the sector grid's columns, each where its field holds a
+// number (a field that holds none leaves the sector's value as it is).
+TradeAreaFigures FiguresOf(std::string_view line) {
+  TradeAreaFigures out;
+  if (FieldNumber(line, 18, 26)) out.tract = Single(Cols(line, 18, 26));
+  const auto field = [&](int c, size_t first, size_t last) {
+    if (const auto v = FieldNumber(line, first, last)) out.fields.emplace_back(c, *v);
+  };
+  field(kSecCensusPopCol, 55, 61);
+  // The percentages in percent with their tenths, as the grid shows them.
+  constexpr std::pair<int, size_t> kTenths[] = {{kSecCollegeCol, 82},  {kSecMilitaryCol, 91},  {kSecWhiteCol, 100},
+                                                {kSecBlackCol, 109},   {kSecHispanicCol, 118}, {kSecAsianCol, 127},
+                                                {kSecUnder18Col, 136}, {kSecOver65Col, 145}};
+  for (const auto& [c, first] : kTenths) field(c, first, first + 6);
+  if (FieldNumber(line, 154, 159)) out.fields.emplace_back(kSecHouseholdSizeCol, Single(Cols(line, 154, 159)));
+  field(kSecIncomeCol, 162, 169);
+  return out;
 }
 
 }  // namespace
 
-bool ReadTAML(std::string_view bytes, Vec1<SectorRec>& sectors, Vec1<SectorDemo>& demos, int count, Ui& ui,
-              ProgressSteps* steps) {
-  const int n = std::min({count, static_cast<int>(sectors.size()), static_cast<int>(demos.size())});
+std::optional<std::vector<TradeAreaFigures>> ReadTAML(std::string_view bytes, const Vec1<SectorRec>& sectors, int count,
+                                                      Ui& ui, ProgressSteps* steps) {
+  const int n = std::min(count, static_cast<int>(sectors.size()));
   TextLines lines(bytes);
   auto next = [&lines] {
     if (lines.AtEnd()) throw RuntimeError(kErrPastEnd);
@@ -224,7 +223,7 @@ bool ReadTAML(std::string_view bytes, Vec1<SectorRec>& sectors, Vec1<SectorDemo>
   if (Cols(line, 12, 17) != "Sector") {
     ui.MsgBox(std::string("This file is not in correct maplink format.  ") +
               "Looking for the word Sector in cols 12-17 on line 4.");
-    return false;
+    return std::nullopt;
   }
   next();
   next();
@@ -239,6 +238,7 @@ bool ReadTAML(std::string_view bytes, Vec1<SectorRec>& sectors, Vec1<SectorDemo>
   int search = 1;
   // A report of another market would otherwise be a box a line.
   RowBoxes unknownKeys(ui);
+  std::vector<TradeAreaFigures> figures;
   const bool read = [&] {
     while (!lines.AtEnd()) {
       if (++lineNo == 59) {
@@ -279,12 +279,16 @@ bool ReadTAML(std::string_view bytes, Vec1<SectorRec>& sectors, Vec1<SectorDemo>
                                 " in trade area file is not found in model and is not being used."));
         continue;
       }
-      StoreTradeAreaLine(line, sectors[static_cast<size_t>(at)], demos[static_cast<size_t>(at)]);
+      TradeAreaFigures& f = figures.emplace_back(FiguresOf(line));
+      f.sector = at;
+      f.line = lineNo;
+      f.page = page;
     }
     return true;
   }();
   unknownKeys.Finish();
-  return read;
+  if (!read) return std::nullopt;
+  return figures;
 }
 
 namespace {

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -58,13 +60,25 @@ struct SectorFileError {
 };
 int ReadSecML(std::string_view bytes, Model& m, Ui& ui);
 
-// A trade-area report into the sectors and their demographics (copies of the model's, counted
-// by `count`). False after the format or map-key message, true when the report was read to its
-// end: a blank line, blank key columns or a line shorter than 18 characters (which says so)
-// end the data. Conversions beyond their types raise RuntimeError.
+// One data line of a trade-area report: the sector its key names (as the model counts them),
+// where the line stands, the census tract when the line gives one, and the figures it gives for
+// the sector grid's columns (column, value as the grid shows it: percentages in percent).
+struct TradeAreaFigures {
+  int sector = 0;
+  int line = 0;
+  int page = 0;
+  std::optional<float> tract;
+  std::vector<std::pair<int, double>> fields;
+};
+
+// The data lines of a trade-area report for the sectors (the model's, counted by `count`): nothing
+// after the format or map-key message, the figures when the report was read to its end: a blank
+// line, blank key columns or a line shorter than 18 characters (which says so) end the data. A key
+// the model has no sector of is said and its line left out. Nothing is written: the figures go
+// into the sectors through the column rule. A number beyond its type raises RuntimeError.
 // With steps, a line a step.
-bool ReadTAML(std::string_view bytes, Vec1<SectorRec>& sectors, Vec1<SectorDemo>& demos, int count, Ui& ui,
-              ProgressSteps* steps = nullptr);
+std::optional<std::vector<TradeAreaFigures>> ReadTAML(std::string_view bytes, const Vec1<SectorRec>& sectors, int count,
+                                                      Ui& ui, ProgressSteps* steps = nullptr);
 
 // A barrier file into barriers 1, 2, ... of `barriers` (sized to the maximum and empty), one
 // barrier a line, then after "POINTS" one crosspoint a line. Returns the count read, or -1 after

@@ -1,6 +1,7 @@
 #include "imports/survey_import.h"
 
 #include <optional>
+#include <vector>
 
 #include "base/codec.h"
 #include "base/file_helpers.h"
@@ -8,6 +9,7 @@
 #include "base/numeric_text.h"
 #include "base/paths.h"
 #include "base/runtime_error.h"
+#include "base/sheet.h"
 #include "base/text_items.h"
 #include "base/ui.h"
 #include "grids/column_rules.h"
@@ -39,35 +41,51 @@ bool FindSector(const Model& m, int32_t key) {
   return false;
 }
 
-// The pairs of the file into rec, up to an id below 0.01, the end of the file or a No to an
-// invalid sector. A count the survey grid's column refuses refuses the file: its words.
-std::optional<std::string> ReadPairs(SurveySiteContext& c, const std::string& path, SurveyRec& rec) {
+// The pairs of the file, up to an id below 0.01, the end of the file or a No to an invalid
+// sector: each pair kept as the survey grid's two cells of its row would take it.
+std::vector<CellEdit> ReadPairs(SurveySiteContext& c, const std::string& path) {
   // The trapped error names no file: what stands there in place of one is named with it.
   if (const std::string kind = NonFileKind(path); !kind.empty())
     throw RuntimeError(kErrPathAccess, ErrorDescription(kErrPathAccess) + ": " + path + " is " + kind + ", not a file");
   TextItems items = TextItems::FromFileBytes(ReadWholeFile(path));
   items.SetNumberMode(true);
-  int16_t rows = 0;
+  std::vector<CellEdit> pairs;
+  int rows = 0;
   while (!items.AtEnd()) {
     const float id = NextNumber(items);
     const float customers = NextNumber(items);
     if (!(id >= 0.01f)) break;
     const NumResult<int32_t> key = ParseMapKey(GeneralNumber(id));
     if (key.ok() && FindSector(c.s.model, key.value)) {
-      if (const std::optional<std::string> no =
-              ColumnValueRefusal(c.s, RecordGrid::Survey, kCorrCustomersCol, customers))
-        return ImportFieldRefusal(path, "line " + std::to_string(rows + 1), GeneralNumber(customers), *no);
       if (rows >= kMaxSurveySectors) throw RuntimeError(kErrSubscript);
       ++rows;
-      rec.Rows[static_cast<size_t>(rows)].SectorKey = key.value;
-      rec.Rows[static_cast<size_t>(rows)].Customers = customers;
+      pairs.push_back(NumberEdit(kCorrSectorCol, rows, id));
+      pairs.push_back(NumberEdit(kCorrCustomersCol, rows, customers));
     } else {
       const std::string text = " Line " + std::to_string(rows + 1) + " has invalid sector " + GeneralNumber(id) +
                                "  Do you wish to continue?";
       if (c.ui.MsgBox(text, MsgButtons::YesNo, " Error while importing customer survey data") == Answer::No) break;
     }
   }
-  rec.RowCount = rows;
+  return pairs;
+}
+
+// The pairs into the survey's rows through the writer: written as one block into a sheet laid out
+// as the survey grid, then read from it as the grid's store reads its rows. A value its column
+// refuses refuses the file, in the column's words, and leaves rec as it was.
+std::optional<std::string> WritePairs(Session& s, const std::string& path, const std::vector<CellEdit>& pairs,
+                                      SurveyRec& rec) {
+  const int rows = pairs.empty() ? 0 : pairs.back().r;
+  Sheet sheet;
+  SetUpCorrGrid(sheet);
+  sheet.SetRowCount(rows);
+  // The sheet is no window's: what the grids on screen hold has not changed.
+  const bool gridChanged = s.run.GridChanged;
+  const std::optional<EditRefusal> no = ApplyColumnEdit(s, RecordGrid::Survey, sheet, pairs);
+  s.run.GridChanged = gridChanged;
+  if (no) return ImportFieldRefusal(path, "line " + std::to_string(no->r), no->entry, no->words);
+  ReadCorrRows(sheet, rows, rec);
+  rec.RowCount = static_cast<int16_t>(rows);
   return std::nullopt;
 }
 
@@ -119,7 +137,7 @@ bool CmdImpCor(SurveySiteContext& c, ImpCorFields& f) {
     return false;
   }
   try {
-    if (const std::optional<std::string> refused = ReadPairs(c, path, rec)) {
+    if (const std::optional<std::string> refused = WritePairs(s, path, ReadPairs(c, path), rec)) {
       c.ui.MsgBox(*refused + "  The survey has not been imported.");
       f.refused = ImpCorBox::File;
       return false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <tuple>
+#include <vector>
 
 #include "base/file_values.h"
 #include "base/kept_texts.h"
@@ -48,6 +50,13 @@ class Items {
   int16_t I16(const char* what) { return Number<int16_t>(what, "a whole number from -32768 to 32767", &ParseWhole16); }
   int32_t I32(const char* what) { return Number<int32_t>(what, "a 32-bit whole number", &ParseWhole32); }
   float Real(const char* what) { return Number<float>(what, "a number", &ParseFloat32); }
+  // A number read as Real reads it, given as the file writes it: the column's rule judges the number
+  // the file gives, as it judges the number typed, not its nearest single (9999.99, not 9999.990234).
+  double Given(const char* what) {
+    const float single = Real(what);
+    const NumResult<double> given = ParseDouble(Trim(last_));
+    return given.ok() ? given.value : static_cast<double>(single);
+  }
   // A shown key stored as hundredths, halves to even.
   int32_t Key(const char* what) { return Number<int32_t>(what, "a key whose hundredfold fits 32 bits", &ParseMapKey); }
   // A whole key stored as hundredths.
@@ -102,28 +111,91 @@ void SetText(FixedText<N>& field, const std::string& raw, bool cutFirst) {
   field.set(DecodeCp1252(t));
 }
 
-// The first value of the file's stores and sectors that its column refuses, by the column's rule
-// at the model, as a MapLink import of the same fields refuses it.
-std::optional<std::string> ProjectValuesRefusal(const Session& s, Session& read, const std::string& kind,
-                                                std::string_view file) {
-  read.run.Vocabulary = s.run.Vocabulary;
-  read.run.ModelKind = kind;
-  const Model& m = read.model;
+// The stores of the file into m: keys, names and the even lifestyle weights written, the values
+// of the grid's columns given as edits for the writer.
+std::vector<FieldEdit> ReadStores(Items& in, Model& m) {
+  const size_t segments = m.LifestyleWeights.firstCount() * m.LifestyleWeights.secondCount();
   const int sizeCol = FacSizeSourceCol(m.Header.SizeBasis);
+  std::vector<FieldEdit> stores;
   for (size_t f = 1; f <= static_cast<size_t>(m.Header.FacilityCount); ++f) {
-    const FacilityRec& r = m.Facilities[f];
-    const std::vector<std::pair<int, double>> fields{
-        {kFacLongitudeCol, r.X}, {kFacLatitudeCol, r.Y},   {sizeCol, r.SalesArea}, {kFacObsVolCol, r.ObservedVolume},
-        {kFacCurveCol, r.Curve}, {kFacDrawCol, r.DrawPct}, {kFacImageCol, r.Image}};
-    if (auto no = FirstFieldRefusal(read, RecordGrid::Facility, fields, file, "store " + std::to_string(f))) return no;
+    FacilityRec& rec = m.Facilities[f];
+    rec.MapKey = in.Key("a store key");
+    in.Skip(2, &Items::Real);
+    const double y = in.Given("a store's y");
+    const double x = in.Given("a store's x");
+    // The file has one area; it stands for both, whichever the size basis names.
+    const int32_t area = in.I32("a store's sales area");
+    in.I32("an ignored whole number");
+    const double volume = in.Given("a store's volume");
+    in.Real("an ignored number");
+    const double curve = in.Given("a store's curve");
+    const double draw = in.Given("a store's draw %");
+    const double image = in.Given("a store's image");
+    const int other = sizeCol == kFacSalesAreaCol ? kFacTotalAreaCol : kFacSalesAreaCol;
+    stores.insert(stores.end(), {{f, kFacLongitudeCol, x},
+                                 {f, kFacLatitudeCol, y},
+                                 {f, sizeCol, static_cast<double>(area)},
+                                 {f, other, static_cast<double>(area)},
+                                 {f, kFacObsVolCol, volume},
+                                 {f, kFacCurveCol, curve},
+                                 {f, kFacDrawCol, draw},
+                                 {f, kFacImageCol, image}});
+    in.Real("an ignored number");
+    in.SkipWhole(4);
+    in.Real("an ignored number");
+    SetText(rec.Name, in.Text(), true);
+    std::fill_n(m.LifestyleWeights.facility(f), segments, kNeutralWeight);
   }
+  return stores;
+}
+
+// The sectors of the file into m, as the stores are.
+std::vector<FieldEdit> ReadSectors(Items& in, Model& m) {
+  std::vector<FieldEdit> sectors;
   for (size_t j = 1; j <= static_cast<size_t>(m.Header.SectorCount); ++j) {
-    const SectorRec& r = m.Sectors[j];
-    const std::vector<std::pair<int, double>> fields{{kSecLongitudeCol, r.X},       {kSecLatitudeCol, r.Y},
-                                                     {kSecBasePopCol, r.BasePop},   {kSecSecondPopCol, r.SecondPop},
-                                                     {kSecThirdPopCol, r.ThirdPop}, {kSecPceCol, r.Pce},
-                                                     {kSecFloatCol, r.FloatPct}};
-    if (auto no = FirstFieldRefusal(read, RecordGrid::Sector, fields, file, "sector " + std::to_string(j))) return no;
+    SectorRec& rec = m.Sectors[j];
+    rec.MapKey = in.Key("a sector key");
+    in.Skip(2, &Items::Real);
+    const int16_t pop = in.I16("a sector's population");
+    const double pce = in.Given("a sector's PCE");
+    const double floatPct = in.Given("a sector's float %");
+    in.Real("an ignored number");
+    in.SkipWhole(2);
+    const int16_t second = in.I16("a sector's 2nd population");
+    const int16_t third = in.I16("a sector's 3rd population");
+    in.Real("an ignored number");
+    const double y = in.Given("a sector's y");
+    const double x = in.Given("a sector's x");
+    sectors.insert(sectors.end(), {{j, kSecLongitudeCol, x},
+                                   {j, kSecLatitudeCol, y},
+                                   {j, kSecBasePopCol, static_cast<double>(pop)},
+                                   {j, kSecSecondPopCol, static_cast<double>(second)},
+                                   {j, kSecThirdPopCol, static_cast<double>(third)},
+                                   {j, kSecPceCol, pce},
+                                   {j, kSecFloatCol, floatPct}});
+    in.SkipWhole(5);
+    in.Real("an ignored number");
+    in.SkipWhole(3);
+    in.Text();
+    rec.LifestyleCode.set(m.Lifestyle.DefaultSegmentCode);
+    m.Lifestyle.SectorSegmentIndex[j] = m.Lifestyle.DefaultSegmentIndex;
+  }
+  return sectors;
+}
+
+// The file's values of the store and sector columns, written into the scratch model through the
+// writer as the grids' stores would write them, each block checked whole first at the model, in
+// the words and the mode of the kind the file names, as a MapLink import of the same fields is.
+std::optional<PrjValueRefusal> WriteProjectValues(const Session& s, Session& read, const std::string& kind,
+                                                  const std::vector<FieldEdit>& stores,
+                                                  const std::vector<FieldEdit>& sectors) {
+  read.run.Vocabulary = s.run.Vocabulary;
+  read.run.CoordDecimals = s.run.CoordDecimals;
+  read.run.ModelKind = kind;
+  for (const auto& [grid, edits, record] :
+       {std::tuple{RecordGrid::Facility, &stores, "store "}, std::tuple{RecordGrid::Sector, &sectors, "sector "}}) {
+    if (const std::optional<FieldRefusal> no = ApplyFieldEdit(read, grid, *edits))
+      return PrjValueRefusal{record + std::to_string(no->edit.index), no->value, no->words};
   }
   return std::nullopt;
 }
@@ -224,52 +296,10 @@ PrjReadResult ReadProjectFile(const Session& s, std::string_view bytes) {
   in.SkipWhole(2);
 
   if (!expect("[Stores]", "Stores")) return out;
-  const size_t segments = m.LifestyleWeights.firstCount() * m.LifestyleWeights.secondCount();
-  for (size_t f = 1; f <= static_cast<size_t>(h.FacilityCount); ++f) {
-    FacilityRec& rec = m.Facilities[f];
-    rec.MapKey = in.Key("a store key");
-    in.Skip(2, &Items::Real);
-    rec.Y = in.Real("a store's y");
-    rec.X = in.Real("a store's x");
-    rec.SalesArea = in.I32("a store's sales area");
-    // The file has one area; it stands for both, whichever the size basis names.
-    rec.TotalArea = rec.SalesArea;
-    in.I32("an ignored whole number");
-    rec.ObservedVolume = in.Real("a store's volume");
-    in.Real("an ignored number");
-    rec.Curve = in.Real("a store's curve");
-    rec.DrawPct = in.Real("a store's draw %");
-    rec.Image = in.Real("a store's image");
-    in.Real("an ignored number");
-    in.SkipWhole(4);
-    in.Real("an ignored number");
-    SetText(rec.Name, in.Text(), true);
-    std::fill_n(m.LifestyleWeights.facility(f), segments, kNeutralWeight);
-  }
+  const std::vector<FieldEdit> stores = ReadStores(in, m);
 
   if (!expect("[Sectors]", "Sectors")) return out;
-  for (size_t j = 1; j <= static_cast<size_t>(h.SectorCount); ++j) {
-    SectorRec& rec = m.Sectors[j];
-    rec.MapKey = in.Key("a sector key");
-    in.Skip(2, &Items::Real);
-    rec.BasePop = in.I16("a sector's population");
-    rec.CurrentPop = rec.BasePop;
-    rec.Pce = in.Real("a sector's PCE");
-    rec.FloatPct = in.Real("a sector's float %");
-    in.Real("an ignored number");
-    in.SkipWhole(2);
-    rec.SecondPop = in.I16("a sector's 2nd population");
-    rec.ThirdPop = in.I16("a sector's 3rd population");
-    in.Real("an ignored number");
-    rec.Y = in.Real("a sector's y");
-    rec.X = in.Real("a sector's x");
-    in.SkipWhole(5);
-    in.Real("an ignored number");
-    in.SkipWhole(3);
-    in.Text();
-    rec.LifestyleCode.set(m.Lifestyle.DefaultSegmentCode);
-    m.Lifestyle.SectorSegmentIndex[j] = m.Lifestyle.DefaultSegmentIndex;
-  }
+  const std::vector<FieldEdit> sectors = ReadSectors(in, m);
 
   if (!expect("[Barriers]", "Barriers")) return out;
   const size_t barriers = static_cast<size_t>(h.BarrierCount);
@@ -306,6 +336,9 @@ PrjReadResult ReadProjectFile(const Session& s, std::string_view bytes) {
     }
   }
   m.Header.Tag.set(out.modelKind == "Tactics" ? kTacticsTag : kBalanceTag);
+  if ((out.refused = WriteProjectValues(s, *scratch, out.modelKind, stores, sectors))) return out;
+  // The current population starts at the base one, which Tactics works out again when it is stale.
+  for (size_t j = 1; j <= static_cast<size_t>(h.SectorCount); ++j) m.Sectors[j].CurrentPop = m.Sectors[j].BasePop;
   out.model = std::move(scratch);
   return out;
 }
@@ -344,12 +377,13 @@ void OpenPrjFile(ModelCommandContext& c) {
     ui.MsgBox(ErrorMessage(kLabel, e), MsgButtons::OK, "Error");
     return;
   }
-  if (!read.model) {
-    ui.MsgBox(read.markerMessage);
+  if (read.refused) {
+    ui.MsgBox(ImportFieldRefusal(*chosen, read.refused->where, read.refused->value, read.refused->words) +
+              "  The project file has not been opened.");
     return;
   }
-  if (const std::optional<std::string> refused = ProjectValuesRefusal(s, *read.model, read.modelKind, *chosen)) {
-    ui.MsgBox(*refused + "  The project file has not been opened.");
+  if (!read.model) {
+    ui.MsgBox(read.markerMessage);
     return;
   }
 

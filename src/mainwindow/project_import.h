@@ -34,18 +34,29 @@ class PrjItemReader {
   int64_t item_ = 0;
 };
 
+// A value of the file that its column refuses: the record ("store 2", "sector 1"), the value as
+// the column names it and the rule's words.
+struct PrjValueRefusal {
+  std::string where;
+  std::string value;
+  std::string words;
+};
+
 struct PrjReadResult {
-  std::unique_ptr<Session> model;  // the imported model; empty after a failure
-  std::string modelKind;           // "Balance" or "Tactics"
-  std::string markerMessage;       // a missing section marker: its message
+  std::unique_ptr<Session> model;          // the imported model; empty after a failure
+  std::string modelKind;                   // "Balance" or "Tactics"
+  std::string markerMessage;               // a missing section marker: its message
+  std::optional<PrjValueRefusal> refused;  // the first value refused; nothing of the file is kept
 };
 
 // The scratch model the import fills: the open model's header and maxima, lifestyle scheme 0,
 // every count 0 and every array empty.
 std::unique_ptr<Session> MakeImportScratch(const Session& s);
 
-// Reads the file's bytes into a scratch model made from s. A missing marker gives its message;
-// any other fault raises RuntimeError whose description names the item and what was expected.
+// Reads the file's bytes into a scratch model made from s. The stores' and sectors' values of
+// grid columns go in through the writer (ApplyFieldEdit) as one block: a value its column refuses
+// gives the refusal and no model. A missing marker gives its message; any other fault raises
+// RuntimeError whose description names the item and what was expected.
 PrjReadResult ReadProjectFile(const Session& s, std::string_view bytes);
 
 // mnuFOpenPrjFile.

@@ -53,7 +53,8 @@ declare -A allowed=(
   [grids/renumber.cpp]=1          # keys renumbered
   [grids/row_commands.cpp]=7      # rows inserted, deleted and sorted
   [imports/dbf_import.cpp]=1      # the facility maximum grown: its matrices made anew, empty
-  [imports/maplink_import.cpp]=2  # a file taken in place of the model's records
+  [imports/maplink_import.cpp]=2  # a facility, sector or barrier file taken in place of the model's records,
+                                  # and the trade-area import's own clear of the distances and the pull
   [mainwindow/capacity_fields.cpp]=2
   [mainwindow/header_fields.cpp]=13  # the Header Info settings
   [mainwindow/model_mode.cpp]=1
@@ -82,8 +83,7 @@ declare -A formats=(
 readers=(
   model/model_file.cpp
   model/legacy_model_file.cpp
-  imports/maplink_read.cpp
-  mainwindow/project_import.cpp
+  imports/maplink_read.cpp  # the facility and sector files: a new record list in place of the model's
   sample/sample_market.cpp
   grids/facility_grid.cpp
   grids/sector_grid.cpp
@@ -99,6 +99,7 @@ declare -A writes=(
   [writer/tactics/tactics_run.cpp]=1
   [graphs/dirt_value.cpp]=1          # the images put back after the graph's runs
   [mainwindow/sub_model.cpp]=9       # a sub-model built from the model
+  [mainwindow/project_import.cpp]=1  # a read model's current population starts at the base one
   [maps/path_facsec_edit.cpp]=10     # New Facil: a record added with its defaults
   [reports/multiloc/multi_location.cpp]=19  # the test sites of a search
 )

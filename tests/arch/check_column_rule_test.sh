@@ -76,6 +76,8 @@ bypasses=(
   "imports/survey_import.cpp|void Bypass(Model& m) { m.Sectors[2].BasePop -= 1; }"
   "imports/dbf_import.cpp|void Bypass(Sheet& g_, int col) { g_.SetNumber(col, 1, 0); }"
   "imports/maplink_import.cpp|void Bypass(MainGrids& grids) { grids.spfacil1.SetText(kFacDrawCol, 1, \"0\"); }"
+  "mainwindow/project_import.cpp|void Bypass(Model& m) { m.Facilities[1].DrawPct = 500; }"
+  "imports/maplink_import.cpp|void Bypass(Model& m) { SectorDemo& d = m.SectorDemos[1]; d.CensusPop = 1; }"
 )
 for b in "${bypasses[@]}"; do
   file=${b%%|*}

@@ -64,7 +64,9 @@ TEST(MapLinkCorpusTest, DamagedFilesAreReadOrRefused) {
   const std::string report = TradeAreaReport({line, line});
   Damage(report, [&](const std::string& b) {
     try {
-      ReadTAML(b, m.Sectors, m.SectorDemos, 3, ui);
+      if (const auto figures = ReadTAML(b, m.Sectors, 3, ui)) {
+        for (const TradeAreaFigures& f : *figures) EXPECT_TRUE(f.sector >= 1 && f.sector <= 3) << f.sector;
+      }
     } catch (const RuntimeError&) {
     }
   });

@@ -8,7 +8,10 @@
 #include "base/notice.h"
 #include "base/number_format.h"
 #include "grids/barrier_grid.h"
+#include "grids/column_rules.h"
+#include "grids/fac_columns.h"
 #include "grids/facility_grid.h"
+#include "grids/sec_columns.h"
 #include "grids/sector_grid.h"
 #include "grids/sister_grid.h"
 #include "import_fixture.h"
@@ -234,6 +237,42 @@ TEST(MapLinkFacilityImportTest, AValueTheColumnRefusesRefusesTheFileNamingItsLin
     f.ui.Answer(Answer::OK);
     f.ExpectNoChange(&MnuFImpFacMapLink, path);
     EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{path + ", " + c.said + "  The facilities were not imported."});
+  }
+}
+
+// The file is a new facility list, taken as a model file is rather than written field by field;
+// still, a value its column takes is the facility's exactly as the writer sets the same value.
+TEST(MapLinkFacilityImportTest, AValueItsColumnTakesIsTheFacilitysAsTheWriterSetsIt) {
+  const struct {
+    size_t field;  // of the line: key, name, X, Y, size, volume, draw, curve, radius
+    int col;
+    const char* value;
+  } cases[] = {
+      {2, kFacLongitudeCol, "-93.123456"}, {3, kFacLatitudeCol, "45.000001"},
+      {4, kFacSalesAreaCol, "1234.5"},     {4, kFacSalesAreaCol, "999999"},
+      {5, kFacObsVolCol, "812.25"},        {6, kFacDrawCol, "1"},
+      {6, kFacDrawCol, "98.995"},          {7, kFacCurveCol, "99.99"},
+      {7, kFacCurveCol, "1.005"},          {8, kFacRadiusCol, "0"},
+      {8, kFacRadiusCol, "99.99"},
+  };
+  auto line = [](size_t field, const std::string& value) {
+    std::vector<std::string> items{"1", "A", "-93", "45", "100", "0", "12", "2", "1"};
+    items[field] = value;
+    std::string out;
+    for (const std::string& item : items) out += (out.empty() ? "" : "\t") + item;
+    return out + "\r\n";
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.value);
+    MapLinkFixture written;
+    written.s.model.Header.SizeBasis = 1;
+    written.Run(&MnuFImpFacMapLink, written.File("fac.txt", line(0, "1")));
+    ASSERT_FALSE(ApplyFieldEdit(written.s, RecordGrid::Facility, {{1, k.col, std::stod(k.value)}}));
+    MapLinkFixture read;
+    read.s.model.Header.SizeBasis = 1;
+    read.Run(&MnuFImpFacMapLink, read.File("fac.txt", line(k.field, k.value)));
+    EXPECT_TRUE(read.ui.boxes.empty());
+    EXPECT_TRUE(SameState(SessionSnapshot::Take(written.s), SessionSnapshot::Take(read.s), kSnapModel));
   }
 }
 
@@ -537,16 +576,9 @@ TEST(MapLinkTradeAreaImportTest, RefusalsAndFailuresChangeNothing) {
     std::string bytes;
     std::string box;
   };
-  TradeAreaLine big = Figures("1.5");
-  big.pop = "40000";
-  TradeAreaLine tenths = Figures("1.5");
-  tenths.white = "4000";
   const std::vector<Case> cases{
       {"lower case", TradeAreaReport({Figures("1.5")}, "sector"),
        "This file is not in correct maplink format.  Looking for the word Sector in cols 12-17 on line 4."},
-      {"a population beyond 16 bits", TradeAreaReport({Figures("1.5"), big}),
-       ErrorBox(" mnuFImpTAmaplink - Error # ", kErrOverflow)},
-      {"tenths beyond 16 bits", TradeAreaReport({tenths}), ErrorBox(" mnuFImpTAmaplink - Error # ", kErrOverflow)},
       {"three lines", "a\r\nb\r\nc\r\n", ErrorBox(" mnuFImpTAmaplink - Error # ", kErrPastEnd)},
   };
   for (const Case& c : cases) {
@@ -564,6 +596,50 @@ TEST(MapLinkTradeAreaImportTest, RefusalsAndFailuresChangeNothing) {
   EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Trade Area Information cannot be input until after the sector "
                                                    "information.  "});
   EXPECT_TRUE(f.ui.fileDialogs.empty());
+}
+
+// The report's figures go into the sectors through the column rule, as one block: a figure its
+// column refuses (beyond 16 bits too) refuses the report, naming its line, and the model, the
+// grids and every flag stay as they were; a figure it takes is the sector's as the writer sets it.
+TEST(MapLinkTradeAreaImportTest, AFigureItsColumnRefusesRefusesTheReport) {
+  struct Case {
+    std::string TradeAreaLine::*field;
+    const char* value;
+    std::string said;  // after the file's name; empty: taken
+    int col = 0;
+  };
+  const std::vector<Case> cases{
+      {&TradeAreaLine::pop, "40000", ", line 8 (page 1): \"40000\": Census is out of range (0 to 32,767)."},
+      {&TradeAreaLine::pop, "-1", ", line 8 (page 1): \"-1\": Census is out of range (0 to 32,767)."},
+      {&TradeAreaLine::white, "4000", ", line 8 (page 1): \"4000\": % White is out of range (0 to 100)."},
+      {&TradeAreaLine::college, "100.1", ", line 8 (page 1): \"100.1\": % College is out of range (0 to 100)."},
+      {&TradeAreaLine::household, "11", ", line 8 (page 1): \"11\": AvgHHSize is out of range (0 to 10)."},
+      {&TradeAreaLine::income, "-5", ", line 8 (page 1): \"-5\": MedHHInc is out of range (0 to 1,000,000)."},
+      {&TradeAreaLine::pop, "32767", "", kSecCensusPopCol},
+      {&TradeAreaLine::white, "99.95", "", kSecWhiteCol},
+      {&TradeAreaLine::household, "9.995", "", kSecHouseholdSizeCol},
+      {&TradeAreaLine::income, "1000000", "", kSecIncomeCol},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.value);
+    MapLinkFixture f;
+    f.s.calc.MarketCalculated = f.s.calc.PullCalculated = f.s.calc.DistancesCalculated = true;
+    TradeAreaLine line = Figures("2.5");
+    line.*k.field = k.value;
+    const std::string path = f.File("ta.txt", TradeAreaReport({Figures("1.5"), line}));
+    if (!k.said.empty()) {
+      f.ui.Answer(Answer::OK);
+      f.ExpectNoChange(&MnuFImpTAMaplink, path);
+      EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{path + k.said + "  The trade area data has not been imported."});
+      continue;
+    }
+    MapLinkFixture typed;
+    typed.Run(&MnuFImpTAMaplink, typed.File("ta.txt", TradeAreaReport({Figures("1.5"), Figures("2.5")})));
+    ASSERT_FALSE(ApplyFieldEdit(typed.s, RecordGrid::Sector, {{2, k.col, std::stod(k.value)}}));
+    f.Run(&MnuFImpTAMaplink, path);
+    EXPECT_TRUE(f.ui.boxes.empty());
+    EXPECT_TRUE(SameState(SessionSnapshot::Take(typed.s), SessionSnapshot::Take(f.s), kSnapModel));
+  }
 }
 
 TEST(MapLinkTradeAreaImportTest, AShortLineEndsTheReport) {

@@ -4,9 +4,12 @@
 
 #include "base/codec.h"
 #include "base/runtime_error.h"
+#include "grids/column_rules.h"
 #include "grids/fac_columns.h"
+#include "grids/sec_columns.h"
 #include "mainwindow/captions.h"
 #include "model_command_fixture.h"
+#include "support/session_snapshot.h"
 
 namespace tavri {
 namespace {
@@ -332,6 +335,8 @@ TEST_F(ProjectImportTest, BadFileLeavesTheModelAlone) {
 }
 
 // The item of a comma-separated line replaced.
+constexpr const char* kTactics = "[Model]\r\n\"TAC\",\" P-42 \",\"ignored\"\r\n";
+
 std::string WithItem(const std::string& line, size_t item, const std::string& value) {
   std::vector<std::string> items;
   size_t from = 0;
@@ -355,27 +360,82 @@ TEST_F(ProjectImportTest, AValueItsColumnRefusesLeavesTheModelAlone) {
     size_t item;
     const char* value;
     const char* said;
+    const char* model = nullptr;
   } cases[] = {
       {true, 0, 10, "500", "store 1: \"500\": draw is out of range (1 to 99)."},
       {true, 1, 9, "0", "store 2: \"0\": curve is out of range (1 to 99.99)."},
       {true, 0, 11, "1001", "store 1: \"1001\": image is out of range (0 to 1000)."},
       {false, 1, 4, "-3", "sector 2: \"-3\": PCE is out of range (0 to 9,999.99)."},
       {false, 0, 5, "150", "sector 1: \"150\": Float % is out of range (0 to 100)."},
+      {true, 1, 3, "0", "store 2: \"0\": zero latitude is not allowed - please change."},
+      // Judged as the file gives it, not as its nearest single (99 for 99.000001).
+      {true, 0, 10, "99.000001", "store 1: \"99.000001\": draw is out of range (1 to 99)."},
+      {true, 0, 11, "0", "store 1: \"0\": zero image is not allowed in tactics - please change.", kTactics},
+      {false, 0, 4, "0", "sector 1: \"0\": PCE cannot be zero."},
+      {false, 1, 3, "-1", "sector 2: \"-1\": 3/05 Pop is out of range (0 to 32,767)."},
   };
   s.run.Vocabulary = MakeVocabularyWords(1);
   for (const auto& k : cases) {
     SCOPED_TRACE(k.said);
     s.run.ModelLoaded = true;
     s.model.Header.Location.set("Old town");
+    s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = true;
     const ModelHeader header = s.model.Header;
+    const SessionSnapshot before = SessionSnapshot::Take(s);
     PrjText p;
+    if (k.model) p.model = k.model;
     std::string& line = (k.store ? p.stores : p.sectors)[k.record];
     line = WithItem(line, k.item, k.value);
     ui.Answer(Answer::No).Answer(Answer::OK);
     Import(p);
     EXPECT_EQ(ui.boxes.back().text, dir.File("m.prj") + ", " + k.said + "  The project file has not been opened.");
     EXPECT_EQ(s.model.Header, header);
+    EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s)));
     EXPECT_EQ(grids.spfacil1.RowCount(), 0);
+  }
+}
+
+// A value its column takes is the read model's as the writer sets the same value into the model
+// read without it.
+TEST_F(ProjectImportTest, AValueItsColumnTakesIsTheModelsAsTheWriterSetsIt) {
+  const struct {
+    bool store;
+    size_t record;
+    size_t item;
+    int col;
+    const char* value;
+    const char* model = nullptr;
+  } cases[] = {
+      {true, 0, 10, kFacDrawCol, "1"},
+      {true, 1, 10, kFacDrawCol, "99"},
+      {true, 1, 9, kFacCurveCol, "99.99"},
+      {true, 0, 9, kFacCurveCol, "1.005"},
+      {true, 0, 11, kFacImageCol, "0"},  // Balance takes a zero image
+      {true, 0, 11, kFacImageCol, "1000", kTactics},
+      {true, 0, 7, kFacObsVolCol, "123456.7"},
+      {true, 0, 7, kFacObsVolCol, "999999999"},  // judged as given, stored as its nearest single
+      {true, 0, 3, kFacLatitudeCol, "-89.123456"},
+      {false, 1, 4, kSecPceCol, "0.01"},
+      {false, 0, 4, kSecPceCol, "9999.99"},  // above its bound as a single
+      {false, 0, 5, kSecFloatCol, "100"},
+      {false, 1, 3, kSecBasePopCol, "32767"},
+      {false, 1, 10, kSecThirdPopCol, "0", kTactics},
+  };
+  s.run.Vocabulary = MakeVocabularyWords(1);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.value);
+    PrjText p;
+    if (k.model) p.model = k.model;
+    const PrjReadResult base = Read(p);
+    ASSERT_TRUE(base.model);
+    std::string& line = (k.store ? p.stores : p.sectors)[k.record];
+    line = WithItem(line, k.item, k.value);
+    const PrjReadResult read = Read(p);
+    ASSERT_TRUE(read.model);
+    EXPECT_FALSE(read.refused);
+    const RecordGrid grid = k.store ? RecordGrid::Facility : RecordGrid::Sector;
+    ASSERT_FALSE(ApplyFieldEdit(*base.model, grid, {{k.record + 1, k.col, std::stod(k.value)}}));
+    EXPECT_TRUE(SameState(SessionSnapshot::Take(*base.model), SessionSnapshot::Take(*read.model), kSnapModel));
   }
 }
 
