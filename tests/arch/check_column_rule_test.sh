@@ -39,6 +39,20 @@ cases=(
   "grids/x.cpp               ok        if (m.Facilities[f].Curve == 2) return;"
   "model/model_file.cpp      ok        m.Sectors[k].Pce = in.Real();"
   "grids/field_edit.cpp      ok        m.Facilities[e.index].Curve = 3;"
+  "calc/y.cpp                fault     m.SisterPairs[k].Strength1 = 50;"
+  "grids/z.cpp               fault     s.model.Barriers[b].CrossX[2] = 0;"
+  "maps/aa.cpp               fault     OverrideRec& o = m.RadiusOverrides[i]; o.Value = 333.75f;"
+  "imports/ab.cpp            fault     SurveyRow& row = m.Surveys[1].Rows[r]; row.Customers = -5;"
+  "imports/ac.cpp            fault     m.Surveys[1].Rows[r].Customers = 250000;"
+  "calc/ad.cpp               fault     m.SisterPairs[k] = SisterPair{100, 1, 2, 50, 50};"
+  "calc/ae.cpp               ok        BarrierRec& bar = m.SisterBarriers[i]; bar.X1 = 3;"
+  "calc/af.cpp               ok        SisterPair copy = m.SisterPairs[1]; copy.Strength1 = 50;"
+  "grids/ag.cpp              ok        if (m.CurveOverrides[i].Value == 0) return;"
+  "grids/grid_stores.cpp     ok        s.model.Barriers[i] = ReadBarrierRow(grid, r);"
+  "grids/ah.cpp              fault     CellFormat f = *ColumnCellFormat(s, grid, c); f.max = 300;"
+  "maps/ai.cpp               fault     const CellFormat f{.kind = CellKind::Number, .min = 1, .max = 300};"
+  "grids/aj.cpp              ok        EntryRule r{.kind = EntryKind::Number, .min = 1, .max = 300};"
+  "reports/ak.cpp            ok        CellFormat f = CellFormat::Number(2); f.max = 1e9;"
 )
 
 expected=$(write_cases "$tree" "${cases[@]}")$'\n'
@@ -66,6 +80,10 @@ bypasses=(
   "maps/path_window.cpp|const CellFormat bounds = CellFormat::Number(2, false, 0, 99.99);"
   "maps/group_parameters.cpp|void Bypass(Model& m) { m.Facilities[1].Curve = 5; }"
   "calc/sector_radius.cpp|void Bypass(Session& s) { SectorRec& r = s.model.Sectors[1]; r.Radius = 333.75f; }"
+  "calc/sister_pairs.cpp|void Bypass(Model& m) { m.SisterPairs[1].Strength1 = 50; }"
+  "imports/survey_import.cpp|void Bypass(Model& m) { SurveyRec& rec = m.Surveys[1]; rec.Rows[1].Customers = -5; }"
+  "maps/path_facsec_edit.cpp|void Bypass(Model& m) { auto& bar = m.Barriers[1]; bar.CrossCount = 0; }"
+  "grids/group_arithmetic.cpp|void Bypass(CellFormat& f) { f.min = 0.5; }"
   "imports/survey_import.cpp|void Bypass(Model& m) { m.Sectors[2].BasePop -= 1; }"
 )
 for b in "${bypasses[@]}"; do
