@@ -10,7 +10,6 @@
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/ui.h"
-#include "model/field_bounds.h"
 #include "calc/barrier_route.h"
 #include "calc/calc_state.h"
 #include "calc/geometry.h"
@@ -180,22 +179,16 @@ std::optional<double> AskMaxDistance(Ui& ui) {
   }
 }
 
-// Asks until a strength the sister grid's strength columns take is typed; nothing when the user
-// cancels. A pair stored with another would sit in the model refused by its own grid.
+// Asks until a number is typed; any number is taken here, and the sister grid's column rule judges
+// it when the pairs are written. Nothing when the user cancels.
 std::optional<float> AskStrength(Ui& ui) {
   for (;;) {
     std::string entry = ui.InputBox("Please enter the strength of the sister store barriers", "", "1.25").value_or("");
     NumResult<float> value = ParseFloat32(entry);
-    std::string text;
-    if (!value.ok()) {
-      text = entry + " is not numeric. The strength must be a number";
-    } else if (!kSisterStrengthBounds.Holds(value.value)) {
-      text = entry + " is not a valid strength. The strength must be a number from " +
-             GeneralNumber(kSisterStrengthBounds.min) + " to " + GeneralNumber(kSisterStrengthBounds.max);
-    } else {
-      return value.value;
-    }
-    if (ui.MsgBox(text, MsgStyle(MsgButtons::RetryCancel)) != Answer::Retry) return std::nullopt;
+    if (value.ok()) return value.value;
+    if (ui.MsgBox(entry + " is not numeric. The strength must be a number", MsgStyle(MsgButtons::RetryCancel)) !=
+        Answer::Retry)
+      return std::nullopt;
   }
 }
 
@@ -208,26 +201,26 @@ void EnsureRoom(Model& m, size_t k) {
 
 }  // namespace
 
-SisterPairsOutcome CreateSisterPairs(Session& s, Ui& ui, const std::function<void()>& checkLast) {
+SisterPairsOutcome CreateSisterPairs(Session& s, Ui& ui, const std::function<void()>& checkLast,
+                                     const SisterPairWriter& write) {
   SisterPairsOutcome outcome;
   if (checkLast) checkLast();
   if (s.run.AbortFlag) return outcome;
 
   Model& m = s.model;
   ModelHeader& h = m.Header;
-  // Once the count has changed, every way out leaves the bars, marks and flags in line with the
-  // pairs that remain, and tells the window layer to refill the grid.
+  // Once the pairs have changed, every way out leaves the bars and marks in line with the pairs
+  // that remain, and tells the window layer to refill the grid.
   auto changed = [&] {
     outcome.pairsChanged = true;
     s.run.GridChanged = false;
-    MarkDistancesStale(s.calc);
   };
 
   if (h.SisterPairCount > 0) {
     Answer a = ui.MsgBox("You already have sister stores. If you continue these sister pairs will be deleted",
                          MsgStyle(MsgButtons::OKCancel), "Press cancel if you wish to keep these sister pairs");
     if (a == Answer::Cancel) return outcome;
-    h.SisterPairCount = 0;
+    if (write(s, {})) return outcome;  // no pairs at all: nothing a column could refuse
     changed();
   }
   // With no pairs left, rebuilding the marks only clears them.
@@ -254,38 +247,53 @@ SisterPairsOutcome CreateSisterPairs(Session& s, Ui& ui, const std::function<voi
   std::vector<SisterCandidate> candidates = FindSisterPairs(m, *maxDistance, searchNotices);
   show(searchNotices);
 
+  // The maximum is raised once the pairs are written, so a refused block leaves it as it was.
+  int16_t maximum = h.MaxSisterPairs;
+  std::vector<SisterPair> pairs;
   for (const SisterCandidate& pair : candidates) {
-    const int16_t k = static_cast<int16_t>(h.SisterPairCount + 1);
-    if (k > h.MaxSisterPairs) {
-      if (h.MaxSisterPairs > kLargestMaximum - kMaximumStep) break;
-      Answer a = ui.MsgBox("The new sister pairs would bring you above the current maximum of " +
-                               std::to_string(h.MaxSisterPairs) +
-                               ".  This program will automatically increase the maximum by 10 unless you press cancel.",
-                           MsgStyle(MsgButtons::OKCancel));
+    const auto k = static_cast<int16_t>(pairs.size() + 1);
+    if (k > maximum) {
+      if (maximum > kLargestMaximum - kMaximumStep) break;
+      Answer a =
+          ui.MsgBox("The new sister pairs would bring you above the current maximum of " + std::to_string(maximum) +
+                        ".  This program will automatically increase the maximum by 10 unless you press cancel.",
+                    MsgStyle(MsgButtons::OKCancel));
       if (a == Answer::Cancel) break;
-      h.MaxSisterPairs = static_cast<int16_t>(h.MaxSisterPairs + kMaximumStep);
+      maximum = static_cast<int16_t>(maximum + kMaximumStep);
     }
-    EnsureRoom(m, static_cast<size_t>(k));
-    SisterPair& rec = m.SisterPairs[static_cast<size_t>(k)];
-    rec.PairKey = int32_t{k} * 100;
-    rec.Facility1Key = m.Facilities[static_cast<size_t>(pair.first)].MapKey;
-    rec.Facility2Key = m.Facilities[static_cast<size_t>(pair.second)].MapKey;
-    rec.Strength1 = *strength;
-    rec.Strength2 = *strength;
-    h.SisterPairCount = k;
+    pairs.push_back(SisterPair{.PairKey = int32_t{k} * 100,
+                               .Facility1Key = m.Facilities[static_cast<size_t>(pair.first)].MapKey,
+                               .Facility2Key = m.Facilities[static_cast<size_t>(pair.second)].MapKey});
   }
 
-  if (h.SisterPairCount > 0) {
-    changed();
-    show(BuildSisBarriers(m, s.calc));
-    ui.MsgBox(std::to_string(h.SisterPairCount) + " sister pairs were created");
-    return outcome;
+  if (pairs.empty()) {
+    std::string unit = h.DistanceUnit == kDistanceMiles ? "miles" : "kilometers";
+    ui.MsgBox(
+        "No sister stores were created.  To be a sister pair the stores must have the same chain name and be less "
+        "than " +
+        GeneralNumber(*maxDistance) + " " + unit + " apart");
+    return stopAfterDeleting();
   }
-  std::string unit = h.DistanceUnit == kDistanceMiles ? "miles" : "kilometers";
-  ui.MsgBox(
-      "No sister stores were created.  To be a sister pair the stores must have the same chain name and be less than " +
-      GeneralNumber(*maxDistance) + " " + unit + " apart");
-  return stopAfterDeleting();
+  // A strength the strength columns refuse is said in their words and asked again; any other
+  // refusal ends the command with nothing written.
+  for (;;) {
+    for (SisterPair& p : pairs) p.Strength1 = p.Strength2 = *strength;
+    const std::optional<SisterPairRefusal> no = write(s, pairs);
+    if (!no) break;
+    if (!no->strength) {
+      ui.MsgBox("No sister pairs were created.  Sister pair " + std::to_string(no->pair) + ": " + no->words);
+      return stopAfterDeleting();
+    }
+    if (ui.MsgBox(no->words, MsgStyle(MsgButtons::RetryCancel)) != Answer::Retry) return stopAfterDeleting();
+    strength = AskStrength(ui);
+    if (!strength) return stopAfterDeleting();
+  }
+  h.MaxSisterPairs = maximum;
+  EnsureRoom(m, static_cast<size_t>(maximum));
+  changed();
+  show(BuildSisBarriers(m, s.calc));
+  ui.MsgBox(std::to_string(h.SisterPairCount) + " sister pairs were created");
+  return outcome;
 }
 
 }  // namespace tavri

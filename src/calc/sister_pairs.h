@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "base/notice.h"
@@ -17,6 +19,7 @@ namespace tavri {
 struct Model;
 struct CalcState;
 struct Session;
+struct SisterPair;
 class Ui;
 
 // Places one bar per pair (perpendicular bisector of the two facilities, as long as the distance
@@ -53,9 +56,26 @@ struct SisterPairsOutcome {
   bool showSisterPairs = false;  // the window layer shows the sister-pair tab and focuses spSister
 };
 
+// A block of pairs the sister grid's columns refuse: the first pair refused (1-based in the
+// block), whether a strength was refused, and the value with the column's words ("\"50\": strength
+// 1 is out of range (0 to 10)").
+struct SisterPairRefusal {
+  size_t pair = 0;
+  bool strength = false;
+  std::string words;
+};
+
+// The writer of the model's sister pairs: the block in place of every pair, all or none, each
+// field checked by the sister grid's column rule first. The column rule stands above the
+// calculation, so the main window hands it down (WriteSisterPairs in grids/column_rules.h).
+using SisterPairWriter =
+    std::function<std::optional<SisterPairRefusal>(Session& s, const std::vector<SisterPair>& pairs)>;
+
 // Calculate > Create Sister Pairs. checkLast commits the last edit of the active control (the
 // window layer's CheckLast); the command stops when it leaves AbortFlag set. May be empty where
-// nothing can be pending.
-SisterPairsOutcome CreateSisterPairs(Session& s, Ui& ui, const std::function<void()>& checkLast);
+// nothing can be pending. The pairs, and the deletion of the old ones, are written by `write`; a
+// strength it refuses is said in its words and asked again.
+SisterPairsOutcome CreateSisterPairs(Session& s, Ui& ui, const std::function<void()>& checkLast,
+                                     const SisterPairWriter& write);
 
 }  // namespace tavri

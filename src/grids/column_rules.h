@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "base/sheet_types.h"
+#include "calc/sister_pairs.h"
 #include "grids/grid_columns.h"
 #include "model/field_facts.h"
 
@@ -218,6 +219,13 @@ std::optional<FieldRefusal> ApplyFieldEdit(Session& s, RecordGrid grid, const st
 // Sector radii (sector, radius) written through ApplyFieldEdit: the calculation's commands take it
 // as their writer (SectorRadiusWriter); the words of the first refused, nothing when all are written.
 std::optional<std::string> WriteSectorRadii(Session& s, const std::vector<std::pair<int16_t, float>>& radii);
+
+// The model's sister pairs replaced by the block (Create Sister Pairs' writer, SisterPairWriter):
+// every field of every pair checked first by the sister grid's column rule at the model, and
+// refused whole, naming the first pair refused with the value and the column's words; or the
+// pairs written as pairs 1 to n, the count n, and the results the sister store clears cleared.
+// An empty block deletes every pair.
+std::optional<SisterPairRefusal> WriteSisterPairs(Session& s, const std::vector<SisterPair>& pairs);
 
 // The first of one record's values (column, value) its columns refuse at the model, in the words
 // of ImportFieldRefusal for the file and the place in it; nothing when the rule takes them all.

@@ -6,9 +6,11 @@
 
 #include "base/number_format.h"
 #include "base/sheet.h"
+#include "calc/calc_state.h"
 #include "grids/column_rules.h"
 #include "grids/fac_columns.h"
 #include "grids/sec_columns.h"
+#include "grids/sister_grid.h"
 #include "session/session.h"
 
 namespace tavri {
@@ -109,6 +111,39 @@ std::optional<std::string> WriteSectorRadii(Session& s, const std::vector<std::p
     if (sector >= 1) edits.push_back({static_cast<size_t>(sector), kSecRadiusCol, radius});
   }
   if (std::optional<FieldRefusal> no = ApplyFieldEdit(s, RecordGrid::Sector, edits)) return no->words;
+  return std::nullopt;
+}
+
+std::optional<SisterPairRefusal> WriteSisterPairs(Session& s, const std::vector<SisterPair>& pairs) {
+  constexpr double kShown = 100;  // the keys as the grid shows them
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const SisterPair& p = pairs[i];
+    const std::pair<int, double> fields[] = {{kSisPairCol, p.PairKey / kShown},
+                                             {kSisFacility1Col, p.Facility1Key / kShown},
+                                             {kSisFacility2Col, p.Facility2Key / kShown},
+                                             {kSisStrength1Col, p.Strength1},
+                                             {kSisStrength2Col, p.Strength2}};
+    for (const auto& [c, value] : fields) {
+      const bool strength = c == kSisStrength1Col || c == kSisStrength2Col;
+      if (const std::optional<std::string> no = ColumnValueRefusal(s, RecordGrid::Sister, c, value, CheckAt::Model)) {
+        const std::string shown = RefusedValueText(s, RecordGrid::Sister, c, value, CheckAt::Model);
+        return SisterPairRefusal{i + 1, strength, TypedRefusal(shown, *no)};
+      }
+      // A key must name a facility, in the words that name the key as the grid shows it.
+      if (c == kSisFacility1Col || c == kSisFacility2Col) {
+        const int32_t key = c == kSisFacility1Col ? p.Facility1Key : p.Facility2Key;
+        const ColumnEntry entry = CheckColumnEntry(s, RecordGrid::Sister, c, MapKeyText(key), CheckAt::Model);
+        if (!entry.ok()) return SisterPairRefusal{i + 1, false, entry.refusal};
+      }
+    }
+  }
+  Model& m = s.model;
+  if (m.SisterPairs.size() < pairs.size()) m.SisterPairs.resize(pairs.size());
+  if (m.SisterBarriers.size() < pairs.size()) m.SisterBarriers.resize(pairs.size());
+  for (size_t i = 0; i < pairs.size(); ++i) m.SisterPairs[i + 1] = pairs[i];
+  m.Header.SisterPairCount = static_cast<int16_t>(pairs.size());
+  // What the sister store clears when it takes the rows: the bars move with the pairs.
+  MarkDistancesStale(s.calc);
   return std::nullopt;
 }
 

@@ -149,7 +149,7 @@ void CalcPopCommand(CalcCommandContext& c) {
 }
 
 void CreateSisterPairsCommand(CalcCommandContext& c) {
-  SisterPairsOutcome out = CreateSisterPairs(c.s, c.ui, c.checkLast);
+  SisterPairsOutcome out = CreateSisterPairs(c.s, c.ui, c.checkLast, WriteSisterPairs);
   if (out.pairsChanged) {
     GridEventsOff off(c.s.run);
     LoadSisGrid(c.s.model, c.grids.spSister, c.ui);

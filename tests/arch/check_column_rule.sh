@@ -24,6 +24,11 @@
 # in imports/ a cell written into a main-window grid (one of MainGrids, or the door's `g`, `g_`,
 # `grid`) or into a column of a record grid (`kFac...Col`, `kSec...Col`) is reported, the lists of
 # the import windows left alone; the loaders that show the model in a grid are counted below.
+# The smaller grids' records are held alike: a barrier, an override, a sister pair or a survey's
+# rows, written whole through their arrays or by a field their grid shows, only by the writer, the
+# stores and the readers (the commands that are no column edit counted in smallWrites). A format
+# has bounds of its own too where a CellFormat / ColumnFormat variable has its min or max set, or
+# one is built with `.min =` / `.max =` in braces.
 # Usage: check_column_rule.sh <src folder>
 set -u
 src=${1:?usage: check_column_rule.sh <src folder>}
@@ -40,7 +45,7 @@ declare -A allowed=(
   [calc/pce.cpp]=3
   [calc/population.cpp]=2
   [calc/prepare_display.cpp]=1
-  [calc/sister_pairs.cpp]=3        # pairs created or suspended: the bars move
+  [calc/sister_pairs.cpp]=2        # pairs suspended, bars rebuilt: the bars move
   [model/legacy_model_file.cpp]=1  # a model read
   [model/model_file.cpp]=3
   [model/repair_header.cpp]=1
@@ -73,7 +78,7 @@ declare -A allowed=(
 )
 # Files that build the formats the column rule names: the tables' own formats and the coordinates.
 declare -A formats=(
-  [grids/grid_columns.h]=2   # a column table's format as a cell format
+  [grids/grid_columns.h]=6   # a column table's format as a cell format, and a field's bounds put in it
   [grids/input_grids.cpp]=3  # the coordinate formats at the decimals in force
   [grids/fac_columns.h]=4    # the results' formats: a column over a field takes the field's bounds
   [grids/sec_columns.h]=1
@@ -109,6 +114,21 @@ declare -A cells=(
 )
 # The main window's grids, as MainGrids names them.
 sheets=$(sed -n '/^ *Sheet sp/,/;/p' "$src/grids/main_grids.h" 2>/dev/null | grep -o 'sp[A-Za-z0-9_]*' | paste -sd'|')
+# The stores and row readers of the smaller grids, which write their records whole.
+smallReaders=(
+  grids/grid_stores.cpp
+  grids/survey_grid.cpp
+  mainwindow/project_import.cpp  # the file's barriers and overrides read into its scratch model
+)
+declare -A smallWrites=(
+  [grids/adjust_dot_value.cpp]=1   # a survey rescaled to its facility's new draw
+  [grids/barrier_grid.cpp]=2       # a barrier's incomplete weights cleared as it loads
+  [grids/close_open_ident.cpp]=1   # a facility's sister pair copied to another
+  [grids/survey_commands.cpp]=3    # surveys deleted, the average purchases worked out
+  [imports/survey_import.cpp]=1    # a survey file taken whole
+  [mainwindow/sub_model.cpp]=2     # a sub-model built from the model
+  [maps/path_barrier_edit.cpp]=18  # barriers drawn and moved on the map
+)
 # The fields of the two column tables, as the tables name them (Field<&R::Curve>).
 fields=$(cat "$src/grids/fac_columns.h" "$src/grids/sec_columns.h" 2>/dev/null |
   grep -o 'Field<&[A-Z]::[A-Za-z0-9_]*>' | sed 's/.*:://; s/>//' | sort -u | paste -sd'|')
@@ -140,6 +160,8 @@ for f in $(find "$src" -name '*.cpp' -o -name '*.h' | sort); do
     print "$ARGV:$.: $_" if $bad;
     close ARGV if eof;
   ' "$f")
+  # The writer of record fields clears what the fields it writes feed, as the rule does.
+  [ "$rel" = grids/field_edit.cpp ] && clears=
   over "$clears" "${allowed[$rel]:-0}" "clears staleness flags" "for edits that are no column's" || status=1
   if [ -n "$fields" ] && [[ "$rel" != grids/field_edit.cpp && " ${readers[*]} " != *" $rel "* ]]; then
     written=$(FIELDS="$fields" perl -e '
@@ -179,19 +201,84 @@ for f in $(find "$src" -name '*.cpp' -o -name '*.h' | sort); do
     ' "$f")
     over "$cellWrites" "${cells[$rel]:-0}" "writes grid cells past the writer" "the model shown" || status=1
   fi
+  if [[ "$rel" != grids/field_edit.cpp && " ${readers[*]} ${smallReaders[*]} " != *" $rel "* ]]; then
+    written=$(perl -e '
+      my $idx = qr/\[(?:[^\[\]]|\[[^\]]*\])*\]/;
+      my $op = qr/(?:=(?!=)|[-+*\/]=|\+\+|--)/;
+      # Each smaller grid'"'"'s record array, its record type and the fields its grid shows. A
+      # reference is a model record where it is taken from the array (a scratch record filled by
+      # a reader is none, nor a sister bar, which is a barrier the program builds).
+      my %fam = (
+        bar => [qr/Barriers/, qr/BarrierRec/,
+                qr/(?:BarrierKey|X1|Y1|X2|Y2|Weight1|Weight2|CrossX|CrossY|CrossCount)/],
+        ovr => [qr/(?:Curve|Image|Radius)Overrides/, qr/OverrideRec/, qr/(?:FacilityKey|SectorKey|Value)/],
+        sis => [qr/SisterPairs/, qr/SisterPair/, qr/(?:PairKey|Facility1Key|Facility2Key|Strength1|Strength2)/],
+        svy => [qr/Surveys/, qr/SurveyRec/, qr/Rows\s*$idx\s*\.\s*(?:SectorKey|Customers|AvgPurchase)/],
+        row => [qr/Rows/, qr/SurveyRow/, qr/(?:SectorKey|Customers|AvgPurchase)/],
+      );
+      my %refOf = map {
+        my ($arr, $type) = @{$fam{$_}};
+        ($_ => qr/\b(?:$type|auto)\s*[&*]\s*(\w+)\s*=[^;]*\b$arr\s*\[/)
+      } keys %fam;
+      my @lines = <>;
+      my %refs;
+      for (@lines) {
+        next unless /\[/;
+        my $l = $_;
+        $l =~ s{//.*$}{};
+        for my $k (keys %fam) {
+          $refs{$k}{$1} = 1 while $l =~ /$refOf{$k}/g;
+        }
+      }
+      my @checks;
+      for my $k (sort keys %fam) {
+        my ($arr, $type, $f) = @{$fam{$k}};
+        # A record written whole through its array, or a field of it; a survey row only through
+        # its survey or a reference to it.
+        push @checks, qr/\b$arr\s*$idx(?:\s*\.\s*$f(?:\s*$idx)?)?\s*$op/ if $k ne "row";
+        my $vars = join("|", map { quotemeta } sort keys %{$refs{$k}});
+        push @checks, qr/\b(?:$vars)\s*(?:\.|->)\s*$f(?:\s*$idx)?\s*$op/ if $vars ne "";
+      }
+      for my $i (0 .. $#lines) {
+        my $l = $lines[$i];
+        next if $l =~ m{^\s*//};
+        $l =~ s{//.*$}{};
+        next unless $l =~ /$op/;
+        $l =~ s{"(?:[^"\\]|\\.)*"}{""}g;
+        for my $c (@checks) {
+          if ($l =~ $c) { print "$ARGV:" . ($i + 1) . ": $l"; last; }
+        }
+      }
+    ' "$f")
+    over "$written" "${smallWrites[$rel]:-0}" "writes records of the smaller grids" "for edits that are no column's" ||
+      status=1
+  fi
   case "$rel" in
     grids/* | imports/* | mainwindow/* | maps/* | calc/*) ;;
     *) continue ;;
   esac
-  bounds=$(perl -ne '
-    next if m{^\s*//};
-    s{//.*$}{};
+  bounds=$(perl -e '
     my $arg = qr{(?:[^(),]|\((?:[^()]|\([^()]*\))*\))*};
-    print "$ARGV:$.: $_"
-      if /\b(?:CellFormat|ColumnFormat|F)::(?:Number|Currency|Dollars|Whole)\($arg,$arg,$arg,/
-      || /\b(?:CellFormat|ColumnFormat|F)::Whole\($arg,$arg\)/
-      || /\bWholeNumberFormat\(/ && !/^\s*CellFormat\s+WholeNumberFormat\(/;
-    close ARGV if eof;
+    my @lines = <>;
+    my %formats;
+    for (@lines) {
+      my $l = $_;
+      $l =~ s{//.*$}{};
+      $formats{$1} = 1 while $l =~ /\b(?:CellFormat|ColumnFormat)\s*[&*]?\s*(\w+)\s*[=;{(),]/g;
+    }
+    delete $formats{$_} for qw(Text Static Number Currency Dollars Whole Cell);
+    my $vars = join("|", map { quotemeta } sort keys %formats);
+    for my $i (0 .. $#lines) {
+      local $_ = $lines[$i];
+      next if m{^\s*//};
+      s{//.*$}{};
+      print "$ARGV:" . ($i + 1) . ": $_"
+        if /\b(?:CellFormat|ColumnFormat|F)::(?:Number|Currency|Dollars|Whole)\($arg,$arg,$arg,/
+        || /\b(?:CellFormat|ColumnFormat|F)::Whole\($arg,$arg\)/
+        || /\bWholeNumberFormat\(/ && !/^\s*CellFormat\s+WholeNumberFormat\(/
+        || /\b(?:CellFormat|ColumnFormat)\s*(?:\w+\s*)?\{[^}]*\.(?:min|max)\s*=/
+        || $vars ne "" && /\b(?:$vars)\s*(?:\.|->)\s*(?:min|max)\s*=(?!=)/;
+    }
   ' "$f")
   over "$bounds" "${formats[$rel]:-0}" "writes bounds of its own" "the rule's own" || status=1
 done

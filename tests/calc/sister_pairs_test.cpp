@@ -6,6 +6,7 @@
 
 #include "calc/calc_state.h"
 #include "calc/geometry.h"
+#include "grids/column_rules.h"
 #include "support/scripted_ui.h"
 #include "tiny_market.h"
 
@@ -192,7 +193,8 @@ class CreateCommand : public ::testing::Test {
     t.s.run.GridChanged = true;
   }
   SisterPairsOutcome Run() {
-    return CreateSisterPairs(t.s, ui, [this] { ++commits; });
+    return CreateSisterPairs(
+        t.s, ui, [this] { ++commits; }, WriteSisterPairs);
   }
   Model& m() { return t.m(); }
 
@@ -250,7 +252,7 @@ TEST_F(CreateCommand, RetriesBadEntriesAndStopsOnCancel) {
       other.Input("0.001").Input("").Answer(Answer::Cancel);
     }
     m().Header.SisterPairCount = 0;
-    SisterPairsOutcome out = CreateSisterPairs(t.s, other, {});
+    SisterPairsOutcome out = CreateSisterPairs(t.s, other, {}, WriteSisterPairs);
     EXPECT_EQ(other.Texts().back(), atDistance ? " is not numeric. The distance must be a number"
                                                : " is not numeric. The strength must be a number");
     EXPECT_FALSE(out.pairsChanged);
@@ -258,27 +260,60 @@ TEST_F(CreateCommand, RetriesBadEntriesAndStopsOnCancel) {
   }
 }
 
-// A strength the sister grid's strength columns refuse is asked again, so no pair is stored with
-// a value its own grid would refuse; Cancel stores none.
-TEST_F(CreateCommand, AStrengthBeyondTheStrengthColumnsIsAskedAgain) {
-  for (const char* typed : {"50", "-3", "10.01"}) {
-    SCOPED_TRACE(typed);
+// The prompt takes any number; the strength columns' rule judges the pairs as they are written,
+// in the words the grid gives the same strength typed, and asks again. Nothing is stored with a
+// strength the grid refuses; Cancel stores none and leaves the maximum as it was.
+TEST_F(CreateCommand, AStrengthTheStrengthColumnsRefuseIsSaidInTheirWordsAndAskedAgain) {
+  struct Case {
+    const char* typed;
+    const char* said;
+  };
+  for (const Case& c : {Case{"50", "\"50\": strength 1 is out of range (0 to 10)"},
+                        Case{"-3", "\"-3\": strength 1 is out of range (0 to 10)"},
+                        Case{"10.01", "\"10.01\": strength 1 is out of range (0 to 10)"}}) {
+    SCOPED_TRACE(c.typed);
     m().Header.SisterPairCount = 0;
     ScriptedUi asked;
-    asked.Input("5").Input(typed).Answer(Answer::Retry).Input("10").Answer(Answer::OK);
-    CreateSisterPairs(t.s, asked, {});
-    EXPECT_EQ(asked.Texts(),
-              (std::vector<std::string>{std::string(typed) + " is not a valid strength. The strength must be a number "
-                                                             "from 0 to 10",
-                                        "3 sister pairs were created"}));
+    asked.Input("5").Input(c.typed).Answer(Answer::Retry).Input("10").Answer(Answer::OK);
+    CreateSisterPairs(t.s, asked, {}, WriteSisterPairs);
+    EXPECT_EQ(asked.Texts(), (std::vector<std::string>{c.said, "3 sister pairs were created"}));
+    EXPECT_EQ(asked.boxes[0].buttons, MsgButtons::RetryCancel);
+    EXPECT_EQ(asked.prompts.size(), 3u);
     EXPECT_EQ(m().SisterPairs[1].Strength1, 10);
 
     m().Header.SisterPairCount = 0;
+    m().Header.MaxSisterPairs = 2;
+    SetFlags(t.c());
     ScriptedUi cancelled;
-    cancelled.Input("5").Input(typed).Answer(Answer::Cancel);
-    CreateSisterPairs(t.s, cancelled, {});
+    cancelled.Input("5").Input(c.typed).Answer(Answer::OK).Answer(Answer::Cancel);
+    EXPECT_FALSE(CreateSisterPairs(t.s, cancelled, {}, WriteSisterPairs).pairsChanged);
     EXPECT_EQ(m().Header.SisterPairCount, 0);
+    EXPECT_EQ(m().Header.MaxSisterPairs, 2);
+    EXPECT_TRUE(t.c().DistancesCalculated && t.c().PullCalculated && t.c().MarketCalculated);
+    m().Header.MaxSisterPairs = 20;
   }
+  // The bounds themselves are strengths the columns take.
+  for (const char* typed : {"0", "10"}) {
+    m().Header.SisterPairCount = 0;
+    ScriptedUi taken;
+    taken.Input("5").Input(typed).Answer(Answer::OK);
+    CreateSisterPairs(t.s, taken, {}, WriteSisterPairs);
+    EXPECT_EQ(taken.Texts(), (std::vector<std::string>{"3 sister pairs were created"}));
+  }
+}
+
+// A pair the facility columns refuse (a facility whose key the key column cannot show) ends the
+// command with nothing written, naming the pair.
+TEST_F(CreateCommand, APairTheFacilityColumnsRefuseWritesNone) {
+  m().Facilities[2].MapKey = 10000000;
+  SetFlags(t.c());
+  ui.Input("5").Input("1").Answer(Answer::OK);
+  EXPECT_FALSE(Run().pairsChanged);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text,
+            "No sister pairs were created.  Sister pair 1: \"100000\": facility 2 is out of range (0 to 99999.99)");
+  EXPECT_EQ(m().Header.SisterPairCount, 0);
+  EXPECT_TRUE(t.c().DistancesCalculated);
 }
 
 TEST_F(CreateCommand, ExistingPairsAreDeletedOnlyAfterTheQuestion) {
@@ -321,7 +356,7 @@ TEST_F(CreateCommand, NoneCreatedNamesTheDistanceAndUnit) {
   m().Header.DistanceUnit = kDistanceKilometres;
   ScriptedUi other;
   other.Input("0.25").Input("1").Answer(Answer::OK);
-  CreateSisterPairs(t.s, other, {});
+  CreateSisterPairs(t.s, other, {}, WriteSisterPairs);
   EXPECT_EQ(other.Texts().back(),
             "No sister stores were created.  To be a sister pair the stores must have the same chain name and be "
             "less than 0.25 kilometers apart");
@@ -334,7 +369,7 @@ TEST_F(CreateCommand, RaisesTheMaximumByTenOnceAsked) {
     m().Header.MaxSisterPairs = 2;
     ScriptedUi u;
     u.Input("5").Input("1").Answer(answer).Answer(Answer::OK);
-    CreateSisterPairs(t.s, u, {});
+    CreateSisterPairs(t.s, u, {}, WriteSisterPairs);
     ASSERT_EQ(u.boxes.size(), 2u);
     EXPECT_EQ(u.boxes[0].text,
               "The new sister pairs would bring you above the current maximum of 2.  This program will automatically "
@@ -356,7 +391,7 @@ TEST_F(CreateCommand, TheMaximumNeverPassesTheLargestCount) {
   big.m().SisterPairs.resize(32760);
   big.m().SisterBarriers.resize(32760);
   ui.Input("5").Input("1").Answer(Answer::OK);
-  CreateSisterPairs(big.s, ui, {});
+  CreateSisterPairs(big.s, ui, {}, WriteSisterPairs);
   EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"32760 sister pairs were created"}));
   EXPECT_EQ(big.m().Header.MaxSisterPairs, 32760);
 }
@@ -366,13 +401,14 @@ TEST_F(CreateCommand, ALatitudeBeyondNinetyIsReportedOnce) {
   polar.AddFacility(10, 91, "A");
   polar.AddFacility(10.1f, 91, "A");
   ui.Input("5").Input("1").Answer(Answer::OK).Answer(Answer::OK);
-  CreateSisterPairs(polar.s, ui, {});
+  CreateSisterPairs(polar.s, ui, {}, WriteSisterPairs);
   EXPECT_EQ(ui.Texts(),
             (std::vector<std::string>{" latitudes must be less than 90 - check input", "1 sister pairs were created"}));
 }
 
 TEST_F(CreateCommand, ARefusedEditStopsTheCommand) {
-  SisterPairsOutcome out = CreateSisterPairs(t.s, ui, [this] { t.s.run.AbortFlag = true; });
+  SisterPairsOutcome out = CreateSisterPairs(
+      t.s, ui, [this] { t.s.run.AbortFlag = true; }, WriteSisterPairs);
   EXPECT_FALSE(out.pairsChanged);
   EXPECT_TRUE(ui.prompts.empty());
 }

@@ -139,5 +139,54 @@ TEST_F(FieldEdits, TheSectorRadiusWriterTakesAllOrNone) {
   EXPECT_FALSE(s.calc.PullCalculated);
 }
 
+// Create Sister Pairs' writer: every field of the block judged by the sister grid's columns before
+// any pair is written; a refused block leaves the model and every flag as they were and names
+// the first pair refused, its value and the column's words.
+TEST_F(FieldEdits, TheSisterPairWriterTakesWhatTheSisterGridTakesAllOrNone) {
+  const int32_t f1 = s.model.Facilities[1].MapKey;
+  const int32_t f2 = s.model.Facilities[2].MapKey;
+  struct Case {
+    const char* what;
+    std::vector<SisterPair> pairs;
+    size_t pair;  // of the first refused; 0: taken
+    bool strength;
+    std::string words;
+  };
+  const Case cases[] = {
+      {"the strengths' bounds", {{100, f1, f2, 0, 10}, {200, f2, f1, 10, 0}}, 0, false, ""},
+      {"a strength above 10 in the second pair",
+       {{100, f1, f2, 1, 1}, {200, f2, f1, 1, 10.01f}},
+       2,
+       true,
+       "\"10.01\": strength 2 is out of range (0 to 10)"},
+      {"a strength below 0", {{100, f1, f2, -3, 1}}, 1, true, "\"-3\": strength 1 is out of range (0 to 10)"},
+      {"a facility the model has not", {{100, f1, 99900, 1, 1}}, 1, false, "999 is not a valid facility id"},
+      {"a pair id of 0", {{0, f1, f2, 1, 1}}, 1, false, "\"0\": sister id is out of range (0.01 to 99999.99)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session t;
+    Build(t);
+    const SessionSnapshot before = SessionSnapshot::Take(t);
+    const std::optional<SisterPairRefusal> no = WriteSisterPairs(t, c.pairs);
+    if (c.pair == 0) {
+      ASSERT_FALSE(no) << no->words;
+      ASSERT_EQ(t.model.Header.SisterPairCount, static_cast<int16_t>(c.pairs.size()));
+      for (size_t i = 0; i < c.pairs.size(); ++i) EXPECT_EQ(t.model.SisterPairs[i + 1], c.pairs[i]);
+      EXPECT_FALSE(t.calc.DistancesCalculated || t.calc.PullCalculated || t.calc.MarketCalculated);
+      continue;
+    }
+    ASSERT_TRUE(no);
+    EXPECT_EQ(no->pair, c.pair);
+    EXPECT_EQ(no->strength, c.strength);
+    EXPECT_EQ(no->words, c.words);
+    EXPECT_TRUE(SameState(before, SessionSnapshot::Take(t)));
+  }
+  // An empty block deletes every pair.
+  ASSERT_FALSE(WriteSisterPairs(s, {{100, f1, f2, 1, 1}}));
+  ASSERT_FALSE(WriteSisterPairs(s, {}));
+  EXPECT_EQ(s.model.Header.SisterPairCount, 0);
+}
+
 }  // namespace
 }  // namespace tavri

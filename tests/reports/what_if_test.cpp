@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/numeric_text.h"
 #include "report_fixture.h"
 
 namespace tavri {
@@ -92,6 +93,63 @@ TEST_F(WhatIf, DistinctChainsInFacilityOrderCaseSensitive) {
   s.model.FacilityTexts[2].Chain.set("Alpha");
   s.model.FacilityTexts[3].Chain.set("Alpha");
   EXPECT_EQ(DistinctChains(s), (std::vector<std::string>{"Alpha"}));
+}
+
+// A tactic's value is judged by the facility column it stands for, typed into the grid and met in
+// a cell at Run Report alike: what the column takes is taken, and a refusal is the column's words
+// after the value as typed.
+TEST_F(WhatIf, EachTacticValueTakesWhatItsFacilityColumnTakes) {
+  struct Case {
+    int col;
+    const char* text;
+    const char* said;  // empty: taken
+  };
+  const Case cases[] = {
+      {1, "2500", ""},
+      {1, "999999", ""},
+      {1, "1000000", "\"1000000\": sales_area is out of range (0 to 999,999)"},
+      {1, "abc", "\"abc\": sales_area must be a number (0 to 999,999)"},
+      {2, "1", ""},
+      {2, "99", ""},
+      {2, "0", "\"0\": draw is out of range (1 to 99)"},
+      {2, "99.5", "\"99.5\": draw is out of range (1 to 99)"},
+      {3, "1000", ""},
+      {3, "1000.5", "\"1000.5\": image is out of range (0 to 1000)"},
+      {4, "1", ""},
+      {4, "0.99", "\"0.99\": curve is out of range (1 to 99.99)"},
+      {4, "100", "\"100\": curve is out of range (1 to 99.99)"},
+      {5, "0", ""},
+      {5, "99.99", ""},
+      {5, "-1", "\"-1\": radius is out of range (0 to 99.99)"},
+      {5, "", "A blank: radius must be a number (0 to 99.99)"},
+  };
+  ui.AnswerAllWith(Answer::OK);
+  ASSERT_EQ(CheckWhatIfTactics(s, ui, state, grid, "1").check, BoxCheck::Accepted);
+  ASSERT_TRUE(CheckWhatIfFacility(s, ui, state, grid, "2").filled);
+  WhatIfGridRules rules(s, ui, grid);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.col) + " \"" + c.text + "\"");
+    const std::optional<std::string> no =
+        TacticEntryRefusal(s, kWhatIfValueCols[static_cast<size_t>(c.col - 1)], c.text);
+    EXPECT_EQ(no.value_or(""), c.said);
+    EXPECT_EQ(rules.AcceptsEntry(c.col, 1, c.text), !no);
+    ui.boxes.clear();
+    if (no) rules.EntryRefused(c.col, 1, c.text);
+    EXPECT_EQ(ui.Texts(), no ? std::vector<std::string>{c.said} : std::vector<std::string>{});
+    if (!no || !ParseNumber(c.text)) continue;
+    // The same value met in a cell at Run Report stops the run there, in the same words.
+    Sheet run;
+    WhatIfState at;
+    ActivateWhatIf(s, at, run);
+    ASSERT_EQ(CheckWhatIfTactics(s, ui, at, run, "1").check, BoxCheck::Accepted);
+    ASSERT_TRUE(CheckWhatIfFacility(s, ui, at, run, "2").filled);
+    run.SetNumber(c.col, 1, *ParseNumber(c.text));
+    ui.boxes.clear();
+    const RunOutcome out = RunWhatIf(s, ui, at, run, "2", "1");
+    EXPECT_TRUE(out.refuseCell);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.said});
+    EXPECT_EQ(run.ActiveCol(), c.col);
+  }
 }
 
 }  // namespace
