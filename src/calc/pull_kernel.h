@@ -13,33 +13,33 @@ namespace tavri::pull {
 inline constexpr double kPullExponentLimit = 38.0;
 inline constexpr double kDecayExpFloor = -60.0;
 
-// e^x in double for x up to 38 (the pull's limit), by range reduction to |r| <= ln2/2 and a
-// degree-10 Taylor polynomial: the remainder is below r^11/11! e^|r| / e^r < 4e-13 relative,
-// while the divisor built from it is stored as a float, whose last place is 6e-8 relative; only a
-// divisor lying that close to a float's rounding boundary can round otherwise than with an exact
-// e^x. Only +, -, *, / and bit moves, so the same value comes out of scalar and vector code on
-// every path; std::exp may differ between libraries and does not vectorise. NaN stays NaN.
+// e^x in double for x up to 38 (the pull's limit), within 0.05 of a float's last place of the
+// exact e^x: what a divisor stored as a float needs, at a half of the old cost. The reduction
+// to |r| <= ln2/2 is made in double (n ln2 with one constant: its rounding, under 1e-14, is far
+// below a float's place), e^r = 1 + r + r^2 h(r) with h a degree-5 minimax polynomial of
+// (e^r - 1 - r) / r^2 whose coefficients are floats, evaluated in float on r rounded to a float:
+// four lanes a register on the baseline path, where a double polynomial had two. h's own
+// rounding reaches e^r only through r^2 h (under a sixth of it), the linear term is exact, and
+// the rest is added in double. Only +, -, *, conversions and bit moves, so the same value comes
+// out of scalar and vector code on every path; std::exp may differ between libraries and does not
+// vectorise. NaN stays NaN.
 // This one for x already in [kDecayExpFloor, kPullExponentLimit], or NaN: what the passes run
 // over a block of exponents they have clamped themselves.
 inline double DecayExpInRange(double x) {
   constexpr double kLog2e = 1.4426950408889634;
-  constexpr double kShift = 0x1.8p52;                    // adding it rounds to an integer held in the low bits
-  constexpr double kLn2Hi = 6.93147180369123816490e-01;  // low bits zero: n * kLn2Hi is exact
-  constexpr double kLn2Lo = 1.90821492927058770002e-10;
+  constexpr double kShift = 0x1.8p52;  // adding it rounds to an integer held in the low bits
+  constexpr double kLn2 = 0.6931471805599453;
   const double t = x * kLog2e + kShift;
   const double n = t - kShift;
-  const double r = (x - n * kLn2Hi) - n * kLn2Lo;
-  double p = 1.0 / 3628800.0;  // 1/10!
-  p = p * r + 1.0 / 362880.0;
-  p = p * r + 1.0 / 40320.0;
-  p = p * r + 1.0 / 5040.0;
-  p = p * r + 1.0 / 720.0;
-  p = p * r + 1.0 / 120.0;
-  p = p * r + 1.0 / 24.0;
-  p = p * r + 1.0 / 6.0;
-  p = p * r + 0.5;
-  p = p * r + 1.0;
-  p = p * r + 1.0;
+  const double r = x - n * kLn2;
+  const float rf = static_cast<float>(r);
+  float h = 0x1.9dfbb0p-13f;
+  h = h * rf + 0x1.6d4cbcp-10f;
+  h = h * rf + 0x1.11130ep-7f;
+  h = h * rf + 0x1.5554e8p-5f;
+  h = h * rf + 0x1.555554p-3f;
+  h = h * rf + 0.5f;
+  const double p = 1.0 + (r + (r * r) * static_cast<double>(h));
   // 2^n: n lies in -87..55 here, so n + 1023 is a normal exponent; the low bits of t hold n.
   const uint64_t bits = std::bit_cast<uint64_t>(t);
   const double scale = std::bit_cast<double>((bits + 1023u) << 52);

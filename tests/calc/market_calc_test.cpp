@@ -30,18 +30,41 @@ void ExpectNear6(double expected, double actual, const std::string& what) {
   EXPECT_NEAR(actual, expected, std::max(1e-9, std::fabs(expected) * 5e-6)) << what;
 }
 
-// The decay term's exponential is the program's own: it must agree with the library's within
-// 1e-12, far beyond the float's 6e-8, so the divisor stored as a float is the library's one but
-// where it lies within that of a rounding boundary.
-TEST(DecayExp, AgreesWithTheLibraryFarBeyondWhatTheFloatKeeps) {
-  int floatsDiffering = 0;
-  for (int i = -60000; i <= 38000; ++i) {
-    const double x = i / 1000.0 + 0.0003;
-    const double mine = pull::DecayExp(x), libm = std::exp(x);
-    ASSERT_LE(std::fabs(mine / libm - 1), 1e-12) << x;
-    if (static_cast<float>(mine + 1.2) != static_cast<float>(libm + 1.2)) ++floatsDiffering;
+// The decay term's exponential is the program's own, held to 2 of a float's last places of the
+// library's double e^x: over every 127th float of the range the passes take it over, the ends of
+// that range and the floats round each point where the reduction steps from one power of two to
+// the next. tavri_exp_check makes the same check over every float of the range. The divisor stored
+// as a float is the library's but where that lies within the e^x's error of a rounding boundary:
+// under one exponent in a hundred, evenly spread over the exponents where e^x shows beside 1.2.
+TEST(DecayExp, StaysWithinTwoFloatPlacesOfTheLibrarysOverTheWholeRange) {
+  const float lo = static_cast<float>(pull::kDecayExpFloor), hi = static_cast<float>(pull::kPullExponentLimit);
+  std::vector<float> xs = {lo, hi, 0.0f, -0.0f, std::nextafter(0.0f, 1.0f), -std::nextafter(0.0f, 1.0f)};
+  for (int k = -87; k <= 55; ++k) {
+    float x = static_cast<float>((k + 0.5) * 0.6931471805599453);
+    for (int step = 0; step < 8; ++step) x = std::nextafter(x, -1e9f);
+    for (int step = 0; step < 16; ++step, x = std::nextafter(x, 1e9f))
+      if (x >= lo && x <= hi) xs.push_back(x);
   }
-  EXPECT_LE(floatsDiffering, 1);
+  for (uint32_t bits = 0; bits <= std::bit_cast<uint32_t>(hi); bits += 127) xs.push_back(std::bit_cast<float>(bits));
+  for (uint32_t bits = 0; bits <= std::bit_cast<uint32_t>(-lo); bits += 127) xs.push_back(-std::bit_cast<float>(bits));
+  double worst = 0, worstAt = 0;
+  for (float x : xs) {
+    const double want = std::exp(static_cast<double>(x));
+    int exponent = 0;
+    std::frexp(static_cast<float>(want), &exponent);
+    const double ulps = std::fabs(pull::DecayExpInRange(x) - want) / std::ldexp(1.0, exponent - 24);
+    if (!(ulps <= worst)) worst = ulps, worstAt = x;
+  }
+  EXPECT_LE(worst, 2.0) << "at " << worstAt;
+
+  constexpr int kSteps = 1000000;
+  int divisorsMoved = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    const double x = -18 + 56.0 * i / kSteps;  // below -18 e^x vanishes against 1.2 in a float
+    divisorsMoved += pull::PullDivisor(x) != static_cast<float>(std::exp(x) + 1.2);
+  }
+  EXPECT_LT(divisorsMoved, kSteps / 100);
+
   EXPECT_TRUE(std::isnan(pull::DecayExp(std::nan(""))));
   EXPECT_EQ(pull::DecayExp(0), 1.0);
   EXPECT_EQ(static_cast<float>(pull::DecayExp(-1e6) + 1.2), 1.2f);
