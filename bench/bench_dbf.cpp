@@ -235,6 +235,20 @@ void BM_AddNewFacilities(benchmark::State& state) {
 }
 BENCHMARK(BM_AddNewFacilities)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// 5,000 new facilities with a sales and a total area added to 20 facilities over 700 sectors: every
+// row's areas are checked against each other with the whole block's values in it.
+void BM_AddNewFacilitiesWithAreas(benchmark::State& state) {
+  AddNewRecords(state, {true,
+                        20,
+                        700,
+                        5000,
+                        {"KEY", "LON", "LAT", "DRAW", "CURVE", "SALES", "TOTAL"},
+                        {kFacKeyCol, kFacLongitudeCol, kFacLatitudeCol, kFacDrawCol, kFacCurveCol, kFacSalesAreaCol,
+                         kFacTotalAreaCol},
+                        [](int) { return std::vector<std::string>{"-93.25", "45.5", "50", "25", "20000", "24000"}; }});
+}
+BENCHMARK(BM_AddNewFacilitiesWithAreas)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // 32,000 new sectors (key, longitude, latitude) added to 20 facilities over 700 sectors: the sector
 // maximum reaches 32,700 of the 32,767 it can hold.
 void BM_AddNewSectors(benchmark::State& state) {

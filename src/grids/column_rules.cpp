@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <unordered_map>
 
 #include "base/clipboard_fields.h"
 #include "base/grouped_number.h"
@@ -497,19 +500,34 @@ CellEdit NumberEdit(int c, int r, double value) { return CellEdit{c, r, GeneralN
 
 namespace {
 
-// The area a facility row holds with the block's edits in it.
-std::optional<double> AreaWithEdits(const Sheet& g, const std::vector<CellEdit>& edits, int c, int r) {
-  for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
-    if (it->c == c && it->r == r) return it->number ? it->number : CellNumberOf(it->text);
+// The last edit of the block for each cell of the columns a row's cross-column facts read (the
+// areas and the key), found once: an import's block has an edit of them for each of thousands of
+// rows, which a search of the block for each would make a pass per row.
+class LastEdits {
+ public:
+  LastEdits(const std::vector<CellEdit>& edits, std::initializer_list<int> cols) : edits_(edits) {
+    for (size_t k = 0; k < edits.size(); ++k) {
+      if (std::find(cols.begin(), cols.end(), edits[k].c) != cols.end()) last_[Cell(edits[k].c, edits[k].r)] = k;
+    }
   }
-  return g.Number(c, r);
-}
+  // The number cell (c, r) holds with the block's edits in it.
+  std::optional<double> Number(const Sheet& g, int c, int r) const {
+    const auto it = last_.find(Cell(c, r));
+    if (it == last_.end()) return g.Number(c, r);
+    const CellEdit& e = edits_[it->second];
+    return e.number ? e.number : CellNumberOf(e.text);
+  }
+
+ private:
+  static int64_t Cell(int c, int r) { return (static_cast<int64_t>(c) << 32) | static_cast<uint32_t>(r); }
+  const std::vector<CellEdit>& edits_;
+  std::unordered_map<int64_t, size_t> last_;
+};
 
 // The key of a facility row as its messages name it: the block's own where it gives the row one
 // (a row an import adds).
-std::string FacilityKeyText(const Sheet& g, const std::vector<CellEdit>& edits, int r) {
-  if (const std::optional<double> key = AreaWithEdits(g, edits, kFacKeyCol, r))
-    return GeneralNumber(static_cast<float>(*key));
+std::string FacilityKeyText(const Sheet& g, const LastEdits& edits, int r) {
+  if (const std::optional<double> key = edits.Number(g, kFacKeyCol, r)) return GeneralNumber(static_cast<float>(*key));
   return Trim(g.DisplayText(kFacKeyCol, r));
 }
 
@@ -528,6 +546,8 @@ std::optional<EditRefusal> CheckColumnEdits(const Session& s, RecordGrid grid, c
     out.words = std::move(words);
     out.columnWords = columnWords;
   };
+  const LastEdits last =
+      grid == G::Facility ? LastEdits(edits, {kFacSalesAreaCol, kFacTotalAreaCol, kFacKeyCol}) : LastEdits(edits, {});
   for (const CellEdit& e : edits) {
     // What the program fills or locks keeps its value: a block that would change it is refused.
     if (ProgramsCell(g, e.c, e.r)) {
@@ -543,10 +563,10 @@ std::optional<EditRefusal> CheckColumnEdits(const Session& s, RecordGrid grid, c
       continue;
     }
     if (grid == G::Facility && (e.c == kFacSalesAreaCol || e.c == kFacTotalAreaCol)) {
-      const std::optional<double> sales = AreaWithEdits(g, edits, kFacSalesAreaCol, e.r);
-      const std::optional<double> total = AreaWithEdits(g, edits, kFacTotalAreaCol, e.r);
+      const std::optional<double> sales = last.Number(g, kFacSalesAreaCol, e.r);
+      const std::optional<double> total = last.Number(g, kFacTotalAreaCol, e.r);
       if (!sales || !total) continue;
-      if (std::optional<std::string> no = AreasRefusal(FacilityKeyText(g, edits, e.r), *sales, *total))
+      if (std::optional<std::string> no = AreasRefusal(FacilityKeyText(g, last, e.r), *sales, *total))
         refuse(e, *no, false);
     }
   }

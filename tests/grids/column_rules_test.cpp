@@ -863,5 +863,52 @@ TEST(ColumnRules, ARefusedValueLeavesTheModelAndItsResultsAsTheyWere) {
   }
 }
 
+// A door's block with rows of its own: refused anywhere, the rows it added are taken off and the
+// grid, the model and every flag are as they were; taken, the rows are there as the grid's new rows
+// with the block's values, and what rows added make stale is cleared.
+TEST(ColumnRules, ABlockWithAddedRowsIsTakenWholeOrTakenOff) {
+  for (const bool taken : {false, true}) {
+    SCOPED_TRACE(taken ? "taken" : "refused");
+    Market m(false);
+    Sheet& g = m.grids.spfacil1;
+    const int rows = g.RowCount();
+    const std::string shown = g.CopyText(Block::All());
+    const SessionSnapshot before = SessionSnapshot::Take(m.s);
+    const bool changed = m.s.grid.FacRowsChanged;
+    // Two new rows; the second's latitude is refused unless the block is to be taken.
+    const std::vector<CellEdit> edits = {
+        {kFacKeyCol, rows + 1, "901", {}},
+        {kFacDrawCol, rows + 1, "20", {}},
+        {kFacKeyCol, rows + 2, "902", {}},
+        {kFacDrawCol, rows + 2, "30", {}},
+        {kFacLatitudeCol, rows + 2, taken ? "45" : "95", {}},
+        {kFacSalesAreaCol, rows + 2, "1500", {}},
+    };
+    const std::optional<EditRefusal> no = ApplyRowsAddedEdit(m.s, RecordGrid::Facility, g, 2, edits);
+    if (!taken) {
+      ASSERT_TRUE(no.has_value());
+      EXPECT_EQ(no->r, rows + 2);
+      EXPECT_EQ(no->words, "latitude is out of range (-90 to 90)");
+      EXPECT_EQ(g.RowCount(), rows);
+      EXPECT_EQ(g.CopyText(Block::All()), shown);
+      EXPECT_TRUE(SameState(before, SessionSnapshot::Take(m.s), kSnapModel | kSnapCalc));
+      EXPECT_EQ(m.s.grid.FacRowsChanged, changed);
+      // The check alone takes its rows off whatever it finds.
+      EXPECT_TRUE(CheckRowsAddedEdit(m.s, RecordGrid::Facility, g, 2, edits).has_value());
+      EXPECT_EQ(g.CopyText(Block::All()), shown);
+      continue;
+    }
+    ASSERT_FALSE(no.has_value()) << no->words;
+    ASSERT_EQ(g.RowCount(), rows + 2);
+    EXPECT_EQ(g.Number(kFacKeyCol, rows + 2), 902);
+    EXPECT_EQ(g.Number(kFacDrawCol, rows + 2), 30);
+    EXPECT_EQ(g.Number(kFacSizeCol, rows + 2), 1500);  // kept in step with the sales area
+    EXPECT_EQ(g.Number(kFacDrawCol, rows + 1), 20);
+    EXPECT_TRUE(m.s.grid.FacRowsChanged);
+    EXPECT_FALSE(m.s.calc.DistancesCalculated);
+    EXPECT_TRUE(m.s.run.GridChanged);
+  }
+}
+
 }  // namespace
 }  // namespace tavri
