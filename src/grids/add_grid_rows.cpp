@@ -162,6 +162,8 @@ void GreyTacticsRow(Sheet& grid, int row) {
 
 }  // namespace
 
+void MarkGridRowsAdded(Session& s, std::string_view gridName) { SetAddFlags(s, RowGridOf(gridName)); }
+
 std::string GridLimitMessage(const Session& s, std::string_view gridName) {
   return LimitMessage(s, RowGridOf(gridName));
 }

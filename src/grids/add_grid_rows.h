@@ -19,6 +19,10 @@ class Ui;
 // rows are appended. Counts and flags follow at once; the arrays at the grid's next store.
 void AddGridRows(Session& s, int16_t& result, int16_t n, Sheet& grid, std::string_view gridName, bool insert, Ui& ui);
 
+// What rows added to grid `gridName` make stale, as AddGridRows clears it: for a door that adds
+// rows of its own (an import's block, ApplyRowsAddedEdit).
+void MarkGridRowsAdded(Session& s, std::string_view gridName);
+
 // The message AddGridRows shows when the grid's maximum refuses rows; empty for a grid without
 // a maximum. For callers that refuse a row count before it reaches AddGridRows.
 std::string GridLimitMessage(const Session& s, std::string_view gridName);

@@ -10,6 +10,7 @@
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "calc/pce.h"
+#include "grids/add_grid_rows.h"
 #include "grids/adjust_dot_value.h"
 #include "grids/barrier_grid.h"
 #include "grids/cell_checks.h"
@@ -504,9 +505,11 @@ std::optional<double> AreaWithEdits(const Sheet& g, const std::vector<CellEdit>&
   return g.Number(c, r);
 }
 
-// The key of a facility row as its messages name it.
-std::string FacilityKeyText(const Sheet& g, int r) {
-  if (const std::optional<double> key = g.Number(kFacKeyCol, r)) return GeneralNumber(static_cast<float>(*key));
+// The key of a facility row as its messages name it: the block's own where it gives the row one
+// (a row an import adds).
+std::string FacilityKeyText(const Sheet& g, const std::vector<CellEdit>& edits, int r) {
+  if (const std::optional<double> key = AreaWithEdits(g, edits, kFacKeyCol, r))
+    return GeneralNumber(static_cast<float>(*key));
   return Trim(g.DisplayText(kFacKeyCol, r));
 }
 
@@ -543,7 +546,8 @@ std::optional<EditRefusal> CheckColumnEdits(const Session& s, RecordGrid grid, c
       const std::optional<double> sales = AreaWithEdits(g, edits, kFacSalesAreaCol, e.r);
       const std::optional<double> total = AreaWithEdits(g, edits, kFacTotalAreaCol, e.r);
       if (!sales || !total) continue;
-      if (std::optional<std::string> no = AreasRefusal(FacilityKeyText(g, e.r), *sales, *total)) refuse(e, *no, false);
+      if (std::optional<std::string> no = AreasRefusal(FacilityKeyText(g, edits, e.r), *sales, *total))
+        refuse(e, *no, false);
     }
   }
   if (out.refused == 0) return std::nullopt;
@@ -597,6 +601,51 @@ std::optional<EditRefusal> ApplyColumnEdit(Session& s, RecordGrid grid, Sheet& g
     }
     ColumnWritten(s, grid, g, c, r1, r2);
   }
+  return std::nullopt;
+}
+
+namespace {
+
+EditRefusal NoRowsToAdd() {
+  EditRefusal no;
+  no.words = "rows can be added only to a record grid";
+  return no;
+}
+
+// Appends `added` rows to a record grid, each as the grid's new row.
+void AddRows(const Session& s, RecordGrid grid, Sheet& g, int added) {
+  const int first = g.RowCount() + 1;
+  g.SetRowCount(g.RowCount() + added);
+  for (int r = first; r <= g.RowCount(); ++r) {
+    if (grid == G::Facility)
+      InitFacRow(s, g, r);
+    else
+      InitSecRow(s, g, r);
+  }
+}
+
+}  // namespace
+
+std::optional<EditRefusal> CheckRowsAddedEdit(const Session& s, RecordGrid grid, Sheet& g, int added,
+                                              const std::vector<CellEdit>& edits) {
+  if (!Record(grid) || added < 0) return NoRowsToAdd();
+  const int rows = g.RowCount();
+  AddRows(s, grid, g, added);
+  std::optional<EditRefusal> no = CheckColumnEdits(s, grid, g, edits);
+  g.SetRowCount(rows);
+  return no;
+}
+
+std::optional<EditRefusal> ApplyRowsAddedEdit(Session& s, RecordGrid grid, Sheet& g, int added,
+                                              const std::vector<CellEdit>& edits) {
+  if (!Record(grid) || added < 0) return NoRowsToAdd();
+  const int rows = g.RowCount();
+  AddRows(s, grid, g, added);
+  if (std::optional<EditRefusal> no = ApplyColumnEdit(s, grid, g, edits)) {
+    g.SetRowCount(rows);
+    return no;
+  }
+  if (added > 0) MarkGridRowsAdded(s, Facility(grid) ? "spfacil1" : "spsector1");
   return std::nullopt;
 }
 

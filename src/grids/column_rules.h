@@ -175,6 +175,17 @@ std::optional<EditRefusal> CheckColumnEdits(const Session& s, RecordGrid grid, c
 // refusal in its own words and asks the survey question of the new draws.
 std::optional<EditRefusal> ApplyColumnEdit(Session& s, RecordGrid grid, Sheet& g, const std::vector<CellEdit>& edits);
 
+// A block for a door that adds rows as it writes (an import): `added` rows appended after the
+// grid's last, each set up as its grid's new row (InitFacRow, InitSecRow), and the edits for them
+// and for the rows before, checked whole (CheckColumnEdits) with the rows in place. The check
+// takes the rows off again whatever it finds; the writer takes them off when it refuses, so the
+// grid is as it was, and otherwise writes the block (ApplyColumnEdit) and clears what rows added
+// to the grid make stale. Only the facility and the sector grid take rows this way.
+std::optional<EditRefusal> CheckRowsAddedEdit(const Session& s, RecordGrid grid, Sheet& g, int added,
+                                              const std::vector<CellEdit>& edits);
+std::optional<EditRefusal> ApplyRowsAddedEdit(Session& s, RecordGrid grid, Sheet& g, int added,
+                                              const std::vector<CellEdit>& edits);
+
 // One new value for one field of a record, named by the grid column that shows it: what a dialog,
 // a group command or a calculation gives record `index` (as the model counts its records) without
 // the grid in between.

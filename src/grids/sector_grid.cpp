@@ -16,6 +16,7 @@
 #include "grids/column_rules.h"
 #include "grids/grid_cells.h"
 #include "grids/input_grids.h"
+#include "model/field_bounds.h"
 #include "session/model_kind.h"
 #include "session/session.h"
 
@@ -31,7 +32,6 @@ constexpr Rgb kGroupKey{210, 255, 255};
 
 constexpr int64_t kStateUnit = 100'000'000'000;  // ten-thousandths
 constexpr int64_t kCountyUnit = 100'000'000;
-constexpr double kTractLimit = 1000000000;
 
 size_t SectorRows(const Model& m) {
   const size_t arrays =
@@ -129,7 +129,7 @@ bool TractsPass(Session& s, Sheet& g, int n, GridTabs& tabs, Ui& ui) {
       return false;
     }
     const double v = value.value_or(0);
-    const bool outOfRange = v > kTractLimit || v < 0;
+    const bool outOfRange = !kCensusTractBounds.Holds(v);
     if (outOfRange || text.size() > 12) {
       ui.MsgBox(
           "The census tract should be state (2 digits) county (3 digits) and tract (4 digits, decimal, 2 digits)."

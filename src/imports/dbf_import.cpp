@@ -108,7 +108,34 @@ std::string KeptInGridText(bool facility) {
          (facility ? "facility" : "sector") + " grid: correct them there and they are added when the grid is stored.";
 }
 
-// One Add: the pairings read, the grid written record by record.
+// What one record of the table does to the grid, worked out before anything is written: left
+// out, or the edits of the rows it fills (a row it adds among them), which the block holds from
+// `firstEdit` to `endEdit`.
+struct RecordPlan {
+  bool leftOut = false;
+  bool nonNumericKey = false;  // left out, and said so
+  bool cutTract = false;       // a tract cut to 11 digits by the tract rule
+  int newRow = 0;              // the row the record adds, 0 for none
+  size_t firstEdit = 0;
+  size_t endEdit = 0;
+};
+
+// Where an edit of the block comes from: the record, the field (0 for the Add's own marks of a
+// row) and the value as the table gives it; a text also as the grid takes it, for the note of the
+// letters the model cannot hold.
+struct EditOrigin {
+  int record = 0;
+  int field = 0;
+  std::string value;
+  std::optional<std::string> text;
+};
+
+// One Add. The whole table is worked out first: the rows it adds, the rows each key matches (rows
+// the Add itself adds take part), every value as its column's rule reads it. That block is checked
+// whole before the first question and the first cell, so a value refused anywhere refuses the Add
+// with the grid and the model as they were; then the records are gone through as the user sees
+// them (the maximum asked, the progress, Cancel), and the records taken go to the grid through the
+// writer as one block before the grid is stored.
 class Adder {
  public:
   Adder(ImportContext& c, DbImport& db, std::vector<int16_t> pairs, int keyField)
@@ -117,105 +144,168 @@ class Adder {
         pairs_(std::move(pairs)),
         keyField_(keyField),
         facility_(db.IsFacility()),
+        grid_(facility_ ? RecordGrid::Facility : RecordGrid::Sector),
         g_(TargetGrid(c, db)) {}
 
   ~Adder() { EndProgress(); }
 
   bool Run() {
     const int n = db_.ImportRecordCount;
-    if (const std::optional<std::string> refusal = FirstRefusal(n)) {
+    PlanRecords(n);
+    if (const std::optional<EditRefusal> no = CheckRowsAddedEdit(c_.s, grid_, g_, Added(n), edits_)) {
       EndProgress();
-      c_.ui.MsgBox(*refusal + "  The dBase information has not been added to the model.");
+      c_.ui.MsgBox(RefusalMessage(*no) + "  The dBase information has not been added to the model.");
       return false;
     }
-    if (g_.RowCount() == 0) {
-      const int m = Max();
-      if (n > m) {
-        const std::string text = "The database has " + std::to_string(n) +
-                                 (facility_ ? " facilities, " : " sectors, ") + " but the maximum is " +
-                                 std::to_string(m) + ".  This program will" +
-                                 " increase the maximum unless you press cancel.";
-        if (c_.ui.MsgBox(text, MsgButtons::OKCancel) == Answer::Cancel) return false;
-        asked_ = true;
-      }
-      for (int r = 1; r <= n; ++r) {
-        if (CancelledAt(r, n)) return false;
-        Append(r);
-      }
-    } else {
-      for (int row = 1; row <= g_.RowCount(); ++row) rows_[KeyForm(g_, row)].push_back(row);
-      for (int r = 1; r <= n; ++r) {
-        if (CancelledAt(r, n)) return false;
-        const std::string key = Key(r);
-        if (!IsNumber(key)) {
-          ignoredKeys_.Show(Notice("Database has a nonnumeric map key of " + key + " -- record ignored"));
-          continue;
-        }
-        const NumResult<float> k = ParseFloat32(key);
-        if (!k.ok() || k.value <= 0.009f) continue;
-        const auto it = rows_.find(KeyForm(key));
-        if (it != rows_.end()) {
-          for (const int row : it->second) {
-            Fill(row, r, true);
-            if (facility_) MarkFacilityRow(row);
-          }
-          continue;
-        }
-        if (!asked_ && g_.RowCount() + 1 > Max() && !MayGrow(r)) return false;
-        Append(r);
-      }
+    if (g_.RowCount() == 0 && n > Max()) {
+      const std::string text = "The database has " + std::to_string(n) + (facility_ ? " facilities, " : " sectors, ") +
+                               " but the maximum is " + std::to_string(Max()) + ".  This program will" +
+                               " increase the maximum unless you press cancel.";
+      if (c_.ui.MsgBox(text, MsgButtons::OKCancel) == Answer::Cancel) return false;
+      asked_ = true;
     }
+    for (int r = 1; r <= n; ++r) {
+      if (CancelledAt(r, n) || !Pass(r)) return KeepWritten(r - 1);
+    }
+    if (!Write(n)) return false;
     Finish();
     return true;
   }
 
  private:
   int Max() const { return facility_ ? c_.s.model.Header.MaxFacilities : c_.s.model.Header.MaxSectors; }
+  const RecordPlan& PlanOf(int r) const { return plans_[static_cast<size_t>(r - 1)]; }
 
-  // Whether record r is one the Add leaves out: into a grid with rows, a key that is no number
-  // (said when the records are written) or of no more than 0.009.
-  bool LeftOut(int r) const {
-    if (g_.RowCount() == 0) return false;
-    const std::string key = Key(r);
-    if (!IsNumber(key)) return true;
-    const NumResult<float> k = ParseFloat32(key);
-    return !k.ok() || k.value <= 0.009f;
+  // The rows records 1..r add.
+  int Added(int r) const {
+    int added = 0;
+    for (int k = 1; k <= r; ++k) added += PlanOf(k).newRow > 0 ? 1 : 0;
+    return added;
   }
 
-  // The first value of the records the Add takes that its column refuses, before anything is
-  // written: the file, the record, the field and the column's words. An empty field is a 0.
-  std::optional<std::string> FirstRefusal(int n) const {
-    const RecordGrid grid = facility_ ? RecordGrid::Facility : RecordGrid::Sector;
+  // Every record's plan and edits. Into an empty grid every record adds a row and no key is
+  // tested; into a grid with rows a key that is no number (said as the records are gone through)
+  // or of no more than 0.009 leaves its record out, and a key matching rows fills them all.
+  void PlanRecords(int n) {
+    const int rowsBefore = g_.RowCount();
+    std::unordered_map<std::string, std::vector<int>> rows;  // key form -> grid rows
+    for (int row = 1; row <= rowsBefore; ++row) rows[KeyForm(g_, row)].push_back(row);
+    int next = rowsBefore;
     for (int r = 1; r <= n; ++r) {
-      if (LeftOut(r)) continue;
-      for (int f = 1; f < static_cast<int>(pairs_.size()); ++f) {
-        const int col = pairs_[static_cast<size_t>(f)];
-        if (col <= 0 || col > g_.ColCount()) continue;
-        // The column's own rule decides, not a row's cell: an empty grid has none to ask.
-        const std::optional<CellFormat> format = ColumnCellFormat(c_.s, grid, col);
-        if (!format || !format->IsNumeric()) continue;
-        std::string X = CellText(db_.spDB, f, r);
-        const std::string value = FieldValue(col, X);
-        const ColumnEntry e = CheckColumnEntry(c_.s, grid, col, value);
-        if (e.ok()) continue;
-        std::string field = CellText(db_.spDB, f, 0);
-        if (field.empty()) field = "Col " + std::to_string(f);
-        return ImportFieldRefusal(db_.FileName, "record " + std::to_string(r) + ", field " + field, X, e.refusal);
+      RecordPlan p;
+      p.firstEdit = edits_.size();
+      const std::string key = Key(r);
+      if (rowsBefore > 0 && !IsNumber(key)) {
+        p.leftOut = p.nonNumericKey = true;
+      } else if (rowsBefore > 0 && (!ParseFloat32(key).ok() || ParseFloat32(key).value <= 0.009f)) {
+        p.leftOut = true;
+      } else if (const auto it = rowsBefore > 0 ? rows.find(KeyForm(key)) : rows.end(); it != rows.end()) {
+        for (const int row : it->second) Fill(p, row, r, true);
+      } else {
+        if (next >= std::numeric_limits<int16_t>::max()) throw RuntimeError(kErrOverflow);
+        p.newRow = ++next;
+        Fill(p, p.newRow, r, false);
+        if (!facility_) Mark(p.newRow, r, kSecHiLiteCol, "0");
+        if (rowsBefore > 0) rows[KeyForm(key)].push_back(p.newRow);
       }
+      p.endEdit = edits_.size();
+      plans_.push_back(p);
     }
-    return std::nullopt;
   }
+
+  // Record r's edits of grid row `row`: each paired field as its column's rule reads it (the key
+  // left alone in a matched row; a later field paired with the same column wins, as written last).
+  void Fill(RecordPlan& p, int row, int r, bool skipKey) {
+    for (int f = 1; f < static_cast<int>(pairs_.size()); ++f) {
+      const int col = pairs_[static_cast<size_t>(f)];
+      if (col <= 0 || col > g_.ColCount() || (skipKey && f == keyField_)) continue;
+      const std::string X = CellText(db_.spDB, f, r);
+      const std::string value = FieldValue(col, X);
+      if (!facility_ && col == kSecTractCol && CensusTractEntry(Trim(X)).cut) p.cutTract = true;
+      EditOrigin origin{r, f, X, std::nullopt};
+      const std::optional<CellFormat> format = ColumnCellFormat(c_.s, grid_, col);
+      if (format && format->IsNumeric()) {
+        edits_.push_back(CellEdit{col, row, value, std::nullopt});
+      } else {
+        // The text as the model keeps it; the note of the letters it lost is said for the records
+        // the Add writes.
+        const ColumnEntry e = CheckColumnEntry(c_.s, grid_, col, value);
+        origin.text = e.text;
+        KeptTexts scratch;
+        edits_.push_back(CellEdit{col, row, scratch.Keep(RecordWord(r), FieldWord(f), e.text), std::nullopt});
+      }
+      origins_.push_back(std::move(origin));
+    }
+    if (facility_) {
+      Mark(row, r, kFacIndexCol, std::to_string(row));
+      Mark(row, r, kFacHiLiteCol, "0");
+    }
+  }
+
+  // The Add's own mark of a row it fills.
+  void Mark(int row, int r, int col, std::string text) {
+    edits_.push_back(CellEdit{col, row, text, std::nullopt});
+    origins_.push_back(EditOrigin{r, 0, std::move(text), std::nullopt});
+  }
+
   std::string Key(int r) const { return CellText(db_.spDB, keyField_, r); }
+  static std::string RecordWord(int r) { return "Record " + std::to_string(r); }
+  std::string FieldWord(int f) const { return "field " + Trim(CellText(db_.spDB, f, 0)); }
 
   // The text a field's value stands for in column col: an empty number field is a 0, and a
   // census tract is first read by the tract rule, whose result the column's range then checks.
   std::string FieldValue(int col, std::string_view X) const {
     std::string v = Trim(X);
-    if (!facility_ && col == kSecTractCol) return CensusTractEntry(v).text;
-    const std::optional<CellFormat> format =
-        ColumnCellFormat(c_.s, facility_ ? RecordGrid::Facility : RecordGrid::Sector, col);
+    const std::optional<CellFormat> format = ColumnCellFormat(c_.s, grid_, col);
     if (v.empty() && format && format->IsNumeric()) v = "0";
+    if (!facility_ && col == kSecTractCol) return CensusTractEntry(v).text;
     return v;
+  }
+
+  // The writer's refusal as the file names it: the file, the record, the field, the value as the
+  // table gives it and the column's words.
+  std::string RefusalMessage(const EditRefusal& no) const {
+    size_t k = 0;
+    while (k < edits_.size() && !(edits_[k].c == no.c && edits_[k].r == no.r && edits_[k].text == no.entry)) ++k;
+    if (k == edits_.size()) return no.words + ".";
+    const EditOrigin& o = origins_[k];
+    std::string field = o.field > 0 ? CellText(db_.spDB, o.field, 0) : ColumnHeadingOf(c_.s, grid_, no.c);
+    if (field.empty()) field = "Col " + std::to_string(o.field);
+    return ImportFieldRefusal(db_.FileName, "record " + std::to_string(o.record) + ", field " + field, o.value,
+                              no.words);
+  }
+
+  // Record r as the user sees it go by: its key said when it is no number, the maximum asked
+  // before the first row above it (false on Cancel), the tract note once, its texts' notes kept.
+  bool Pass(int r) {
+    const RecordPlan& p = PlanOf(r);
+    if (p.nonNumericKey) {
+      ignoredKeys_.Show(Notice("Database has a nonnumeric map key of " + Key(r) + " -- record ignored"));
+      return true;
+    }
+    if (p.leftOut) return true;
+    if (p.newRow > Max() && !asked_ && !MayGrow()) return false;
+    if (p.cutTract && !tractNoted_) {
+      c_.ui.MsgBox(kTractNote);
+      tractNoted_ = true;
+    }
+    for (size_t k = p.firstEdit; k < p.endEdit; ++k) {
+      const EditOrigin& o = origins_[k];
+      if (o.text) kept_.Keep(RecordWord(r), FieldWord(o.field), *o.text);
+    }
+    return true;
+  }
+
+  // Records 1..r into the grid, as one block through the writer.
+  bool Write(int r) {
+    const size_t end = r >= 1 ? PlanOf(r).endEdit : 0;
+    const std::vector<CellEdit> block(edits_.begin(), edits_.begin() + static_cast<std::ptrdiff_t>(end));
+    if (const std::optional<EditRefusal> no = ApplyRowsAddedEdit(c_.s, grid_, g_, Added(r), block)) {
+      EndProgress();
+      c_.ui.MsgBox(RefusalMessage(*no) + "  The dBase information has not been added to the model.");
+      return false;
+    }
+    return true;
   }
 
   void EndProgress() {
@@ -224,36 +314,34 @@ class Adder {
     c_.ui.SetProgress(-1);
   }
 
-  // Shows how far the records are before record r and stops there when the user cancelled,
-  // keeping what was written.
+  // Shows how far the records are before record r; true when the user cancelled there.
   bool CancelledAt(int r, int n) {
     const int percent = static_cast<int>(static_cast<int64_t>(r - 1) * 100 / n);
     if (percent != shownPercent_) {
       shownPercent_ = percent;
       c_.ui.SetProgress(percent);
     }
-    if (!c_.ui.Cancelled()) return false;
-    KeepWritten(r);
-    return true;
+    return c_.ui.Cancelled();
   }
 
-  // Records 1..r-1 are in the grid: they are stored, so that the note is true and the counts,
-  // the records and the grid agree; the window stays open.
-  void KeepWritten(int r) {
-    if (r <= 1) return;
+  // An Add stopped after record r: records 1..r go into the grid and are stored, so that the
+  // note is true and the counts, the records and the grid agree; the window stays open.
+  bool KeepWritten(int r) {
+    if (r < 1 || !Write(r)) return false;
     EndProgress();
     c_.ui.SetBusy(false);
     TellKept();
-    c_.ui.MsgBox("Please note that " + std::to_string(r - 1) +
+    c_.ui.MsgBox("Please note that " + std::to_string(r) +
                  (facility_ ? " rows of dBase information have been used to update the facility grid"
                             : " rows of dBase information have been used to update the sector grid"));
     Store();
-    EndFlags();
+    EnableMenusAfterImport(c_.s, c_.port, true);
+    return false;
   }
 
   // The growth rule for a grid that had rows: asked once. The maximum grows when the grid is
   // stored, to the rows it then holds, so a refused store leaves it as it was.
-  bool MayGrow(int r) {
+  bool MayGrow() {
     const std::string text =
         facility_ ? std::string(
                         "The new facilities in the data base would bring you above the current maximum number "
@@ -263,56 +351,9 @@ class Adder {
                         "The new sectors in the data base would bring you above the current maximum number "
                         "of sectors.") +
                         "  This program will automatically increase the sector maximum unless you press cancel.";
-    if (c_.ui.MsgBox(text, MsgButtons::OKCancel) == Answer::Cancel) {
-      KeepWritten(r);
-      return false;
-    }
+    if (c_.ui.MsgBox(text, MsgButtons::OKCancel) == Answer::Cancel) return false;
     asked_ = true;
     return true;
-  }
-
-  // New rows go into the grid only: the model takes them with the grid's store, all or none.
-  void Append(int r) {
-    if (g_.RowCount() >= std::numeric_limits<int16_t>::max()) throw RuntimeError(kErrOverflow);
-    const int row = g_.RowCount() + 1;
-    g_.SetRowCount(row);
-    if (facility_)
-      InitFacRow(c_.s, g_, row);
-    else
-      InitSecRow(c_.s, g_, row);
-    Fill(row, r, false);
-    if (facility_)
-      MarkFacilityRow(row);
-    else
-      g_.SetText(kSecHiLiteCol, row, "0");
-    rows_[KeyForm(g_, row)].push_back(row);
-  }
-
-  void MarkFacilityRow(int row) {
-    g_.SetText(kFacIndexCol, row, std::to_string(row));
-    g_.SetText(kFacHiLiteCol, row, "0");
-  }
-
-  void Fill(int row, int r, bool skipKey) {
-    const RecordGrid grid = facility_ ? RecordGrid::Facility : RecordGrid::Sector;
-    for (int f = 1; f < static_cast<int>(pairs_.size()); ++f) {
-      const int col = pairs_[static_cast<size_t>(f)];
-      if (col <= 0 || (skipKey && f == keyField_)) continue;
-      const std::string X = CellText(db_.spDB, f, r);
-      if (!facility_ && col == kSecTractCol && CensusTractEntry(Trim(X)).cut && !tractNoted_) {
-        c_.ui.MsgBox(kTractNote);
-        tractNoted_ = true;
-      }
-      // Every value was checked by its column's rule before the first write (FirstRefusal).
-      const ColumnEntry e = CheckColumnEntry(c_.s, grid, col, FieldValue(col, X));
-      if (e.number) {
-        g_.SetNumber(col, row, *e.number);
-      } else {
-        g_.SetText(col, row,
-                   kept_.Keep("Record " + std::to_string(r), "field " + Trim(CellText(db_.spDB, f, 0)), e.text));
-      }
-      KeepCellsInStep(c_.s, grid, g_, col, row, row);
-    }
   }
 
   // The grid into the model. A refused store leaves the model as it was before the Add, its
@@ -340,12 +381,6 @@ class Adder {
       LoadSecGrid(s, g_, s.run.SecColumnSorted ? "Srt" : "Reg");
   }
 
-  void EndFlags() {
-    Session& s = c_.s;
-    EnableMenusAfterImport(s, c_.port, true);
-    s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = false;
-  }
-
   // The texts that lost letters, said before the grid goes into the model.
   void TellKept() {
     if (kept_.empty()) return;
@@ -360,7 +395,7 @@ class Adder {
     Store();
     if (!facility_) c_.port.ProcessPendingEvents();
     c_.s.run.GridEventsOn = true;
-    EndFlags();
+    EnableMenusAfterImport(c_.s, c_.port, true);
   }
 
   ImportContext& c_;
@@ -368,12 +403,15 @@ class Adder {
   std::vector<int16_t> pairs_;  // by field row, from 1
   int keyField_;
   bool facility_;
+  RecordGrid grid_;
   Sheet& g_;
+  std::vector<RecordPlan> plans_;    // by record, from 0
+  std::vector<CellEdit> edits_;      // the whole table's block, in record order
+  std::vector<EditOrigin> origins_;  // one an edit
   bool asked_ = false;
   int shownPercent_ = -1;
   bool progressEnded_ = false;
   bool tractNoted_ = false;
-  std::unordered_map<std::string, std::vector<int>> rows_;  // key form -> grid rows
   KeptTexts kept_;
   // A table of thousands of bad keys would otherwise be a box a record.
   RowBoxes ignoredKeys_{c_.ui};
@@ -412,7 +450,6 @@ bool MnuFImpFacDB3(ImportContext& c, DbImport& db) {
   Session& s = c.s;
   if (!ImportCommitLastEdit(c)) return false;
   BusyCursor busy(c.ui);
-  s.calc.PullCalculated = s.calc.DistancesCalculated = false;
   try {
     if (!s.run.ModelLoaded) {
       bool rdErr = false;
@@ -453,19 +490,15 @@ bool MnuFImpSecDB3(ImportContext& c, DbImport& db) {
   if (!OpenTable(c, db, "Open Sector Table", kSectorImport, static_cast<int16_t>(c.grids.spsector1.ColCount() + 2)))
     return false;
   EnableSurveyMenu(s, c.port);
-  s.calc.PullCalculated = s.calc.DistancesCalculated = false;
   return true;
 }
 
-bool MnuFImpTADB3(ImportContext& c, DbImport& db) {
-  const bool shown = MnuFImpSecDB3(c, db);
-  c.s.calc.PullCalculated = c.s.calc.DistancesCalculated = false;
-  return shown;
-}
+// Opening a table changes nothing that was worked out: what the Add writes clears what its
+// columns and its rows feed, through the writer.
+bool MnuFImpTADB3(ImportContext& c, DbImport& db) { return MnuFImpSecDB3(c, db); }
 
 bool ReadDB(ImportContext& c, DbImport& db, const std::string& path) {
   Session& s = c.s;
-  s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = false;
   DbfTable table;
   try {
     table = DbfReader::ReadFile(path);

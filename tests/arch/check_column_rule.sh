@@ -20,6 +20,10 @@
 # `m.Facilities[i].Curve = ...`, or through a reference to one (`SectorRec& r = ...; r.Radius += 1`);
 # a copy (`FacilityRec scratch = ...`) is no model record. The calculations and the commands that
 # build records (a facility added on the map, a sub-model) keep their writes, counted as above.
+# An import writes a grid's cells only through the writer (ApplyColumnEdit, ApplyRowsAddedEdit):
+# in imports/ a cell written into a main-window grid (one of MainGrids, or the door's `g`, `g_`,
+# `grid`) or into a column of a record grid (`kFac...Col`, `kSec...Col`) is reported, the lists of
+# the import windows left alone; the loaders that show the model in a grid are counted below.
 # Usage: check_column_rule.sh <src folder>
 set -u
 src=${1:?usage: check_column_rule.sh <src folder>}
@@ -48,7 +52,7 @@ declare -A allowed=(
   [grids/grid_stores.cpp]=3       # the small grids' stores write their records whole
   [grids/renumber.cpp]=1          # keys renumbered
   [grids/row_commands.cpp]=7      # rows inserted, deleted and sorted
-  [imports/dbf_import.cpp]=6      # a table read and added whole
+  [imports/dbf_import.cpp]=1      # the facility maximum grown: its matrices made anew, empty
   [imports/maplink_import.cpp]=2  # a facility, sector or barrier file taken in place of the model's records,
                                   # and the trade-area import's own clear of the distances and the pull
   [mainwindow/capacity_fields.cpp]=2
@@ -99,6 +103,12 @@ declare -A writes=(
   [maps/path_facsec_edit.cpp]=10     # New Facil: a record added with its defaults
   [reports/multiloc/multi_location.cpp]=19  # the test sites of a search
 )
+# The imports that write a grid's cells of their own: what the grid shows of the model after a read.
+declare -A cells=(
+  [imports/maplink_import.cpp]=1  # the trade-area sectors' tracts shown as the model holds them
+)
+# The main window's grids, as MainGrids names them.
+sheets=$(sed -n '/^ *Sheet sp/,/;/p' "$src/grids/main_grids.h" 2>/dev/null | grep -o 'sp[A-Za-z0-9_]*' | paste -sd'|')
 # The fields of the two column tables, as the tables name them (Field<&R::Curve>).
 fields=$(cat "$src/grids/fac_columns.h" "$src/grids/sec_columns.h" 2>/dev/null |
   grep -o 'Field<&[A-Z]::[A-Za-z0-9_]*>' | sed 's/.*:://; s/>//' | sort -u | paste -sd'|')
@@ -156,6 +166,18 @@ for f in $(find "$src" -name '*.cpp' -o -name '*.h' | sort); do
     ' "$f")
     over "$written" "${writes[$rel]:-0}" "writes record fields of grid columns" "for edits that are no column's" ||
       status=1
+  fi
+  if [[ "$rel" == imports/* ]]; then
+    cellWrites=$(SHEETS="${sheets:-spfacil1|spsector1}" perl -ne '
+      next if m{^\s*//};
+      s{//.*$}{};
+      s{"(?:[^"\\]|\\.)*"}{""}g;
+      my $sheet = qr/\b(?:g|g_|grid|$ENV{SHEETS})\s*(?:\.|->)\s*/;
+      my $set = qr/(?:SetNumber|SetText|ClearCell|SetValue)\s*\(/;
+      print "$ARGV:$.: $_" if /$sheet$set/ || /\b$set\s*k(?:Fac|Sec)\w*Col\b/;
+      close ARGV if eof;
+    ' "$f")
+    over "$cellWrites" "${cells[$rel]:-0}" "writes grid cells past the writer" "the model shown" || status=1
   fi
   case "$rel" in
     grids/* | imports/* | mainwindow/* | maps/* | calc/*) ;;

@@ -39,12 +39,19 @@ cases=(
   "grids/x.cpp               ok        if (m.Facilities[f].Curve == 2) return;"
   "model/model_file.cpp      ok        m.Sectors[k].Pce = in.Real();"
   "grids/field_edit.cpp      ok        m.Facilities[e.index].Curve = 3;"
+  "imports/y.cpp             fault     g_.SetNumber(col, row, *e.number);"
+  "imports/z.cpp             fault     c.grids.spsector1.SetText(kSecTractCol, r, std::string(\"1\"));"
+  "imports/a2.cpp            fault     sheet.ClearCell(kFacDrawCol, r);"
+  "imports/b2.cpp            ok        db.spModel.SetText(kPairRowCol, m, std::to_string(f));"
+  "imports/c2.cpp            ok        rec.SetText(j, r, table.Value(r, j));"
+  "imports/d2.cpp            ok        ApplyRowsAddedEdit(s, grid, g_, added, edits);"
+  "grids/e2.cpp              ok        g.SetNumber(kFacKeyCol, r, 1);"
 )
 
 expected=$(write_cases "$tree" "${cases[@]}")$'\n'
 # The fields a write is looked for in come from the column tables of the tree.
 root="$(dirname "$0")/../../src"
-cp "$root/grids/fac_columns.h" "$root/grids/sec_columns.h" "$tree/src/grids/"
+cp "$root/grids/fac_columns.h" "$root/grids/sec_columns.h" "$root/grids/main_grids.h" "$tree/src/grids/"
 # A file allowed its clears for edits that are no column's reports one more.
 printf '// case\ns.grid.SecRowsChanged = true;\ns.calc.PullCalculated = false;\n' >"$tree/src/grids/renumber.cpp"
 expected+="src/grids/renumber.cpp:2"$'\n'"src/grids/renumber.cpp:3"$'\n'
@@ -67,6 +74,8 @@ bypasses=(
   "maps/group_parameters.cpp|void Bypass(Model& m) { m.Facilities[1].Curve = 5; }"
   "calc/sector_radius.cpp|void Bypass(Session& s) { SectorRec& r = s.model.Sectors[1]; r.Radius = 333.75f; }"
   "imports/survey_import.cpp|void Bypass(Model& m) { m.Sectors[2].BasePop -= 1; }"
+  "imports/dbf_import.cpp|void Bypass(Sheet& g_, int col) { g_.SetNumber(col, 1, 0); }"
+  "imports/maplink_import.cpp|void Bypass(MainGrids& grids) { grids.spfacil1.SetText(kFacDrawCol, 1, \"0\"); }"
   "mainwindow/project_import.cpp|void Bypass(Model& m) { m.Facilities[1].DrawPct = 500; }"
   "imports/maplink_import.cpp|void Bypass(Model& m) { SectorDemo& d = m.SectorDemos[1]; d.CensusPop = 1; }"
 )

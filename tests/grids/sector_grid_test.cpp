@@ -8,6 +8,7 @@
 #include "base/sheet.h"
 #include "grids/grid_test_support.h"
 #include "grids/input_grids.h"
+#include "model/field_bounds.h"
 #include "session/vocabulary.h"
 #include "support/model_builder.h"
 
@@ -330,8 +331,8 @@ TEST_F(SectorGrid, ABadCensusTractStopsTheStoreBeforeAnyRowIsWritten) {
        false, true},
       {"above the limit", [](Sheet& g) { g.SetNumber(2, 2, 1000000001); }, shape + "1000000001.00  Please change", true,
        false},
-      {"thirteen characters", [](Sheet& g) { g.SetNumber(2, 2, 1000000000); }, shape + "1000000000.00  Please change",
-       false, false},
+      // The store's bound is the column's: 1e9 lies above its 999999999.99.
+      {"at 1e9", [](Sheet& g) { g.SetNumber(2, 2, 1000000000); }, shape + "1000000000.00  Please change", true, false},
   };
   for (const Case& k : cases) {
     BuildSmallModel(s);
@@ -352,6 +353,17 @@ TEST_F(SectorGrid, ABadCensusTractStopsTheStoreBeforeAnyRowIsWritten) {
     EXPECT_TRUE(s.run.AbortFlag) << k.what;
     EXPECT_TRUE(s.model.Sectors == before.Sectors) << k.what;
   }
+
+  // The column's greatest tract is stored.
+  BuildSmallModel(s);
+  Load();
+  g.SetNumber(2, 2, kCensusTractBounds.max);
+  ui.boxes.clear();
+  Store();
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(Rec(2).State, 99);
+  EXPECT_EQ(Rec(2).County, 999);
+  EXPECT_FLOAT_EQ(Rec(2).CensusTract, 9999.99f);
 
   // The tract that turned to 0 stores as state, county and tract 0 at the next store.
   BuildSmallModel(s);

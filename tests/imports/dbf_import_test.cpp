@@ -14,6 +14,7 @@
 #include "grids/sector_grid.h"
 #include "import_fixture.h"
 #include "model/model_file.h"
+#include "grids/column_rules.h"
 #include "model/redim_model.h"
 #include "support/row_array_rows.h"
 #include "support/session_snapshot.h"
@@ -732,6 +733,149 @@ TEST(DbfImportTest, AnEmptyGridRefusesWhatAGridWithRowsRefuses) {
                                                        "  The dBase information has not been added to the model."});
       EXPECT_TRUE(SameState(before, SessionSnapshot::Take(f.s), kSnapModel));
       EXPECT_EQ(f.grids.spsector1.CopyText(Block::All()), grid);
+    }
+  }
+}
+
+// Where one record of a table lands: a row the Add adds to an empty grid or to one with rows, or
+// the row its key matches.
+enum class Landing { EmptyGrid, NewRow, MatchedRow };
+
+// The flags a grid value's change can clear, and whether the grids hold changes not stored.
+std::string FlagsText(const Session& s) {
+  const CalcState& c = s.calc;
+  std::string out;
+  for (const bool b : {c.DistancesCalculated, c.PullCalculated, c.MarketCalculated, c.CurPopCalculated,
+                       s.grid.FacRowsChanged, s.grid.SecRowsChanged, s.run.GridChanged})
+    out += b ? '1' : '0';
+  return out;
+}
+
+// A record's value is taken or refused by its column's rule alike into an empty grid, into a grid
+// with rows and into a row its key matches, facility and sector. Refused, the model (as saved),
+// the grid and every flag are as they were; taken, the model holds what the same value written
+// into the grid through the writer and stored holds, with the same flags cleared.
+TEST(DbfImportTest, EveryValueIsTakenOrRefusedAsTheWriterTakesOrRefusesIt) {
+  const struct {
+    bool facility;
+    int col;
+    const char* value;
+    const char* refused;  // the words after "t.dbf, record 1, field "; nullptr when taken ("@" is the key)
+  } cases[] = {
+      {true, kFacDrawCol, "150", "V: \"150\": draw is out of range (1 to 99)."},
+      {true, kFacDrawCol, "", "V: A blank: draw is out of range (1 to 99)."},  // a blank is a 0
+      {true, kFacCurveCol, "steep", "V: \"steep\": curve must be a number (1 to 99.99)."},
+      {true, kFacSalesAreaCol, "2500",  // The total area, the first of the two areas the record gives.
+       "F6: \"2000\": Facility @ has a sales area greater than the total area - error."},
+      {true, kFacDrawCol, "25", nullptr},
+      {true, kFacSalesAreaCol, "1,500", nullptr},
+      {false, kSecPceCol, "0", "V: \"0\": PCE cannot be zero."},
+      {false, kSecLatitudeCol, "95", "V: \"95\": Latitude is out of range (-90 to 90)."},
+      {false, kSecBasePopCol, "many", "V: \"many\": 6/07 Pop must be a number (0 to 32,767)."},
+      {false, kSecTractCol, "1234567890", nullptr},    // tenths: 123456789.0
+      {false, kSecTractCol, "36061014500", nullptr},   // hundredths: 360610145.00
+      {false, kSecTractCol, "482013115001", nullptr},  // cut to 11, with the note
+      {false, kSecTractCol, "", nullptr},              // a blank is a 0
+      {false, kSecPceCol, "12.5", nullptr},
+  };
+  for (const auto& k : cases) {
+    for (const Landing landing : {Landing::EmptyGrid, Landing::NewRow, Landing::MatchedRow}) {
+      const char* where[] = {"an empty grid", "a new row", "a matched row"};
+      SCOPED_TRACE(std::string(k.facility ? "facility " : "sector ") + k.value + " into " +
+                   where[static_cast<int>(landing)]);
+      const std::string key = landing == Landing::MatchedRow ? (k.facility ? "2.25" : "2.5") : "7";
+      const RecordGrid grid = k.facility ? RecordGrid::Facility : RecordGrid::Sector;
+      // The record's fields and the columns they are paired with: the key, what a new row needs to
+      // be stored (a draw, a curve, coordinates, a total area), then the value of the case.
+      const int keyCol = k.facility ? kFacKeyCol : kSecKeyCol;
+      std::vector<std::pair<int, std::string>> fields = {{keyCol, key},
+                                                         {k.facility ? kFacLongitudeCol : kSecLongitudeCol, "-95.5"},
+                                                         {k.facility ? kFacLatitudeCol : kSecLatitudeCol, "29.75"}};
+      if (k.facility) {
+        fields.insert(fields.end(), {{kFacDrawCol, "20"}, {kFacCurveCol, "1.5"}, {kFacTotalAreaCol, "2000"}});
+      }
+      fields.emplace_back(k.col, k.value);
+      auto setUp = [&](ImportFixture& f) {
+        if (landing == Landing::EmptyGrid && !k.facility) EmptiedSectorGrid(f);
+        // A model without facilities has no sister pairs naming them.
+        if (f.s.model.Header.FacilityCount == 0) f.s.model.Header.SisterPairCount = 0;
+        f.s.model.Header.SizeBasis = 0;  // the total area, which every record gives
+        CalcState& calc = f.s.calc;
+        calc.DistancesCalculated = calc.PullCalculated = calc.MarketCalculated = calc.CurPopCalculated = true;
+        f.s.grid.FacRowsChanged = f.s.grid.SecRowsChanged = f.s.run.GridChanged = false;
+      };
+
+      const int facilities = landing == Landing::EmptyGrid && k.facility ? 0 : 3;
+      ImportFixture f(facilities);
+      setUp(f);
+      std::vector<RawDbfField> heads;
+      RawDbfRecord record;
+      for (size_t j = 0; j < fields.size(); ++j) {
+        heads.push_back({j + 1 == fields.size() ? "V" : "F" + std::to_string(j + 1), 'C', 16});
+        record.values.push_back(fields[j].second);
+      }
+      f.Open(k.facility ? kFacilityImport : kSectorImport, f.File("t.dbf", RawDbf(heads, {record})));
+      for (size_t j = 0; j < fields.size(); ++j) f.Pair(static_cast<int>(j + 1), fields[j].first);
+      Sheet& g = k.facility ? f.grids.spfacil1 : f.grids.spsector1;
+      const std::string saved = SavedModel(f.s, f.dir, "before.bal");
+      const SessionSnapshot before = SessionSnapshot::Take(f.s);
+      const std::string shown = g.CopyText(Block::All());
+      const bool cut = std::string_view(k.value).size() > 11;
+      ImportContext c = f.Ctx();
+      f.ui.AnswerAllWith(Answer::OK);
+      const bool added = CmdUpdate(c, f.db);
+
+      if (k.refused) {
+        std::string words = k.refused;
+        if (const size_t at = words.find('@'); at != std::string::npos) words.replace(at, 1, key);
+        EXPECT_FALSE(added);
+        EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"t.dbf, record 1, field " + words +
+                                                         "  The dBase information has not been added to the model."});
+        EXPECT_EQ(FirstDifference(before, SessionSnapshot::Take(f.s), kSnapModel | kSnapCalc), "");
+        EXPECT_EQ(SavedModel(f.s, f.dir, "after.bal"), saved);
+        EXPECT_EQ(g.CopyText(Block::All()), shown);
+        // Opening the table cleared nothing either.
+        EXPECT_EQ(FlagsText(f.s), "1111000");
+        continue;
+      }
+      ASSERT_TRUE(added) << (f.ui.boxes.empty() ? "" : f.ui.boxes[0].text);
+      EXPECT_EQ(f.ui.Texts(), cut ? std::vector<std::string>{"Note that the census tract number is too long and will "
+                                                             "be truncated"}
+                                  : std::vector<std::string>{});
+
+      // The same values written through the writer into the grid as it was, and stored.
+      ImportFixture w(facilities);
+      setUp(w);
+      SavedModel(w.s, w.dir, "before.bal");  // as the Add's model was saved before it
+      Sheet& wg = k.facility ? w.grids.spfacil1 : w.grids.spsector1;
+      const int row = landing == Landing::MatchedRow ? 2 : wg.RowCount() + 1;
+      std::vector<CellEdit> edits;
+      for (const auto& [col, value] : fields) {
+        if (landing == Landing::MatchedRow && col == keyCol) continue;
+        const std::string read = value.empty() ? "0" : value;  // as the Add reads a blank number
+        edits.push_back({col, row, col == kSecTractCol && !k.facility ? CensusTractEntry(read).text : read, {}});
+      }
+      if (k.facility) {  // the Add's marks of every row it fills: its place and no highlight
+        edits.push_back({kFacIndexCol, row, std::to_string(row), {}});
+        edits.push_back({kFacHiLiteCol, row, "0", {}});
+      }
+      const int rows = landing == Landing::MatchedRow ? 0 : 1;
+      ASSERT_FALSE(ApplyRowsAddedEdit(w.s, grid, wg, rows, edits).has_value());
+      ASSERT_TRUE(k.facility ? StoreFacGrid(w.s, wg, w.grids.spSister, w.window, w.ui)
+                             : StoreSecGrid(w.s, wg, w.window, w.ui));
+      if (k.facility) {
+        EXPECT_EQ(f.s.model.Facilities[static_cast<size_t>(row)], w.s.model.Facilities[static_cast<size_t>(row)]);
+        EXPECT_EQ(f.s.model.FacilitySize[static_cast<size_t>(row)], w.s.model.FacilitySize[static_cast<size_t>(row)]);
+      } else {
+        EXPECT_EQ(f.s.model.Sectors[static_cast<size_t>(row)], w.s.model.Sectors[static_cast<size_t>(row)]);
+      }
+      EXPECT_EQ(f.s.model.Header, w.s.model.Header);
+      const CalcState& a = f.s.calc;
+      const CalcState& b = w.s.calc;
+      EXPECT_EQ(a.DistancesCalculated, b.DistancesCalculated);
+      EXPECT_EQ(a.PullCalculated, b.PullCalculated);
+      EXPECT_EQ(a.MarketCalculated, b.MarketCalculated);
+      EXPECT_EQ(a.CurPopCalculated, b.CurPopCalculated);
     }
   }
 }
