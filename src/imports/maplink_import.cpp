@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/file_values.h"
 #include "base/kept_texts.h"
 #include "base/number_format.h"
 #include "base/paths.h"
@@ -44,7 +45,9 @@ void ShowError(ImportContext& c, const char* label, const RuntimeError& e, const
 }
 
 // The first value of the facilities read that its column refuses, as the file's line and the
-// column's words: "fac.txt, line 3: \"150\": draw is out of range (1 to 99)".
+// column's words: "fac.txt, line 3: \"150\": draw is out of range (1 to 99)". Each single is
+// judged as the decimal it was read from, as the number typed is (a PCE of 9999.99, whose single
+// lies just above the bound, is taken as typed).
 // The values are the staging model's, the words and the mode the session's.
 std::optional<std::string> FacilityLinesRefusal(const Session& s, const Model& m, const std::vector<bool>& full,
                                                 int count, std::string_view file, ProgressSteps& steps) {
@@ -52,15 +55,16 @@ std::optional<std::string> FacilityLinesRefusal(const Session& s, const Model& m
   for (int i = 1; i <= count; ++i) {
     const auto f = static_cast<size_t>(i);
     const FacilityRec& rec = m.Facilities[f];
-    std::vector<std::pair<int, double>> fields{{kFacLongitudeCol, rec.X}, {kFacLatitudeCol, rec.Y}};
+    std::vector<std::pair<int, double>> fields{{kFacLongitudeCol, SingleAsDecimal(rec.X)},
+                                               {kFacLatitudeCol, SingleAsDecimal(rec.Y)}};
     // A line of four fields leaves the rest at their initial values.
     if (f < full.size() && full[f]) {
       const int32_t area = sizeCol == kFacSalesAreaCol ? rec.SalesArea : rec.TotalArea;
       fields.insert(fields.end(), {{sizeCol, static_cast<float>(area)},
-                                   {kFacObsVolCol, rec.ObservedVolume},
-                                   {kFacDrawCol, rec.DrawPct},
-                                   {kFacCurveCol, rec.Curve},
-                                   {kFacRadiusCol, rec.Radius}});
+                                   {kFacObsVolCol, SingleAsDecimal(rec.ObservedVolume)},
+                                   {kFacDrawCol, SingleAsDecimal(rec.DrawPct)},
+                                   {kFacCurveCol, SingleAsDecimal(rec.Curve)},
+                                   {kFacRadiusCol, SingleAsDecimal(rec.Radius)}});
     }
     if (std::optional<std::string> no =
             FirstFieldRefusal(s, RecordGrid::Facility, fields, file, "line " + std::to_string(i)))
@@ -75,11 +79,11 @@ std::optional<std::string> SectorLinesRefusal(const Session& s, const Model& m, 
                                               ProgressSteps& steps) {
   for (int i = 1; i <= count; ++i) {
     const SectorRec& rec = m.Sectors[static_cast<size_t>(i)];
-    const std::vector<std::pair<int, double>> fields{{kSecLongitudeCol, rec.X},
-                                                     {kSecLatitudeCol, rec.Y},
-                                                     {kSecPceCol, rec.Pce},
-                                                     {kSecFloatCol, rec.FloatPct},
-                                                     {kSecRadiusCol, rec.Radius}};
+    const std::vector<std::pair<int, double>> fields{{kSecLongitudeCol, SingleAsDecimal(rec.X)},
+                                                     {kSecLatitudeCol, SingleAsDecimal(rec.Y)},
+                                                     {kSecPceCol, SingleAsDecimal(rec.Pce)},
+                                                     {kSecFloatCol, SingleAsDecimal(rec.FloatPct)},
+                                                     {kSecRadiusCol, SingleAsDecimal(rec.Radius)}};
     if (std::optional<std::string> no =
             FirstFieldRefusal(s, RecordGrid::Sector, fields, file, "line " + std::to_string(i)))
       return no;

@@ -385,6 +385,16 @@ TEST(MapLinkSectorImportTest, AValueTheColumnRefusesRefusesTheFileNamingItsLine)
   }
 }
 
+// A value is judged as the file writes it, not as its nearest single: a PCE of 9999.99, whose
+// single lies just above the bound, is taken as typed; 100.00001 stays above 100.
+TEST(MapLinkSectorImportTest, AValueAtItsBoundIsJudgedAsTheFileWritesIt) {
+  MapLinkFixture f;
+  f.Run(&MnuFImpSecMapLink, f.File("sec.txt", "7\t-93.5\t45.25\t9999.99\t500\t100\t99.99\r\n"));
+  EXPECT_TRUE(f.ui.boxes.empty());
+  EXPECT_EQ(f.s.model.Sectors[1].Pce, 9999.99f);
+  EXPECT_EQ(f.s.model.Sectors[1].Radius, 99.99f);
+}
+
 TEST(MapLinkSectorImportTest, PopulationChoicesBelowTheirMinimaAreMendedSilently) {
   MapLinkFixture f;
   f.s.model.Header.SecondPopYears = 0;
