@@ -97,11 +97,20 @@ bypasses=(
   "mainwindow/project_import.cpp|void Bypass(Model& m) { m.Facilities[1].DrawPct = 500; }"
   "imports/maplink_import.cpp|void Bypass(Model& m) { SectorDemo& d = m.SectorDemos[1]; d.CensusPop = 1; }"
 )
+# Each file is judged on its own (its allowances and the column tables the check reads), so a bypass
+# is checked in a tree of its file and those tables alone: the whole tree, read once above, stays
+# as it was, and seventeen passes over every file would cost minutes.
+tables=(grids/fac_columns.h grids/sec_columns.h grids/main_grids.h)
 for b in "${bypasses[@]}"; do
   file=${b%%|*}
-  cp "$copy/src/$file" "$copy/kept"
-  printf '%s\n' "${b#*|}" >>"$copy/src/$file"
-  if out=$(bash "$check" "$copy/src"); then
+  one="$copy/one"
+  rm -rf "$one"
+  for t in "${tables[@]}" "$file"; do
+    mkdir -p "$(dirname "$one/src/$t")"
+    cp "$copy/src/$t" "$one/src/$t"
+  done
+  printf '%s\n' "${b#*|}" >>"$one/src/$file"
+  if out=$(bash "$check" "$one/src"); then
     echo "not reported: ${b#*|} in $file"
     exit 1
   fi
@@ -110,6 +119,5 @@ for b in "${bypasses[@]}"; do
     echo "$out"
     exit 1
   fi
-  cp "$copy/kept" "$copy/src/$file"
 done
 echo "every bypass in a copy of the program's tree reported"
