@@ -14,15 +14,16 @@ inline constexpr double kPullExponentLimit = 38.0;
 inline constexpr double kDecayExpFloor = -60.0;
 
 // e^x in double for x up to 38 (the pull's limit), within 0.05 of a float's last place of the
-// exact e^x: what a divisor stored as a float needs, at a half of the old cost. The reduction
-// to |r| <= ln2/2 is made in double (n ln2 with one constant: its rounding, under 1e-14, is far
-// below a float's place), e^r = 1 + r + r^2 h(r) with h a degree-5 minimax polynomial of
-// (e^r - 1 - r) / r^2 whose coefficients are floats, evaluated in float on r rounded to a float:
-// four lanes a register on the baseline path, where a double polynomial had two. h's own
-// rounding reaches e^r only through r^2 h (under a sixth of it), the linear term is exact, and
-// the rest is added in double. Only +, -, *, conversions and bit moves, so the same value comes
-// out of scalar and vector code on every path; std::exp may differ between libraries and does not
-// vectorise. NaN stays NaN.
+// exact e^x (tavri_exp_check checks every float of the range): all that a divisor stored as a
+// float needs. The reduction to |r| <= ln2/2 is made in double with one constant for ln2 (n ln2
+// rounds by under 1e-14, far below a float's place); then e^r = 1 + r + r^2 h(r), h standing for
+// (e^r - 1 - r) / r^2 as a degree-5 polynomial in float on r rounded to a float, four lanes a
+// register even on the baseline path. Its coefficients are floats fitted to the least largest
+// error relative to e^r over |r| <= 0.3466, each rounded in turn and the others fitted again.
+// h's rounding reaches e^r only through r^2 h (under a sixth of it); the linear term and the sums
+// stay in double. Only +, -, *, conversions and bit moves, so the same value comes out of scalar
+// and vector code on every path; std::exp may differ between libraries and does not vectorise.
+// NaN stays NaN.
 // This one for x already in [kDecayExpFloor, kPullExponentLimit], or NaN: what the passes run
 // over a block of exponents they have clamped themselves.
 inline double DecayExpInRange(double x) {
