@@ -1,13 +1,17 @@
 #include "reports/lifestyle/fac_sales_ms_by_sec.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "base/figure_band.h"
 #include "base/number_format.h"
 #include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/main_grids.h"
+#include "reports/fac_by_sec_band.h"
 #include "reports/lifestyle/ls_sales_reports.h"
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
@@ -97,6 +101,15 @@ bool RptFacSalesMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) 
     }
   }
 
+  // The open facilities' sector cells are a band of the sheet, worked out when read.
+  std::vector<int> openCols;
+  std::vector<size_t> ordinal(static_cast<size_t>(F), 0);
+  for (int k = 0; k < F; ++k) {
+    if (closed[static_cast<size_t>(k)]) continue;
+    ordinal[static_cast<size_t>(k)] = openCols.size();
+    openCols.push_back(2 * (k + 1));
+  }
+  SectorFiguresBand::Builder band(SectorFiguresBand::Figures::SalesAndShares, kFirstSectorRow, spend, openCols);
   std::vector<float> facilitySales(static_cast<size_t>(F), 0.0f), facilityWeighted(static_cast<size_t>(F), 0.0f);
   std::vector<float> sectorSales(static_cast<size_t>(S), 0.0f), sectorShares(static_cast<size_t>(S), 0.0f);
   // Facilities in blocks, so the shares of neighbouring facilities in a sector are read together;
@@ -108,14 +121,11 @@ bool RptFacSalesMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) 
     for (int e = 0; e < S; ++e, steps.Advance(k1 - k0)) {
       const size_t j = sectors[static_cast<size_t>(e)];
       const float sp = spend[static_cast<size_t>(e)];
-      const int r = kFirstSectorRow + e;
       for (int k = k0; k < k1; ++k) {
         const float v = share(facilities[static_cast<size_t>(k)], j);
         if (!closed[static_cast<size_t>(k)]) {
-          const float sales = sp * v / 100.0f;
-          const int c = 2 * (k + 1);
-          sheet.SetNumber(c, r, sales);
-          sheet.SetNumber(c + 1, r, v < 0.005f ? 0.0f : v);
+          const float sales = SectorFiguresBand::Sales(sp, v);
+          band.Put(ordinal[static_cast<size_t>(k)], static_cast<size_t>(e), v);
           facilitySales[static_cast<size_t>(k)] += sales;
           sectorSales[static_cast<size_t>(e)] += sales;
         }
@@ -124,11 +134,14 @@ bool RptFacSalesMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) 
       }
     }
   }
+  // The total row too, so that no facility column keeps a cell for every sector row.
+  std::vector<int> totalCols;
+  std::vector<double> totals;
   for (int k = 0; k < F; ++k) {
     const int c = 2 * (k + 1);
     const double w = facilityWeighted[static_cast<size_t>(k)];
-    sheet.SetNumber(c, totalRow, facilitySales[static_cast<size_t>(k)]);
-    sheet.SetNumber(c + 1, totalRow, potential > 0 ? w / potential : 0.0);
+    totalCols.insert(totalCols.end(), {c, c + 1});
+    totals.insert(totals.end(), {facilitySales[static_cast<size_t>(k)], potential > 0 ? w / potential : 0.0});
   }
   WriteHeading(sheet, t, 3, "         Sector");
   WriteHeading(sheet, t, 4, "         Totals");
@@ -140,6 +153,8 @@ bool RptFacSalesMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) 
     sheet.SetNumber(t + 1, kFirstSectorRow + e, v < 0.005f ? 0.0f : v);
   }
   FitFacilityPairHeadings(sheet, F);
+  sheet.SetFigureBand(band.Make());
+  sheet.SetFigureBand(std::make_shared<StoredFigureBand>(totalRow, 1, std::move(totalCols), std::move(totals)));
   return true;
 }
 
