@@ -508,7 +508,11 @@ void Sheet::Data::MeasureRows(int c, int r1, int r2, NeedMeasure& m) const {
     // widths: the column holds the text both ways.
     const double need = m.Need(shown, look);
     if (overflow && !number) {
-      runOnNeeds.emplace_hint(runOnNeeds.end(), std::make_pair(c, r), RunOnNeed{align, need});
+      // A text its own column holds as set widens nothing, however it runs on; the width as set
+      // only narrows by a change that measures everything again. A column of a closed
+      // facility's "----" so costs nothing at each layout.
+      if (need > colInfo[static_cast<size_t>(c)].width)
+        runOnNeeds.emplace_hint(runOnNeeds.end(), std::make_pair(c, r), RunOnNeed{align, need});
     } else if (need > own) {
       own = need;
       ownRow = r;
@@ -673,7 +677,16 @@ void Sheet::SetColHidden(int c, bool hidden) {
 int Sheet::RowHeight(int r) const {
   const RowInfo* info = d_->FindRow(r);
   if (info && info->height > 0) return info->height;
-  return static_cast<int>(std::lround(Measure().LineHeight(SheetFont())));
+  // A view asks every row's height at each layout: the measure's line height is asked once per
+  // font and measure.
+  const FontSpec font = SheetFont();
+  const TextMeasure* measure = &Measure();
+  if (d_->lineHeightOf != measure || !(d_->lineHeightFont == font)) {
+    d_->lineHeight = static_cast<int>(std::lround(measure->LineHeight(font)));
+    d_->lineHeightOf = measure;
+    d_->lineHeightFont = font;
+  }
+  return d_->lineHeight;
 }
 
 void Sheet::SetRowHeight(int r, int twips) {
@@ -830,6 +843,7 @@ double Sheet::CharUnitTwips() const {
 
 void Sheet::SetTextMeasure(const TextMeasure* measure) {
   d_->measure = measure;
+  d_->lineHeightOf = nullptr;
   NotifyLayout();
 }
 

@@ -205,6 +205,11 @@ struct Sheet::Data {
   // The number a cell of kind `kind` keeps of `value` (Currency to four decimals, check boxes 0/1).
   static double StoredNumber(CellKind kind, double value);
 
+  // The height of a row of one line of the sheet's font, by the measure that gave it.
+  mutable const TextMeasure* lineHeightOf = nullptr;
+  mutable FontSpec lineHeightFont;
+  mutable int lineHeight = 0;
+
   // Look and view state.
   bool colHeaders = true;
   bool rowHeaders = true;

@@ -75,6 +75,8 @@ Sheet::Data::RewriteEnd Sheet::Data::FinishRewrite() {
         end.cells = true;
       }
       if (was.width != now.width || was.hidden != now.hidden) end.layout = true;
+      // The run-on texts a column held as set were not kept (sheet.cpp, MeasureRows).
+      if (now.width < was.width) needsValid = false;
     }
     for (int r = 0; r <= rows; ++r) {
       const auto at = static_cast<size_t>(r);

@@ -319,8 +319,18 @@ void Sheet::SetFigureBand(std::shared_ptr<const FigureBand> band) {
   d_->bands.push_back(std::move(band));
   d_->bandNeedsValid = false;
   // Formulas may read the band's cells or lie over them: cells keep every rule of theirs.
-  if (!d_->formulas.empty()) d_->Materialize();
-  NotifyCells(bounds);
+  if (!d_->formulas.empty()) {
+    d_->Materialize();
+    NotifyCells(bounds);
+    return;
+  }
+  // The band's widths are its own (MeasureBands): no cell of the block is to be measured again.
+  d_->grownValid = false;
+  if (d_->rewriteMark != 0) {
+    d_->rewriteCellsChanged = true;
+  } else if (d_->observer) {
+    d_->observer->CellsChanged(bounds);
+  }
 }
 
 void Sheet::MaterializeBands() { d_->Materialize(); }

@@ -36,13 +36,15 @@ class SectorFiguresBand final : public FigureBand {
   size_t Bytes() const override;
 
   SectorFiguresBand(Figures figures, int firstRow, std::vector<int> cols, std::vector<float> spend,
-                    std::vector<float> shares, std::vector<FigureRange> ranges);
+                    std::unique_ptr<float[]> shares, std::vector<FigureRange> ranges);
 
  private:
   Figures figures_;
   size_t facilities_;
   std::vector<float> spend_;
-  std::vector<float> shares_;  // open facility o's share in sector i at [i * facilities + o], as the shares lie
+  // Open facility o's share in sector i at [i * facilities + o], as the shares lie.
+  std::unique_ptr<float[]> shares_;
+  size_t shareCount_;
   std::vector<FigureRange> ranges_;
 };
 
@@ -54,17 +56,20 @@ class SectorFiguresBand::Builder {
   // the share stands right of it).
   Builder(Figures figures, int firstRow, std::vector<float> spend, const std::vector<int>& cols);
   // Open facility o (from 0, in the order of `cols`) has `share` in sector i.
-  void Put(size_t o, size_t i, float share) {
-    shares_[i * facilities_ + o] = share;
-    switch (figures_) {
-      case Figures::Shares: ranges_[o].Add(ShownShare(share)); break;
-      case Figures::Sales: ranges_[o].Add(Sales(spend_[i], share)); break;
-      case Figures::SalesAndShares:
-        ranges_[2 * o].Add(Sales(spend_[i], share));
-        ranges_[2 * o + 1].Add(ShownShare(share));
-        break;
-    }
-  }
+  void Put(size_t o, size_t i, float share) { shares_[i * facilities_ + o] = share; }
+  // Where the figures of each band column lie, gathered branch-free: the least and the greatest,
+  // and a sum that is NaN once a figure is NaN or infinite (each figure times zero). Sectors
+  // weighed on several threads each weigh into their own, merged afterwards.
+  struct Weights {
+    std::vector<float> lo;
+    std::vector<float> hi;
+    std::vector<float> probe;
+  };
+  Weights NewWeights() const;
+  // Sector i's shares are all in: its figures are weighed while they are at hand.
+  void Weigh(size_t i, Weights& into) const;
+  void Merge(const Weights& from);
+  void EndRow(size_t i) { Weigh(i, weights_); }
   std::shared_ptr<const FigureBand> Make();
 
  private:
@@ -73,8 +78,10 @@ class SectorFiguresBand::Builder {
   size_t facilities_;
   std::vector<float> spend_;
   std::vector<int> cols_;
-  std::vector<float> shares_;
+  // Every share is put before the band is made: the room is not cleared first.
+  std::unique_ptr<float[]> shares_;
   std::vector<FigureRange> ranges_;
+  Weights weights_;
 };
 
 }  // namespace tavri

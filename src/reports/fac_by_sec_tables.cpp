@@ -111,22 +111,18 @@ void WriteClosedColumn(Sheet& sheet, int c, int S) {
   for (int r = kFirstSectorRow; r <= S + 6; ++r) sheet.SetText(c, r, "----");
 }
 
-// Every (facility k, sector i) pair once, each facility's sectors in list order and each sector's
-// facilities in list order, as a column-by-column walk adds them; facilities go in blocks of 16
-// so that the shares of a sector's neighbouring facilities are read together. The cells count as
-// the progress's steps.
-template <class Visit>
-void ForEachCell(const Chosen& chosen, Progress& progress, Visit visit) {
-  constexpr size_t kBlock = 16;
+// Every (facility k, sector i) pair once, sector by sector and each sector's facilities in list
+// order, so the shares are read as they lie; each facility's sectors still come in list order.
+// The cells count as the progress's steps.
+template <class Visit, class EndRow>
+void ForEachCell(const Chosen& chosen, Progress& progress, Visit visit, EndRow endRow) {
   const size_t S = chosen.sectors.size(), F = chosen.facilities.size();
   ProgressSteps steps(progress, static_cast<int64_t>(S * F));
-  for (size_t k0 = 0; k0 < F; k0 += kBlock) {
-    const size_t k1 = std::min(F, k0 + kBlock);
-    for (size_t i = 0; i < S; ++i) {
-      const size_t j = chosen.sectors[i];
-      for (size_t k = k0; k < k1; ++k) visit(k, i, chosen.facilities[k], j);
-      steps.Advance(static_cast<int64_t>(k1 - k0));
-    }
+  for (size_t i = 0; i < S; ++i) {
+    const size_t j = chosen.sectors[i];
+    for (size_t k = 0; k < F; ++k) visit(k, i, chosen.facilities[k], j);
+    endRow(i);
+    steps.Advance(static_cast<int64_t>(F));
   }
 }
 
@@ -199,12 +195,15 @@ bool RptFacMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
                                   std::vector<float>(static_cast<size_t>(S), 0.0f), open.cols);
   std::vector<float> rowTotal(static_cast<size_t>(S), 0.0f);
   std::vector<double> W(static_cast<size_t>(F), 0.0);
-  ForEachCell(chosen, ui, [&](size_t k, size_t i, size_t f, size_t j) {
-    const float v = share(f, j);
-    if (!closed[k]) band.Put(open.ordinal[k], i, v);
-    rowTotal[i] += v;
-    W[k] += demand[i] * static_cast<double>(v);
-  });
+  ForEachCell(
+      chosen, ui,
+      [&](size_t k, size_t i, size_t f, size_t j) {
+        const float v = share(f, j);
+        if (!closed[k]) band.Put(open.ordinal[k], i, v);
+        rowTotal[i] += v;
+        W[k] += demand[i] * static_cast<double>(v);
+      },
+      [&](size_t i) { band.EndRow(i); });
   float grandTotal = 0;
   std::vector<int> totalCols;
   std::vector<double> totals;
@@ -252,16 +251,19 @@ bool RptFacSalesBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
   // By model index, as a sector named twice counts twice.
   std::vector<float> sectorTotal(m.Sectors.size() + 1, 0.0f);
   std::vector<float> facilityTotal(static_cast<size_t>(F), 0.0f);
-  ForEachCell(chosen, ui, [&](size_t k, size_t i, size_t f, size_t j) {
-    float value = 0;
-    if (!closed[k]) {
-      const float v = share(f, j);
-      value = SectorFiguresBand::Sales(spend[i], v);
-      band.Put(open.ordinal[k], i, v);
-    }
-    facilityTotal[k] += value;
-    sectorTotal[j] += value;
-  });
+  ForEachCell(
+      chosen, ui,
+      [&](size_t k, size_t i, size_t f, size_t j) {
+        float value = 0;
+        if (!closed[k]) {
+          const float v = share(f, j);
+          value = SectorFiguresBand::Sales(spend[i], v);
+          band.Put(open.ordinal[k], i, v);
+        }
+        facilityTotal[k] += value;
+        sectorTotal[j] += value;
+      },
+      [&](size_t i) { band.EndRow(i); });
   std::vector<int> totalCols;
   std::vector<double> totals;
   for (int k = 0; k < F; ++k) {
