@@ -15,6 +15,7 @@
 // With Qt the widths are measured by the Qt text measure the windows use.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -153,13 +154,22 @@ struct Market {
     }
   }
 
-  // What the view reads when it lays the sheet out: every width and height.
+  // What the view reads when it lays the sheet out and draws it: every width and height, then
+  // the text and look of each cell a screen shows at the top left.
   void LayOut() {
     Sheet& sheet = grids.spReport;
     int sum = 0;
     for (int c = 0; c <= sheet.ColCount(); ++c) sum += sheet.ColWidthTwips(c);
     for (int r = 0; r <= sheet.RowCount(); ++r) sum += sheet.RowHeight(r);
+    size_t chars = 0;
+    for (int r = 0; r <= std::min(sheet.RowCount(), 60); ++r) {
+      for (int c = 0; c <= std::min(sheet.ColCount(), 30); ++c) {
+        chars += sheet.DisplayText(c, r).size();
+        sum += static_cast<int>(sheet.StyleKeyOf(c, r).cell);
+      }
+    }
     benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(chars);
   }
 
   CalcCommandContext Ctx() {
@@ -190,6 +200,7 @@ void BM_MarketWithReportShown(benchmark::State& state) {
   const long before = ResidentBytes();
   m.ShowReport();
   state.counters["bytes_per_cell"] = static_cast<double>(ResidentBytes() - before) / m.FigureCells();
+  state.counters["band_bytes_per_cell"] = static_cast<double>(m.grids.spReport.FigureBandBytes()) / m.FigureCells();
   double behind = 0;
   double onShow = 0;
   double none = 0;

@@ -28,6 +28,7 @@ rows = {
 print('| measure | subject (s) | reference (s) | ratio | goal |')
 print('|---|---|---|---|---|')
 bytes_per_cell = None
+band_bytes = None
 for b in data.get('benchmarks', []):
     name = b['name'].split('/')[0]
     if name not in rows:
@@ -37,11 +38,14 @@ for b in data.get('benchmarks', []):
         label += f" ({b['name'].split('/')[1]} facilities)"
     if name == 'BM_MarketWithReportInFront':
         label += ' (every share moved)' if b['name'].split('/')[1] == '1' else ' (the same market again)'
-    print(f"| {label} | {b[subject]:.2f} | {b[reference]:.2f} | {b['ratio']:.2f} | <= {goal} |")
+    print(f"| {label} | {b[subject]:.3f} | {b[reference]:.3f} | {b['ratio']:.2f} | <= {goal} |")
     if 'on_show_s' in b:
-        print(f"| the rewrite left due, when the Report tab is shown / Market with no report | {b['on_show_s']:.2f} | {b[reference]:.2f} | {b['on_show_ratio']:.0f} | |")
+        print(f"| the rewrite left due, when the Report tab is shown / Market with no report | {b['on_show_s']:.3f} | {b[reference]:.3f} | {b['on_show_ratio']:.0f} | |")
     if 'bytes_per_cell' in b:
         bytes_per_cell = b['bytes_per_cell']
+        band_bytes = b.get('band_bytes_per_cell')
 if bytes_per_cell is not None:
     print(f'| bytes a figure cell of the shown table holds | {bytes_per_cell:.1f} | | | <= 100 |')
+if band_bytes is not None:
+    print(f'| of them, held by the figure bands | {band_bytes:.1f} | | | |')
 PY

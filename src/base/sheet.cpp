@@ -109,6 +109,7 @@ int ClampIndex(int value, int count) { return std::clamp(value, 1, std::max(coun
 
 bool Sheet::SetColCount(int cols) {
   if (cols < 0 || cols > kSheetMaxCols) return false;
+  if (cols < d_->cols && d_->BandsMeet(Block::Range(cols + 1, 1, d_->cols, d_->rows))) d_->Materialize();
   // A rewrite that drops every column starts anew and keeps the old cells to compare with; any
   // other drop is followed no further.
   if (d_->rewriteMark != 0 && cols < d_->cols) {
@@ -130,6 +131,7 @@ bool Sheet::SetColCount(int cols) {
 
 bool Sheet::SetRowCount(int rows) {
   if (rows < 0 || rows > kSheetMaxRows) return false;
+  if (rows < d_->rows && d_->BandsMeet(Block::Range(1, rows + 1, d_->cols, d_->rows))) d_->Materialize();
   const size_t keep = static_cast<size_t>(rows) + 1;
   if (d_->rewriteMark != 0 && rows < d_->rows) {
     if (rows == 0) {
@@ -158,6 +160,7 @@ bool Sheet::SetRowCount(int rows) {
 
 bool Sheet::InsertRows(int row, int count) {
   d_->AbandonRewrite();
+  d_->Materialize();
   if (count < 1 || row < 1 || row > d_->rows + 1 || count > kSheetMaxRows - d_->rows) return false;
   const size_t at = static_cast<size_t>(row);
   for (auto& column : d_->cells) {
@@ -174,6 +177,7 @@ bool Sheet::InsertRows(int row, int count) {
 
 bool Sheet::DeleteRows(int row, int count) {
   d_->AbandonRewrite();
+  d_->Materialize();
   if (count < 1 || row < 1 || row > d_->rows) return false;
   count = std::min(count, d_->rows - row + 1);
   const size_t from = static_cast<size_t>(row);
@@ -196,6 +200,7 @@ bool Sheet::DeleteRows(int row, int count) {
 
 bool Sheet::InsertCols(int col, int count) {
   d_->AbandonRewrite();
+  d_->Materialize();
   if (count < 1 || col < 1 || col > d_->cols + 1 || count > kSheetMaxCols - d_->cols) return false;
   const auto at = static_cast<std::ptrdiff_t>(col);
   d_->cells.insert(d_->cells.begin() + at, static_cast<size_t>(count), std::vector<Data::Cell>{});
@@ -207,6 +212,7 @@ bool Sheet::InsertCols(int col, int count) {
 
 bool Sheet::DeleteCols(int col, int count) {
   d_->AbandonRewrite();
+  d_->Materialize();
   if (count < 1 || col < 1 || col > d_->cols) return false;
   count = std::min(count, d_->cols - col + 1);
   const auto from = static_cast<std::ptrdiff_t>(col);
@@ -220,6 +226,8 @@ bool Sheet::DeleteCols(int col, int count) {
 }
 
 void Sheet::ClearAll() {
+  d_->bands.clear();
+  d_->bandNeedsValid = false;
   if (d_->rewriteMark != 0) {
     // The old cells, texts and layers stay to compare with; none of them counts any more.
     d_->NewRewriteMark();
@@ -275,7 +283,8 @@ double Sheet::ColWidth(int c) const {
   // While a rewrite runs, the widths stay those measured before it.
   if (d_->colsGrow && c > 0 && d_->rewriteMark != 0) {
     const size_t at = static_cast<size_t>(c);
-    const double need = d_->needsValid && at < d_->ownNeeds.size() ? d_->ownNeeds[at] : 0;
+    double need = d_->needsValid && at < d_->ownNeeds.size() ? d_->ownNeeds[at] : 0;
+    if (at < d_->bandNeeds.size()) need = std::max(need, d_->bandNeeds[at]);
     return std::min(std::max(d_->colInfo[at].width, need), 255.0);
   }
   if (d_->colsGrow && c > 0) {
@@ -450,7 +459,20 @@ void Sheet::Data::MeasureRows(int c, int r1, int r2, NeedMeasure& m) const {
   // a handful of times, not once a row.
   uint32_t shapesMet = 0;
   int shapesLook = -1;
+  // A band's rows of this column are weighed by MeasureBands.
+  std::vector<std::pair<int, int>> banded;
+  for (const auto& band : bands) {
+    if (band->IndexOf(c) >= 0) banded.emplace_back(band->FirstRow(), band->LastRow());
+  }
   for (int r = r1; r <= r2; ++r) {
+    if (!banded.empty()) {
+      const auto in =
+          std::find_if(banded.begin(), banded.end(), [r](const auto& b) { return r >= b.first && r <= b.second; });
+      if (in != banded.end()) {
+        r = in->second;
+        continue;
+      }
+    }
     const CellValue v = computed ? ValueAt(c, r, 0) : CellValueOf(column[static_cast<size_t>(r)]);
     if (v.IsEmpty()) continue;
     if (static_cast<size_t>(r) < rowInfo.size() && rowInfo[static_cast<size_t>(r)].hidden) continue;
@@ -486,7 +508,11 @@ void Sheet::Data::MeasureRows(int c, int r1, int r2, NeedMeasure& m) const {
     // widths: the column holds the text both ways.
     const double need = m.Need(shown, look);
     if (overflow && !number) {
-      runOnNeeds.emplace_hint(runOnNeeds.end(), std::make_pair(c, r), RunOnNeed{align, need});
+      // A text its own column holds as set widens nothing, however it runs on; the width as set
+      // only narrows by a change that measures everything again. A column of a closed
+      // facility's "----" so costs nothing at each layout.
+      if (need > colInfo[static_cast<size_t>(c)].width)
+        runOnNeeds.emplace_hint(runOnNeeds.end(), std::make_pair(c, r), RunOnNeed{align, need});
     } else if (need > own) {
       own = need;
       ownRow = r;
@@ -494,9 +520,69 @@ void Sheet::Data::MeasureRows(int c, int r1, int r2, NeedMeasure& m) const {
   }
 }
 
+// A band's column whose cells all look alike, in a font whose figures measure alike, needs the
+// width of the widest of its extremes' texts: a plain fixed figure's text grows with its size on
+// either side of zero. Any other column of a band is measured a figure at a time.
+void Sheet::Data::MeasureBands(NeedMeasure& m) const {
+  bandNeeds.assign(static_cast<size_t>(cols) + 1, 0.0);
+  std::string text;
+  auto weigh = [&](int c, double value, const NeedMeasure::Look& look) {
+    text = FormatValue(CellValue{ValueType::Number, value, {}}, look.format);
+    if (text.empty()) return;
+    double& need = bandNeeds[static_cast<size_t>(c)];
+    need = std::max(need, m.Need(text, look));
+  };
+  for (const auto& band : bands) {
+    const int r1 = band->FirstRow(), r2 = band->LastRow();
+    // One row layer over the band's rows, none of them hidden.
+    bool rowsAlike = true;
+    const RowInfo* first = FindRow(r1);
+    const uint32_t rowAttrs = first ? first->attrs : 0;
+    for (int r = r1; r <= r2 && rowsAlike; ++r) {
+      const RowInfo* info = FindRow(r);
+      rowsAlike = !(info && (info->hidden || info->attrs != rowAttrs)) && !(!info && rowAttrs != 0);
+    }
+    const std::vector<int>& bc = band->Cols();
+    for (size_t k = 0; k < bc.size(); ++k) {
+      const int c = bc[k];
+      bool alike = rowsAlike;
+      const std::vector<Cell>& column = cells[static_cast<size_t>(c)];
+      auto ownLayer = [&](int r) {
+        const Cell* cell = static_cast<size_t>(r) < column.size() ? &column[static_cast<size_t>(r)] : nullptr;
+        return cell && StyleLive(*cell) ? cell->attrs : 0;
+      };
+      const uint32_t firstLayer = ownLayer(r1);
+      for (int r = r1 + 1; alike && r <= std::min(r2, static_cast<int>(column.size()) - 1); ++r)
+        alike = ownLayer(r) == firstLayer;
+      if (alike && r2 >= static_cast<int>(column.size()) && firstLayer != 0) alike = false;
+      if (alike) {
+        const NeedMeasure::Look& look = m.LookAt(c, r1);
+        if (!look.measured) continue;
+        if (look.figuresAlike && look.format.kind == CellKind::Number && !look.format.dollarSign) {
+          const FigureRange range = band->Range(k);
+          if (range.finite && range.hi >= 0) weigh(c, range.hi, look);
+          if (range.finite && range.lo < 0) weigh(c, range.lo, look);
+          if (range.nan) weigh(c, std::nan(""), look);
+          if (range.posInf) weigh(c, HUGE_VAL, look);
+          if (range.negInf) weigh(c, -HUGE_VAL, look);
+          continue;
+        }
+      }
+      for (int r = r1; r <= r2; ++r) {
+        if (static_cast<size_t>(r) < rowInfo.size() && rowInfo[static_cast<size_t>(r)].hidden) continue;
+        const NeedMeasure::Look& look = m.LookAt(c, r);
+        if (!look.measured) continue;
+        const double figure = band->Figure(k, static_cast<size_t>(r - r1));
+        weigh(c, StoredNumber(look.format.kind, figure), look);
+      }
+    }
+  }
+}
+
 void Sheet::Data::GrowWidths(const TextMeasure& measure, double unit) const {
   auto shownCol = [&](int c) { return !colInfo[static_cast<size_t>(c)].hidden; };
   NeedMeasure m(*this, measure, unit);
+  if (!needsValid) bandNeedsValid = false;
   if (!needsValid) {
     ownNeeds.assign(static_cast<size_t>(cols) + 1, 0.0);
     ownNeedRows.assign(static_cast<size_t>(cols) + 1, 0);
@@ -520,11 +606,18 @@ void Sheet::Data::GrowWidths(const TextMeasure& measure, double unit) const {
     }
   }
 
+  if (!bandNeedsValid) {
+    MeasureBands(m);
+    bandNeedsValid = true;
+  }
+
   grownWidths.assign(static_cast<size_t>(cols) + 1, 0.0);
   auto width = [&](int c) -> double& { return grownWidths[static_cast<size_t>(c)]; };
   for (int c = 0; c <= cols; ++c) {
     width(c) = colInfo[static_cast<size_t>(c)].width;
     if (c > 0 && shownCol(c)) width(c) = std::max(width(c), ownNeeds[static_cast<size_t>(c)]);
+    if (c > 0 && shownCol(c) && static_cast<size_t>(c) < bandNeeds.size())
+      width(c) = std::max(width(c), bandNeeds[static_cast<size_t>(c)]);
   }
   auto emptyAt = [&](int c, int r) { return ValueAt(c, r, 0).IsEmpty(); };
   for (const auto& [at, t] : runOnNeeds) {
@@ -584,7 +677,16 @@ void Sheet::SetColHidden(int c, bool hidden) {
 int Sheet::RowHeight(int r) const {
   const RowInfo* info = d_->FindRow(r);
   if (info && info->height > 0) return info->height;
-  return static_cast<int>(std::lround(Measure().LineHeight(SheetFont())));
+  // A view asks every row's height at each layout: the measure's line height is asked once per
+  // font and measure.
+  const FontSpec font = SheetFont();
+  const TextMeasure* measure = &Measure();
+  if (d_->lineHeightOf != measure || !(d_->lineHeightFont == font)) {
+    d_->lineHeight = static_cast<int>(std::lround(measure->LineHeight(font)));
+    d_->lineHeightOf = measure;
+    d_->lineHeightFont = font;
+  }
+  return d_->lineHeight;
 }
 
 void Sheet::SetRowHeight(int r, int twips) {
@@ -602,6 +704,7 @@ bool Sheet::RowHidden(int r) const {
 void Sheet::SetRowHidden(int r, bool hidden) {
   assert(d_->InSheet(0, r) && "row outside the sheet");
   if (!d_->InSheet(0, r)) return;
+  if (hidden && d_->BandsMeet(Block::Range(1, r, d_->cols, r))) d_->Materialize();
   d_->TouchRow(r).hidden = hidden;
   NotifyLayout();
 }
@@ -740,6 +843,7 @@ double Sheet::CharUnitTwips() const {
 
 void Sheet::SetTextMeasure(const TextMeasure* measure) {
   d_->measure = measure;
+  d_->lineHeightOf = nullptr;
   NotifyLayout();
 }
 

@@ -31,6 +31,8 @@
 
 namespace tavri {
 
+class FigureBand;
+
 // Mouse buttons and the shift state of MouseUp, as the edit cycle numbers them.
 inline constexpr int kMouseLeft = 1;
 inline constexpr int kMouseRight = 2;
@@ -380,6 +382,19 @@ class Sheet {
   // rewritten as a change of everything.
   void BeginRewrite();
   void EndRewrite();
+
+  // ---- Figure bands (base/figure_band.h): figures the sheet asks a band for when they are read,
+  // for a table too large to write cell by cell. A band's cells read, draw, measure, print, copy
+  // and save as the same numbers written with SetNumber would. Whatever writes into a band's
+  // cells or styles them, sorts, inserts or deletes rows or columns, cuts the counts into a band
+  // or hides a row of it first turns every band into ordinary cells, so every other command works
+  // on cells as before. A band lies within the sheet, below and right of the headings, over cells
+  // that hold no value; a sheet with formulas takes it as ordinary cells at once.
+  void SetFigureBand(std::shared_ptr<const FigureBand> band);
+  // Every band written into its cells; nothing a reader sees changes.
+  void MaterializeBands();
+  int FigureBandCount() const;
+  size_t FigureBandBytes() const;
 
   // ---- Print settings kept with the sheet
   PrintSettings& Print();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/figure_band.h"
 #include "base/sheet.h"
 #include "base/sheet_formula.h"
 #include "base/text_pool.h"
@@ -177,6 +178,38 @@ struct Sheet::Data {
   std::vector<Formula> formulas;
   std::vector<SheetPicture> pictures;
 
+  // Figure bands (figure_band.h): their cells hold no Cell, and read from the band. The widths
+  // their figures need are kept per column beside ownNeeds.
+  std::vector<std::shared_ptr<const FigureBand>> bands;
+  mutable std::vector<double> bandNeeds;
+  mutable bool bandNeedsValid = false;
+  bool BandFigure(int c, int r, double& out) const {
+    for (const auto& band : bands) {
+      if (r < band->FirstRow() || r > band->LastRow()) continue;
+      const int k = band->IndexOf(c);
+      if (k < 0) continue;
+      out = band->Figure(static_cast<size_t>(k), static_cast<size_t>(r - band->FirstRow()));
+      return true;
+    }
+    return false;
+  }
+  bool BandAt(int c, int r) const {
+    for (const auto& band : bands) {
+      if (band->Covers(c, r)) return true;
+    }
+    return false;
+  }
+  bool BandsMeet(const Block& block) const;
+  // Every band written into its cells and dropped, before a change the bands do not follow.
+  void Materialize();
+  // The number a cell of kind `kind` keeps of `value` (Currency to four decimals, check boxes 0/1).
+  static double StoredNumber(CellKind kind, double value);
+
+  // The height of a row of one line of the sheet's font, by the measure that gave it.
+  mutable const TextMeasure* lineHeightOf = nullptr;
+  mutable FontSpec lineHeightFont;
+  mutable int lineHeight = 0;
+
   // Look and view state.
   bool colHeaders = true;
   bool rowHeaders = true;
@@ -226,6 +259,7 @@ struct Sheet::Data {
   int rewriteDepth = 0;
   bool rewriteCellsChanged = false;
   std::optional<RewriteStart> rewriteStart;
+  std::vector<std::shared_ptr<const FigureBand>> rewriteBands;  // the bands the rewrite began with
   bool ValueLive(const Cell& cell) const { return rewriteMark == 0 || cell.valueMark == rewriteMark; }
   bool StyleLive(const Cell& cell) const { return rewriteMark == 0 || cell.styleMark == rewriteMark; }
   void SaveLooks(bool (&looks)[8]) const;
@@ -295,6 +329,8 @@ struct Sheet::Data {
   // The widths every column needs so that no one-line text of it shows cut (sheet.cpp).
   class NeedMeasure;
   void MeasureRows(int c, int r1, int r2, NeedMeasure& m) const;
+  // The widths the bands' figures need, into bandNeeds.
+  void MeasureBands(NeedMeasure& m) const;
   void GrowWidths(const TextMeasure& measure, double unit) const;
   // Cells whose values or styles changed: measured again when a width is next read.
   void MarkChanged(const Block& block);

@@ -75,6 +75,8 @@ Sheet::Data::RewriteEnd Sheet::Data::FinishRewrite() {
         end.cells = true;
       }
       if (was.width != now.width || was.hidden != now.hidden) end.layout = true;
+      // The run-on texts a column held as set were not kept (sheet.cpp, MeasureRows).
+      if (now.width < was.width) needsValid = false;
     }
     for (int r = 0; r <= rows; ++r) {
       const auto at = static_cast<size_t>(r);
@@ -87,6 +89,12 @@ Sheet::Data::RewriteEnd Sheet::Data::FinishRewrite() {
       if (was.height != now.height || was.hidden != now.hidden || was.pageBreak != now.pageBreak) end.layout = true;
     }
   }
+  // A band is not compared figure by figure: one there before or now shows anew.
+  if (!rewriteBands.empty() || !bands.empty()) {
+    end.cells = true;
+    bandNeedsValid = false;
+  }
+  rewriteBands.clear();
   end.cells = end.cells || rewriteCellsChanged;
   if (end.cells || end.layout) grownValid = false;
   lastRewriteMark = mark;
@@ -121,6 +129,8 @@ void Sheet::BeginRewrite() {
   start.frozenRows = d.frozenRows;
   start.frozenCols = d.frozenCols;
   d.rewriteStart = std::move(start);
+  d.rewriteBands = std::move(d.bands);
+  d.bands.clear();
   d.rewriteMark = d.lastRewriteMark == 255 ? 1 : static_cast<uint8_t>(d.lastRewriteMark + 1);
   d.rewriteCellsChanged = false;
 }

@@ -53,6 +53,7 @@ int Compare(const SortValue& a, const SortValue& b, bool ascending) {
 
 void Sheet::SortRows(int r1, int r2, SortKey key1, std::optional<SortKey> key2) {
   d_->AbandonRewrite();
+  d_->Materialize();
   if (r1 > r2) std::swap(r1, r2);
   r1 = std::max(r1, 1);
   r2 = std::min(r2, d_->rows);

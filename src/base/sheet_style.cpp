@@ -319,6 +319,7 @@ Sheet::Data::Attrs Sheet::Data::ToAttrs(const StylePatch& p, bool* formulaOk) {
 }
 
 void Sheet::Data::Apply(const Block& block, const Attrs& patch) {
+  if (!bands.empty() && BandsMeet(block)) Materialize();
   const uint32_t fields = patch.set;
   if (fields == 0) return;
   const Span s = Clip(block, cols, rows);

@@ -85,6 +85,7 @@ std::string ColumnLetters(int col) {
 // ---- Data: cells
 
 Sheet::Data::Cell& Sheet::Data::Touch(int c, int r) {
+  if (!bands.empty() && BandAt(c, r)) Materialize();
   std::vector<Cell>& column = cells[static_cast<size_t>(c)];
   const size_t need = static_cast<size_t>(r) + 1;
   if (need > column.size()) {
@@ -122,10 +123,14 @@ bool Sheet::Data::WriteText(int c, int r, std::string_view text) {
   return StoreText(Touch(c, r), text);
 }
 
+double Sheet::Data::StoredNumber(CellKind kind, double value) {
+  if (kind == CellKind::Currency) return RoundHalfAway(value, 4);
+  if (kind == CellKind::CheckBox) return value != 0 ? 1 : 0;
+  return value;
+}
+
 bool Sheet::Data::WriteNumber(int c, int r, double value) {
-  const CellKind kind = FormatAt(c, r).kind;
-  if (kind == CellKind::Currency) value = RoundHalfAway(value, 4);
-  if (kind == CellKind::CheckBox) value = value != 0 ? 1 : 0;
+  value = StoredNumber(FormatAt(c, r).kind, value);
   Cell& cell = Touch(c, r);
   if (rewriteMark != 0) {
     // The same bits: a figure written as it stood (a NaN written again is no change either).
@@ -140,6 +145,7 @@ bool Sheet::Data::WriteNumber(int c, int r, double value) {
 }
 
 bool Sheet::Data::Erase(int c, int r) {
+  if (!bands.empty() && BandAt(c, r)) Materialize();
   std::vector<Cell>& column = cells[static_cast<size_t>(c)];
   if (static_cast<size_t>(r) >= column.size()) return rewriteMark == 0;
   Cell& cell = column[static_cast<size_t>(r)];
@@ -194,8 +200,44 @@ CellValue Sheet::Data::ValueAt(int c, int r, int depth, const EvalFrame* computi
     if (!v) return {};
     return {ValueType::Number, *v, {}};
   }
+  if (!bands.empty()) {
+    double figure = 0;
+    if (BandFigure(c, r, figure)) return {ValueType::Number, StoredNumber(FormatAt(c, r).kind, figure), {}};
+  }
   const Cell* cell = Find(c, r);
   return cell ? CellValueOf(*cell) : CellValue{};
+}
+
+bool Sheet::Data::BandsMeet(const Block& block) const {
+  const Span s = Clip(block, cols, rows);
+  if (s.empty()) return false;
+  for (const auto& band : bands) {
+    if (s.r2 < band->FirstRow() || s.r1 > band->LastRow()) continue;
+    const std::vector<int>& bc = band->Cols();
+    const auto at = std::lower_bound(bc.begin(), bc.end(), s.c1);
+    if (at != bc.end() && *at <= s.c2) return true;
+  }
+  return false;
+}
+
+void Sheet::Data::Materialize() {
+  if (bands.empty()) return;
+  const std::vector<std::shared_ptr<const FigureBand>> was = std::move(bands);
+  bands.clear();
+  bandNeedsValid = false;
+  for (const auto& band : was) {
+    const std::vector<int>& bc = band->Cols();
+    for (size_t k = 0; k < bc.size(); ++k) {
+      std::vector<Cell>& column = cells[static_cast<size_t>(bc[k])];
+      if (column.size() < static_cast<size_t>(band->LastRow()) + 1)
+        column.resize(static_cast<size_t>(band->LastRow()) + 1);
+      for (int i = 0; i < band->RowCount(); ++i)
+        WriteNumber(bc[k], band->FirstRow() + i, band->Figure(k, static_cast<size_t>(i)));
+    }
+  }
+  // The cells now hold what the bands showed; their widths are measured as cells from now on.
+  needsValid = false;
+  grownValid = false;
 }
 
 std::optional<double> Sheet::Data::NumberAt(int c, int r, int depth) const {
@@ -267,6 +309,40 @@ void Sheet::SizeColumns(int c1, int c2, int rows) {
   }
 }
 
+void Sheet::SetFigureBand(std::shared_ptr<const FigureBand> band) {
+  if (!band || band->Cols().empty() || band->RowCount() == 0) return;
+  assert(band->FirstRow() >= 1 && band->LastRow() <= d_->rows && band->Cols().front() >= 1 &&
+         band->Cols().back() <= d_->cols && "a band lies within the sheet");
+  if (band->FirstRow() < 1 || band->LastRow() > d_->rows || band->Cols().front() < 1 || band->Cols().back() > d_->cols)
+    return;
+  const Block bounds = Block::Range(band->Cols().front(), band->FirstRow(), band->Cols().back(), band->LastRow());
+  d_->bands.push_back(std::move(band));
+  d_->bandNeedsValid = false;
+  // Formulas may read the band's cells or lie over them: cells keep every rule of theirs.
+  if (!d_->formulas.empty()) {
+    d_->Materialize();
+    NotifyCells(bounds);
+    return;
+  }
+  // The band's widths are its own (MeasureBands): no cell of the block is to be measured again.
+  d_->grownValid = false;
+  if (d_->rewriteMark != 0) {
+    d_->rewriteCellsChanged = true;
+  } else if (d_->observer) {
+    d_->observer->CellsChanged(bounds);
+  }
+}
+
+void Sheet::MaterializeBands() { d_->Materialize(); }
+
+int Sheet::FigureBandCount() const { return static_cast<int>(d_->bands.size()); }
+
+size_t Sheet::FigureBandBytes() const {
+  size_t bytes = 0;
+  for (const auto& band : d_->bands) bytes += band->Bytes();
+  return bytes;
+}
+
 CellValue Sheet::Value(int c, int r) const { return d_->ValueAt(c, r, 0); }
 
 std::string Sheet::DisplayText(int c, int r) const { return d_->Display(c, r); }
@@ -277,6 +353,7 @@ bool Sheet::IsEmpty(int c, int r) const { return d_->ValueAt(c, r, 0).IsEmpty();
 
 int Sheet::LastUsedRow() const {
   size_t last = 0;
+  for (const auto& band : d_->bands) last = std::max(last, static_cast<size_t>(band->LastRow()));
   for (size_t c = 1; c < d_->cells.size(); ++c) {
     const std::vector<Cell>& column = d_->cells[c];
     for (size_t r = column.size(); r-- > last + 1;) {
@@ -292,7 +369,10 @@ int Sheet::LastUsedRow() const {
 int Sheet::LastUsedCol() const {
   const int lastRow = LastUsedRow();
   if (lastRow == 0) return 0;
+  int bandCol = 0;
+  for (const auto& band : d_->bands) bandCol = std::max(bandCol, band->Cols().back());
   for (int c = d_->cols; c >= 1; --c) {
+    if (c <= bandCol) return c;
     const std::vector<Cell>& column = d_->cells[static_cast<size_t>(c)];
     const size_t end = std::min(column.size(), static_cast<size_t>(lastRow) + 1);
     for (size_t r = 1; r < end; ++r) {
@@ -310,7 +390,14 @@ int Sheet::LastUsedCol() const {
 
 void Sheet::ClearValues(const Block& block) {
   d_->AbandonRewrite();
+  // A band cleared whole goes at once; one cleared in part becomes cells first.
   const Span s = Clip(block, d_->cols, d_->rows);
+  std::erase_if(d_->bands, [&](const auto& band) {
+    return !s.empty() && s.r1 <= band->FirstRow() && s.r2 >= band->LastRow() && s.c1 <= band->Cols().front() &&
+           s.c2 >= band->Cols().back();
+  });
+  d_->bandNeedsValid = false;
+  if (d_->BandsMeet(block)) d_->Materialize();
   for (int c = s.c1; c <= s.c2; ++c) {
     std::vector<Cell>& column = d_->cells[static_cast<size_t>(c)];
     const size_t end = std::min(column.size(), static_cast<size_t>(s.r2) + 1);

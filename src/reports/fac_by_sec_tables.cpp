@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <string_view>
 #include <vector>
 
+#include "base/figure_band.h"
 #include "base/notice.h"
 #include "base/number_format.h"
 #include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "calc/geometry.h"
 #include "grids/main_grids.h"
+#include "reports/fac_by_sec_band.h"
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
@@ -65,10 +69,7 @@ void WriteFrame(const Session& s, Sheet& sheet, const Chosen& chosen, std::strin
   sheet.SetOverflow(true);  // the title runs on over the narrow columns
   // The values' format as column bands (rows -1 to -1), which cost nothing per cell, over the
   // facility and totals columns only; the heading rows above them stay text.
-  for (int c = 3; c <= spec.cols; c += 2) {
-    FormatDataBlock(sheet, c, c, -1, -1, values);
-    sheet.SizeColumns(c, c, S + 8);
-  }
+  for (int c = 3; c <= spec.cols; c += 2) FormatDataBlock(sheet, c, c, -1, -1, values);
   FormatDataBlock(sheet, 2, spec.cols, 1, 6, DataFormat::Text(HAlign::Right));
 
   const Model& m = s.model;
@@ -110,22 +111,18 @@ void WriteClosedColumn(Sheet& sheet, int c, int S) {
   for (int r = kFirstSectorRow; r <= S + 6; ++r) sheet.SetText(c, r, "----");
 }
 
-// Every (facility k, sector i) pair once, each facility's sectors in list order and each sector's
-// facilities in list order, as a column-by-column walk adds them; facilities go in blocks of 16
-// so that the shares of a sector's neighbouring facilities are read together. The cells count as
-// the progress's steps.
-template <class Visit>
-void ForEachCell(const Chosen& chosen, Progress& progress, Visit visit) {
-  constexpr size_t kBlock = 16;
+// Every (facility k, sector i) pair once, sector by sector and each sector's facilities in list
+// order, so the shares are read as they lie; each facility's sectors still come in list order.
+// The cells count as the progress's steps.
+template <class Visit, class EndRow>
+void ForEachCell(const Chosen& chosen, Progress& progress, Visit visit, EndRow endRow) {
   const size_t S = chosen.sectors.size(), F = chosen.facilities.size();
   ProgressSteps steps(progress, static_cast<int64_t>(S * F));
-  for (size_t k0 = 0; k0 < F; k0 += kBlock) {
-    const size_t k1 = std::min(F, k0 + kBlock);
-    for (size_t i = 0; i < S; ++i) {
-      const size_t j = chosen.sectors[i];
-      for (size_t k = k0; k < k1; ++k) visit(k, i, chosen.facilities[k], j);
-      steps.Advance(static_cast<int64_t>(k1 - k0));
-    }
+  for (size_t i = 0; i < S; ++i) {
+    const size_t j = chosen.sectors[i];
+    for (size_t k = 0; k < F; ++k) visit(k, i, chosen.facilities[k], j);
+    endRow(i);
+    steps.Advance(static_cast<int64_t>(F));
   }
 }
 
@@ -140,6 +137,27 @@ std::vector<bool> ClosedColumns(const Model& m, Sheet& sheet, const Chosen& chos
 }
 
 double Demand(const SectorRec& sec) { return static_cast<double>(sec.CurrentPop) * static_cast<double>(sec.Pce); }
+
+// The band of the open facilities' sector cells, and the place of each chosen facility in it.
+struct OpenColumns {
+  std::vector<int> cols;
+  std::vector<size_t> ordinal;
+};
+OpenColumns OpenColumnsOf(const std::vector<bool>& closed) {
+  OpenColumns out;
+  out.ordinal.assign(closed.size(), 0);
+  for (size_t k = 0; k < closed.size(); ++k) {
+    if (closed[k]) continue;
+    out.ordinal[k] = out.cols.size();
+    out.cols.push_back(FacilityCol(static_cast<int>(k) + 1));
+  }
+  return out;
+}
+
+// The total row as a band too, so that no facility column keeps a cell for every sector row.
+void SetTotalRow(Sheet& sheet, int totalRow, std::vector<int> cols, std::vector<double> totals) {
+  sheet.SetFigureBand(std::make_shared<StoredFigureBand>(totalRow, 1, std::move(cols), std::move(totals)));
+}
 
 }  // namespace
 
@@ -172,27 +190,38 @@ bool RptFacMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
     D += demand[static_cast<size_t>(i)];
   }
   const std::vector<bool> closed = ClosedColumns(m, sheet, chosen);
+  const OpenColumns open = OpenColumnsOf(closed);
+  SectorFiguresBand::Builder band(SectorFiguresBand::Figures::Shares, kFirstSectorRow,
+                                  std::vector<float>(static_cast<size_t>(S), 0.0f), open.cols);
   std::vector<float> rowTotal(static_cast<size_t>(S), 0.0f);
   std::vector<double> W(static_cast<size_t>(F), 0.0);
-  ForEachCell(chosen, ui, [&](size_t k, size_t i, size_t f, size_t j) {
-    const float v = share(f, j);
-    if (!closed[k])
-      sheet.SetNumber(FacilityCol(static_cast<int>(k) + 1), static_cast<int>(i) + 7, v < 0.005f ? 0.0f : v);
-    rowTotal[i] += v;
-    W[k] += demand[i] * static_cast<double>(v);
-  });
+  ForEachCell(
+      chosen, ui,
+      [&](size_t k, size_t i, size_t f, size_t j) {
+        const float v = share(f, j);
+        if (!closed[k]) band.Put(open.ordinal[k], i, v);
+        rowTotal[i] += v;
+        W[k] += demand[i] * static_cast<double>(v);
+      },
+      [&](size_t i) { band.EndRow(i); });
   float grandTotal = 0;
+  std::vector<int> totalCols;
+  std::vector<double> totals;
   for (int k = 0; k < F; ++k) {
     const double w = W[static_cast<size_t>(k)];
     const double total = D > 0 ? w / D : w;
-    sheet.SetNumber(FacilityCol(k + 1), totalRow, total);
+    totalCols.push_back(FacilityCol(k + 1));
+    totals.push_back(total);
     grandTotal += static_cast<float>(total);
   }
   for (int i = 0; i < S; ++i) {
     const float v = rowTotal[static_cast<size_t>(i)];
     sheet.SetNumber(totalsCol, i + 7, v < 0.005f ? 0.0f : v);
   }
-  sheet.SetNumber(totalsCol, totalRow, grandTotal);
+  totalCols.push_back(totalsCol);
+  totals.push_back(grandTotal);
+  sheet.SetFigureBand(band.Make());
+  SetTotalRow(sheet, totalRow, std::move(totalCols), std::move(totals));
   return true;
 }
 
@@ -217,20 +246,33 @@ bool RptFacSalesBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
     spend[static_cast<size_t>(i)] = static_cast<float>(sec.CurrentPop) * sec.Pce;
   }
   const std::vector<bool> closed = ClosedColumns(m, sheet, chosen);
+  const OpenColumns open = OpenColumnsOf(closed);
+  SectorFiguresBand::Builder band(SectorFiguresBand::Figures::Sales, kFirstSectorRow, spend, open.cols);
   // By model index, as a sector named twice counts twice.
   std::vector<float> sectorTotal(m.Sectors.size() + 1, 0.0f);
   std::vector<float> facilityTotal(static_cast<size_t>(F), 0.0f);
-  ForEachCell(chosen, ui, [&](size_t k, size_t i, size_t f, size_t j) {
-    float value = 0;
-    if (!closed[k]) {
-      value = spend[i] * share(f, j) / 100.0f;
-      sheet.SetNumber(FacilityCol(static_cast<int>(k) + 1), static_cast<int>(i) + 7, value);
-    }
-    facilityTotal[k] += value;
-    sectorTotal[j] += value;
-  });
-  for (int k = 0; k < F; ++k) sheet.SetNumber(FacilityCol(k + 1), totalRow, facilityTotal[static_cast<size_t>(k)]);
+  ForEachCell(
+      chosen, ui,
+      [&](size_t k, size_t i, size_t f, size_t j) {
+        float value = 0;
+        if (!closed[k]) {
+          const float v = share(f, j);
+          value = SectorFiguresBand::Sales(spend[i], v);
+          band.Put(open.ordinal[k], i, v);
+        }
+        facilityTotal[k] += value;
+        sectorTotal[j] += value;
+      },
+      [&](size_t i) { band.EndRow(i); });
+  std::vector<int> totalCols;
+  std::vector<double> totals;
+  for (int k = 0; k < F; ++k) {
+    totalCols.push_back(FacilityCol(k + 1));
+    totals.push_back(facilityTotal[static_cast<size_t>(k)]);
+  }
   for (int i = 0; i < S; ++i) sheet.SetNumber(totalsCol, i + 7, sectorTotal[chosen.sectors[static_cast<size_t>(i)]]);
+  sheet.SetFigureBand(band.Make());
+  SetTotalRow(sheet, totalRow, std::move(totalCols), std::move(totals));
   return true;
 }
 
@@ -247,6 +289,7 @@ void RptFacDistToSec(ReportContext& ctx) {
       BeginTable(s, sheet, ctx.window, "FACILITY TO SECTOR DISTANCES", false, label, DataFormat::Number(2, false));
   const int S = chosen.S(), F = chosen.F();
   const int totalRow = S + 8;
+  for (int k = 1; k <= F; ++k) sheet.SizeColumns(FacilityCol(k), FacilityCol(k), S + 8);
 
   const Model& m = s.model;
   const WorkFrame frame = WorkFrameOf(m.Header, s.calc.DataBounds);

@@ -181,3 +181,38 @@ TEST(SheetRewrite, ASortWithinItEndsItAsAChangeOfEverything) {
 
 }  // namespace
 }  // namespace tavri
+
+namespace tavri {
+namespace {
+
+// A text its column held as set keeps no run-on need; a rewrite that narrows the column measures
+// it again, so the text still shows whole.
+TEST(SheetRewriteRunOn, ARewriteThatNarrowsAColumnWidensWhereItsTextNowRunsOn) {
+  auto write = [](Sheet& sheet, double width) {
+    sheet.ClearAll();
+    sheet.SetRowCount(0);
+    sheet.SetColCount(0);
+    sheet.SetRowCount(3);
+    sheet.SetColCount(3);
+    sheet.SetColsGrow(true);
+    sheet.SetOverflow(true);
+    sheet.SetColWidth(1, width);
+    sheet.SetColWidth(2, 1);
+    sheet.SetColWidth(3, 1);
+    sheet.SetText(1, 2, "A TEXT THAT RUNS ON");
+    sheet.SetNumber(3, 2, 5);
+  };
+  Sheet sheet, fresh;
+  write(sheet, 40);
+  for (int c = 1; c <= 3; ++c) sheet.ColWidth(c);
+  {
+    SheetRewrite over(sheet);
+    write(sheet, 2);
+  }
+  write(fresh, 2);
+  EXPECT_GT(fresh.ColWidth(2), 1);
+  EXPECT_TRUE(SheetsAlike(sheet, fresh));
+}
+
+}  // namespace
+}  // namespace tavri

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/arrays.h"
 #include "base/sheet.h"
 #include "base/worker_pool.h"
 #include "grids/input_grids.h"
@@ -15,12 +16,14 @@
 #include "mainwindow/open_model.h"
 #include "model_command_fixture.h"
 #include "reports/fac_by_sec_rewrite.h"
+#include "reports/fac_by_sec_tables.h"
 #include "reports/lifestyle/fac_sales_ms_by_sec.h"
 #include "reports/nbhd_selection.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
 #include "reports/report_work.h"
 #include "reports/sector/fac_sector_commands.h"
+#include "support/sheet_dump.h"
 
 namespace tavri {
 namespace {
@@ -236,6 +239,102 @@ TEST_F(DueReportRewrite, ACancelledRewriteOnShowTakesTheTableOff) {
   // Nothing is left due: the next showing finds nothing to do.
   ShowReportTab();
   EXPECT_EQ(rewrites, 1);
+}
+
+}  // namespace
+}  // namespace tavri
+
+namespace tavri {
+namespace {
+
+// The table as ordinary cells, written afresh from the session as it stands.
+Sheet FreshTable(DueReportRewrite& f, FacBySecBuilder build) {
+  Sheet fresh;
+  EXPECT_TRUE(build(f.s, fresh, f.window, f.ui));
+  fresh.MaterializeBands();
+  return fresh;
+}
+
+// The sheet as it shows now, kept in ordinary cells.
+Sheet KeptCopy(const Sheet& sheet) {
+  Sheet copy;
+  copy.CopyFrom(sheet);
+  copy.MaterializeBands();
+  return copy;
+}
+
+// The tables keep their figures out of the cells until they are read: whatever changes the
+// results after a table was written, it shows what a fresh write showed then, or what a fresh
+// write shows now where it was written again.
+TEST_F(DueReportRewrite, ATableShowsTheCalculationItWasLastWrittenFrom) {
+  const struct {
+    const char* code;
+    void (*menu)(ReportContext&);
+    FacBySecBuilder build;
+  } tables[] = {
+      {"FS1", MnuRptFacMktShrBySec, RptFacMSBySec},
+      {"FS2", MnuRptFacilVolBySec, RptFacSalesBySec},
+      {"FS4", MnuRptFacVolMSbySector, RptFacSalesMSBySec},
+  };
+  enum class Then { Kept, Rewritten, KeptThenRewrittenWhenShown };
+  const struct {
+    const char* what;
+    std::function<void(DueReportRewrite&)> event;
+    Then then;
+  } events[] = {
+      {"Calculate > Market, the Report tab in front",
+       [](DueReportRewrite& f) {
+         f.ToggleFirstFacility();
+         f.Calculate(kTabReport);
+       },
+       Then::Rewritten},
+      {"Calculate > Market behind another tab",
+       [](DueReportRewrite& f) {
+         f.ToggleFirstFacility();
+         f.Calculate(kTabFacilities);
+       },
+       Then::KeptThenRewrittenWhenShown},
+      // What a calibration's passes, the multi-location search's test sites or a calculation put
+      // back do to the results, in place.
+      {"the shares and the demand written over",
+       [](DueReportRewrite& f) {
+         Matrix1<float>& share = f.s.calc.ShareMatrix;
+         for (size_t i = 1; i <= share.rows(); ++i) {
+           for (size_t j = 1; j <= share.cols(); ++j) share(i, j) = 50.0f + static_cast<float>(i);
+         }
+         for (size_t j = 1; j < f.s.model.Sectors.size(); ++j) f.s.model.Sectors[j].CurrentPop *= 2;
+       },
+       Then::Kept},
+      {"an edit that puts the calculation out of force",
+       [](DueReportRewrite& f) {
+         f.ToggleFirstFacility();
+         f.s.calc.MarketCalculated = false;
+       },
+       Then::Kept},
+  };
+  for (const auto& t : tables) {
+    for (const auto& e : events) {
+      SCOPED_TRACE(std::string(t.code) + ": " + e.what);
+      Calculate(kTabReport);  // the market as the model has it after the case before
+      ui.TakeTexts();
+      AskFor(t.menu);
+      ASSERT_EQ(s.run.ReportCode, t.code);
+      ASSERT_GT(grids.spReport.FigureBandCount(), 0);
+      const Sheet before = KeptCopy(grids.spReport);
+      EXPECT_TRUE(SheetsAlike(before, FreshTable(*this, t.build)));
+      e.event(*this);
+      if (e.then == Then::Rewritten) {
+        EXPECT_TRUE(SheetsAlike(grids.spReport, FreshTable(*this, t.build)));
+        EXPECT_FALSE(SheetsAlike(grids.spReport, before));
+        continue;
+      }
+      EXPECT_TRUE(SheetsAlike(grids.spReport, before));
+      if (e.then == Then::KeptThenRewrittenWhenShown) {
+        ShowReportTab();
+        EXPECT_TRUE(SheetsAlike(grids.spReport, FreshTable(*this, t.build)));
+      }
+    }
+  }
 }
 
 }  // namespace

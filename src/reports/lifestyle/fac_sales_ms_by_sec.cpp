@@ -1,13 +1,21 @@
 #include "reports/lifestyle/fac_sales_ms_by_sec.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "base/figure_band.h"
 #include "base/number_format.h"
 #include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "base/ui.h"
+#include "base/worker_pool.h"
 #include "grids/main_grids.h"
+#include "reports/fac_by_sec_band.h"
 #include "reports/lifestyle/ls_sales_reports.h"
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
@@ -25,7 +33,89 @@ int ChosenCount(int16_t count, size_t listSize) { return std::clamp<int>(count, 
 
 }  // namespace
 
-bool RptFacSalesMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
+namespace {
+
+// The sums of the table, and the shares of its open facilities put into the band.
+struct Sums {
+  std::vector<float> facilitySales;
+  std::vector<float> facilityWeighted;
+  std::vector<float> sectorSales;
+  std::vector<float> sectorShares;
+};
+
+Sums SalesAndShares(const Matrix1<float>& share, const std::vector<size_t>& sectors,
+                    const std::vector<size_t>& facilities, const std::vector<float>& spend,
+                    const std::vector<bool>& closed, const std::vector<size_t>& ordinal,
+                    SectorFiguresBand::Builder& band, Progress& progress, WorkerPool* pool) {
+  const size_t S = sectors.size(), F = facilities.size();
+  Sums out;
+  out.facilitySales.assign(F, 0.0f);
+  out.facilityWeighted.assign(F, 0.0f);
+  out.sectorSales.assign(S, 0.0f);
+  out.sectorShares.assign(S, 0.0f);
+  std::vector<float>& facilitySales = out.facilitySales;
+  std::vector<float>& facilityWeighted = out.facilityWeighted;
+  std::vector<float>& sectorSales = out.sectorSales;
+  std::vector<float>& sectorShares = out.sectorShares;
+  // The sectors go in rounds, each round's sectors spread over the pool: a sector's sums and its
+  // row of the band are its own, and each sector's facilities come in list order. The facilities'
+  // sums follow, each over the sectors in list order. So every sum runs as it would on one thread.
+  auto run = [pool](size_t count, const std::function<void(size_t)>& task) {
+    if (pool) {
+      pool->Run(count, task);
+    } else {
+      for (size_t t = 0; t < count; ++t) task(t);
+    }
+  };
+  std::vector<uint8_t> open(F);
+  for (size_t k = 0; k < F; ++k) open[k] = closed[k] ? 0 : 1;
+  constexpr size_t kChunk = 64;    // sectors a task
+  constexpr size_t kRound = 4096;  // sectors between two looks at the progress
+  ProgressSteps steps(progress, static_cast<int64_t>(F * S));
+  std::mutex merging;
+  for (size_t e0 = 0; e0 < S; e0 += kRound) {
+    const size_t e1 = std::min(S, e0 + kRound);
+    run((e1 - e0 + kChunk - 1) / kChunk, [&](size_t t) {
+      SectorFiguresBand::Builder::Weights weights = band.NewWeights();
+      const size_t from = e0 + t * kChunk, to = std::min(e1, from + kChunk);
+      for (size_t e = from; e < to; ++e) {
+        const size_t j = sectors[e];
+        const float sp = spend[e];
+        float eSales = 0.0f, eShares = 0.0f;
+        for (size_t k = 0; k < F; ++k) {
+          const float v = share(facilities[k], j);
+          if (open[k]) {
+            band.Put(ordinal[k], e, v);
+            eSales += SectorFiguresBand::Sales(sp, v);
+          }
+          eShares += v;
+        }
+        sectorSales[e] = eSales;
+        sectorShares[e] = eShares;
+        band.Weigh(e, weights);
+      }
+      const std::lock_guard<std::mutex> lock(merging);
+      band.Merge(weights);
+    });
+    steps.Advance(static_cast<int64_t>((e1 - e0) * F));
+  }
+  constexpr size_t kFacilities = 16;  // a cache line of shares in each sector
+  run((F + kFacilities - 1) / kFacilities, [&](size_t t) {
+    const size_t from = t * kFacilities, to = std::min(F, from + kFacilities);
+    for (size_t e = 0; e < S; ++e) {
+      const size_t j = sectors[e];
+      const float sp = spend[e];
+      for (size_t k = from; k < to; ++k) {
+        const float v = share(facilities[k], j);
+        if (open[k]) facilitySales[k] += SectorFiguresBand::Sales(sp, v);
+        facilityWeighted[k] += sp * v;
+      }
+    }
+  });
+  return out;
+}
+
+bool WriteFacSalesMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui, WorkerPool* pool) {
   const Selection& sel = s.selection;
   const int S = ChosenCount(s.reports.NbhdSectorCount, sel.SectorList.size());
   const int F = ChosenCount(s.reports.NbhdFacilityCount, sel.FacilityList.size());
@@ -97,38 +187,28 @@ bool RptFacSalesMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) 
     }
   }
 
-  std::vector<float> facilitySales(static_cast<size_t>(F), 0.0f), facilityWeighted(static_cast<size_t>(F), 0.0f);
-  std::vector<float> sectorSales(static_cast<size_t>(S), 0.0f), sectorShares(static_cast<size_t>(S), 0.0f);
-  // Facilities in blocks, so the shares of neighbouring facilities in a sector are read together;
-  // every sum still runs in list order.
-  constexpr int kBlock = 16;
-  ProgressSteps steps(ui, static_cast<int64_t>(F) * S);
-  for (int k0 = 0; k0 < F; k0 += kBlock) {
-    const int k1 = std::min(F, k0 + kBlock);
-    for (int e = 0; e < S; ++e, steps.Advance(k1 - k0)) {
-      const size_t j = sectors[static_cast<size_t>(e)];
-      const float sp = spend[static_cast<size_t>(e)];
-      const int r = kFirstSectorRow + e;
-      for (int k = k0; k < k1; ++k) {
-        const float v = share(facilities[static_cast<size_t>(k)], j);
-        if (!closed[static_cast<size_t>(k)]) {
-          const float sales = sp * v / 100.0f;
-          const int c = 2 * (k + 1);
-          sheet.SetNumber(c, r, sales);
-          sheet.SetNumber(c + 1, r, v < 0.005f ? 0.0f : v);
-          facilitySales[static_cast<size_t>(k)] += sales;
-          sectorSales[static_cast<size_t>(e)] += sales;
-        }
-        sectorShares[static_cast<size_t>(e)] += v;
-        facilityWeighted[static_cast<size_t>(k)] += sp * v;
-      }
-    }
+  // The open facilities' sector cells are a band of the sheet, worked out when read.
+  std::vector<int> openCols;
+  std::vector<size_t> ordinal(static_cast<size_t>(F), 0);
+  for (int k = 0; k < F; ++k) {
+    if (closed[static_cast<size_t>(k)]) continue;
+    ordinal[static_cast<size_t>(k)] = openCols.size();
+    openCols.push_back(2 * (k + 1));
   }
+  SectorFiguresBand::Builder band(SectorFiguresBand::Figures::SalesAndShares, kFirstSectorRow, spend, openCols);
+  const Sums sums = SalesAndShares(share, sectors, facilities, spend, closed, ordinal, band, ui, pool);
+  const std::vector<float>& facilitySales = sums.facilitySales;
+  const std::vector<float>& facilityWeighted = sums.facilityWeighted;
+  const std::vector<float>& sectorSales = sums.sectorSales;
+  const std::vector<float>& sectorShares = sums.sectorShares;
+  // The total row too, so that no facility column keeps a cell for every sector row.
+  std::vector<int> totalCols;
+  std::vector<double> totals;
   for (int k = 0; k < F; ++k) {
     const int c = 2 * (k + 1);
     const double w = facilityWeighted[static_cast<size_t>(k)];
-    sheet.SetNumber(c, totalRow, facilitySales[static_cast<size_t>(k)]);
-    sheet.SetNumber(c + 1, totalRow, potential > 0 ? w / potential : 0.0);
+    totalCols.insert(totalCols.end(), {c, c + 1});
+    totals.insert(totals.end(), {facilitySales[static_cast<size_t>(k)], potential > 0 ? w / potential : 0.0});
   }
   WriteHeading(sheet, t, 3, "         Sector");
   WriteHeading(sheet, t, 4, "         Totals");
@@ -140,7 +220,19 @@ bool RptFacSalesMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) 
     sheet.SetNumber(t + 1, kFirstSectorRow + e, v < 0.005f ? 0.0f : v);
   }
   FitFacilityPairHeadings(sheet, F);
+  sheet.SetFigureBand(band.Make());
+  sheet.SetFigureBand(std::make_shared<StoredFigureBand>(totalRow, 1, std::move(totalCols), std::move(totals)));
   return true;
+}
+
+}  // namespace
+
+bool RptFacSalesMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
+  return WriteFacSalesMSBySec(s, sheet, window, ui, nullptr);
+}
+
+bool RptFacSalesMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui, WorkerPool& pool) {
+  return WriteFacSalesMSBySec(s, sheet, window, ui, &pool);
 }
 
 void MnuRptFacVolMSbySector(ReportContext& ctx) {
@@ -153,11 +245,11 @@ void MnuRptFacVolMSbySector(ReportContext& ctx) {
   }
   s.run.ReportCode = "FS4";
   ctx.window.ShowTab(kTabReport);
-  RptFacSalesMSBySec(s, ctx.grids.spReport, ctx.window, ctx.ui);
+  RptFacSalesMSBySec(s, ctx.grids.spReport, ctx.window, ctx.ui, ctx.pool);
 }
 
 void RewriteFacSalesMSBySec(ReportContext& ctx) {
-  BuildReport(ctx, [&] { RptFacSalesMSBySec(ctx.s, ctx.grids.spReport, ctx.window, ctx.ui); });
+  BuildReport(ctx, [&] { RptFacSalesMSBySec(ctx.s, ctx.grids.spReport, ctx.window, ctx.ui, ctx.pool); });
 }
 
 }  // namespace tavri

@@ -10,6 +10,7 @@ struct Session;
 class Sheet;
 class ReportWindow;
 class Ui;
+class WorkerPool;
 
 inline constexpr const char* kFacSalesMSBySecTitle = "FACILITY SALES AND MARKET SHARE BY SECTOR";
 // Two columns a facility, the sector column and the pair of totals.
@@ -18,6 +19,8 @@ inline constexpr int kFacSalesMSMaxFacilities = 8190;
 // The table from the neighbourhood selection; no tab switch, no dialog. False when more facilities
 // were chosen than the grid can show (the message shown, nothing written).
 bool RptFacSalesMSBySec(Session& s, Sheet& spReport, ReportWindow& window, Ui& ui);
+// The same with the pass over the shares spread over the pool's workers (the same bits).
+bool RptFacSalesMSBySec(Session& s, Sheet& spReport, ReportWindow& window, Ui& ui, WorkerPool& pool);
 // mnuRptFacVolMSbySector: the preamble, FrmNbhd (nothing chosen ends with the report code and the
 // tab as they were), then "FS4", the Report tab and the table.
 void MnuRptFacVolMSbySector(ReportContext& ctx);
