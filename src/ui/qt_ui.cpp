@@ -546,6 +546,9 @@ QProgressDialog* QtUi::Bar() {
     bar->setMinimumDuration(800);
     bar->setAutoClose(false);
     bar->setAutoReset(false);
+    // Enter typed ahead for the command's last box must not stop the work it starts: a click on
+    // Cancel or Escape stops it.
+    if (auto* cancel = bar->findChild<QPushButton*>()) cancel->setAutoDefault(false);
     progress_ = bar;
     barInput_.start();
   }

@@ -360,6 +360,15 @@ TEST(QtUiProgress, ALookAtCancelLetsTheBarsClickOrEscapeThrough) {
       // As the window system hands the click over: queued until events run.
       QTimer::singleShot(0, cancel, &QPushButton::click);
     } else {
+      // Enter typed ahead for the command's last box is no Cancel.
+      for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QApplication::postEvent(bar, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+        QApplication::postEvent(bar, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+      }
+      QElapsedTimer typed;
+      typed.start();
+      while (typed.elapsed() < qint64{3} * kBarInputEveryMs) EXPECT_FALSE(ui.Cancelled());
+      EXPECT_TRUE(bar->isVisible());
       QApplication::postEvent(bar, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     }
     QElapsedTimer clock;
@@ -367,7 +376,7 @@ TEST(QtUiProgress, ALookAtCancelLetsTheBarsClickOrEscapeThrough) {
     bool seen = false;
     while (!seen && clock.elapsed() < 1000) seen = ui.Cancelled();
     EXPECT_TRUE(seen);
-    EXPECT_LT(clock.elapsed(), 2 * kBarInputEveryMs + 50);
+    EXPECT_LT(clock.elapsed(), qint64{2} * kBarInputEveryMs + 50);
     ui.SetProgress(-1);
   }
 }
