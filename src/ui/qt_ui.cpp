@@ -548,7 +548,7 @@ QProgressDialog* QtUi::Bar() {
     bar->setAutoReset(false);
     // Enter typed ahead for the command's last box must not stop the work it starts: a click on
     // Cancel or Escape stops it.
-    if (auto* cancel = bar->findChild<QPushButton*>()) cancel->setAutoDefault(false);
+    for (QPushButton* cancel : OwnChildren<QPushButton>(*bar)) cancel->setAutoDefault(false);
     progress_ = bar;
     barInput_.start();
   }
