@@ -206,7 +206,8 @@ void BM_ImpactBothSteps(benchmark::State& state) {
   tavri::Sheet sheet;
   StartCounting();
   for (auto _ : state) {
-    auto volumes = tavri::ImpactSteps(*s, pool, tactic);
+    tavri::NullProgress quiet;
+    auto volumes = tavri::ImpactSteps(*s, pool, tactic, quiet);
     tavri::RptImpact(*s, sheet, tactic, volumes);
     benchmark::DoNotOptimize(sheet.RowCount());
   }

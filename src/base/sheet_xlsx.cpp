@@ -6,14 +6,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +39,8 @@ namespace {
 
 constexpr const char* kDefaultSheetName = "Sheet1";
 constexpr size_t kMaxSheetName = 31;
+// How often the window repaints and the Cancel is looked at while the workbook closes.
+constexpr int kClosingLookMs = 50;
 
 std::string NowText() {
   std::time_t t = std::time(nullptr);
@@ -188,6 +193,26 @@ bool HasLook(const CellStyle& st) {
          st.borderRight != BorderLine::None || st.borderBottom != BorderLine::None;
 }
 
+// Closing the workbook zips the sheet, which on a large sheet takes longer than writing it and
+// cannot say how far it is nor be cut short. It runs on a thread of its own while the bar shows
+// that it goes on and the window repaints; a Cancel pressed meanwhile is kept for its end, when
+// the file it wrote is dropped.
+lxw_error CloseWorkbook(lxw_workbook* wb, Progress* progress, bool& cancelled) {
+  if (!progress) return workbook_close(wb);
+  std::future<lxw_error> closing;
+  try {
+    closing = std::async(std::launch::async, [wb] { return workbook_close(wb); });
+  } catch (const std::system_error&) {
+    return workbook_close(wb);  // no thread to be had: closed here, the window waiting
+  }
+  progress->SetProgressBusy(kClosingWorkbookStep);
+  while (closing.wait_for(std::chrono::milliseconds(kClosingLookMs)) != std::future_status::ready) {
+    progress->Yield();
+    cancelled = progress->Cancelled() || cancelled;
+  }
+  return closing.get();
+}
+
 // Fills the workbook; the reason of a failure in `out`.
 bool WriteWorkbook(const Sheet& sheet, const std::string& file, const std::string& sheetName, FigureTexts figures,
                    Progress* progress, ExportOutcome& out) {
@@ -319,7 +344,8 @@ bool WriteWorkbook(const Sheet& sheet, const std::string& file, const std::strin
       }
     }
   }
-  lxw_error closed = workbook_close(wb);
+  bool cancelledWhileClosing = false;
+  lxw_error closed = CloseWorkbook(wb, progress, cancelledWhileClosing);
   if (err == LXW_NO_ERROR) err = closed;
   if (err != LXW_NO_ERROR) {
     out.reason = lxw_strerror(err);
@@ -327,6 +353,8 @@ bool WriteWorkbook(const Sheet& sheet, const std::string& file, const std::strin
   }
   if (steps) {
     try {
+      if (cancelledWhileClosing) throw WorkCancelled{};
+      steps->Check();
       steps->Advance(closing);
     } catch (const WorkCancelled&) {
       // Pressed while the workbook was closed: the caller drops the file written.

@@ -22,7 +22,8 @@ class Progress;
 // reason the log gives ("Permission denied").
 //
 // The rows stream out as they are read, so the memory taken does not grow with the sheet. With a
-// progress port the writing shows how far it is (0 to 100, then -1) and stops at its Cancel: the
+// progress port the writing shows how far it is (0 to 100, then -1; the zipping at the end as a
+// busy bar named kClosingWorkbookStep) and stops at its Cancel, also one pressed while it zips: the
 // workbook is then not written (whyNot is kExportCancelled) and the file that was there stays whole.
 //
 // With FigureTexts::AsNumbers a text cell that shows a figure (FigureOfText) goes out as that
@@ -32,6 +33,8 @@ bool ExportToExcel(const Sheet& sheet, const std::string& workbookPath, const st
                    const std::string& logPath, FigureTexts figures = FigureTexts::AsTexts,
                    std::string* whyNot = nullptr, Progress* progress = nullptr);
 inline constexpr const char* kExportCancelled = "cancelled";
+// The step the bar names while the workbook is zipped, which gives no count.
+inline constexpr const char* kClosingWorkbookStep = "Compressing the workbook...";
 
 // A text that shows a figure, blanks around it aside: the number it stands for and the workbook
 // format that shows that number as the text shows it ("1,234.5" is 1234.5 in "#,##0.0", "$45,000"

@@ -102,6 +102,9 @@ class Progress {
   // How far long work is, 0 to 100; -1 when it ends. The program shows a bar with a Cancel
   // button once the work lasts, and only the bar takes clicks and keys meanwhile.
   virtual void SetProgress(int percent) { (void)percent; }
+  // A step of the work that gives no count (a library call that cannot say how far it is): the
+  // bar only shows that the work goes on, the step named, until the next SetProgress.
+  virtual void SetProgressBusy(const std::string& step) { (void)step; }
   virtual void Yield() {}
   // True once the user cancelled the work whose progress shows.
   virtual bool Cancelled() { return false; }

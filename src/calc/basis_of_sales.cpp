@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "base/number_format.h"
+#include "base/progress_steps.h"
 #include "base/runtime_error.h"
 #include "calc/calc_state.h"
 #include "calc/geometry.h"
@@ -72,6 +74,7 @@ class BasisRunner {
       throw;
     }
     Restore();
+    steps_.reset();
     Market();
   }
 
@@ -133,6 +136,7 @@ class BasisRunner {
   void Market() {
     if (!c_.PullCalculated || !c_.DistancesCalculated) pullsRecomputed_ = true;
     Notes(CalcMarket(m_, c_, run_, progress_, pool_).notices);
+    if (steps_) steps_->Advance();
   }
 
   float Volume(size_t f) const { return c_.FacilityVolume[f]; }
@@ -161,6 +165,9 @@ class BasisRunner {
     const size_t study = static_cast<size_t>(req_.study);
     const size_t replaced = static_cast<size_t>(req_.replaced);
     t.BasisFacTransfer = Vec1<std::array<float, 5>>(facilities_);
+    // A market a step (one for each year's image even where it moves nothing); a cancel comes
+    // between two, and Run puts everything back.
+    steps_.emplace(progress_, 4 * years + 3);
 
     // The base year, without the study facility and at base float.
     RptCloseFacil(m_, c_, pool_, req_.study);
@@ -201,6 +208,8 @@ class BasisRunner {
       if (y < years && image(y + 1) != current_) {
         Image(image(y + 1));
         Market();
+      } else if (y < years) {
+        steps_->Advance();
       }
     }
 
@@ -278,6 +287,7 @@ class BasisRunner {
   size_t sectors_ = 0;
   size_t facilities_ = 0;
   Saved saved_;
+  std::optional<ProgressSteps> steps_;  // while the steps run: not the closing market
   float current_ = 0;
   bool pullsRecomputed_ = false;
 };

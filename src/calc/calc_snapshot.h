@@ -12,7 +12,9 @@ namespace tavri {
 
 class CalcSnapshot {
  public:
-  explicit CalcSnapshot(Session& s) { Take(s); }
+  // With `distances` the distances are kept too, for work that may move a sister bar, after which
+  // it computes them again.
+  explicit CalcSnapshot(Session& s, bool distances = false) : distances_(distances) { Take(s); }
   // Kept again, as the session stands now (after the commit of the last edit). The session is
   // not changed: its distances are only moved aside while the rest is copied.
   void Take(Session& s);
@@ -24,7 +26,13 @@ class CalcSnapshot {
   // The calculation without its distances, the largest matrix a market has: a calibration at
   // most fills them in where they were stale, and the flags put back still say so.
   CalcState calc_;
+  bool distances_ = false;
 };
+
+// Runs long work that changes the model and the calculation as it goes: when the user cancels it,
+// they and the flags are put back as they stood before (the distances too with `distances`), and
+// the cancel goes on to the command's boundary.
+void PutBackIfCancelled(Session& s, bool distances, const std::function<void()>& work);
 
 // Runs a calibration command as one piece of long work: its progress ends with it, and when the
 // user cancelled it (WorkCancelled) the model, the calculation and the flags are as they were

@@ -390,7 +390,15 @@ void MnuFImpBarmapInfo(ImportContext& c) {
   GridEventsOff off(s.run);
   int count = 0;
   try {
-    count = ReadBarML(ReadWholeFile(*path), barriers, c.ui);
+    const std::string bytes = ReadWholeFile(*path);
+    // Stopped at its Cancel: the barriers are as they were.
+    if (!RunUntilCancelled(c.ui, [&] {
+          // The lines: a last one may end without its line end.
+          const bool open = !bytes.empty() && bytes.back() != '\n';
+          ProgressSteps steps(c.ui, std::count(bytes.begin(), bytes.end(), '\n') + (open ? 1 : 0));
+          count = ReadBarML(bytes, barriers, c.ui, &steps);
+        }))
+      return;
   } catch (const RuntimeError& e) {
     ShowError(c, " Sub ReadBarML - Error # ", e);
     return;

@@ -371,10 +371,18 @@ ParsedLine ParseLine(const ItemLines::Line& line, size_t coordinates, const char
 
 }  // namespace
 
-int ReadBarML(std::string_view bytes, Vec1<BarrierRec>& barriers, Ui& ui) {
+int ReadBarML(std::string_view bytes, Vec1<BarrierRec>& barriers, Ui& ui, ProgressSteps* steps) {
   ItemLines lines(bytes);
   if (lines.AtEnd()) throw RuntimeError(kErrPastEnd);
   const ItemLines::Line head = lines.Next();
+  // A line of the file a step, blank lines counted with the next.
+  int done = 0;
+  auto reached = [&](int number) {
+    if (!steps) return;
+    steps->Advance(number - done);
+    done = number;
+  };
+  reached(head.number);
   if (head.count != 1 || head.items[0] != "BARRIERS") {
     ui.MsgBox("Unexpected format for line 1 of Mapinfo Barrier File");
     return -1;
@@ -384,6 +392,7 @@ int ReadBarML(std::string_view bytes, Vec1<BarrierRec>& barriers, Ui& ui) {
   bool points = false;
   while (!lines.AtEnd()) {
     const ItemLines::Line line = lines.Next();
+    reached(line.number);
     if (line.count == 1 && line.items[0] == "POINTS") {
       points = true;
       break;
@@ -402,12 +411,18 @@ int ReadBarML(std::string_view bytes, Vec1<BarrierRec>& barriers, Ui& ui) {
   }
   if (!points) return count;
 
+  // The barriers of each id, in file order: a crosspoint goes to every one of them, and a file of
+  // many barriers and crosspoints is not read in the time of their product.
+  std::unordered_map<int32_t, std::vector<int>> ofKey;
+  for (int i = 1; i <= count; ++i) ofKey[barriers[static_cast<size_t>(i)].BarrierKey].push_back(i);
   while (!lines.AtEnd()) {
     const ItemLines::Line line = lines.Next();
+    reached(line.number);
     const ParsedLine p = ParseLine(line, 2, "is not a crosspoint (a barrier id, X and Y)");
-    for (int i = 1; i <= count; ++i) {
+    const auto found = ofKey.find(p.key);
+    if (found == ofKey.end()) continue;
+    for (const int i : found->second) {
       BarrierRec& b = barriers[static_cast<size_t>(i)];
-      if (b.BarrierKey != p.key) continue;
       if (b.CrossCount >= static_cast<int16_t>(b.CrossX.size()))
         RefuseLine(kErrSubscript, line.number, "is one crosspoint more than a barrier holds");
       ++b.CrossCount;

@@ -84,6 +84,7 @@ std::optional<std::vector<TradeAreaFigures>> ReadTAML(std::string_view bytes, co
 // barrier a line, then after "POINTS" one crosspoint a line. Returns the count read, or -1 after
 // the format or too-many message. A line of another shape, or whose id or coordinates are no
 // numbers, raises kErrTypeMismatch naming the line; an eleventh crosspoint kErrSubscript.
-int ReadBarML(std::string_view bytes, Vec1<BarrierRec>& barriers, Ui& ui);
+// With steps, a line a step.
+int ReadBarML(std::string_view bytes, Vec1<BarrierRec>& barriers, Ui& ui, ProgressSteps* steps = nullptr);
 
 }  // namespace tavri

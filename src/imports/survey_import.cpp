@@ -1,6 +1,8 @@
 #include "imports/survey_import.h"
 
+#include <algorithm>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "base/codec.h"
@@ -8,6 +10,7 @@
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/paths.h"
+#include "base/progress_steps.h"
 #include "base/runtime_error.h"
 #include "base/sheet.h"
 #include "base/text_items.h"
@@ -35,10 +38,11 @@ float NextNumber(TextItems& items) {
   return ValueOrThrow(ParseFloat32(*item));
 }
 
-bool FindSector(const Model& m, int32_t key) {
+std::unordered_set<int32_t> SectorKeys(const Model& m) {
+  std::unordered_set<int32_t> keys;
   for (int i = 1; i <= m.Header.SectorCount && static_cast<size_t>(i) <= m.Sectors.size(); ++i)
-    if (m.Sectors[static_cast<size_t>(i)].MapKey == key) return true;
-  return false;
+    keys.insert(m.Sectors[static_cast<size_t>(i)].MapKey);
+  return keys;
 }
 
 // The pairs of the file, up to an id below 0.01, the end of the file or a No to an invalid
@@ -47,16 +51,24 @@ std::vector<CellEdit> ReadPairs(SurveySiteContext& c, const std::string& path) {
   // The trapped error names no file: what stands there in place of one is named with it.
   if (const std::string kind = NonFileKind(path); !kind.empty())
     throw RuntimeError(kErrPathAccess, ErrorDescription(kErrPathAccess) + ": " + path + " is " + kind + ", not a file");
-  TextItems items = TextItems::FromFileBytes(ReadWholeFile(path));
+  const std::string bytes = ReadWholeFile(path);
+  TextItems items = TextItems::FromFileBytes(bytes);
   items.SetNumberMode(true);
+  const std::unordered_set<int32_t> sectors = SectorKeys(c.s.model);
+  // A line a step.
+  const int64_t total = std::count(bytes.begin(), bytes.end(), '\n') + 1;
+  ProgressSteps steps(c.ui, total);
   std::vector<CellEdit> pairs;
   int rows = 0;
+  int lines = 0;
   while (!items.AtEnd()) {
     const float id = NextNumber(items);
     const float customers = NextNumber(items);
+    steps.Advance(items.Line() - lines);
+    lines = items.Line();
     if (!(id >= 0.01f)) break;
     const NumResult<int32_t> key = ParseMapKey(GeneralNumber(id));
-    if (key.ok() && FindSector(c.s.model, key.value)) {
+    if (key.ok() && sectors.contains(key.value)) {
       if (rows >= kMaxSurveySectors) throw RuntimeError(kErrSubscript);
       ++rows;
       pairs.push_back(NumberEdit(kCorrSectorCol, rows, id));
@@ -67,6 +79,7 @@ std::vector<CellEdit> ReadPairs(SurveySiteContext& c, const std::string& path) {
       if (c.ui.MsgBox(text, MsgButtons::YesNo, " Error while importing customer survey data") == Answer::No) break;
     }
   }
+  steps.Advance(total - lines);  // the lines after an end marker count as read
   return pairs;
 }
 
@@ -137,7 +150,10 @@ bool CmdImpCor(SurveySiteContext& c, ImpCorFields& f) {
     return false;
   }
   try {
-    if (const std::optional<std::string> refused = WritePairs(s, path, ReadPairs(c, path), rec)) {
+    std::optional<std::string> refused;
+    // Stopped at its Cancel: no set is added, and the dialog stays as it is.
+    if (!RunUntilCancelled(c.ui, [&] { refused = WritePairs(s, path, ReadPairs(c, path), rec); })) return false;
+    if (refused) {
       c.ui.MsgBox(*refused + "  The survey has not been imported.");
       f.refused = ImpCorBox::File;
       return false;

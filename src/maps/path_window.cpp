@@ -523,11 +523,14 @@ PathExit PathWindow::Exit(Sheet* spbarr, GridTabs* tabs) {
     {
       GridEventsOff off(s_.run);
       if (spbarr) LoadBarGrid(s_.model, *spbarr, ui_);
+      // A market of many barriers would otherwise be a box a barrier.
+      RowBoxes reminders(ui_);
       for (size_t b = 1; b <= BarriersInUse(s_.model); ++b) {
         const BarrierRec& bar = s_.model.Barriers[b];
         if (CrosspointsInUse(bar.CrossCount) == 0 && bar.Weight1 == 0)
-          ui_.MsgBox(kBarrierReminder + MapKeyText(bar.BarrierKey));
+          reminders.Show(Notice(kBarrierReminder + MapKeyText(bar.BarrierKey)));
       }
+      reminders.Finish();
     }
     if (tabs) tabs->ShowTab(kTabBarriers);
     BarriersEdited = false;

@@ -519,6 +519,24 @@ void QtUi::SetProgress(int percent) {
     cancelledBeforeBox_ = false;
     return;
   }
+  QProgressDialog* bar = Bar();
+  if (bar->maximum() == 0) {
+    bar->setLabelText(QString());
+    bar->setRange(0, 100);
+  }
+  // A modal dialog's setValue runs pending events, the Cancel click among them.
+  bar->setValue(std::min(percent, 100));
+}
+
+void QtUi::SetProgressBusy(const std::string& step) {
+  QProgressDialog* bar = Bar();
+  bar->setLabelText(ToQt(step));
+  // An empty range shows a bar that only says the work goes on.
+  bar->setRange(0, 0);
+  bar->setValue(0);
+}
+
+QProgressDialog* QtUi::Bar() {
   QProgressDialog* bar = ProgressDialog();
   if (!bar) {
     bar = new QProgressDialog(QString(), QStringLiteral("Cancel"), 0, 100, DialogOwner());
@@ -528,13 +546,24 @@ void QtUi::SetProgress(int percent) {
     bar->setMinimumDuration(800);
     bar->setAutoClose(false);
     bar->setAutoReset(false);
+    // Enter typed ahead for the command's last box must not stop the work it starts: a click on
+    // Cancel or Escape stops it.
+    for (QPushButton* cancel : OwnChildren<QPushButton>(*bar)) cancel->setAutoDefault(false);
     progress_ = bar;
+    barInput_.start();
   }
-  // A modal dialog's setValue runs pending events, the Cancel click among them.
-  bar->setValue(std::min(percent, 100));
+  return bar;
 }
 
 bool QtUi::Cancelled() {
+  // The bar takes its clicks and keys when its value moves; work that looks at Cancel between two
+  // moves lets them through here. Only while the modal bar shows: it keeps them from every other
+  // window, so no second command can start.
+  if (const QProgressDialog* shown = ProgressDialog();
+      shown && shown->isVisible() && barInput_.hasExpired(kBarInputEveryMs)) {
+    QCoreApplication::processEvents();
+    barInput_.start();
+  }
   const QProgressDialog* bar = ProgressDialog();
   return cancelledBeforeBox_ || (bar && bar->wasCanceled());
 }

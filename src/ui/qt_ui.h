@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 
@@ -16,6 +17,9 @@ class QWidget;
 namespace tavri {
 
 class ActivationTrail;
+
+// How often, at most, the work's look at Cancel lets the bar's clicks and keys through.
+inline constexpr int kBarInputEveryMs = 50;
 
 // Texts of the core hold "\r" for a line break; Qt wants "\n".
 QString ToQt(const std::string& s);
@@ -74,6 +78,10 @@ class QtUi : public Ui {
   // and never under a bar that blocks it; work that goes on after it shows a new bar with its
   // next SetProgress; a Cancel clicked before the box still counts until the work ends the bar.
   void SetProgress(int percent) override;
+  // The bar shows it is busy, with the step named under it, until the next SetProgress.
+  void SetProgressBusy(const std::string& step) override;
+  // Also lets the clicks and keys waiting for the shown bar through, at most every
+  // kBarInputEveryMs, so Cancel and Escape are seen however seldom the bar moves.
   bool Cancelled() override;
   void Yield() override;
   QProgressDialog* ProgressDialog() const;
@@ -81,6 +89,8 @@ class QtUi : public Ui {
  private:
   // Every box and dialog ends the progress bar first (see SetProgress).
   void EndProgressForDialog();
+  // The bar of the work, made (hidden until the work lasts) when none is there.
+  QProgressDialog* Bar();
   QWidget* parent_;
   QPointer<QWidget> lastOwner_;
   // The window the person last worked in: a dialog of a map window that closed (the barrier
@@ -89,6 +99,7 @@ class QtUi : public Ui {
   int busyDepth_ = 0;
   bool cancelledBeforeBox_ = false;
   QPointer<QObject> progress_;  // the QProgressDialog while one shows
+  QElapsedTimer barInput_;      // since the bar's input was last let through
 };
 
 }  // namespace tavri

@@ -399,6 +399,7 @@ TEST(SheetXlsx, ACancelledWriteLeavesTheFilesAsTheyWere) {
     if (tc.cancelAt == 0) {
       EXPECT_TRUE(written);
       EXPECT_EQ(ui.progress[ui.progress.size() - 2], 100);
+      EXPECT_EQ(ui.busySteps, std::vector<std::string>{kClosingWorkbookStep});
       const std::map<std::string, WorkbookCell> cells = ReadWorkbookCells(dir.File("r.xlsx"));
       EXPECT_TRUE(cells.at("J30001").number);  // below the heading row
       EXPECT_EQ(cells.at("J30001").text, "300010.25");
@@ -406,6 +407,7 @@ TEST(SheetXlsx, ACancelledWriteLeavesTheFilesAsTheyWere) {
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(whyNot, kExportCancelled);
+    EXPECT_TRUE(ui.busySteps.empty());  // stopped before the zipping
     EXPECT_LT(*std::max_element(ui.progress.begin(), ui.progress.end()), 100);
     if (tc.oldWorkbook) {
       EXPECT_EQ(dir.Read("r.xlsx"), "the old workbook");
@@ -417,6 +419,26 @@ TEST(SheetXlsx, ACancelledWriteLeavesTheFilesAsTheyWere) {
     EXPECT_EQ(files, tc.oldWorkbook ? 2 : 1);  // the workbook there before and the log
     EXPECT_NE(dir.Read("r.log").find("Result: failed - cancelled"), std::string::npos);
   }
+}
+
+// The zipping at the end names its step on a busy bar; a Cancel pressed while it runs (the last
+// look at Cancel, after every cell is written) still drops the workbook, the old one kept whole.
+TEST(SheetXlsx, ACancelWhileTheWorkbookIsZippedKeepsTheOldOne) {
+  const Sheet sheet = LargeSheet();
+  TempDir dir;
+  dir.Write("r.xlsx", "the old workbook");
+  ScriptedUi ui;
+  ui.CancelOnceBusy();
+  std::string whyNot;
+  EXPECT_FALSE(ExportToExcel(sheet, dir.File("r.xlsx"), "", "", FigureTexts::AsTexts, &whyNot, &ui));
+  EXPECT_EQ(whyNot, kExportCancelled);
+  EXPECT_EQ(ui.busySteps, std::vector<std::string>{kClosingWorkbookStep});
+  EXPECT_EQ(dir.Read("r.xlsx"), "the old workbook");
+  EXPECT_EQ(ui.progress.back(), -1);
+  EXPECT_LT(*std::max_element(ui.progress.begin(), ui.progress.end()), 100);
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);  // nothing left beside the old workbook
 }
 
 }  // namespace

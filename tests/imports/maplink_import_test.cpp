@@ -460,8 +460,18 @@ TEST(MapLinkImportProgress, ACancelLeavesTheModelAndGridsAsTheyWere) {
     for (int k = 1; k <= s.model.Header.SectorCount; ++k) lines.push_back(Figures(MapKeyText(SmallSectorKey(k))));
     return TradeAreaReport(lines);
   };
+  // 300 barriers, each with a crosspoint.
+  const auto barriers = [](const Session&) {
+    std::string file = "BARRIERS\r\n";
+    for (int k = 1; k <= 300; ++k) file += std::to_string(k) + ", 0, 0, 1, " + std::to_string(k) + "\r\n";
+    file += "POINTS\r\n";
+    for (int k = 1; k <= 300; ++k) file += std::to_string(k) + ", 0.5, 0.5\r\n";
+    return file;
+  };
   const Case cases[] = {
       {"facilities, cancelled at once", MnuFImpFacMapLink, FacilityMapLinkFile, 1},
+      {"barriers, cancelled midway", MnuFImpBarmapInfo, barriers, 40},
+      {"barriers to the end", MnuFImpBarmapInfo, barriers, 0},
       {"sectors, cancelled midway", MnuFImpSecMapLink, SectorMapLinkFile, 40},
       {"trade areas, cancelled midway", MnuFImpTAMaplink, tradeAreas, 40},
       {"sectors to the end", MnuFImpSecMapLink, SectorMapLinkFile, 0},
@@ -470,6 +480,7 @@ TEST(MapLinkImportProgress, ACancelLeavesTheModelAndGridsAsTheyWere) {
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.name);
     MapLinkFixture f(300, 300);
+    f.s.model.Header.MaxBarriers = 300;
     // Every line one the sector grid takes.
     for (size_t k = 1; k <= 300; ++k) {
       SectorRec& r = f.s.model.Sectors[k];

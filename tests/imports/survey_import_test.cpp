@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "grids/column_rules.h"
 #include "grids/survey_grid.h"
 #include "import_fixture.h"
@@ -218,6 +220,29 @@ TEST(SurveyImportTest, FindFileKeepsTheNameOnCancel) {
   EXPECT_EQ(f.ui.fileDialogs.back().kind, FileDialogKind::Save);
   EXPECT_FALSE(f.ui.fileDialogs.back().overwritePrompt);
   EXPECT_EQ(f.ui.fileDialogs.back().filter, "Text Files (*.txt)|*.txt| all files (*.*)|*.*");
+}
+
+// The import shows how far the file is read; a Cancel adds no set, says nothing and leaves the
+// dialog open; read to its end the bar reaches 100; both end the bar.
+TEST(SurveyImportTest, ACancelAddsNoSet) {
+  for (const int cancelAt : {30, 0}) {
+    SCOPED_TRACE(cancelAt ? "cancelled midway" : "to the end");
+    SurveyFixture f;
+    f.ui.CancelAtCheck(cancelAt);
+    if (cancelAt == 0) f.ui.Answer(Answer::OK);
+    EXPECT_EQ(f.Import("101.01", Pairs(400) + "0,0\r\n1.5,1\r\n"), cancelAt == 0);
+    ASSERT_FALSE(f.ui.progress.empty());
+    EXPECT_EQ(f.ui.progress.back(), -1);
+    const int most = *std::max_element(f.ui.progress.begin(), f.ui.progress.end());
+    if (cancelAt) {
+      EXPECT_TRUE(f.ui.boxes.empty());
+      EXPECT_EQ(f.s.model.Header.SurveyCount, 0);
+      EXPECT_LT(most, 100);
+    } else {
+      EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"400 sectors were imported for facility 101.01"});
+      EXPECT_EQ(most, 100);
+    }
+  }
 }
 
 }  // namespace

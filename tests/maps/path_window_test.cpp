@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 
+#include "base/notice.h"
 #include "base/paths.h"
 #include "base/runtime_error.h"
 #include "base/sheet.h"
@@ -620,6 +621,22 @@ TEST_F(PathWindowTest, ShowBarAndHideBarrierDrawTheSameFigure) {
   canvas.calls.clear();
   w.ShowBar();
   EXPECT_TRUE(canvas.calls.empty());
+}
+
+// Many barriers without crosspoints: the first reminders one by one, then one box for the rest.
+TEST_F(PathWindowTest, ManyBarriersWithoutCrosspointsAreTenRemindersAndOneWithTheRest) {
+  for (int k = 1; k <= 13; ++k) AddBarrier(s, 100 * k, 1, 1, 4, 4);
+  Sheet spbarr;
+  SetUpBarGrid(s, spbarr);
+  Tabs tabs;
+  w.BarriersEdited = true;
+  ui.AnswerAllWith(Answer::OK);
+  EXPECT_TRUE(w.Exit(&spbarr, &tabs).closed);
+  const std::vector<std::string> texts = ui.TakeTexts();
+  ASSERT_EQ(texts.size(), kNoticesShownOneByOne + 1);
+  EXPECT_EQ(texts[0], std::string(kBarrierReminder) + "1");
+  EXPECT_EQ(texts[9], std::string(kBarrierReminder) + "10");
+  EXPECT_EQ(texts[10], MoreNoticesText(3));
 }
 
 TEST_F(PathWindowTest, ExitRefillsTheBarrierGridAndRemindsOfBarriersWithoutCrosspoints) {

@@ -53,12 +53,18 @@ class ScriptedUi : public Ui {
   void SetBusy(bool busy) override { busy_ += busy ? 1 : -1; }
   void SetStatus(const std::string& text) override { statuses.push_back(text); }
   void SetProgress(int percent) override { progress.push_back(percent); }
+  void SetProgressBusy(const std::string& step) override { busySteps.push_back(step); }
   // Cancelled() answers true from its n-th call after this one on (from 1); 0: never.
   void CancelAtCheck(int n) {
     cancelAt_ = n;
     cancelChecks_ = 0;
   }
-  bool Cancelled() override { return cancelAt_ > 0 && ++cancelChecks_ >= cancelAt_; }
+  // Cancelled() answers true once a busy step shows (Cancel pressed while it runs).
+  void CancelOnceBusy() { cancelOnceBusy_ = true; }
+  bool Cancelled() override {
+    if (cancelOnceBusy_ && !busySteps.empty()) return true;
+    return cancelAt_ > 0 && ++cancelChecks_ >= cancelAt_;
+  }
 
   // Runs while each message box is up, as a modal box runs the window's events (form tests).
   std::function<void()> whileBoxShown;
@@ -70,6 +76,7 @@ class ScriptedUi : public Ui {
   std::vector<FontDialogRequest> fontDialogs;
   std::vector<std::string> statuses;
   std::vector<int> progress;
+  std::vector<std::string> busySteps;
 
   std::vector<std::string> Texts() const;
   // The texts of the boxes shown since the last call, then forgets them.
@@ -92,6 +99,7 @@ class ScriptedUi : public Ui {
   int busy_ = 0;
   int cancelAt_ = 0;
   int cancelChecks_ = 0;
+  bool cancelOnceBusy_ = false;
 };
 
 }  // namespace tavri

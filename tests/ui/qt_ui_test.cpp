@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMainWindow>
@@ -336,6 +338,71 @@ TEST(QtUiProgress, AModalBarWhoseCancelTheWorkSeesAndWhichEndsWithIt) {
   EXPECT_EQ(ui.ProgressDialog(), nullptr);
   EXPECT_FALSE(ui.Cancelled());
   ui.SetProgress(-1);
+}
+
+// Work that looks at Cancel between two moves of the bar sees a Cancel click or Escape on the
+// shown bar within a look or two, the bar's value never moving meanwhile.
+TEST(QtUiProgress, ALookAtCancelLetsTheBarsClickOrEscapeThrough) {
+  enum class Press { Click, Escape };
+  for (const Press press : {Press::Click, Press::Escape}) {
+    SCOPED_TRACE(press == Press::Click ? "Cancel clicked" : "Escape pressed");
+    QMainWindow main;
+    main.show();
+    QtUi ui(&main);
+    ui.SetProgress(30);
+    QProgressDialog* bar = ui.ProgressDialog();
+    ASSERT_NE(bar, nullptr);
+    auto* cancel = bar->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    bar->show();
+    QApplication::processEvents();
+    if (press == Press::Click) {
+      // As the window system hands the click over: queued until events run.
+      QTimer::singleShot(0, cancel, &QPushButton::click);
+    } else {
+      // Enter typed ahead for the command's last box is no Cancel.
+      for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QApplication::postEvent(bar, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+        QApplication::postEvent(bar, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+      }
+      QElapsedTimer typed;
+      typed.start();
+      while (typed.elapsed() < qint64{3} * kBarInputEveryMs) EXPECT_FALSE(ui.Cancelled());
+      EXPECT_TRUE(bar->isVisible());
+      QApplication::postEvent(bar, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    bool seen = false;
+    while (!seen && clock.elapsed() < 1000) seen = ui.Cancelled();
+    EXPECT_TRUE(seen);
+    EXPECT_LT(clock.elapsed(), qint64{2} * kBarInputEveryMs + 50);
+    ui.SetProgress(-1);
+  }
+}
+
+// A step that gives no count shows a busy bar with the step named; the next percent shows a
+// counting bar again.
+TEST(QtUiProgress, ABusyStepShowsTheStepUntilTheNextPercent) {
+  QWidget window;
+  QtUi ui(&window);
+  ui.SetProgress(95);
+  ui.SetProgressBusy("Compressing the workbook");
+  QProgressDialog* bar = ui.ProgressDialog();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->maximum(), 0);
+  EXPECT_EQ(bar->labelText(), "Compressing the workbook");
+  ui.SetProgress(100);
+  EXPECT_EQ(bar->maximum(), 100);
+  EXPECT_EQ(bar->value(), 100);
+  EXPECT_EQ(bar->labelText(), "");
+  ui.SetProgress(-1);
+  // Busy from the start, too.
+  ui.SetProgressBusy("Compressing the workbook");
+  ASSERT_NE(ui.ProgressDialog(), nullptr);
+  EXPECT_EQ(ui.ProgressDialog()->maximum(), 0);
+  ui.SetProgress(-1);
+  EXPECT_EQ(ui.ProgressDialog(), nullptr);
 }
 
 // Runs `act` on the dialog of that kind once it shows, looking again until it does: ending a

@@ -13,6 +13,7 @@
 #include "base/sheet.h"
 #include "calc/geometry.h"
 #include "calc/basis_of_sales.h"
+#include "calc/calc_snapshot.h"
 #include "calc/market_calc.h"
 #include "calc/what_if_market.h"
 #include "grids/main_grids.h"
@@ -312,7 +313,9 @@ void MnuRptBasisOfSales(ReportContext& ctx) {
   const bool pullsRecomputed = NamesSisterPair(s.model, request.study) || NamesSisterPair(s.model, request.replaced);
   BasisOfSalesRun run;
   try {
-    run = CalcBasisOfSales(s.model, s.calc, s.run, s.sys.SysSettings, request, ui, ctx.pool);
+    PutBackIfCancelled(s, pullsRecomputed, [&] {
+      run = CalcBasisOfSales(s.model, s.calc, s.run, s.sys.SysSettings, request, ui, ctx.pool);
+    });
     if (run.refusal == BasisRefusal::None) {
       ShowNotices(ui, run.notices);
       // Putting the market back can fail too; it is then put back once more, as for a failed run.

@@ -5,6 +5,7 @@
 #include "base/codec.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
+#include "base/progress_steps.h"
 #include "base/runtime_error.h"
 #include "base/sheet.h"
 #include "calc/geometry.h"
@@ -69,7 +70,7 @@ ImpactOkOutcome ImpactOK(const Session& s, Ui& ui, const std::array<std::string,
   return {ImpactOkOutcome::Accepted, 0};
 }
 
-ImpactVolumes ImpactSteps(Session& s, WorkerPool& pool, const ImpactTactic& t) {
+ImpactVolumes ImpactSteps(Session& s, WorkerPool& pool, const ImpactTactic& t, Progress& progress) {
   Model& m = s.model;
   CalcState& c = s.calc;
   const size_t facilities = FacilitiesInUse(m);
@@ -77,9 +78,13 @@ ImpactVolumes ImpactSteps(Session& s, WorkerPool& pool, const ImpactTactic& t) {
   out.base.assign(c.FacilityVolume.raw(), c.FacilityVolume.raw() + facilities);
   const bool sister = NamesSisterPair(m, t.Step1Open) || NamesSisterPair(m, t.Step1Close) ||
                       NamesSisterPair(m, t.Step2Open) || NamesSisterPair(m, t.Step2Close);
+  // Each of the two steps is a market of its own; a cancel comes before each and after the last,
+  // when everything they changed is put back.
+  ProgressSteps steps(progress, 2);
+  steps.Check();
   if (sister || !MarketCurrent(c)) {
     // A sister bar may move: the operations and the recalculations on the model itself, all they
-    // overwrite copied back at the end.
+    // overwrite copied back at the end, also when a cancel passes.
     MarketRestoreGuard guard(m, c);
     NullProgress quiet;
     auto step = [&](int16_t close, int16_t open, std::vector<float>& volume) {
@@ -87,6 +92,7 @@ ImpactVolumes ImpactSteps(Session& s, WorkerPool& pool, const ImpactTactic& t) {
       if (open > 0) RptOpenFacil(m, c, pool, open);
       for (const Notice& n : CalcMarket(m, c, s.run, quiet, pool).notices) AddNoticeOnce(out.notices, n);
       volume.assign(c.FacilityVolume.raw(), c.FacilityVolume.raw() + facilities);
+      steps.Advance();
     };
     step(t.Step1Close, t.Step1Open, out.step1);
     step(t.Step2Close, t.Step2Open, out.step2);
@@ -99,6 +105,7 @@ ImpactVolumes ImpactSteps(Session& s, WorkerPool& pool, const ImpactTactic& t) {
     if (open > 0) moved = market.Open(open) || moved;
     // A step that changes nothing re-shares nothing: the volumes stand.
     volume = moved ? market.Volumes(c, pool) : before;
+    steps.Advance();
   };
   step(t.Step1Close, t.Step1Open, out.base, out.step1);
   step(t.Step2Close, t.Step2Open, out.step1, out.step2);
@@ -184,7 +191,7 @@ void MnuRptImpact(ReportContext& ctx) {
   const ImpactTactic tactic = *chosen;
   ImpactVolumes volumes;
   try {
-    volumes = ImpactSteps(s, ctx.pool, tactic);
+    volumes = ImpactSteps(s, ctx.pool, tactic, ui);
   } catch (const RuntimeError& e) {
     ui.MsgBox(ErrorMessage(" Sub mnuRptImpact_Click", e), MsgButtons::OK, "Error");
     return;

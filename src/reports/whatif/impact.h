@@ -15,6 +15,7 @@
 
 namespace tavri {
 
+class Progress;
 struct ReportContext;
 struct Session;
 class Sheet;
@@ -43,12 +44,14 @@ struct ImpactOkOutcome {
 // dialog as cmdCancel does. Accepted: the tactic in tactic. Nothing in the model changes.
 ImpactOkOutcome ImpactOK(const Session& s, Ui& ui, const std::array<std::string, 4>& boxes, ImpactTactic& tactic);
 
-// Every facility's volume (0-based) as it stands, after step one and after step two.
+// Every facility's volume (0-based) as it stands, after step one and after step two. A step at a
+// time (the Cancel looked at before each and after the last, WorkCancelled thrown); the model and
+// the calculation are as they were when it returns or throws.
 struct ImpactVolumes {
   std::vector<float> base, step1, step2;
   Notices notices;
 };
-ImpactVolumes ImpactSteps(Session& s, WorkerPool& pool, const ImpactTactic& tactic);
+ImpactVolumes ImpactSteps(Session& s, WorkerPool& pool, const ImpactTactic& tactic, Progress& progress);
 
 // The menu command (mnuRptImpact).
 void MnuRptImpact(ReportContext& ctx);

@@ -569,14 +569,15 @@ TacRunEnd RunTacFIRows(TacticsRun& t, Sheet& spFI) {
     LoadFacGrid(s, t.run.grids->spfacil1, order);
     if (s.calc.MarketCalculated) TacRefreshFacGrid(s, t.run.grids->spfacil1, order);
   };
-  // A row a step: a cancel stops the run between two rows, as a row that stops it does, and the
-  // facility grid shows what the rows before it changed.
+  // A row a step: a cancel stops the run between two rows, or within a row whose own work looks
+  // at Cancel (the basis of sales, which then puts back what it changed), as a row that stops it
+  // does, and the facility grid shows what the rows before it changed.
   ProgressSteps steps(t.run.ui, R);
   for (int c = 1; c <= R; ++c) {
     spFI.SetCurrentCell(1, c);
     const std::string T = spFI.DisplayText(1, c);
-    if (!rows.Row(c, R, T)) return TacRunEnd::Stopped;
     try {
+      if (!rows.Row(c, R, T)) return TacRunEnd::Stopped;
       steps.Advance();
     } catch (const WorkCancelled&) {
       refresh();

@@ -8,6 +8,8 @@
 #include "base/file_helpers.h"
 #include "base/notice.h"
 #include "base/number_format.h"
+#include "calc/calc_snapshot.h"
+#include "calc/what_if_market.h"
 #include "session/session.h"
 #include "writer/tables/share_by_distance.h"
 #include "writer/text/report_text.h"
@@ -33,7 +35,10 @@ std::optional<BasisOfSalesTables> TacBasisOfSales(WriterRun& run, const BasisReq
   // The calculation starts from the market as the rows before it left it.
   RecalcIfStale(run);
   Session& s = run.s;
-  BasisOfSalesRun result = CalcBasisOfSales(s.model, s.calc, s.run, s.sys.SysSettings, request, run.ui, run.pool);
+  BasisOfSalesRun result;
+  PutBackIfCancelled(s, NamesSisterPair(s.model, request.study) || NamesSisterPair(s.model, request.replaced), [&] {
+    result = CalcBasisOfSales(s.model, s.calc, s.run, s.sys.SysSettings, request, run.ui, run.pool);
+  });
   if (result.refusal != BasisRefusal::None) {
     run.ui.MsgBox(result.refusalText);
     return std::nullopt;

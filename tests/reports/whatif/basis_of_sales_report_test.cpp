@@ -41,6 +41,11 @@ class BasisOfSales : public ::testing::Test, public WhatIfFixture {
   Sheet& R() { return grids.spReport; }
   // The strategy answer, then the dialog's choice with the related stores as given.
   void Run(const std::string& strategy, BasisChoice choice, std::vector<int16_t> related) {
+    Queue(strategy, choice, std::move(related));
+    ReportContext ctx = Context();
+    MnuRptBasisOfSales(ctx);
+  }
+  void Queue(const std::string& strategy, BasisChoice choice, std::vector<int16_t> related) {
     ui.Input(strategy);
     basisAnswers.push_back(choice);
     relatedToSelect = std::move(related);
@@ -50,8 +55,6 @@ class BasisOfSales : public ::testing::Test, public WhatIfFixture {
       for (size_t k = 0; k < relatedToSelect.size(); ++k) s.selection.FacilityList[k + 1] = relatedToSelect[k];
       return a;
     };
-    ReportContext ctx = Context();
-    MnuRptBasisOfSales(ctx);
   }
   double Num(int c, int r) { return R().Number(c, r).value_or(0.0); }
   std::vector<int16_t> relatedToSelect;
@@ -83,6 +86,31 @@ class BasisOfSales : public ::testing::Test, public WhatIfFixture {
     return port.fired;
   }
   std::vector<LoggedBox> failedBoxes;
+
+  // The run as the window makes it, one piece of long work, Cancel pressed at each look at it in
+  // turn: each cancelled run puts the model, the market and its flags back and leaves no report
+  // on show; the first that gets to its end shows its bar up to 100 and ends it.
+  void CancelAtEveryLook(BasisChoice choice, const std::vector<int16_t>& related) {
+    int cancels = 0;
+    for (int at = 1; at < 100; ++at) {
+      SCOPED_TRACE("cancelled at look " + std::to_string(at));
+      const SessionSnapshot before = SessionSnapshot::Take(s);
+      Queue("1", choice, related);
+      const bool finished = RunAsWork(at, MnuRptBasisOfSales);
+      EXPECT_TRUE(ui.TakeTexts().empty());
+      if (finished) {
+        EXPECT_EQ(MostProgress(), 100);
+        EXPECT_EQ(R().DisplayText(2, 6), "Existing Sales");
+        break;
+      }
+      ++cancels;
+      EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s), kSnapModel | kSnapCalc | kSnapMarketDate));
+      EXPECT_EQ(s.run.ReportCode, "");
+      EXPECT_EQ(R().DisplayText(2, 6), "");
+    }
+    EXPECT_GT(cancels, 10);  // a look at each of the run's markets
+    ui.CancelAtCheck(0);
+  }
 
   // Every yield of the run, one after another, fails: the model and the market results come back
   // bit for bit, the error is shown in the trapped-error form, and no report is written.
@@ -243,14 +271,25 @@ TEST_F(BasisOfSales, CancelsAndRefusalsChangeNothing) {
 
 TEST_F(BasisOfSales, AFailureAnywhereInTheRunPutsEverythingBack) { FailEveryYield(BasisChoice{1, 3}, {2, 1}); }
 
-class BasisOfSalesSisters : public BasisOfSales {};
+TEST_F(BasisOfSales, ACancelAtAnyLookPutsEverythingBack) { CancelAtEveryLook(BasisChoice{1, 3}, {2, 1}); }
+
+// The hand market with its sister pairs, calculated with them.
+class BasisOfSalesSisters : public BasisOfSales {
+ protected:
+  void SetUp() override {
+    AddHandSisterPairs(s.model, s.calc);
+    NullProgress quiet;
+    s.calc.DistancesCalculated = false;
+    CalcMarket(s.model, s.calc, s.run, quiet, pool);
+    ASSERT_TRUE(RunMktTotals(s, ui));
+  }
+};
+
+TEST_F(BasisOfSalesSisters, ACancelAtAnyLookInARunThatMovesASisterBarPutsEverythingBack) {
+  CancelAtEveryLook(BasisChoice{1, 3}, {2});
+}
 
 TEST_F(BasisOfSalesSisters, ARunThatMovesASisterBarRestoresExactly) {
-  AddHandSisterPairs(s.model, s.calc);
-  NullProgress quiet;
-  s.calc.DistancesCalculated = false;
-  CalcMarket(s.model, s.calc, s.run, quiet, pool);
-  ASSERT_TRUE(RunMktTotals(s, ui));
   const SessionSnapshot before = SessionSnapshot::Take(s);
   Run("1", BasisChoice{1, 3}, {2});
   EXPECT_EQ(s.run.ReportCode, "1F6");
@@ -258,11 +297,6 @@ TEST_F(BasisOfSalesSisters, ARunThatMovesASisterBarRestoresExactly) {
 }
 
 TEST_F(BasisOfSalesSisters, AFailureAnywhereInARunThatMovesASisterBarPutsEverythingBack) {
-  AddHandSisterPairs(s.model, s.calc);
-  NullProgress quiet;
-  s.calc.DistancesCalculated = false;
-  CalcMarket(s.model, s.calc, s.run, quiet, pool);
-  ASSERT_TRUE(RunMktTotals(s, ui));
   FailEveryYield(BasisChoice{1, 3}, {2});
 }
 

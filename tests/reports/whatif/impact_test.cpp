@@ -148,7 +148,7 @@ TEST_P(ImpactCombinations, MatchTheLiteralStepsAndRestoreExactly) {
           ui.TakeTexts();
           SCOPED_TRACE(std::to_string(a) + std::to_string(b) + std::to_string(c) + std::to_string(d));
           ++runs;
-          const ImpactVolumes v = ImpactSteps(s, pool, t);
+          const ImpactVolumes v = ImpactSteps(s, pool, t, ui);
           ASSERT_TRUE(SameState(before, SessionSnapshot::Take(s)));
           Session copy = Copy();
           const std::vector<float> one = Literal(copy, t.Step1Close, t.Step1Open);
@@ -163,6 +163,30 @@ TEST_P(ImpactCombinations, MatchTheLiteralStepsAndRestoreExactly) {
   ReportContext ctx = Context();
   MnuRptImpact(ctx);
   EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s)));
+}
+
+// The report as the window makes it, one piece of long work, Cancel pressed at each look at it in
+// turn: a cancelled run leaves the session as it was and no report on show; the first that gets
+// to its end shows its bar up to 100 and ends it.
+TEST_P(ImpactCombinations, ACancelAtAnyLookPutsEverythingBackAndShowsNoReport) {
+  const SessionSnapshot before = SessionSnapshot::Take(s);
+  Sheet& report = grids.spReport;
+  int cancels = 0;
+  for (int at = 1; at < 20; ++at) {
+    SCOPED_TRACE("cancelled at look " + std::to_string(at));
+    impactAnswers.push_back(ImpactTactic{3, 1, 1, 3});
+    const bool finished = RunAsWork(at, MnuRptImpact);
+    EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s)));
+    if (finished) {
+      EXPECT_EQ(MostProgress(), 100);
+      EXPECT_EQ(report.DisplayText(4, 1), "Trade Area Volume Impact");
+      break;
+    }
+    ++cancels;
+    EXPECT_EQ(s.run.ReportCode, "");
+    EXPECT_EQ(report.DisplayText(4, 1), "");
+  }
+  EXPECT_GE(cancels, 3);  // before the first step and after each
 }
 
 INSTANTIATE_TEST_SUITE_P(SisterPairs, ImpactCombinations, ::testing::Bool());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "calc/open_close.h"
 #include "calc/sister_pairs.h"
 #include "reports/report_fixture.h"
+#include "reports/report_work.h"
 #include "support/session_snapshot.h"
 
 namespace tavri {
@@ -61,6 +63,21 @@ struct WhatIfFixture : ReportFixture {
     std::optional<ImpactTactic> a = impactAnswers.front();
     impactAnswers.pop_front();
     return a;
+  }
+
+  // A what-if command run as the window runs it, one piece of long work, Cancel pressed at the
+  // `at`-th look at it (0: never): false when it was cancelled. Its bar ends either way.
+  bool RunAsWork(int at, void (*command)(ReportContext&)) {
+    ui.progress.clear();
+    ui.CancelAtCheck(at);
+    ReportContext ctx = Context();
+    const bool finished = BuildReport(ctx, [&] { command(ctx); });
+    EXPECT_FALSE(ui.progress.empty());
+    EXPECT_EQ(ui.progress.empty() ? 0 : ui.progress.back(), -1);
+    return finished;
+  }
+  int MostProgress() const {
+    return ui.progress.empty() ? -1 : *std::max_element(ui.progress.begin(), ui.progress.end());
   }
 
   // A copy of what the steps change and read.
