@@ -220,7 +220,7 @@ SisterPairsOutcome CreateSisterPairs(Session& s, Ui& ui, const std::function<voi
     Answer a = ui.MsgBox("You already have sister stores. If you continue these sister pairs will be deleted",
                          MsgStyle(MsgButtons::OKCancel), "Press cancel if you wish to keep these sister pairs");
     if (a == Answer::Cancel) return outcome;
-    if (write(s, {})) return outcome;  // no pairs at all: nothing a column could refuse
+    if (write(s, {}, PairsWrite::Write)) return outcome;  // no pairs at all: nothing a column could refuse
     changed();
   }
   // With no pairs left, rebuilding the marks only clears them.
@@ -246,6 +246,22 @@ SisterPairsOutcome CreateSisterPairs(Session& s, Ui& ui, const std::function<voi
   Notices searchNotices;
   std::vector<SisterCandidate> candidates = FindSisterPairs(m, *maxDistance, searchNotices);
   show(searchNotices);
+
+  // A strength the strength columns refuse is said in their words and asked again, before the
+  // pairs are counted; any other refusal comes with the pairs.
+  while (!candidates.empty()) {
+    const SisterCandidate& first = candidates.front();
+    const SisterPair probe{.PairKey = 100,
+                           .Facility1Key = m.Facilities[static_cast<size_t>(first.first)].MapKey,
+                           .Facility2Key = m.Facilities[static_cast<size_t>(first.second)].MapKey,
+                           .Strength1 = *strength,
+                           .Strength2 = *strength};
+    const std::optional<SisterPairRefusal> no = write(s, {probe}, PairsWrite::Check);
+    if (!no || !no->strength) break;
+    if (ui.MsgBox(no->words, MsgStyle(MsgButtons::RetryCancel)) != Answer::Retry) return stopAfterDeleting();
+    strength = AskStrength(ui);
+    if (!strength) return stopAfterDeleting();
+  }
 
   // The maximum is raised once the pairs are written, so a refused block leaves it as it was.
   int16_t maximum = h.MaxSisterPairs;
@@ -274,19 +290,10 @@ SisterPairsOutcome CreateSisterPairs(Session& s, Ui& ui, const std::function<voi
         GeneralNumber(*maxDistance) + " " + unit + " apart");
     return stopAfterDeleting();
   }
-  // A strength the strength columns refuse is said in their words and asked again; any other
-  // refusal ends the command with nothing written.
-  for (;;) {
-    for (SisterPair& p : pairs) p.Strength1 = p.Strength2 = *strength;
-    const std::optional<SisterPairRefusal> no = write(s, pairs);
-    if (!no) break;
-    if (!no->strength) {
-      ui.MsgBox("No sister pairs were created.  Sister pair " + std::to_string(no->pair) + ": " + no->words);
-      return stopAfterDeleting();
-    }
-    if (ui.MsgBox(no->words, MsgStyle(MsgButtons::RetryCancel)) != Answer::Retry) return stopAfterDeleting();
-    strength = AskStrength(ui);
-    if (!strength) return stopAfterDeleting();
+  for (SisterPair& p : pairs) p.Strength1 = p.Strength2 = *strength;
+  if (const std::optional<SisterPairRefusal> no = write(s, pairs, PairsWrite::Write)) {
+    ui.MsgBox("No sister pairs were created.  Sister pair " + std::to_string(no->pair) + ": " + no->words);
+    return stopAfterDeleting();
   }
   h.MaxSisterPairs = maximum;
   EnsureRoom(m, static_cast<size_t>(maximum));

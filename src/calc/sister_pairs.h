@@ -65,16 +65,19 @@ struct SisterPairRefusal {
   std::string words;
 };
 
+// Whether the writer writes a block it takes, or only says whether it would.
+enum class PairsWrite : uint8_t { Check, Write };
+
 // The writer of the model's sister pairs: the block in place of every pair, all or none, each
 // field checked by the sister grid's column rule first. The column rule stands above the
 // calculation, so the main window hands it down (WriteSisterPairs in grids/column_rules.h).
 using SisterPairWriter =
-    std::function<std::optional<SisterPairRefusal>(Session& s, const std::vector<SisterPair>& pairs)>;
+    std::function<std::optional<SisterPairRefusal>(Session& s, const std::vector<SisterPair>& pairs, PairsWrite mode)>;
 
 // Calculate > Create Sister Pairs. checkLast commits the last edit of the active control (the
 // window layer's CheckLast); the command stops when it leaves AbortFlag set. May be empty where
 // nothing can be pending. The pairs, and the deletion of the old ones, are written by `write`; a
-// strength it refuses is said in its words and asked again.
+// strength it refuses is said in its words and asked again before the pairs are counted.
 SisterPairsOutcome CreateSisterPairs(Session& s, Ui& ui, const std::function<void()>& checkLast,
                                      const SisterPairWriter& write);
 

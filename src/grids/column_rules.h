@@ -224,8 +224,9 @@ std::optional<std::string> WriteSectorRadii(Session& s, const std::vector<std::p
 // every field of every pair checked first by the sister grid's column rule at the model, and
 // refused whole, naming the first pair refused with the value and the column's words; or the
 // pairs written as pairs 1 to n, the count n, and the results the sister store clears cleared.
-// An empty block deletes every pair.
-std::optional<SisterPairRefusal> WriteSisterPairs(Session& s, const std::vector<SisterPair>& pairs);
+// An empty block deletes every pair. PairsWrite::Check only checks.
+std::optional<SisterPairRefusal> WriteSisterPairs(Session& s, const std::vector<SisterPair>& pairs,
+                                                  PairsWrite mode = PairsWrite::Write);
 
 // The first of one record's values (column, value) its columns refuse at the model, in the words
 // of ImportFieldRefusal for the file and the place in it; nothing when the rule takes them all.

@@ -188,13 +188,10 @@ std::optional<Rejection> CheckFacRows(const Session& s, const Sheet& g, int n) {
       if (!CountsAsZero(g, col, r)) continue;
       if (std::optional<std::string> no = StoreZeroRefusal(s, RecordGrid::Facility, col)) return Rejection{col, r, *no};
     }
-    const double sales = Number(g, kFacSalesAreaCol, r);
-    const double total = Number(g, kFacTotalAreaCol, r);
-    if (sales > 0 && total > 0 && sales > total) {
-      return Rejection{
-          kFacTotalAreaCol, r,
-          "Facility " + g.DisplayText(kFacKeyCol, r) + " has a sales area greater than the total area - error", true};
-    }
+    // The row's cross-column rule, as every door asks it.
+    if (std::optional<std::string> no =
+            AreasRefusal(g.DisplayText(kFacKeyCol, r), Number(g, kFacSalesAreaCol, r), Number(g, kFacTotalAreaCol, r)))
+      return Rejection{kFacTotalAreaCol, r, *no, true};
   }
   return std::nullopt;
 }

@@ -114,7 +114,7 @@ std::optional<std::string> WriteSectorRadii(Session& s, const std::vector<std::p
   return std::nullopt;
 }
 
-std::optional<SisterPairRefusal> WriteSisterPairs(Session& s, const std::vector<SisterPair>& pairs) {
+std::optional<SisterPairRefusal> WriteSisterPairs(Session& s, const std::vector<SisterPair>& pairs, PairsWrite mode) {
   constexpr double kShown = 100;  // the keys as the grid shows them
   for (size_t i = 0; i < pairs.size(); ++i) {
     const SisterPair& p = pairs[i];
@@ -137,6 +137,7 @@ std::optional<SisterPairRefusal> WriteSisterPairs(Session& s, const std::vector<
       }
     }
   }
+  if (mode == PairsWrite::Check) return std::nullopt;
   Model& m = s.model;
   if (m.SisterPairs.size() < pairs.size()) m.SisterPairs.resize(pairs.size());
   if (m.SisterBarriers.size() < pairs.size()) m.SisterBarriers.resize(pairs.size());

@@ -225,6 +225,13 @@ std::string TooLongMessage() {
   return "Your default file path is too long.  The max length is " + std::to_string(kMapFolderMax);
 }
 
+// The sector file's name goes into a header field as long as the folder's.
+bool SectorFileTooLong(const std::string& file) { return EncodeCp1252(Trim(file)).size() > kMapFolderMax; }
+
+std::string SectorFileTooLongMessage() {
+  return "Your sector file name is too long.  The max length is " + std::to_string(kMapFolderMax);
+}
+
 enum class Seek { Found, None, Failed };
 
 // Layer `layer` of market `market` in `folder`: the .qxb file, else the .qxm one.
@@ -300,7 +307,12 @@ void MapMarketSelectSector(MapMarketControls& c, MapMarketContext& x) {
   r.filterIndex = 1;
   r.initialFolder = StartFolder(x.s);
   const std::optional<std::string> file = x.ui.FileDialog(r);
-  if (file && !file->empty()) c.txtSector = *file;
+  if (!file || file->empty()) return;
+  if (SectorFileTooLong(*file)) {
+    x.ui.MsgBox(SectorFileTooLongMessage());
+    return;
+  }
+  c.txtSector = *file;
 }
 
 MapDialogStep MapMarketContinue(MapMarketControls& c, MapMarketContext& x) {
@@ -320,6 +332,7 @@ MapDialogStep MapMarketContinue(MapMarketControls& c, MapMarketContext& x) {
     return refuse("A path for the map files for the first market is necessary to continue", "cmdSetFilePath_1");
   // A longer folder would lose its end in the header's field, and every name built from it.
   if (FolderTooLong(c.txtMapPath[1])) return refuse(TooLongMessage(), "cmdSetFilePath_1");
+  if (SectorFileTooLong(c.txtSector)) return refuse(SectorFileTooLongMessage(), "txtSector");
   multi = false;
   if (m2 < 1 && (m3 >= 1 || m4 >= 1)) return refuse("Market 2 must be filled out before markets 3 or 4", "cmbMkt_2");
   if (m2 >= 1 && m2 == m1)

@@ -35,6 +35,27 @@ bool LeftByHand(const QEvent* e) {
   }
 }
 
+// Eats the next mouse press of any widget but one, installed on the application: the click that
+// took the focus from a box its refusal gives it back to opens no list and presses nothing there.
+class PressSwallower : public QObject {
+ public:
+  PressSwallower(QObject* parent, const QObject* spared) : QObject(parent), spared_(spared) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (press && watched != spared_ && watched->isWidgetType()) {
+      qApp->removeEventFilter(this);
+      deleteLater();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  const QObject* spared_;
+};
+
 bool IsEnter(const QEvent* e) {
   if (e->type() != QEvent::KeyPress) return false;
   const int key = static_cast<const QKeyEvent*>(e)->key();
@@ -188,9 +209,19 @@ void EntryBoxes::GiveBack(QLineEdit* box, bool select) {
   box->setFocus(Qt::OtherFocusReason);
   // A refusal met on the way out of the box gets the focus back once the move under way is done;
   // until then the press that moved the focus (a click on OK) runs no command.
+  QPointer<QObject> swallower;
   if (leaving_) settling_ = true;
+  if (leaving_ && leavingByClick_) {
+    auto* s = new PressSwallower(this, box);
+    qApp->installEventFilter(s);
+    swallower = s;
+  }
   QPointer<QObject> back = box;
-  QTimer::singleShot(0, this, [this, back, select] {
+  QTimer::singleShot(0, this, [this, back, select, swallower] {
+    if (swallower) {
+      qApp->removeEventFilter(swallower);
+      swallower->deleteLater();
+    }
     settling_ = false;
     Box* b = back ? Find(back) : nullptr;
     if (b && b->box->isVisible()) {
@@ -304,8 +335,9 @@ bool EntryBoxes::eventFilter(QObject* watched, QEvent* event) {
     // A new move by hand: a refusal met on an earlier one has had its say.
     settling_ = false;
     leaving_ = true;
+    leavingByClick_ = static_cast<const QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
     Read(b->box);
-    leaving_ = false;
+    leaving_ = leavingByClick_ = false;
   } else if (IsEnter(event) && widget->isEnabled()) {
     // A refused entry keeps the key from the default button.
     settling_ = false;

@@ -141,10 +141,11 @@ class EntryBoxes : public QObject {
   const QObject* first_ = nullptr;
   QPointer<QWidget> firstControl_;  // OpenIn's control when it is no box
   bool opensInABox_ = true;
-  bool refusing_ = false;  // a refusal's message is up: the focus it takes reads nothing
-  bool leaving_ = false;   // a box is read as the focus leaves it
-  bool settling_ = false;  // a refusal's focus is on its way back: OK waits
-  bool showing_ = false;   // the mechanism itself puts a text in a box
+  bool refusing_ = false;        // a refusal's message is up: the focus it takes reads nothing
+  bool leaving_ = false;         // a box is read as the focus leaves it
+  bool leavingByClick_ = false;  // ... for a control clicked: its press is still to come
+  bool settling_ = false;        // a refusal's focus is on its way back: OK waits
+  bool showing_ = false;         // the mechanism itself puts a text in a box
 };
 
 }  // namespace tavri

@@ -260,9 +260,9 @@ TEST_F(CreateCommand, RetriesBadEntriesAndStopsOnCancel) {
   }
 }
 
-// The prompt takes any number; the strength columns' rule judges the pairs as they are written,
+// The prompt takes any number; the strength columns' rule judges it before the pairs are counted,
 // in the words the grid gives the same strength typed, and asks again. Nothing is stored with a
-// strength the grid refuses; Cancel stores none and leaves the maximum as it was.
+// strength the grid refuses; Cancel stores none, and no question about the maximum was asked.
 TEST_F(CreateCommand, AStrengthTheStrengthColumnsRefuseIsSaidInTheirWordsAndAskedAgain) {
   struct Case {
     const char* typed;
@@ -285,8 +285,9 @@ TEST_F(CreateCommand, AStrengthTheStrengthColumnsRefuseIsSaidInTheirWordsAndAske
     m().Header.MaxSisterPairs = 2;
     SetFlags(t.c());
     ScriptedUi cancelled;
-    cancelled.Input("5").Input(c.typed).Answer(Answer::OK).Answer(Answer::Cancel);
+    cancelled.Input("5").Input(c.typed).Answer(Answer::Cancel);
     EXPECT_FALSE(CreateSisterPairs(t.s, cancelled, {}, WriteSisterPairs).pairsChanged);
+    EXPECT_EQ(cancelled.Texts(), std::vector<std::string>{c.said});
     EXPECT_EQ(m().Header.SisterPairCount, 0);
     EXPECT_EQ(m().Header.MaxSisterPairs, 2);
     EXPECT_TRUE(t.c().DistancesCalculated && t.c().PullCalculated && t.c().MarketCalculated);

@@ -182,7 +182,10 @@ TEST_F(FieldEdits, TheSisterPairWriterTakesWhatTheSisterGridTakesAllOrNone) {
     EXPECT_EQ(no->words, c.words);
     EXPECT_TRUE(SameState(before, SessionSnapshot::Take(t)));
   }
-  // An empty block deletes every pair.
+  // A block only checked is not written; an empty block deletes every pair.
+  const SessionSnapshot before = SessionSnapshot::Take(s);
+  ASSERT_FALSE(WriteSisterPairs(s, {{100, f1, f2, 1, 1}, {200, f2, f1, 1, 1}}, PairsWrite::Check));
+  EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s)));
   ASSERT_FALSE(WriteSisterPairs(s, {{100, f1, f2, 1, 1}}));
   ASSERT_FALSE(WriteSisterPairs(s, {}));
   EXPECT_EQ(s.model.Header.SisterPairCount, 0);

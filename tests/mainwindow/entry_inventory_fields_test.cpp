@@ -5,6 +5,7 @@
 // again through the File menu with every letter kept.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -317,6 +318,35 @@ TEST_F(EntryInventoryFields, TheMarketYearIsReadAlikeOnEnterAndTab) {
       {"txtMktYear", "2010", "", kTyped, false, "36"},
       {"txtMktYear", "2007", "", kTyped, false, "0"},
   });
+}
+
+// Leaving a refused market year for the month list says the year's refusal, not the month's, and
+// gives the focus back to the year; the click that left it opens no list.
+TEST_F(EntryInventoryFields, LeavingTheMarketYearForTheMonthListSaysTheYearsRefusal) {
+  s.run.ModelKind = "Tactics";
+  s.model.Header.FieldYear = 2007;
+  s.model.Header.FieldMonth = 5;
+  for (const char* name : {"txtMktYear", "CmbMktMonth", "lblhead_41", "lblhead_42"})
+    form->findChild<QWidget*>(name)->show();
+  form->show();
+  form->activateWindow();
+  QApplication::processEvents();
+  ui.AnswerAllWith(Answer::OK);
+  QLineEdit* year = Shown("txtMktYear");
+  auto* month = form->findChild<QComboBox*>("CmbMktMonth");
+  ASSERT_TRUE(year && month);
+  for (const char* typed : {"1800", "ab"}) {
+    SCOPED_TRACE(typed);
+    year->setFocus(Qt::TabFocusReason);
+    year->selectAll();
+    QTest::keyClicks(year, typed);
+    QTest::mouseClick(month, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(month->view()->isVisible());
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"Invalid Market Year " + std::string(typed) +
+                                                       " - the year must be from 1950 to 2100"});
+    EXPECT_EQ(QApplication::focusWidget(), year);
+  }
 }
 
 // The low volume is read at every change of its text: a text that is no number is refused at

@@ -67,8 +67,10 @@ TEST_F(MapMarketTest, ContinueChecksInOrderWithTheirMessagesAndFocus) {
     std::string message;
     std::string focus;
     bool multi;
+    std::string sector = "/s.dxf";
   };
   const std::string longPath = "/" + std::string(65, 'a');
+  const std::string longSector = "/" + std::string(62, 's') + ".dxf";
   const std::vector<Case> cases{
       {{-1, -1, -1, -1}, "/m", "The market number for the first market must be between  1 and 168", "cmbMkt_1", true},
       {{0, 2, -1, -1}, "/m", "The market number for the first market must be between  1 and 168", "cmbMkt_1", true},
@@ -82,6 +84,12 @@ TEST_F(MapMarketTest, ContinueChecksInOrderWithTheirMessagesAndFocus) {
        "Your default file path is too long.  The max length is 66",
        "cmdSetFilePath_1",
        true},
+      {{1, -1, -1, -1},
+       "/m",
+       "Your sector file name is too long.  The max length is 66",
+       "txtSector",
+       true,
+       longSector},
       {{1, 0, 3, -1}, "/m", "Market 2 must be filled out before markets 3 or 4", "cmbMkt_2", false},
       {{1, -1, -1, 3}, "/m", "Market 2 must be filled out before markets 3 or 4", "cmbMkt_2", false},
       {{1, 1, -1, -1},
@@ -97,6 +105,7 @@ TEST_F(MapMarketTest, ContinueChecksInOrderWithTheirMessagesAndFocus) {
     SCOPED_TRACE(k.message);
     for (int n = 1; n <= 4; ++n) c.cmbMkt[static_cast<size_t>(n)] = k.markets[static_cast<size_t>(n - 1)];
     c.txtMapPath[1] = k.path1;
+    c.txtSector = k.sector;
     H().MarketNumbers[1] = 77;
     s.run.MultiMarket = true;
     ui.AnswerAllWith(Answer::OK);
@@ -246,13 +255,19 @@ TEST_F(MapMarketTest, SetPathAndSelectSectorFileTakeWhatWasPicked) {
   EXPECT_EQ(H().MapFolder.trimmed(), "/picked/");
 
   c.txtSector = "/keep.dxf";
-  ui.File(std::nullopt).File("").File("/s/b.dxf");
+  // A name the header's field cannot hold whole is said and the one in the box kept; 66 fit.
+  const std::string fits = "/" + std::string(61, 'f') + ".dxf";
+  ui.File(std::nullopt).File("").File("/" + fits).File(fits);
   MapMarketSelectSector(c, x);
   MapMarketSelectSector(c, x);
   EXPECT_EQ(c.txtSector, "/keep.dxf");
+  EXPECT_TRUE(ui.TakeTexts().empty());
   MapMarketSelectSector(c, x);
-  EXPECT_EQ(c.txtSector, "/s/b.dxf");
-  ASSERT_EQ(ui.fileDialogs.size(), 3u);
+  EXPECT_EQ(c.txtSector, "/keep.dxf");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"Your sector file name is too long.  The max length is 66"});
+  MapMarketSelectSector(c, x);
+  EXPECT_EQ(c.txtSector, fits);
+  ASSERT_EQ(ui.fileDialogs.size(), 4u);
   EXPECT_EQ(ui.fileDialogs[0].title, "Select Sector Map File");
   EXPECT_EQ(ui.fileDialogs[0].filter, "dxf files (*.dxf)|*.dxf| All files (*.*)|*.*");
   EXPECT_EQ(ui.fileDialogs[0].initialFolder, "/picked/");
