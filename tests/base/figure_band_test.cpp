@@ -12,6 +12,7 @@
 #include "base/sheet.h"
 #include "base/sheet_tabfile.h"
 #include "support/sheet_dump.h"
+#include "told_observer.h"
 
 namespace tavri {
 namespace {
@@ -164,14 +165,6 @@ TEST(FigureBands, EveryChangeABandDoesNotFollowTurnsItIntoCellsFirst) {
     EXPECT_TRUE(ReadAlike(banded, cells));
   }
 }
-
-struct Told : SheetObserver {
-  std::string EditorText() override { return {}; }
-  void CellsChanged(const Block&) override { ++cells; }
-  void LayoutChanged() override { ++layouts; }
-  int cells = 0;
-  int layouts = 0;
-};
 
 TEST(FigureBands, ARewriteReadsTheOldBandAsEmptyAndShowsTheNewOne) {
   const std::vector<double> before = {1, 2, 3, 4, 5, 6, 7, 8, 9};

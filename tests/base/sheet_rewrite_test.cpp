@@ -7,6 +7,7 @@
 #include "base/sheet.h"
 #include "base/sheet_tabfile.h"
 #include "support/sheet_dump.h"
+#include "told_observer.h"
 
 namespace tavri {
 namespace {
@@ -64,15 +65,6 @@ std::vector<double> Widths(const Sheet& sheet) {
   for (int c = 0; c <= sheet.ColCount(); ++c) w.push_back(sheet.ColWidth(c));
   return w;
 }
-
-// What a view is told.
-struct Told : SheetObserver {
-  std::string EditorText() override { return {}; }
-  void CellsChanged(const Block&) override { ++cells; }
-  void LayoutChanged() override { ++layouts; }
-  int cells = 0;
-  int layouts = 0;
-};
 
 // A measure that keeps the texts it measured, "0" (the character unit) aside.
 struct Counting : FixedPitchMeasure {
