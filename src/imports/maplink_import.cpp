@@ -11,6 +11,7 @@
 #include "base/file_values.h"
 #include "base/kept_texts.h"
 #include "base/number_format.h"
+#include "base/numeric_text.h"
 #include "base/paths.h"
 #include "base/progress_steps.h"
 #include "base/runtime_error.h"
@@ -32,6 +33,7 @@
 #include "imports/import_context.h"
 #include "imports/import_menus.h"
 #include "imports/maplink_read.h"
+#include "model/field_bounds.h"
 #include "model/repair_header.h"
 #include "model/row_arrays.h"
 #include "session/main_window_port.h"
@@ -179,14 +181,27 @@ void EmptyFacilityReferences(ImportContext& c) {
   ShowCorrReportForModel(s, c.port);
 }
 
+// Where a line of the report stands, as a refusal names it.
+std::string TradeAreaPlace(const TradeAreaFigures& f) {
+  return "line " + std::to_string(f.line) + " (page " + std::to_string(f.page) + ")";
+}
+
 // The report's figures into the sectors through the writer, as one block checked whole first: a
 // figure its column refuses refuses the report, naming its line, and nothing is written. The
-// census tract is split into the sector's own fields by hand, as the tract column is.
+// report gives the tract alone, which goes into the sector's own field beside its state and county
+// as the tract column splits them; a tract beyond its four digits and two decimals (in hundredths,
+// as the column keeps it) is refused with the rest, before anything is written.
 std::optional<std::string> WriteTradeArea(Session& s, const std::vector<TradeAreaFigures>& figures,
                                           std::string_view file) {
   std::vector<FieldEdit> edits;
   for (const TradeAreaFigures& f : figures) {
     for (const auto& [col, value] : f.fields) edits.push_back({static_cast<size_t>(f.sector), col, value});
+    if (f.tract && !kCensusTractPartBounds.Holds(RoundHalfEven(static_cast<double>(*f.tract) * 100.0) / 100.0)) {
+      return ImportFieldRefusal(file, TradeAreaPlace(f), GeneralNumber(*f.tract),
+                                ColumnHeadingOf(s, RecordGrid::Sector, kSecTractCol) + " is out of range (" +
+                                    GeneralNumber(kCensusTractPartBounds.min) + " to " +
+                                    FormatPicture(kCensusTractPartBounds.max, "#,##0.00") + ")");
+    }
   }
   if (const std::optional<FieldRefusal> no = ApplyFieldEdit(s, RecordGrid::Sector, edits)) {
     const auto named = std::find_if(figures.begin(), figures.end(), [&](const TradeAreaFigures& f) {
@@ -194,8 +209,7 @@ std::optional<std::string> WriteTradeArea(Session& s, const std::vector<TradeAre
              std::find(f.fields.begin(), f.fields.end(), std::pair{no->edit.c, no->edit.value}) != f.fields.end();
     });
     const std::string where =
-        named == figures.end() ? std::string("sector ") + std::to_string(no->edit.index)
-                               : "line " + std::to_string(named->line) + " (page " + std::to_string(named->page) + ")";
+        named == figures.end() ? std::string("sector ") + std::to_string(no->edit.index) : TradeAreaPlace(*named);
     return ImportFieldRefusal(file, where, no->value, no->words);
   }
   for (const TradeAreaFigures& f : figures) {

@@ -26,5 +26,8 @@ inline constexpr FieldBounds kDefaultRadiusBounds{0.1, kRadiusBounds.max};
 inline constexpr FieldBounds kSisterStrengthBounds{0, 10};
 inline constexpr FieldBounds kLifestyleWeightBounds{1, 300};
 inline constexpr FieldBounds kCensusTractBounds{0, 999999999.99};
+// The tract alone, the last four digits and two decimals of the tract number: a trade-area report
+// gives it so, for the sector's state and county.
+inline constexpr FieldBounds kCensusTractPartBounds{0, 9999.99};
 
 }  // namespace tavri

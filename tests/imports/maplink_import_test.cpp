@@ -636,6 +636,9 @@ TEST(MapLinkTradeAreaImportTest, AFigureItsColumnRefusesRefusesTheReport) {
       {&TradeAreaLine::college, "100.1", ", line 8 (page 1): \"100.1\": % College is out of range (0 to 100)."},
       {&TradeAreaLine::household, "11", ", line 8 (page 1): \"11\": AvgHHSize is out of range (0 to 10)."},
       {&TradeAreaLine::income, "-5", ", line 8 (page 1): \"-5\": MedHHInc is out of range (0 to 1,000,000)."},
+      // The tract alone, which a figure beyond its four digits would carry into the county.
+      {&TradeAreaLine::tract, "-12.5", ", line 8 (page 1): \"-12.5\": Tract is out of range (0 to 9,999.99)."},
+      {&TradeAreaLine::tract, "10000", ", line 8 (page 1): \"10000\": Tract is out of range (0 to 9,999.99)."},
       {&TradeAreaLine::pop, "32767", "", kSecCensusPopCol},
       {&TradeAreaLine::white, "99.95", "", kSecWhiteCol},
       {&TradeAreaLine::household, "9.995", "", kSecHouseholdSizeCol},
@@ -661,6 +664,22 @@ TEST(MapLinkTradeAreaImportTest, AFigureItsColumnRefusesRefusesTheReport) {
     EXPECT_TRUE(f.ui.boxes.empty());
     EXPECT_TRUE(SameState(SessionSnapshot::Take(typed.s), SessionSnapshot::Take(f.s), kSnapModel));
   }
+}
+
+// The tract alone goes into the sector's own field, its state and county kept; its greatest is
+// taken as the file writes it.
+TEST(MapLinkTradeAreaImportTest, ATractIsTakenUpToItsGreatest) {
+  MapLinkFixture f;
+  const SectorRec before = f.s.model.Sectors[2];
+  TradeAreaLine line = Figures("2.5");
+  line.tract = "9999.99";
+  f.Run(&MnuFImpTAMaplink, f.File("ta.txt", TradeAreaReport({Figures("1.5"), line})));
+  EXPECT_TRUE(f.ui.boxes.empty());
+  const SectorRec& rec = f.s.model.Sectors[2];
+  EXPECT_EQ(rec.State, before.State);
+  EXPECT_EQ(rec.County, before.County);
+  EXPECT_EQ(rec.CensusTract, 9999.99f);
+  EXPECT_EQ(f.s.model.Sectors[1].CensusTract, 12.5f);
 }
 
 TEST(MapLinkTradeAreaImportTest, AShortLineEndsTheReport) {
