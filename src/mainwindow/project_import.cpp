@@ -17,6 +17,7 @@
 #include "grids/fac_columns.h"
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
+#include "grids/override_grid.h"
 #include "grids/sec_columns.h"
 #include "grids/sector_grid.h"
 #include "imports/import_menus.h"
@@ -200,6 +201,21 @@ std::optional<PrjValueRefusal> WriteProjectValues(const Session& s, Session& rea
   return std::nullopt;
 }
 
+// The file's manual curves as the curve override grid takes them at the model, after the stores
+// and sectors (the keys may name a group as well as a record, so only the curve is judged here).
+std::optional<PrjValueRefusal> ManualCurveRefusal(const Session& read) {
+  const size_t n = static_cast<size_t>(read.model.Header.CurveOverrideCount);
+  for (size_t k = 1; k <= n && k < read.model.CurveOverrides.size(); ++k) {
+    const double value = read.model.CurveOverrides[k].Value;
+    if (std::optional<std::string> no =
+            ColumnValueRefusal(read, RecordGrid::CurveOverride, kOvrValueCol, value, CheckAt::Model))
+      return PrjValueRefusal{"manual curve " + std::to_string(k),
+                             RefusedValueText(read, RecordGrid::CurveOverride, kOvrValueCol, value, CheckAt::Model),
+                             *no};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string PrjItemReader::Next() {
@@ -337,6 +353,7 @@ PrjReadResult ReadProjectFile(const Session& s, std::string_view bytes) {
   }
   m.Header.Tag.set(out.modelKind == "Tactics" ? kTacticsTag : kBalanceTag);
   if ((out.refused = WriteProjectValues(s, *scratch, out.modelKind, stores, sectors))) return out;
+  if ((out.refused = ManualCurveRefusal(*scratch))) return out;
   // The current population starts at the base one, which Tactics works out again when it is stale.
   for (size_t j = 1; j <= static_cast<size_t>(h.SectorCount); ++j) m.Sectors[j].CurrentPop = m.Sectors[j].BasePop;
   out.model = std::move(scratch);

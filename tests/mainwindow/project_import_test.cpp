@@ -353,6 +353,25 @@ std::string WithItem(const std::string& line, size_t item, const std::string& va
 
 // A value its column refuses is refused as the MapLink import refuses it: the file, the record, the
 // value and the column's words, and the open model stays as it was.
+// A manual curve is judged as the curve override grid judges it, after the stores and sectors.
+TEST_F(ProjectImportTest, AManualCurveItsColumnRefusesLeavesTheModelAlone) {
+  s.run.Vocabulary = MakeVocabularyWords(1);
+  for (const char* value : {"500", "0", "-2"}) {
+    SCOPED_TRACE(value);
+    s.run.ModelLoaded = true;
+    s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = true;
+    const SessionSnapshot before = SessionSnapshot::Take(s);
+    PrjText p;
+    p.curves = std::string("\"stuff\"\r\n[Manual Curves]\r\n12,2,") + value + "\r\n";
+    ui.Answer(Answer::No).Answer(Answer::OK);
+    Import(p);
+    EXPECT_EQ(ui.boxes.back().text,
+              dir.File("m.prj") + ", manual curve 1: \"" + value +
+                  "\": Curve Override is out of range (1 to 99.99).  The project file has not been opened.");
+    EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s)));
+  }
+}
+
 TEST_F(ProjectImportTest, AValueItsColumnRefusesLeavesTheModelAlone) {
   const struct {
     bool store;
