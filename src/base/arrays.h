@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/large_pages.h"
 #include "base/runtime_error.h"
 
 namespace tavri {
@@ -180,21 +181,38 @@ class Vec1 {
 // with the FIRST index running fastest: (i, j) sits at (i - 1) + (j - 1) * f, so column(j) is a
 // contiguous run of f elements. Checked access raises kErrSubscript; changes of size succeed or
 // raise kErrOutOfMemory with the matrix as it was.
+//
+// Design note: a matrix of numbers may lend its block (Lend): the holder reads the elements as
+// they were when lent, for as long as it holds them, without a copy. The matrix stays the one
+// that is written: its next write through any non-const access first takes a block of its own,
+// copied, unless no holder is left; a whole-block overwrite (TakeForOverwrite) takes one without
+// the copy, reusing the block a holder gave back before (so a table shown from one calculation
+// while the next is written costs one second block, not a fresh one each time). Lending and the
+// first write after it happen on one thread, before any parallel writes.
 template <class T>
 class Matrix1 {
  public:
   using value_type = T;
 
   Matrix1() = default;
-  Matrix1(size_t f, size_t s) : data_(arrays_detail::Allocate<T>(f, s)), f_(f), s_(s) {}
-  Matrix1(const Matrix1& o) : data_(CopyOf(o)), f_(o.f_), s_(o.s_) {}
-  Matrix1(Matrix1&& o) noexcept : data_(std::move(o.data_)), f_(std::exchange(o.f_, 0)), s_(std::exchange(o.s_, 0)) {}
+  Matrix1(size_t f, size_t s) : data_(Shared(arrays_detail::Allocate<T>(f, s))), f_(f), s_(s) {}
+  Matrix1(const Matrix1& o) : data_(Shared(CopyOf(o))), f_(o.f_), s_(o.s_) {}
+  Matrix1(Matrix1&& o) noexcept
+      : data_(std::move(o.data_)),
+        spare_(std::move(o.spare_)),
+        spareSize_(std::exchange(o.spareSize_, 0)),
+        lent_(std::exchange(o.lent_, false)),
+        f_(std::exchange(o.f_, 0)),
+        s_(std::exchange(o.s_, 0)) {}
   Matrix1& operator=(const Matrix1& o) {
-    if (this != &o) Commit(CopyOf(o), o.f_, o.s_);
+    if (this != &o) Commit(Shared(CopyOf(o)), o.f_, o.s_);
     return *this;
   }
   Matrix1& operator=(Matrix1&& o) noexcept {
     data_ = std::move(o.data_);
+    spare_ = std::move(o.spare_);
+    spareSize_ = std::exchange(o.spareSize_, 0);
+    lent_ = std::exchange(o.lent_, false);
     f_ = std::exchange(o.f_, 0);
     s_ = std::exchange(o.s_, 0);
     return *this;
@@ -205,15 +223,27 @@ class Matrix1 {
   size_t size() const { return f_ * s_; }
   bool empty() const { return size() == 0; }
 
-  T& operator()(size_t i, size_t j) { return data_[Offset(i, j)]; }
+  T& operator()(size_t i, size_t j) {
+    Own();
+    return data_[Offset(i, j)];
+  }
   const T& operator()(size_t i, size_t j) const { return data_[Offset(i, j)]; }
-  T& unchecked(size_t i, size_t j) { return data_[(i - 1) + (j - 1) * f_]; }
+  T& unchecked(size_t i, size_t j) {
+    Own();
+    return data_[(i - 1) + (j - 1) * f_];
+  }
   const T& unchecked(size_t i, size_t j) const { return data_[(i - 1) + (j - 1) * f_]; }
   // Element (1, 1); null while the matrix is empty.
-  T* raw() { return data_.get(); }
+  T* raw() {
+    Own();
+    return data_.get();
+  }
   const T* raw() const { return data_.get(); }
   // Element (1, j), the start of column j's rows() elements. Raises kErrSubscript outside 1..s.
-  T* column(size_t j) { return data_.get() + CheckedColumn(j) * f_; }
+  T* column(size_t j) {
+    Own();
+    return data_.get() + CheckedColumn(j) * f_;
+  }
   const T* column(size_t j) const { return data_.get() + CheckedColumn(j) * f_; }
 
   // Keeps every (i, j) inside both the old and the new bounds; the rest are value-initialised.
@@ -225,10 +255,39 @@ class Matrix1 {
     arrays_detail::GuardAlloc([&] {
       for (size_t j = 0; j < keepCols; ++j) arrays_detail::Transfer(p.get() + j * f, data_.get() + j * f_, keepRows);
     });
-    Commit(std::move(p), f, s);
+    Commit(Shared(std::move(p)), f, s);
   }
-  void resizeClear(size_t f, size_t s) { Commit(arrays_detail::Allocate<T>(f, s), f, s); }
-  void fill(const T& value) { std::fill(data_.get(), data_.get() + size(), value); }
+  void resizeClear(size_t f, size_t s) { Commit(Shared(arrays_detail::Allocate<T>(f, s)), f, s); }
+  void fill(const T& value) {
+    TakeForOverwrite(f_, s_);
+    std::fill(data_.get(), data_.get() + size(), value);
+  }
+
+  // The block as it stands, to be read as it is now for as long as the holder keeps it.
+  std::shared_ptr<const T[]> Lend() const requires std::is_arithmetic_v<T> {
+    lent_ = true;
+    return data_;
+  }
+  // The caller writes every (i, j) with i <= f and j <= s next, before reading any of them: a
+  // block still lent is left to its holders without copying those elements.
+  void TakeForOverwrite(size_t f, size_t s) {
+    if (!lent_) return;
+    if (data_.use_count() <= 1) {
+      Unlent();
+      return;
+    }
+    std::shared_ptr<T[]> own = SpareOrNew();
+    // What the caller does not write stays as it was.
+    const size_t keepRows = std::min(f, f_), keepCols = std::min(s, s_);
+    arrays_detail::GuardAlloc([&] {
+      for (size_t j = 0; j < keepCols; ++j)
+        std::copy(data_.get() + j * f_ + keepRows, data_.get() + (j + 1) * f_, own.get() + j * f_ + keepRows);
+      std::copy(data_.get() + keepCols * f_, data_.get() + size(), own.get() + keepCols * f_);
+    });
+    spare_ = std::exchange(data_, std::move(own));
+    spareSize_ = size();
+    lent_ = false;
+  }
 
  private:
   size_t Offset(size_t i, size_t j) const {
@@ -244,13 +303,48 @@ class Matrix1 {
     arrays_detail::GuardAlloc([&] { std::copy(o.data_.get(), o.data_.get() + o.size(), p.get()); });
     return p;
   }
-  void Commit(arrays_detail::Block<T> p, size_t f, size_t s) noexcept {
+  static std::shared_ptr<T[]> Shared(arrays_detail::Block<T> p) {
+    if (!p) return nullptr;
+    return arrays_detail::GuardAlloc([&] { return std::shared_ptr<T[]>(std::move(p)); });
+  }
+  void Commit(std::shared_ptr<T[]> p, size_t f, size_t s) noexcept {
     data_ = std::move(p);
     f_ = f;
     s_ = s;
+    lent_ = false;
+  }
+  void Own() {
+    if (lent_) [[unlikely]]
+      OwnCopy();
+  }
+  void OwnCopy() {
+    if (data_.use_count() <= 1) {
+      Unlent();
+      return;
+    }
+    std::shared_ptr<T[]> own = SpareOrNew();
+    arrays_detail::GuardAlloc([&] { std::copy(data_.get(), data_.get() + size(), own.get()); });
+    spare_ = std::exchange(data_, std::move(own));
+    spareSize_ = size();
+    lent_ = false;
+  }
+  // No holder is left: the block is the matrix's own again, and a spare no one holds is let go.
+  void Unlent() {
+    lent_ = false;
+    if (spare_ && spare_.use_count() <= 1) spare_.reset();
+  }
+  // A block of the matrix's size: the spare once its holders have given it back, else a new one.
+  std::shared_ptr<T[]> SpareOrNew() {
+    if (spare_ && spare_.use_count() <= 1 && spareSize_ == size()) return std::exchange(spare_, nullptr);
+    std::shared_ptr<T[]> fresh = Shared(arrays_detail::Allocate<T>(f_, s_));
+    AdviseLargePages(fresh.get(), size() * sizeof(T));
+    return fresh;
   }
 
-  arrays_detail::Block<T> data_;
+  std::shared_ptr<T[]> data_;
+  std::shared_ptr<T[]> spare_;  // a block lent before, taken again once no holder keeps it
+  size_t spareSize_ = 0;
+  mutable bool lent_ = false;
   size_t f_ = 0;
   size_t s_ = 0;
 };

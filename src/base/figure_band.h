@@ -4,7 +4,8 @@
 // reads them from instead of writing each into a cell: the sheet asks the band for a figure
 // whenever a cell of it is read (drawn, copied, printed, written to a file, sorted), and for the
 // range of each column's figures when it sizes the column. A band is immutable once made and
-// holds its own copy of what it reads, so a later calculation never shows through it; the sheet
+// holds what it reads as it was (its own copy, or a block lent to it: base/arrays.h), so a later
+// calculation never shows through it; the sheet
 // shares it (a copied sheet shows the same band) and turns it into ordinary cells before anything
 // writes into it (sheet.h).
 #pragma once

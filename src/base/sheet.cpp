@@ -57,6 +57,7 @@ void Sheet::CopyFrom(const Sheet& other) {
 }
 
 void Sheet::NotifyCells(const Block& block) {
+  ++d_->version;
   d_->MarkChanged(block);
   // A rewrite tells its view once, at its end.
   if (d_->rewriteMark != 0) {
@@ -67,6 +68,7 @@ void Sheet::NotifyCells(const Block& block) {
 }
 
 void Sheet::Data::MarkChanged(const Block& block) {
+  ++version;
   grownValid = false;
   // Until everything is measured once, nothing needs remembering.
   if (!needsValid || !colsGrow) return;
@@ -89,6 +91,7 @@ void Sheet::Data::MarkChanged(const Block& block) {
 }
 
 void Sheet::NotifyLayout() {
+  ++d_->version;
   // A rewrite compares the layout at its end with the one it began with.
   if (d_->rewriteMark != 0) return;
   d_->grownValid = false;

@@ -382,6 +382,13 @@ class Sheet {
   // rewritten as a change of everything.
   void BeginRewrite();
   void EndRewrite();
+  // A table's writer names what its frame (everything but the figures it sets as bands) was
+  // written from; inside a rewrite the name counts from the rewrite's end. A later rewrite whose
+  // frame would be written from the same finds it kept (KeepFrame): when nothing has changed the
+  // sheet since, every cell counts as written by that rewrite, and the writer sets only its
+  // figures. False outside a rewrite, or once anything has changed the sheet.
+  void SetFrameKey(std::string key);
+  bool KeepFrame(const std::string& key);
 
   // ---- Figure bands (base/figure_band.h): figures the sheet asks a band for when they are read,
   // for a table too large to write cell by cell. A band's cells read, draw, measure, print, copy

@@ -260,6 +260,14 @@ struct Sheet::Data {
   bool rewriteCellsChanged = false;
   std::optional<RewriteStart> rewriteStart;
   std::vector<std::shared_ptr<const FigureBand>> rewriteBands;  // the bands the rewrite began with
+  // Counts every change of the sheet, for a frame kept since it was written (Sheet::KeepFrame).
+  uint64_t version = 0;
+  uint64_t rewriteStartVersion = 0;
+  std::string frameKey;
+  uint64_t frameVersion = 0;
+  bool hasFrame = false;
+  std::optional<std::string> rewriteFrameKey;  // named within the rewrite, counting from its end
+  bool frameKept = false;                      // the rewrite keeps every cell as it found it
   bool ValueLive(const Cell& cell) const { return rewriteMark == 0 || cell.valueMark == rewriteMark; }
   bool StyleLive(const Cell& cell) const { return rewriteMark == 0 || cell.styleMark == rewriteMark; }
   void SaveLooks(bool (&looks)[8]) const;

@@ -29,11 +29,12 @@ Sheet::Data::RewriteEnd Sheet::Data::FinishRewrite() {
   const uint8_t mark = rewriteMark;
   const RewriteStart& start = *rewriteStart;
 
-  // The cells the rewrite left unwritten are gone; so is what lies beyond its counts.
+  // The cells the rewrite left unwritten are gone; so is what lies beyond its counts. A kept
+  // frame left none unwritten: every cell bore the mark the rewrite took on.
   const size_t keepCols = static_cast<size_t>(cols) + 1;
   const size_t keepRows = static_cast<size_t>(rows) + 1;
   if (cells.size() > keepCols) cells.resize(keepCols);
-  for (size_t c = 0; c < cells.size(); ++c) {
+  for (size_t c = 0; c < cells.size() && !frameKept; ++c) {
     std::vector<Cell>& column = cells[c];
     if (column.size() > keepRows) {
       column.resize(keepRows);
@@ -101,12 +102,21 @@ Sheet::Data::RewriteEnd Sheet::Data::FinishRewrite() {
   rewriteMark = 0;
   rewriteCellsChanged = false;
   rewriteStart.reset();
+  frameKept = false;
+  ++version;
+  hasFrame = rewriteFrameKey.has_value();
+  if (hasFrame) {
+    frameKey = std::move(*rewriteFrameKey);
+    frameVersion = version;
+  }
+  rewriteFrameKey.reset();
   return end;
 }
 
 void Sheet::Data::AbandonRewrite() {
   if (rewriteMark == 0) return;
   FinishRewrite();
+  hasFrame = false;
   rewriteDepth = 0;
   needsValid = false;
   grownValid = false;
@@ -133,6 +143,42 @@ void Sheet::BeginRewrite() {
   d.bands.clear();
   d.rewriteMark = d.lastRewriteMark == 255 ? 1 : static_cast<uint8_t>(d.lastRewriteMark + 1);
   d.rewriteCellsChanged = false;
+  d.rewriteStartVersion = d.version;
+  d.rewriteFrameKey.reset();
+  d.frameKept = false;
+}
+
+void Sheet::SetFrameKey(std::string key) {
+  Data& d = *d_;
+  if (d.rewriteMark != 0) {
+    d.rewriteFrameKey = std::move(key);
+    return;
+  }
+  // Written outside a rewrite, the cells bear no mark yet: they take the one a rewrite would
+  // have left them, so that a rewrite keeping the frame finds each of them written.
+  const uint8_t mark = d.lastRewriteMark == 255 ? 1 : static_cast<uint8_t>(d.lastRewriteMark + 1);
+  for (std::vector<sheet_detail::Cell>& column : d.cells) {
+    for (sheet_detail::Cell& cell : column) {
+      cell.valueMark = mark;
+      cell.styleMark = mark;
+    }
+  }
+  d.lastRewriteMark = mark;
+  d.frameKey = std::move(key);
+  d.frameVersion = d.version;
+  d.hasFrame = true;
+}
+
+bool Sheet::KeepFrame(const std::string& key) {
+  Data& d = *d_;
+  if (d.rewriteMark == 0 || d.rewriteDepth != 1 || !d.rewriteStart || !d.hasFrame ||
+      d.frameVersion != d.rewriteStartVersion || d.frameKey != key || d.version != d.rewriteStartVersion)
+    return false;
+  // The rewrite takes on the mark every cell bears since the frame was written; the bands it
+  // found are gone as in any rewrite, and the writer sets its figures anew.
+  d.rewriteMark = d.lastRewriteMark;
+  d.frameKept = true;
+  return true;
 }
 
 void Sheet::EndRewrite() {

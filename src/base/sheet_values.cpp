@@ -222,6 +222,7 @@ bool Sheet::Data::BandsMeet(const Block& block) const {
 
 void Sheet::Data::Materialize() {
   if (bands.empty()) return;
+  ++version;
   const std::vector<std::shared_ptr<const FigureBand>> was = std::move(bands);
   bands.clear();
   bandNeedsValid = false;
@@ -316,6 +317,7 @@ void Sheet::SetFigureBand(std::shared_ptr<const FigureBand> band) {
   if (band->FirstRow() < 1 || band->LastRow() > d_->rows || band->Cols().front() < 1 || band->Cols().back() > d_->cols)
     return;
   const Block bounds = Block::Range(band->Cols().front(), band->FirstRow(), band->Cols().back(), band->LastRow());
+  ++d_->version;
   d_->bands.push_back(std::move(band));
   d_->bandNeedsValid = false;
   // Formulas may read the band's cells or lie over them: cells keep every rule of theirs.

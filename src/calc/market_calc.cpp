@@ -487,6 +487,7 @@ void MarketPass(const Model& m, CalcState& c, WorkerPool& pool) {
     });
     market_chunks::SharesSalesAndVolumes(c, pool, workers, open.data(), parts, facilities, c.FacilityVolume.raw());
   } else {
+    c.ShareMatrix.TakeForOverwrite(facilities, sectors);
     RunSectorChunks(pool, workers, sectors,
                     [&](size_t s0, size_t s1) { MarketColumns(m, c, pool.Path(), open, facilities, s0, s1); });
   }

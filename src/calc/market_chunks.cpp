@@ -31,6 +31,8 @@ void SharesSalesAndVolumes(CalcState& c, WorkerPool& pool, size_t workers, const
                            const std::vector<SectorParts>& parts, size_t facilities, float* volume) {
   const size_t pullStride = c.PullMatrix.rows(), shareStride = c.ShareMatrix.rows(), salesStride = c.SalesMatrix.rows();
   const size_t sectors = parts.size();
+  // Every share of the pass is written: a table that holds the last ones keeps them.
+  c.ShareMatrix.TakeForOverwrite(facilities, sectors);
   RunFacilityChunks(pool, workers, facilities, [&](size_t from, size_t n) {
     std::vector<float> sums(n, 0.0f);
     for (size_t s = 0; s < sectors; ++s) {

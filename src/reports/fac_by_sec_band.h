@@ -1,16 +1,18 @@
 // The sector cells of the facility-by-sector tables as a figure band: the shares of the chosen
-// open facilities in the chosen sectors, copied as the table's pass reads them, and the sales or
-// shares the cells show worked out from them when a cell is read.
+// open facilities in the chosen sectors, read from the calculation's block of shares, and the
+// sales or shares the cells show worked out from them when a cell is read.
 //
-// Design note: the copy is the table's own, so the table shows the calculation it was written
-// from, whatever calculates afterwards, until it is written again; and a cell shows the very
-// float arithmetic the table would have written into it.
+// Design note: the band holds the block the calculation lent it (Matrix1::Lend), not a copy:
+// the next calculation writes a block of its own, so the table shows the calculation it was
+// written from, whatever calculates afterwards, until it is written again; and a cell shows the
+// very float arithmetic the table would have written into it.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <vector>
 
+#include "base/arrays.h"
 #include "base/figure_band.h"
 
 namespace tavri {
@@ -28,23 +30,29 @@ class SectorFiguresBand final : public FigureBand {
 
   double Figure(size_t k, size_t i) const override {
     const size_t per = figures_ == Figures::SalesAndShares ? 2 : 1;
-    const float share = shares_[i * facilities_ + k / per];
+    const float share = shares_[sectorAt_[i] + facilityAt_[k / per]];
     const bool sales = figures_ == Figures::Sales || (per == 2 && k % 2 == 0);
     return sales ? Sales(spend_[i], share) : ShownShare(share);
   }
   FigureRange Range(size_t k) const override { return ranges_[k]; }
   size_t Bytes() const override;
 
-  SectorFiguresBand(Figures figures, int firstRow, std::vector<int> cols, std::vector<float> spend,
-                    std::unique_ptr<float[]> shares, std::vector<FigureRange> ranges);
+  struct Reading {
+    std::vector<float> spend;
+    std::shared_ptr<const float[]> shares;
+    std::vector<size_t> sectorAt;
+    std::vector<size_t> facilityAt;
+  };
+  SectorFiguresBand(Figures figures, int firstRow, std::vector<int> cols, Reading reading,
+                    std::vector<FigureRange> ranges);
 
  private:
   Figures figures_;
-  size_t facilities_;
   std::vector<float> spend_;
-  // Open facility o's share in sector i at [i * facilities + o], as the shares lie.
-  std::unique_ptr<float[]> shares_;
-  size_t shareCount_;
+  // Open facility o's share in sector i at [sectorAt[i] + facilityAt[o]] of the lent block.
+  std::shared_ptr<const float[]> shares_;
+  std::vector<size_t> sectorAt_;
+  std::vector<size_t> facilityAt_;
   std::vector<FigureRange> ranges_;
 };
 
@@ -53,10 +61,12 @@ class SectorFiguresBand::Builder {
  public:
   // `spend` is each chosen sector's population times its spending (the sales' factor); `cols`
   // the sheet column of each open facility, ascending (with SalesAndShares, its sales column:
-  // the share stands right of it).
-  Builder(Figures figures, int firstRow, std::vector<float> spend, const std::vector<int>& cols);
-  // Open facility o (from 0, in the order of `cols`) has `share` in sector i.
-  void Put(size_t o, size_t i, float share) { shares_[i * facilities_ + o] = share; }
+  // the share stands right of it); `sectors` the model index of each chosen sector and
+  // `facilities` that of each open facility, in the order of `cols`.
+  Builder(Figures figures, int firstRow, std::vector<float> spend, const std::vector<int>& cols,
+          const Matrix1<float>& shares, const std::vector<size_t>& sectors, const std::vector<size_t>& facilities);
+  // Open facility o's (from 0, in the order of `cols`) share in sector i.
+  float Share(size_t o, size_t i) const { return reading_.shares[reading_.sectorAt[i] + reading_.facilityAt[o]]; }
   // Where the figures of each band column lie, gathered branch-free: the least and the greatest,
   // and a sum that is NaN once a figure is NaN or infinite (each figure times zero). Sectors
   // weighed on several threads each weigh into their own, merged afterwards.
@@ -66,9 +76,15 @@ class SectorFiguresBand::Builder {
     std::vector<float> probe;
   };
   Weights NewWeights() const;
-  // Sector i's shares are all in: its figures are weighed while they are at hand.
+  // Sector i's figures are weighed.
   void Weigh(size_t i, Weights& into) const;
   void Merge(const Weights& from);
+  // Band column k's figures weighed whole by the caller, each column by one thread.
+  void SetWeights(size_t k, float lo, float hi, float probe) {
+    weights_.lo[k] = lo;
+    weights_.hi[k] = hi;
+    weights_.probe[k] = probe;
+  }
   void EndRow(size_t i) { Weigh(i, weights_); }
   std::shared_ptr<const FigureBand> Make();
 
@@ -76,10 +92,8 @@ class SectorFiguresBand::Builder {
   Figures figures_;
   int firstRow_;
   size_t facilities_;
-  std::vector<float> spend_;
   std::vector<int> cols_;
-  // Every share is put before the band is made: the room is not cleared first.
-  std::unique_ptr<float[]> shares_;
+  Reading reading_;
   std::vector<FigureRange> ranges_;
   Weights weights_;
 };

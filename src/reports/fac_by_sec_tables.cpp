@@ -138,18 +138,17 @@ std::vector<bool> ClosedColumns(const Model& m, Sheet& sheet, const Chosen& chos
 
 double Demand(const SectorRec& sec) { return static_cast<double>(sec.CurrentPop) * static_cast<double>(sec.Pce); }
 
-// The band of the open facilities' sector cells, and the place of each chosen facility in it.
+// The band's columns: each open chosen facility's, and its model index.
 struct OpenColumns {
   std::vector<int> cols;
-  std::vector<size_t> ordinal;
+  std::vector<size_t> facilities;
 };
-OpenColumns OpenColumnsOf(const std::vector<bool>& closed) {
+OpenColumns OpenColumnsOf(const Chosen& chosen, const std::vector<bool>& closed) {
   OpenColumns out;
-  out.ordinal.assign(closed.size(), 0);
   for (size_t k = 0; k < closed.size(); ++k) {
     if (closed[k]) continue;
-    out.ordinal[k] = out.cols.size();
     out.cols.push_back(FacilityCol(static_cast<int>(k) + 1));
+    out.facilities.push_back(chosen.facilities[k]);
   }
   return out;
 }
@@ -190,16 +189,16 @@ bool RptFacMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
     D += demand[static_cast<size_t>(i)];
   }
   const std::vector<bool> closed = ClosedColumns(m, sheet, chosen);
-  const OpenColumns open = OpenColumnsOf(closed);
+  const OpenColumns open = OpenColumnsOf(chosen, closed);
   SectorFiguresBand::Builder band(SectorFiguresBand::Figures::Shares, kFirstSectorRow,
-                                  std::vector<float>(static_cast<size_t>(S), 0.0f), open.cols);
+                                  std::vector<float>(static_cast<size_t>(S), 0.0f), open.cols, share, chosen.sectors,
+                                  open.facilities);
   std::vector<float> rowTotal(static_cast<size_t>(S), 0.0f);
   std::vector<double> W(static_cast<size_t>(F), 0.0);
   ForEachCell(
       chosen, ui,
       [&](size_t k, size_t i, size_t f, size_t j) {
         const float v = share(f, j);
-        if (!closed[k]) band.Put(open.ordinal[k], i, v);
         rowTotal[i] += v;
         W[k] += demand[i] * static_cast<double>(v);
       },
@@ -246,8 +245,9 @@ bool RptFacSalesBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
     spend[static_cast<size_t>(i)] = static_cast<float>(sec.CurrentPop) * sec.Pce;
   }
   const std::vector<bool> closed = ClosedColumns(m, sheet, chosen);
-  const OpenColumns open = OpenColumnsOf(closed);
-  SectorFiguresBand::Builder band(SectorFiguresBand::Figures::Sales, kFirstSectorRow, spend, open.cols);
+  const OpenColumns open = OpenColumnsOf(chosen, closed);
+  SectorFiguresBand::Builder band(SectorFiguresBand::Figures::Sales, kFirstSectorRow, spend, open.cols, share,
+                                  chosen.sectors, open.facilities);
   // By model index, as a sector named twice counts twice.
   std::vector<float> sectorTotal(m.Sectors.size() + 1, 0.0f);
   std::vector<float> facilityTotal(static_cast<size_t>(F), 0.0f);
@@ -258,7 +258,6 @@ bool RptFacSalesBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
         if (!closed[k]) {
           const float v = share(f, j);
           value = SectorFiguresBand::Sales(spend[i], v);
-          band.Put(open.ordinal[k], i, v);
         }
         facilityTotal[k] += value;
         sectorTotal[j] += value;

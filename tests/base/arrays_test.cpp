@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -222,6 +223,85 @@ TEST(Matrix1Test, ImpossibleSizeRaisesOutOfMemoryAndKeepsTheContents) {
     ASSERT_EQ(m.cols(), 2u) << c.name;
     EXPECT_EQ(std::vector<int>(m.raw(), m.raw() + 6), std::vector<int>(before.raw(), before.raw() + 6)) << c.name;
   }
+}
+
+// A lent block reads as it was lent, whatever writes the matrix afterwards and by which access.
+TEST(Matrix1Lending, TheHolderKeepsWhatWasLentWhateverWritesTheMatrix) {
+  struct Case {
+    const char* name;
+    void (*write)(Matrix1<int>&);
+  };
+  const std::vector<Case> cases = {
+      {"checked", [](Matrix1<int>& m) { m(1, 1) = -1; }},
+      {"unchecked", [](Matrix1<int>& m) { m.unchecked(3, 2) = -1; }},
+      {"raw", [](Matrix1<int>& m) { m.raw()[4] = -1; }},
+      {"column", [](Matrix1<int>& m) { m.column(2)[0] = -1; }},
+      {"fill", [](Matrix1<int>& m) { m.fill(-1); }},
+      {"resize", [](Matrix1<int>& m) { m.resize(4, 4); }},
+      {"whole overwrite",
+       [](Matrix1<int>& m) {
+         m.TakeForOverwrite(3, 2);
+         m.fill(-1);
+       }},
+  };
+  const Matrix1<int> numbered = Numbered(3, 2);
+  const std::vector<int> before(numbered.raw(), numbered.raw() + 6);
+  for (const Case& c : cases) {
+    Matrix1<int> m = Numbered(3, 2);
+    const std::shared_ptr<const int[]> lent = m.Lend();
+    c.write(m);
+    EXPECT_EQ(std::vector<int>(lent.get(), lent.get() + 6), before) << c.name;
+    EXPECT_NE(m.raw(), lent.get()) << c.name;
+  }
+  // Read through a const view, nothing is copied.
+  Matrix1<int> m = Numbered(3, 2);
+  const std::shared_ptr<const int[]> lent = m.Lend();
+  const Matrix1<int>& view = m;
+  EXPECT_EQ(view.raw(), lent.get());
+  EXPECT_EQ(view(2, 1), 21);
+}
+
+// The caller of a whole overwrite writes the part it names; the rest keeps its values. Once the
+// holder gives the block back, the matrix writes in place again, and the next overwrite while a
+// holder keeps its block takes the one given back instead of a new one.
+TEST(Matrix1Lending, AnOverwriteKeepsWhatItDoesNotWriteAndTakesTheBlockGivenBack) {
+  Matrix1<int> m = Numbered(3, 2);
+  std::shared_ptr<const int[]> first = m.Lend();
+  const int* a = first.get();
+  m.TakeForOverwrite(2, 1);
+  const int* b = m.raw();
+  ASSERT_NE(a, b);
+  EXPECT_EQ(m(3, 1), 31);  // below the rows written
+  EXPECT_EQ(m(1, 2), 12);  // beyond the columns written
+  EXPECT_EQ(m(3, 2), 32);
+  m(1, 1) = 1;
+  m(2, 1) = 2;
+  EXPECT_EQ(first[0], 11);
+
+  // Lent again, the first block given back: the overwrite takes it.
+  std::shared_ptr<const int[]> second = m.Lend();
+  first.reset();
+  m.TakeForOverwrite(3, 2);
+  EXPECT_EQ(m.raw(), a);
+  EXPECT_EQ(second.get(), b);
+  EXPECT_EQ(second[0], 1);
+
+  // No holder left: writes go in place.
+  second.reset();
+  const int* now = m.raw();
+  m(1, 1) = 5;
+  m.TakeForOverwrite(3, 2);
+  EXPECT_EQ(m.raw(), now);
+  EXPECT_EQ(m(1, 1), 5);
+
+  // A copy of a lent matrix is a matrix of its own; a moved one is still lent.
+  std::shared_ptr<const int[]> third = m.Lend();
+  Matrix1<int> copy = m;
+  copy(1, 1) = 7;
+  Matrix1<int> moved = std::move(m);
+  moved(1, 1) = 8;
+  EXPECT_EQ(third[0], 5);
+  EXPECT_EQ(copy(1, 1), 7);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/figure_band.h"
 #include "base/sheet.h"
 #include "base/sheet_tabfile.h"
 #include "support/sheet_dump.h"
@@ -21,7 +24,8 @@ struct Shape {
   double scale = 1;
   int closedCol = 4;  // 0: none
   std::string title = "A TITLE THAT RUNS ON OVER THE FIGURES";
-  int changedRow = 0;  // a row whose first figure differs
+  int changedRow = 0;   // a row whose first figure differs
+  bool figures = true;  // false: the frame alone
 };
 
 void WriteReport(Sheet& sheet, const Shape& shape) {
@@ -44,7 +48,7 @@ void WriteReport(Sheet& sheet, const Shape& shape) {
   for (int r = 3; r <= shape.rows; ++r) {
     sheet.SetText(1, r, std::to_string(r * 10));
     for (int c = 2; c <= shape.cols; ++c) {
-      if (c == shape.closedCol) continue;
+      if (c == shape.closedCol || !shape.figures) continue;
       const double extra = r == shape.changedRow && c == 2 ? 1e6 : 0;
       sheet.SetNumber(c, r, (r * 13.25 + c) * shape.scale + extra);
     }
@@ -111,6 +115,89 @@ TEST(SheetRewrite, GivesTheSheetAFreshWriteGives) {
     EXPECT_EQ(UsedAndTexts(shown), UsedAndTexts(fresh)) << name;
     EXPECT_EQ(Widths(shown), Widths(fresh)) << name;
   }
+}
+
+// A table as the largest report writes one: its frame (everything of WriteReport's but the
+// figures) only where the sheet does not hold it already, its figures as a band. Whether the
+// frame was kept.
+bool WriteTable(Sheet& sheet, const Shape& shape) {
+  const std::string key = shape.title + "/" + std::to_string(shape.rows) + "/" + std::to_string(shape.cols) + "/" +
+                          std::to_string(shape.closedCol);
+  const bool kept = sheet.KeepFrame(key);
+  if (!kept) {
+    Shape frame = shape;
+    frame.figures = false;
+    WriteReport(sheet, frame);
+  }
+  std::vector<int> cols;
+  std::vector<double> values;
+  for (int c = 2; c <= shape.cols; ++c) {
+    if (c == shape.closedCol) continue;
+    cols.push_back(c);
+    for (int r = 3; r <= shape.rows; ++r) values.push_back((r * 13.25 + c) * shape.scale);
+  }
+  sheet.SetFigureBand(std::make_shared<StoredFigureBand>(3, shape.rows - 2, cols, std::move(values)));
+  sheet.SetFrameKey(key);
+  return kept;
+}
+
+// A rewrite whose frame the sheet holds, unchanged since it was written, writes only the figures
+// and gives the sheet a fresh write gives; anything that changed the sheet in between, or another
+// frame, has the frame written again. Outside a rewrite nothing is kept.
+TEST(SheetRewrite, KeepsAFrameOnlyWhileNothingHasChangedTheSheet) {
+  Shape other;
+  other.title = "ANOTHER TABLE";
+  Sheet elsewhere;
+  WriteReport(elsewhere, other);
+  struct Case {
+    const char* name;
+    std::function<void(Sheet&)> change;  // null: nothing in between
+    Shape next;
+    bool kept;
+  };
+  Shape bigger;
+  bigger.scale = 1000;
+  Shape closedElsewhere;
+  closedElsewhere.closedCol = 6;
+  const std::vector<Case> cases = {
+      {"nothing in between", nullptr, bigger, true},
+      {"the same figures", nullptr, Shape{}, true},
+      {"another frame", nullptr, closedElsewhere, false},
+      {"a cell written", [](Sheet& t) { t.SetText(1, 5, "typed"); }, bigger, false},
+      {"a style", [](Sheet& t) { t.SetBold(Block::Cell(2, 2), true); }, bigger, false},
+      {"a width", [](Sheet& t) { t.SetColWidth(3, 9); }, bigger, false},
+      {"a row hidden", [](Sheet& t) { t.SetRowHidden(4, true); }, bigger, false},
+      {"the bands made cells", [](Sheet& t) { t.MaterializeBands(); }, bigger, false},
+      {"another sheet copied in", [&](Sheet& t) { t.CopyFrom(elsewhere); }, Shape{}, false},
+      {"cleared", [](Sheet& t) { t.ClearAll(); }, Shape{}, false},
+  };
+  for (const Case& c : cases) {
+    for (const bool firstInARewrite : {false, true}) {
+      Sheet shown;
+      if (firstInARewrite) {
+        SheetRewrite over(shown);
+        WriteTable(shown, Shape{});
+      } else {
+        WriteTable(shown, Shape{});
+      }
+      (void)shown.ColWidth(1);
+      if (c.change) c.change(shown);
+      bool kept = false;
+      {
+        SheetRewrite over(shown);
+        kept = WriteTable(shown, c.next);
+      }
+      Sheet fresh;
+      WriteTable(fresh, c.next);
+      EXPECT_EQ(kept, c.kept) << c.name << (firstInARewrite ? ", first written in a rewrite" : "");
+      EXPECT_TRUE(SheetsAlike(shown, fresh)) << c.name;
+      EXPECT_EQ(UsedAndTexts(shown), UsedAndTexts(fresh)) << c.name;
+      EXPECT_EQ(Widths(shown), Widths(fresh)) << c.name;
+    }
+  }
+  Sheet plain;
+  WriteTable(plain, Shape{});
+  EXPECT_FALSE(WriteTable(plain, Shape{})) << "outside a rewrite";
 }
 
 // The same report written over itself tells its view nothing and measures nothing again; one
