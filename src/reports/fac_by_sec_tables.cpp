@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <string_view>
@@ -15,6 +18,7 @@
 #include "calc/geometry.h"
 #include "grids/main_grids.h"
 #include "reports/fac_by_sec_band.h"
+#include "reports/fac_by_sec_pass.h"
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
 #include "reports/report_sheet.h"
@@ -111,29 +115,41 @@ void WriteClosedColumn(Sheet& sheet, int c, int S) {
   for (int r = kFirstSectorRow; r <= S + 6; ++r) sheet.SetText(c, r, "----");
 }
 
-// Every (facility k, sector i) pair once, sector by sector and each sector's facilities in list
-// order, so the shares are read as they lie; each facility's sectors still come in list order.
-// The cells count as the progress's steps.
-template <class Visit, class EndRow>
-void ForEachCell(const Chosen& chosen, Progress& progress, Visit visit, EndRow endRow) {
-  const size_t S = chosen.sectors.size(), F = chosen.facilities.size();
-  ProgressSteps steps(progress, static_cast<int64_t>(S * F));
-  for (size_t i = 0; i < S; ++i) {
-    const size_t j = chosen.sectors[i];
-    for (size_t k = 0; k < F; ++k) visit(k, i, chosen.facilities[k], j);
-    endRow(i);
-    steps.Advance(static_cast<int64_t>(F));
+// Which chosen facilities are closed.
+std::vector<bool> ClosedOf(const Model& m, const Chosen& chosen) {
+  std::vector<bool> closed(chosen.facilities.size());
+  for (size_t k = 0; k < closed.size(); ++k) closed[k] = m.ClosedFlag[chosen.facilities[k]];
+  return closed;
+}
+
+// The closed facilities' sector cells written as "----".
+void WriteClosedColumns(Sheet& sheet, const Chosen& chosen, const std::vector<bool>& closed) {
+  for (size_t k = 0; k < closed.size(); ++k) {
+    if (closed[k]) WriteClosedColumn(sheet, FacilityCol(static_cast<int>(k) + 1), chosen.S());
   }
 }
 
-// Which chosen facilities are closed; their sector cells written as "----".
-std::vector<bool> ClosedColumns(const Model& m, Sheet& sheet, const Chosen& chosen) {
-  std::vector<bool> closed(chosen.facilities.size());
-  for (size_t k = 0; k < closed.size(); ++k) {
-    closed[k] = m.ClosedFlag[chosen.facilities[k]];
-    if (closed[k]) WriteClosedColumn(sheet, FacilityCol(static_cast<int>(k) + 1), chosen.S());
+// The frame of a share or sales table, written only where the sheet does not hold it already
+// (decision 981); the chosen sectors and facilities, and which of these are closed.
+struct Table {
+  Chosen chosen;
+  std::vector<bool> closed;
+  std::string frame;
+};
+Table BeginFiguresTable(const Session& s, Sheet& sheet, ReportWindow& window, std::string_view code,
+                        std::string_view title, std::string_view label, const DataFormat& values,
+                        const std::function<void()>& moreFrame) {
+  window.SetReDoVisible(false);
+  Table t;
+  t.chosen = ChosenOf(s);
+  t.closed = ClosedOf(s.model, t.chosen);
+  t.frame = FacBySecFrameKey(s, code, t.chosen.sectors, t.chosen.facilities);
+  if (!sheet.KeepFrame(t.frame)) {
+    WriteFrame(s, sheet, t.chosen, title, true, label, values);
+    if (moreFrame) moreFrame();
+    WriteClosedColumns(sheet, t.chosen, t.closed);
   }
-  return closed;
+  return t;
 }
 
 double Demand(const SectorRec& sec) { return static_cast<double>(sec.CurrentPop) * static_cast<double>(sec.Pce); }
@@ -151,6 +167,13 @@ OpenColumns OpenColumnsOf(const Chosen& chosen, const std::vector<bool>& closed)
     out.facilities.push_back(chosen.facilities[k]);
   }
   return out;
+}
+
+// The sectors' totals as a band of one column.
+void SetTotalsColumn(Sheet& sheet, int col, int S, std::vector<double> totals) {
+  if (S > 0)
+    sheet.SetFigureBand(
+        std::make_shared<StoredFigureBand>(kFirstSectorRow, S, std::vector<int>{col}, std::move(totals)));
 }
 
 // The total row as a band too, so that no facility column keeps a cell for every sector row.
@@ -171,11 +194,57 @@ bool FacilitiesFitTable(const Session& s, Ui& ui, int maxFacilities) {
   return false;
 }
 
-bool RptFacMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
+namespace {
+
+// Where the shares a run of facilities shows lie, as the band weighs them: the least and the
+// greatest, and a sum that turns NaN once one is NaN or infinite. `w` holds the three per
+// facility, in three runs of n.
+struct RunWeights {
+  explicit RunWeights(size_t n) : n(n), w(3 * n, 0.0f) {
+    std::fill_n(w.begin(), n, std::numeric_limits<float>::infinity());
+    std::fill_n(w.begin() + static_cast<std::ptrdiff_t>(n), n, -std::numeric_limits<float>::infinity());
+  }
+  void Weigh(size_t k, float v) {
+    float& lo = w[k];
+    float& hi = w[n + k];
+    lo = v < lo ? v : lo;
+    hi = v > hi ? v : hi;
+    w[2 * n + k] += v * 0.0f;
+  }
+  size_t n;
+  std::vector<float> w;
+};
+
+// Each run's weights into the band, for its open facilities.
+void SetRunWeights(SectorFiguresBand::Builder& band, const ShareTiles& tiles, const std::vector<RunWeights>& runs,
+                   const std::vector<bool>& closed) {
+  std::vector<int64_t> ordinal(closed.size(), -1);
+  for (size_t k = 0, o = 0; k < closed.size(); ++k) {
+    if (!closed[k]) ordinal[k] = static_cast<int64_t>(o++);
+  }
+  for (size_t t = 0; t < runs.size(); ++t) {
+    const size_t from = tiles.RunFrom(t), n = runs[t].n;
+    const std::vector<float>& w = runs[t].w;
+    for (size_t k = 0; k < n; ++k) {
+      const int64_t o = ordinal[from + k];
+      if (o >= 0) band.SetWeights(static_cast<size_t>(o), w[k], w[n + k], w[2 * n + k]);
+    }
+  }
+}
+
+std::vector<RunWeights> NewRunWeights(const ShareTiles& tiles) {
+  std::vector<RunWeights> runs;
+  for (size_t t = 0; t < tiles.Runs(); ++t) runs.emplace_back(tiles.RunSize(t));
+  return runs;
+}
+
+bool WriteFacMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui, WorkerPool* pool) {
   if (!FacilitiesFitTable(s, ui, kFacBySecMaxFacilities)) return false;
   BusyCursor busy(ui);
-  const Chosen chosen =
-      BeginTable(s, sheet, window, "FACILITY MARKET SHARE BY SECTOR", true, "--M.S.--", DataFormat::Number(2, false));
+  const Table table = BeginFiguresTable(s, sheet, window, "FS1", "FACILITY MARKET SHARE BY SECTOR", "--M.S.--",
+                                        DataFormat::Number(2, false), nullptr);
+  const Chosen& chosen = table.chosen;
+  const std::vector<bool>& closed = table.closed;
   const int S = chosen.S(), F = chosen.F();
   const int totalRow = S + 8;
   const int totalsCol = FacilityCol(F + 1);
@@ -188,21 +257,36 @@ bool RptFacMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
     demand[static_cast<size_t>(i)] = Demand(m.Sectors[chosen.sectors[static_cast<size_t>(i)]]);
     D += demand[static_cast<size_t>(i)];
   }
-  const std::vector<bool> closed = ClosedColumns(m, sheet, chosen);
   const OpenColumns open = OpenColumnsOf(chosen, closed);
   SectorFiguresBand::Builder band(SectorFiguresBand::Figures::Shares, kFirstSectorRow,
                                   std::vector<float>(static_cast<size_t>(S), 0.0f), open.cols, share, chosen.sectors,
                                   open.facilities);
+  const ShareTiles tiles(share, chosen.sectors, chosen.facilities, pool);
   std::vector<float> rowTotal(static_cast<size_t>(S), 0.0f);
   std::vector<double> W(static_cast<size_t>(F), 0.0);
-  ForEachCell(
-      chosen, ui,
-      [&](size_t k, size_t i, size_t f, size_t j) {
-        const float v = share(f, j);
-        rowTotal[i] += v;
-        W[k] += demand[i] * static_cast<double>(v);
+  std::vector<RunWeights> weights = NewRunWeights(tiles);
+  tiles.Visit(
+      ui,
+      [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+          const float* row = tiles.Row(i);
+          float total = 0.0f;
+          for (size_t k = 0; k < static_cast<size_t>(F); ++k) total += row[tiles.At(k)];
+          rowTotal[i] = total;
+        }
       },
-      [&](size_t i) { band.EndRow(i); });
+      [&](size_t t, size_t e0, size_t e1) {
+        const size_t from = tiles.RunFrom(t), n = tiles.RunSize(t);
+        RunWeights& w = weights[t];
+        tiles.ForEachRunRow(t, e0, e1, [&](size_t i, const float* row) {
+          for (size_t k = 0; k < n; ++k) {
+            const float v = row[k];
+            W[from + k] += demand[i] * static_cast<double>(v);
+            w.Weigh(k, SectorFiguresBand::ShownShare(v));
+          }
+        });
+      });
+  SetRunWeights(band, tiles, weights, closed);
   float grandTotal = 0;
   std::vector<int> totalCols;
   std::vector<double> totals;
@@ -213,29 +297,40 @@ bool RptFacMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
     totals.push_back(total);
     grandTotal += static_cast<float>(total);
   }
+  std::vector<double> sectorTotals(static_cast<size_t>(S));
   for (int i = 0; i < S; ++i) {
     const float v = rowTotal[static_cast<size_t>(i)];
-    sheet.SetNumber(totalsCol, i + 7, v < 0.005f ? 0.0f : v);
+    sectorTotals[static_cast<size_t>(i)] = v < 0.005f ? 0.0f : v;
   }
   totalCols.push_back(totalsCol);
   totals.push_back(grandTotal);
   sheet.SetFigureBand(band.Make());
+  SetTotalsColumn(sheet, totalsCol, S, std::move(sectorTotals));
   SetTotalRow(sheet, totalRow, std::move(totalCols), std::move(totals));
+  sheet.SetFrameKey(table.frame);
   return true;
 }
 
-bool RptFacSalesBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
+bool WriteFacSalesBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui, WorkerPool* pool) {
   if (!FacilitiesFitTable(s, ui, kFacBySecMaxFacilities)) return false;
   BusyCursor busy(ui);
-  const Chosen chosen =
-      BeginTable(s, sheet, window, "FACILITY SALES BY SECTOR", true, "--Sales--", DataFormat::Number(0, true));
+  const int chosenF =
+      std::clamp<int>(s.reports.NbhdFacilityCount, 0, static_cast<int>(s.selection.FacilityList.size()));
+  const int chosenS = std::clamp<int>(s.reports.NbhdSectorCount, 0, static_cast<int>(s.selection.SectorList.size()));
+  const int totalsColOf = FacilityCol(chosenF + 1), totalRowOf = chosenS + 8;
+  const Table table = BeginFiguresTable(
+      s, sheet, window, "FS2", "FACILITY SALES BY SECTOR", "--Sales--", DataFormat::Number(0, true), [&] {
+        // Totals without separators: the totals column and the total row.
+        FormatDataBlock(sheet, totalsColOf, totalsColOf, -1, -1, DataFormat::Number(0, false));
+        FormatDataBlock(sheet, totalsColOf, totalsColOf, 1, 6, DataFormat::Text(HAlign::Right));
+        for (int c = 3; c < totalsColOf; c += 2)
+          FormatDataBlock(sheet, c, c, totalRowOf, totalRowOf, DataFormat::Number(0, false));
+      });
+  const Chosen& chosen = table.chosen;
+  const std::vector<bool>& closed = table.closed;
   const int S = chosen.S(), F = chosen.F();
   const int totalRow = S + 8;
   const int totalsCol = FacilityCol(F + 1);
-  // Totals without separators: the totals column and the total row.
-  FormatDataBlock(sheet, totalsCol, totalsCol, -1, -1, DataFormat::Number(0, false));
-  FormatDataBlock(sheet, totalsCol, totalsCol, 1, 6, DataFormat::Text(HAlign::Right));
-  for (int c = 3; c < totalsCol; c += 2) FormatDataBlock(sheet, c, c, totalRow, totalRow, DataFormat::Number(0, false));
 
   const Model& m = s.model;
   const Matrix1<float>& share = s.calc.ShareMatrix;
@@ -244,35 +339,68 @@ bool RptFacSalesBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
     const SectorRec& sec = m.Sectors[chosen.sectors[static_cast<size_t>(i)]];
     spend[static_cast<size_t>(i)] = static_cast<float>(sec.CurrentPop) * sec.Pce;
   }
-  const std::vector<bool> closed = ClosedColumns(m, sheet, chosen);
   const OpenColumns open = OpenColumnsOf(chosen, closed);
   SectorFiguresBand::Builder band(SectorFiguresBand::Figures::Sales, kFirstSectorRow, spend, open.cols, share,
                                   chosen.sectors, open.facilities);
-  // By model index, as a sector named twice counts twice.
+  const ShareTiles tiles(share, chosen.sectors, chosen.facilities, pool);
+  // By model index, as a sector named twice counts twice: its second row's sales go on adding to
+  // the sum of its first, so such a selection sums its sectors one after another.
   std::vector<float> sectorTotal(m.Sectors.size() + 1, 0.0f);
+  std::vector<uint8_t> named(m.Sectors.size() + 1, 0);
+  bool twice = false;
+  for (size_t j : chosen.sectors) twice = twice || named[j]++ != 0;
   std::vector<float> facilityTotal(static_cast<size_t>(F), 0.0f);
-  ForEachCell(
-      chosen, ui,
-      [&](size_t k, size_t i, size_t f, size_t j) {
-        float value = 0;
-        if (!closed[k]) {
-          const float v = share(f, j);
-          value = SectorFiguresBand::Sales(spend[i], v);
-        }
-        facilityTotal[k] += value;
-        sectorTotal[j] += value;
+  std::vector<RunWeights> weights = NewRunWeights(tiles);
+  auto sectorSums = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      const float* row = tiles.Row(i);
+      float& total = sectorTotal[chosen.sectors[i]];
+      for (size_t k = 0; k < static_cast<size_t>(F); ++k)
+        total += closed[k] ? 0.0f : SectorFiguresBand::Sales(spend[i], row[tiles.At(k)]);
+    }
+  };
+  tiles.Visit(
+      ui,
+      [&](size_t from, size_t to) {
+        if (!twice) sectorSums(from, to);
       },
-      [&](size_t i) { band.EndRow(i); });
+      [&](size_t t, size_t e0, size_t e1) {
+        const size_t from = tiles.RunFrom(t), n = tiles.RunSize(t);
+        RunWeights& w = weights[t];
+        tiles.ForEachRunRow(t, e0, e1, [&](size_t i, const float* row) {
+          for (size_t k = 0; k < n; ++k) {
+            const float value = SectorFiguresBand::Sales(spend[i], row[k]);
+            facilityTotal[from + k] += closed[from + k] ? 0.0f : value;
+            w.Weigh(k, value);
+          }
+        });
+      });
+  if (twice) sectorSums(0, static_cast<size_t>(S));
+  SetRunWeights(band, tiles, weights, closed);
   std::vector<int> totalCols;
   std::vector<double> totals;
   for (int k = 0; k < F; ++k) {
     totalCols.push_back(FacilityCol(k + 1));
     totals.push_back(facilityTotal[static_cast<size_t>(k)]);
   }
-  for (int i = 0; i < S; ++i) sheet.SetNumber(totalsCol, i + 7, sectorTotal[chosen.sectors[static_cast<size_t>(i)]]);
+  std::vector<double> sectorTotals(static_cast<size_t>(S));
+  for (int i = 0; i < S; ++i)
+    sectorTotals[static_cast<size_t>(i)] = sectorTotal[chosen.sectors[static_cast<size_t>(i)]];
   sheet.SetFigureBand(band.Make());
+  SetTotalsColumn(sheet, totalsCol, S, std::move(sectorTotals));
   SetTotalRow(sheet, totalRow, std::move(totalCols), std::move(totals));
+  sheet.SetFrameKey(table.frame);
   return true;
+}
+
+}  // namespace
+
+bool RptFacMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
+  return WriteFacMSBySec(s, sheet, window, ui, nullptr);
+}
+
+bool RptFacSalesBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui) {
+  return WriteFacSalesBySec(s, sheet, window, ui, nullptr);
 }
 
 void RptFacDistToSec(ReportContext& ctx) {
@@ -332,10 +460,10 @@ void RunFacBySecCommand(ReportContext& ctx, std::string_view code, FacBySecBuild
 void MnuRptFacMktShrBySec(ReportContext& ctx) { RunFacBySecCommand(ctx, "FS1", RptFacMSBySec); }
 
 void RewriteFacMSBySec(ReportContext& ctx) {
-  BuildReport(ctx, [&] { RptFacMSBySec(ctx.s, ctx.grids.spReport, ctx.window, ctx.ui); });
+  BuildReport(ctx, [&] { WriteFacMSBySec(ctx.s, ctx.grids.spReport, ctx.window, ctx.ui, &ctx.pool); });
 }
 void RewriteFacSalesBySec(ReportContext& ctx) {
-  BuildReport(ctx, [&] { RptFacSalesBySec(ctx.s, ctx.grids.spReport, ctx.window, ctx.ui); });
+  BuildReport(ctx, [&] { WriteFacSalesBySec(ctx.s, ctx.grids.spReport, ctx.window, ctx.ui, &ctx.pool); });
 }
 
 }  // namespace tavri

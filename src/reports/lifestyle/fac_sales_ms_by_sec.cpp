@@ -10,14 +10,13 @@
 
 #include "base/figure_band.h"
 #include "base/number_format.h"
-#include "base/progress_steps.h"
-#include "base/runtime_error.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "base/vector_path.h"
 #include "base/worker_pool.h"
 #include "grids/main_grids.h"
 #include "reports/fac_by_sec_band.h"
+#include "reports/fac_by_sec_pass.h"
 #include "reports/lifestyle/ls_sales_reports.h"
 #include "reports/prepare_report.h"
 #include "reports/report_context.h"
@@ -78,51 +77,31 @@ Sums SalesAndShares(const Matrix1<float>& share, const std::vector<size_t>& sect
                     const std::vector<size_t>& facilities, const std::vector<float>& spend,
                     const std::vector<bool>& closed, SectorFiguresBand::Builder& band, Progress& progress,
                     WorkerPool* pool) {
+  const ShareTiles tiles(share, sectors, facilities, pool);
   const size_t S = sectors.size(), F = facilities.size();
   Sums out;
   out.facilitySales.assign(F, 0.0f);
   out.facilityWeighted.assign(F, 0.0f);
   out.sectorSales.assign(S, 0.0f);
   out.sectorShares.assign(S, 0.0f);
-  if (S == 0 || F == 0) return out;
-  // Each sector's shares start at its column of the matrix, each facility's at its row within it;
-  // both are checked here and read unchecked below.
-  const float* block = share.raw();
-  const size_t stride = share.rows();
-  std::vector<const float*> rows(S);
-  for (size_t e = 0; e < S; ++e) {
-    if (sectors[e] < 1 || sectors[e] > share.cols()) throw RuntimeError(kErrSubscript);
-    rows[e] = block + (sectors[e] - 1) * stride;
-  }
-  std::vector<size_t> at(F);
   std::vector<uint8_t> open(F);
-  bool inOrder = true;  // the chosen facilities lie side by side, in list order
-  for (size_t k = 0; k < F; ++k) {
-    if (facilities[k] < 1 || facilities[k] > stride) throw RuntimeError(kErrSubscript);
-    at[k] = facilities[k] - 1;
+  std::vector<float> openWeight(F);
+  std::vector<int64_t> ordinal(F, -1);  // the facility's place among the band's open facilities
+  for (size_t k = 0, o = 0; k < F; ++k) {
     open[k] = closed[k] ? 0 : 1;
-    inOrder = inOrder && at[k] == at[0] + k;
+    openWeight[k] = closed[k] ? 0.0f : 1.0f;
+    if (!closed[k]) ordinal[k] = static_cast<int64_t>(o++);
   }
-  auto run = [pool](size_t count, const std::function<void(size_t)>& task) {
-    if (pool) {
-      pool->Run(count, task);
-    } else {
-      for (size_t t = 0; t < count; ++t) task(t);
-    }
-  };
-  // The sectors go in rounds, each round's sectors spread over the pool: a sector's sums are its
-  // own, and each sector's facilities come in list order. Four sectors go side by side, each
-  // with sums of its own, so that no sum waits on the one before it.
-  constexpr size_t kChunk = 64;  // sectors a task
-  ProgressSteps steps(progress, static_cast<int64_t>(2 * F * S));
+  // A sector's sums over its facilities in list order; four sectors side by side, each with sums
+  // of its own, so that no sum waits on the one before it.
   auto sectorSums = [&](size_t from, size_t to) {
     size_t e = from;
     for (; e + 4 <= to; e += 4) {
-      const float* r[4] = {rows[e], rows[e + 1], rows[e + 2], rows[e + 3]};
+      const float* r[4] = {tiles.Row(e), tiles.Row(e + 1), tiles.Row(e + 2), tiles.Row(e + 3)};
       const float sp[4] = {spend[e], spend[e + 1], spend[e + 2], spend[e + 3]};
       float eSales[4] = {0.0f, 0.0f, 0.0f, 0.0f}, eShares[4] = {0.0f, 0.0f, 0.0f, 0.0f};
       for (size_t k = 0; k < F; ++k) {
-        const size_t o = at[k];
+        const size_t o = tiles.At(k);
         for (int q = 0; q < 4; ++q) {
           const float v = r[q][o];
           if (open[k]) eSales[q] += SectorFiguresBand::Sales(sp[q], v);
@@ -135,11 +114,11 @@ Sums SalesAndShares(const Matrix1<float>& share, const std::vector<size_t>& sect
       }
     }
     for (; e < to; ++e) {
-      const float* row = rows[e];
+      const float* row = tiles.Row(e);
       const float sp = spend[e];
       float eSales = 0.0f, eShares = 0.0f;
       for (size_t k = 0; k < F; ++k) {
-        const float v = row[at[k]];
+        const float v = row[tiles.At(k)];
         if (open[k]) eSales += SectorFiguresBand::Sales(sp, v);
         eShares += v;
       }
@@ -147,25 +126,11 @@ Sums SalesAndShares(const Matrix1<float>& share, const std::vector<size_t>& sect
       out.sectorShares[e] = eShares;
     }
   };
-  // Then the facilities' sums, each over the sectors in list order, and where each band column's
-  // figures lie: a task takes a run of facilities wide enough that each sector's part of it spans
-  // several cache lines. Both go a tile of sectors at a time, the runs reading the tile while the
-  // sector sums have left it in the cache; each run keeps its sums from tile to tile.
-  std::vector<int64_t> ordinal(F, -1);  // the facility's place among the band's open facilities
-  for (size_t k = 0, o = 0; k < F; ++k) {
-    if (open[k]) ordinal[k] = static_cast<int64_t>(o++);
-  }
-  std::vector<float> openWeight(F);
-  for (size_t k = 0; k < F; ++k) openWeight[k] = open[k] ? 1.0f : 0.0f;
-  const size_t workers = pool ? std::max<size_t>(1, pool->Workers()) : 1;
-  constexpr size_t kLine = 16;
-  const size_t width = std::max(kLine, (F + workers - 1) / workers + kLine - 1) / kLine * kLine;
-  const size_t runs = (F + width - 1) / width;
-  const VectorPath path = pool ? pool->Path() : WidestVectorPath();
+  // Each run's facilities: their sums and where their sales and shares shown lie.
   constexpr float kInf = std::numeric_limits<float>::infinity();
-  std::vector<std::vector<float>> weighs(runs);
-  for (size_t t = 0; t < runs; ++t) {
-    const size_t n = std::min(F, (t + 1) * width) - t * width;
+  std::vector<std::vector<float>> weighs(tiles.Runs());
+  for (size_t t = 0; t < tiles.Runs(); ++t) {
+    const size_t n = tiles.RunSize(t);
     std::vector<float>& w = weighs[t];
     w.assign(6 * n, 0.0f);
     std::fill_n(w.begin(), n, kInf);
@@ -174,34 +139,15 @@ Sums SalesAndShares(const Matrix1<float>& share, const std::vector<size_t>& sect
     std::fill_n(w.begin() + static_cast<std::ptrdiff_t>(4 * n), n, -kInf);
   }
   auto facilityRun = [&](size_t t, size_t e0, size_t e1) {
-    const size_t from = t * width, n = std::min(F, from + width) - from;
-    float* sales = out.facilitySales.data() + from;
-    float* weighted = out.facilityWeighted.data() + from;
-    const float* isOpen = openWeight.data() + from;
-    const size_t* place = at.data() + from;
-    float* w = weighs[t].data();
-    std::vector<float> gathered(inOrder ? 0 : n);
-    for (size_t e = e0; e < e1; ++e) {
-      const float* row = rows[e] + place[0];
-      if (!inOrder) {
-        for (size_t k = 0; k < n; ++k) gathered[k] = rows[e][place[k]];
-        row = gathered.data();
-      }
-      OnPath<WeighSectorRun>(path, row, spend[e], n, isOpen, sales, weighted, w);
-    }
-  };
-  constexpr size_t kTile = 2048;  // sectors a tile: a few megabytes of shares
-  for (size_t e0 = 0; e0 < S; e0 += kTile) {
-    const size_t e1 = std::min(S, e0 + kTile);
-    run((e1 - e0 + kChunk - 1) / kChunk, [&](size_t t) {
-      const size_t from = e0 + t * kChunk;
-      sectorSums(from, std::min(e1, from + kChunk));
+    const size_t from = tiles.RunFrom(t), n = tiles.RunSize(t);
+    tiles.ForEachRunRow(t, e0, e1, [&](size_t e, const float* row) {
+      OnPath<WeighSectorRun>(tiles.Path(), row, spend[e], n, openWeight.data() + from, out.facilitySales.data() + from,
+                             out.facilityWeighted.data() + from, weighs[t].data());
     });
-    run(runs, [&](size_t t) { facilityRun(t, e0, e1); });
-    steps.Advance(static_cast<int64_t>(2 * (e1 - e0) * F));
-  }
-  for (size_t t = 0; t < runs; ++t) {
-    const size_t from = t * width, n = std::min(F, from + width) - from;
+  };
+  tiles.Visit(progress, sectorSums, facilityRun);
+  for (size_t t = 0; t < tiles.Runs(); ++t) {
+    const size_t from = tiles.RunFrom(t), n = tiles.RunSize(t);
     const float* w = weighs[t].data();
     for (size_t k = 0; k < n; ++k) {
       const int64_t o = ordinal[from + k];
@@ -211,34 +157,6 @@ Sums SalesAndShares(const Matrix1<float>& share, const std::vector<size_t>& sect
     }
   }
   return out;
-}
-
-// What the table's frame is written from: the chosen sectors and facilities with their keys,
-// names and whether each is closed, and the report's date.
-std::string FrameKey(const Session& s, const std::vector<size_t>& sectors, const std::vector<size_t>& facilities) {
-  const Model& m = s.model;
-  std::string key = "FS4 ";
-  auto put = [&key](int64_t v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
-  auto text = [&](std::string_view t) {
-    put(static_cast<int64_t>(t.size()));
-    key.append(t);
-  };
-  text(ReportDateText(s, " "));
-  put(static_cast<int64_t>(sectors.size()));
-  key.reserve(key.size() + 16 * (sectors.size() + facilities.size()));
-  for (size_t j : sectors) {
-    put(static_cast<int64_t>(j));
-    put(m.Sectors[j].MapKey);
-  }
-  put(static_cast<int64_t>(facilities.size()));
-  for (size_t f : facilities) {
-    const FacilityRec& rec = m.Facilities[f];
-    put(static_cast<int64_t>(f));
-    put(rec.MapKey);
-    put(m.ClosedFlag[f] != 0 ? 1 : 0);
-    text(CutAtNul(rec.Name.str()));
-  }
-  return key;
 }
 
 // The layout, the headings, the sectors' keys and the closed facilities' "----" columns.
@@ -328,7 +246,7 @@ bool WriteFacSalesMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui
   for (int k = 0; k < F; ++k) closed[static_cast<size_t>(k)] = m.ClosedFlag[facilities[static_cast<size_t>(k)]] != 0;
 
   // Everything but the figures, written only when the sheet does not hold it already.
-  const std::string frame = FrameKey(s, sectors, facilities);
+  const std::string frame = FacBySecFrameKey(s, "FS4", sectors, facilities);
   if (!sheet.KeepFrame(frame)) WriteFrame(s, sheet, sectors, facilities, closed);
 
   // The open facilities' sector cells are a band of the sheet, worked out when read.
