@@ -288,6 +288,23 @@ TEST_F(DueReportRewrite, ATableShowsTheCalculationItWasLastWrittenFrom) {
          f.Calculate(kTabReport);
        },
        Then::Rewritten},
+      // The frame as it stands, only the figures moved: the table keeps its frame and writes its
+      // figures; a name changed since has the frame written again.
+      {"Calculate > Market with only the figures moved, the Report tab in front",
+       [](DueReportRewrite& f) {
+         f.s.model.Facilities[2].Image *= 1.5f;
+         f.s.calc.PullCalculated = false;
+         f.Calculate(kTabReport);
+       },
+       Then::Rewritten},
+      {"a facility renamed, then Calculate > Market",
+       [](DueReportRewrite& f) {
+         f.s.model.Facilities[2].Name.set("Renamed Store");
+         f.s.model.Facilities[2].Image *= 1.5f;
+         f.s.calc.PullCalculated = false;
+         f.Calculate(kTabReport);
+       },
+       Then::Rewritten},
       {"Calculate > Market behind another tab",
        [](DueReportRewrite& f) {
          f.ToggleFirstFacility();
