@@ -7,7 +7,9 @@
 //                             to the front, with its widths read as the view lays it out, and
 //                             on_show_ratio that against Market with no report;
 //                             bytes_per_cell is the growth of the resident set over the table's
-//                             first build and layout, per figure cell (goal <= 100)
+//                             first build and layout and the calculation after it (which writes a
+//                             second block of shares while the table holds the first), per figure
+//                             cell (goal <= 100)
 //   BM_ReportBuiltAndLaidOut  the table built and every width read, against formatting the same
 //                             figures with the same pictures alone (goal <= 3)
 //   BM_ReportWorkbook/N       Write to xls File of the table of N facilities, against the same
@@ -197,14 +199,18 @@ struct Market {
 
 void BM_MarketWithReportShown(benchmark::State& state) {
   Market m;
+  CalcCommandContext c = m.Ctx();
   const long before = ResidentBytes();
   m.ShowReport();
+  // The next calculation writes its shares into a block of its own while the table holds the
+  // last ones: that block counts as the table's too.
+  m.tabs.front = kTabFacilities;
+  CalcMarketCommand(c);
   state.counters["bytes_per_cell"] = static_cast<double>(ResidentBytes() - before) / m.FigureCells();
   state.counters["band_bytes_per_cell"] = static_cast<double>(m.grids.spReport.FigureBandBytes()) / m.FigureCells();
   double behind = 0;
   double onShow = 0;
   double none = 0;
-  CalcCommandContext c = m.Ctx();
   // The calculations are short against the load of a shared machine: each case is timed in
   // turns with the other, and each timed one follows another calculation, not the rewrite that
   // sweeps the caches.
