@@ -20,10 +20,16 @@ namespace tavri {
 // traps that turn any exception into an error box must let it pass.
 struct WorkCancelled {};
 
+// Steps counted while other steps on the same port are still counting (a Tactics row's basis of
+// sales within the run's rows) are that one step of theirs: the bar moves on within the span of
+// that step and never goes back, so one command shows one bar from 0 to 100.
 class ProgressSteps {
  public:
-  // Shows 0 % of `total` steps (at least one).
+  // Shows 0 % of `total` steps (at least one), or, nested, what the outer steps show.
   ProgressSteps(Progress& progress, int64_t total);
+  ~ProgressSteps();
+  ProgressSteps(const ProgressSteps&) = delete;
+  ProgressSteps& operator=(const ProgressSteps&) = delete;
   // `n` more steps done; at each new percent the bar moves, pending paint events run and a
   // cancel throws WorkCancelled.
   void Advance(int64_t n = 1) {
@@ -36,11 +42,18 @@ class ProgressSteps {
  private:
   void Moved();
 
+  // The percent of the whole bar this steps' count `done` stands for.
+  int BarPercent(int64_t done) const;
+
   Progress& progress_;
+  ProgressSteps* outer_;  // the steps this one counts within, or null
   int64_t total_;
   int64_t done_ = 0;
   int64_t next_ = 0;  // the step count at which the next percent is reached
-  int shown_ = 0;
+  int shown_ = 0;     // of this count
+  int barShown_ = 0;  // of the whole bar, as last shown by this or any steps nested in it
+  int from_ = 0;      // the span of the whole bar this count covers
+  int to_ = 100;
 };
 
 // The end of a command's progress: the bar goes (SetProgress(-1)) however the scope is left.

@@ -27,6 +27,7 @@
 #include "base/paths.h"
 #include "base/progress_steps.h"
 #include "base/records.h"
+#include "base/stoppable_work.h"
 #include "base/ui.h"
 
 #ifdef TAVRI_HAVE_XLSXWRITER
@@ -193,19 +194,46 @@ bool HasLook(const CellStyle& st) {
          st.borderRight != BorderLine::None || st.borderBottom != BorderLine::None;
 }
 
+// A workbook given up before it was closed, or closed by the copy of the process: the rows
+// written wait in the worksheet's temporary file, which freeing the workbook leaves open; closed
+// here, its space goes back at once.
+void FreeUnclosedWorkbook(lxw_workbook* wb, lxw_worksheet* ws) {
+  if (ws->optimize_tmpfile) {
+    std::fclose(ws->optimize_tmpfile);
+    ws->optimize_tmpfile = nullptr;
+  }
+  lxw_workbook_free(wb);
+}
+
 // Closing the workbook zips the sheet, which on a large sheet takes longer than writing it and
-// cannot say how far it is nor be cut short. It runs on a thread of its own while the bar shows
-// that it goes on and the window repaints; a Cancel pressed meanwhile is kept for its end, when
-// the file it wrote is dropped.
-lxw_error CloseWorkbook(lxw_workbook* wb, Progress* progress, bool& cancelled) {
+// cannot say how far it is nor be cut short. It runs in a copy of the process while the bar shows
+// that it goes on and the window repaints; a Cancel pressed meanwhile stops the copy at once, and
+// the caller drops the file it was writing. Where no copy can be made, it runs on a thread of its
+// own and a Cancel is kept for its end.
+lxw_error CloseWorkbook(lxw_workbook* wb, lxw_worksheet* ws, Progress* progress, bool& cancelled) {
   if (!progress) return workbook_close(wb);
+  progress->SetProgressBusy(kClosingWorkbookStep);
+  // The rows still in this process's buffer would be missing from the copy's file.
+  if (ws->optimize_tmpfile) std::fflush(ws->optimize_tmpfile);
+  const StoppableResult zipped = RunStoppable([wb] { return static_cast<int>(workbook_close(wb)); },
+                                              [&] {
+                                                progress->Yield();
+                                                return !progress->Cancelled();
+                                              },
+                                              kClosingLookMs);
+  if (zipped.end != StoppableEnd::NotRun) {
+    // The copy closed its own workbook; this one is only freed.
+    FreeUnclosedWorkbook(wb, ws);
+    if (zipped.end == StoppableEnd::Stopped) cancelled = true;
+    if (zipped.end == StoppableEnd::Failed) return LXW_ERROR_ZIP_FILE_OPERATION;
+    return static_cast<lxw_error>(zipped.code);
+  }
   std::future<lxw_error> closing;
   try {
     closing = std::async(std::launch::async, [wb] { return workbook_close(wb); });
   } catch (const std::system_error&) {
     return workbook_close(wb);  // no thread to be had: closed here, the window waiting
   }
-  progress->SetProgressBusy(kClosingWorkbookStep);
   while (closing.wait_for(std::chrono::milliseconds(kClosingLookMs)) != std::future_status::ready) {
     progress->Yield();
     cancelled = progress->Cancelled() || cancelled;
@@ -304,13 +332,7 @@ bool WriteWorkbook(const Sheet& sheet, const std::string& file, const std::strin
   if (progress) steps.emplace(*progress, cells + closing);
   const auto cancelled = [&] {
     out.reason = kExportCancelled;
-    // The rows written so far wait in the worksheet's temporary file, which freeing the workbook
-    // leaves open: closed here, its space goes back at once.
-    if (ws->optimize_tmpfile) {
-      std::fclose(ws->optimize_tmpfile);
-      ws->optimize_tmpfile = nullptr;
-    }
-    lxw_workbook_free(wb);
+    FreeUnclosedWorkbook(wb, ws);
     return false;
   };
   for (int r = 1; r <= lastRow && err == LXW_NO_ERROR; ++r) {
@@ -345,7 +367,7 @@ bool WriteWorkbook(const Sheet& sheet, const std::string& file, const std::strin
     }
   }
   bool cancelledWhileClosing = false;
-  lxw_error closed = CloseWorkbook(wb, progress, cancelledWhileClosing);
+  lxw_error closed = CloseWorkbook(wb, ws, progress, cancelledWhileClosing);
   if (err == LXW_NO_ERROR) err = closed;
   if (err != LXW_NO_ERROR) {
     out.reason = lxw_strerror(err);

@@ -95,6 +95,8 @@ struct FontChoice {
 };
 
 // Long work reports through this narrower port; pure functions take it instead of Ui.
+class ProgressSteps;
+
 class Progress {
  public:
   virtual ~Progress() = default;
@@ -108,6 +110,12 @@ class Progress {
   virtual void Yield() {}
   // True once the user cancelled the work whose progress shows.
   virtual bool Cancelled() { return false; }
+
+ private:
+  friend class ProgressSteps;
+  // The innermost steps counting on this port, so that work nested in another's step moves the
+  // one bar within that step instead of starting it again at 0.
+  ProgressSteps* steps_ = nullptr;
 };
 
 class NullProgress : public Progress {};

@@ -1,6 +1,7 @@
 #include "reports/grid_printing.h"
 
 #include "base/codec.h"
+#include "base/progress_steps.h"
 #include "base/sheet.h"
 #include "base/sheet_pages.h"
 #include "grids/input_grids.h"
@@ -166,8 +167,12 @@ void MnuFPrintAllInput(ReportContext& ctx) {
   const std::optional<PrintChoice> choice = PrinterDialogOnPaper(ctx.ui, rq, ctx.grids.spfacil1.Print().paper);
   if (!choice) return;
   const int copies = std::max(1, choice->copies);
+  // One bar over every section: each grid's own pages move it within its section.
+  int64_t jobs = 0;
+  for (int tab = kTabHeaderInfo; tab <= kTabSectorGroups; ++tab) jobs += counts[tab] > 0 ? copies : 0;
   // One document: printed to a file, each section would otherwise replace the one before.
   auto sections = [&] {
+    ProgressSteps steps(ctx.ui, jobs);
     for (int tab = kTabHeaderInfo; tab <= kTabSectorGroups; ++tab) {
       if (counts[tab] <= 0) continue;
       ctx.window.ShowTab(tab);
@@ -182,6 +187,7 @@ void MnuFPrintAllInput(ReportContext& ctx) {
           ok = ctx.printer.PrintSheet(*grid, *choice);
         }
         if (!ok) return false;
+        steps.Advance();
       }
     }
     return true;

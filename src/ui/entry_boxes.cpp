@@ -99,24 +99,29 @@ void EntryBoxes::AddSubmitted(QLineEdit* box, const EntryRule& rule, Judge judge
 }
 
 void EntryBoxes::AddCorrected(QLineEdit* box, const EntryRule& rule, Correct correct) {
-  Add(box, rule);
-  boxes_.back().correct = std::move(correct);
+  AddPutRight(box, rule, std::move(correct), PutRightAt::KeyReleased);
 }
 
 void EntryBoxes::AddTyped(QLineEdit* box, const EntryRule& rule, Typed typed) {
+  AddPutRight(box, rule, std::move(typed), PutRightAt::EachChange);
+}
+
+void EntryBoxes::AddPutRight(QLineEdit* box, const EntryRule& rule, PutRight putRight, PutRightAt at) {
   Add(box, rule);
-  boxes_.back().typed = std::move(typed);
+  boxes_.back().putRight = std::move(putRight);
+  boxes_.back().putRightAt = at;
+  if (at != PutRightAt::EachChange) return;
   // Every change of the text counts, a key's or a clearing's; the texts the mechanism itself puts
   // there (Show, a text put back) are taken as they are.
   QPointer<QObject> key = box;
   connect(box, &QLineEdit::textChanged, this, [this, key] {
-    if (Box* b = key && !showing_ ? Find(key) : nullptr) Typing(*b);
+    if (Box* b = key && !showing_ ? Find(key) : nullptr) PutRightNow(*b);
   });
 }
 
-void EntryBoxes::Typing(Box& b) {
+void EntryBoxes::PutRightNow(Box& b) {
   const QString typed = b.box->text();
-  const QString shown = QString::fromStdString(b.typed(typed.toStdString()));
+  const QString shown = QString::fromStdString(b.putRight(typed.toStdString()));
   if (shown != typed) {
     showing_ = true;
     b.box->setText(shown);
@@ -312,14 +317,8 @@ bool EntryBoxes::eventFilter(QObject* watched, QEvent* event) {
     if (widget->isEnabled()) Read(b->box);
     return true;
   }
-  if (b->correct && event->type() == QEvent::KeyRelease) {
-    const QString text = b->box->text();
-    const QString fixed = QString::fromStdString(b->correct(text.toStdString()));
-    if (fixed != text) {
-      b->box->setText(fixed);
-      b->box->selectAll();
-    }
-    b->inForce = fixed;
+  if (b->putRight && b->putRightAt == PutRightAt::KeyReleased && event->type() == QEvent::KeyRelease) {
+    PutRightNow(*b);
     return QObject::eventFilter(watched, event);
   }
   // A text the program put in the box and the user has not touched since is the value in force.

@@ -112,6 +112,7 @@ class EntryBoxes : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  enum class PutRightAt { KeyReleased, EachChange };
   struct Box {
     const QObject* key = nullptr;  // the box as an object, to know it by in its last events
     QLineEdit* box = nullptr;
@@ -119,9 +120,10 @@ class EntryBoxes : public QObject {
     const EntryRule* rule = nullptr;
     Check check;
     Judge judge;
-    Correct correct;
     bool submits = false;  // Enter and Tab hand the text on and keep the focus
-    Typed typed;
+    // A correction or a window's check as typed: what the box is to show after the text it holds.
+    std::function<std::string(const std::string& text)> putRight;
+    PutRightAt putRightAt = PutRightAt::KeyReleased;
     QWidget* next = nullptr;  // where Enter moves the focus once the entry is taken; null: it stays
     QString inForce;
   };
@@ -131,7 +133,11 @@ class EntryBoxes : public QObject {
   void GiveBack(QLineEdit* box, bool select);
   bool LeavesForCancel() const;
   void FocusFirst();
-  void Typing(Box& b);
+  using PutRight = std::function<std::string(const std::string& text)>;
+  // A box whose text is put right as it is typed, with every key released or every change.
+  void AddPutRight(QLineEdit* box, const EntryRule& rule, PutRight putRight, PutRightAt at);
+  // What `putRight` makes of the text replaces it, selected, and is the value in force.
+  void PutRightNow(Box& b);
 
   QWidget* window_;
   Ui& ui_;

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -59,6 +60,37 @@ int TitleWidth(const QWidget& dialog) {
   const QFont font = QApplication::font("QWorkspaceTitleBar");
   return QFontMetrics(font).horizontalAdvance(dialog.windowTitle()) * 11 / 10 + kTitleBarExtraPx;
 }
+// While the bar waits to show, the clicks and keys a person gives go where the modal bar would
+// take them once shown: nowhere but the bar, whose Escape is the work's Cancel. Shortcuts are
+// taken too, or one on Escape would run while the work goes on.
+class KeysBeforeTheBar : public QObject {
+ public:
+  bool escaped = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::ShortcutOverride:
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) escaped = true;
+        event->accept();
+        return true;
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease: return true;
+      default: return QObject::eventFilter(watched, event);
+    }
+  }
+};
+
 }  // namespace
 
 QWidget* AskingWindow() {
@@ -559,9 +591,17 @@ bool QtUi::Cancelled() {
   // The bar takes its clicks and keys when its value moves; work that looks at Cancel between two
   // moves lets them through here. Only while the modal bar shows: it keeps them from every other
   // window, so no second command can start.
-  if (const QProgressDialog* shown = ProgressDialog();
-      shown && shown->isVisible() && barInput_.hasExpired(kBarInputEveryMs)) {
-    QCoreApplication::processEvents();
+  if (QProgressDialog* bar = ProgressDialog(); bar && barInput_.hasExpired(kBarInputEveryMs)) {
+    if (bar->isVisible()) {
+      QCoreApplication::processEvents();
+    } else {
+      // Before the bar shows, an Escape stops the work as the shown bar's would.
+      KeysBeforeTheBar keys;
+      QCoreApplication::instance()->installEventFilter(&keys);
+      QCoreApplication::processEvents();
+      QCoreApplication::instance()->removeEventFilter(&keys);
+      if (keys.escaped && ProgressDialog() == bar) bar->cancel();
+    }
     barInput_.start();
   }
   const QProgressDialog* bar = ProgressDialog();

@@ -81,7 +81,9 @@ class QtUi : public Ui {
   // The bar shows it is busy, with the step named under it, until the next SetProgress.
   void SetProgressBusy(const std::string& step) override;
   // Also lets the clicks and keys waiting for the shown bar through, at most every
-  // kBarInputEveryMs, so Cancel and Escape are seen however seldom the bar moves.
+  // kBarInputEveryMs, so Cancel and Escape are seen however seldom the bar moves. Before the bar
+  // shows, the clicks and keys are taken as the bar would take them, and an Escape among them
+  // cancels the work.
   bool Cancelled() override;
   void Yield() override;
   QProgressDialog* ProgressDialog() const;

@@ -17,6 +17,7 @@
 #include "grids/fac_calc_cols.h"
 #include "grids/facility_grid.h"
 #include "grids/grid_write_back.h"
+#include "grids/input_grids.h"
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
 #include "mainwindow/forms/form1.h"
@@ -87,6 +88,49 @@ TEST_F(Form1Calculate, MarketWithTheTotalsTabInFrontShowsItsTotalsAtOnce) {
   EXPECT_NE(potential->text(), before);
   for (const auto& [label, text] : s.calc.TotalsLabels)
     EXPECT_EQ(FindChild<QLabel>(form.get(), label.c_str())->text().toStdString(), text) << label;
+}
+
+// A report written or rewritten with the Report tab in front takes the keys (Ctrl+End moves in it);
+// choosing the tab by hand leaves them on its Print button, and a calculation behind another tab
+// leaves the focus where it was.
+TEST_F(Form1Calculate, AReportWrittenOrRewrittenInFrontTakesTheKeys) {
+  auto* tabs = FindChild<QTabWidget>(form.get(), "tabdata");
+  ASSERT_NE(tabs, nullptr);
+  form->show();
+  form->activateWindow();
+  QApplication::processEvents();
+  QWidget* report = FindChild<QWidget>(form.get(), "spReport");
+  QWidget* print = FindChild<QPushButton>(tabs->widget(kTabReport), "cmdPrint");
+  ASSERT_NE(report, nullptr);
+  ASSERT_NE(print, nullptr);
+  auto focusInReport = [&] {
+    const QWidget* f = form->focusWidget();
+    return f == report || report->isAncestorOf(f);
+  };
+
+  tabs->setCurrentIndex(kTabReport);
+  QApplication::processEvents();
+  EXPECT_EQ(form->focusWidget(), print);
+  ui.Input("*");
+  Trigger("mnuRptStores");
+  QApplication::processEvents();
+  ASSERT_GT(form->Grids().spReport.LastUsedRow(), 1);
+  EXPECT_TRUE(focusInReport()) << (form->focusWidget() ? form->focusWidget()->objectName().toStdString() : "none");
+
+  // Back on the Print button (a Tab, a click), then Calculate > Market rewrites nothing here but
+  // gives the report on show the keys all the same.
+  print->setFocus(Qt::TabFocusReason);
+  Trigger("mnuCalcMkt");
+  QApplication::processEvents();
+  EXPECT_TRUE(focusInReport());
+
+  tabs->setCurrentIndex(kTabFacilities);
+  QApplication::processEvents();
+  QWidget* facilities = form->focusWidget();
+  ASSERT_NE(facilities, nullptr);
+  Trigger("mnuCalcMkt");
+  QApplication::processEvents();
+  EXPECT_EQ(form->focusWidget(), facilities);
 }
 
 TEST_F(Form1Calculate, ImageRecalibratesAndFillsImageRankAndIpa) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "report_fixture.h"
 
@@ -127,6 +128,17 @@ TEST_F(GridPrinting, PrintAllInputSkipsEmptyTabs) {
   // Every section goes into the one document, so that a PDF file holds them all.
   ASSERT_EQ(printer.documents.size(), 1u);
   for (const PrintJob& job : printer.jobs) EXPECT_EQ(job.document, 1);
+}
+
+// The sections go on one bar that only moves forward, each section a step of it.
+TEST_F(GridPrinting, PrintAllInputShowsOneBarOverItsSections) {
+  PrintChoice two;
+  two.copies = 2;
+  ui.Printer(two);
+  ReportContext ctx = Context();
+  MnuFPrintAllInput(ctx);
+  ASSERT_EQ(printer.jobs.size(), 8u);
+  EXPECT_EQ(ui.progress, (std::vector<int>{0, 12, 25, 37, 50, 62, 75, 87, 100}));
 }
 
 // A section that fails ends the document: nothing after it prints, and the failure is said once.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMainWindow>
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "base/paginator.h"
 #include "support/temp_dir.h"
@@ -378,6 +380,52 @@ TEST(QtUiProgress, ALookAtCancelLetsTheBarsClickOrEscapeThrough) {
     EXPECT_TRUE(seen);
     EXPECT_LT(clock.elapsed(), qint64{2} * kBarInputEveryMs + 50);
     ui.SetProgress(-1);
+  }
+}
+
+// Before the bar shows (the work's first moments), an Escape stops the work as the shown bar's
+// Escape does, and every other click and key goes nowhere, as the modal bar would take it.
+TEST(QtUiProgress, AnEscapeBeforeTheBarShowsCancelsTheWork) {
+  struct Case {
+    std::vector<Qt::Key> keys;
+    bool cancels;
+  };
+  const Case cases[] = {
+      {{Qt::Key_Escape}, true},
+      {{Qt::Key_A, Qt::Key_Return, Qt::Key_Escape}, true},
+      {{Qt::Key_A, Qt::Key_Return}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.keys.size()) + " keys");
+    QMainWindow main;
+    auto* edit = new QLineEdit(&main);
+    main.setCentralWidget(edit);
+    main.show();
+    edit->setFocus();
+    QApplication::processEvents();
+    QtUi ui(&main);
+    ui.SetProgress(5);
+    QProgressDialog* bar = ui.ProgressDialog();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->isVisible());
+    for (const Qt::Key key : c.keys) {
+      const QString text = key == Qt::Key_A ? QStringLiteral("a") : QString();
+      QApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+      QApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    bool seen = false;
+    while (!seen && clock.elapsed() < qint64{4} * kBarInputEveryMs) seen = ui.Cancelled();
+    EXPECT_EQ(seen, c.cancels);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(edit->text(), QString());
+    // The work ends the bar; the next work starts uncancelled, and keys reach the window again.
+    ui.SetProgress(-1);
+    EXPECT_FALSE(ui.Cancelled());
+    QApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b"));
+    QApplication::processEvents();
+    EXPECT_EQ(edit->text(), QStringLiteral("b"));
   }
 }
 

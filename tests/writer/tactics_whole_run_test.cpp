@@ -2,6 +2,7 @@
 // leave behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -177,6 +178,22 @@ TEST(TacRunFI, BasisOfSalesOfARowRunsOnTheRunsMarket) {
   s.model.Facilities[1].Image = 0;
   EXPECT_FALSE(TacBasisOfSales(run, request).has_value());
   EXPECT_EQ(w.fx.ui.Texts().size(), 1u);
+}
+
+// A basis of sales counts its own steps within its row's: the run shows one bar, from 0 to 100,
+// that never goes back.
+TEST(TacRunFI, ABasisOfSalesRowMovesTheRunsOneBarOnwards) {
+  WholeTacRun w(1);
+  w.fx.ui.AnswerAllWith(Answer::OK);
+  w.Run({"T5", "T12 1 1 3", "T1", "T12 1 2 0"});
+  const std::vector<int>& bar = w.fx.ui.progress;
+  ASSERT_FALSE(bar.empty());
+  EXPECT_EQ(bar.front(), 0);
+  EXPECT_EQ(std::count(bar.begin(), bar.end(), 0), 1) << testing::PrintToString(bar);
+  EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end())) << testing::PrintToString(bar);
+  EXPECT_EQ(bar.back(), 100);
+  // The basis rows moved the bar within their quarters, not only at their ends.
+  EXPECT_GT(bar.size(), 5u) << testing::PrintToString(bar);
 }
 
 }  // namespace

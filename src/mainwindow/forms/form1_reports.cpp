@@ -85,9 +85,10 @@ class ReportPorts : public QObject, public ReportWindow, public ReportPrinter {
   void SetReDoVisible(bool visible) override { RequiredChild<QPushButton>(window_, "cmdReDo").setVisible(visible); }
 
   bool PrintSheet(const Sheet& sheet, const PrintChoice& target) override {
-    const ProgressEnd end(progress_);
-    // Within a document a cancel ends the whole document (PrintAsOneDocument catches it).
+    // Within a document a cancel ends the whole document (PrintAsOneDocument catches it), and the
+    // bar goes with the command, not with each of its sheets.
     if (document_) return document_->AddSheet(sheet, progress_);
+    const ProgressEnd end(progress_);
     // A print the user cancelled is no failure: nothing was printed and nothing needs saying.
     try {
       return tavri::PrintSheet(sheet, target, s_.env.today(), progress_);
