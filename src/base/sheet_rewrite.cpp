@@ -21,7 +21,11 @@ void Sheet::Data::SaveLooks(bool (&looks)[8]) const {
   std::copy(std::begin(now), std::end(now), std::begin(looks));
 }
 
-void Sheet::Data::NewRewriteMark() { rewriteMark = rewriteMark == 255 ? 1 : static_cast<uint8_t>(rewriteMark + 1); }
+void Sheet::Data::NewRewriteMark() {
+  rewriteMark = rewriteMark == 255 ? 1 : static_cast<uint8_t>(rewriteMark + 1);
+  // What the rewrite kept counts as unwritten too: the cells left so are cleared at the end.
+  frameKept = false;
+}
 
 Sheet::Data::RewriteEnd Sheet::Data::FinishRewrite() {
   RewriteEnd end;

@@ -200,6 +200,27 @@ TEST(SheetRewrite, KeepsAFrameOnlyWhileNothingHasChangedTheSheet) {
   EXPECT_FALSE(WriteTable(plain, Shape{})) << "outside a rewrite";
 }
 
+// A writer that found its frame kept and then writes the sheet anew after all (everything
+// dropped) leaves nothing of the kept frame behind.
+TEST(SheetRewrite, AKeptFrameWrittenAnewAfterAllLeavesNothingOfItBehind) {
+  Shape other;
+  other.title = "ANOTHER TABLE";
+  other.rows = 30;
+  other.closedCol = 0;
+  Sheet shown;
+  WriteTable(shown, Shape{});
+  {
+    SheetRewrite over(shown);
+    ASSERT_TRUE(WriteTable(shown, Shape{}));  // kept, then written anew after all
+    WriteReport(shown, other);
+  }
+  Sheet fresh;
+  WriteReport(fresh, other);
+  EXPECT_TRUE(SheetsAlike(shown, fresh));
+  EXPECT_EQ(UsedAndTexts(shown), UsedAndTexts(fresh));
+  EXPECT_EQ(Widths(shown), Widths(fresh));
+}
+
 // The same report written over itself tells its view nothing and measures nothing again; one
 // figure that changed is the one text measured again, and the view is told once, of cells only.
 TEST(SheetRewrite, PaysOnlyForWhatChanged) {
