@@ -317,17 +317,8 @@ class Matrix1 {
     if (lent_) [[unlikely]]
       OwnCopy();
   }
-  void OwnCopy() {
-    if (data_.use_count() <= 1) {
-      Unlent();
-      return;
-    }
-    std::shared_ptr<T[]> own = SpareOrNew();
-    arrays_detail::GuardAlloc([&] { std::copy(data_.get(), data_.get() + size(), own.get()); });
-    spare_ = std::exchange(data_, std::move(own));
-    spareSize_ = size();
-    lent_ = false;
-  }
+  // The first write after a lend, of anything: every element is kept as it was.
+  void OwnCopy() { TakeForOverwrite(0, 0); }
   // No holder is left: the block is the matrix's own again, and a spare no one holds is let go.
   void Unlent() {
     lent_ = false;

@@ -31,7 +31,7 @@ size_t SectorFiguresBand::Bytes() const {
 SectorFiguresBand::Builder::Builder(Figures figures, int firstRow, std::vector<float> spend,
                                     const std::vector<int>& cols, const Matrix1<float>& shares,
                                     const std::vector<size_t>& sectors, const std::vector<size_t>& facilities)
-    : figures_(figures), firstRow_(firstRow), facilities_(cols.size()) {
+    : figures_(figures), firstRow_(firstRow) {
   for (int c : cols) {
     cols_.push_back(c);
     if (figures_ == Figures::SalesAndShares) cols_.push_back(c + 1);
@@ -51,52 +51,9 @@ SectorFiguresBand::Builder::Builder(Figures figures, int firstRow, std::vector<f
     reading_.facilityAt.push_back(f - 1);
   }
   ranges_.resize(cols_.size());
-  weights_ = NewWeights();
-}
-
-SectorFiguresBand::Builder::Weights SectorFiguresBand::Builder::NewWeights() const {
-  Weights w;
-  w.lo.assign(cols_.size(), std::numeric_limits<float>::infinity());
-  w.hi.assign(cols_.size(), -std::numeric_limits<float>::infinity());
-  w.probe.assign(cols_.size(), 0.0f);
-  return w;
-}
-
-void SectorFiguresBand::Builder::Weigh(size_t i, Weights& into) const {
-  const size_t n = facilities_;
-  const float* row = reading_.shares.get() + reading_.sectorAt[i];
-  const size_t* at = reading_.facilityAt.data();
-  const float sp = reading_.spend[i];
-  float* lo = into.lo.data();
-  float* hi = into.hi.data();
-  float* probe = into.probe.data();
-  auto weigh = [&](size_t k, float v) {
-    lo[k] = v < lo[k] ? v : lo[k];
-    hi[k] = v > hi[k] ? v : hi[k];
-    probe[k] += v * 0.0f;
-  };
-  switch (figures_) {
-    case Figures::Shares:
-      for (size_t o = 0; o < n; ++o) weigh(o, ShownShare(row[at[o]]));
-      break;
-    case Figures::Sales:
-      for (size_t o = 0; o < n; ++o) weigh(o, Sales(sp, row[at[o]]));
-      break;
-    case Figures::SalesAndShares:
-      for (size_t o = 0; o < n; ++o) {
-        weigh(2 * o, Sales(sp, row[at[o]]));
-        weigh(2 * o + 1, ShownShare(row[at[o]]));
-      }
-      break;
-  }
-}
-
-void SectorFiguresBand::Builder::Merge(const Weights& from) {
-  for (size_t k = 0; k < cols_.size(); ++k) {
-    weights_.lo[k] = std::min(weights_.lo[k], from.lo[k]);
-    weights_.hi[k] = std::max(weights_.hi[k], from.hi[k]);
-    weights_.probe[k] += from.probe[k];
-  }
+  weights_.lo.assign(cols_.size(), std::numeric_limits<float>::infinity());
+  weights_.hi.assign(cols_.size(), -std::numeric_limits<float>::infinity());
+  weights_.probe.assign(cols_.size(), 0.0f);
 }
 
 std::shared_ptr<const FigureBand> SectorFiguresBand::Builder::Make() {

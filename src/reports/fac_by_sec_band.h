@@ -67,35 +67,27 @@ class SectorFiguresBand::Builder {
           const Matrix1<float>& shares, const std::vector<size_t>& sectors, const std::vector<size_t>& facilities);
   // Open facility o's (from 0, in the order of `cols`) share in sector i.
   float Share(size_t o, size_t i) const { return reading_.shares[reading_.sectorAt[i] + reading_.facilityAt[o]]; }
-  // Where the figures of each band column lie, gathered branch-free: the least and the greatest,
-  // and a sum that is NaN once a figure is NaN or infinite (each figure times zero). Sectors
-  // weighed on several threads each weigh into their own, merged afterwards.
-  struct Weights {
-    std::vector<float> lo;
-    std::vector<float> hi;
-    std::vector<float> probe;
-  };
-  Weights NewWeights() const;
-  // Sector i's figures are weighed.
-  void Weigh(size_t i, Weights& into) const;
-  void Merge(const Weights& from);
-  // Band column k's figures weighed whole by the caller, each column by one thread.
+  // Band column k's figures weighed whole by the table's pass: the least and the greatest, and a
+  // sum that is NaN once a figure is NaN or infinite (each figure times zero). A column whose
+  // sum is NaN is weighed again a figure at a time when the band is made.
   void SetWeights(size_t k, float lo, float hi, float probe) {
     weights_.lo[k] = lo;
     weights_.hi[k] = hi;
     weights_.probe[k] = probe;
   }
-  void EndRow(size_t i) { Weigh(i, weights_); }
   std::shared_ptr<const FigureBand> Make();
 
  private:
   Figures figures_;
   int firstRow_;
-  size_t facilities_;
   std::vector<int> cols_;
   Reading reading_;
   std::vector<FigureRange> ranges_;
-  Weights weights_;
+  struct {
+    std::vector<float> lo;
+    std::vector<float> hi;
+    std::vector<float> probe;
+  } weights_;
 };
 
 }  // namespace tavri

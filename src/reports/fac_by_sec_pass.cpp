@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "base/codec.h"
 #include "base/progress_steps.h"
@@ -107,6 +108,40 @@ void ShareTiles::Visit(Progress& progress, const std::function<void(size_t, size
     });
     Run(runs_, [&](size_t t) { facilityRun(t, e0, e1); });
     steps.Advance(static_cast<int64_t>(2 * (e1 - e0) * F));
+  }
+}
+
+RunWeights::RunWeights(size_t n, size_t groups) : n(n), groups(groups), w(3 * n * groups, 0.0f) {
+  for (size_t g = 0; g < groups; ++g) {
+    std::fill_n(w.begin() + static_cast<std::ptrdiff_t>(3 * n * g), n, std::numeric_limits<float>::infinity());
+    std::fill_n(w.begin() + static_cast<std::ptrdiff_t>(3 * n * g + n), n, -std::numeric_limits<float>::infinity());
+  }
+}
+
+std::vector<RunWeights> NewRunWeights(const ShareTiles& tiles, size_t groups) {
+  std::vector<RunWeights> runs;
+  runs.reserve(tiles.Runs());
+  for (size_t t = 0; t < tiles.Runs(); ++t) runs.emplace_back(tiles.RunSize(t), groups);
+  return runs;
+}
+
+void SetRunWeights(SectorFiguresBand::Builder& band, const ShareTiles& tiles, const std::vector<RunWeights>& runs,
+                   const std::vector<bool>& closed) {
+  std::vector<int64_t> ordinal(closed.size(), -1);  // the facility's place among the open ones
+  for (size_t k = 0, o = 0; k < closed.size(); ++k) {
+    if (!closed[k]) ordinal[k] = static_cast<int64_t>(o++);
+  }
+  for (size_t t = 0; t < runs.size(); ++t) {
+    const RunWeights& r = runs[t];
+    const size_t from = tiles.RunFrom(t), n = r.n;
+    for (size_t k = 0; k < n; ++k) {
+      const int64_t o = ordinal[from + k];
+      if (o < 0) continue;
+      for (size_t g = 0; g < r.groups; ++g) {
+        const float* w = r.w.data() + 3 * n * g;
+        band.SetWeights(r.groups * static_cast<size_t>(o) + g, w[k], w[n + k], w[2 * n + k]);
+      }
+    }
   }
 }
 

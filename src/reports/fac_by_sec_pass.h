@@ -17,6 +17,7 @@
 
 #include "base/arrays.h"
 #include "base/vector_path.h"
+#include "reports/fac_by_sec_band.h"
 
 namespace tavri {
 
@@ -73,5 +74,29 @@ class ShareTiles {
   size_t width_ = 1;
   size_t runs_ = 0;
 };
+
+// Where the figures of a run of n facilities lie, as the band weighs them: for each of a
+// facility's `groups` figures (FS4: its sale, then its share shown) the least, the greatest and
+// a sum that turns NaN once a figure is NaN or infinite (each times zero), each a run of n, the
+// groups one after another: lo, hi, probe of the first, then of the second.
+struct RunWeights {
+  RunWeights(size_t n, size_t groups);
+  void Weigh(size_t k, float v) {
+    float& lo = w[k];
+    float& hi = w[n + k];
+    lo = v < lo ? v : lo;
+    hi = v > hi ? v : hi;
+    w[2 * n + k] += v * 0.0f;
+  }
+  size_t n;
+  size_t groups;
+  std::vector<float> w;
+};
+
+std::vector<RunWeights> NewRunWeights(const ShareTiles& tiles, size_t groups);
+// Each run's weights into the band, for its open facilities: open facility o's g-th figure is
+// band column groups * o + g.
+void SetRunWeights(SectorFiguresBand::Builder& band, const ShareTiles& tiles, const std::vector<RunWeights>& runs,
+                   const std::vector<bool>& closed);
 
 }  // namespace tavri

@@ -196,48 +196,6 @@ bool FacilitiesFitTable(const Session& s, Ui& ui, int maxFacilities) {
 
 namespace {
 
-// Where the shares a run of facilities shows lie, as the band weighs them: the least and the
-// greatest, and a sum that turns NaN once one is NaN or infinite. `w` holds the three per
-// facility, in three runs of n.
-struct RunWeights {
-  explicit RunWeights(size_t n) : n(n), w(3 * n, 0.0f) {
-    std::fill_n(w.begin(), n, std::numeric_limits<float>::infinity());
-    std::fill_n(w.begin() + static_cast<std::ptrdiff_t>(n), n, -std::numeric_limits<float>::infinity());
-  }
-  void Weigh(size_t k, float v) {
-    float& lo = w[k];
-    float& hi = w[n + k];
-    lo = v < lo ? v : lo;
-    hi = v > hi ? v : hi;
-    w[2 * n + k] += v * 0.0f;
-  }
-  size_t n;
-  std::vector<float> w;
-};
-
-// Each run's weights into the band, for its open facilities.
-void SetRunWeights(SectorFiguresBand::Builder& band, const ShareTiles& tiles, const std::vector<RunWeights>& runs,
-                   const std::vector<bool>& closed) {
-  std::vector<int64_t> ordinal(closed.size(), -1);
-  for (size_t k = 0, o = 0; k < closed.size(); ++k) {
-    if (!closed[k]) ordinal[k] = static_cast<int64_t>(o++);
-  }
-  for (size_t t = 0; t < runs.size(); ++t) {
-    const size_t from = tiles.RunFrom(t), n = runs[t].n;
-    const std::vector<float>& w = runs[t].w;
-    for (size_t k = 0; k < n; ++k) {
-      const int64_t o = ordinal[from + k];
-      if (o >= 0) band.SetWeights(static_cast<size_t>(o), w[k], w[n + k], w[2 * n + k]);
-    }
-  }
-}
-
-std::vector<RunWeights> NewRunWeights(const ShareTiles& tiles) {
-  std::vector<RunWeights> runs;
-  for (size_t t = 0; t < tiles.Runs(); ++t) runs.emplace_back(tiles.RunSize(t));
-  return runs;
-}
-
 bool WriteFacMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui, WorkerPool* pool) {
   if (!FacilitiesFitTable(s, ui, kFacBySecMaxFacilities)) return false;
   BusyCursor busy(ui);
@@ -264,7 +222,7 @@ bool WriteFacMSBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui, Wor
   const ShareTiles tiles(share, chosen.sectors, chosen.facilities, pool);
   std::vector<float> rowTotal(static_cast<size_t>(S), 0.0f);
   std::vector<double> W(static_cast<size_t>(F), 0.0);
-  std::vector<RunWeights> weights = NewRunWeights(tiles);
+  std::vector<RunWeights> weights = NewRunWeights(tiles, 1);
   tiles.Visit(
       ui,
       [&](size_t from, size_t to) {
@@ -350,7 +308,7 @@ bool WriteFacSalesBySec(Session& s, Sheet& sheet, ReportWindow& window, Ui& ui, 
   bool twice = false;
   for (size_t j : chosen.sectors) twice = twice || named[j]++ != 0;
   std::vector<float> facilityTotal(static_cast<size_t>(F), 0.0f);
-  std::vector<RunWeights> weights = NewRunWeights(tiles);
+  std::vector<RunWeights> weights = NewRunWeights(tiles, 1);
   auto sectorSums = [&](size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
       const float* row = tiles.Row(i);

@@ -124,6 +124,11 @@ struct DueReportRewrite : ModelCommandFixture {
   }
   // A change that moves every share of the market: the first facility closed, or opened again.
   void ToggleFirstFacility() { s.model.ClosedFlag[1] = !s.model.ClosedFlag[1]; }
+  // Every share moves, and nothing of a table's frame.
+  void ScaleSecondImage() {
+    s.model.Facilities[2].Image *= 1.5f;
+    s.calc.PullCalculated = false;
+  }
 
   WorkerPool pool{1};
   Window window;
@@ -292,16 +297,14 @@ TEST_F(DueReportRewrite, ATableShowsTheCalculationItWasLastWrittenFrom) {
       // figures; a name changed since has the frame written again.
       {"Calculate > Market with only the figures moved, the Report tab in front",
        [](DueReportRewrite& f) {
-         f.s.model.Facilities[2].Image *= 1.5f;
-         f.s.calc.PullCalculated = false;
+         f.ScaleSecondImage();
          f.Calculate(kTabReport);
        },
        Then::Rewritten},
       {"a facility renamed, then Calculate > Market",
        [](DueReportRewrite& f) {
          f.s.model.Facilities[2].Name.set("Renamed Store");
-         f.s.model.Facilities[2].Image *= 1.5f;
-         f.s.calc.PullCalculated = false;
+         f.ScaleSecondImage();
          f.Calculate(kTabReport);
        },
        Then::Rewritten},

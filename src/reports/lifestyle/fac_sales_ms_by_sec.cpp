@@ -86,11 +86,9 @@ Sums SalesAndShares(const Matrix1<float>& share, const std::vector<size_t>& sect
   out.sectorShares.assign(S, 0.0f);
   std::vector<uint8_t> open(F);
   std::vector<float> openWeight(F);
-  std::vector<int64_t> ordinal(F, -1);  // the facility's place among the band's open facilities
-  for (size_t k = 0, o = 0; k < F; ++k) {
+  for (size_t k = 0; k < F; ++k) {
     open[k] = closed[k] ? 0 : 1;
     openWeight[k] = closed[k] ? 0.0f : 1.0f;
-    if (!closed[k]) ordinal[k] = static_cast<int64_t>(o++);
   }
   // A sector's sums over its facilities in list order; four sectors side by side, each with sums
   // of its own, so that no sum waits on the one before it.
@@ -127,35 +125,16 @@ Sums SalesAndShares(const Matrix1<float>& share, const std::vector<size_t>& sect
     }
   };
   // Each run's facilities: their sums and where their sales and shares shown lie.
-  constexpr float kInf = std::numeric_limits<float>::infinity();
-  std::vector<std::vector<float>> weighs(tiles.Runs());
-  for (size_t t = 0; t < tiles.Runs(); ++t) {
-    const size_t n = tiles.RunSize(t);
-    std::vector<float>& w = weighs[t];
-    w.assign(6 * n, 0.0f);
-    std::fill_n(w.begin(), n, kInf);
-    std::fill_n(w.begin() + static_cast<std::ptrdiff_t>(n), n, -kInf);
-    std::fill_n(w.begin() + static_cast<std::ptrdiff_t>(3 * n), n, kInf);
-    std::fill_n(w.begin() + static_cast<std::ptrdiff_t>(4 * n), n, -kInf);
-  }
+  std::vector<RunWeights> weighs = NewRunWeights(tiles, 2);
   auto facilityRun = [&](size_t t, size_t e0, size_t e1) {
     const size_t from = tiles.RunFrom(t), n = tiles.RunSize(t);
     tiles.ForEachRunRow(t, e0, e1, [&](size_t e, const float* row) {
       OnPath<WeighSectorRun>(tiles.Path(), row, spend[e], n, openWeight.data() + from, out.facilitySales.data() + from,
-                             out.facilityWeighted.data() + from, weighs[t].data());
+                             out.facilityWeighted.data() + from, weighs[t].w.data());
     });
   };
   tiles.Visit(progress, sectorSums, facilityRun);
-  for (size_t t = 0; t < tiles.Runs(); ++t) {
-    const size_t from = tiles.RunFrom(t), n = tiles.RunSize(t);
-    const float* w = weighs[t].data();
-    for (size_t k = 0; k < n; ++k) {
-      const int64_t o = ordinal[from + k];
-      if (o < 0) continue;
-      band.SetWeights(2 * static_cast<size_t>(o), w[k], w[n + k], w[2 * n + k]);
-      band.SetWeights(2 * static_cast<size_t>(o) + 1, w[3 * n + k], w[4 * n + k], w[5 * n + k]);
-    }
-  }
+  SetRunWeights(band, tiles, weighs, closed);
   return out;
 }
 
