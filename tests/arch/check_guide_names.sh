@@ -9,6 +9,8 @@
 # cmake/ or scripts/ or in a CMakeLists.txt; of "A::B" both parts, of a test name "Suite.Test" the
 # two on one line. Spans that are shell steps, placeholders ("<folder>", "...") or names the guide
 # borrows from the language, Qt and the tools, or forbids, are not the program's names: skipped.
+# The guide is a map to read in one sitting: past `max_lines` lines it fails too (the detail
+# belongs in docs/DECISIONS.md).
 set -u
 guide="$1"
 root="$2"
@@ -91,7 +93,13 @@ while IFS= read -r line; do
   done
 done <"$guide"
 
+max_lines=${GUIDE_MAX_LINES:-600}
+if ((lineno > max_lines)); then
+  echo "$guide: $lineno lines, more than the $max_lines a map may have: leave the detail to docs/DECISIONS.md"
+  faults=$((faults + 1))
+fi
+
 if ((faults > 0)); then
-  echo "$faults name(s) of the guide not found"
+  echo "$faults fault(s) in the guide"
   exit 1
 fi

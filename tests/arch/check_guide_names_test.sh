@@ -56,4 +56,12 @@ if [[ "$actual" != "$expected" ]]; then
   exit 1
 fi
 bash "$check" "$guide" "$tree" >/dev/null && { echo "the check passed a guide with faults"; exit 1; }
+
+# A guide of names that all exist passes at its line limit and fails one line past it.
+long="$tree/long.md"
+for ((i = 0; i < 5; i++)); do echo "A line with \`Foo\` in it."; done >"$long"
+GUIDE_MAX_LINES=5 bash "$check" "$long" "$tree" >/dev/null || { echo "a guide at its limit failed"; exit 1; }
+echo "One line more." >>"$long"
+GUIDE_MAX_LINES=5 bash "$check" "$long" "$tree" | grep -q "6 lines, more than the 5" ||
+  { echo "a guide past its limit was not reported"; exit 1; }
 exit 0
