@@ -216,12 +216,13 @@ std::string TrimBlanks(std::string_view t) {
   return std::string(t.substr(b, e - b + 1));
 }
 
-void StoreFolder(Session& s, int index, const std::string& folder, bool modelToo) {
+void StoreFolder(Session& s, int index, const std::string& folder) {
   if (index == 0) {
     s.sys.SysSettings.DefaultFilePath.set(folder);
   } else {
-    s.sys.SysHeader.MapFolder.set(folder);
-    if (modelToo) s.model.Header.MapFolder.set(folder);
+    // The system file's defaults change only while they are on show, with no model open.
+    if (!s.run.ModelLoaded) s.sys.SysHeader.MapFolder.set(folder);
+    s.model.Header.MapFolder.set(folder);
   }
 }
 
@@ -411,7 +412,7 @@ FieldOutcome CommitLowVolume(FieldContext& c, const std::string& text) {
   FieldOutcome out;
   if (const std::optional<float> v = Float(text)) {
     c.s.model.Header.LowVolume = *v;
-    c.s.sys.SysHeader.LowVolume = *v;
+    if (!c.s.run.ModelLoaded) c.s.sys.SysHeader.LowVolume = *v;
     return out;
   }
   // The box shows the volume still in force, so that it never reads what a save would not write.
@@ -427,7 +428,7 @@ FieldOutcome CommitPriceAdjust(FieldContext& c, const std::string& text) {
     c.ui.MsgBox(" The adjustment % must be between 10 and 100 - 100 default");
   }
   c.s.model.Header.PriceWeight = value;
-  c.s.sys.SysHeader.PriceWeight = value;
+  if (!c.s.run.ModelLoaded) c.s.sys.SysHeader.PriceWeight = value;
   FieldOutcome out;
   out.text = std::to_string(value);
   return out;
@@ -755,7 +756,7 @@ FieldOutcome CommitDefaultPath(FieldContext& c, int index, const std::string& te
     return out;
   }
   const std::string path = StoredDefaultPath(text);
-  StoreFolder(c.s, index, path, true);
+  StoreFolder(c.s, index, path);
   if (path != text) out.text = path;
   return out;
 }
@@ -774,7 +775,7 @@ FieldOutcome SetFilePath(FieldContext& c, int index) {
     return out;
   }
   // A folder too long for the setting is only shown: the path box's own check refuses it.
-  if (EncodeCp1252(field).size() <= kFolderWidth) StoreFolder(c.s, index, field, c.s.run.ModelLoaded);
+  if (EncodeCp1252(field).size() <= kFolderWidth) StoreFolder(c.s, index, field);
   return out;
 }
 
@@ -907,6 +908,9 @@ void ShowHeadTxt(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui) {
   choose("cmbFacilRat", h.RatingsKind);
   choose("cmbLatL", h.Coordinates);
   s.run.CoordDecimals = h.Coordinates == kCoordinatesLatLong ? 6 : 2;
+  // Only planar coordinates take a typed scale: the box follows the model shown, not the system
+  // file read at the start.
+  port.SetEnabled(kMainWindow, "txtScale", h.Coordinates != kCoordinatesLatLong);
   SetGridCellTypes(s, grids);
   choose("cmbDist", h.DistanceUnit);
   SetSecAreaHeading(grids.spsector1, h.DistanceUnit);
@@ -920,7 +924,6 @@ void ShowHeadTxt(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui) {
 
   const int ratingOption = h.RatingsScale == 10 ? 1 : 0;
   port.SetChecked("OptRating_" + std::to_string(ratingOption), true);
-  s.sys.SysHeader.RatingsScale = h.RatingsScale;
   SetRatingsMaximum(grids.spfacil1, ratingOption == 1 ? int16_t{10} : int16_t{5});
 
   choose("cmbSizK", h.SizeBasis);

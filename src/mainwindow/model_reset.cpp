@@ -6,6 +6,7 @@
 #include "grids/main_grids.h"
 #include "grids/site_grid.h"
 #include "grids/survey_grid.h"
+#include "maps/street_display.h"
 #include "model/clear_previous_model.h"
 #include "session/main_window_port.h"
 #include "session/session.h"
@@ -31,7 +32,30 @@ void ClearPreviousModel(Session& s, MainGrids& grids, MainWindowPort& port, bool
   ClearCorrGrid(grids.spcorr, port);
   ClearSiteGrid(grids.spSite, port);
   if (!recordsReplaced) ClearPreviousModelRecords(s.model);
+  ForgetOpenModelState(s, port);
   s.modelReplaced.Run(ModelReplacedStep::PreviousCleared, s, port);
+}
+
+void ForgetOpenModelState(Session& s, MainWindowPort& port) {
+  // The Report tab is empty: nothing is on show to redo.
+  s.run.ReportCode.clear();
+  s.run.ReDoType = 0;
+  s.run.ReDoActive = false;
+  port.SetVisible(kMainWindow, "cmdReDo", false);
+  // What the report dialogs kept names the last model's facilities, sectors and designations;
+  // the export's file name is the program's.
+  ReportState reports;
+  reports.ReportOutFile = std::move(s.reports.ReportOutFile);
+  s.reports = std::move(reports);
+  for (const char* field : {"txtFacGrp", "txtFacNum", "txtSecGrp"}) port.SetText("FrmDistrictSumRpt", field, "");
+  port.SetText("FrmDistrictSumRpt", "txtYrDif", "2");
+  s.run.DistrictChainName.clear();
+  s.selection.Count = 0;
+  s.selection.DesignationText.clear();
+  s.block.Reset();
+  s.theme = {};
+  s.dirtValue = {};
+  ForgetModelOnMaps(s.maps);
 }
 
 void ReinitLayers(Session& s, MainWindowPort& port) { s.modelReplaced.Run(ModelReplacedStep::Layers, s, port); }

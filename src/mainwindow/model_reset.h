@@ -8,12 +8,22 @@ struct Session;
 struct MainGrids;
 class MainWindowPort;
 
-// The Report tab's cells, the market-totals results, the survey and site tabs, and what other
-// subsystems registered for this step (the multi-location dialog's defaults among them).
+// The one place where a model coming in (New Model, Open, Open Prj File) makes the program forget
+// the one it replaces: the Report tab's cells, the market-totals results, the survey and site
+// tabs, what the session keeps of the open model (ForgetOpenModelState), and what the windows
+// registered for this step (the map windows and the dialogs that name the model close or go
+// back to their defaults; the multi-location dialog's defaults among them). What belongs to the
+// program (the system file, window places, the palettes) stays.
 // recordsReplaced: the survey and site records are those of the model that replaced the old one
 // (a read swapped them in), so they are not cleared; otherwise the old records are emptied with
 // their counts kept.
 void ClearPreviousModel(Session& s, MainGrids& grids, MainWindowPort& port, bool recordsReplaced);
+
+// What the session keeps of the open model beyond its records, grids and calculation: the report
+// on show and its ReDo, the report dialogs' answers, the District Summary's boxes, the last
+// parse, the selected block, the lifestyle and dirt-value graphs' choices and what the map
+// windows share about it.
+void ForgetOpenModelState(Session& s, MainWindowPort& port);
 
 // The street layers' vertices, counts, capacities and use-now flags, kept by the map drawing,
 // which registers its reset for this step.

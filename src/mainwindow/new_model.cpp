@@ -8,6 +8,7 @@
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/forecast_grid.h"
+#include "grids/group_grids.h"
 #include "grids/history_grid.h"
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
@@ -58,6 +59,7 @@ void ClearModelGrids(ModelCommandContext& c) {
   MainGrids& g = c.grids;
   for (Sheet* grid : {&g.spbarr, &g.spCurOvr, &g.spfacil1, &g.spImgOvr, &g.spRadOvr, &g.spsector1, &g.spSister})
     grid->SetRowCount(0);
+  LoadGroupGrid(c.s.model, g.spfacgrp, g.spsecgrp, c.ui);
   g.spForecast.SetRowCount(kForecastRowsKept);
   LoadForecastGrid(c.s.model, g.spForecast, c.ui);
 }
@@ -73,6 +75,22 @@ void Enable(MainWindowPort& port, std::initializer_list<const char*> items, bool
 }
 
 }  // namespace
+
+ModelHeader NewModelHeader(const ModelHeader& sys, int16_t maxFacilities, int16_t maxSectors) {
+  ModelHeader h = sys;
+  h.MaxFacilities = maxFacilities;
+  h.MaxSectors = maxSectors;
+  h.FacilityCount = h.SectorCount = h.BarrierCount = h.SurveyCount = 0;
+  h.CurveOverrideCount = h.ImageOverrideCount = h.RadiusOverrideCount = 0;
+  h.FacilityGroupCount = h.SectorGroupCount = h.SisterPairCount = h.SiteCount = 0;
+  // Project Info shows 1 and 3 for a system file without usable population dates; the new model
+  // holds what it shows, so a save and an open give the same dates and ask nothing.
+  if (h.SecondPopYears == 0 || h.ThirdPopYears == 0 || h.SecondPopYears >= h.ThirdPopYears) {
+    h.SecondPopYears = 1;
+    h.ThirdPopYears = 3;
+  }
+  return h;
+}
 
 bool BeginNewModel(ModelCommandContext& c) {
   Session& s = c.s;
@@ -92,27 +110,18 @@ NewModelOutcome AcceptNewModel(ModelCommandContext& c, std::string facilities, s
   const MaximumEntry maxSec = Maximum(sectors, "sectors");
   if (!maxSec.refusal.empty()) return Refuse(c, maxSec.refusal, "txtSecMax");
 
-  // The one step that can fail: the arrays of the new size. RedimModel changes nothing when it
-  // fails, so the header and the lifestyle dimensions are put back and the dialog stays open.
-  const ModelHeader oldHeader = s.model.Header;
-  const LifestyleState oldLifestyle = s.model.Lifestyle;
-  ModelHeader& h = s.model.Header;
-  h = s.sys.SysHeader;
-  h.MaxFacilities = maxFac.value;
-  h.MaxSectors = maxSec.value;
-  h.FacilityCount = h.SectorCount = h.BarrierCount = h.SurveyCount = 0;
-  h.CurveOverrideCount = h.ImageOverrideCount = h.RadiusOverrideCount = 0;
-  h.FacilityGroupCount = h.SectorGroupCount = h.SisterPairCount = h.SiteCount = 0;
-  h.LifestyleScheme = s.sys.SysHeader.LifestyleScheme;
-  h.ExtraColumnCount = s.sys.SysHeader.ExtraColumnCount;
-  // Project Info shows 1 and 3 for a system file without usable population dates; the new model
-  // holds what it shows, so a save and an open give the same dates and ask nothing.
-  if (h.SecondPopYears == 0 || h.ThirdPopYears == 0 || h.SecondPopYears >= h.ThirdPopYears) {
-    h.SecondPopYears = 1;
-    h.ThirdPopYears = 3;
-  }
+  // The new model is built whole beside the old one: nothing of the model it replaces (groups,
+  // records, texts) comes with it, only what the program keeps (the forecast strategies and the
+  // lifestyle tables, whose names are read again below). The one step that can fail is the arrays
+  // of the new size; the old model then stays as it was and the dialog stays open.
+  Model next;
+  next.Header = NewModelHeader(s.sys.SysHeader, maxFac.value, maxSec.value);
+  next.Lifestyle = s.model.Lifestyle;
+  next.Forecasts = s.model.Forecasts;
+  next.ForecastCount = s.model.ForecastCount;
   // The weights are sized by the scheme's dimensions, which must be the new model's.
-  SetLifestyleDims(s.model.Lifestyle, h);
+  SetLifestyleDims(next.Lifestyle, next.Header);
+  std::swap(s.model, next);
   try {
     try {
       RedimModel(s);
@@ -120,13 +129,13 @@ NewModelOutcome AcceptNewModel(ModelCommandContext& c, std::string facilities, s
       throw RuntimeError(kErrOutOfMemory);
     }
   } catch (const RuntimeError&) {
-    s.model.Header = oldHeader;
-    s.model.Lifestyle = oldLifestyle;
+    std::swap(s.model, next);
     return Refuse(c,
                   "There is not enough memory for a model of " + facilities + " facilities and " + sectors +
                       " sectors.  Please enter smaller maximum numbers.",
                   "txtFacMax");
   }
+  next = Model{};
 
   GridEventsOff quiet(s.run);
   if (s.fileMenu.NewModelReplaces) {
@@ -137,8 +146,7 @@ NewModelOutcome AcceptNewModel(ModelCommandContext& c, std::string facilities, s
   c.port.SetText(kMainWindow, "txtMaxFac", std::to_string(maxFac.value));
   c.port.SetText(kMainWindow, "txtMaxSec", std::to_string(maxSec.value));
   ShowExtraColumns(c);
-  // The history is the model's own: the new one starts without the lines of the one it replaces.
-  s.model.ModelHistory = {};
+  // The history and the groups are the model's own: the grids show the new model's, empty.
   LoadHistoryGrid(s.model, c.grids.spHistory, c.ui);
   s.calc.DistancesCalculated = false;
   StampModelHeader(c, kBalanceTag);

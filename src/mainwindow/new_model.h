@@ -7,11 +7,17 @@
 // its grids, sort state, path and captions as they were.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "mainwindow/model_commands.h"
+#include "model/model_header.h"
 
 namespace tavri {
+
+// The header a model starts from when nothing but the system file gives it: the system file's
+// defaults with the two maxima, no records, and population years Project Info can show.
+ModelHeader NewModelHeader(const ModelHeader& sys, int16_t maxFacilities, int16_t maxSectors);
 
 // The command's steps before the dialog: commit and the save offer when a model is loaded.
 // False when the command ends there.

@@ -39,9 +39,8 @@ void EndLoading(ModelCommandContext& c) {
 }
 
 void ResetDialogsOfOneModel(ModelCommandContext& c) {
-  for (const char* field : {"txtFacGrp", "txtFacNum", "txtSecGrp"}) c.port.SetText("FrmDistrictSumRpt", field, "");
-  c.port.SetText("FrmDistrictSumRpt", "txtYrDif", "2");
-  c.s.run.DistrictChainName.clear();
+  // The first model of a run has nothing before it to forget; a replacing one forgot it already.
+  ForgetOpenModelState(c.s, c.port);
   c.s.modelReplaced.Run(ModelReplacedStep::Loaded, c.s, c.port);
 }
 

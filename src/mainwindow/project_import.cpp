@@ -25,6 +25,7 @@
 #include "mainwindow/grid_setups.h"
 #include "mainwindow/model_mode.h"
 #include "mainwindow/model_reset.h"
+#include "mainwindow/new_model.h"
 #include "mainwindow/save_model.h"
 #include "model/lifestyle.h"
 #include "model/redim_model.h"
@@ -248,18 +249,19 @@ std::unique_ptr<Session> MakeImportScratch(const Session& s) {
   Session& x = *out;
   x.env = s.env;
   Model& m = x.model;
-  m.Header = s.model.Header;
+  // What the file does not give starts from the system file's defaults, as a new model does:
+  // nothing of the model the import replaces (its analyst, dates, market numbers) comes along.
+  const ModelHeader& sys = s.sys.SysHeader;
+  m.Header = NewModelHeader(sys, sys.MaxFacilities, sys.MaxSectors);
   ModelHeader& h = m.Header;
-  h.FacilityCount = h.SectorCount = h.BarrierCount = h.SurveyCount = h.SiteCount = h.SisterPairCount = 0;
-  h.CurveOverrideCount = h.ImageOverrideCount = h.RadiusOverrideCount = 0;
-  h.FacilityGroupCount = h.SectorGroupCount = h.ExtraColumnCount = 0;
+  h.ExtraColumnCount = 0;
   h.LifestyleScheme = 0;
   // Scheme 0's dimensions, so the weights the arrays get are the ones a save of scheme 0 writes.
   m.Lifestyle = s.model.Lifestyle;
   SetLifestyleDims(m.Lifestyle, h);
   m.Forecasts = s.model.Forecasts;
   m.ForecastCount = s.model.ForecastCount;
-  m.ExtraSecColNames = s.model.ExtraSecColNames;
+  m.ExtraSecColNames = s.sys.SysSettings.DefaultExtraColumnNames;
   RedimModel(x);
   return out;
 }

@@ -28,7 +28,8 @@ int Position(std::string_view list, int value) { return value >= 0 && value < Se
 void OptRatingClick(Session& s, MainGrids& grids, int index) {
   const int16_t scale = index == 1 ? 10 : 5;
   s.model.Header.RatingsScale = scale;
-  s.sys.SysHeader.RatingsScale = scale;
+  // What a new model starts from changes only while the system file's header is on show.
+  if (!s.run.ModelLoaded) s.sys.SysHeader.RatingsScale = scale;
   SetRatingsMaximum(grids.spfacil1, scale);
 }
 
@@ -58,7 +59,8 @@ SysSettingsApplied ApplySysSettings(Session& s, MainGrids& grids) {
     out.ratingOption = 0;
     h.RatingsScale = 5;
   }
-  OptRatingClick(s, grids, out.ratingOption);
+  out.modelShown = s.run.ModelLoaded;
+  if (!out.modelShown) OptRatingClick(s, grids, out.ratingOption);
 
   if (h.PriceWeight < 10 || h.PriceWeight > 100) h.PriceWeight = 100;
   out.priceAdjustText = Whole(h.PriceWeight);
@@ -190,9 +192,11 @@ void ApplyControlText(const ControlText& t, MainGrids& grids, MainWindowPort& po
 }
 
 void ApplyToWindow(const SysSettingsApplied& applied, MainGrids& grids, MainWindowPort& port) {
-  port.SetChecked("OptRating_" + std::to_string(applied.ratingOption), true);
-  port.SetText(kMainWindow, "txtPrcAdj", applied.priceAdjustText);
-  port.SetEnabled(kMainWindow, "txtScale", applied.scaleEnabled);
+  if (!applied.modelShown) {
+    port.SetChecked("OptRating_" + std::to_string(applied.ratingOption), true);
+    port.SetText(kMainWindow, "txtPrcAdj", applied.priceAdjustText);
+    port.SetEnabled(kMainWindow, "txtScale", applied.scaleEnabled);
+  }
   for (const ControlText& t : applied.vocabulary) ApplyControlText(t, grids, port);
 }
 

@@ -25,10 +25,12 @@ struct SysSettingsApplied {
   std::string priceAdjustText;  // txtPrcAdj
   bool scaleEnabled = true;     // txtScale: only planar coordinates take a typed scale
   std::vector<ControlText> vocabulary;
+  // A model is open: its header is on show, so only the vocabulary of the system file is shown.
+  bool modelShown = false;
 };
 
-// Selects the rating-range option (running its click) and, while no model is open, copies the
-// repaired system header into the model's header.
+// While no model is open, selects the rating-range option (running its click) and copies the
+// repaired system header into the model's header; an open model keeps its own header whole.
 SysSettingsApplied ApplySysSettings(Session& s, MainGrids& grids);
 
 struct ShownText {

@@ -48,6 +48,23 @@ void ReinitStreetLayers(MapState& maps) {
   }
 }
 
+void ForgetModelOnMaps(MapState& maps) {
+  // The picture's size in pixels stays: it is the window's, not the model's.
+  maps.View.Top = maps.View.Bottom = maps.View.Right = maps.View.Left = 0;
+  maps.MapWidth = 0;
+  maps.DataBounds = {};
+  MapFlags& f = maps.Flags;
+  f.LifestyleMode = f.SectorSelectionMode = f.ThematicMode = f.LifestyleProfile = false;
+  maps.ZoomMode = false;
+  maps.Chains = {};
+  // The class colours are the user's; the limits and the field name the last model's figures.
+  maps.Thematic.Limits = ThematicInputs{}.Limits;
+  maps.Thematic.FieldCaption.clear();
+  maps.SelSec = {};
+  maps.ThematicDialog = {};
+  maps.Legend = {};
+}
+
 void RegisterStreetLayerResets(ModelReplacedList& list, MapState& maps) {
   list.Add(ModelReplacedStep::Loaded, [&maps](Session&, MainWindowPort&) { ForgetStreetsOnLoad(maps); });
   list.Add(ModelReplacedStep::Layers, [&maps](Session&, MainWindowPort&) { ReinitStreetLayers(maps); });

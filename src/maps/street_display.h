@@ -36,6 +36,11 @@ void SetPathWithMapFlags(MapFlags& f);
 void ForgetStreetsOnLoad(MapState& maps);
 // Layers that hold vertices are emptied and no longer used (a model opened or imported).
 void ReinitStreetLayers(MapState& maps);
+// What the map windows share about the model on show, forgotten when another replaces it: the
+// view and its extent, the chain table, the zoom, the selection, thematic and lifestyle modes
+// and the sector dialogs' choices and limits. The palettes, the drawing preferences and the
+// street layers' files are the program's and stay.
+void ForgetModelOnMaps(MapState& maps);
 // Both, on the model-replaced steps that run them.
 void RegisterStreetLayerResets(ModelReplacedList& list, MapState& maps);
 

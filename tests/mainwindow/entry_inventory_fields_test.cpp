@@ -290,9 +290,10 @@ TEST_F(EntryInventoryFields, ADefaultFolderLongerThanItsFieldIsRefused) {
     rows.push_back({box, "/data/maps/", "", kTyped, false, ""});
     rows.push_back({box, "", "", kTyped, false, ""});
   }
+  const std::string systemFolder = s.sys.SysHeader.MapFolder.str();
   TypeRows(rows);
-  // The map folder is the system file's too.
-  EXPECT_EQ(TrimRight(s.sys.SysHeader.MapFolder.str()), "");
+  // The open model's map folder only: what a new model starts from stays the system file's.
+  EXPECT_EQ(s.sys.SysHeader.MapFolder.str(), systemFolder);
 }
 
 // The market year of a Tactics model takes 1950 to 2100, not before the field year; a refusal
@@ -394,7 +395,7 @@ TEST_F(EntryInventoryFields, TheLowVolumeRefusesEachKeyThatLeavesNoNumber) {
       EXPECT_EQ(box->text().toStdString(), r.shows);
       EXPECT_EQ(QApplication::focusWidget(), box);
       EXPECT_EQ(s.model.Header.LowVolume, r.holds);
-      EXPECT_EQ(s.sys.SysHeader.LowVolume, r.holds);
+      EXPECT_EQ(s.sys.SysHeader.LowVolume, 150000);
       QTest::keyClick(box, off == Off::Enter ? Qt::Key_Return : Qt::Key_Tab);
       QApplication::processEvents();
       EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});

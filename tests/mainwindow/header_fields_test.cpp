@@ -59,9 +59,13 @@ TEST(HeaderFields, SimpleRuleTable) {
       {"txtLowVol", "12x", 1, "Low Volume must be numeric", "150000", "txtLowVol",
        [](const Session& s) { return s.model.Header.LowVolume == 150000; }},
       {"txtLowVol", "250", 1, nullptr, std::nullopt, "",
-       [](const Session& s) { return s.model.Header.LowVolume == 250 && s.sys.SysHeader.LowVolume == 250; }},
+       [](const Session& s) {
+         return s.model.Header.LowVolume == 250 && s.sys.SysHeader.LowVolume == DefaultSysHeader().LowVolume;
+       }},
       {"txtPrcAdj", "55.5", 1, nullptr, "56", "",
-       [](const Session& s) { return s.model.Header.PriceWeight == 56 && s.sys.SysHeader.PriceWeight == 56; }},
+       [](const Session& s) {
+         return s.model.Header.PriceWeight == 56 && s.sys.SysHeader.PriceWeight == DefaultSysHeader().PriceWeight;
+       }},
       {"txtPrcAdj", "9", 1, " The adjustment % must be between 10 and 100 - 100 default", "100", "",
        [](const Session& s) { return s.model.Header.PriceWeight == 100; }},
       {"txtIPAwt_3", "101", 1, "Each weight must be a number between 0 and 100", "1", "txtIPAwt_3",
@@ -393,7 +397,8 @@ TEST(HeaderFields, LowVolumeShowsTheVolumeItHolds) {
   EXPECT_EQ(out.text, "12");
   EXPECT_EQ(out.focus, "txtLowVol");
   EXPECT_EQ(f.h().LowVolume, 12);
-  EXPECT_EQ(f.s.sys.SysHeader.LowVolume, 12);
+  // The model's volume only: what a new model starts from stays the system file's.
+  EXPECT_EQ(f.s.sys.SysHeader.LowVolume, DefaultSysHeader().LowVolume);
 }
 
 // Month 6 of 2012 in force: a year out of range or an emptied box is refused with the text and
@@ -546,7 +551,7 @@ TEST(HeaderFields, SetFilePathStoresOnlyAFolderThatFits) {
   f.ui.Folder("/data/maps");
   FieldOutcome out = SetFilePath(f.c, 1);
   EXPECT_EQ(out.text, "/data/maps/");
-  EXPECT_EQ(f.s.sys.SysHeader.MapFolder.trimmed(), "/data/maps/");
+  EXPECT_EQ(f.s.sys.SysHeader.MapFolder.trimmed(), DefaultSysHeader().MapFolder.trimmed());
   EXPECT_EQ(f.s.model.Header.MapFolder.trimmed(), "/data/maps/");
 
   const std::string longFolder = "/" + std::string(70, 'x');
@@ -578,8 +583,23 @@ TEST(SetHeadTxt, ShowsTheModelHeader) {
   EXPECT_EQ(f.port.Text("txtMaxFIPages"), "200");
   EXPECT_EQ(f.grids.spfacil1.DisplayText(31, 0), "NatFd");
   EXPECT_TRUE(f.port.checked.at("OptRating_1"));
-  EXPECT_EQ(f.s.sys.SysHeader.RatingsScale, 10);
+  // Showing a model's scale leaves the system file's, which a new model starts from.
+  EXPECT_EQ(f.s.sys.SysHeader.RatingsScale, DefaultSysHeader().RatingsScale);
   EXPECT_EQ(f.port.listIndex.at("CmbFldMo"), 7);
+}
+
+// The scale box follows the coordinates of each model shown, whatever the system file read at
+// the start had: planar coordinates take a typed scale, latitude and longitude do not.
+TEST(SetHeadTxt, TheScaleBoxFollowsTheModelsCoordinates) {
+  for (const int16_t coordinates : {kCoordinatesLatLong, int16_t{0}, kCoordinatesLatLong}) {
+    SCOPED_TRACE(coordinates);
+    FieldFixture f;
+    f.s.sys.SysHeader.Coordinates = kCoordinatesLatLong;
+    f.h().Coordinates = coordinates;
+    f.ui.AnswerAllWith(Answer::OK);
+    SetHeadTxt(f.s, f.grids, f.port, f.ui);
+    EXPECT_EQ(f.port.enabled.at(RecordingPort::Key(kMainWindow, "txtScale")), coordinates != kCoordinatesLatLong);
+  }
 }
 
 TEST(SetHeadTxt, ThirdPopulationNotAfterTheSecond) {

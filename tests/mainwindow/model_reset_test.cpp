@@ -73,5 +73,38 @@ TEST_F(ModelResetTest, WithoutSurveysOrSitesOnlyTheWindowIsCleared) {
   EXPECT_EQ(grids.spReport.DisplayText(2, 3), "");
 }
 
+// The Report tab is emptied: no ReDo is shown or armed for the last model's report, and the
+// report dialogs' answers and the map windows' view and thematic limits of that model are gone;
+// the export's file name and the class colours are the program's and stay.
+TEST_F(ModelResetTest, NothingOfTheLastModelsReportsAndMapsIsKept) {
+  s.run.ReportCode = "S4";
+  s.run.ReDoType = 3;
+  port.SetVisible(kMainWindow, "cmdReDo", true);
+  s.reports.StoresDesignation = "FG2";
+  s.reports.StoresGroup = 2;
+  s.reports.WhatIfFacility = 9;
+  s.reports.ReportOutFile = "/out/report.txt";
+  s.selection.DesignationText = "1-4,6,9";
+  s.maps.Flags.ThematicMode = true;
+  s.maps.Thematic.Limits = {"> 1400", "900", " ", " "};
+  s.maps.Thematic.ClassColours[0] = Rgb{1, 2, 3};
+  s.maps.Chains.ChainCount = 4;
+  s.maps.View.Right = 12;
+  ClearPreviousModel(s, grids, port, true);
+  EXPECT_EQ(s.run.ReportCode, "");
+  EXPECT_EQ(s.run.ReDoType, 0);
+  EXPECT_FALSE(Visible("cmdReDo"));
+  EXPECT_EQ(s.reports.StoresDesignation, "");
+  EXPECT_EQ(s.reports.StoresGroup, 0);
+  EXPECT_EQ(s.reports.WhatIfFacility, 0);
+  EXPECT_EQ(s.reports.ReportOutFile, "/out/report.txt");
+  EXPECT_EQ(s.selection.DesignationText, "");
+  EXPECT_FALSE(s.maps.Flags.ThematicMode);
+  EXPECT_EQ(s.maps.Thematic.Limits, ThematicInputs{}.Limits);
+  EXPECT_EQ(s.maps.Thematic.ClassColours[0], (Rgb{1, 2, 3}));
+  EXPECT_EQ(s.maps.Chains.ChainCount, 0);
+  EXPECT_EQ(s.maps.View.Right, 0);
+}
+
 }  // namespace
 }  // namespace tavri

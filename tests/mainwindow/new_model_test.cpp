@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "base/sheet.h"
+#include "calc/read_model.h"
 #include "grids/sector_grid.h"
+#include "mainwindow/header_fields.h"
 #include "mainwindow/open_model.h"
 #include "mainwindow/save_model.h"
 #include "mainwindow/sys_settings.h"
@@ -239,6 +241,49 @@ TEST_F(NewModelTest, ArraysThatCannotBeHadKeepTheDialogOpen) {
   EXPECT_EQ(s.model.Header, before);
   EXPECT_EQ(s.model.Facilities.size(), static_cast<size_t>(before.MaxFacilities));
   EXPECT_EQ(grids.spfacil1.RowCount(), 3);
+}
+
+// The groups, the ratings scale and the box values of the model New Model replaces stay with it:
+// the tabs show none of its groups, and the new model's file holds the system file's values.
+TEST_F(NewModelTest, NothingOfTheReplacedModelComesIntoTheNewOne) {
+  ApplySysSettings(s, grids);
+  const ModelHeader sys = s.sys.SysHeader;
+  ASSERT_NE(sys.RatingsScale, 10);
+  ui.File(WriteModel("open.bal", [](Session& w) {
+    w.model.FacilityGroupDefs[1].set("1-3");
+    w.model.FacilityGroupDefs[4].set("Harvest Table");
+    w.model.SectorGroupDefs[3].set("1-10");
+    w.model.Header.RatingsScale = 10;
+  }));
+  OpenModelFile(c);
+  ASSERT_EQ(Trim(grids.spfacgrp.DisplayText(1, 4)), "Harvest Table");
+  ASSERT_EQ(s.model.Header.RatingsScale, 10);
+  // Boxes passed through on the open model: they write that model's header.
+  FieldContext fc{s, grids, port, ui};
+  CommitLowVolume(fc, "98765");
+  CommitPriceAdjust(fc, "70");
+  ui.TakeTexts();
+
+  ui.Answer(Answer::No);
+  ASSERT_TRUE(BeginNewModel(c));
+  ASSERT_FALSE(AcceptNewModel(c, "10", "20").failed);
+  for (int r = 1; r <= 14; ++r) {
+    EXPECT_EQ(Trim(grids.spfacgrp.DisplayText(1, r)), "") << r;
+    EXPECT_EQ(Trim(grids.spsecgrp.DisplayText(1, r)), "") << r;
+  }
+  ui.File(dir.File("new.bal"));
+  SaveModelAs(c);
+  Session back;
+  ScriptedUi quiet;
+  back.sys = s.sys;
+  ASSERT_TRUE(ReadDataVesk(back, quiet, dir.File("new.bal")));
+  const ModelHeader& h = back.model.Header;
+  EXPECT_EQ(h.FacilityGroupCount, 0);
+  EXPECT_EQ(h.SectorGroupCount, 0);
+  EXPECT_EQ(h.RatingsScale, sys.RatingsScale);
+  EXPECT_EQ(h.LowVolume, sys.LowVolume);
+  EXPECT_EQ(h.PriceWeight, sys.PriceWeight);
+  EXPECT_EQ(s.sys.SysHeader.LowVolume, sys.LowVolume);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "grids/fac_columns.h"
 #include "grids/sec_columns.h"
 #include "mainwindow/captions.h"
+#include "mainwindow/open_model.h"
 #include "model_command_fixture.h"
 #include "support/session_snapshot.h"
 
@@ -85,8 +86,9 @@ TEST(PrjItemReader, SeparatorsQuotesAndBlanks) {
 }
 
 TEST_F(ProjectImportTest, ReadsTheRecords) {
-  s.model.Header.SecondPopYears = 1;
-  s.model.Header.ThirdPopYears = 2;
+  // What the file leaves out starts from the system file's defaults.
+  s.sys.SysHeader.SecondPopYears = 1;
+  s.sys.SysHeader.ThirdPopYears = 4;
   const PrjReadResult r = Read(PrjText{});
   ASSERT_TRUE(r.model) << r.markerMessage;
   EXPECT_EQ(r.modelKind, "Balance");
@@ -95,7 +97,7 @@ TEST_F(ProjectImportTest, ReadsTheRecords) {
   EXPECT_EQ(h.Location.trimmed(), "Springfield");
   EXPECT_EQ(h.ProjectNumber.trimmed(), "P-42");
   EXPECT_EQ(h.SecondPopYears, 3);
-  EXPECT_EQ(h.ThirdPopYears, 2);  // 1998 - 1993 is out of range: kept
+  EXPECT_EQ(h.ThirdPopYears, 4);  // 1998 - 1993 is out of range: the system file's
   EXPECT_EQ(h.FieldMonth, 2);
   EXPECT_EQ(h.FieldYear, 2005);
   EXPECT_EQ(h.LifestyleScheme, 0);
@@ -104,7 +106,7 @@ TEST_F(ProjectImportTest, ReadsTheRecords) {
   EXPECT_EQ(h.BarrierCount, 1);
   EXPECT_EQ(h.CurveOverrideCount, 1);
   EXPECT_EQ(h.SurveyCount, 0);
-  EXPECT_EQ(h.MaxFacilities, s.model.Header.MaxFacilities);
+  EXPECT_EQ(h.MaxFacilities, s.sys.SysHeader.MaxFacilities);
 
   const FacilityRec& f1 = m.Facilities[1];
   EXPECT_EQ(f1.MapKey, 1250);
@@ -250,6 +252,55 @@ TEST_F(ProjectImportTest, ImportReplacesTheModelAndMarksItUnsaved) {
   EXPECT_EQ(s.model.FacilitySize[1], 25000.0f);
   EXPECT_EQ(grids.spfacil1.RowCount(), 2);
   EXPECT_TRUE(s.run.GridEventsOn);
+}
+
+// What the file does not give starts from the system file's defaults, as a new model's does:
+// nothing of the open model's header, nor its report dialogs' choices, comes into the import.
+TEST_F(ProjectImportTest, TheImportStartsFromTheSystemFileNotTheModelItReplaces) {
+  ui.File(WriteModel("open.p1", [](Session& w) {
+    ModelHeader& h = w.model.Header;
+    h.Analyst.set("Pat Analyst");
+    h.Client.set("Riverton Foods");
+    h.CensusYear = 2000;
+    h.RegionPce = 41.76f;
+    h.InflationPct = 2.5f;
+    h.DefaultRadius = 3.3f;
+    h.LowVolume = 5000;
+    h.MaxBarriers = 77;
+    h.MonthsToMarket = 36;
+    h.SecondPopYears = 4;
+    h.ThirdPopYears = 2;
+  }));
+  ui.AnswerAllWith(Answer::OK);
+  OpenModelFile(c);
+  ui.TakeTexts();
+  port.SetText("FrmDistrictSumRpt", "txtFacGrp", "FG2");
+  s.run.DistrictChainName = "Harvest Table";
+  s.theme.ThemeFacIndex = 3;
+  s.theme.ThemeRadius = 3.3f;
+  s.reports.NbhdFacilityText = "FG2";
+
+  ui.Answer(Answer::No);
+  Import(PrjText{});
+  ASSERT_EQ(s.model.Header.FacilityCount, 2);
+  const ModelHeader& h = s.model.Header;
+  const ModelHeader& sys = s.sys.SysHeader;
+  EXPECT_EQ(h.Analyst, sys.Analyst);
+  EXPECT_EQ(h.Client, sys.Client);
+  EXPECT_EQ(h.CensusYear, sys.CensusYear);
+  EXPECT_EQ(h.RegionPce, sys.RegionPce);
+  EXPECT_EQ(h.InflationPct, sys.InflationPct);
+  EXPECT_EQ(h.DefaultRadius, sys.DefaultRadius);
+  EXPECT_EQ(h.LowVolume, sys.LowVolume);
+  EXPECT_EQ(h.MaxBarriers, sys.MaxBarriers);
+  EXPECT_EQ(h.MonthsToMarket, sys.MonthsToMarket);
+  // The population dates of the file are taken as they are: no question about the last model's.
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"Do you wish to save data first?"});
+  EXPECT_EQ(port.Text("txtFacGrp", "FrmDistrictSumRpt"), "");
+  EXPECT_EQ(s.run.DistrictChainName, "");
+  EXPECT_EQ(s.theme.ThemeFacIndex, 0);
+  EXPECT_EQ(s.theme.ThemeRadius, 0);
+  EXPECT_EQ(s.reports.NbhdFacilityText, "");
 }
 
 // The file's letters are the model's whether the file was saved as Windows-1252 or as UTF-8 (a

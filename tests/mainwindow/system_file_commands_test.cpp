@@ -289,8 +289,16 @@ TEST_F(SysFileCommandsTest, ReadAlternateRepairsAnOldSystemFile) {
 TEST_F(SysFileCommandsTest, ReadAlternateWithAModelOpenShowsOnlyTheSystemOnlyFields) {
   s.run.ModelLoaded = true;
   s.model.Header.FieldYear = 1999;
+  s.model.Header.RatingsScale = 5;
+  s.model.Header.PriceWeight = 100;
+  s.model.Header.Coordinates = 0;
+  port.checked.clear();
   ModelHeader h = DefaultSysHeader();
   h.FieldYear = 2030;
+  // The model's ratings scale, price-store weight and scale box stay as the model has them.
+  h.RatingsScale = 10;
+  h.PriceWeight = 85;
+  h.Coordinates = kCoordinatesLatLong;
   SysSettings st = DefaultSysSettings();
   st.LowDraw = 2.5f;
   st.MarketShareCutoff = 4;
@@ -306,6 +314,11 @@ TEST_F(SysFileCommandsTest, ReadAlternateWithAModelOpenShowsOnlyTheSystemOnlyFie
   EXPECT_EQ(port.Text("txtFldYr"), "<unset>");
   EXPECT_EQ(s.model.Header.FieldYear, 1999);
   EXPECT_EQ(s.sys.SysHeader.FieldYear, 2030);
+  EXPECT_EQ(s.model.Header.RatingsScale, 5);
+  EXPECT_EQ(s.sys.SysHeader.RatingsScale, 10);
+  EXPECT_TRUE(port.checked.empty());
+  EXPECT_EQ(port.Text("txtPrcAdj"), "<unset>");
+  EXPECT_FALSE(port.enabled.contains(RecordingPort::Key(kMainWindow, "txtScale")));
 }
 
 TEST_F(SysFileCommandsTest, ReadAlternateWithoutAModelShowsTheHeaderAndExtraColumns) {

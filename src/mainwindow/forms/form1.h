@@ -250,6 +250,9 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
 
  private:
   void ConnectDisplayCommands();
+  // Another model replaced the open one: the map and graph windows close, and the report dialogs
+  // that keep facilities, groups or a radius are unloaded.
+  void ForgetModelWindows();
   void ConnectMarketShareDisplay();
   // Display > Crossover, Groups, Groups with Map and Overrides.
   void ConnectGroupAndOverrideDisplays();
@@ -302,6 +305,8 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   FIWindowHost FIHost();
   // Shows each FI window as its editor says (shown maximised, or hidden).
   void RefreshFIWindows();
+  // The FI window of the mode the model is not in is hidden, its rows kept.
+  void CloseFIWindowOfOtherMode();
   std::unique_ptr<FIWindows> fi_;
   // The Format Report window's keeper and the word processor, shared by both FI windows.
   FormatReportWindows* formatReport_ = nullptr;  // a child of this window

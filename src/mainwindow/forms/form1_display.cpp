@@ -1,5 +1,6 @@
 // The Display menu's commands.
 #include <QAction>
+#include <QPointer>
 #include <QPushButton>
 
 #include "grids/input_grids.h"
@@ -12,6 +13,8 @@
 #include "maps/street_display.h"
 #include "mainwindow/forms/form1.h"
 #include "maps/crossover_window.h"
+#include "reports/lifestyle/forms/frm_radius_ls_wt_range.h"
+#include "reports/forms/frm_what_if.h"
 #include "mainwindow/forms/frm_dco.h"
 #include "mainwindow/forms/frm_dg.h"
 #include "mainwindow/forms/frm_dms.h"
@@ -42,11 +45,27 @@ void Form1::ConnectDisplayCommands() {
   links.sectorDialogs = &SectorDialogs();
   links.showLayerDialog = [this] { StreetDialogs().ShowLayerDialog(session_.run.MultiMarket); };
   dp->SetMainLinks(std::move(links));
-  // Modes, choices, undo stores and the survey on show belong to the model they were made on.
+  // What the windows drew and chose belongs to the model they were made on.
   session_.modelReplaced.Add(ModelReplacedStep::PreviousCleared,
-                             [dp](Session&, MainWindowPort&) { dp->ModelReplaced(); });
+                             [self = QPointer<Form1>(this)](Session&, MainWindowPort&) {
+                               if (self) self->ForgetModelWindows();
+                             });
   ConnectMarketShareDisplay();
   ConnectGroupAndOverrideDisplays();
+}
+
+void Form1::ForgetModelWindows() {
+  static_cast<FrmDP*>(Window("FrmDP"))->ModelReplaced();
+  static_cast<FrmDMS*>(Window("FrmDMS"))->ModelReplaced();
+  static_cast<FrmDG*>(Window("FrmDG"))->ModelReplaced();
+  static_cast<FrmDO*>(Window("FrmDO"))->ModelReplaced();
+  static_cast<FrmDCO*>(Window("FrmDCO"))->ModelReplaced();
+  DeleteGraphWindows();
+  // Loaded again on their next use, with the new model's defaults in their boxes.
+  delete frmRadiusLSWtRange_;
+  frmRadiusLSWtRange_ = nullptr;
+  delete frmWhatIf_;
+  frmWhatIf_ = nullptr;
 }
 
 namespace {

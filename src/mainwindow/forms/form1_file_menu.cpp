@@ -62,7 +62,9 @@ void Form1::ConnectFileMenu() {
   modelView_ = new Form1ModelView(this);
   frmNewModel_ = new FrmNewModel(this, ui_, [this](const std::string& facilities, const std::string& sectors) {
     ModelCommandContext c = FileContext();
-    return AcceptNewModel(c, facilities, sectors);
+    const NewModelOutcome out = AcceptNewModel(c, facilities, sectors);
+    if (!out.failed) CloseFIWindowOfOtherMode();
+    return out;
   });
   frmNewModel_->hide();
   // The new model opens on Header Info with the focus in its first box once the dialog has gone:
@@ -105,11 +107,13 @@ ModelCommandContext Form1::FileContext() {
 void Form1::OpenModelFile() {
   ModelCommandContext c = FileContext();
   tavri::OpenModelFile(c);
+  CloseFIWindowOfOtherMode();
 }
 
 void Form1::OpenRecentModel(int index) {
   ModelCommandContext c = FileContext();
   tavri::OpenRecentModel(c, index);
+  CloseFIWindowOfOtherMode();
 }
 
 void Form1::SaveModel() {
@@ -132,6 +136,7 @@ void Form1::NewModel() {
 void Form1::ModeButtonClick() {
   ModelCommandContext c = FileContext();
   tavri::ModeButtonClick(c);
+  CloseFIWindowOfOtherMode();
 }
 
 ModelSavers Form1::FileSavers() {

@@ -83,4 +83,12 @@ void Form1::RefreshFIWindows() {
     if (auto* window = static_cast<FrmFI*>(Window(w))) window->Refresh();
 }
 
+void Form1::CloseFIWindowOfOtherMode() {
+  // The window of the other mode would run its rows on figures of this mode under its headings.
+  FIEditor& other = &fi_->ForModel(session_.run.ModelKind) == &fi_->bal ? fi_->tac : fi_->bal;
+  if (!other.shown) return;
+  ExitFI(other);
+  RefreshFIWindows();
+}
+
 }  // namespace tavri

@@ -75,6 +75,7 @@ void Form1::CreateSubModel() {
 void Form1::OpenPrjFile() {
   ModelCommandContext c = FileContext();
   tavri::OpenPrjFile(c);
+  CloseFIWindowOfOtherMode();
 }
 
 FrmXtraSecCol* Form1::XtraSecColDialog() {

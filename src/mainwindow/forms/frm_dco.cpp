@@ -218,6 +218,13 @@ void FrmDCO::cmdPrintClick() {
   });
 }
 
+void FrmDCO::ModelReplaced() {
+  crossover_->Unload();
+  Sync();
+  unloaded_ = true;
+  hide();
+}
+
 void FrmDCO::closeEvent(QCloseEvent* event) {
   // The close box unloads the window with no step of its own: the next opening starts afresh.
   QMainWindow::closeEvent(event);

@@ -323,6 +323,14 @@ void FrmDG::Exit(bool unload) {
 
 void FrmDG::cmdExitClick() { Exit(false); }
 
+void FrmDG::ModelReplaced() {
+  // A group half built names the last model's facilities: it goes unasked, as nothing can take it.
+  groups_->builder.facGrpChanged = groups_->builder.secGrpChanged = false;
+  groups_->Exit(true);
+  Sync();
+  hide();
+}
+
 void FrmDG::cmdMapClick() {
   Run([this] {
     groups_->BeforeModMap();

@@ -59,6 +59,9 @@ class FrmDG : public MapWindowForm {
   // The activation steps (also run by the window's activation filter).
   void Activate() override;
   void cmdExitClick();
+  // Another model replaced the open one: the window forgets what it drew and chose of the last
+  // one, asking nothing, and closes; the next opening draws the new model afresh.
+  void ModelReplaced();
   void cmdPrintClick();
   void cmdMapClick();
 

@@ -528,6 +528,13 @@ void FrmDMS::keyPressEvent(QKeyEvent* event) {
   QMainWindow::keyPressEvent(event);
 }
 
+void FrmDMS::ModelReplaced() {
+  dms_->Exit();
+  Sync();
+  unloaded_ = true;
+  hide();
+}
+
 void FrmDMS::closeEvent(QCloseEvent* event) {
   // The close box is EXIT, after which the window counts as unloaded: the next opening loads it.
   event->ignore();

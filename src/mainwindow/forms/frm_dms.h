@@ -57,6 +57,9 @@ class FrmDMS : public QMainWindow {
   // draws the overview.
   void ShowMktShrDisplay();
   void cmdExitClick();
+  // Another model replaced the open one: the window forgets what it drew and chose of the last
+  // one, asking nothing, and closes; the next opening draws the new model afresh.
+  void ModelReplaced();
   QPushButton* Button(const std::string& name) const;
 
   // Runs a command of the window: the widgets' texts in, the command, the widgets brought up to

@@ -158,6 +158,12 @@ void FrmDO::Exit(bool unload) {
 
 void FrmDO::cmdExitClick() { Exit(false); }
 
+void FrmDO::ModelReplaced() {
+  overrides_->Exit(true);
+  Sync();
+  hide();
+}
+
 void FrmDO::cmdPrintClick() {
   Run([this] {
     overrides_->BeforePrint();

@@ -39,6 +39,9 @@ class FrmDO : public MapWindowForm {
   void ShowOverDisplay();
   void Activate() override;
   void cmdExitClick();
+  // Another model replaced the open one: the window forgets what it drew and chose of the last
+  // one, asking nothing, and closes; the next opening draws the new model afresh.
+  void ModelReplaced();
   void cmdPrintClick();
 
   QPushButton* Button(const std::string& name) const;

@@ -511,6 +511,7 @@ void FrmDP::Activate() {
 void FrmDP::ModelReplaced() {
   path_->ModelReplaced();
   Sync();
+  hide();
 }
 
 void FrmDP::cmdMapClick() {

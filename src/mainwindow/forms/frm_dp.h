@@ -79,7 +79,8 @@ class FrmDP : public MapWindowForm {
   void cmdMapClick();
   // The street readers the window draws with.
   const StreetReaders& Streets() const;
-  // Another model replaced the open one.
+  // Another model replaced the open one: the window forgets its modes, choices and undo stores,
+  // asking nothing, and closes; the next opening draws the new model afresh.
   void ModelReplaced();
   // The activation steps (also run by the window's activation filter).
   void Activate() override;
