@@ -140,6 +140,9 @@ void ClearSiteGrid(Sheet& spSite, MainWindowPort& port) {
   if (spSite.ColCount() >= 2) {
     for (int r = kText1Row; r <= last; ++r) spSite.SetText(kSiteValueCol, r, " ");
   }
+  // The traffic year a site put beside its label goes with the site.
+  if (last >= kSiteYearRow && spSite.ColCount() >= kSiteLabelCol)
+    spSite.SetText(kSiteLabelCol, kSiteYearRow, std::string(kSiteLabels[kSiteYearRow]));
   port.SetText(kMainWindow, kYearBox, "");
   port.SetListEntries(kSiteList, {});
 }

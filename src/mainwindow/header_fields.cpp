@@ -920,6 +920,7 @@ void ShowHeadTxt(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui) {
   const auto& area = kAreaTexts[h.AreaUnit == kAreaSquareFeet ? 1 : 0];
   text("lblVolPSq_1", std::string(area[0]));
   text("lblVolPSq_2", std::string(area[1]));
+  text("mnuGraphVolPer", std::string(area[2]));
   SetFacAreaHeadings(grids.spfacil1, h.AreaUnit);
 
   const int ratingOption = h.RatingsScale == 10 ? 1 : 0;

@@ -36,6 +36,12 @@ void ClearPreviousModel(Session& s, MainGrids& grids, MainWindowPort& port, bool
   s.modelReplaced.Run(ModelReplacedStep::PreviousCleared, s, port);
 }
 
+void SetUpModelComingIn(Session& s, MainWindowPort& port) {
+  // The first model of a run has nothing before it to forget; a replacing one forgot it already.
+  ForgetOpenModelState(s, port);
+  s.modelReplaced.Run(ModelReplacedStep::Loaded, s, port);
+}
+
 void ForgetOpenModelState(Session& s, MainWindowPort& port) {
   // The Report tab is empty: nothing is on show to redo.
   s.run.ReportCode.clear();
@@ -47,12 +53,15 @@ void ForgetOpenModelState(Session& s, MainWindowPort& port) {
   ReportState reports;
   reports.ReportOutFile = std::move(s.reports.ReportOutFile);
   s.reports = std::move(reports);
-  for (const char* field : {"txtFacGrp", "txtFacNum", "txtSecGrp"}) port.SetText("FrmDistrictSumRpt", field, "");
+  for (const char* field : {"txtFacGrp", "txtFacNum", "txtSecGrp", "txtFacIndex"})
+    port.SetText("FrmDistrictSumRpt", field, "");
   port.SetText("FrmDistrictSumRpt", "txtYrDif", "2");
   s.run.DistrictChainName.clear();
   s.selection.Count = 0;
   s.selection.DesignationText.clear();
   s.block.Reset();
+  // The survey tab's figure of customers not included; a model with surveys shows its own.
+  port.SetText(kMainWindow, "txtNotInc", "");
   s.theme = {};
   s.dirtValue = {};
   ForgetModelOnMaps(s.maps);

@@ -25,6 +25,11 @@ void ClearPreviousModel(Session& s, MainGrids& grids, MainWindowPort& port, bool
 // windows share about it.
 void ForgetOpenModelState(Session& s, MainWindowPort& port);
 
+// A model coming in, whether or not one was open before it: ForgetOpenModelState, then what the
+// subsystems registered for a model set up (the street layers read again, the correlation
+// report by the model's surveys).
+void SetUpModelComingIn(Session& s, MainWindowPort& port);
+
 // The street layers' vertices, counts, capacities and use-now flags, kept by the map drawing,
 // which registers its reset for this step.
 void ReinitLayers(Session& s, MainWindowPort& port);

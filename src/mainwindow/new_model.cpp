@@ -170,6 +170,9 @@ NewModelOutcome AcceptNewModel(ModelCommandContext& c, std::string facilities, s
 
   s.run.SurveyMenuEnabled = false;
   c.port.SetEnabled(kMainWindow, "mnuFImpCor", false);
+  // Nothing to export and no sectors to weigh until the new model has records.
+  Enable(c.port, {"mnuFexport", "mnuLifestyle"}, false);
+  SetUpModelComingIn(s, c.port);
   SetPopHeaders(s, c.grids.spsector1);
   s.run.FacColumnSorted = false;
   s.run.SecColumnSorted = false;

@@ -38,12 +38,6 @@ void EndLoading(ModelCommandContext& c) {
   c.port.ProcessPendingEvents();
 }
 
-void ResetDialogsOfOneModel(ModelCommandContext& c) {
-  // The first model of a run has nothing before it to forget; a replacing one forgot it already.
-  ForgetOpenModelState(c.s, c.port);
-  c.s.modelReplaced.Run(ModelReplacedStep::Loaded, c.s, c.port);
-}
-
 void TakeGroupDefs(Session& s, const MainGrids& grids) {
   for (int r = 1; r <= kFacilityGroupsTaken; ++r)
     s.model.FacilityGroupDefs[static_cast<size_t>(r)].set(grids.spfacgrp.DisplayText(1, r));
@@ -84,7 +78,7 @@ bool LoadModelFile(ModelCommandContext& c, const std::string& path, bool replaci
   SetPopHeaders(s, c.grids.spsector1);
   // The model's lifestyle scheme shows or hides the lifestyle menus and sizes the weight columns.
   ShowLifestyleDims(s.model.Lifestyle, c.grids, c.port);
-  ResetDialogsOfOneModel(c);
+  SetUpModelComingIn(s, c.port);
 
   c.ui.SetStatus("Loading Grids");
   c.port.ProcessPendingEvents();
@@ -100,9 +94,6 @@ bool LoadModelFile(ModelCommandContext& c, const std::string& path, bool replaci
   ShowFormCaptions(s, c.port);
   Enable(c.port, {"mnuDisplay", "mnuReptWriter", "mnuPrintNoSort", "mnuGraph", "mnuLifestyle"});
   EnableSurveyMenu(s, c.port);
-  c.port.SetText(
-      kMainWindow, "mnuGraphVolPer",
-      s.model.Header.AreaUnit == kAreaSquareMetres ? "Chain &Volume/SqMt Bar Graph" : "Chain &Volume/SqFt Bar Graph");
   EndLoading(c);
   return true;
 }

@@ -27,6 +27,7 @@
 #include "mainwindow/model_reset.h"
 #include "mainwindow/new_model.h"
 #include "mainwindow/save_model.h"
+#include "mainwindow/startup.h"
 #include "model/lifestyle.h"
 #include "model/redim_model.h"
 #include "session/main_window_port.h"
@@ -430,6 +431,9 @@ void OpenPrjFile(ModelCommandContext& c) {
     const FacilityRec& rec = s.model.Facilities[f];
     s.model.FacilitySize[f] = static_cast<float>(h.SizeBasis == 1 ? rec.SalesArea : rec.TotalArea);
   }
+  // Scheme 0: the lifestyle menus the last model showed go.
+  ShowLifestyleDims(s.model.Lifestyle, c.grids, c.port);
+  SetUpModelComingIn(s, c.port);
   // Every grid is loaded from the imported model, so none shows what the previous one held.
   ReloadModelGrids(s, c.grids, c.port, ui);
   s.run.GridEventsOn = true;

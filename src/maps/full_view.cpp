@@ -78,6 +78,12 @@ std::optional<MapBox> SquareBox(const Model& m, const ModelBounds& b, double wid
 
 std::optional<MapBox> MapExtentBox(const Model& m, double widen, ModelBounds& dataBounds, Notices& notices) {
   ModelBounds b = GetModelBounds(m);
+  // A model with no place at all (a new one) has no extent: it is said to have no locations, not
+  // measured from the bounds' starting values as if they were latitudes.
+  if (b.MinX > b.MaxX || b.MinY > b.MaxY) {
+    dataBounds = b;
+    return std::nullopt;
+  }
   b.MaxX = b.MaxX + 0.05f * (b.MaxX - b.MinX);
   dataBounds = b;
   return SquareBox(m, b, widen, notices);

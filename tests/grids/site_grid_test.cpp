@@ -154,7 +154,7 @@ TEST_F(SiteGrid, NoSitesLeaveTheClearedSheetWithItsLabels) {
   EXPECT_EQ(port.Text("txtTrafYear"), "<unset>");  // nothing is written
   for (int r = 3; r <= 23; ++r) EXPECT_EQ(g.Value(2, r).text, " ") << r;
   EXPECT_EQ(g.Value(2, 2).text, "Site Evaluation" + kBlanks35);
-  EXPECT_EQ(g.Value(1, 15).text, "Traffic Counts ADT 1991");  // the last label stays
+  EXPECT_EQ(g.Value(1, 15).text, "Traffic Counts ADT ");  // the traffic year went with the site
   EXPECT_EQ(g.Value(1, 23).text, "Analysis");
 }
 

@@ -28,6 +28,8 @@
 
 #include "form1_fixture.h"
 #include "ui/sheet_view.h"
+#include "writer/editor/fi_editor.h"
+#include "writer/editor/fi_file.h"
 
 namespace tavri {
 namespace {
@@ -134,6 +136,23 @@ TEST_F(FileMenuForm, TheModeButtonTurnsTheModelToTactics) {
   ui.Answer(Answer::OK);
   Get<QPushButton>("cmdMode")->click();
   EXPECT_EQ(ui.boxes.back().text, "You cannot change the mode from Tactics to Balance");
+}
+
+// The Balance report writer left open does not stay to run its rows on the Tactics figures: the
+// switch hides it with its rows kept; the Report Writer menu then shows the Tactics window.
+TEST_F(FileMenuForm, TheSwitchToTacticsHidesTheBalanceReportWriter) {
+  Form1& f = Started();
+  Open(WriteModel("city.bal"));
+  Action("mnuRWNewFI")->trigger();
+  QWidget* bal = f.Window("frmFIBal");
+  ASSERT_TRUE(bal->isVisible());
+  SetFIRows(f.FI().bal.spFI, {"B1 SG3"});
+  ui.Answer(Answer::No).Answer(Answer::OK);
+  Get<QPushButton>("cmdMode")->click();
+  ASSERT_EQ(Get<QPushButton>("cmdMode")->text(), "Tactics");
+  EXPECT_FALSE(bal->isVisible());
+  EXPECT_FALSE(f.FI().bal.shown);
+  EXPECT_EQ(f.FI().bal.spFI.RowCount(), 1);
 }
 
 // After the switch to Tactics the boxes show the model's market date, none, and not the date an

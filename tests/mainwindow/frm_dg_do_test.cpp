@@ -18,6 +18,7 @@
 #include "mainwindow/forms/frm_dg.h"
 #include "mainwindow/forms/frm_do.h"
 #include "sample/sample_market.h"
+#include "session/model_replaced.h"
 #include "session/session.h"
 #include "support/temp_dir.h"
 
@@ -118,6 +119,25 @@ TEST_F(FrmDGDOTest, GroupsPrintsOneDocumentPerCopyAndKeepsTheClickModes) {
   EXPECT_TRUE(Dg()->Groups().Armed(GroupMode::AddItem));
   EXPECT_TRUE(ui.Texts().empty());
   EXPECT_GT(ReadWholeFile(choice.outputFile).size(), 1000u);
+}
+
+// A group half built when another model comes in names the last model's facilities: it goes
+// unasked, with the group chosen and Add to Group, and the window closes.
+TEST_F(FrmDGDOTest, AnotherModelTakesTheGroupHalfBuiltAndClosesTheWindow) {
+  Trigger("mnuDisplayGroups");
+  ASSERT_TRUE(Dg()->isVisible());
+  GroupBuilder& b = Dg()->Groups().builder;
+  b.CurrentGrpNo = 8;
+  b.controls.CmbGrp = 8;
+  b.addItemMode = true;
+  b.facGrpChanged = true;
+  const size_t boxes = ui.boxes.size();
+  s.modelReplaced.Run(ModelReplacedStep::PreviousCleared, s, *form);
+  EXPECT_EQ(ui.boxes.size(), boxes);
+  EXPECT_FALSE(Dg()->isVisible());
+  EXPECT_FALSE(b.facGrpChanged || b.secGrpChanged || b.addItemMode);
+  EXPECT_EQ(b.CurrentGrpNo, 0);
+  EXPECT_EQ(b.controls.CmbGrp, -1);
 }
 
 TEST_F(FrmDGDOTest, OverridesOpensWithTheFacilitiesThatHaveOverrides) {

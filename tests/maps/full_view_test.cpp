@@ -120,15 +120,22 @@ struct NoExtentCase {
   const char* name;
   std::vector<MapPoint> facilities;
   float mapScale;
+  std::vector<MapPoint> sectors = {{5, 5}};
+  int16_t coordinates = 0;
 };
 
 TEST(FullView, NoExtentShowsTheMessageAndDrawsNothing) {
-  const NoExtentCase cases[] = {{"one place", {{5, 5}, {5, 5}}, 1}, {"map scale 0", {{0, 0}, {9, 9}}, 0}};
+  // A new model has no place at all: no latitude notice about the bounds' starting values.
+  const NoExtentCase cases[] = {{"one place", {{5, 5}, {5, 5}}, 1},
+                                {"map scale 0", {{0, 0}, {9, 9}}, 0},
+                                {"no place, x and y", {}, 1, {}},
+                                {"no place, latitude and longitude", {}, 1, {}, kCoordinatesLatLong}};
   for (const NoExtentCase& c : cases) {
     Session s;
     MapState maps;
-    BuildMapModel(s, c.facilities, {{5, 5}});
+    BuildMapModel(s, c.facilities, c.sectors);
     s.model.Header.MapScale = c.mapScale;
+    s.model.Header.Coordinates = c.coordinates;
     maps.View = MapView{1, 2, 3, 4, 10, 10};
     RecordingCanvas canvas(100, 100, 1);
     MapPicture pic(canvas);
