@@ -76,11 +76,17 @@ std::optional<MapBox> SquareBox(const Model& m, const ModelBounds& b, double wid
   return box;
 }
 
+namespace {
+
+// A model with no place at all (a new one) has no extent: it is said to have no locations, not
+// measured from the bounds' starting values as if they were latitudes.
+bool NoPlace(const ModelBounds& b) { return b.MinX > b.MaxX || b.MinY > b.MaxY; }
+
+}  // namespace
+
 std::optional<MapBox> MapExtentBox(const Model& m, double widen, ModelBounds& dataBounds, Notices& notices) {
   ModelBounds b = GetModelBounds(m);
-  // A model with no place at all (a new one) has no extent: it is said to have no locations, not
-  // measured from the bounds' starting values as if they were latitudes.
-  if (b.MinX > b.MaxX || b.MinY > b.MaxY) {
+  if (NoPlace(b)) {
     dataBounds = b;
     return std::nullopt;
   }
@@ -90,6 +96,7 @@ std::optional<MapBox> MapExtentBox(const Model& m, double widen, ModelBounds& da
 }
 
 bool SquareView(const Model& m, const ModelBounds& b, double widen, MapState& maps, Ui& ui) {
+  if (NoPlace(b)) return false;
   Notices notices;
   const BoxMiles miles = BoxExtentMiles(m, b, notices);
   ShowNotices(ui, notices);

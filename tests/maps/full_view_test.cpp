@@ -105,6 +105,20 @@ TEST(FullView, AFlatExtentGivesASquareViewCentredOnIt) {
   EXPECT_GT(v.Top, v.Bottom);
 }
 
+// The market share display fits its view the same way: a model with no place gives no view and
+// no latitude notice, whatever its coordinates.
+TEST(FullView, ASquareViewOfAModelWithNoPlaceIsRefusedWithoutANotice) {
+  Session s;
+  MapState maps;
+  BuildMapModel(s, {}, {});
+  s.model.Header.Coordinates = kCoordinatesLatLong;
+  maps.View = MapView{1, 2, 3, 4, 10, 10};
+  ScriptedUi ui;
+  EXPECT_FALSE(SquareView(s.model, GetModelBounds(s.model), 1.05, maps, ui));
+  EXPECT_TRUE(ui.Texts().empty());
+  EXPECT_EQ(maps.View, (MapView{1, 2, 3, 4, 10, 10}));
+}
+
 TEST(FullView, CoordinatesThatAreNoNumbersTakeNoPart) {
   Session s;
   MapState maps;
