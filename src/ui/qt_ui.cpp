@@ -311,7 +311,7 @@ bool PatternSuffix(const QString& name) {
 // A save dialog writes the first pattern of the name filter chosen over the name's extension: for
 // a pattern of many extensions ("*.p*") that names no file, and the name before it stays.
 void KeepNamesOffPatterns(QFileDialog& dialog) {
-  auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  auto* edit = OwnChild<QLineEdit>(dialog, QStringLiteral("fileNameEdit"));
   if (!edit) return;  // the platform's own dialog
   auto before = std::make_shared<QString>(edit->text());
   QObject::connect(edit, &QLineEdit::textChanged, &dialog, [edit, before](const QString& text) {

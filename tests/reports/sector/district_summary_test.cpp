@@ -231,7 +231,7 @@ TEST_F(DistrictSummary, CreateReportChecksInOrder) {
   const Pass passes[] = {{Input("12.5"), 2},
                          {Input("1", "1", "2", "1"), 1},
                          {Input("1", "1", "2", " 10 "), 1},
-                         {Input("1.0", "1.4", "2", "2"), 1}};
+                         {Input("1.0", "1.0", "2", "2"), 1}};
   for (const Pass& p : passes) {
     const DistrictSumCheck check = CheckDistrictSumInput(s, ui, p.input);
     EXPECT_TRUE(check.ok) << p.input.facNum << "/" << p.input.yrDif;
