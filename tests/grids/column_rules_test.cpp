@@ -765,13 +765,13 @@ TEST(ColumnRules, EveryEntryAColumnRefusesIsRefusedByEveryWayInAndChangesNothing
             const std::string named = text.empty() ? "an empty cell" : "\"" + text + "\"";
             EXPECT_NE(first.find(named), std::string::npos) << first;
           }
-          // Typed, the value comes first: a key's words begin with it (an emptied key as ""),
+          // Typed, the value comes first: a key's words begin with it (an emptied key as "A blank"),
           // the column's words follow it as a dialog's do; a PCE of 0 cannot be zero whatever it
           // was typed as.
           if (way == Way::Typed) {
             const bool pceZero = col.grid == RecordGrid::Sector && col.col == kSecPceCol && e == Entry::Zero;
             std::string named = (text.empty() ? std::string("A blank") : "\"" + text + "\"") + ": " + heading;
-            if (key) named = (text.empty() ? std::string("\"\"") : text) + " is not a valid ";
+            if (key) named = (text.empty() ? std::string("A blank") : text) + " is not a valid ";
             if (pceZero) named = heading + " cannot be zero";
             EXPECT_EQ(first.rfind(named, 0), 0u) << first;
           }
