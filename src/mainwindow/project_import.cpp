@@ -383,7 +383,7 @@ void OpenPrjFile(ModelCommandContext& c) {
   KeptTexts kept;
   try {
     try {
-      const std::string text = DecodeTextFile(ReadWholeFile(*chosen));
+      const std::string text = ReadTextFile(*chosen);
       int64_t line = 0;
       for (std::string_view t : TextFileLines(text)) kept.Keep(*chosen, "line " + std::to_string(++line), t);
       read = ReadProjectFile(s, EncodeCp1252(text));
