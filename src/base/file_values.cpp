@@ -42,15 +42,15 @@ std::string TextFileText(std::string_view bytes, std::string_view file) {
   return DecodeTextFile(bytes);
 }
 
-std::string ReadTextFile(const std::string& path) {
-  std::string bytes;
+std::string ReadFileBytes(const std::string& path) {
   try {
-    bytes = ReadWholeFile(path);
+    return ReadWholeFile(path);
   } catch (const RuntimeError& e) {
     throw RuntimeError(e.number(), e.description() + ": " + path, e.source());
   }
-  return TextFileText(bytes, path);
 }
+
+std::string ReadTextFile(const std::string& path) { return TextFileText(ReadFileBytes(path), path); }
 
 double SingleAsDecimal(float value) {
   if (!std::isfinite(value)) return value;

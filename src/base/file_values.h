@@ -40,6 +40,9 @@ bool IsUtf16Text(std::string_view bytes);
 std::string ReadTextFile(const std::string& path);
 // The same for a file's bytes in hand, `file` naming them in the refusal.
 std::string TextFileText(std::string_view bytes, std::string_view file);
+// A file's bytes as they stand, for a reader that counts columns in bytes (the trade-area report);
+// a refusal names the file as ReadTextFile's does.
+std::string ReadFileBytes(const std::string& path);
 
 // A single as the double nearest its shortest decimal that reads back as the same single: how a
 // single goes into a file that holds doubles or decimals (a workbook's number cell, a dBase

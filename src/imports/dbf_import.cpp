@@ -653,7 +653,7 @@ void CmdLoadT(ImportContext& c, DbImport& db) {
   const std::optional<std::string> path = c.ui.FileDialog(rq);
   if (!path || path->empty()) return;
   try {
-    ApplyTemplate(db, ReadWholeFile(*path), *path);
+    ApplyTemplate(db, ReadTextFile(*path), *path);
   } catch (const RuntimeError& e) {
     ShowTrapped(c, " Error in sub cmdLoadT in frmDB - Error # ", e);
   }

@@ -377,7 +377,7 @@ void MnuFImpTAMaplink(ImportContext& c) {
   try {
     const bool finished = RunUntilCancelled(c.ui, [&] {
       ProgressSteps steps(c.ui, m.Header.SectorCount);
-      figures = ReadTAML(ReadWholeFile(*path), m.Sectors, m.Header.SectorCount, c.ui, &steps);
+      figures = ReadTAML(ReadFileBytes(*path), m.Sectors, m.Header.SectorCount, c.ui, &steps);
     });
     // Stopped at its Cancel: the sectors are as they were.
     if (!finished || !figures) return;

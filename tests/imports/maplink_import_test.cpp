@@ -300,9 +300,22 @@ TEST(MapLinkFacilityImportTest, CancelAndMissingFileAndNoMaximum) {
   MapLinkFixture f;
   f.ExpectNoChange(&MnuFImpFacMapLink, std::nullopt);
   EXPECT_TRUE(f.ui.boxes.empty());
-  f.ui.Answer(Answer::OK);
-  f.ExpectNoChange(&MnuFImpFacMapLink, f.dir.File("missing.txt"));
-  EXPECT_EQ(f.ui.boxes.at(0).text.substr(0, 30), " Sub ReadFacML  - Error #  53 ");
+  // A file that is not there names itself, at each of the four imports.
+  const struct {
+    void (*command)(ImportContext&);
+    const char* label;
+  } imports[] = {{&MnuFImpFacMapLink, " Sub ReadFacML  - Error # "},
+                 {&MnuFImpSecMapLink, " Sub ReadSecML part 1 - Error # "},
+                 {&MnuFImpTAMaplink, " mnuFImpTAmaplink - Error # "},
+                 {&MnuFImpBarmapInfo, " Sub ReadBarML - Error # "}};
+  for (const auto& k : imports) {
+    SCOPED_TRACE(k.label);
+    MapLinkFixture g;
+    g.ui.Answer(Answer::OK);
+    g.ExpectNoChange(k.command, g.dir.File("missing.txt"));
+    EXPECT_EQ(g.ui.Texts(),
+              std::vector<std::string>{ErrorBox(k.label, kErrFileNotFound) + ": " + g.dir.File("missing.txt")});
+  }
 
   MapLinkFixture z;
   z.s.model.Header.MaxFacilities = 0;
