@@ -252,6 +252,20 @@ TEST_F(ProjectImportTest, ImportReplacesTheModelAndMarksItUnsaved) {
   EXPECT_TRUE(s.run.GridEventsOn);
 }
 
+// A spreadsheet quotes the numbers it writes with thousands separators; they are read as the other
+// text imports read them, and a comma out of place is still no number.
+TEST_F(ProjectImportTest, ANumberWithThousandsSeparatorsIsRead) {
+  PrjText p;
+  p.stores[1] = "13,0,0,40.3,-80.4,\"30,000\",0,\"150,000.5\",0,2,75,110,0,0,0,0,0,0,Second";
+  const PrjReadResult r = Read(p);
+  ASSERT_TRUE(r.model) << r.markerMessage;
+  const FacilityRec& f2 = r.model->model.Facilities[2];
+  EXPECT_EQ(f2.SalesArea, 30000);
+  EXPECT_FLOAT_EQ(f2.ObservedVolume, 150000.5f);
+  p.stores[1] = "13,0,0,40.3,-80.4,\"30,00\",0,150000,0,2,75,110,0,0,0,0,0,0,Second";
+  EXPECT_NE(ErrorOf(p).find("13 Type mismatch: item "), std::string::npos) << ErrorOf(p);
+}
+
 // The file's letters are the model's whether the file was saved as Windows-1252 or as UTF-8 (a
 // byte order mark or none); a letter the model's texts cannot hold is kept as "?" and said.
 TEST_F(ProjectImportTest, TextsReadAsTheFileWasSaved) {
