@@ -9,6 +9,7 @@
 
 #include "base/codec.h"
 #include "base/file_helpers.h"
+#include "base/file_values.h"
 #include "base/kept_texts.h"
 #include "base/notice.h"
 #include "base/number_format.h"
@@ -602,7 +603,7 @@ void ApplyTemplate(DbImport& db, std::string_view bytes, const std::string& name
   auto refuse = [&](int number, const std::string& what) {
     throw RuntimeError(number, ErrorDescription(number) + ": " + what);
   };
-  TextItems items = TextItems::FromFileBytes(bytes);
+  TextItems items(TextFileText(bytes, name));
   const int columns = db.spModel.RowCount();
   for (int f = 1; f <= db.ImportFieldCount; ++f) {
     const std::optional<std::string> item = items.Next();
@@ -652,7 +653,7 @@ void CmdLoadT(ImportContext& c, DbImport& db) {
   const std::optional<std::string> path = c.ui.FileDialog(rq);
   if (!path || path->empty()) return;
   try {
-    ApplyTemplate(db, ReadWholeFile(*path), *path);
+    ApplyTemplate(db, ReadTextFile(*path), *path);
   } catch (const RuntimeError& e) {
     ShowTrapped(c, " Error in sub cmdLoadT in frmDB - Error # ", e);
   }
