@@ -524,6 +524,10 @@ TEST(DbfImportTest, ARefusedAddLeavesTheModelAsItWasAndTheRowsInTheGridToCorrect
     EXPECT_EQ(f.window.textsSet, textsBefore);  // the Header Info tab's maxima as they were
     ASSERT_EQ(g.RowCount(), rowsBefore + 6);
     EXPECT_TRUE(f.s.run.GridEventsOn);
+    // The grid is marked to be stored before anything leaves it.
+    bool& pending = facility ? f.s.grid.FacStorePending : f.s.grid.SecStorePending;
+    EXPECT_TRUE(pending);
+    EXPECT_FALSE(facility ? f.s.grid.SecStorePending : f.s.grid.FacStorePending);
 
     // Corrected in the grid, the rows join the model with the grid's next store, the maximum
     // grown to hold them.
@@ -540,6 +544,7 @@ TEST(DbfImportTest, ARefusedAddLeavesTheModelAsItWasAndTheRowsInTheGridToCorrect
         facility ? StoreFacGrid(f.s, g, f.grids.spSister, f.window, f.ui) : StoreSecGrid(f.s, g, f.window, f.ui);
     EXPECT_TRUE(stored);
     EXPECT_TRUE(f.ui.TakeTexts().empty());
+    EXPECT_FALSE(pending);
     const ModelHeader& h = f.s.model.Header;
     EXPECT_EQ(facility ? h.FacilityCount : h.SectorCount, rowsBefore + 6);
     const int maximum = std::max<int>(rowsBefore + 6, facility ? header.MaxFacilities : header.MaxSectors);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
@@ -158,6 +159,18 @@ TEST_F(ImportForm, RowsARefusedAddLeftInTheGridAreStoredBeforeAnythingLeaves) {
   EXPECT_EQ(form->Tabs()->currentIndex(), kTabFacilities);
 
   // Saving, from whatever tab, stores the rows first and stops at the same refusal.
+  // A click on another tab stores the grid, which is refused there and keeps the tab.
+  auto* view = FindChild<SheetView>(form.get(), "spfacil1");
+  ASSERT_NE(view, nullptr);
+  QApplication::setActiveWindow(form.get());
+  view->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  QTabBar* bar = form->Tabs()->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(kTabHeaderInfo).center());
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"zero latitude is not allowed - please change"});
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabFacilities);
+
   for (const int tab : {kTabFacilities, kTabHeaderInfo}) {
     SCOPED_TRACE(tab);
     form->ShowTab(tab);
