@@ -912,3 +912,28 @@ TEST(ColumnRules, ABlockWithAddedRowsIsTakenWholeOrTakenOff) {
 
 }  // namespace
 }  // namespace tavri
+
+namespace tavri {
+namespace {
+
+// One row formatted apart from its column (a draw cell that takes 1 to 10 only): a draw of 50,
+// which the column takes, is refused in the cell's words, the block writes nothing, and the
+// rest of the column still takes it.
+TEST(ColumnRules, ACellFormattedApartRefusesWhatItsColumnTakes) {
+  Market m(false);
+  Sheet& g = m.grids.spfacil1;
+  g.SetFormat(Block::Range(kFacDrawCol, 2, kFacDrawCol, 2), RequiredNumber(CellFormat::Number(0, false, 1, 10)));
+  const std::string shown = g.CopyText(Block::All());
+  const std::vector<CellEdit> edits = {{kFacDrawCol, 1, "50", {}}, {kFacDrawCol, 2, "50", {}}};
+  const std::optional<EditRefusal> no = ApplyColumnEdit(m.s, RecordGrid::Facility, g, edits);
+  ASSERT_TRUE(no.has_value());
+  EXPECT_EQ(no->r, 2);
+  EXPECT_EQ(no->entry, "50");
+  EXPECT_EQ(no->words, ColumnHeadingOf(m.s, RecordGrid::Facility, kFacDrawCol) + " is out of range (1 to 10)");
+  EXPECT_EQ(g.CopyText(Block::All()), shown);
+  EXPECT_FALSE(ApplyColumnEdit(m.s, RecordGrid::Facility, g, {{kFacDrawCol, 1, "50", {}}}).has_value());
+  EXPECT_EQ(g.Number(kFacDrawCol, 1), 50);
+}
+
+}  // namespace
+}  // namespace tavri

@@ -529,13 +529,20 @@ TEST(DbfImportTest, ARefusedAddLeavesTheModelAsItWasAndTheRowsInTheGridToCorrect
                        "sectors.  This program will automatically increase the sector maximum unless you press "
                        "cancel.",
             facility ? "Zero draw is not allowed - please change" : "zero latitude is not allowed - please change",
-            kept}));
+            // The refused row's record, and its field where the table gave the value.
+            (facility ? "t.dbf, record 1: Zero draw is not allowed - please change.  "
+                      : "t.dbf, record 1, field LAT: \"0\": zero latitude is not allowed - please change.  ") +
+                kept}));
     EXPECT_TRUE(f.ui.AllAnswersUsed());
     EXPECT_EQ(f.s.model.Header, header);
     EXPECT_EQ(SavedModel(f.s, f.dir, "after.bal"), before);
     EXPECT_EQ(f.window.textsSet, textsBefore);  // the Header Info tab's maxima as they were
     ASSERT_EQ(g.RowCount(), rowsBefore + 6);
     EXPECT_TRUE(f.s.run.GridEventsOn);
+    // The grid is marked to be stored before anything leaves it.
+    bool& pending = facility ? f.s.grid.FacStorePending : f.s.grid.SecStorePending;
+    EXPECT_TRUE(pending);
+    EXPECT_FALSE(facility ? f.s.grid.SecStorePending : f.s.grid.FacStorePending);
 
     // Corrected in the grid, the rows join the model with the grid's next store, the maximum
     // grown to hold them.
@@ -552,6 +559,7 @@ TEST(DbfImportTest, ARefusedAddLeavesTheModelAsItWasAndTheRowsInTheGridToCorrect
         facility ? StoreFacGrid(f.s, g, f.grids.spSister, f.window, f.ui) : StoreSecGrid(f.s, g, f.window, f.ui);
     EXPECT_TRUE(stored);
     EXPECT_TRUE(f.ui.TakeTexts().empty());
+    EXPECT_FALSE(pending);
     const ModelHeader& h = f.s.model.Header;
     EXPECT_EQ(facility ? h.FacilityCount : h.SectorCount, rowsBefore + 6);
     const int maximum = std::max<int>(rowsBefore + 6, facility ? header.MaxFacilities : header.MaxSectors);
@@ -922,6 +930,141 @@ TEST(DbfImportTest, GrowingTheMaximaKeepsValuesAndEmptiesTheFacilityMatrices) {
   EXPECT_FALSE(calc.DistancesCalculated);
   EXPECT_FALSE(calc.MarketCalculated);
   EXPECT_TRUE(calc.PullCalculated);
+}
+
+}  // namespace
+}  // namespace tavri
+
+namespace tavri {
+namespace {
+
+// Sector records as a GIS writes them with a code for the lifestyle segment: key, longitude,
+// latitude and the code, some blank or not of the scheme.
+TEST(DbfImportTest, ABlankOrInvalidLifestyleCodeTakesTheDefaultFromTheStore) {
+  ImportFixture f;
+  const std::string fallback = f.s.model.Lifestyle.DefaultSegmentCode;
+  f.Open(kSectorImport,
+         f.File("s1.dbf", RawDbf({{"KEY", 'N', 8, 2}, {"LON", 'N', 10, 4}, {"LAT", 'N', 10, 4}, {"LIFE", 'C', 2}},
+                                 {{{"1.5", "-81", "41", ""}},
+                                  {{"11", "-95.5", "29.75", "b2"}},
+                                  {{"12", "-95.5", "29.75", "Z9"}},
+                                  {{"13", "-95.5", "29.75", ""}}})));
+  f.Pair(1, kSecKeyCol);
+  f.Pair(2, kSecLongitudeCol);
+  f.Pair(3, kSecLatitudeCol);
+  f.Pair(4, kSecLifestyleCol);
+  ImportContext c = f.Ctx();
+  f.ui.Answer(Answer::OK).Answer(Answer::OK).Answer(Answer::OK).Answer(Answer::OK);
+  ASSERT_TRUE(CmdUpdate(c, f.db));
+  const std::vector<std::string> texts = f.ui.Texts();
+  // The store's words for each code it puts right: the matched sector, Z9 and the new blank.
+  ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
+  for (const std::string& t : texts) {
+    EXPECT_TRUE(t.starts_with("Invalid Lifestyle Segment ( ")) << t;
+    EXPECT_TRUE(t.ends_with(" is being replaced by " + fallback)) << t;
+  }
+  const Model& m = f.s.model;
+  ASSERT_EQ(m.Header.SectorCount, 6);
+  EXPECT_EQ(m.Sectors[1].LifestyleCode.trimmed(), fallback);
+  EXPECT_EQ(m.Sectors[4].LifestyleCode.trimmed(), "B2");
+  EXPECT_EQ(m.Sectors[5].LifestyleCode.trimmed(), fallback);
+  EXPECT_EQ(m.Sectors[6].LifestyleCode.trimmed(), fallback);
+  EXPECT_EQ(f.grids.spsector1.DisplayText(kSecLifestyleCol, 5), fallback);  // the grid shows what is stored
+}
+
+// A logical field (T/Y ticked, F/N not, ? not set) into the fixed-float check box; a text that is
+// no tick is refused in the check box's own words.
+TEST(DbfImportTest, ALogicalFieldTicksTheFixedFloatBox) {
+  ImportFixture f;
+  f.Open(kSectorImport, f.File("fix.dbf", RawDbf({{"KEY", 'N', 8, 2}, {"FIX", 'L', 1}},
+                                                 {{{"1.5", "F"}}, {{"2.5", "T"}}, {{"3.5", "?"}}})));
+  f.Pair(1, kSecKeyCol);
+  f.Pair(2, kSecFixedFloatCol);
+  ImportContext c = f.Ctx();
+  ASSERT_TRUE(CmdUpdate(c, f.db));
+  EXPECT_TRUE(f.ui.Texts().empty());
+  const Model& m = f.s.model;
+  EXPECT_EQ(m.Sectors[1].FixedFloat, 0);  // was ticked
+  EXPECT_NE(m.Sectors[2].FixedFloat, 0);  // was not
+  EXPECT_EQ(m.Sectors[3].FixedFloat, 0);
+
+  ImportFixture g;
+  g.Open(kSectorImport, g.File("fix.dbf", RawDbf({{"KEY", 'N', 8, 2}, {"FIX", 'C', 5}}, {{{"1.5", "maybe"}}})));
+  g.Pair(1, kSecKeyCol);
+  g.Pair(2, kSecFixedFloatCol);
+  ImportContext gc = g.Ctx();
+  g.ui.Answer(Answer::OK);
+  EXPECT_FALSE(CmdUpdate(gc, g.db));
+  EXPECT_EQ(g.ui.Texts(), (std::vector<std::string>{"fix.dbf, record 1, field FIX: \"maybe\": fix flt must be 1 "
+                                                    "(ticked) or 0 (not ticked).  The dBase information has not been "
+                                                    "added to the model."}));
+}
+
+// dBase III's memo field with its .dbt, as the tables of that time hold comments.
+TEST(DbfImportTest, AMemoFieldBringsItsTextsOrIsRefusedByName) {
+  const RawMemo memo = Dbase3Memo({"North Lake"});
+  const std::string table = RawDbf({{"KEY", 'N', 8, 2}, {"NOTE", 'M', 10}},
+                                   {{{"1.25", MemoBlockDigits(memo.blocks[0])}}, {{"2.25", ""}}}, {0x83, 0});
+  // The table opened and paired over a model whose first facility says "South Park".
+  auto open = [&](ImportFixture& f) {
+    SetFacilityComment(f.s.model.Facilities[1], "South Park");
+    LoadFacGrid(f.s, f.grids.spfacil1, "Reg");
+    f.Open(kFacilityImport, f.File("t.dbf", table));
+    f.Pair(1, kFacKeyCol);
+    f.Pair(2, kFacCommentCol);
+    return f.Ctx();
+  };
+  ImportFixture f;
+  f.File("t.dbt", memo.bytes);
+  ImportContext c = open(f);
+  ASSERT_TRUE(CmdUpdate(c, f.db));
+  EXPECT_EQ(FacilityComment(f.s.model.Facilities[1]).trimmed(), "North Lake");
+  EXPECT_EQ(FacilityComment(f.s.model.Facilities[2]).trimmed(), "");
+
+  // Without its memo file the field is refused by name and nothing changes.
+  ImportFixture g;
+  ImportContext gc = open(g);
+  g.ui.Answer(Answer::OK);
+  EXPECT_FALSE(CmdUpdate(gc, g.db));
+  EXPECT_EQ(g.ui.Texts(), (std::vector<std::string>{"t.dbf, field NOTE: its memo file t.dbt is missing.  The dBase "
+                                                    "information has not been added to the model."}));
+  EXPECT_EQ(FacilityComment(g.s.model.Facilities[1]).trimmed(), "South Park");
+  EXPECT_EQ(Trim(g.grids.spfacil1.DisplayText(kFacCommentCol, 1)), "South Park");
+  // Left unpaired, the field is no hindrance.
+  g.db.spDbase.ClearCell(kPairRowCol, 2);
+  EXPECT_TRUE(CmdUpdate(gc, g.db));
+}
+
+// Visual FoxPro's binary integer key and currency, read as the numbers they are.
+TEST(DbfImportTest, VisualFoxProKeysAndCurrencyArriveAsTheirNumbers) {
+  ImportFixture f;
+  const std::string table =
+      RawDbf({{"KEY", 'I', 4}, {"VOL", 'Y', 8, 4}, {"NAME", 'C', 10}, {"LON", 'B', 8}, {"LAT", 'B', 8}},
+             {{{LittleEndian(101, 4), LittleEndian(123450000, 8), "Hundred", LittleEndian(0xC056200000000000, 8),
+                LittleEndian(0x4044800000000000, 8)}},
+              {{LittleEndian(12849, 4), LittleEndian(0, 8), "Big", LittleEndian(0xC056200000000000, 8),
+                LittleEndian(0x4044800000000000, 8)}}},
+             {0x30, 0x03});
+  f.Open(kFacilityImport, f.File("vfp.dbf", table));
+  EXPECT_EQ(f.db.spDB.DisplayText(1, 1), "101");
+  EXPECT_EQ(f.db.spDB.DisplayText(1, 2), "12849");
+  EXPECT_EQ(f.db.spDB.DisplayText(2, 1), "12345");
+  f.Pair(1, kFacKeyCol);
+  f.Pair(2, kFacObsVolCol);
+  f.Pair(3, kFacNameCol);
+  f.Pair(4, kFacLongitudeCol);
+  f.Pair(5, kFacLatitudeCol);
+  ImportContext c = f.Ctx();
+  f.ui.Answer(Answer::OK).Answer(Answer::OK).Answer(Answer::OK);
+  CmdUpdate(c, f.db);
+  Sheet& g = f.grids.spfacil1;
+  ASSERT_EQ(g.RowCount(), 5);
+  EXPECT_EQ(g.DisplayText(kFacKeyCol, 4), "101.00");
+  EXPECT_EQ(g.DisplayText(kFacKeyCol, 5), "12849.00");
+  EXPECT_EQ(g.DisplayText(kFacNameCol, 4), "Hundred");
+  EXPECT_EQ(g.Number(kFacObsVolCol, 4), 12345);
+  EXPECT_EQ(g.Number(kFacLongitudeCol, 4), -88.5);
+  EXPECT_EQ(g.Number(kFacLatitudeCol, 5), 41);
 }
 
 }  // namespace
