@@ -27,13 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         m.ClosedFlag = Vec1<bool>(kMax);
         m.SisterMember = Vec1<bool>(kMax);
         m.LifestyleWeights = LifestyleWeightArray(3, 2, kMax);
-        if (ReadFacML(bytes, m) > static_cast<int>(kMax)) PropertyFailed("more facilities than the maximum");
+        if (ReadFacML(bytes, "fuzz.txt", m) > static_cast<int>(kMax))
+          PropertyFailed("more facilities than the maximum");
         break;
       }
       case 1:
         m.Lifestyle.SectorSegmentIndex = Vec1<SegmentPair>(kMax);
         m.Lifestyle.DefaultSegmentCode = "O8";
-        if (ReadSecML(bytes, m, ui) > static_cast<int>(kMax)) PropertyFailed("more sectors than the maximum");
+        if (ReadSecML(bytes, "fuzz.txt", m, ui) > static_cast<int>(kMax))
+          PropertyFailed("more sectors than the maximum");
         break;
       case 2: {
         for (size_t k = 1; k <= kMax; ++k) m.Sectors[k].MapKey = static_cast<int32_t>(k * 50);

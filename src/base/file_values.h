@@ -30,6 +30,20 @@ size_t WellFormedUtf8Length(std::string_view text);
 // tab readers read through here, so they take what the program writes and what older files hold.
 std::string DecodeTextFile(std::string_view bytes);
 
+// Whether a text file is UTF-16: its byte order mark, or a NUL beside each of its first letters.
+bool IsUtf16Text(std::string_view bytes);
+
+// A text file another program saved (a spreadsheet, a Windows editor) as UTF-8, read as
+// DecodeTextFile reads it. Every text import reads its file through here, so a byte order mark
+// never reaches a field, and a refusal names the file: one that cannot be read ("File not found:
+// <path>") and one saved as UTF-16 (kErrBadFileFormat), whose NULs would read as no text at all.
+std::string ReadTextFile(const std::string& path);
+// The same for a file's bytes in hand, `file` naming them in the refusal.
+std::string TextFileText(std::string_view bytes, std::string_view file);
+// A file's bytes as they stand, for a reader that counts columns in bytes (the trade-area report);
+// a refusal names the file as ReadTextFile's does.
+std::string ReadFileBytes(const std::string& path);
+
 // A single as the double nearest its shortest decimal that reads back as the same single: how a
 // single goes into a file that holds doubles or decimals (a workbook's number cell, a dBase
 // number field), so the single nearest 102.87 goes out as 102.87, not 102.870002746582. Every

@@ -149,8 +149,8 @@ std::optional<double> ParseNumber(std::string_view text) {
   return parsed.value;
 }
 
-std::optional<double> ParseGroupedNumber(std::string_view text) {
-  if (text.find(',') == std::string_view::npos) return ParseNumber(text);
+std::optional<std::string> WithoutThousands(std::string_view text) {
+  if (text.find(',') == std::string_view::npos) return std::string(text);
   // Thousands separators: only between groups of three digits before the point.
   std::string plain;
   plain.reserve(text.size());
@@ -175,7 +175,14 @@ std::optional<double> ParseGroupedNumber(std::string_view text) {
   if (sawComma && group != 3) return std::nullopt;
   plain.append(text.substr(i));
   if (plain.find(',') != std::string::npos) return std::nullopt;
-  return ParseNumber(plain);
+  return plain;
+}
+
+std::optional<double> ParseGroupedNumber(std::string_view text) {
+  if (text.find(',') == std::string_view::npos) return ParseNumber(text);
+  const std::optional<std::string> plain = WithoutThousands(text);
+  if (!plain) return std::nullopt;
+  return ParseNumber(*plain);
 }
 
 NumResult<float> ParseFloat32(std::string_view text) { return ParseFloating<float>(text); }

@@ -21,6 +21,7 @@ std::string ErrorDescription(int number) {
     case kErrPermission: return "Permission denied";
     case kErrPathAccess: return "Path/File access error";
     case kErrPathNotFound: return "Path not found";
+    case kErrBadFileFormat: return "Invalid file format";
     case kErrInvalidPicture: return "Invalid picture";
     // The dBase table layer's own numbers (imports/dbf_table.h).
     case 3010: return "Table already exists.";

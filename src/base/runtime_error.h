@@ -21,6 +21,7 @@ enum ErrorNo : int {
   kErrPermission = 70,       // access denied
   kErrPathAccess = 75,       // the file could not be opened, read or written
   kErrPathNotFound = 76,     // a folder of the path does not exist
+  kErrBadFileFormat = 321,   // a file in a form the reader does not take (UTF-16 text)
   kErrInvalidPicture = 481,  // a file that holds no picture the program can show
 };
 

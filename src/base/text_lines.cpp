@@ -1,7 +1,6 @@
 #include "base/text_lines.h"
 
 #include "base/codec.h"
-#include "base/file_values.h"
 
 namespace tavri {
 
@@ -27,13 +26,6 @@ std::vector<std::string> DecodeCp1252Lines(std::string_view bytes) {
   decoded.reserve(lines.size());
   for (std::string_view line : lines) decoded.push_back(DecodeCp1252(line));
   return decoded;
-}
-
-std::vector<std::string> DecodeTextFileLines(std::string_view bytes) {
-  const std::string text = DecodeTextFile(bytes);
-  std::vector<std::string> lines;
-  for (std::string_view line : TextFileLines(text)) lines.emplace_back(line);
-  return lines;
 }
 
 }  // namespace tavri

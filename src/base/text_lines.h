@@ -13,8 +13,5 @@ namespace tavri {
 std::vector<std::string_view> TextFileLines(std::string_view bytes);
 // The same lines read as Windows-1252, in UTF-8.
 std::vector<std::string> DecodeCp1252Lines(std::string_view bytes);
-// The same lines of a file that may be the program's own UTF-8 or an older Windows-1252 one, as
-// DecodeTextFile reads it.
-std::vector<std::string> DecodeTextFileLines(std::string_view bytes);
 
 }  // namespace tavri

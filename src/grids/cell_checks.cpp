@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/entry_rule.h"
 #include "base/grouped_number.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
@@ -71,9 +72,9 @@ bool NamesRecord(const Session& s, std::optional<int32_t> key, bool sector) {
   return key && (sector ? FindSectorByKey(s, *key) : FindFacilityByKey(s, *key)) > 0;
 }
 
-// A key entry as its refusal names it: an empty one as "" so that the message still names what
-// was entered.
-std::string KeyShown(std::string_view entry) { return entry.empty() ? "\"\"" : std::string(entry); }
+// A key entry as its refusal names it: an emptied cell, or one of blanks only, as "A blank", as the
+// grids name it in every column, so that the words never start with a bare blank.
+std::string KeyShown(std::string_view entry) { return EntryNamed(entry, true); }
 
 // A number as the survey and sister grids name it.
 std::string KeyRefusalText(std::optional<double> number, std::string_view entry, bool sector) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "base/clipboard_fields.h"
@@ -428,6 +429,7 @@ std::string ColumnHeadingText(const Session& s, RecordGrid grid, int c) {
 std::string ColumnHeadingOf(const Session& s, RecordGrid grid, int c) { return Trim(ColumnHeadingText(s, grid, c)); }
 
 std::string RefusalText(std::string_view heading, const CellFormat& f, std::string_view entry) {
+  if (f.kind == CellKind::CheckBox) return Trim(heading) + " must be 1 (ticked) or 0 (not ticked)";
   const std::string range = "(" + LimitText(f.min, f) + " to " + LimitText(f.max, f) + ")";
   const std::string h = Trim(heading);
   const std::optional<double> number = entry.empty() ? std::nullopt : ParseGroupedNumber(entry);
@@ -443,7 +445,8 @@ std::string TypedRefusal(std::string_view text, std::string_view refusal) {
 
 std::string ImportFieldRefusal(std::string_view file, std::string_view where, std::string_view value,
                                std::string_view refusal) {
-  return std::string(file) + ", " + std::string(where) + ": " + TypedRefusal(value, refusal) + ".";
+  // A refusal the system words with a blank at its end ends at its last word.
+  return std::string(file) + ", " + std::string(where) + ": " + TypedRefusal(value, Trim(refusal)) + ".";
 }
 
 ColumnEntry CheckColumnEntry(const Session& s, RecordGrid grid, int c, std::string_view text, CheckAt at) {
@@ -533,6 +536,10 @@ std::string FacilityKeyText(const Sheet& g, const LastEdits& edits, int r) {
 
 bool ProgramsCell(const Sheet& g, int c, int r) { return g.IsLocked(c, r) || g.HasFormula(c, r); }
 
+bool StoreJudges(RecordGrid grid, const CellEdit& e) {
+  return e.storeJudges && grid == G::Sector && e.c == kSecLifestyleCol;
+}
+
 }  // namespace
 
 std::optional<EditRefusal> CheckColumnEdits(const Session& s, RecordGrid grid, const Sheet& g,
@@ -558,9 +565,19 @@ std::optional<EditRefusal> CheckColumnEdits(const Session& s, RecordGrid grid, c
     }
     ++out.cells;
     const ColumnEntry entry = CheckColumnEntry(s, grid, e.c, e.text);
-    if (!entry.ok()) {
+    if (!entry.ok() && !StoreJudges(grid, e)) {
       refuse(e, entry.refusal, entry.columnWords);
       continue;
+    }
+    // The cell's own format may be narrower than its column's (a row the grid formats apart):
+    // what the cell would not take is refused here, never left out by the write.
+    const CellFormat cell = g.Format(e.c, e.r);
+    if (cell.IsNumeric() && !Trim(e.text).empty()) {
+      const std::optional<double> number = e.number ? e.number : entry.number ? entry.number : CellNumberOf(e.text);
+      if (!number || !cell.Admits(*number)) {
+        refuse(e, RefusalText(ColumnHeadingOf(s, grid, e.c), cell, e.text), true);
+        continue;
+      }
     }
     if (grid == G::Facility && (e.c == kFacSalesAreaCol || e.c == kFacTotalAreaCol)) {
       const std::optional<double> sales = last.Number(g, kFacSalesAreaCol, e.r);
@@ -600,7 +617,9 @@ std::optional<EditRefusal> ApplyColumnEdit(Session& s, RecordGrid grid, Sheet& g
         } else if (number && f.Admits(*number)) {
           g.SetNumber(e.c, e.r, *number);
         } else {
-          continue;
+          // CheckColumnEdits refused every value the cell does not take.
+          throw std::logic_error("ApplyColumnEdit: an unchecked value for cell " + std::to_string(e.c) + "," +
+                                 std::to_string(e.r));
         }
         break;
       }

@@ -102,7 +102,8 @@ std::string ColumnHeadingOf(const Session& s, RecordGrid grid, int c);
 
 // The words of a number column's refusal of an entry: "<heading> is out of range (<min> to <max>)"
 // for a number outside the bounds, "<heading> must be a number (<min> to <max>)" for an empty
-// entry or one that is no number. The bounds as the column shows its numbers.
+// entry or one that is no number. The bounds as the column shows its numbers. A check box, which
+// has no bounds, says "<heading> must be 1 (ticked) or 0 (not ticked)".
 std::string RefusalText(std::string_view heading, const CellFormat& f, std::string_view entry);
 
 // A dialog's or an input box's refusal of the text typed into it: the text as typed, then the
@@ -147,6 +148,9 @@ struct CellEdit {
   int r = 0;
   std::string text;
   std::optional<double> number;  // a worked-out value, written as it is (its text is GeneralNumber of it)
+  // A sector's lifestyle code that the sector store puts right with its message, as it does a
+  // typed one: taken as it stands, blank or not a code of the scheme (an import's).
+  bool storeJudges = false;
 };
 // A worked-out value for cell (c, r).
 CellEdit NumberEdit(int c, int r, double value);
@@ -164,9 +168,9 @@ struct EditRefusal {
 };
 
 // The check of a block of edits of grid g, all before any is written: each cell by its column's
-// rule (CheckColumnEntry); a cell the program fills or locks takes only what it already shows;
-// and each row's cross-column facts with the block's values in it (a facility's sales area not
-// above its total area).
+// rule (CheckColumnEntry) and by the cell's own format where that differs; a cell the program
+// fills or locks takes only what it already shows; and each row's cross-column facts with the
+// block's values in it (a facility's sales area not above its total area).
 std::optional<EditRefusal> CheckColumnEdits(const Session& s, RecordGrid grid, const Sheet& g,
                                             const std::vector<CellEdit>& edits);
 

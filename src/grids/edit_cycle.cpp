@@ -299,7 +299,7 @@ void EditCycle::LostFocusOfRecordGrid(const GridHandlers& h, bool facility) {
     g.SetCurrentCell(col <= 1 ? 2 : col - 1, g.ActiveRow());
     g.MakeCurrentActive();
   }
-  if (s.run.GridChanged) StoreOnLoss(h);
+  if (s.run.GridChanged || (facility ? s.grid.FacStorePending : s.grid.SecStorePending)) StoreOnLoss(h);
   if (header.FacilityCount >= 1 && header.SectorCount >= 1) {
     for (std::string_view menu : kModelMenus) cx_.port.SetEnabled(kMainWindow, menu, true);
   }

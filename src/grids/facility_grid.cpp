@@ -559,6 +559,7 @@ bool StoreFacGrid(Session& s, Sheet& g, Sheet& spSister, GridTabs& tabs, Ui& ui)
   }
 
   flags.FacRowsChanged = false;
+  flags.FacStorePending = false;
   run.GridChanged = false;
   if (bringBackSorted) {
     run.FacColumnSorted = true;

@@ -294,6 +294,7 @@ bool StoreSecGrid(Session& s, Sheet& g, GridTabs& tabs, Ui& ui) {
   const int n = StoredGridRows(g.RowCount(), m.Header.SectorCount, SectorRows(m));
   if (n <= 0 || g.ColCount() < kSecCols) {
     run.GridChanged = false;
+    flags.SecStorePending = false;
     return true;
   }
 
@@ -353,6 +354,7 @@ bool StoreSecGrid(Session& s, Sheet& g, GridTabs& tabs, Ui& ui) {
     run.SecColumnSorted = true;
   }
   run.GridChanged = false;
+  flags.SecStorePending = false;
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/codec.h"
 #include "base/file_helpers.h"
+#include "base/file_values.h"
 #include "base/kept_texts.h"
 #include "base/notice.h"
 #include "base/number_format.h"
@@ -232,7 +233,11 @@ class Adder {
         const ColumnEntry e = CheckColumnEntry(c_.s, grid_, col, value);
         origin.text = e.text;
         KeptTexts scratch;
-        edits_.push_back(CellEdit{col, row, scratch.Keep(RecordWord(r), FieldWord(f), e.text), std::nullopt});
+        CellEdit edit{col, row, scratch.Keep(RecordWord(r), FieldWord(f), e.text), std::nullopt};
+        // A blank or invalid lifestyle code gets the scheme's default from the sector store, with
+        // its message, as a typed one does.
+        edit.storeJudges = !facility_ && col == kSecLifestyleCol;
+        edits_.push_back(std::move(edit));
       }
       origins_.push_back(std::move(origin));
     }
@@ -257,6 +262,8 @@ class Adder {
   std::string FieldValue(int col, std::string_view X) const {
     std::string v = Trim(X);
     const std::optional<CellFormat> format = ColumnCellFormat(c_.s, grid_, col);
+    // A logical field ticks a check box: True ticked, False not, and one not set (?) blank.
+    if (format && format->kind == CellKind::CheckBox && (v == "True" || v == "False")) return v == "True" ? "1" : "0";
     if (v.empty() && format && format->IsNumeric()) v = "0";
     if (!facility_ && col == kSecTractCol) return CensusTractEntry(v).text;
     return v;
@@ -370,7 +377,11 @@ class Adder {
       c_.tabs.ShowTab(kTabSectors);
     }
     if (!stored) {
-      c_.ui.MsgBox(KeptInGridText(facility_));
+      // The rows stay in the grid, unstored: the next commit stores them first, whatever tab is
+      // then in front (the store's own tab switch has just given the grid the focus).
+      (facility_ ? s.grid.FacStorePending : s.grid.SecStorePending) = true;
+      const std::string place = StoreRefusalPlace();
+      c_.ui.MsgBox(place.empty() ? KeptInGridText(facility_) : place + "  " + KeptInGridText(facility_));
       return;
     }
     // The grid shows what the model now holds (a coordinate in single precision, a tract split
@@ -379,6 +390,30 @@ class Adder {
       LoadFacGrid(s, g_, s.run.FacColumnSorted ? "Srt" : "Reg");
     else
       LoadSecGrid(s, g_, s.run.SecColumnSorted ? "Srt" : "Reg");
+  }
+
+  // Where in the table the row the store refused came from, as the Add's refusals name it: the
+  // record of the row's key, the field paired with the refused column and, for a zero the store
+  // refuses, its words. Empty when no record of the table gave the row.
+  std::string StoreRefusalPlace() const {
+    const int row = g_.ActiveRow();
+    const int col = g_.ActiveCol();
+    if (row < 1 || row > g_.RowCount() || col < 1) return {};
+    const std::string key = KeyForm(g_, row);
+    for (int r = static_cast<int>(plans_.size()); r >= 1; --r) {
+      if (PlanOf(r).leftOut || KeyForm(Key(r)) != key) continue;
+      int field = 0;
+      for (int f = 1; f < static_cast<int>(pairs_.size()); ++f)
+        if (pairs_[static_cast<size_t>(f)] == col) field = f;
+      const std::string record = "record " + std::to_string(r);
+      const std::optional<std::string> words = StoreZeroRefusal(c_.s, grid_, col);
+      // A column the table does not fill keeps the row's default, which no field of it names.
+      if (field == 0) return db_.FileName + ", " + record + (words ? ": " + *words : std::string()) + ".";
+      const std::string where = record + ", field " + Trim(CellText(db_.spDB, field, 0));
+      if (words) return ImportFieldRefusal(db_.FileName, where, Trim(CellText(db_.spDB, field, r)), *words);
+      return db_.FileName + ", " + where + ".";
+    }
+    return {};
   }
 
   // The texts that lost letters, said before the grid goes into the model.
@@ -522,6 +557,8 @@ void FillImportLists(const Session& s, const Sheet& target, DbImport& db, const 
   const int fields = static_cast<int>(table.fields.size());
   db.ImportFieldCount = static_cast<int16_t>(fields);
   db.ImportRecordCount = static_cast<int16_t>(table.records);
+  db.FieldRefusals = table.unreadable;
+  db.FieldRefusals.resize(static_cast<size_t>(fields));
   db.connectOn = false;
 
   // The lists are shown, never typed in.
@@ -602,7 +639,7 @@ void ApplyTemplate(DbImport& db, std::string_view bytes, const std::string& name
   auto refuse = [&](int number, const std::string& what) {
     throw RuntimeError(number, ErrorDescription(number) + ": " + what);
   };
-  TextItems items = TextItems::FromFileBytes(bytes);
+  TextItems items(TextFileText(bytes, name));
   const int columns = db.spModel.RowCount();
   for (int f = 1; f <= db.ImportFieldCount; ++f) {
     const std::optional<std::string> item = items.Next();
@@ -652,7 +689,7 @@ void CmdLoadT(ImportContext& c, DbImport& db) {
   const std::optional<std::string> path = c.ui.FileDialog(rq);
   if (!path || path->empty()) return;
   try {
-    ApplyTemplate(db, ReadWholeFile(*path), *path);
+    ApplyTemplate(db, ReadTextFile(*path), *path);
   } catch (const RuntimeError& e) {
     ShowTrapped(c, " Error in sub cmdLoadT in frmDB - Error # ", e);
   }
@@ -680,6 +717,14 @@ bool CmdUpdate(ImportContext& c, DbImport& db) {
   }
   if (keyField == 0) {
     c.ui.MsgBox("The database does not have the required map key field");
+    return false;
+  }
+  for (int f = 1; f <= fields; ++f) {
+    const size_t k = static_cast<size_t>(f - 1);
+    if (pairs[static_cast<size_t>(f)] <= 0 || k >= db.FieldRefusals.size() || db.FieldRefusals[k].empty()) continue;
+    c.ui.MsgBox(db.FileName + ", field " + Trim(CellText(db.spDbase, kPairNameCol, f)) + ": " + db.FieldRefusals[k] +
+                    ".  The dBase information has not been added to the model.",
+                MsgButtons::OK, "Error");
     return false;
   }
   BusyCursor busy(c.ui);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/sheet.h"
 
@@ -43,6 +44,9 @@ struct DbImport {
   std::string DBtext;
   std::string lblModel;  // "model - facility" or "model - sector"
   std::string FileName;  // of the table read, as the Add's refusals name it
+  // By field from 0: why the table's values of that field cannot be read ("" when they can); an
+  // Add that pairs such a field is refused, naming it.
+  std::vector<std::string> FieldRefusals;
 
   bool IsFacility() const { return ImportKind == kFacilityImport; }
 };

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/code_page.h"
 #include "base/codec.h"
 #include "base/file_values.h"
 #include "base/number_format.h"
@@ -125,32 +128,62 @@ uint32_t U32(const unsigned char* p) {
 }
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-// The header's counts and lengths against each other and against the file, as shapelib will
-// use them: descriptors of 32 bytes after the first 32 up to the header length or a 0x0D, a
-// number field's width in byte 16, any other field's in bytes 16 and 17.
-void CheckHeader(std::string_view bytes) {
+// A field as its descriptor gives it.
+struct Descriptor {
+  char type = 'C';
+  size_t width = 0;
+  unsigned char flags = 0;  // FoxPro's: 0x01 a system field, 0x02 one that may be NULL
+};
+
+// A character field's width is bytes 16 and 17 (wider than 255 in Clipper's tables); any other
+// field's is byte 16, byte 17 being its decimals (4 for FoxPro's currency).
+bool WideWidth(char type) { return type == 'C'; }
+
+// The header's counts and lengths against each other and against the file: descriptors of 32
+// bytes after the first 32 up to the header length or a 0x0D, fields inside the record.
+std::vector<Descriptor> CheckHeader(std::string_view bytes) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   if (bytes.size() < 32) throw DbfError("The file is too short to be a dBase table.");
   const uint32_t records = U32(b + 4);
   const size_t headerLength = U16(b + 8);
   const size_t recordLength = U16(b + 10);
   if (headerLength > bytes.size()) throw DbfError("The table's header is longer than the file.");
-  size_t fields = 0;
+  std::vector<Descriptor> fields;
   size_t widths = 0;
   for (size_t at = 32; at + 32 <= headerLength && b[at] != 0x0D; at += 32) {
-    const char type = static_cast<char>(b[at + 11]);
-    const size_t width = (type == 'N' || type == 'F') ? b[at + 16] : static_cast<size_t>(b[at + 16] | b[at + 17] << 8);
-    if (width == 0) throw DbfError("Field " + std::to_string(fields + 1) + " of the table has no width.");
-    widths += width;
-    ++fields;
+    Descriptor d;
+    d.type = static_cast<char>(b[at + 11]);
+    d.width = WideWidth(d.type) ? static_cast<size_t>(b[at + 16] | b[at + 17] << 8) : b[at + 16];
+    d.flags = b[at + 18];
+    if (d.width == 0) throw DbfError("Field " + std::to_string(fields.size() + 1) + " of the table has no width.");
+    widths += d.width;
+    fields.push_back(d);
+    if (fields.size() > static_cast<size_t>(kMaxDbfFields)) throw DbfError("The table has more than 32,767 fields.");
   }
-  if (fields == 0) throw DbfError("The table has no fields.");
-  if (fields > static_cast<size_t>(kMaxDbfFields)) throw DbfError("The table has more than 32,767 fields.");
+  if (fields.empty()) throw DbfError("The table has no fields.");
   if (recordLength < widths + 1) throw DbfError("The table's records are shorter than its fields.");
   if (records == 0) throw DbfError("The table has no records.");
   if (records > static_cast<uint32_t>(kMaxDbfRecords)) throw DbfError("The table has more than 32,767 records.");
   if (static_cast<uint64_t>(records) * recordLength + headerLength > bytes.size())
     throw DbfError("The file is shorter than the records its header announces.");
+  return fields;
+}
+
+// shapelib reads bytes 16 and 17 as the width of every field but a number: a table whose
+// descriptors keep decimals there (FoxPro's currency) is given to it with those bytes cleared.
+std::string_view ForShapelib(std::string_view bytes, const std::vector<Descriptor>& fields, std::string& copy) {
+  bool needed = false;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const char type = fields[i].type;
+    needed = needed || (!WideWidth(type) && type != 'N' && type != 'F' && bytes[32 + 32 * i + 17] != '\0');
+  }
+  if (!needed) return bytes;
+  copy.assign(bytes);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const char type = fields[i].type;
+    if (!WideWidth(type) && type != 'N' && type != 'F') copy[32 + 32 * i + 17] = '\0';
+  }
+  return copy;
 }
 
 std::string TrimBlanks(std::string_view s) {
@@ -173,31 +206,204 @@ std::string DateText(const std::string& text, bool& raw) {
   return std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year);
 }
 
-// A value's text; `raw` is set when it is the field's bytes, still to be decoded.
+std::string LogicalText(char c) {
+  switch (c) {
+    case 'T':
+    case 't':
+    case 'Y':
+    case 'y': return "True";
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n': return "False";
+    default: return {};  // "?" and a blank: not set
+  }
+}
+
+// A value's text as shapelib reads it; `raw` is set when it is the field's bytes, still to be
+// decoded.
 std::string ValueText(DBFHandle h, int record, int field, char type, bool& raw) {
   raw = false;
-  if (type == 'M') return {};
   if (DBFIsAttributeNULL(h, record, field)) return {};
   const char* text = DBFReadStringAttribute(h, record, field);
   if (!text) throw DbfError("Record " + std::to_string(record + 1) + " of the table could not be read.");
   switch (type) {
     case 'N':
     case 'F': return DbfNumberText(text);
-    case 'L':
-      switch (text[0]) {
-        case 'T':
-        case 't':
-        case 'Y':
-        case 'y': return "True";
-        case 'F':
-        case 'f':
-        case 'N':
-        case 'n': return "False";
-        default: return {};
-      }
+    case 'L': return LogicalText(text[0]);
     case 'D': return DateText(text, raw);
     default: raw = true; return text;
   }
+}
+
+int64_t I64(const unsigned char* p) {
+  uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+  return static_cast<int64_t>(v);
+}
+
+// FoxPro's currency: a 64-bit count of ten-thousandths.
+std::string CurrencyText(const unsigned char* p) {
+  const int64_t v = I64(p);
+  const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  std::string fraction = std::to_string(magnitude % 10000);
+  fraction.insert(0, 4 - fraction.size(), '0');
+  return DbfNumberText((v < 0 ? "-" : "") + std::to_string(magnitude / 10000) + "." + fraction);
+}
+
+std::string DoubleText(const unsigned char* p) {
+  const uint64_t bits = static_cast<uint64_t>(I64(p));
+  double v = 0;
+  std::memcpy(&v, &bits, sizeof v);
+  if (!std::isfinite(v)) return {};
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? DbfNumberText(std::string_view(buf, static_cast<size_t>(end - buf))) : std::string();
+}
+
+// FoxPro's date-time: a Julian day number and the milliseconds since midnight, shown as a
+// recordset shows a date with a time (the time left out at midnight); day 0 is no date.
+std::string DateTimeText(const unsigned char* p) {
+  const int64_t jd = U32(p);
+  if (jd == 0) return {};
+  // The Julian day's civil date (Fliegel and Van Flandern).
+  int64_t l = jd + 68569;
+  const int64_t n = 4 * l / 146097;
+  l -= (146097 * n + 3) / 4;
+  const int64_t i = 4000 * (l + 1) / 1461001;
+  l = l - 1461 * i / 4 + 31;
+  const int64_t j = 80 * l / 2447;
+  const int64_t day = l - 2447 * j / 80;
+  l = j / 11;
+  const int64_t month = j + 2 - 12 * l;
+  const int64_t year = 100 * (n - 49) + i + l;
+  std::string text = std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year);
+  const int64_t seconds = (U32(p + 4) + 500) / 1000;
+  if (seconds == 0) return text;
+  const int64_t hour = seconds / 3600 % 24;
+  char clock[32];
+  std::snprintf(clock, sizeof clock, " %d:%02d:%02d %s", static_cast<int>(hour % 12 == 0 ? 12 : hour % 12),
+                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60), hour < 12 ? "AM" : "PM");
+  return text + clock;
+}
+
+bool IsVisualFoxPro(unsigned char version) { return version == 0x30 || version == 0x31 || version == 0x32; }
+bool IsFoxPro(unsigned char version) { return IsVisualFoxPro(version) || version == 0xF5 || version == 0xFB; }
+
+// How a field's values are read.
+enum class FieldKind { Shapelib, Memo, Integer, Currency, Double, DateTime, Unreadable };
+
+// The kind of a field, or the words of a kind the reader cannot read.
+FieldKind KindOf(const Descriptor& d, unsigned char version, std::string& why) {
+  const bool vfp = IsVisualFoxPro(version);
+  switch (d.type) {
+    case 'C':
+    case 'N':
+    case 'F':
+    case 'L':
+    case 'D': return FieldKind::Shapelib;
+    case 'M': return FieldKind::Memo;
+    default: break;
+  }
+  if (vfp && d.type == 'I' && d.width == 4) return FieldKind::Integer;
+  if (vfp && d.type == 'Y' && d.width == 8) return FieldKind::Currency;
+  if (vfp && d.type == 'B' && d.width == 8) return FieldKind::Double;
+  if (vfp && d.type == 'T' && d.width == 8) return FieldKind::DateTime;
+  const char* name = nullptr;
+  switch (d.type) {
+    case 'G': name = "General (OLE object)"; break;
+    case 'P': name = "Picture"; break;
+    case 'B': name = vfp ? "Double" : "Binary"; break;
+    case 'V': name = "Varchar"; break;
+    case 'Q': name = "Varbinary"; break;
+    case 'W': name = "Blob"; break;
+    case 'I': name = "Integer"; break;
+    case 'Y': name = "Currency"; break;
+    case 'T': name = "DateTime"; break;
+    case '@': name = "Timestamp"; break;
+    case 'O': name = "Double"; break;
+    case '+': name = "Autoincrement"; break;
+    default: break;
+  }
+  const std::string kind = std::string(1, d.type);
+  why = name ? "it is a field of kind " + kind + " (" + name + "), which this program cannot read"
+             : "it is a field of kind " + kind + ", which this program cannot read";
+  if (name && (d.type == 'I' || d.type == 'Y' || d.type == 'B' || d.type == 'T') && vfp)
+    why += " at a width of " + std::to_string(d.width);
+  return FieldKind::Unreadable;
+}
+
+// A memo file is read whole; one larger than this is no memo file of a table the import can take.
+constexpr size_t kMaxMemoFile = size_t{1} << 30;
+
+bool EndsWithFpt(const std::string& name) {
+  return name.size() >= 4 && EqualsIgnoreCaseAscii(std::string_view(name).substr(name.size() - 4), ".fpt");
+}
+
+// The memo file beside a table, read by the block numbers its records hold.
+class MemoFile {
+ public:
+  MemoFile(std::string_view bytes, bool fox, unsigned char version) : bytes_(bytes), fox_(fox) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (fox && bytes.size() >= 8) {
+      blockSize_ = static_cast<size_t>(b[6] << 8 | b[7]);
+    } else if (!fox && version != 0x83 && bytes.size() >= 22) {
+      blockSize_ = U16(b + 20);
+    }
+    if (blockSize_ == 0) blockSize_ = 512;
+  }
+
+  // Block `block`'s text, still to be decoded; nothing and the reason when it cannot be read.
+  std::optional<std::string> Text(uint64_t block, std::string& why) const {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes_.data());
+    const uint64_t at = block * blockSize_;
+    const auto outside = [&] {
+      why = "its memo block " + std::to_string(block) + " lies outside the memo file";
+      return std::nullopt;
+    };
+    if (at >= bytes_.size() || block > bytes_.size()) return outside();
+    const size_t left = bytes_.size() - static_cast<size_t>(at);
+    const unsigned char* p = b + at;
+    if (fox_) {
+      if (left < 8) return outside();
+      const uint32_t type = static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+      const uint32_t length = static_cast<uint32_t>(p[4]) << 24 | p[5] << 16 | p[6] << 8 | p[7];
+      if (type != 1) {
+        why = "its memo block " + std::to_string(block) + " holds a picture or an object, not a text";
+        return std::nullopt;
+      }
+      if (length > left - 8) return outside();
+      return std::string(reinterpret_cast<const char*>(p + 8), length);
+    }
+    // dBase IV marks a memo's block and gives its length, its own 8 bytes counted; dBase III
+    // ends the text with 0x1A.
+    if (left >= 8 && p[0] == 0xFF && p[1] == 0xFF && p[2] == 0x08 && p[3] == 0x00) {
+      const uint32_t length = U32(p + 4);
+      if (length > left) return outside();
+      std::string text(reinterpret_cast<const char*>(p + 8), length < 8 ? 0 : length - 8);
+      while (!text.empty() && text.back() == '\x1A') text.pop_back();
+      return text;
+    }
+    const std::string_view rest(reinterpret_cast<const char*>(p), left);
+    return std::string(rest.substr(0, rest.find('\x1A')));
+  }
+
+ private:
+  std::string_view bytes_;
+  bool fox_;
+  size_t blockSize_ = 0;
+};
+
+// A memo field's block number: ten digits, or in Visual FoxPro four bytes; 0 for none.
+std::optional<uint64_t> MemoBlock(std::string_view field) {
+  if (field.size() == 4) return U32(reinterpret_cast<const unsigned char*>(field.data()));
+  uint64_t block = 0;
+  for (const char c : field) {
+    if (c == ' ' || c == '\0') continue;
+    if (c < '0' || c > '9' || block > 0xFFFFFFFFu) return std::nullopt;
+    block = block * 10 + static_cast<uint64_t>(c - '0');
+  }
+  return block;
 }
 
 // Each byte as the character of the same number.
@@ -250,19 +456,9 @@ std::string FromUtf8(std::string_view text) {
   return out;
 }
 
-std::string Decode(std::string_view text, DbfCodePage page) {
-  switch (page) {
-    case DbfCodePage::Utf8: return FromUtf8(text);
-    case DbfCodePage::Latin1: return DecodeLatin1(text);
-    case DbfCodePage::Windows1252:
-    case DbfCodePage::Unknown: break;
-  }
-  return DecodeCp1252(text);
-}
-
 // A table that names no code page: UTF-8 when its texts show it, else Windows-1252. Pure ASCII
 // reads alike in both.
-DbfCodePage GuessCodePage(const DbfTable& t, const std::vector<size_t>& raw) {
+std::string GuessCodePage(const DbfTable& t, const std::vector<size_t>& raw) {
   bool beyondAscii = false;
   auto look = [&](const std::string& text) {
     beyondAscii = beyondAscii ||
@@ -270,29 +466,83 @@ DbfCodePage GuessCodePage(const DbfTable& t, const std::vector<size_t>& raw) {
     return ReadsAsUtf8(text);
   };
   for (const std::string& name : t.fields)
-    if (!look(name)) return DbfCodePage::Windows1252;
+    if (!look(name)) return kDbfWindows1252;
   for (const size_t i : raw)
-    if (!look(t.values[i])) return DbfCodePage::Windows1252;
-  return beyondAscii ? DbfCodePage::Utf8 : DbfCodePage::Windows1252;
+    if (!look(t.values[i])) return kDbfWindows1252;
+  return beyondAscii ? kDbfUtf8 : kDbfWindows1252;
 }
 
-// The .cpg file beside a table: the table's name with .cpg (or .CPG) in place of .dbf.
-DbfCodePage SideFileCodePage(const std::string& path) {
+bool AllAscii(const DbfTable& t, const std::vector<size_t>& raw) {
+  const auto ascii = [](const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  return std::all_of(t.fields.begin(), t.fields.end(), ascii) &&
+         std::all_of(raw.begin(), raw.end(), [&](size_t i) { return ascii(t.values[i]); });
+}
+
+std::string HexByte(unsigned char b) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", b);
+  return text;
+}
+
+// The code page the table is read in: the .cpg file's, else the driver byte's, else the one its
+// texts show. A code page said that this program cannot read is named, where any text needs it.
+std::string TableCodePage(const DbfTable& t, const std::vector<size_t>& raw, const DbfSideFiles& side,
+                          unsigned char driver) {
+  if (side.cpg && !TrimBlanks(*side.cpg).empty()) {
+    std::string said = *side.cpg;
+    while (!said.empty() && (said.back() == '\r' || said.back() == '\n')) said.pop_back();
+    if (const std::optional<std::string> page = CodePageNamed(said)) return *page;
+    if (!AllAscii(t, raw))
+      throw DbfError("Its code page file names \"" + DecodeCp1252(TrimBlanks(said)) +
+                     "\", a code page this program cannot read.");
+    return kDbfWindows1252;
+  }
+  const std::optional<std::string> page = CodePageOfDriver(driver);
+  if (page && !page->empty()) return *page;
+  if (!page && !AllAscii(t, raw))
+    throw DbfError("Its language driver byte " + HexByte(driver) + " names a code page this program cannot read.");
+  return GuessCodePage(t, raw);
+}
+
+// Decodes the table's texts from one code page.
+class TextDecoder {
+ public:
+  explicit TextDecoder(const std::string& page) : page_(page) {
+    if (page_ != kDbfUtf8 && page_ != kDbfWindows1252 && page_ != kDbfLatin1) iconv_.emplace(page_);
+  }
+  std::optional<std::string> Decode(std::string_view text) {
+    if (page_ == kDbfUtf8) return FromUtf8(text);
+    if (page_ == kDbfLatin1) return DecodeLatin1(text);
+    if (page_ == kDbfWindows1252) return DecodeCp1252(text);
+    return iconv_->Decode(text);
+  }
+
+ private:
+  std::string page_;
+  std::optional<CodePageDecoder> iconv_;
+};
+
+// The file beside a table: the table's name with `ext` (or its capitals) in place of .dbf.
+std::optional<std::string> SideFile(const std::string& path, const char* ext, const char* upper, size_t limit,
+                                    std::string* name = nullptr) {
   std::string base = path;
   if (base.size() > 4 && EqualsIgnoreCaseAscii(std::string_view(base).substr(base.size() - 4), ".dbf"))
     base.resize(base.size() - 4);
-  for (const char* ext : {".cpg", ".CPG"}) {
-    const std::string cpg = base + ext;
+  if (name) *name = FileNameOf(base + ext);
+  for (const char* e : {ext, upper}) {
+    const std::string file = base + e;
     std::error_code ec;
-    // Only a small regular file can name a code page; anything else is no side file.
-    if (!std::filesystem::is_regular_file(cpg, ec) || std::filesystem::file_size(cpg, ec) > 256 || ec) continue;
+    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) > limit || ec) continue;
     try {
-      return CodePageOfCpg(ReadWholeFile(cpg));
+      if (name) *name = FileNameOf(file);
+      return ReadWholeFile(file);
     } catch (const RuntimeError&) {
-      return DbfCodePage::Unknown;
+      return std::nullopt;
     }
   }
-  return DbfCodePage::Unknown;
+  return std::nullopt;
 }
 
 std::string Padded(std::string text, size_t width, bool right) {
@@ -358,73 +608,161 @@ std::string DbfNumberText(std::string_view text) {
   return (negative ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
 }
 
-DbfCodePage CodePageOfCpg(std::string_view text) {
-  std::string name;
-  for (const char c : text)
-    if (c != ' ' && c != '-' && c != '_' && c != '\t' && c != '\r' && c != '\n') name += c;
-  name = ToLowerAscii(name);
-  for (const char* utf8 : {"utf8", "65001"})
-    if (name == utf8) return DbfCodePage::Utf8;
-  for (const char* ansi : {"1252", "cp1252", "ansi1252", "windows1252"})
-    if (name == ansi) return DbfCodePage::Windows1252;
-  for (const char* latin1 : {"88591", "iso88591", "latin1", "28591", "cp28591"})
-    if (name == latin1) return DbfCodePage::Latin1;
-  return DbfCodePage::Unknown;
+std::optional<std::string> CodePageOfDriver(unsigned char driver) {
+  // clang-format off
+  static constexpr std::array<std::pair<unsigned char, const char*>, 63> kDrivers{{
+      {0x00, ""},      {0x01, "CP437"}, {0x02, "CP850"}, {0x03, "CP1252"}, {0x04, "MACINTOSH"}, {0x08, "CP865"},
+      {0x09, "CP437"}, {0x0A, "CP850"}, {0x0B, "CP437"}, {0x0D, "CP437"}, {0x0E, "CP850"}, {0x0F, "CP437"},
+      {0x10, "CP850"}, {0x11, "CP437"}, {0x12, "CP850"}, {0x13, "CP932"}, {0x14, "CP850"}, {0x15, "CP437"},
+      {0x16, "CP850"}, {0x17, "CP865"}, {0x18, "CP437"}, {0x19, "CP437"}, {0x1A, "CP850"}, {0x1B, "CP437"},
+      {0x1C, "CP863"}, {0x1D, "CP850"}, {0x1F, "CP852"}, {0x22, "CP852"}, {0x23, "CP852"}, {0x24, "CP860"},
+      {0x25, "CP850"}, {0x26, "CP866"}, {0x37, "CP850"}, {0x40, "CP852"}, {0x4D, "CP936"}, {0x4E, "CP949"},
+      {0x4F, "CP950"}, {0x50, "CP874"}, {0x57, "CP1252"}, {0x58, "CP1252"}, {0x59, "CP1252"}, {0x64, "CP852"},
+      {0x65, "CP866"}, {0x66, "CP865"}, {0x67, "CP861"}, {0x6A, "CP737"}, {0x6B, "CP857"}, {0x6C, "CP863"},
+      {0x78, "CP950"}, {0x79, "CP949"}, {0x7A, "CP936"}, {0x7B, "CP932"}, {0x7C, "CP874"}, {0x7D, "CP1255"},
+      {0x7E, "CP1256"}, {0x96, "MAC-CYRILLIC"}, {0x97, "MAC-CENTRALEUROPE"}, {0x98, "CP10006"}, {0xC8, "CP1250"},
+      {0xC9, "CP1251"}, {0xCA, "CP1254"}, {0xCB, "CP1253"}, {0xCC, "CP1257"},
+  }};
+  // clang-format on
+  for (const auto& [byte, page] : kDrivers)
+    if (byte == driver) return std::string(page);
+  return std::nullopt;
 }
 
-DbfCodePage CodePageOfDriver(unsigned char driver) {
-  switch (driver) {
-    case 0x03:  // Windows ANSI
-    case 0x57:  // ANSI
-    case 0x58:  // Western European ANSI
-    case 0x59:  // Spanish ANSI
-      return DbfCodePage::Windows1252;
-    default: return DbfCodePage::Unknown;
-  }
-}
-
-DbfTable DbfReader::ReadBytes(std::string_view bytes, DbfCodePage declared) {
-  CheckHeader(bytes);
+DbfTable DbfReader::ReadBytes(std::string_view bytes, const DbfSideFiles& side) {
+  const std::vector<Descriptor> descriptors = CheckHeader(bytes);
+  const auto version = static_cast<unsigned char>(bytes[0]);
+  std::string copy;
+  const std::string_view given = ForShapelib(bytes, descriptors, copy);
   MemFile file;
-  file.data = bytes.data();
-  file.size = bytes.size();
+  file.data = given.data();
+  file.size = given.size();
   SAHooks hooks = MemHooks();
   DbfCloser dbf{DBFOpenLL(MemName(file).c_str(), "rb", &hooks)};
   if (!dbf.h) throw DbfError("The file is not a dBase table.");
   const int fields = DBFGetFieldCount(dbf.h);
   const int records = DBFGetRecordCount(dbf.h);
-  if (fields < 1 || records < 1) throw DbfError("The table has no fields or no records.");
+  if (fields < 1 || records < 1 || static_cast<size_t>(fields) != descriptors.size())
+    throw DbfError("The table has no fields or no records.");
 
   DbfTable t;
-  std::vector<char> types(static_cast<size_t>(fields));
+  // The fields the table shows, by their place in the record, and where each starts in it.
+  struct Shown {
+    int field;
+    size_t offset;
+    FieldKind kind;
+    int nullBit;  // the field's bit in FoxPro's _NullFlags, -1 for none
+  };
+  std::vector<Shown> shown;
+  int nullFlags = -1;
+  size_t nullFlagsOffset = 0;
+  int nullBits = 0;
+  size_t offset = 1;
+  const bool vfp = IsVisualFoxPro(version);
   for (int f = 0; f < fields; ++f) {
+    const Descriptor& d = descriptors[static_cast<size_t>(f)];
     char name[XBASE_FLDNAME_LEN_READ + 1] = {};
     int width = 0, decimals = 0;
     DBFGetFieldInfo(dbf.h, f, name, &width, &decimals);
+    const size_t at = offset;
+    offset += d.width;
+    if (vfp && (d.flags & 0x01) != 0) {
+      if (d.type == '0') {
+        nullFlags = f;
+        nullFlagsOffset = at;
+      }
+      continue;
+    }
+    int bit = -1;
+    if (vfp && (d.type == 'V' || d.type == 'Q')) ++nullBits;
+    if (vfp && (d.flags & 0x02) != 0) bit = nullBits++;
+    std::string why;
+    const FieldKind kind = KindOf(d, version, why);
     t.fields.push_back(TrimBlanks(name));
-    types[static_cast<size_t>(f)] = DBFGetNativeFieldType(dbf.h, f);
+    t.unreadable.push_back(why);
+    shown.push_back({f, at, kind, bit});
   }
+  if (shown.empty()) throw DbfError("The table has no fields.");
+  const size_t nullFlagsWidth = nullFlags >= 0 ? descriptors[static_cast<size_t>(nullFlags)].width : 0;
+  const bool hasMemo =
+      std::any_of(shown.begin(), shown.end(), [](const Shown& s) { return s.kind == FieldKind::Memo; });
+  std::optional<MemoFile> memo;
+  if (hasMemo && side.memo) memo.emplace(*side.memo, IsFoxPro(version) || EndsWithFpt(side.memoName), version);
+
   // The texts are kept as bytes until every one has been seen: a table that names no code page
   // is told by all of them together.
   std::vector<size_t> raw;
-  t.values.reserve(static_cast<size_t>(records) * static_cast<size_t>(fields));
+  t.values.reserve(static_cast<size_t>(records) * shown.size());
+  const size_t recordLength = U16(reinterpret_cast<const unsigned char*>(bytes.data()) + 10);
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data()) +
+                     U16(reinterpret_cast<const unsigned char*>(bytes.data()) + 8);
   for (int r = 0; r < records; ++r) {
     if (DBFIsRecordDeleted(dbf.h, r)) continue;
-    for (int f = 0; f < fields; ++f) {
+    const unsigned char* rec = data + static_cast<size_t>(r) * recordLength;
+    ++t.records;
+    for (size_t k = 0; k < shown.size(); ++k) {
+      const Shown& sh = shown[k];
+      const unsigned char* p = rec + sh.offset;
+      const char type = descriptors[static_cast<size_t>(sh.field)].type;
+      const size_t width = descriptors[static_cast<size_t>(sh.field)].width;
+      const bool isNull = sh.nullBit >= 0 && static_cast<size_t>(sh.nullBit / 8) < nullFlagsWidth &&
+                          (rec[nullFlagsOffset + static_cast<size_t>(sh.nullBit / 8)] >> (sh.nullBit % 8) & 1) != 0;
+      std::string value;
       bool isRaw = false;
-      t.values.push_back(ValueText(dbf.h, r, f, types[static_cast<size_t>(f)], isRaw));
+      if (!isNull) {
+        switch (sh.kind) {
+          case FieldKind::Shapelib: value = ValueText(dbf.h, r, sh.field, type, isRaw); break;
+          case FieldKind::Integer: value = std::to_string(static_cast<int32_t>(U32(p))); break;
+          case FieldKind::Currency: value = CurrencyText(p); break;
+          case FieldKind::Double: value = DoubleText(p); break;
+          case FieldKind::DateTime: value = DateTimeText(p); break;
+          case FieldKind::Memo: {
+            const std::optional<uint64_t> block = MemoBlock(std::string_view(reinterpret_cast<const char*>(p), width));
+            std::string& why = t.unreadable[k];
+            if (!block) {
+              if (why.empty()) why = "record " + std::to_string(t.records) + " holds no memo block number";
+            } else if (*block > 0 && !memo) {
+              if (why.empty())
+                why = side.memoName.empty() ? std::string("its memo file is missing")
+                                            : "its memo file " + side.memoName + " is missing";
+            } else if (*block > 0 && why.empty()) {
+              std::string no;
+              if (std::optional<std::string> text = memo->Text(*block, no)) {
+                value = std::move(*text);
+                isRaw = true;
+              } else {
+                why = "record " + std::to_string(t.records) + ": " + no;
+              }
+            }
+            break;
+          }
+          case FieldKind::Unreadable: break;
+        }
+      }
+      t.values.push_back(std::move(value));
       if (isRaw) raw.push_back(t.values.size() - 1);
     }
-    ++t.records;
   }
   if (t.records == 0) throw DbfError("Every record of the table is marked deleted.");
 
-  DbfCodePage page = declared;
-  if (page == DbfCodePage::Unknown) page = CodePageOfDriver(static_cast<unsigned char>(bytes[29]));
-  if (page == DbfCodePage::Unknown) page = GuessCodePage(t, raw);
-  t.codePage = page;
-  for (std::string& name : t.fields) name = Decode(name, page);
-  for (const size_t i : raw) t.values[i] = Decode(t.values[i], page);
+  t.codePage = TableCodePage(t, raw, side, static_cast<unsigned char>(bytes[29]));
+  TextDecoder decoder(t.codePage);
+  for (std::string& name : t.fields) name = decoder.Decode(name).value_or(DecodeCp1252(name));
+  for (const size_t i : raw) {
+    if (std::optional<std::string> text = decoder.Decode(t.values[i])) {
+      t.values[i] = std::move(*text);
+      continue;
+    }
+    const size_t k = i % shown.size();
+    if (t.unreadable[k].empty())
+      t.unreadable[k] =
+          "record " + std::to_string(i / shown.size() + 1) + " holds bytes that are no " + t.codePage + " text";
+    t.values[i].clear();
+  }
+  for (size_t k = 0; k < shown.size(); ++k) {
+    if (t.unreadable[k].empty()) continue;
+    for (int r = 1; r <= t.records; ++r) t.values[static_cast<size_t>(r - 1) * shown.size() + k].clear();
+  }
   return t;
 }
 
@@ -435,7 +773,13 @@ DbfTable DbfReader::ReadFile(const std::string& path) {
   } catch (const RuntimeError& e) {
     throw DbfError(e.description() + ".");
   }
-  return ReadBytes(bytes, SideFileCodePage(path));
+  DbfSideFiles side;
+  // Only a small file can name a code page; anything else is no side file.
+  side.cpg = SideFile(path, ".cpg", ".CPG", 256);
+  const bool fox = bytes.size() > 0 && IsFoxPro(static_cast<unsigned char>(bytes[0]));
+  side.memo = fox ? SideFile(path, ".fpt", ".FPT", kMaxMemoFile, &side.memoName)
+                  : SideFile(path, ".dbt", ".DBT", kMaxMemoFile, &side.memoName);
+  return ReadBytes(bytes, side);
 }
 
 std::string BuildDbfTable(std::span<const DbfFieldDef> fields, int rows,

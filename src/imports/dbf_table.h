@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -27,21 +28,35 @@ class DbfError : public std::runtime_error {
 inline constexpr int kMaxDbfRecords = 32767;
 inline constexpr int kMaxDbfFields = 32767;
 
-// The code page of a table's texts. A table says which through a .cpg file beside it or the
-// language driver byte of its header; one that says neither is read as UTF-8 when every text is
-// well-formed UTF-8 and one is not plain ASCII (what the GIS tools of today write), else as
-// Windows-1252. A code page the reader does not know counts as none said.
-enum class DbfCodePage { Unknown, Utf8, Windows1252, Latin1 };
+// The code page of a table's texts, as iconv names it ("UTF-8", "CP1252", "CP850"). A table says
+// which through a .cpg file beside it or the language driver byte of its header; one that says
+// neither is read as UTF-8 when every text is well-formed UTF-8 and one is not plain ASCII (what
+// the GIS tools of today write), else as Windows-1252. A code page said that the reader cannot
+// read refuses the table, naming it, where a text needs it.
+inline constexpr char kDbfUtf8[] = "UTF-8";
+inline constexpr char kDbfWindows1252[] = "CP1252";
+inline constexpr char kDbfLatin1[] = "ISO-8859-1";
 
-// The code page a .cpg file's text names ("UTF-8", "1252", "88591", ...), or Unknown.
-DbfCodePage CodePageOfCpg(std::string_view text);
-// The code page of a header's language driver byte (0x57 Windows ANSI, ...), or Unknown.
-DbfCodePage CodePageOfDriver(unsigned char driver);
+// The code page a header's language driver byte names (0x57 Windows ANSI, 0x02 DOS 850, ...); ""
+// for 0, which names none; nothing for a byte the reader does not know.
+std::optional<std::string> CodePageOfDriver(unsigned char driver);
 
-// A table as texts: field names in order, and the records not marked deleted, in order.
+// What stands beside a table: the text of its .cpg file and the bytes of its memo file (.dbt of
+// dBase, .fpt of FoxPro), each when there is one.
+struct DbfSideFiles {
+  std::optional<std::string> cpg;
+  std::optional<std::string> memo;
+  std::string memoName;  // the memo file's name, as a refusal names it (also when it is missing)
+};
+
+// A table as texts: field names in order, and the records not marked deleted, in order. A field
+// whose values cannot be read (a kind the reader does not know, a memo without its memo file)
+// keeps its place with blank values and says why in `unreadable`; the import refuses it when it
+// is paired. FoxPro's own system fields (_NullFlags) are no field of the table.
 struct DbfTable {
-  DbfCodePage codePage = DbfCodePage::Windows1252;  // the one its texts were read in
+  std::string codePage = kDbfWindows1252;  // the one its texts were read in
   std::vector<std::string> fields;
+  std::vector<std::string> unreadable;  // by field from 0: why its values cannot be read, "" when they can
   int records = 0;
   std::vector<std::string> values;  // record-major: record r (from 1), field f (from 1)
 
@@ -51,15 +66,17 @@ struct DbfTable {
 };
 
 // Each value as text: numbers in their shortest decimal form ("101.00" -> "101", "12.50" ->
-// "12.5"), logical fields "True" or "False", dates M/d/yyyy, memo fields and empty (NULL)
-// values "", character fields and field names decoded from the table's code page.
+// "12.5"; FoxPro's binary integers, currency and doubles alike), logical fields "True" or "False"
+// ("?" and blank empty), dates M/d/yyyy, FoxPro date-times M/d/yyyy h:mm:ss AM/PM, memo texts from
+// the memo file, empty (NULL) values "", character fields, memo texts and field names decoded
+// from the table's code page.
 class DbfReader {
  public:
-  // Raises DbfError for a table that is short, inconsistent or too large. `declared` is what a
-  // .cpg file beside the table names; it goes before the header's byte.
-  static DbfTable ReadBytes(std::string_view bytes, DbfCodePage declared = DbfCodePage::Unknown);
-  // The file at its full path, with the .cpg file of the same name beside it when there is one;
-  // a file that cannot be read raises DbfError with the reason.
+  // Raises DbfError for a table that is short, inconsistent or too large, or whose code page
+  // cannot be read.
+  static DbfTable ReadBytes(std::string_view bytes, const DbfSideFiles& side = {});
+  // The file at its full path, with the .cpg and memo files of the same name beside it when there
+  // are; a file that cannot be read raises DbfError with the reason.
   static DbfTable ReadFile(const std::string& path);
 };
 

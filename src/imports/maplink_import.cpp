@@ -94,6 +94,20 @@ std::optional<std::string> SectorLinesRefusal(const Session& s, const Model& m, 
   return std::nullopt;
 }
 
+// The first barrier key read that the barrier grid's key column refuses (an id of 250000, or -5),
+// named by its line as the facility and sector lines are.
+std::optional<std::string> BarrierKeysRefusal(const Session& s, const Vec1<BarrierRec>& barriers,
+                                              const std::vector<int>& lines, int count, std::string_view file) {
+  for (int i = 1; i <= count; ++i) {
+    const auto b = static_cast<size_t>(i);
+    const double key = static_cast<double>(barriers[b].BarrierKey) / 100.0;
+    if (std::optional<std::string> no =
+            FirstFieldRefusal(s, RecordGrid::Barrier, {{kBarKeyCol, key}}, file, "line " + std::to_string(lines[b])))
+      return no;
+  }
+  return std::nullopt;
+}
+
 // The lines read checked as their values would be typed, a line a step, before the model takes
 // any: false after the refusal's box, or when the user cancelled (the model then as it was).
 bool CheckedLines(ImportContext& c, const std::function<std::optional<std::string>(ProgressSteps&)>& check, int count,
@@ -241,7 +255,7 @@ void MnuFImpFacMapLink(ImportContext& c) {
   KeptTexts kept;
   std::vector<bool> full;
   try {
-    count = ReadFacML(ReadWholeFile(*path), st->model, &full, &kept);
+    count = ReadFacML(ReadTextFile(*path), *path, st->model, &full, &kept);
   } catch (const RuntimeError& e) {
     ShowError(c, " Sub ReadFacML  - Error # ", e);
     return;
@@ -284,7 +298,7 @@ void MnuFImpSecMapLink(ImportContext& c) {
   {
     GridEventsOff off(s.run);
     try {
-      count = ReadSecML(ReadWholeFile(*path), st->model, c.ui);
+      count = ReadSecML(ReadTextFile(*path), *path, st->model, c.ui);
     } catch (const RuntimeError& e) {
       ShowError(c, " Sub ReadSecML part 1 - Error # ", e);
       return;
@@ -363,7 +377,7 @@ void MnuFImpTAMaplink(ImportContext& c) {
   try {
     const bool finished = RunUntilCancelled(c.ui, [&] {
       ProgressSteps steps(c.ui, m.Header.SectorCount);
-      figures = ReadTAML(ReadWholeFile(*path), m.Sectors, m.Header.SectorCount, c.ui, &steps);
+      figures = ReadTAML(ReadFileBytes(*path), m.Sectors, m.Header.SectorCount, c.ui, &steps);
     });
     // Stopped at its Cancel: the sectors are as they were.
     if (!finished || !figures) return;
@@ -403,14 +417,15 @@ void MnuFImpBarmapInfo(ImportContext& c) {
   if (!path) return;
   GridEventsOff off(s.run);
   int count = 0;
+  std::vector<int> lines;
   try {
-    const std::string bytes = ReadWholeFile(*path);
+    const std::string bytes = ReadTextFile(*path);
     // Stopped at its Cancel: the barriers are as they were.
     if (!RunUntilCancelled(c.ui, [&] {
           // The lines: a last one may end without its line end.
           const bool open = !bytes.empty() && bytes.back() != '\n';
           ProgressSteps steps(c.ui, std::count(bytes.begin(), bytes.end(), '\n') + (open ? 1 : 0));
-          count = ReadBarML(bytes, barriers, c.ui, &steps);
+          count = ReadBarML(bytes, barriers, c.ui, &steps, &lines);
         }))
       return;
   } catch (const RuntimeError& e) {
@@ -418,6 +433,10 @@ void MnuFImpBarmapInfo(ImportContext& c) {
     return;
   }
   if (count < 0) return;
+  if (const std::optional<std::string> no = BarrierKeysRefusal(s, barriers, lines, count, *path)) {
+    c.ui.MsgBox(*no + "  The barriers were not imported.");
+    return;
+  }
   ShowMaximum(c, "txtMaxBar", h.MaxBarriers, max);
   s.model.Barriers = std::move(barriers);
   h.MaxBarriers = max;

@@ -10,6 +10,7 @@
 
 #include "base/codec.h"
 #include "base/file_values.h"
+#include "base/grouped_number.h"
 #include "base/kept_texts.h"
 #include "base/notice.h"
 #include "base/number_format.h"
@@ -38,34 +39,66 @@ constexpr size_t npos = std::string_view::npos;
 
 bool IsBlankLine(std::string_view line) { return Trim(line).empty(); }
 
-// The fields of one line, taken in order: each up to the next tab, or the rest of the line.
-class Fields {
+// The fields of one line, split at its tabs: a refusal names the file, the line and the field, and
+// what was found there, so a user finds the cell a spreadsheet saved.
+class LineFields {
  public:
-  explicit Fields(std::string_view line) : line_(line) {}
-  // A field that must end at a tab; a line without one there is an invalid call.
-  std::string_view ToTab() {
-    const size_t t = line_.find('\t', pos_);
-    if (t == npos) throw RuntimeError(kErrInvalidCall);
-    return Take(t, t + 1);
+  LineFields(std::string_view line, std::string_view file, int number, const char* const* names, size_t expected)
+      : file_(file), number_(number), names_(names), expected_(expected) {
+    size_t start = 0;
+    for (size_t t = line.find('\t'); t != npos; t = line.find('\t', start)) {
+      fields_.push_back(line.substr(start, t - start));
+      start = t + 1;
+    }
+    fields_.push_back(line.substr(start));
   }
-  std::string_view Rest() { return Take(line_.size(), line_.size()); }
-  // Where the next tab stands, npos when none follows.
-  size_t NextTab() const { return line_.find('\t', pos_); }
-  std::string_view Take(size_t end, size_t next) {
-    const std::string_view f = line_.substr(pos_, end - pos_);
-    pos_ = next;
-    return f;
+  size_t Count() const { return fields_.size(); }
+  // Field k (from 1).
+  std::string_view operator[](size_t k) const { return fields_[k - 1]; }
+
+  // A line of another count of fields: too few is the invalid call of a field not found, too many
+  // the type mismatch of a last field holding a tab.
+  RuntimeError CountError(const char* expected) const {
+    const size_t n = fields_.size();
+    const int number = n < expected_ ? kErrInvalidCall : kErrTypeMismatch;
+    return RuntimeError(number, ErrorDescription(number) + ": " + Place() + ": found " + std::to_string(n) +
+                                    (n == 1 ? " field" : " fields") + ", expected " + expected +
+                                    " (separated by tabs)");
   }
+  [[noreturn]] void RefuseCount(const char* expected) const { throw CountError(expected); }
+  [[noreturn]] void Refuse(int number, size_t k, const char* expected) const {
+    std::string found((*this)[k]);
+    if (found.size() > kShown) found = found.substr(0, WellFormedUtf8Length(found.substr(0, kShown))) + "...";
+    throw RuntimeError(number, ErrorDescription(number) + ": " + Place() + ", field " + std::to_string(k) + " (" +
+                                   names_[k - 1] + "): found " + (found.empty() ? "a blank" : "\"" + found + "\"") +
+                                   ", expected " + expected);
+  }
+  template <typename T>
+  T Read(size_t k, NumResult<T> (*parse)(std::string_view), const char* expected) const {
+    const NumResult<T> v = ParseGrouped((*this)[k], parse);
+    if (!v.ok()) Refuse(ErrorNumberFor(v.error), k, expected);
+    return v.value;
+  }
+  float Single(size_t k) const { return Read(k, &ParseFloat32, "a number"); }
+  // Free-format numbers: an empty field reads as 0, as the list readers take it.
+  float SingleOrZero(size_t k) const { return Trim((*this)[k]).empty() ? 0.0f : Single(k); }
+  int32_t Key(size_t k) const { return Read(k, &ParseMapKey, "a key whose hundredfold fits 32 bits"); }
 
  private:
-  std::string_view line_;
-  size_t pos_ = 0;
+  static constexpr size_t kShown = 40;
+  std::string Place() const { return std::string(file_) + ", line " + std::to_string(number_); }
+  std::string_view file_;
+  int number_;
+  const char* const* names_;
+  size_t expected_;
+  std::vector<std::string_view> fields_;
 };
 
-float Single(std::string_view text) { return ValueOrThrow(ParseFloat32(text)); }
+constexpr const char* kFacilityFields[] = {"map key",         "name",   "X",     "Y",     "size",
+                                           "observed volume", "draw %", "curve", "radius"};
+constexpr const char* kSectorFields[] = {"map key", "X", "Y", "base PCE", "census population", "float %", "radius"};
 
-// Free-format numbers: an empty field reads as 0, as the list readers take it.
-float SingleOrZero(std::string_view text) { return Trim(text).empty() ? 0.0f : Single(text); }
+float Single(std::string_view text) { return ValueOrThrow(ParseGrouped(text, &ParseFloat32)); }
 
 template <typename T>
 T WholeOf(double value) {
@@ -76,47 +109,69 @@ T WholeOf(double value) {
   return static_cast<T>(r);
 }
 
+RuntimeError NoListLine(std::string_view file, const char* what) {
+  return RuntimeError(
+      kErrPastEnd, ErrorDescription(kErrPastEnd) + ": " + std::string(file) + " has no " + what + " on its first line");
+}
+
+// The lines before the first blank one: a list's records.
+int ListLines(std::string_view text) {
+  int count = 0;
+  for (TextLines lines(text); !lines.AtEnd() && !IsBlankLine(lines.Next());) ++count;
+  return count;
+}
+
 }  // namespace
 
-int ReadFacML(std::string_view bytes, Model& m, std::vector<bool>* full, KeptTexts* kept) {
+int ReadFacML(std::string_view bytes, std::string_view file, Model& m, std::vector<bool>* full, KeptTexts* kept) {
   if (full) full->assign(1, false);
   const int16_t basis = m.Header.SizeBasis;
   LifestyleWeightArray& weights = m.LifestyleWeights;
   // The names in UTF-8 when the file is, as the program's own tab files are.
   const std::string text = DecodeTextFile(bytes);
+  const int count = ListLines(text);
+  // A file with no facility line would replace every facility with none.
+  if (count == 0) throw NoListLine(file, "facility");
+  if (static_cast<size_t>(count) > m.Facilities.size()) {
+    throw RuntimeError(kErrSubscript,
+                       ErrorDescription(kErrSubscript) + ": " + std::string(file) + " holds " + std::to_string(count) +
+                           " facilities, more than the maximum number of facilities (" +
+                           std::to_string(m.Facilities.size()) + ").  The maximum on Header Info tab must be changed");
+  }
   TextLines lines(text);
-  int i = 0;
-  while (!lines.AtEnd()) {
-    const std::string_view line = lines.Next();
-    if (IsBlankLine(line)) break;
-    ++i;
+  for (int i = 1; i <= count; ++i) {
     const auto f = static_cast<size_t>(i);
-    if (f > m.Facilities.size()) throw RuntimeError(kErrSubscript);
+    const LineFields fields(lines.Next(), file, i, kFacilityFields, 9);
+    // The line stops after Y when nothing, or one character, follows the tab after it.
+    const size_t n = fields.Count();
+    size_t after = n > 4 ? n - 5 : 0;
+    for (size_t k = 5; k <= n; ++k) after += fields[k].size();
+    const bool shortLine = n >= 4 && after <= 1;
+    if (n < 4 || (!shortLine && n != 9)) fields.RefuseCount("4 or 9");
     FacilityRec& rec = m.Facilities[f];
-    Fields fields(line);
-    rec.MapKey = ValueOrThrow(ParseMapKey(fields.ToTab()));
+    rec.MapKey = fields.Key(1);
     if (f <= weights.facilities()) {
       for (size_t a = 1; a <= weights.firstCount(); ++a)
         for (size_t b = 1; b <= weights.secondCount(); ++b) weights(a, b, f) = 100;
     }
-    const std::string_view name = fields.ToTab();
+    const std::string_view name = fields[2];
     rec.Name.set(kept ? kept->Keep("Facility " + MapKeyText(rec.MapKey), "Name", name) : std::string(name));
-    rec.X = Single(fields.ToTab());
-    const size_t tab = fields.NextTab();
+    rec.X = fields.Single(3);
+    rec.Y = fields.Single(4);
     float size = 0;
-    if (tab == npos || tab + 2 >= line.size()) {
-      rec.Y = Single(tab == npos ? fields.Rest() : fields.Take(tab, tab + 1));
-    } else {
-      rec.Y = Single(fields.Take(tab, tab + 1));
-      size = Single(fields.ToTab());
-      rec.ObservedVolume = Single(fields.ToTab());
-      rec.DrawPct = Single(fields.ToTab());
-      rec.Curve = Single(fields.ToTab());
-      rec.Radius = Single(fields.Rest());
+    if (!shortLine) {
+      size = fields.Single(5);
+      rec.ObservedVolume = fields.Single(6);
+      rec.DrawPct = fields.Single(7);
+      rec.Curve = fields.Single(8);
+      rec.Radius = fields.Single(9);
     }
-    if (full) full->push_back(tab != npos && tab + 2 < line.size());
+    if (full) full->push_back(!shortLine);
     // A closed facility keeps its size and areas positive in memory; ClosedFlag tells it.
-    const int32_t area = WholeOf<int32_t>(std::fabs(static_cast<double>(size)));
+    const double whole = RoundHalfEven(std::fabs(static_cast<double>(size)));
+    if (!(whole <= static_cast<double>(std::numeric_limits<int32_t>::max())))
+      fields.Refuse(kErrOverflow, 5, "a size whose area fits 32 bits");
+    const auto area = static_cast<int32_t>(whole);
     if (basis == 1)
       rec.SalesArea = area;
     else
@@ -125,21 +180,19 @@ int ReadFacML(std::string_view bytes, Model& m, std::vector<bool>* full, KeptTex
     m.SisterMember[f] = false;
     m.FacilitySize[f] = std::fabs(size);
   }
-  // A file with no facility line would replace every facility with none.
-  if (i == 0) throw RuntimeError(kErrPastEnd);
-  return i;
+  return count;
 }
 
-int ReadSecML(std::string_view bytes, Model& m, Ui& ui) {
+int ReadSecML(std::string_view bytes, std::string_view file, Model& m, Ui& ui) {
+  const std::string text = DecodeTextFile(bytes);
   // First the whole file's layout and its count, so that a file too long reads nothing.
-  int count = 0;
-  for (TextLines lines(bytes); !lines.AtEnd();) {
-    const std::string_view line = lines.Next();
-    if (IsBlankLine(line)) break;
-    size_t tabs = 0;
-    for (char ch : line) tabs += ch == '\t';
-    if (tabs < 6) throw SectorFileError{1, RuntimeError(kErrInvalidCall)};
-    ++count;
+  const int count = ListLines(text);
+  {
+    TextLines lines(text);
+    for (int i = 1; i <= count; ++i) {
+      const LineFields fields(lines.Next(), file, i, kSectorFields, 7);
+      if (fields.Count() < 7) throw SectorFileError{1, fields.CountError("7")};
+    }
   }
   if (static_cast<size_t>(count) > m.Sectors.size()) {
     ui.MsgBox("The number of sectors (" + std::to_string(count) +
@@ -147,24 +200,25 @@ int ReadSecML(std::string_view bytes, Model& m, Ui& ui) {
     return -1;
   }
   try {
-    if (count == 0) throw RuntimeError(kErrPastEnd);
+    if (count == 0) throw NoListLine(file, "sector");
     const LifestyleState& ls = m.Lifestyle;
-    TextLines lines(bytes);
+    TextLines lines(text);
     for (int i = 1; i <= count; ++i) {
-      Fields fields(lines.Next());
+      const LineFields fields(lines.Next(), file, i, kSectorFields, 7);
+      // A seventh field holding a tab is no radius.
+      if (fields.Count() > 7) fields.RefuseCount("7");
       const auto at = static_cast<size_t>(i);
       SectorRec& rec = m.Sectors[at];
-      const std::string_view key = fields.ToTab();
-      rec.MapKey = Trim(key).empty() ? 0 : ValueOrThrow(ParseMapKey(key));
-      rec.X = SingleOrZero(fields.ToTab());
-      rec.Y = SingleOrZero(fields.ToTab());
-      rec.BasePce = SingleOrZero(fields.ToTab());
+      rec.MapKey = Trim(fields[1]).empty() ? 0 : fields.Key(1);
+      rec.X = fields.SingleOrZero(2);
+      rec.Y = fields.SingleOrZero(3);
+      rec.BasePce = fields.SingleOrZero(4);
       rec.Pce = rec.BasePce;
-      const std::string_view pop = fields.ToTab();
-      m.SectorDemos[at].CensusPop = Trim(pop).empty() ? int16_t{0} : ValueOrThrow(ParseWhole16(pop));
-      rec.FloatPct = SingleOrZero(fields.ToTab());
+      m.SectorDemos[at].CensusPop =
+          Trim(fields[5]).empty() ? int16_t{0} : fields.Read(5, &ParseWhole16, "a whole number from -32768 to 32767");
+      rec.FloatPct = fields.SingleOrZero(6);
       rec.BaseFloatPct = rec.FloatPct;
-      rec.Radius = SingleOrZero(fields.Rest());
+      rec.Radius = fields.SingleOrZero(7);
       rec.LifestyleCode.set(ls.DefaultSegmentCode);
       if (at <= m.Lifestyle.SectorSegmentIndex.size()) m.Lifestyle.SectorSegmentIndex[at] = ls.DefaultSegmentIndex;
     }
@@ -185,8 +239,8 @@ std::string_view Cols(std::string_view line, size_t first, size_t last) {
 // A value field of the report: its number when it holds one, else nothing (the value stays).
 std::optional<double> FieldNumber(std::string_view line, size_t first, size_t last) {
   const std::string_view text = Cols(line, first, last);
-  if (!IsNumber(text)) return std::nullopt;
-  return ValueOrThrow(ParseDouble(text));
+  if (!IsGroupedNumber(text)) return std::nullopt;
+  return ValueOrThrow(ParseGrouped(text, &ParseDouble));
 }
 
 // A line's figures: the census tract and the sector grid's columns, each where its field holds a
@@ -261,12 +315,12 @@ std::optional<std::vector<TradeAreaFigures>> ReadTAML(std::string_view bytes, co
         break;
       }
       if (line.size() < 18 || keyText == "       ") break;
-      if (!IsNumber(keyText)) {
+      if (!IsGroupedNumber(keyText)) {
         ui.MsgBox("Non-numeric mapkey on line " + std::to_string(lineNo) + " cols 11-17 (page " + std::to_string(page) +
                   ").");
         return false;
       }
-      const int32_t key = ValueOrThrow(ParseMapKey(keyText));
+      const int32_t key = ValueOrThrow(ParseGrouped(keyText, &ParseMapKey));
       int at = 0;
       if (search <= n && sectors[static_cast<size_t>(search)].MapKey == key) {
         at = search;
@@ -295,12 +349,12 @@ namespace {
 
 // An id of the barrier file as a map key: rounded half to even, then hundredths.
 std::optional<int32_t> BarrierKey(const std::string& item) {
-  if (!IsNumber(item)) return std::nullopt;
-  return WholeOf<int32_t>(RoundHalfEven(ValueOrThrow(ParseDouble(item))) * 100.0);
+  if (!IsGroupedNumber(item)) return std::nullopt;
+  return WholeOf<int32_t>(RoundHalfEven(ValueOrThrow(ParseGrouped(item, &ParseDouble))) * 100.0);
 }
 
 std::optional<float> Coordinate(const std::string& item) {
-  if (!IsNumber(item)) return std::nullopt;
+  if (!IsGroupedNumber(item)) return std::nullopt;
   return Single(item);
 }
 
@@ -309,7 +363,7 @@ std::optional<float> Coordinate(const std::string& item) {
 // shifting every entry after it.
 class ItemLines {
  public:
-  explicit ItemLines(std::string_view bytes) : items_(TextItems::FromFileBytes(bytes)) { Advance(); }
+  explicit ItemLines(std::string_view bytes) : items_(DecodeTextFile(bytes)) { Advance(); }
   bool AtEnd() const { return !next_; }
   // The items of the next line holding any (at most kKept of them; the count is the line's own).
   struct Line {
@@ -371,7 +425,9 @@ ParsedLine ParseLine(const ItemLines::Line& line, size_t coordinates, const char
 
 }  // namespace
 
-int ReadBarML(std::string_view bytes, Vec1<BarrierRec>& barriers, Ui& ui, ProgressSteps* steps) {
+int ReadBarML(std::string_view bytes, Vec1<BarrierRec>& barriers, Ui& ui, ProgressSteps* steps,
+              std::vector<int>* barrierLines) {
+  if (barrierLines) barrierLines->assign(1, 0);
   ItemLines lines(bytes);
   if (lines.AtEnd()) throw RuntimeError(kErrPastEnd);
   const ItemLines::Line head = lines.Next();
@@ -403,6 +459,7 @@ int ReadBarML(std::string_view bytes, Vec1<BarrierRec>& barriers, Ui& ui, Progre
     }
     const ParsedLine b = ParseLine(line, 4, "is not a barrier (an id and the X and Y of its two ends)");
     BarrierRec& rec = barriers[static_cast<size_t>(count)];
+    if (barrierLines) barrierLines->push_back(line.number);
     rec.BarrierKey = b.key;
     rec.X1 = b.values[0];
     rec.Y1 = b.values[1];

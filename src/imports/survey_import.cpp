@@ -7,6 +7,8 @@
 
 #include "base/codec.h"
 #include "base/file_helpers.h"
+#include "base/file_values.h"
+#include "base/grouped_number.h"
 #include "base/number_format.h"
 #include "base/numeric_text.h"
 #include "base/paths.h"
@@ -30,12 +32,20 @@ constexpr char kImpCorLabel[] = " FrmImpCor cmdImpCor - Error # ";
 constexpr char kImpCorTitle[] = "Error in  FrmImpCor Sub cmdImpCor ";
 
 // The next number of the file; a text that is no number is the type-mismatch error, as it is
-// for free-format input.
-float NextNumber(TextItems& items) {
+// for free-format input, naming the file, the line, the item and what was found (a header line a
+// spreadsheet saved above the pairs).
+float NextNumber(TextItems& items, const std::string& path, const char* what) {
   const std::optional<std::string> item = items.Next();
-  if (!item) throw RuntimeError(kErrPastEnd);
+  if (!item) {
+    throw RuntimeError(kErrPastEnd, ErrorDescription(kErrPastEnd) + ": " + path + ", line " +
+                                        std::to_string(items.Line()) + ": a sector id without its " + what);
+  }
   if (item->empty()) return 0;
-  return ValueOrThrow(ParseFloat32(*item));
+  const NumResult<float> v = ParseGrouped(*item, &ParseFloat32);
+  if (v.ok()) return v.value;
+  const int number = ErrorNumberFor(v.error);
+  throw RuntimeError(number, ErrorDescription(number) + ": " + path + ", line " + std::to_string(items.Line()) + " (" +
+                                 what + "): found \"" + *item + "\", expected a number");
 }
 
 std::unordered_set<int32_t> SectorKeys(const Model& m) {
@@ -51,8 +61,8 @@ std::vector<CellEdit> ReadPairs(SurveySiteContext& c, const std::string& path) {
   // The trapped error names no file: what stands there in place of one is named with it.
   if (const std::string kind = NonFileKind(path); !kind.empty())
     throw RuntimeError(kErrPathAccess, ErrorDescription(kErrPathAccess) + ": " + path + " is " + kind + ", not a file");
-  const std::string bytes = ReadWholeFile(path);
-  TextItems items = TextItems::FromFileBytes(bytes);
+  const std::string bytes = ReadTextFile(path);
+  TextItems items(bytes);
   items.SetNumberMode(true);
   const std::unordered_set<int32_t> sectors = SectorKeys(c.s.model);
   // A line a step.
@@ -62,8 +72,8 @@ std::vector<CellEdit> ReadPairs(SurveySiteContext& c, const std::string& path) {
   int rows = 0;
   int lines = 0;
   while (!items.AtEnd()) {
-    const float id = NextNumber(items);
-    const float customers = NextNumber(items);
+    const float id = NextNumber(items, path, "sector id");
+    const float customers = NextNumber(items, path, "customer count");
     steps.Advance(items.Line() - lines);
     lines = items.Line();
     if (!(id >= 0.01f)) break;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <tuple>
 
 #include "base/codec.h"
 #include "base/numeric_text.h"
@@ -59,6 +60,14 @@ void CommitTab(EditCycleContext& cx, CheckLastWindow& w, const ActiveControl& ac
   MainGrids& g = cx.grids;
   const ModelHeader& h = s.model.Header;
   const bool changed = s.run.GridChanged;
+  // Rows an import left in a record grid whose store refused them go in first, or stop the
+  // command, whichever tab is in front.
+  for (const auto& [pending, name, own] : {std::tuple{s.grid.FacStorePending, "spfacil1", kTabFacilities},
+                                           std::tuple{s.grid.SecStorePending, "spsector1", kTabSectors}}) {
+    if (!pending || tab == own) continue;
+    cx.Store(name);
+    if (s.run.AbortFlag) return;
+  }
   switch (tab) {
     case kTabHeaderInfo:
       if (act.kind == ControlKind::ComboBox && Contains(kHeaderInfoLists, act.name)) {
@@ -80,11 +89,11 @@ void CommitTab(EditCycleContext& cx, CheckLastWindow& w, const ActiveControl& ac
       return;
     case kTabFacilities:
       if (h.FacilityCount > 0) MoveLeft(g.spfacil1);
-      if (s.run.GridChanged) cx.Store("spfacil1");
+      if (s.run.GridChanged || s.grid.FacStorePending) cx.Store("spfacil1");
       return;
     case kTabSectors:
       if (h.SectorCount > 0) MoveLeft(g.spsector1);
-      if (s.run.GridChanged) cx.Store("spsector1");
+      if (s.run.GridChanged || s.grid.SecStorePending) cx.Store("spsector1");
       return;
     case kTabBarriers:
       if (h.BarrierCount > 0) MoveRight(g.spbarr);

@@ -87,6 +87,8 @@ void ReloadModelGrids(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui
   for (const ReloadStep& step : ReloadModelGridSteps()) step.run(s, grids, port, ui);
   s.run.FacColumnSorted = false;
   s.run.SecColumnSorted = false;
+  // Grids shown anew from the model hold no rows an import left to be stored.
+  s.grid.FacStorePending = s.grid.SecStorePending = false;
 }
 
 }  // namespace tavri

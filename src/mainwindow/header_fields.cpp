@@ -147,9 +147,11 @@ FieldOutcome MarketMonthStep(FieldContext& c, int position, const std::string& m
   FieldOutcome out;
   RunFlags& run = c.s.run;
   ModelHeader& h = c.s.model.Header;
+  // The skip swallows the leave of the list as the refusal left it (the field month chosen), not a
+  // month chosen there since.
   if (run.SkipMktMonthCheck) {
     run.SkipMktMonthCheck = false;
-    return out;
+    if (position == h.FieldMonth + 1) return out;
   }
   run.MarketDate.Month = static_cast<int16_t>(std::max(position, 0));
   if (position <= 0) return out;
@@ -214,6 +216,12 @@ std::string TrimBlanks(std::string_view t) {
   if (b == std::string_view::npos) return {};
   const size_t e = t.find_last_not_of(' ');
   return std::string(t.substr(b, e - b + 1));
+}
+
+// A box that takes a whole number shows the number it took at once: a fraction typed there is seen
+// rounded, as the setting holds it.
+void ShowWholeTaken(FieldOutcome& out, int taken, const std::string& text) {
+  if (std::to_string(taken) != TrimBlanks(text)) out.text = std::to_string(taken);
 }
 
 void StoreFolder(Session& s, int index, const std::string& folder) {
@@ -381,7 +389,9 @@ FieldOutcome CommitCensus(FieldContext& c, const std::string& text) {
   const std::optional<int16_t> v = Whole(text);
   if (!v) return RefuseNotNumber(c, "txtCensus", std::to_string(h.CensusYear));
   h.CensusYear = *v;
-  return {};
+  FieldOutcome out;
+  ShowWholeTaken(out, *v, text);
+  return out;
 }
 
 FieldOutcome CommitLowDraw(FieldContext& c, const std::string& text) {
@@ -441,8 +451,7 @@ FieldOutcome CommitIpaWeight(FieldContext& c, int index, const std::string& text
   const std::optional<int16_t> v = Whole(text);
   if (v && *v >= 0 && *v <= 100) {
     weight = *v;
-    // A fraction is rounded: the box shows the whole number the weights are checked with.
-    if (std::to_string(*v) != text) out.text = std::to_string(*v);
+    ShowWholeTaken(out, *v, text);
     return out;
   }
   c.ui.MsgBox("Each weight must be a number between 0 and 100");
@@ -593,12 +602,11 @@ FieldOutcome CommitMarketYear(FieldContext& c, const std::string& text) {
   RunFlags& run = c.s.run;
   ModelHeader& h = c.s.model.Header;
   auto inForce = [&] { return run.MarketDate.Year == 0 ? std::string() : std::to_string(run.MarketDate.Year); };
-  const std::string held = inForce();
-  // The skip swallows the leave that follows a refusal. Where a year is in force the refusal put
-  // it back in the box, and a year typed over it since is checked.
+  // The skip swallows the leave of the box as the refusal left it, which its message causes; a
+  // year typed there since is the user's next entry, and is checked.
   if (run.SkipMktYearCheck) {
     run.SkipMktYearCheck = false;
-    if (held.empty() || TrimBlanks(text) == held) return out;
+    if (TrimBlanks(text) == run.MktYearRefusalLeft) return out;
   }
   if (!run.GridEventsOn) return out;
   auto refuse = [&](const std::string& message, const char* focus) {
@@ -608,6 +616,7 @@ FieldOutcome CommitMarketYear(FieldContext& c, const std::string& text) {
     out.focus = focus;
     // The box goes back to the year in force; without one, the text stays to be corrected.
     if (!inForce().empty()) out.text = inForce();
+    run.MktYearRefusalLeft = TrimBlanks(out.text.value_or(text));
     return out;
   };
   const std::optional<int16_t> year = Whole(text);
@@ -626,11 +635,13 @@ FieldOutcome CommitMarketYear(FieldContext& c, const std::string& text) {
     if (run.MarketDate.Month < h.FieldMonth + 1)
       return refuse("Error - market date precedes field date. Please change YEAR", "txtMktYear");
     run.MarketDate.Year = *year;
+    ShowWholeTaken(out, *year, text);
     h.MonthsToMarket = static_cast<int16_t>(run.MarketDate.Month - (h.FieldMonth + 1));
     RecalcCurrentPopulations(c, true);
     return out;
   }
   run.MarketDate.Year = *year;
+  ShowWholeTaken(out, *year, text);
   if (run.MarketDate.Month == 0) {
     if (!IsTactics(c.s.run)) return out;
     return refuse("Invalid Market Month", "CmbMktMonth");
@@ -800,6 +811,7 @@ FieldOutcome CommitMaxDistance(FieldContext& c, const std::string& text) {
   if (v && *v >= 5 && *v <= 1000) {
     const int16_t whole = RoundWhole(*v);
     h.MaxPullDistance = whole;
+    ShowWholeTaken(out, whole, text);
     if (*v != static_cast<float>(run.MaxDistance)) {
       run.MaxDistance = whole;
       c.s.calc.PullCalculated = false;
@@ -968,6 +980,8 @@ void ShowHeadTxt(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui) {
 
   // A Balance model has no market date: an earlier Tactics model's neither stays in force nor shows.
   s.run.MarketDate = IsTactics(s.run) ? MarketDateOf(h) : MonthOfYear{};
+  // A refusal in the model shown before has had its leave.
+  s.run.SkipMktYearCheck = s.run.SkipMktMonthCheck = false;
   ShowMarketDate(s, port);
 
   if (h.SecondPopYears != 0)

@@ -10,6 +10,7 @@
 #include "base/text_lines.h"
 #include "base/codec.h"
 #include "base/numeric_text.h"
+#include "base/grouped_number.h"
 #include "base/paths.h"
 #include "base/runtime_error.h"
 #include "base/ui.h"
@@ -57,7 +58,7 @@ class Items {
   // the file gives, as it judges the number typed, not its nearest single (9999.99, not 9999.990234).
   double Given(const char* what) {
     const float single = Real(what);
-    const NumResult<double> given = ParseDouble(Trim(last_));
+    const NumResult<double> given = ParseGrouped(Trim(last_), &ParseDouble);
     return given.ok() ? given.value : static_cast<double>(single);
   }
   // A shown key stored as hundredths, halves to even.
@@ -95,8 +96,9 @@ class Items {
     last_ = r_.Next();
     const std::string t = Trim(last_);
     if (t.empty()) return T{};
-    if (!IsNumber(t)) Fail(kErrTypeMismatch, what, expected);
-    const NumResult<T> v = parse(t);
+    // A spreadsheet quotes the numbers it writes with thousands separators ("30,000").
+    if (!IsGroupedNumber(t)) Fail(kErrTypeMismatch, what, expected);
+    const NumResult<T> v = ParseGrouped(t, parse);
     if (!v.ok()) Fail(ErrorNumberFor(v.error), what, expected);
     return v.value;
   }
@@ -386,7 +388,7 @@ void OpenPrjFile(ModelCommandContext& c) {
   KeptTexts kept;
   try {
     try {
-      const std::string text = DecodeTextFile(ReadWholeFile(*chosen));
+      const std::string text = ReadTextFile(*chosen);
       int64_t line = 0;
       for (std::string_view t : TextFileLines(text)) kept.Keep(*chosen, "line " + std::to_string(++line), t);
       read = ReadProjectFile(s, EncodeCp1252(text));

@@ -56,7 +56,7 @@ TabChoice MarketTotals(EditCycleContext& cx, WorkerPool& pool, int previousTab) 
       g.SetCurrentCell(c == g.ColCount() ? c - 1 : c + 1, g.ActiveRow());
       g.MakeCurrentActive();
     }
-    if (s.run.GridChanged) {
+    if (s.run.GridChanged || s.grid.SecStorePending) {
       s.run.AbortFlag = false;
       cx.Store("spsector1");
       if (s.run.AbortFlag) return out;

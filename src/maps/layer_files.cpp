@@ -78,12 +78,13 @@ bool LayerFilesSave(LayerFileControls& c, Session& s, MapState& maps, Ui& ui) {
     const auto i = static_cast<size_t>(k);
     StreetLayer& L = maps.Layers[i];
     if (!Trim(c.txtMapFile[i]).empty()) {
-      h.LayerPresent[i] = -1;
-      L.Present[0] = true;
       FixedText<66> field;
       field.set(c.txtMapFile[i]);
-      // Another file: its streets are read again at the next drawing.
+      // Another file: its streets are read again at the next drawing. What is put aside is the
+      // layer as it was, so that a refused file brings back no file where the layer had none.
       if (field.trimmed() != h.LayerFiles[i].trimmed()) SetStreetsAside(L);
+      h.LayerPresent[i] = -1;
+      L.Present[0] = true;
       h.LayerFiles[i] = field;
       L.File[0] = field.trimmed();
       L.Use = c.yes[i];

@@ -2,6 +2,7 @@
 
 #include "base/paths.h"
 #include "base/runtime_error.h"
+#include "base/file_values.h"
 #include "base/text_lines.h"
 #include "output/header_footer_code.h"
 
@@ -61,7 +62,9 @@ void SetReportRows(Sheet& spFormat, const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> ReadReportText(const std::string& path) {
-  std::vector<std::string> lines = DecodeTextFileLines(ReadWholeFile(path));
+  const std::string text = TextFileText(ReadWholeFile(path), path);
+  std::vector<std::string> lines;
+  for (std::string_view line : TextFileLines(text)) lines.emplace_back(line);
   if (lines.size() > static_cast<size_t>(kSheetMaxRows)) throw RuntimeError(kErrSubscript);
   return lines;
 }

@@ -102,6 +102,8 @@ BoxOutcome CheckWhatIfTactics(Session& s, Ui& ui, WhatIfState& state, Sheet& g, 
     if (n.ok() && n.value >= 1 && n.value <= 99) {
       state.TacticsValid = true;
       out.check = BoxCheck::Accepted;
+      // A fraction is taken to the nearest count of rows, which the box then shows.
+      if (std::to_string(n.value) != Trim(text)) out.shown = std::to_string(n.value);
       if (state.FacilityValid) {
         FillWhatIfGrid(s, state, g);
         out.filled = true;

@@ -39,6 +39,7 @@ enum class BoxCheck {
 struct BoxOutcome {
   BoxCheck check = BoxCheck::Empty;
   bool filled = false;
+  std::string shown;  // what the box is to show instead of the text read (a count taken whole); empty: as it is
 };
 
 // Activate: the state cleared, the grid's headings and kinds written; boxes and rows stay.

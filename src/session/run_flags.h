@@ -64,9 +64,10 @@ struct RunFlags {
   bool BarriersMapEdited = false;  // the Path display changed barriers: store the barrier grid
   bool SkipMktMonthCheck = false;
   bool SkipMktYearCheck = false;
-  std::string DBaseFolder;  // the dBase import's folder last used
-  int16_t ReDoType = 0;     // the last report the Report tab can redo; 0 none
-  bool ReDoActive = false;  // that report is being redone
+  std::string MktYearRefusalLeft;  // what the market year's refusal left in its box
+  std::string DBaseFolder;         // the dBase import's folder last used
+  int16_t ReDoType = 0;            // the last report the Report tab can redo; 0 none
+  bool ReDoActive = false;         // that report is being redone
   bool ThematicLegendOn = true;
   std::string DistrictChainName;
   int16_t CommaFormat = 6;  // 6 Yes, 7 No: "Would you prefer a format with commas?"

@@ -7,6 +7,7 @@
 #include "ui/qt_canvas.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QDir>
 #include <QFileInfo>
@@ -300,6 +301,47 @@ QString ToQt(const std::string& s) {
 
 std::string FromQt(const QString& s) { return s.toStdString(); }
 
+namespace {
+
+bool PatternSuffix(const QString& name) {
+  const QString suffix = QFileInfo(name).suffix();
+  return suffix.contains('*') || suffix.contains('?') || suffix.contains('[');
+}
+
+// A save dialog writes the first pattern of the name filter chosen over the name's extension: for
+// a pattern of many extensions ("*.p*") that names no file, and the name before it stays.
+void KeepNamesOffPatterns(QFileDialog& dialog) {
+  auto* edit = OwnChild<QLineEdit>(dialog, QStringLiteral("fileNameEdit"));
+  if (!edit) return;  // the platform's own dialog
+  auto before = std::make_shared<QString>(edit->text());
+  QObject::connect(edit, &QLineEdit::textChanged, &dialog, [edit, before](const QString& text) {
+    if (!edit->isModified() && PatternSuffix(text)) {
+      edit->setText(*before);
+      return;
+    }
+    *before = text;
+  });
+}
+
+// The dialog on `start` (a folder, or a file proposed in its folder) with the filter `selected`;
+// the path chosen, `selected` then the filter in force, or empty on Cancel.
+QString RunFileDialog(QFileDialog& dialog, const QString& start, QString& selected) {
+  // The filter before the name: chosen after it, it would write its pattern over the extension.
+  if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+  const QFileInfo at(start);
+  if (start.isEmpty() || at.isDir()) {
+    dialog.setDirectory(start);
+  } else {
+    dialog.setDirectory(at.absolutePath());
+    dialog.selectFile(at.fileName());
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  selected = dialog.selectedNameFilter();
+  return dialog.selectedFiles().front();
+}
+
+}  // namespace
+
 QString QtFilter(const std::string& systemFilter, int filterIndex, QString* selected) {
   QStringList parts = QString::fromStdString(systemFilter).split('|');
   QStringList out;
@@ -412,28 +454,19 @@ std::optional<FileChoice> QtUi::FileDialogChoice(const FileDialogRequest& rq) {
   QString r;
   if (rq.kind == FileDialogKind::Open && rq.mustExist) {
     r = QFileDialog::getOpenFileName(DialogOwner(), ToQt(rq.title), start, filter, &selected);
-  } else if (rq.kind == FileDialogKind::Open) {
-    // An open dialog that takes a name not yet on disk (the tab exports name their new file
-    // there); the command itself tells when a file it reads is missing.
-    QFileDialog dialog(DialogOwner(), ToQt(rq.title), QString(), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    const QFileInfo at(start);
-    if (start.isEmpty() || at.isDir()) {
-      dialog.setDirectory(start);
-    } else {
-      dialog.setDirectory(at.absolutePath());
-      dialog.selectFile(at.fileName());
-    }
-    if (!selected.isEmpty()) dialog.selectNameFilter(selected);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-      r = dialog.selectedFiles().front();
-      selected = dialog.selectedNameFilter();
-    }
   } else {
-    QFileDialog::Options opts;
-    if (!rq.overwritePrompt) opts |= QFileDialog::DontConfirmOverwrite;
-    r = QFileDialog::getSaveFileName(DialogOwner(), ToQt(rq.title), start, filter, &selected, opts);
+    QFileDialog dialog(DialogOwner(), ToQt(rq.title), QString(), filter);
+    if (rq.kind == FileDialogKind::Open) {
+      // An open dialog that takes a name not yet on disk (the tab exports name their new file
+      // there); the command itself tells when a file it reads is missing.
+      dialog.setAcceptMode(QFileDialog::AcceptOpen);
+      dialog.setFileMode(QFileDialog::AnyFile);
+    } else {
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      if (!rq.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+      KeepNamesOffPatterns(dialog);
+    }
+    r = RunFileDialog(dialog, start, selected);
   }
   if (r.isEmpty()) return std::nullopt;
   // The name filter in force when the dialog closed, counted from 1 as the request counts it.

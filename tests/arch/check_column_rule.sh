@@ -17,11 +17,12 @@
 # kSecColumns, read from the tables themselves) is written only by the writer (ApplyFieldEdit,
 # ApplyColumnEdit and the stores behind them) and by the code that builds a model from a file or
 # from nothing (the readers below). A write is an assignment to such a field of a model record:
-# `m.Facilities[i].Curve = ...`, or through a reference to one (`SectorRec& r = ...; r.Radius += 1`);
+# `m.Facilities[i].Curve = ...`, or through a reference to one (`SectorRec& r = ...; r.Radius += 1`,
+# `for (auto& f : m.Facilities) f.Curve = 2`);
 # a copy (`FacilityRec scratch = ...`) is no model record. The calculations and the commands that
 # build records (a facility added on the map, a sub-model) keep their writes, counted as above.
 # An import writes a grid's cells only through the writer (ApplyColumnEdit, ApplyRowsAddedEdit):
-# in imports/ a cell written into a main-window grid (one of MainGrids, or the door's `g`, `g_`,
+# in imports/ and in the import doors elsewhere (a file named for an import) a cell written into a main-window grid (one of MainGrids, or the door's `g`, `g_`,
 # `grid`) or into a column of a record grid (`kFac...Col`, `kSec...Col`) is reported, the lists of
 # the import windows left alone; the loaders that show the model in a grid are counted below.
 # The smaller grids' records are held alike: a barrier, an override, a sister pair or a survey's
@@ -174,6 +175,8 @@ for f in $(find "$src" -name '*.cpp' -o -name '*.h' | sort); do
         $l =~ s{//.*$}{};
         $refs{$1} = 1 while $l =~ /\b(?:FacilityRec|SectorRec|SectorDemo|FacilityText)\s*[&*]\s*(\w+)/g;
         $refs{$1} = 1 while $l =~ /\bauto\s*[&*]\s*(\w+)\s*=[^;]*\b(?:Facilities|Sectors|SectorDemos|FacilityTexts)\s*\[/g;
+        # A range-for over a record array: each element is a model record.
+        $refs{$1} = 1 while $l =~ /\bauto\s*&\s*(\w+)\s*:[^;)]*\b(?:Facilities|Sectors|SectorDemos|FacilityTexts)\b/g;
       }
       my $vars = join("|", map { quotemeta } sort keys %refs);
       for my $i (0 .. $#lines) {
@@ -189,7 +192,9 @@ for f in $(find "$src" -name '*.cpp' -o -name '*.h' | sort); do
     over "$written" "${writes[$rel]:-0}" "writes record fields of grid columns" "for edits that are no column's" ||
       status=1
   fi
-  if [[ "$rel" == imports/* ]]; then
+  # The import doors outside imports/ (Open Prj File) are held alike; their windows are forms.
+  door=${rel##*/}
+  if [[ "$rel" == imports/* || ("$door" == *import* && "$rel" != */forms/*) ]]; then
     cellWrites=$(SHEETS="${sheets:-spfacil1|spsector1}" perl -ne '
       next if m{^\s*//};
       s{//.*$}{};
@@ -218,12 +223,12 @@ for f in $(find "$src" -name '*.cpp' -o -name '*.h' | sort); do
       );
       my %refOf = map {
         my ($arr, $type) = @{$fam{$_}};
-        ($_ => qr/\b(?:$type|auto)\s*[&*]\s*(\w+)\s*=[^;]*\b$arr\s*\[/)
+        ($_ => qr/\b(?:$type|auto)\s*[&*]\s*(\w+)\s*(?:=[^;]*\b$arr\s*\[|:[^;)]*\b$arr\b)/)
       } keys %fam;
       my @lines = <>;
       my %refs;
       for (@lines) {
-        next unless /\[/;
+        next unless /\[|:/;
         my $l = $_;
         $l =~ s{//.*$}{};
         for my $k (keys %fam) {

@@ -60,6 +60,11 @@ cases=(
   "maps/ai.cpp               fault     const CellFormat f{.kind = CellKind::Number, .min = 1, .max = 300};"
   "grids/aj.cpp              ok        EntryRule r{.kind = EntryKind::Number, .min = 1, .max = 300};"
   "reports/ak.cpp            ok        CellFormat f = CellFormat::Number(2); f.max = 1e9;"
+  "maps/al.cpp               fault     for (auto& f : s.model.Facilities) f.Curve = 2;"
+  "calc/am.cpp               fault     for (auto& bar : m.Barriers) bar.X1 = 0;"
+  "reports/an.cpp            ok        for (auto f : m.Facilities) f.Curve = 2;"
+  "mainwindow/ao_import.cpp  fault     c.grids.spsector1.SetNumber(kSecPceCol, r, 0);"
+  "mainwindow/forms/ap_imports.cpp ok  grid.SetText(kFacNameCol, r, name);"
 )
 
 expected=$(write_cases "$tree" "${cases[@]}")$'\n'
@@ -96,10 +101,12 @@ bypasses=(
   "imports/maplink_import.cpp|void Bypass(MainGrids& grids) { grids.spfacil1.SetText(kFacDrawCol, 1, \"0\"); }"
   "mainwindow/project_import.cpp|void Bypass(Model& m) { m.Facilities[1].DrawPct = 500; }"
   "imports/maplink_import.cpp|void Bypass(Model& m) { SectorDemo& d = m.SectorDemos[1]; d.CensusPop = 1; }"
+  "maps/path_facsec_edit.cpp|void Bypass(Model& m) { for (auto& f : m.Facilities) f.DrawPct = 5; }"
+  "mainwindow/project_import.cpp|void Bypass(MainGrids& grids) { grids.spfacil1.SetText(kFacDrawCol, 1, \"0\"); }"
 )
 # Each file is judged on its own (its allowances and the column tables the check reads), so a bypass
 # is checked in a tree of its file and those tables alone: the whole tree, read once above, stays
-# as it was, and seventeen passes over every file would cost minutes.
+# as it was, and a pass over every file for each would cost minutes.
 tables=(grids/fac_columns.h grids/sec_columns.h grids/main_grids.h)
 for b in "${bypasses[@]}"; do
   file=${b%%|*}

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "base/runtime_error.h"
+#include "support/temp_dir.h"
+
 namespace tavri {
 namespace {
 
@@ -47,6 +50,56 @@ TEST(DecodeTextFileTest, Utf8AsItStandsAnythingElseFromWindows1252) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeTextFile(c.bytes), c.text) << c.bytes;
+}
+
+// What a spreadsheet or a Windows editor saves: a mark is dropped, UTF-16 is refused by name.
+TEST(TextFileTextTest, AMarkIsDroppedAndUtf16IsRefusedByName) {
+  EXPECT_EQ(TextFileText("\xEF\xBB\xBF"
+                         "1\tCaf\xC3\xA9\r\n",
+                         "f.txt"),
+            "1\tCaf\u00e9\r\n");
+  EXPECT_EQ(TextFileText("Caf\xE9", "f.txt"), "Caf\u00e9");
+  EXPECT_EQ(TextFileText("", "f.txt"), "");
+  const std::string utf16[] = {
+      std::string("\xFF\xFE"
+                  "1\0",
+                  4),  // little-endian, as "Unicode Text" saves
+      std::string("\xFE\xFF\0"
+                  "1",
+                  4),             // big-endian
+      std::string("1\0\t\0", 4),  // without a mark
+      std::string("\0"
+                  "1\0\t",
+                  4),
+  };
+  for (const std::string& bytes : utf16) {
+    EXPECT_TRUE(IsUtf16Text(bytes));
+    try {
+      TextFileText(bytes, "f.txt");
+      ADD_FAILURE() << "taken";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), kErrBadFileFormat);
+      EXPECT_EQ(e.description(),
+                "Invalid file format: f.txt is saved as UTF-16 (Unicode) text; save it as UTF-8 or ANSI text");
+    }
+  }
+  for (const std::string& bytes : {std::string("1\t2"), std::string("1\0", 2), std::string("\xFF")})
+    EXPECT_FALSE(IsUtf16Text(bytes)) << bytes;
+}
+
+TEST(ReadTextFileTest, AFileItCannotReadIsNamed) {
+  TempDir dir;
+  dir.Write("marked.txt",
+            "\xEF\xBB\xBF"
+            "a\r\n");
+  EXPECT_EQ(ReadTextFile(dir.File("marked.txt")), "a\r\n");
+  try {
+    ReadTextFile(dir.File("gone.txt"));
+    ADD_FAILURE() << "read";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), kErrFileNotFound);
+    EXPECT_EQ(e.description(), "File not found: " + dir.File("gone.txt"));
+  }
 }
 
 TEST(SingleAsDecimalTest, TheShortestDecimalThatNamesTheSameSingle) {

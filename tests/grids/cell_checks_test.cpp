@@ -255,12 +255,12 @@ TEST_F(OverrideChecks, KeysGroupsAndTheirMessages) {
       {1, "12.51", "12.51 is not a valid facility id"},
       {1, "fg12", ""},
       {1, "FX1", "FX1 is not a valid facility id or facility group"},
-      {1, "", "\"\" is not a valid facility id or facility group"},
+      {1, "", "A blank is not a valid facility id or facility group"},
       {2, "1.5", ""},
       {2, "Sg3", ""},
       {2, "9", "9 is not a valid sector id"},
       {2, "S1", "S1 is not a valid sector id or sector group"},
-      {2, "", "\"\" is not a valid sector id or sector group"},
+      {2, "", "A blank is not a valid sector id or sector group"},
   };
   // Checked by the column's rule before the cell takes the entry: a refused key leaves the cell,
   // the grid and the results as they were; a taken one is written and moves the pull.

@@ -765,13 +765,13 @@ TEST(ColumnRules, EveryEntryAColumnRefusesIsRefusedByEveryWayInAndChangesNothing
             const std::string named = text.empty() ? "an empty cell" : "\"" + text + "\"";
             EXPECT_NE(first.find(named), std::string::npos) << first;
           }
-          // Typed, the value comes first: a key's words begin with it (an emptied key as ""),
+          // Typed, the value comes first: a key's words begin with it (an emptied key as "A blank"),
           // the column's words follow it as a dialog's do; a PCE of 0 cannot be zero whatever it
           // was typed as.
           if (way == Way::Typed) {
             const bool pceZero = col.grid == RecordGrid::Sector && col.col == kSecPceCol && e == Entry::Zero;
             std::string named = (text.empty() ? std::string("A blank") : "\"" + text + "\"") + ": " + heading;
-            if (key) named = (text.empty() ? std::string("\"\"") : text) + " is not a valid ";
+            if (key) named = (text.empty() ? std::string("A blank") : text) + " is not a valid ";
             if (pceZero) named = heading + " cannot be zero";
             EXPECT_EQ(first.rfind(named, 0), 0u) << first;
           }
@@ -908,6 +908,31 @@ TEST(ColumnRules, ABlockWithAddedRowsIsTakenWholeOrTakenOff) {
     EXPECT_FALSE(m.s.calc.DistancesCalculated);
     EXPECT_TRUE(m.s.run.GridChanged);
   }
+}
+
+}  // namespace
+}  // namespace tavri
+
+namespace tavri {
+namespace {
+
+// One row formatted apart from its column (a draw cell that takes 1 to 10 only): a draw of 50,
+// which the column takes, is refused in the cell's words, the block writes nothing, and the
+// rest of the column still takes it.
+TEST(ColumnRules, ACellFormattedApartRefusesWhatItsColumnTakes) {
+  Market m(false);
+  Sheet& g = m.grids.spfacil1;
+  g.SetFormat(Block::Range(kFacDrawCol, 2, kFacDrawCol, 2), RequiredNumber(CellFormat::Number(0, false, 1, 10)));
+  const std::string shown = g.CopyText(Block::All());
+  const std::vector<CellEdit> edits = {{kFacDrawCol, 1, "50", {}}, {kFacDrawCol, 2, "50", {}}};
+  const std::optional<EditRefusal> no = ApplyColumnEdit(m.s, RecordGrid::Facility, g, edits);
+  ASSERT_TRUE(no.has_value());
+  EXPECT_EQ(no->r, 2);
+  EXPECT_EQ(no->entry, "50");
+  EXPECT_EQ(no->words, ColumnHeadingOf(m.s, RecordGrid::Facility, kFacDrawCol) + " is out of range (1 to 10)");
+  EXPECT_EQ(g.CopyText(Block::All()), shown);
+  EXPECT_FALSE(ApplyColumnEdit(m.s, RecordGrid::Facility, g, {{kFacDrawCol, 1, "50", {}}}).has_value());
+  EXPECT_EQ(g.Number(kFacDrawCol, 1), 50);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "base/runtime_error.h"
@@ -108,76 +109,232 @@ std::string NamesDbf(const std::vector<std::string>& names, unsigned char driver
 const std::string kUtf8Names = "Caf\xC3\xA9 M\xC3\xBCller";  // Café Müller
 const std::string kAnsiNames = "Caf\xE9 M\xFCller";
 
+DbfSideFiles Cpg(const char* text) {
+  DbfSideFiles side;
+  if (text) side.cpg = text;
+  return side;
+}
+
+// "Café Müller" in the DOS code pages 437 and 850, where é is 0x82 and ü 0x81.
+const std::string kDosNames = "Caf\x82 M\x81ller";
+
 TEST(DbfReaderTest, TextsInTheCodePageTheTableNamesOrShows) {
   const std::string cafe = "Caf\u00e9 M\u00fcller";
   const std::string mojibake = "Caf\u00c3\u00a9 M\u00c3\u00bcller";
   const struct Case {
     const char* what;
     std::string bytes;
-    DbfCodePage sideFile;
-    DbfCodePage read;
+    const char* cpg;
+    const char* read;
     std::string name;
   } cases[] = {
-      {"UTF-8, nothing said", NamesDbf({"Plain", kUtf8Names}), DbfCodePage::Unknown, DbfCodePage::Utf8, cafe},
-      {"Windows-1252, nothing said", NamesDbf({"Plain", kAnsiNames}), DbfCodePage::Unknown, DbfCodePage::Windows1252,
-       cafe},
-      {"ASCII only", NamesDbf({"Plain", "Cafe"}), DbfCodePage::Unknown, DbfCodePage::Windows1252, "Cafe"},
+      {"UTF-8, nothing said", NamesDbf({"Plain", kUtf8Names}), nullptr, "UTF-8", cafe},
+      {"Windows-1252, nothing said", NamesDbf({"Plain", kAnsiNames}), nullptr, "CP1252", cafe},
+      {"ASCII only", NamesDbf({"Plain", "Cafe"}), nullptr, "CP1252", "Cafe"},
       // One text that is no UTF-8 makes the whole table Windows-1252.
-      {"mixed, nothing said", NamesDbf({kUtf8Names, kAnsiNames}), DbfCodePage::Unknown, DbfCodePage::Windows1252, cafe},
-      {"the header's byte says ANSI", NamesDbf({"Plain", kUtf8Names}, 0x57), DbfCodePage::Unknown,
-       DbfCodePage::Windows1252, mojibake},
-      {"an unknown header byte", NamesDbf({"Plain", kUtf8Names}, 0x65), DbfCodePage::Unknown, DbfCodePage::Utf8, cafe},
-      {"the side file before the header's byte", NamesDbf({"Plain", kUtf8Names}, 0x57), DbfCodePage::Utf8,
-       DbfCodePage::Utf8, cafe},
-      {"the side file says ANSI", NamesDbf({"Plain", kUtf8Names}), DbfCodePage::Windows1252, DbfCodePage::Windows1252,
-       mojibake},
+      {"mixed, nothing said", NamesDbf({kUtf8Names, kAnsiNames}), nullptr, "CP1252", cafe},
+      {"the header's byte says ANSI", NamesDbf({"Plain", kUtf8Names}, 0x57), nullptr, "CP1252", mojibake},
+      // The DOS drivers of dBase III and IV (and of ogr2ogr's CP437 and CP850 layers).
+      {"the header's byte says DOS 437", NamesDbf({"Plain", kDosNames}, 0x01), nullptr, "CP437", cafe},
+      {"the header's byte says DOS 850", NamesDbf({"Plain", kDosNames}, 0x02), nullptr, "CP850", cafe},
+      {"the header's byte says Russian DOS", NamesDbf({"Plain", "\x8C\xAE\xE1\xAA\xA2\xA0"}, 0x65), nullptr, "CP866",
+       "\u041c\u043e\u0441\u043a\u0432\u0430"},
+      {"the header's byte says Eastern European Windows", NamesDbf({"Plain", "\x8A\x9D"}, 0xC8), nullptr, "CP1250",
+       "\u0160\u0165"},
+      {"the side file before the header's byte", NamesDbf({"Plain", kUtf8Names}, 0x57), "UTF-8", "UTF-8", cafe},
+      {"the side file says ANSI", NamesDbf({"Plain", kUtf8Names}), "1252", "CP1252", mojibake},
+      {"the side file says CP850, as ogr2ogr writes it", NamesDbf({"Plain", kDosNames}, 0x02), "CP850", "CP850", cafe},
+      {"the side file says 850", NamesDbf({"Plain", kDosNames}), "850", "CP850", cafe},
+      {"the side file says OEM 437", NamesDbf({"Plain", kDosNames}, 0x57), "OEM 437", "CP437", cafe},
       {"Latin-1",
        NamesDbf({"Plain",
                  "\x80"
                  "uro " +
                      kAnsiNames.substr(0, 4)}),
-       DbfCodePage::Latin1, DbfCodePage::Latin1, "\xC2\x80uro Caf\xC3\xA9"},
+       "88591", "ISO-8859-1", "\xC2\x80uro Caf\xC3\xA9"},
       // A UTF-8 table that says so keeps a stray byte visible.
-      {"a stray byte in UTF-8", NamesDbf({"Plain", kAnsiNames}), DbfCodePage::Utf8, DbfCodePage::Utf8, cafe},
+      {"a stray byte in UTF-8", NamesDbf({"Plain", kAnsiNames}), "UTF-8", "UTF-8", cafe},
       // A writer that counted bytes cut the last character of a full field in two.
-      {"a character cut at the field's end", NamesDbf({"Plain", "Caf\xC3\xA9 M\xC3\xBCll\xC3"}, 0, 12),
-       DbfCodePage::Unknown, DbfCodePage::Utf8, "Caf\u00e9 M\u00fcll"},
+      {"a character cut at the field's end", NamesDbf({"Plain", "Caf\xC3\xA9 M\xC3\xBCll\xC3"}, 0, 12), nullptr,
+       "UTF-8", "Caf\u00e9 M\u00fcll"},
+      {"Shift-JIS cut at the field's end", NamesDbf({"Plain", "\x93\x8C\x8B\x9E\x93"}, 0x13, 5), nullptr, "CP932",
+       "\u6771\u4eac"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const DbfTable t = DbfReader::ReadBytes(c.bytes, c.sideFile);
+    const DbfTable t = DbfReader::ReadBytes(c.bytes, Cpg(c.cpg));
     EXPECT_EQ(t.codePage, c.read);
     ASSERT_EQ(t.records, 2);
     EXPECT_EQ(t.Value(2, 2), c.name);
     EXPECT_EQ(t.Value(1, 2), c.what == std::string("mixed, nothing said") ? mojibake : "Plain");
+    EXPECT_EQ(t.unreadable, (std::vector<std::string>{"", ""}));
   }
 }
 
-TEST(DbfReaderTest, ASideFileBesideTheTableNamesItsCodePage) {
+// A code page said that the program cannot read is named, never guessed; a table of ASCII texts
+// reads alike in every code page and is taken.
+TEST(DbfReaderTest, ACodePageThisProgramCannotReadIsNamed) {
   const struct {
-    std::string text;
-    DbfCodePage page;
-  } names[] = {{"UTF-8\r\n", DbfCodePage::Utf8},   {" utf8 ", DbfCodePage::Utf8},
-               {"65001", DbfCodePage::Utf8},       {"ANSI 1252", DbfCodePage::Windows1252},
-               {"1252", DbfCodePage::Windows1252}, {"Windows-1252", DbfCodePage::Windows1252},
-               {"88591", DbfCodePage::Latin1},     {"ISO-8859-1", DbfCodePage::Latin1},
-               {"cp437", DbfCodePage::Unknown},    {"", DbfCodePage::Unknown}};
-  for (const auto& n : names) EXPECT_EQ(CodePageOfCpg(n.text), n.page) << n.text;
+    const char* what;
+    std::string bytes;
+    const char* cpg;
+    const char* refusal;
+  } cases[] = {
+      {"a side file's name", NamesDbf({"Plain", kDosNames}), "KLINGON 9",
+       "Its code page file names \"KLINGON 9\", a code page this program cannot read."},
+      {"a driver byte", NamesDbf({"Plain", kDosNames}, 0x68), nullptr,
+       "Its language driver byte 0x68 names a code page this program cannot read."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      DbfReader::ReadBytes(c.bytes, Cpg(c.cpg));
+      ADD_FAILURE() << "read";
+    } catch (const DbfError& e) {
+      EXPECT_EQ(std::string(e.what()), c.refusal);
+    }
+    EXPECT_EQ(DbfReader::ReadBytes(NamesDbf({"Plain", "Cafe"}, c.cpg ? 0 : 0x68), Cpg(c.cpg)).Value(2, 2), "Cafe");
+  }
+  // Bytes that are no character of the code page leave the field's values unread, and say so.
+  const DbfTable t = DbfReader::ReadBytes(NamesDbf({"Plain", "\x81\x20X"}, 0x13));
+  EXPECT_EQ(t.unreadable[1], "record 2 holds bytes that are no CP932 text");
+  EXPECT_EQ(t.Value(1, 2), "");
+}
 
+TEST(DbfReaderTest, ASideFileBesideTheTableNamesItsCodePage) {
   // The header says ANSI; the side file of the same name, in either case of its extension, wins.
   TempDir dir;
   dir.Write("shops.dbf", NamesDbf({"Plain", kUtf8Names}, 0x57));
-  EXPECT_EQ(DbfReader::ReadFile(dir.File("shops.dbf")).codePage, DbfCodePage::Windows1252);
+  EXPECT_EQ(DbfReader::ReadFile(dir.File("shops.dbf")).codePage, "CP1252");
   dir.Write("shops.cpg", "UTF-8\n");
   const DbfTable t = DbfReader::ReadFile(dir.File("shops.dbf"));
-  EXPECT_EQ(t.codePage, DbfCodePage::Utf8);
+  EXPECT_EQ(t.codePage, "UTF-8");
   EXPECT_EQ(t.Value(2, 2), "Caf\u00e9 M\u00fcller");
   dir.Write("STORES.DBF", NamesDbf({"Plain", kUtf8Names}, 0x57));
   dir.Write("STORES.CPG", "UTF-8");
-  EXPECT_EQ(DbfReader::ReadFile(dir.File("STORES.DBF")).codePage, DbfCodePage::Utf8);
-  // A side file naming a code page the reader does not know leaves the header's word.
-  dir.Write("shops.cpg", "cp437");
-  EXPECT_EQ(DbfReader::ReadFile(dir.File("shops.dbf")).codePage, DbfCodePage::Windows1252);
+  EXPECT_EQ(DbfReader::ReadFile(dir.File("STORES.DBF")).codePage, "UTF-8");
+  // ogr2ogr -lco ENCODING=CP850: the DOS driver byte and a side file naming the code page.
+  dir.Write("dos.dbf", NamesDbf({"Plain", kDosNames}, 0x02));
+  dir.Write("dos.cpg", "CP850");
+  EXPECT_EQ(DbfReader::ReadFile(dir.File("dos.dbf")).Value(2, 2), "Caf\u00e9 M\u00fcller");
+  // A side file naming a code page the reader does not know refuses the table.
+  dir.Write("shops.cpg", "cp99999");
+  EXPECT_THROW(DbfReader::ReadFile(dir.File("shops.dbf")), DbfError);
+}
+
+// A table with memo fields and its memo file, as dBase III, dBase IV and FoxPro write them.
+TEST(DbfReaderTest, MemoTextsComeFromTheMemoFile) {
+  const std::vector<std::string> texts{"South Park", std::string(700, 'x') + " end", "Caf\x82"};
+  const struct {
+    const char* what;
+    RawDbfLayout layout;
+    RawMemo memo;
+    const char* name;
+    int width;
+    unsigned blockSize;
+  } cases[] = {
+      {"dBase III", {0x83, 0x01}, Dbase3Memo(texts), "t.dbt", 10, 512},
+      {"dBase IV", {0x8B, 0x01}, Dbase4Memo(texts, 1024), "t.dbt", 10, 1024},
+      {"FoxPro 2", {0xF5, 0x01}, FoxProMemo(texts), "t.fpt", 10, 64},
+      {"Visual FoxPro", {0x30, 0x01}, FoxProMemo(texts, 32), "t.fpt", 4, 32},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<RawDbfRecord> records;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const uint32_t block = c.memo.blocks[i];
+      records.push_back({{std::to_string(i + 1), c.width == 4 ? LittleEndian(block, 4) : MemoBlockDigits(block)}});
+    }
+    records.push_back({{"9", c.width == 4 ? LittleEndian(0, 4) : std::string(10, ' ')}});
+    const std::string table = RawDbf({{"KEY", 'N', 4, 0}, {"NOTE", 'M', c.width}}, records, c.layout);
+    DbfSideFiles side;
+    side.memo = c.memo.bytes;
+    side.memoName = c.name;
+    const DbfTable t = DbfReader::ReadBytes(table, side);
+    ASSERT_EQ(t.records, 4);
+    EXPECT_EQ(t.unreadable, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(t.Value(1, 2), "South Park");
+    EXPECT_EQ(t.Value(2, 2), texts[1]);
+    EXPECT_EQ(t.Value(3, 2), "Caf\u00e9");  // in the table's code page
+    EXPECT_EQ(t.Value(4, 2), "");
+    // Without its memo file the field is refused by name, the others read.
+    side.memo.reset();
+    const DbfTable alone = DbfReader::ReadBytes(table, side);
+    EXPECT_EQ(alone.unreadable[1], std::string("its memo file ") + c.name + " is missing");
+    EXPECT_EQ(alone.Value(1, 1), "1");
+    EXPECT_EQ(alone.Value(1, 2), "");
+    // A block past the memo file's end names the record.
+    side.memo = c.memo.bytes.substr(0, static_cast<size_t>(c.memo.blocks[1]) * c.blockSize);
+    EXPECT_EQ(DbfReader::ReadBytes(table, side).unreadable[1],
+              "record 2: its memo block " + std::to_string(c.memo.blocks[1]) + " lies outside the memo file");
+  }
+  // A FoxPro memo that holds a picture is no text.
+  const RawMemo picture = FoxProMemo({"GIF89a"}, 64, 0);
+  DbfSideFiles side;
+  side.memo = picture.bytes;
+  const DbfTable t = DbfReader::ReadBytes(
+      RawDbf({{"KEY", 'N', 4, 0}, {"PIC", 'M', 10}}, {{{"1", MemoBlockDigits(picture.blocks[0])}}}, {0xF5, 0}), side);
+  EXPECT_EQ(t.unreadable[1], "record 1: its memo block 8 holds a picture or an object, not a text");
+}
+
+TEST(DbfReaderTest, TheMemoFileBesideTheTable) {
+  TempDir dir;
+  const RawMemo memo = Dbase3Memo({"South Park"});
+  dir.Write("parks.dbf",
+            RawDbf({{"KEY", 'N', 4, 0}, {"NOTE", 'M', 10}}, {{{"1", MemoBlockDigits(memo.blocks[0])}}}, {0x83, 0}));
+  EXPECT_EQ(DbfReader::ReadFile(dir.File("parks.dbf")).unreadable[1], "its memo file parks.dbt is missing");
+  dir.Write("parks.DBT", memo.bytes);
+  EXPECT_EQ(DbfReader::ReadFile(dir.File("parks.dbf")).Value(1, 2), "South Park");
+  const RawMemo fox = FoxProMemo({"North Park"}, 32);
+  dir.Write("fox.dbf",
+            RawDbf({{"KEY", 'N', 4, 0}, {"NOTE", 'M', 4}}, {{{"1", LittleEndian(fox.blocks[0], 4)}}}, {0x30, 0}));
+  dir.Write("fox.fpt", fox.bytes);
+  EXPECT_EQ(DbfReader::ReadFile(dir.File("fox.dbf")).Value(1, 2), "North Park");
+}
+
+// Visual FoxPro's binary kinds, as it writes them: I a 32-bit integer, Y a 64-bit count of
+// ten-thousandths (its decimals byte 4), B a double, T a Julian day and milliseconds; the hidden
+// _NullFlags field marks the NULLs of the fields that may be NULL.
+TEST(DbfReaderTest, VisualFoxProKindsAreReadAsTheValuesTheyAre) {
+  auto dbl = [](double v) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof v);
+    return LittleEndian(bits, 8);
+  };
+  // 2451545 is 1 January 2000; 52,205,000 ms is 2:30:05 PM.
+  const std::string noon = LittleEndian(2451545, 4) + LittleEndian(52205000, 4);
+  const std::string midnight = LittleEndian(2460310, 4) + LittleEndian(0, 4);  // 31 December 2023
+  const std::vector<RawDbfField> fields{{"KEY", 'I', 4},     {"PRICE", 'Y', 8, 4},
+                                        {"AREA", 'B', 8, 2}, {"OPENED", 'T', 8, 0, 0x02},
+                                        {"NAME", 'C', 6},    {"_NullFlags", '0', 1, 0, 0x05}};
+  const std::string table = RawDbf(
+      fields,
+      {{{LittleEndian(101, 4), LittleEndian(123456, 8), dbl(1234.5), noon, "Caf\x82", std::string(1, '\0')}},
+       {{LittleEndian(12849, 4), LittleEndian(uint64_t(-25000), 8), dbl(-0.1), midnight, "B", std::string(1, '\0')}},
+       {{LittleEndian(uint64_t(-7), 4), LittleEndian(0, 8), dbl(0), noon, "", std::string(1, '\1')}}},
+      {0x30, 0x02});
+  const DbfTable t = DbfReader::ReadBytes(table);
+  EXPECT_EQ(t.fields, (std::vector<std::string>{"KEY", "PRICE", "AREA", "OPENED", "NAME"}));
+  EXPECT_EQ(t.unreadable, (std::vector<std::string>(5, "")));
+  ASSERT_EQ(t.records, 3);
+  EXPECT_EQ(Record(t, 1), (std::vector<std::string>{"101", "12.3456", "1234.5", "1/1/2000 2:30:05 PM", "Caf\u00e9"}));
+  EXPECT_EQ(Record(t, 2), (std::vector<std::string>{"12849", "-2.5", "-0.1", "12/31/2023", "B"}));
+  // OPENED is NULL in record 3 (its bit in _NullFlags).
+  EXPECT_EQ(Record(t, 3), (std::vector<std::string>{"-7", "0", "0", "", ""}));
+}
+
+TEST(DbfReaderTest, AKindThisProgramCannotReadIsRefusedByNameAndKind) {
+  const std::string table = RawDbf({{"KEY", 'N', 4, 0}, {"LOGO", 'G', 4}, {"WIDE", 'V', 10}, {"BLOB", 'B', 10}},
+                                   {{{"1", LittleEndian(0, 4), "abc", std::string(10, ' ')}}}, {0x30, 0});
+  const DbfTable t = DbfReader::ReadBytes(table);
+  EXPECT_EQ(t.Value(1, 1), "1");
+  EXPECT_EQ(t.unreadable, (std::vector<std::string>{
+                              "", "it is a field of kind G (General (OLE object)), which this program cannot read",
+                              "it is a field of kind V (Varchar), which this program cannot read",
+                              "it is a field of kind B (Double), which this program cannot read at a width of 10"}));
+  EXPECT_EQ(DbfReader::ReadBytes(RawDbf({{"KEY", 'N', 4, 0}, {"BIN", 'B', 10}}, {{{"1", "0000000001"}}}, {0x8B, 0}))
+                .unreadable[1],
+            "it is a field of kind B (Binary), which this program cannot read");
 }
 
 TEST(DbfWriterTest, WritesTheLayoutAndReadsBack) {
@@ -188,7 +345,7 @@ TEST(DbfWriterTest, WritesTheLayoutAndReadsBack) {
   const DbfTable t = DbfReader::ReadBytes(bytes);
   // The tables written declare their code page, Windows ANSI.
   EXPECT_EQ(static_cast<unsigned char>(bytes[29]), 0x57);
-  EXPECT_EQ(t.codePage, DbfCodePage::Windows1252);
+  EXPECT_EQ(t.codePage, kDbfWindows1252);
   EXPECT_EQ(t.fields, (std::vector<std::string>{"Int", "Big", "Single", "Double", "Text"}));
   ASSERT_EQ(t.records, 2);
   EXPECT_EQ(Record(t, 1), (std::vector<std::string>{"-32767", "2", "123.45", "-123.1234567891", "Caf\u00e9"}));

@@ -50,13 +50,13 @@ TEST(MapLinkCorpusTest, DamagedFilesAreReadOrRefused) {
   Model m = Sized();
   Damage(FacilityMapLinkFile(s), [&](const std::string& b) {
     try {
-      EXPECT_LE(ReadFacML(b, m), static_cast<int>(kMax));
+      EXPECT_LE(ReadFacML(b, "seed.txt", m), static_cast<int>(kMax));
     } catch (const RuntimeError&) {
     }
   });
   Damage(SectorMapLinkFile(s), [&](const std::string& b) {
     try {
-      EXPECT_LE(ReadSecML(b, m, ui), static_cast<int>(kMax));
+      EXPECT_LE(ReadSecML(b, "seed.txt", m, ui), static_cast<int>(kMax));
     } catch (const SectorFileError&) {
     }
   });

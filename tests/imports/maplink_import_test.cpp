@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/codec.h"
+#include "base/file_values.h"
 #include "base/notice.h"
 #include "base/number_format.h"
 #include "grids/barrier_grid.h"
@@ -168,7 +169,8 @@ TEST(MapLinkFacilityImportTest, SalesBasisAndAFirstBlankLine) {
   // read before kept.
   f.ui.Answer(Answer::OK);
   f.Run(&MnuFImpFacMapLink, f.File("blank.txt", "\r\n1\tA\t1\t2\r\n"));
-  EXPECT_EQ(f.ui.Texts().back(), ErrorBox(" Sub ReadFacML  - Error # ", kErrPastEnd));
+  EXPECT_EQ(f.ui.Texts().back(), ErrorBox(" Sub ReadFacML  - Error # ", kErrPastEnd) + ": " + f.dir.File("blank.txt") +
+                                     " has no facility on its first line");
   EXPECT_EQ(f.s.model.Header.FacilityCount, 1);
   EXPECT_EQ(f.grids.spfacil1.RowCount(), 1);
   // Without facilities only the four file and edit menus are enabled.
@@ -179,31 +181,49 @@ TEST(MapLinkFacilityImportTest, SalesBasisAndAFirstBlankLine) {
   EXPECT_FALSE(g.window.enabled.count("Form1.mnuCalc"));
 }
 
+// Each refusal names the file, the line, the field and what was found there.
 TEST(MapLinkFacilityImportTest, AFailedReadChangesNothing) {
   struct Case {
     const char* name;
     std::string bytes;
     int error;
+    std::string detail;  // after the file's path
   };
   const std::string seven =
       "1\tA\t1\t1\r\n2\tB\t1\t1\r\n3\tC\t1\t1\r\n4\tD\t1\t1\r\n5\tE\t1\t1\r\n6\tF\t1\t1\r\n7\tG\t1\t1\r\n";
+  const std::string first = "1\tA\t1\t1\r\n";
+  const char* key = "expected a key whose hundredfold fits 32 bits";
   const std::vector<Case> cases{
-      {"one line beyond the maximum", seven + "8\tH\t1\t1\r\n", kErrSubscript},
-      {"no tab after the key", "1 A 1 1\r\n", kErrInvalidCall},
-      {"a missing field", "1\tA\t1\t1\t100\t5\r\n", kErrInvalidCall},
-      {"a key that is no number", "x\tA\t1\t1\r\n", kErrTypeMismatch},
-      {"a size beyond 32 bits", "1\tA\t1\t1\t1e12\t0\t0\t0\t0\r\n", kErrOverflow},
-      {"a key beyond 32 bits", "1e9\tA\t1\t1\r\n", kErrOverflow},
-      {"an empty file", "", kErrPastEnd},
-      {"a first line blank", " \r\n1\tA\t1\t2\r\n", kErrPastEnd},
+      {"one line beyond the maximum", seven + "8\tH\t1\t1\r\n", kErrSubscript,
+       " holds 8 facilities, more than the maximum number of facilities (7).  The maximum on Header Info tab must be "
+       "changed"},
+      {"no tab after the key", "1 A 1 1\r\n", kErrInvalidCall,
+       ", line 1: found 1 field, expected 4 or 9 (separated by tabs)"},
+      {"a missing field", first + "1\tA\t1\t1\t100\t5\r\n", kErrInvalidCall,
+       ", line 2: found 6 fields, expected 4 or 9 (separated by tabs)"},
+      {"a tenth field", first + "2\tA\t1\t1\t100\t5\t12\t2\t1\t9\r\n", kErrTypeMismatch,
+       ", line 2: found 10 fields, expected 4 or 9 (separated by tabs)"},
+      {"an empty volume", first + "2\tA\t1\t1\t100\t\t12\t2\t1\r\n", kErrTypeMismatch,
+       ", line 2, field 6 (observed volume): found a blank, expected a number"},
+      {"a volume with a misplaced comma", first + "2\tA\t1\t1\t100\t29,10\t12\t2\t1\r\n", kErrTypeMismatch,
+       ", line 2, field 6 (observed volume): found \"29,10\", expected a number"},
+      {"a key that is no number", "x\tA\t1\t1\r\n", kErrTypeMismatch,
+       ", line 1, field 1 (map key): found \"x\", " + std::string(key)},
+      {"a size beyond 32 bits", "1\tA\t1\t1\t1e12\t0\t0\t0\t0\r\n", kErrOverflow,
+       ", line 1, field 5 (size): found \"1e12\", expected a size whose area fits 32 bits"},
+      {"a key beyond 32 bits", "1e9\tA\t1\t1\r\n", kErrOverflow,
+       ", line 1, field 1 (map key): found \"1e9\", " + std::string(key)},
+      {"an empty file", "", kErrPastEnd, " has no facility on its first line"},
+      {"a first line blank", " \r\n1\tA\t1\t2\r\n", kErrPastEnd, " has no facility on its first line"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MapLinkFixture f;
     f.ui.Answer(Answer::OK);
-    f.ExpectNoChange(&MnuFImpFacMapLink, f.File("bad.txt", c.bytes));
+    const std::string path = f.File("bad.txt", c.bytes);
+    f.ExpectNoChange(&MnuFImpFacMapLink, path);
     ASSERT_EQ(f.ui.boxes.size(), 1u);
-    EXPECT_EQ(f.ui.boxes[0].text, ErrorBox(" Sub ReadFacML  - Error # ", c.error));
+    EXPECT_EQ(f.ui.boxes[0].text, ErrorBox(" Sub ReadFacML  - Error # ", c.error) + ": " + path + c.detail);
     EXPECT_EQ(f.ui.boxes[0].title, "Error");
   }
   // Exactly the maximum is read.
@@ -280,9 +300,22 @@ TEST(MapLinkFacilityImportTest, CancelAndMissingFileAndNoMaximum) {
   MapLinkFixture f;
   f.ExpectNoChange(&MnuFImpFacMapLink, std::nullopt);
   EXPECT_TRUE(f.ui.boxes.empty());
-  f.ui.Answer(Answer::OK);
-  f.ExpectNoChange(&MnuFImpFacMapLink, f.dir.File("missing.txt"));
-  EXPECT_EQ(f.ui.boxes.at(0).text.substr(0, 30), " Sub ReadFacML  - Error #  53 ");
+  // A file that is not there names itself, at each of the four imports.
+  const struct {
+    void (*command)(ImportContext&);
+    const char* label;
+  } imports[] = {{&MnuFImpFacMapLink, " Sub ReadFacML  - Error # "},
+                 {&MnuFImpSecMapLink, " Sub ReadSecML part 1 - Error # "},
+                 {&MnuFImpTAMaplink, " mnuFImpTAmaplink - Error # "},
+                 {&MnuFImpBarmapInfo, " Sub ReadBarML - Error # "}};
+  for (const auto& k : imports) {
+    SCOPED_TRACE(k.label);
+    MapLinkFixture g;
+    g.ui.Answer(Answer::OK);
+    g.ExpectNoChange(k.command, g.dir.File("missing.txt"));
+    EXPECT_EQ(g.ui.Texts(),
+              std::vector<std::string>{ErrorBox(k.label, kErrFileNotFound) + ": " + g.dir.File("missing.txt")});
+  }
 
   MapLinkFixture z;
   z.s.model.Header.MaxFacilities = 0;
@@ -409,30 +442,38 @@ TEST(MapLinkSectorImportTest, FailuresAndTooManySectorsChangeNothing) {
   struct Case {
     const char* name;
     std::string bytes;
-    std::string box;
+    std::string box;  // the path stands for "@"
   };
   std::string seven;
   for (int i = 1; i <= 7; ++i) seven += std::to_string(i) + "\t1\t2\t3\t4\t5\t6\r\n";
+  const std::string part1 = ErrorBox(" Sub ReadSecML part 1 - Error # ", kErrInvalidCall) + ": @";
+  const std::string mismatch = ErrorBox(" Sub ReadSecML part 2 - Error # ", kErrTypeMismatch) + ": @";
   const std::vector<Case> cases{
       {"one line too many", seven + "8\t1\t2\t3\t4\t5\t6\r\n",
        "The number of sectors (8) is greater than the maximum number of sectors.  The maximum on Header Info tab "
        "must be changed"},
-      {"five tabs", "1\t1\t2\t3\t4\t5\r\n", ErrorBox(" Sub ReadSecML part 1 - Error # ", kErrInvalidCall)},
+      {"five tabs", "1\t1\t2\t3\t4\t5\t6\r\n1\t1\t2\t3\t4\t5\r\n",
+       part1 + ", line 2: found 6 fields, expected 7 (separated by tabs)"},
       {"a value that is no number", "1\t1\tx\t3\t4\t5\t6\r\n",
-       ErrorBox(" Sub ReadSecML part 2 - Error # ", kErrTypeMismatch)},
+       mismatch + ", line 1, field 3 (Y): found \"x\", expected a number"},
       {"a seventh field with a tab", "1\t1\t2\t3\t4\t5\t6\t7\r\n",
-       ErrorBox(" Sub ReadSecML part 2 - Error # ", kErrTypeMismatch)},
+       mismatch + ", line 1: found 8 fields, expected 7 (separated by tabs)"},
       {"a population beyond 16 bits", "1\t1\t2\t3\t32768\t5\t6\r\n",
-       ErrorBox(" Sub ReadSecML part 2 - Error # ", kErrOverflow)},
-      {"a first line blank", "\r\n1\t1\t2\t3\t4\t5\t6\r\n", ErrorBox(" Sub ReadSecML part 2 - Error # ", kErrPastEnd)},
+       ErrorBox(" Sub ReadSecML part 2 - Error # ", kErrOverflow) +
+           ": @, line 1, field 5 (census population): found \"32768\", expected a whole number from -32768 to 32767"},
+      {"a first line blank", "\r\n1\t1\t2\t3\t4\t5\t6\r\n",
+       ErrorBox(" Sub ReadSecML part 2 - Error # ", kErrPastEnd) + ": @ has no sector on its first line"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MapLinkFixture f;
     f.s.run.ModelKind = "Tactics";
     f.ui.Answer(Answer::OK);
-    f.ExpectNoChange(&MnuFImpSecMapLink, f.File("bad.txt", c.bytes));
-    EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{c.box});
+    const std::string path = f.File("bad.txt", c.bytes);
+    f.ExpectNoChange(&MnuFImpSecMapLink, path);
+    std::string box = c.box;
+    if (const size_t at = box.find('@'); at != std::string::npos) box.replace(at, 1, path);
+    EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{box});
   }
   MapLinkFixture f;
   f.Run(&MnuFImpSecMapLink, f.File("seven.txt", seven));
@@ -819,6 +860,130 @@ TEST(MapInfoBarrierImportTest, TheMaximumComesFromTheSystemFileOrStopsTheCommand
   EXPECT_EQ(g.s.model.Header.MaxBarriers, 3);
   EXPECT_EQ(g.s.model.Header.BarrierCount, 1);
   EXPECT_EQ(g.s.model.Barriers.size(), 3u);
+}
+
+// A barrier id the barrier grid's key column refuses refuses the file by its line, as the column
+// refuses it typed; the ids once went in as keys the grid cannot show (250000 as 25000000).
+TEST(MapInfoBarrierImportTest, AnIdTheKeyColumnRefusesRefusesTheFileByItsLine) {
+  for (const char* id : {"250000", "-5", "100000"}) {
+    SCOPED_TRACE(id);
+    MapLinkFixture f;
+    f.ui.Answer(Answer::OK);
+    const std::string path = f.File("bar.txt", "BARRIERS\r\n1,0,0,1,1\r\n\r\n" + std::string(id) + ",0,0,1,1\r\n");
+    f.ExpectNoChange(&MnuFImpBarmapInfo, path);
+    EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{path + ", line 4: \"" + id +
+                                                     "\": map key is out of range (0 to 99999.99).  The barriers "
+                                                     "were not imported."});
+  }
+  // The greatest id the column takes, and 0, are taken.
+  MapLinkFixture f;
+  f.Run(&MnuFImpBarmapInfo, f.File("bar.txt", "BARRIERS\r\n99999,0,0,1,1\r\n0,0,0,1,1\r\n"));
+  EXPECT_TRUE(f.ui.boxes.empty());
+  EXPECT_EQ(f.s.model.Barriers[1].BarrierKey, 9999900);
+  EXPECT_EQ(f.s.model.Header.BarrierCount, 2);
+}
+
+// ---- Files as a spreadsheet or a Windows editor saves them
+
+constexpr const char* kMark = "\xEF\xBB\xBF";
+
+// A text as a spreadsheet's "Unicode Text" saves it: UTF-16, little-endian after its mark unless
+// asked otherwise (the texts here are ASCII).
+std::string Utf16(std::string_view text, bool bigEndian = false, bool mark = true) {
+  std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+  for (char ch : text) {
+    out += bigEndian ? '\0' : ch;
+    out += bigEndian ? ch : '\0';
+  }
+  return out;
+}
+
+// A UTF-8 file that starts with its mark reads as the same file without it, at every text import.
+TEST(TextImportForms, AByteOrderMarkIsNoPartOfTheFirstField) {
+  const std::string facilities =
+      "1.5\tCaf\xC3\xA9 M\xC3\xBCller\t-93.25\t45.5\t1200\t812.5\t12\t3.5\t2.25\r\n"
+      "2.5\tB\t-93\t45\r\n";
+  const std::string sectors = "1.5\t-93.1\t45.1\t3.5\t1200\t10\t2\r\n2.5\t-93.2\t45.2\t4\t900\t0\t1\r\n";
+  const std::string barriers = "BARRIERS\r\n7,-93,45,-92,46\r\nPOINTS\r\n7,-92.5,45.5\r\n";
+  const struct {
+    const char* name;
+    void (*command)(ImportContext&);
+    std::string text;
+  } cases[] = {
+      {"facilities", &MnuFImpFacMapLink, facilities},
+      {"sectors", &MnuFImpSecMapLink, sectors},
+      {"barriers", &MnuFImpBarmapInfo, barriers},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    MapLinkFixture plain;
+    plain.Run(k.command, plain.File("plain.txt", k.text));
+    ASSERT_TRUE(plain.ui.boxes.empty()) << plain.ui.boxes[0].text;
+    MapLinkFixture marked;
+    marked.Run(k.command, marked.File("marked.txt", kMark + k.text));
+    EXPECT_EQ(marked.ui.Texts(), plain.ui.Texts());
+    EXPECT_TRUE(SameState(SessionSnapshot::Take(plain.s), SessionSnapshot::Take(marked.s)));
+    EXPECT_EQ(marked.Grids(), plain.Grids());
+  }
+  MapLinkFixture f;
+  f.Run(&MnuFImpFacMapLink, f.File("fac.txt", kMark + facilities));
+  EXPECT_EQ(f.s.model.Facilities[1].MapKey, 150);
+  EXPECT_EQ(FieldText(f.s.model.Facilities[1].Name), "Caf\xC3\xA9 M\xC3\xBCller");
+  f.Run(&MnuFImpBarmapInfo, f.File("bar.txt", kMark + barriers));
+  EXPECT_EQ(f.s.model.Barriers[1].BarrierKey, 700);
+  EXPECT_EQ(f.s.model.Barriers[1].CrossCount, 1);
+}
+
+// A UTF-16 file is named as such, whichever its byte order and with or without its mark.
+TEST(TextImportForms, AUtf16FileIsNamedAsSuch) {
+  const struct {
+    const char* name;
+    void (*command)(ImportContext&);
+    const char* label;
+    std::string bytes;
+  } cases[] = {
+      {"facilities", &MnuFImpFacMapLink, " Sub ReadFacML  - Error # ", Utf16("1\tA\t1\t2\r\n")},
+      {"sectors", &MnuFImpSecMapLink, " Sub ReadSecML part 1 - Error # ", Utf16("1\t1\t2\t3\t4\t5\t6\r\n", true)},
+      {"barriers", &MnuFImpBarmapInfo, " Sub ReadBarML - Error # ", Utf16("BARRIERS\r\n1,0,0,1,1\r\n", false, false)},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    MapLinkFixture f;
+    f.ui.Answer(Answer::OK);
+    const std::string path = f.File("unicode.txt", k.bytes);
+    f.ExpectNoChange(k.command, path);
+    EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{ErrorBox(k.label, kErrBadFileFormat) + ": " + path +
+                                                     " is saved as UTF-16 (Unicode) text; save it as UTF-8 or ANSI "
+                                                     "text"});
+  }
+}
+
+// A number with the thousands separators a spreadsheet saves is read as the dBase door reads it.
+TEST(TextImportForms, ThousandsAreReadAsTheDBaseDoorReadsThem) {
+  MapLinkFixture f;
+  f.Run(&MnuFImpFacMapLink, f.File("fac.txt", "1\tA\t-93\t45\t1,200\t29,100\t12\t3.5\t2.25\r\n"));
+  ASSERT_TRUE(f.ui.boxes.empty()) << f.ui.boxes[0].text;
+  EXPECT_EQ(f.s.model.Facilities[1].ObservedVolume, 29100.0f);
+  EXPECT_EQ(f.s.model.FacilitySize[1], 1200.0f);
+
+  f.Run(&MnuFImpSecMapLink, f.File("sec.txt", "1,001\t-93.1\t45.1\t1,000.5\t29,100\t10\t2\r\n"));
+  ASSERT_TRUE(f.ui.boxes.empty()) << f.ui.boxes[0].text;
+  EXPECT_EQ(f.s.model.Sectors[1].MapKey, 100100);
+  EXPECT_EQ(f.s.model.Sectors[1].BasePce, 1000.5f);
+  EXPECT_EQ(f.s.model.SectorDemos[1].CensusPop, 29100);
+
+  // A field in quotes may hold the separators of a comma-separated file.
+  f.Run(&MnuFImpBarmapInfo, f.File("bar.txt", "BARRIERS\r\n\"1,007\",\"1,234.5\",0,1,1\r\n"));
+  ASSERT_TRUE(f.ui.boxes.empty()) << f.ui.boxes[0].text;
+  EXPECT_EQ(f.s.model.Barriers[1].BarrierKey, 100700);
+  EXPECT_EQ(f.s.model.Barriers[1].X1, 1234.5f);
+
+  // A trade-area figure too: it stood as no number, and the sector kept its old figure unsaid.
+  TradeAreaLine line = Figures("1,001");
+  line.pop = "29,100";
+  f.Run(&MnuFImpTAMaplink, f.File("ta.txt", TradeAreaReport({line})));
+  ASSERT_TRUE(f.ui.boxes.empty()) << f.ui.boxes[0].text;
+  EXPECT_EQ(f.s.model.SectorDemos[1].CensusPop, 29100);
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ TEST(TabFileEncoding, TheFacilityListReaderTakesUtf8AndWindows1252) {
                                    std::string("1.25\tCaf\xE9 M\xFCller\t-93.5\t45.25\r\n")}) {
     TabFixture f;
     Model& m = f.s.model;
-    ASSERT_EQ(ReadFacML(bytes, m), 1) << bytes;
+    ASSERT_EQ(ReadFacML(bytes, "fac.txt", m), 1) << bytes;
     EXPECT_EQ(m.Facilities[1].Name.str(), "Caf\u00e9 M\u00fcller     ") << bytes;
     EXPECT_EQ(m.Facilities[1].MapKey, 125);
     EXPECT_EQ(m.Facilities[1].X, -93.5f);

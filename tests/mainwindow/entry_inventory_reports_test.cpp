@@ -146,6 +146,25 @@ TEST_F(EntryInventoryReports, RadiusRangeBoxesAreReadAlikeOnEnterAndTheButton) {
   }
 }
 
+// A facility designation the report refuses keeps its text in the box, selected, with the focus, so
+// that what is typed next replaces it.
+TEST_F(EntryInventoryReports, RadiusRangeRefusedDesignationIsSelectedInItsBox) {
+  ui.AnswerAllWith(Answer::Retry);
+  for (const Off off : {Off::Enter, Off::Button}) {
+    SCOPED_TRACE(OffName(off));
+    QPointer<FrmRadiusLSWtRange> d = new FrmRadiusLSWtRange(s, ui, form.get());
+    ShowActive(d);
+    auto* box = d->findChild<QLineEdit*>("txtFac");
+    ui.TakeTexts();
+    TypeAndSendOff(d, box, "FGx", off, "cmdProduceReport");
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"FGx is not a valid factor designation"});
+    ASSERT_TRUE(d->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->selectedText().toStdString(), "FGx");
+    delete d;
+  }
+}
+
 // The count of extra sector columns and their names: a refusal in the dialog's words keeps what was
 // typed, selected, with the focus in its box, and neither the model nor the grid changes.
 TEST_F(EntryInventoryReports, ExtraSectorColumnBoxesRefuseWithTheFocusInTheBox) {
@@ -277,6 +296,7 @@ TEST_F(EntryInventoryReports, DistrictSummaryBoxesRefuseWithTheFocusInTheBox) {
       {"txtFacNum", "999999", "Facility 999999 cannot be found", "999999"},
       {"txtSecGrp", "", "you must input the sector group number to run the report", ""},
       {"txtSecGrp", "51", "The sector group number must be a number between 1 and 50.", "51"},
+      {"txtSecGrp", "1.6", "The sector group number must be a whole number between 1 and 50.", "1.6"},
       {"txtFacGrp", "", "you must input the facility group number to run the report", ""},
       {"txtFacGrp", "0", "The facility group number must be a number between 1 and 50.", "0"},
       {"txtYrDif", "5", "", "5"},
@@ -484,8 +504,8 @@ TEST_F(EntryInventoryReports, ImpactStepBoxesRefuseWithTheFocusInTheBox) {
 }
 
 // The three boxes of the basis of sales, answered Retry: OK refuses a key in the dialog's words with
-// the box emptied and the focus in it; an emptied study box is no report and no word. Enter in a box
-// presses OK, the default button, as a click does; Tab reads nothing.
+// the box emptied and the focus in it; an emptied study box is no report and no word. Tab and Enter
+// in a box read nothing: Enter walks on to the next box, from the last to OK.
 TEST_F(EntryInventoryReports, BasisOfSalesBoxesRefuseWithTheFocusInTheBox) {
   int16_t open = 1, closed = 1;
   while (s.model.ClosedFlag[static_cast<size_t>(open)]) ++open;
@@ -511,15 +531,12 @@ TEST_F(EntryInventoryReports, BasisOfSalesBoxesRefuseWithTheFocusInTheBox) {
       auto* box = d->findChild<QLineEdit*>(r.box);
       ui.TakeTexts();
       TypeAndSendOff(d, box, r.typed, off, "CmdOK");
-      const bool pressed = off != Off::Tab;
+      const bool pressed = off == Off::Button;
       const bool taken = pressed && !*r.message && *r.shown;
       if (!pressed || (!*r.message && !taken)) {
         EXPECT_TRUE(ui.TakeTexts().empty());
         EXPECT_TRUE(d->isVisible());
-        // Enter in the emptied study box presses OK, which leaves the user where they are.
-        if (off != Off::Enter) {
-          EXPECT_NE(QApplication::focusWidget(), box);
-        }
+        EXPECT_NE(QApplication::focusWidget(), box);
         EXPECT_EQ(box->text().toStdString(), r.typed);
         EXPECT_FALSE(d->Result().has_value());
       } else if (*r.message) {

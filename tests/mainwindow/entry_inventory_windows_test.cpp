@@ -573,6 +573,15 @@ TEST_F(EntryInventoryWindows, TheWhatIfBoxesAreReadAlikeOnTabAndRun) {
       EXPECT_EQ(dialog.Tactics().RowCount(), typedCount ? 3 : 2);
     }
   }
+  // A count with a fraction, left by Tab: the box shows the count of rows made.
+  FrmWhatIf dialog(s, ui, form.get());
+  open(dialog);
+  auto* count = dialog.findChild<QLineEdit*>("txtNumOfTac");
+  TypeAndSendOff(ui, &dialog, count, "2.5", Off::Tab, "cmdRunReport");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
+  EXPECT_EQ(count->text().toStdString(), "2");
+  EXPECT_EQ(dialog.Tactics().RowCount(), 2);
+  dialog.findChild<QPushButton*>("cmdCancel")->click();
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
 
+#include "base/codec.h"
+#include "grids/input_grids.h"
 #include "imports/forms/frm_db.h"
 #include "imports/forms/frm_imp_cor.h"
 #include "imports/maplink_import.h"
@@ -25,25 +28,38 @@ namespace {
 
 std::string S(const QString& q) { return q.toStdString(); }
 
-// A table of two sector keys and populations in dBase form, written by hand.
-std::string TwoSectors() {
-  auto field = [](const char* name, char type, int width, int decimals) {
-    std::string d(32, '\0');
-    d.replace(0, std::string(name).size(), name);
-    d[11] = type;
-    d[16] = static_cast<char>(width);
-    d[17] = static_cast<char>(decimals);
-    return d;
-  };
+struct HandField {
+  const char* name;
+  char type;
+  int width;
+  int decimals;
+};
+
+// A dBase III table written by hand: its fields, then each record's bytes as they stand.
+std::string HandTable(const std::vector<HandField>& fields, const std::vector<std::string>& records) {
   std::string out(32, '\0');
   out[0] = 0x03;
-  out[4] = 2;
-  out[8] = static_cast<char>(32 + 2 * 32 + 1);
-  out[10] = 1 + 8 + 6;
-  out += field("KEY", 'N', 8, 2) + field("POP", 'N', 6, 0) + "\x0D";
-  out += std::string(" ") + "    2.50" + "   777";
-  out += std::string(" ") + "    3.50" + "   888";
+  out[4] = static_cast<char>(records.size());
+  out[8] = static_cast<char>(32 + 32 * fields.size() + 1);
+  int length = 1;
+  for (const HandField& f : fields) length += f.width;
+  out[10] = static_cast<char>(length);
+  for (const HandField& f : fields) {
+    std::string d(32, '\0');
+    d.replace(0, std::string(f.name).size(), f.name);
+    d[11] = f.type;
+    d[16] = static_cast<char>(f.width);
+    d[17] = static_cast<char>(f.decimals);
+    out += d;
+  }
+  out += "\x0D";
+  for (const std::string& r : records) out += " " + r;
   return out + "\x1A";
+}
+
+// A table of two sector keys and populations in dBase form, written by hand.
+std::string TwoSectors() {
+  return HandTable({{"KEY", 'N', 8, 2}, {"POP", 'N', 6, 0}}, {"    2.50   777", "    3.50   888"});
 }
 
 struct ImportForm : Form1Fixture {
@@ -101,6 +117,94 @@ TEST_F(ImportForm, SectorTableOpensTheModelessWindowAndAddUpdatesTheModel) {
   EXPECT_EQ(s.model.Header.SectorCount, 3);
   EXPECT_TRUE(s.run.GridEventsOn);
   EXPECT_FALSE(w->isVisible());
+}
+
+// Facilities as ogr2ogr writes them: key 43 without its coordinates, 44 whole.
+std::string TwoFacilities() {
+  return HandTable(
+      {{"KEY", 'N', 8, 2}, {"NAME", 'C', 10, 0}, {"LON", 'N', 10, 4}, {"LAT", 'N', 10, 4}, {"DRAW", 'N', 4, 0}},
+      {"   43.00Lakeside  " + std::string(20, ' ') + "  50", "   44.00Hilltop     -89.5000   43.0000  50"});
+}
+
+// An Add begun with the Sectors tab in front whose rows the facility store refuses: the rows stay
+// in the facility grid, and neither leaving its tab nor saving goes on before they are stored.
+TEST_F(ImportForm, RowsARefusedAddLeftInTheGridAreStoredBeforeAnythingLeaves) {
+  ui.AnswerAllWith(Answer::OK);
+  form->Tabs()->setCurrentIndex(kTabSectors);
+  QApplication::processEvents();
+  program.Write("fac.dbf", TwoFacilities());
+  ui.File(program.File("fac.dbf"));
+  Trigger("mnuFImpFacDB3");
+  FrmDB* w = form->DBaseWindow();
+  ASSERT_TRUE(w->isVisible());
+  DbImport& db = w->Import();
+  for (const auto& [field, col] :
+       {std::pair{1, kFacKeyCol}, {2, kFacNameCol}, {3, kFacLongitudeCol}, {4, kFacLatitudeCol}, {5, kFacDrawCol}}) {
+    Click(db.spDbase, field);
+    Click(db.spModel, col);
+  }
+  const int16_t before = s.model.Header.FacilityCount;
+  FindChild<QPushButton>(w, "cmdUpdate")->click();
+  QApplication::processEvents();
+  const std::vector<std::string> said = ui.TakeTexts();
+  ASSERT_GE(said.size(), 2u);
+  EXPECT_EQ(said[said.size() - 2], "zero latitude is not allowed - please change");
+  EXPECT_EQ(said.back(),
+            "fac.dbf, record 1, field LAT: A blank: zero latitude is not allowed - please change.  The dBase "
+            "information has not been added to the model.  Its rows stay in the facility grid: correct them there "
+            "and they are added when the grid is stored.");
+  EXPECT_EQ(s.model.Header.FacilityCount, before);
+  Sheet& g = form->Grids().spfacil1;
+  ASSERT_EQ(g.RowCount(), before + 2);
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabFacilities);
+
+  // Saving, from whatever tab, stores the rows first and stops at the same refusal.
+  // A click on another tab stores the grid, which is refused there and keeps the tab.
+  auto* view = FindChild<SheetView>(form.get(), "spfacil1");
+  ASSERT_NE(view, nullptr);
+  QApplication::setActiveWindow(form.get());
+  view->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  QTabBar* bar = form->Tabs()->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(kTabHeaderInfo).center());
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"zero latitude is not allowed - please change"});
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabFacilities);
+
+  for (const int tab : {kTabFacilities, kTabHeaderInfo}) {
+    SCOPED_TRACE(tab);
+    form->ShowTab(tab);
+    QApplication::processEvents();
+    ui.TakeTexts();
+    Trigger("mnuFsaveas");
+    const std::vector<std::string> texts = ui.TakeTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "Errors must be corrected before model is saved.");
+    EXPECT_EQ(s.model.Header.FacilityCount, before);
+    EXPECT_TRUE(ui.fileDialogs.size() == 1u);  // the table's; no Save As dialog
+  }
+
+  // Mended in the grid, the rows go in with the next store.
+  const int row = g.ActiveRow();
+  EXPECT_EQ(Trim(g.DisplayText(kFacKeyCol, row)), "43.00");
+  {
+    GridEventsOff off(s.run);
+    g.SetNumber(kFacLongitudeCol, row, -89.25);
+    g.SetNumber(kFacLatitudeCol, row, 43.25);
+    // The new rows' curve and areas, which the table does not give.
+    for (int r = 1; r <= g.RowCount(); ++r) {
+      for (const auto& [col, value] : {std::pair{kFacCurveCol, 2}, {kFacSalesAreaCol, 900}, {kFacTotalAreaCol, 1000}})
+        if (!g.Number(col, r).value_or(0)) g.SetNumber(col, r, value);
+    }
+  }
+  form->ShowTab(kTabFacilities);
+  QApplication::processEvents();
+  ui.File(std::nullopt);
+  ui.TakeTexts();
+  Trigger("mnuFsaveas");
+  for (const std::string& t : ui.TakeTexts()) ADD_FAILURE() << t;
+  EXPECT_EQ(s.model.Header.FacilityCount, before + 2);
+  EXPECT_FALSE(s.grid.FacStorePending);
 }
 
 TEST_F(ImportForm, ExitLeavesTheModelAndTurnsGridEventsBackOn) {

@@ -117,7 +117,7 @@ TEST_F(Form1SmallGrids, EnterOnAnEntryTheCellRefusesSaysWhyAndKeepsTheValue) {
     const char* message;
   };
   const Case cases[] = {
-      {kTabSurvey, "spcorr", kCorrSectorCol, "", "\"\" is not a valid sector id"},
+      {kTabSurvey, "spcorr", kCorrSectorCol, "", "A blank is not a valid sector id"},
       {kTabSurvey, "spcorr", kCorrSectorCol, "999", "999 is not a valid sector id"},
       {kTabBarriers, "spbarr", kBarCrossCountCol, "a5b", "\"a5b\": # crosspts must be a number (0 to 10)"},
       {kTabBarriers, "spbarr", kBarCrossCountCol, "1.5", "\"1.5\": # crosspts must be a whole number (0 to 10)"},

@@ -45,6 +45,12 @@ TEST(HeaderFields, SimpleRuleTable) {
        [](const Session& s) { return s.model.Header.FitTolerance == 0.005f; }},
       {"txtCensus", "2000", 1, nullptr, std::nullopt, "",
        [](const Session& s) { return s.model.Header.CensusYear == 2000; }},
+      // A whole-number box shows the whole number it took at once.
+      {"txtCensus", "2.5", 1, nullptr, "2", "", [](const Session& s) { return s.model.Header.CensusYear == 2; }},
+      {"txtCensus", "1999.6", 1, nullptr, "2000", "",
+       [](const Session& s) { return s.model.Header.CensusYear == 2000; }},
+      {"txtMaxDist", "50.5", 1, nullptr, "50", "",
+       [](const Session& s) { return s.model.Header.MaxPullDistance == 50 && s.run.MaxDistance == 50; }},
       {"txtCensus", "40000", 1, "The census year must be a number", "1990", "txtCensus",
        [](const Session& s) { return s.model.Header.CensusYear == 1990; }},
       {"txtLowDraw", "x", 1, "Low Draw  must be numeric", "", "txtLowDraw",
@@ -430,6 +436,45 @@ TEST(HeaderFields, MarketYearShowsTheYearInForce) {
   EXPECT_FALSE(f.s.run.SkipMktYearCheck);
   EXPECT_EQ(f.Commit("txtMktYear", "2100"), FieldOutcome{});
   EXPECT_EQ(f.s.run.MarketDate, (MonthOfYear{6, 2100}));
+}
+
+// The skip after a refusal swallows only the leave of the box as the refusal left it: the year
+// typed there next is checked, also where no year was in force and the refused text stayed, and a
+// model shown since leaves nothing to swallow.
+TEST(HeaderFields, AfterARefusedMarketDateTheNextEntryIsChecked) {
+  MarketFixture f;
+  f.s.run.MarketDate.Month = 8;
+  f.ui.Answer(Answer::OK).Answer(Answer::OK);
+  EXPECT_EQ(f.Commit("txtMktYear", "19x5").focus, "txtMktYear");
+  const FieldOutcome out = f.Commit("txtMktYear", "2006");
+  EXPECT_EQ(f.ui.TakeTexts(), (std::vector<std::string>{"Invalid Market Year 19x5 - the year must be from 1950 to 2100",
+                                                        "Error - market year precedes field year"}));
+  EXPECT_EQ(out.focus, "txtMktYear");
+  EXPECT_EQ(f.s.run.MarketDate, (MonthOfYear{8, 0}));
+  EXPECT_EQ(f.Commit("txtMktYear", "2006"), FieldOutcome{});
+  EXPECT_EQ(f.Commit("txtMktYear", "2008.4").text, "2008");
+  EXPECT_EQ(f.s.run.MarketDate, (MonthOfYear{8, 2008}));
+  EXPECT_EQ(f.h().MonthsToMarket, 14);
+
+  // Month 3 of the field year is refused and the list shows June; July chosen next is taken.
+  f.values.texts["txtMktYear"] = "2007";
+  f.ui.Answer(Answer::OK);
+  EXPECT_EQ(f.Choose("CmbMktMonth", 3).focus, "CmbMktMonth");
+  EXPECT_EQ(f.ui.TakeTexts().size(), 1U);
+  f.Choose("CmbMktMonth", 7);
+  EXPECT_EQ(f.s.run.MarketDate, (MonthOfYear{7, 2007}));
+  EXPECT_EQ(f.h().MonthsToMarket, 1);
+
+  // A refusal, then another model shown: "abc" typed in it is refused.
+  f.ui.Answer(Answer::OK).Answer(Answer::OK).Answer(Answer::OK);
+  f.Commit("txtMktYear", "abc");
+  f.h().SecondPopYears = 1;
+  f.h().ThirdPopYears = 2;
+  SetHeadTxt(f.s, f.grids, f.port, f.ui);
+  f.ui.TakeTexts();
+  f.ui.Answer(Answer::OK);
+  f.Commit("txtMktYear", "abc");
+  EXPECT_EQ(f.ui.TakeTexts(), std::vector<std::string>{"Invalid Market Year abc - the year must be from 1950 to 2100"});
 }
 
 TEST(HeaderFields, PopulationDates) {

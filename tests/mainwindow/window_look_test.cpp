@@ -640,7 +640,8 @@ TEST_F(WindowLook, EveryButtonOfTheMarketShareDisplayReadsWhole) {
 }
 
 // Every dialog with one action a user would take has that button as its default, so that Enter
-// in its boxes takes it; no other button is the default.
+// in its boxes takes it; no other button is the default. The Basis of Sales has none: Enter walks
+// its boxes in order and then to OK.
 TEST_F(WindowLook, EveryDialogWithOneActionMakesItTheDefaultButton) {
   const std::vector<std::pair<QDialog*, const char*>> rows = DialogsWithTheirAction();
   for (const auto& [dialog, name] : rows) {
@@ -648,8 +649,9 @@ TEST_F(WindowLook, EveryDialogWithOneActionMakesItTheDefaultButton) {
     const std::string what = dialog->objectName().toStdString();
     auto* button = dialog->findChild<QPushButton*>(name);
     ASSERT_TRUE(button) << what << " " << name;
+    const bool walksToIt = what == "FrmBasisOfSales";
     for (QPushButton* b : dialog->findChildren<QPushButton*>())
-      EXPECT_EQ(b->isDefault(), b == button) << what << " " << b->objectName().toStdString();
+      EXPECT_EQ(b->isDefault(), !walksToIt && b == button) << what << " " << b->objectName().toStdString();
   }
 }
 

@@ -682,6 +682,26 @@ TEST_F(StreetLayersTest, ARefusedFileSaysWhereAndKeepsTheLayersDrawing) {
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
 }
 
+// A layer that had no file takes a file it then refuses: the refusal is the one message, and the
+// drawings after it open no file of the layer (no box naming an empty file).
+TEST_F(StreetLayersTest, ARefusedFirstFileOfALayerIsSaidOnce) {
+  maps.Flags.WithMap = true;
+  Notices notices;
+  SetFullView(s.model, maps, notices);
+  const std::vector<StreetPolyline> lines{{In(1), In(2), In(3)}};
+  dir.Write("cut.dxf", WrittenDxf(lines, {}, [](std::vector<std::string>& l) { l.resize(l.size() / 2); }));
+  LayerFileControls c;
+  c.txtMapFile[7] = dir.File("cut.dxf");
+  c.yes[7] = true;
+  ASSERT_TRUE(LayerFilesSave(c, s, maps, ui));
+  DisplayModel(s, maps, MapWindow::Path, pic, host);
+  DisplayModel(s, maps, MapWindow::Path, pic, host);
+  const std::vector<std::string> texts = ui.TakeTexts();
+  ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+  EXPECT_EQ(texts[0].rfind(" Error reading " + dir.File("cut.dxf"), 0), 0u) << texts[0];
+  EXPECT_TRUE(StoredOf(7).empty());
+}
+
 // With several markets the header's file fields hold the markets' folders: a refused file leaves
 // them alone, and the layer is present in the header only while a market still has its file.
 TEST_F(StreetLayersTest, ARefusedFileOfSeveralMarketsLeavesTheFoldersAndCountsTheLayerAgain) {

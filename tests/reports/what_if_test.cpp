@@ -49,6 +49,12 @@ TEST_F(WhatIf, BoxChecks) {
   EXPECT_EQ(CheckWhatIfTactics(s, ui, state, grid, "0").check, BoxCheck::Refused);
   EXPECT_EQ(CheckWhatIfTactics(s, ui, state, grid, "100").check, BoxCheck::Refused);
   EXPECT_EQ(CheckWhatIfTactics(s, ui, state, grid, "99").check, BoxCheck::Accepted);
+  EXPECT_EQ(CheckWhatIfTactics(s, ui, state, grid, "99").shown, "");
+  // A count with a fraction is taken whole, and the box is to show the count taken.
+  const BoxOutcome half = CheckWhatIfTactics(s, ui, state, grid, "2.5");
+  EXPECT_EQ(half.check, BoxCheck::Accepted);
+  EXPECT_EQ(half.shown, "2");
+  EXPECT_EQ(state.NumTactics, 2);
   EXPECT_EQ(CheckWhatIfTactics(s, ui, state, grid, "").check, BoxCheck::Empty);
   EXPECT_EQ(CheckWhatIfFacility(s, ui, state, grid, "  ").check, BoxCheck::Empty);
   EXPECT_EQ(CheckWhatIfFacility(s, ui, state, grid, "777").check, BoxCheck::Refused);

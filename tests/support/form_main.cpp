@@ -3,10 +3,14 @@
 
 #include <QApplication>
 
+#include "ui/button_keys.h"
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  // As the program's main has it, so that the keys reach the windows as they do there.
+  tavri::PressFocusedButtonsOnEnter(app);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -184,6 +184,35 @@ TEST(QtUiFileDialog, AnOpenDialogTakesANewNameUnlessTheFileMustExist) {
   EXPECT_FALSE(ui.FileDialog(rq).has_value());
 }
 
+// Save Model As of a Tactics model proposes the model's own path under the filter "*.p*": the
+// dialog keeps the name, also when the filter is chosen again, and never writes the pattern in.
+TEST(QtUiFileDialog, ASaveDialogKeepsTheProposedNameUnderAPatternFilter) {
+  QtUi ui;
+  TempDir dir;
+  FileDialogRequest rq;
+  rq.kind = FileDialogKind::Save;
+  rq.filter = "All Files (*.*)|*.*|  Tactic files (*.p*)|*.p*";
+  rq.filterIndex = 2;
+  rq.fileName = dir.File("riverton.p1");
+  std::string shown;
+  std::string rechosen;
+  WhenFileDialogShows([&](QFileDialog& d) {
+    auto* name = d.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    shown = name->text().toStdString();
+    d.selectNameFilter(d.nameFilters().at(0));
+    d.selectNameFilter(d.nameFilters().at(1));
+    rechosen = name->text().toStdString();
+    static_cast<QDialog&>(d).accept();
+  });
+  const std::optional<FileChoice> choice = ui.FileDialogChoice(rq);
+  EXPECT_EQ(shown, "riverton.p1");
+  EXPECT_EQ(rechosen, "riverton.p1");
+  ASSERT_TRUE(choice.has_value());
+  EXPECT_EQ(choice->path, dir.File("riverton.p1"));
+  EXPECT_EQ(choice->filterIndex, 2);
+}
+
 // The window a box stands on, seen while it shows; the box is then answered.
 QWidget* OwnerOfNextBox(QtUi& ui) {
   QWidget* owner = nullptr;

@@ -56,18 +56,23 @@ FrmBasisOfSales::FrmBasisOfSales(Session& s, Ui& ui, bool allowClosedStudy, QWid
   g->addWidget(txtRelate_, 2, 1, 1, 2);
   ok_ = new QPushButton("OK", this);
   ok_->setObjectName("CmdOK");
-  // Enter presses the button that has the focus, else this one, from any box.
-  ok_->setDefault(true);
   auto* cancel = new QPushButton("Cancel", this);
   cancel->setObjectName("cmdCancel");
+  // No default button: Enter walks the boxes, and presses a button only where it has the focus.
+  for (QPushButton* b : {ok_, cancel}) b->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(ok_);
   buttons->addWidget(cancel);
   g->addLayout(buttons, 3, 0, 1, 3);
-  // The keys are judged together by OK; the focus is in the facility box each time it opens.
+  // The keys are judged together by OK; the focus is in the facility box each time it opens. The
+  // boxes are filled in order: Enter walks from one to the next and then to OK, which Enter then
+  // presses, so a dialog half filled is never run by the key that ends its first box.
   boxes_ = new EntryBoxes(this, ui);
   for (QLineEdit* box : {txtFacil_, txtReplace_, txtRelate_}) boxes_->Add(box, kJudgedByCommand);
+  boxes_->EnterMovesTo(txtFacil_, txtReplace_);
+  boxes_->EnterMovesTo(txtReplace_, txtRelate_);
+  boxes_->EnterMovesTo(txtRelate_, ok_);
   boxes_->AddCancel(cancel);
   connect(ok_, &QPushButton::clicked, this, [this] { Ok(); });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });

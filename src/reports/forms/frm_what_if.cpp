@@ -90,7 +90,11 @@ bool FrmWhatIf::LeaveFacility(const std::string& text) {
 }
 
 bool FrmWhatIf::LeaveTactics(const std::string& text) {
-  if (CheckWhatIfTactics(s_, ui_, state_, grid_, text).check != BoxCheck::Refused) return true;
+  const BoxOutcome out = CheckWhatIfTactics(s_, ui_, state_, grid_, text);
+  if (out.check != BoxCheck::Refused) {
+    if (!out.shown.empty()) boxes_->Show(txtNumOfTac_, ToQt(out.shown));
+    return true;
+  }
   txtNumOfTac_->clear();
   return false;
 }

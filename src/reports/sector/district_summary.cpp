@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "base/codec.h"
@@ -43,7 +44,11 @@ std::optional<int16_t> GroupNumber(const Session& s, Ui& ui, const std::string& 
     ui.MsgBox(std::string(sectors ? kDistrictSumSectorRange : kDistrictSumFacilityRange));
     return std::nullopt;
   }
-  const int16_t group = static_cast<int16_t>(RoundHalfEven(*value));
+  if (std::floor(*value) != *value) {
+    ui.MsgBox(std::string(sectors ? kDistrictSumSectorNotWhole : kDistrictSumFacilityNotWhole));
+    return std::nullopt;
+  }
+  const auto group = static_cast<int16_t>(*value);
   const auto& defs = sectors ? s.model.SectorGroupDefs : s.model.FacilityGroupDefs;
   if (Trim(CutAtNul(defs[static_cast<size_t>(group)].str())).empty()) {
     ui.MsgBox(std::string(sectors ? "Sector group number " : "Facility group number ") + text + " is not defined.");

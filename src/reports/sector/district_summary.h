@@ -37,6 +37,11 @@ inline constexpr std::string_view kDistrictSumNoFacilityGroup =
     "you must input the facility group number to run the report";
 inline constexpr std::string_view kDistrictSumFacilityRange =
     "The facility group number must be a number between 1 and 50.";
+// A group number with a fraction names no group: refused, never rounded to a group not meant.
+inline constexpr std::string_view kDistrictSumSectorNotWhole =
+    "The sector group number must be a whole number between 1 and 50.";
+inline constexpr std::string_view kDistrictSumFacilityNotWhole =
+    "The facility group number must be a whole number between 1 and 50.";
 
 enum class DistrictSumField { None, FacNum, SecGrp, YrDif, FacGrp };
 

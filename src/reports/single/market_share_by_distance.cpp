@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/codec.h"
 #include "base/number_format.h"
 #include "base/progress_steps.h"
 #include "base/sheet.h"
@@ -81,16 +82,25 @@ std::optional<DistanceBands> BandSectors(const Session& s, int facility, float i
   return bands;
 }
 
+std::string TooManyDistanceBands(const std::string& interval, int mostBands) {
+  return "Distance interval " + interval + " makes more distance bands than the report holds (" +
+         std::to_string(mostBands) + " at most); please enter a larger interval.";
+}
+
 std::optional<float> AskDistanceInterval(const Session& s, Ui& ui, int facility) {
   for (;;) {
     const std::optional<std::string> answer =
         ui.InputBox(std::string(kIntervalPrompt), std::string(kIntervalTitle), "");
     if (!answer || answer->empty()) return std::nullopt;
     const NumResult<float> interval = ParseFloat32(*answer);
-    if (interval.ok() && interval.value != 0 && BandSectors(s, facility, interval.value)) return interval.value;
-    if (ui.MsgBox(std::string(kIntervalRefused), MsgStyle(MsgButtons::RetryCancel)) != Answer::Retry) {
-      return std::nullopt;
+    // Bands run outwards from the facility: an interval below 0 makes none.
+    std::string refusal(interval.ok() && interval.value < 0 ? kIntervalNotPositive : kIntervalRefused);
+    if (interval.ok() && interval.value > 0) {
+      if (BandSectors(s, facility, interval.value)) return interval.value;
+      const int sectors = UsedCount(s.model.Header.SectorCount, s.model.Sectors.size());
+      refusal = TooManyDistanceBands(Trim(*answer), (kSheetMaxRows - 10 - KeyRows(sectors)) / 3);
     }
+    if (ui.MsgBox(refusal, MsgStyle(MsgButtons::RetryCancel)) != Answer::Retry) return std::nullopt;
   }
 }
 

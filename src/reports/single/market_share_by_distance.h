@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,10 @@ class Ui;
 inline constexpr std::string_view kIntervalPrompt = "What is the distance interval?";
 inline constexpr std::string_view kIntervalTitle = "Market Share by Distance";
 inline constexpr std::string_view kIntervalRefused = "Distance interval must be a nonzero number.";
+inline constexpr std::string_view kIntervalNotPositive = "Distance interval must be a positive number.";
+
+// The refusal of an interval whose bands and key list the report's sheet cannot hold.
+std::string TooManyDistanceBands(const std::string& interval, int mostBands);
 
 // The band (from 1) of a stored distance: the scaled distance in intervals, taken to the nearest
 // five-hundredth of a band (halves to even), so a distance a little short of a boundary belongs to

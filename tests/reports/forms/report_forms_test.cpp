@@ -540,6 +540,29 @@ TEST(FrmChn, TheCloseBoxAndEscapeDoWhatItsButtonDoes) {
   }
 }
 
+// Enter on a focused button presses it, as Space does: Move on the move button, and the window's
+// way out on "Use the above chains".
+TEST(FrmChn, EnterOnAFocusedButtonPressesIt) {
+  Session s = MakeHandMarket();
+  Name(s);
+  FrmChn chn(s);
+  chn.show();
+  QApplication::processEvents();
+  FindChild<QListWidget>(&chn, "lstChainIn")->item(1)->setSelected(true);
+  auto* move = FindChild<QPushButton>(&chn, "cmdMove");
+  move->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(move, Qt::Key_Return);
+  EXPECT_EQ(chn.ChosenChains(), std::vector<std::string>{"Beta"});
+  EXPECT_TRUE(chn.isVisible());
+  auto* use = FindChild<QPushButton>(&chn, "cmdExit");
+  use->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(use, Qt::Key_Enter, Qt::KeypadModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(chn.isHidden());
+  EXPECT_EQ(chn.result(), QDialog::Accepted);
+  EXPECT_EQ(chn.ChosenChains(), std::vector<std::string>{"Beta"});
+}
+
 TEST(FrmNbhd, ProducesWithTheStarsAndCancelClears) {
   Session s = MakeHandMarket();
   s.model.SectorGroupDefs[3].set("1-2");

@@ -2,12 +2,15 @@
 // dialogs driven as a user drives them.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "mainwindow/form1_fixture.h"
@@ -120,8 +123,10 @@ TEST_F(WhatIfForms, BasisOfSalesFromItsMenu) {
   EXPECT_TRUE(MatchesGolden(DumpSheet(R()), "reports/golden/basis_of_sales.txt"));
 }
 
-// OK is the default button: Enter in any box presses it, as a click on it would.
-TEST_F(WhatIfForms, EnterInAnyBasisOfSalesBoxPressesOk) {
+// OK (Enter on it) refuses a box in the dialog's words, empties that box, keeps the others and
+// gives the refused box the focus. Enter walks the boxes in order, Facility, Replacement, Related,
+// and then to OK, which the next Enter presses: the key that ends the facility box runs nothing.
+TEST_F(WhatIfForms, EnterWalksTheBasisOfSalesBoxesToOk) {
   OpenSample();
   FrmBasisOfSales dialog(s, ui, false, form.get());
   dialog.show();
@@ -133,33 +138,43 @@ TEST_F(WhatIfForms, EnterInAnyBasisOfSalesBoxPressesOk) {
   EXPECT_EQ(dialog.windowTitle(), "Basis of Sales");
   EXPECT_EQ(relate->toolTip().toStdString(), kRelatedHint);
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
-  EXPECT_TRUE(ok->isDefault());
-  ui.AnswerAllWith(Answer::Retry);
-  for (QLineEdit* box : {facil, replace, relate}) {
-    SCOPED_TRACE(box->objectName().toStdString());
-    facil->setText("ab");
-    box->setFocus();
-    ui.boxes.clear();
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(QApplication::focusWidget(), &enter);
+  EXPECT_FALSE(ok->isDefault());
+  ASSERT_EQ(QApplication::focusWidget(), facil);
+  auto enter = [] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QApplication::processEvents();
-    // OK ran and refused the facility box.
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, " The facility map key must be a number");
-    EXPECT_EQ(QApplication::focusWidget(), facil);
-  }
-  EXPECT_TRUE(dialog.isVisible());
-  EXPECT_FALSE(dialog.Result());
-  // A refusal empties its box and keeps the others.
+  };
+
+  ui.Answer(Answer::Retry).Answer(Answer::Retry);
+  facil->setText("ab");
+  ok->setFocus();
+  enter();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, " The facility map key must be a number");
+  EXPECT_EQ(QApplication::focusWidget(), facil);
   facil->setText("1");
   replace->setText("2");
-  ui.Answer(Answer::Retry);
   ok->click();
   EXPECT_EQ(ui.boxes.back().text, kReplaceMustBeClosed);
   EXPECT_EQ(facil->text(), "1");
   EXPECT_TRUE(replace->text().isEmpty());
-  EXPECT_TRUE(dialog.isVisible());
-  dialog.reject();
+  ASSERT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(dialog.Result());
+
+  ui.boxes.clear();
+  facil->setFocus();
+  for (QWidget* next : std::initializer_list<QWidget*>{replace, relate, ok}) {
+    enter();
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+  }
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_FALSE(dialog.Result());
+  enter();
+  EXPECT_FALSE(dialog.isVisible());
+  ASSERT_TRUE(dialog.Result());
+  EXPECT_EQ(dialog.Result()->StudyFacility, 1);
+  EXPECT_EQ(dialog.Result()->ReplaceFacility, 0);
 }
 
 }  // namespace

@@ -192,6 +192,7 @@ TEST_F(DistrictSummary, CreateReportChecksInOrder) {
       {Input("1", "a"), "The sector group number must be a number between 1 and 50.", DistrictSumField::SecGrp},
       {Input("1", "0"), "The sector group number must be a number between 1 and 50.", DistrictSumField::SecGrp},
       {Input("1", "60"), "The sector group number must be a number between 1 and 50.", DistrictSumField::SecGrp},
+      {Input("1", "1.6"), "The sector group number must be a whole number between 1 and 50.", DistrictSumField::SecGrp},
       {Input("1", "3"), "Sector group number 3 is not defined.", DistrictSumField::SecGrp},
       {Input("1", "4"), "", DistrictSumField::SecGrp},
       {Input("1", "1", "2", "0"), "The number of years must be a number between 1 and 10.", DistrictSumField::YrDif},
@@ -201,6 +202,8 @@ TEST_F(DistrictSummary, CreateReportChecksInOrder) {
       {Input("1", "1", ""), "you must input the facility group number to run the report", DistrictSumField::FacGrp},
       {Input("1", "1", "51"), "The facility group number must be a number between 1 and 50.", DistrictSumField::FacGrp},
       {Input("1", "1", "60"), "The facility group number must be a number between 1 and 50.", DistrictSumField::FacGrp},
+      {Input("1", "1", "4.5"), "The facility group number must be a whole number between 1 and 50.",
+       DistrictSumField::FacGrp},
       {Input("1", "1", "3"), "Facility group number 3 is not defined.", DistrictSumField::FacGrp},
       {Input("1", "1", "5"), "", DistrictSumField::FacGrp},
   };
@@ -228,7 +231,7 @@ TEST_F(DistrictSummary, CreateReportChecksInOrder) {
   const Pass passes[] = {{Input("12.5"), 2},
                          {Input("1", "1", "2", "1"), 1},
                          {Input("1", "1", "2", " 10 "), 1},
-                         {Input("1.0", "1.4", "2", "2"), 1}};
+                         {Input("1.0", "1.0", "2", "2"), 1}};
   for (const Pass& p : passes) {
     const DistrictSumCheck check = CheckDistrictSumInput(s, ui, p.input);
     EXPECT_TRUE(check.ok) << p.input.facNum << "/" << p.input.yrDif;

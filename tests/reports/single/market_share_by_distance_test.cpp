@@ -181,12 +181,19 @@ TEST_F(MarketShareByDistance, IntervalAnswersAndTheirRetry) {
   ASSERT_EQ(ui.prompts.size(), 6u);
   EXPECT_EQ(ui.prompts[1].prompt, "What is the distance interval?");
   EXPECT_EQ(ui.prompts[1].title, "Market Share by Distance");
+  // Each refusal says what is wrong: no number or 0, below 0, or more bands than the sheet holds
+  // (three rows a band, ten more and the key list within the sheet's rows).
+  std::vector<std::string> texts;
   for (const LoggedBox& box : ui.boxes) {
-    EXPECT_EQ(box.text, "Distance interval must be a nonzero number.");
+    texts.push_back(box.text);
     EXPECT_EQ(box.buttons, MsgButtons::RetryCancel);
     EXPECT_EQ(box.title, "");
   }
-  EXPECT_EQ(ui.boxes.size(), 4u);
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "Distance interval must be a nonzero number.", "Distance interval must be a nonzero number.",
+                       "Distance interval must be a positive number.",
+                       "Distance interval 1e-30 makes more distance bands than the report holds (349521 at most); "
+                       "please enter a larger interval."}));
   EXPECT_EQ(s.run.ReportCode, "1F1");
   // Interval 50 and the farthest sector at 150: four bands.
   EXPECT_EQ(R().DisplayText(6, 1), "MARKET SHARES BY DISTANCE");

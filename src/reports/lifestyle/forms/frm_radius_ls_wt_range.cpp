@@ -66,9 +66,9 @@ FrmRadiusLSWtRange::FrmRadiusLSWtRange(Session& s, Ui& ui, QWidget* parent) : QD
   layout->addLayout(buttons, 5, 0, 1, 2);
   layout->setColumnMinimumWidth(1, fontMetrics().averageCharWidth() * 24);
   // Produce Report judges the four boxes together; Cancel judges nothing.
-  auto* boxes = new EntryBoxes(this, ui_);
-  for (QLineEdit* box : {txtFac_, txtRadius_, txtLo_, txtHi_}) boxes->Add(box, kJudgedByCommand);
-  boxes->AddCancel(cancel);
+  boxes_ = new EntryBoxes(this, ui_);
+  for (QLineEdit* box : {txtFac_, txtRadius_, txtLo_, txtHi_}) boxes_->Add(box, kJudgedByCommand);
+  boxes_->AddCancel(cancel);
   connect(produce, &QPushButton::clicked, this, [this] { ProduceReport(); });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
   SetTexts(LoadRadiusRange(s_.model));
@@ -101,12 +101,13 @@ void FrmRadiusLSWtRange::ProduceReport() {
   RadiusRangeTexts texts = Texts();
   const RadiusRangeBox refused = ProduceRadiusRange(s_, ui_, texts, !txtLo_->isHidden());
   SetTexts(texts);
+  // The refused box has the focus with its text selected, so that what is typed next replaces it.
   switch (refused) {
     case RadiusRangeBox::None: accept(); break;
-    case RadiusRangeBox::Fac: txtFac_->setFocus(); break;
-    case RadiusRangeBox::Radius: txtRadius_->setFocus(); break;
-    case RadiusRangeBox::Lo: txtLo_->setFocus(); break;
-    case RadiusRangeBox::Hi: txtHi_->setFocus(); break;
+    case RadiusRangeBox::Fac: boxes_->Back(txtFac_); break;
+    case RadiusRangeBox::Radius: boxes_->Back(txtRadius_); break;
+    case RadiusRangeBox::Lo: boxes_->Back(txtLo_); break;
+    case RadiusRangeBox::Hi: boxes_->Back(txtHi_); break;
   }
 }
 

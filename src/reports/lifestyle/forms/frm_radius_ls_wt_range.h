@@ -12,6 +12,7 @@ class QLineEdit;
 
 namespace tavri {
 
+class EntryBoxes;
 struct Session;
 class Ui;
 
@@ -39,6 +40,7 @@ class FrmRadiusLSWtRange : public QDialog {
   QLineEdit* txtHi_;
   QLabel* lblLo_;
   QLabel* lblHi_;
+  EntryBoxes* boxes_ = nullptr;
 };
 
 }  // namespace tavri
