@@ -3,10 +3,15 @@
 
 #include <QApplication>
 
+#include "support/pooled_threads.h"
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // Nothing of the tests may still run when the process ends and the leak checker stops it.
+  tavri::EndPooledThreads();
+  return result;
 }
