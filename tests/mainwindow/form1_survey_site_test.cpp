@@ -279,8 +279,9 @@ TEST_F(SurveySiteForm, AddNewSiteAtTheMaximumPointsAtTheSiteMaximum) {
   EXPECT_EQ(form->NewSiteDialog()->isVisible(), false);
 }
 
-// Tab from the tab bar reaches every control of the Survey and Site tabs, the grid last: in the
-// grid Tab walks its cells, so the buttons after it were never reached.
+// The Survey and Site tabs open with the focus in their list, and Tab reaches every control of
+// the tab, the grid last: in the grid Tab walks its cells and the tab keys change the tab, so the
+// buttons after it, and on the Site tab everything above it, were never reached.
 TEST_F(SurveySiteForm, TabReachesEveryControlOfTheSurveyAndSiteTabsBeforeTheGrid) {
   OpenSample();
   const std::pair<int, Strings> cases[] = {
@@ -291,8 +292,7 @@ TEST_F(SurveySiteForm, TabReachesEveryControlOfTheSurveyAndSiteTabsBeforeTheGrid
     SCOPED_TRACE(tab);
     ShowTab(tab);
     QWidget* page = form->Tabs()->widget(tab);
-    form->Tabs()->tabBar()->setFocus(Qt::MouseFocusReason);
-    Strings reached;
+    Strings reached{S(QApplication::focusWidget()->objectName())};
     for (int i = 0; i < 20 && reached.size() < walk.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QApplication::processEvents();
