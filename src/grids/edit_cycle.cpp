@@ -205,6 +205,7 @@ void EditCycle::EntryRefused(const GridHandlers& h, int c, int r, std::string_vi
   const std::string message =
       refusal && (keyColumn || !formatRefuses) ? *refusal : TypedRefusal(entry, RefusedEntryMessage(g, c, r, entry));
   if (g.IsEditing()) g.CancelEdit();
+  ++refusals_;
   cx_.ui.MsgBox(message);
 }
 

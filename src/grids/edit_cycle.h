@@ -144,6 +144,9 @@ class EditCycle {
   EditCycleContext& Context() { return cx_; }
   // A grid's focus-loss handler is running (its store may be refusing it).
   bool InLostFocus() const { return losing_ != nullptr; }
+  // How many typed entries the grids have refused: a tab change during which one was refused
+  // stays on its page.
+  int EntriesRefused() const { return refusals_; }
 
   // The handlers, by grid, as the sheets raise them.
   void BlockSelected(const GridHandlers& h, int c1, int r1, int c2, int r2);
@@ -175,6 +178,7 @@ class EditCycle {
   // facility grid skipped its store); its next GotFocus continues the edit.
   const GridHandlers* sentBack_ = nullptr;
   const GridHandlers* losing_ = nullptr;
+  int refusals_ = 0;
 };
 
 }  // namespace tavri

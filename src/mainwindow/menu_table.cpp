@@ -198,7 +198,7 @@ constexpr auto kMenus = std::to_array<MenuEntry>({
 
     Off("", "mnuLifestyle", "&Lifestyle"),
 
-    On("", "mnuabout", "About"),
+    On("", "mnuabout", "&About"),
 });
 
 }  // namespace

@@ -102,6 +102,10 @@ TabChoice ChooseTab(EditCycleContext& cx, WorkerPool& pool, int previousTab, int
     case kTabSectors: PositionRecordGrid(cx, cx.grids.spsector1, h.SectorCount); return {};
     case kTabProjectInfo: cx.window.FocusControl("txtProjBillNo"); return {};
     case kTabSurvey: cx.window.FocusControl("cmbFac"); return {};
+    // The site list, as the survey tab's list, rather than the grid: in the grid Tab walks the
+    // cells and the tab keys change the tab, so the year and the buttons above it were never
+    // reached by keys.
+    case kTabSiteEvaluation: cx.window.FocusControl("cmbSite"); return {};
     case kTabMarketTotals: return MarketTotals(cx, pool, previousTab);
     case kTabReport: cx.window.FocusControl("cmdPrint"); return {};
     default:

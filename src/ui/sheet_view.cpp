@@ -55,6 +55,14 @@ bool IsNavigationKey(int key) {
   }
 }
 
+// The step Ctrl+Tab (1) or Ctrl+Shift+Tab (-1) asks for, or 0 for any other key.
+int LeaveStep(const QKeyEvent& key) {
+  if (!(key.modifiers() & Qt::ControlModifier)) return 0;
+  if (key.key() == Qt::Key_Backtab) return -1;
+  if (key.key() == Qt::Key_Tab) return key.modifiers() & Qt::ShiftModifier ? -1 : 1;
+  return 0;
+}
+
 // The section under a point of a header, or the nearest one when the point is past either end.
 int SectionAt(const QHeaderView* header, const QPoint& pos) {
   const int p = header->orientation() == Qt::Horizontal ? pos.x() : pos.y();
@@ -555,6 +563,11 @@ void SheetView::ShowTip(int c, int r, const QPoint& globalPos, QWidget* widget, 
 }
 
 void SheetView::keyPressEvent(QKeyEvent* event) {
+  // Tab walks the cells, so Ctrl+Tab and Ctrl+Shift+Tab are the keys that leave the grid.
+  if (const int step = LeaveStep(*event)) {
+    LeaveByKey(step > 0);
+    return;
+  }
   BeginGesture();
   const int c0 = sheet_.ActiveCol();
   const int r0 = sheet_.ActiveRow();
@@ -725,6 +738,19 @@ bool SheetView::EditorKey(QWidget* editor, QKeyEvent* event) {
 }
 
 // ---- Focus
+
+void SheetView::LeaveByKey(bool forward) {
+  // The window's next (previous) control that Tab would reach, past the grid's own parts; the
+  // focus loss then ends the open edit as a click elsewhere does.
+  auto step = [forward](QWidget* w) { return forward ? w->nextInFocusChain() : w->previousInFocusChain(); };
+  QWidget* top = window();
+  for (QWidget* w = step(this); w && w != this; w = step(w)) {
+    if (Inside(w) || w->window() != top || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) continue;
+    if (!w->isEnabled() || !w->isVisibleTo(top)) continue;
+    w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return;
+  }
+}
 
 bool SheetView::Inside(const QWidget* w) const { return w && (w == this || isAncestorOf(w)); }
 

@@ -160,6 +160,8 @@ class SheetView : public SheetTable, private SheetObserver {
   void FocusCameIn();
   void FocusWentOut(Qt::FocusReason reason);
   void LoseFocus();
+  // Ctrl+Tab (forward) or Ctrl+Shift+Tab: the focus to the window's next or previous control.
+  void LeaveByKey(bool forward);
   void FocusChanged(QWidget* old, QWidget* now);
   bool Inside(const QWidget* w) const;
 

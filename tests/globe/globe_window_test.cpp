@@ -102,7 +102,7 @@ TEST(GlobeWindow, CaptionViewAndCloseItem) {
   EXPECT_EQ(w->Web()->objectName(), "Web");
   auto* exit = w->findChild<QAction*>("mnuExit");
   ASSERT_TRUE(exit);
-  EXPECT_EQ(exit->text(), "Close Gogglel Earth Window");
+  EXPECT_EQ(exit->text(), "&Close Gogglel Earth Window");
   QPointer<FrmGE> alive(w);
   w->show();
   exit->trigger();

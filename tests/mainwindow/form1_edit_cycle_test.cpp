@@ -161,19 +161,48 @@ struct Form1RefusedEntry : Form1EditCycle {
   }
 };
 
-// An entry refused at the cell when the user clicks away: the user is told, the old value stays.
-TEST_F(Form1RefusedEntry, AnEmptiedCurveIsRefusedWhenTheUserClicksAnotherTab) {
+// An entry refused at the cell when the user clicks another tab or presses Ctrl+Tab: the user is
+// told, the old value stays, and the page stays shown with the cell active and the grid focused,
+// as a field's refusal keeps it.
+TEST_F(Form1RefusedEntry, AnEntryRefusedAsTheUserLeavesForAnotherTabKeepsTheTab) {
+  struct Case {
+    int col;
+    const char* typed;
+    bool byKey;
+    const char* message;
+  };
+  const Case cases[] = {
+      {kFacCurveCol, "", false, "A blank: curve must be a number (1 to 99.99)"},
+      {kFacObsVolCol, "abc", true, "\"abc\": obs vol must be a number (0 to 999,999,999)"},
+  };
   SheetView* view = Enter(kTabFacilities, "spfacil1");
   Sheet& g = view->sheet();
-  const std::string before = g.DisplayText(kFacCurveCol, 1);
-  ASSERT_TRUE(g.SetActiveCell(kFacCurveCol, 1));
-  view->SyncNow();
-  Type("7");
-  Key(Qt::Key_Backspace);
-  ui.Answer(Answer::OK);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.col);
+    const std::string before = g.DisplayText(c.col, 1);
+    ASSERT_TRUE(g.SetActiveCell(c.col, 1));
+    view->SyncNow();
+    Type("7");
+    Key(Qt::Key_Backspace);
+    Type(c.typed);
+    ui.Answer(Answer::OK);
+    if (c.byKey) {
+      Key(Qt::Key_Tab, Qt::ControlModifier);
+      for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    } else {
+      ClickTab(kTabSectors);
+    }
+    EXPECT_EQ(ui.TakeTexts(), Strings{c.message});
+    EXPECT_EQ(g.DisplayText(c.col, 1), before);
+    EXPECT_EQ(form->Tabs()->currentIndex(), kTabFacilities);
+    EXPECT_EQ(g.ActiveCol(), c.col);
+    EXPECT_EQ(g.ActiveRow(), 1);
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused == view || view->isAncestorOf(focused));
+  }
+  // Nothing refused, the click goes through.
   ClickTab(kTabSectors);
-  EXPECT_EQ(ui.TakeTexts(), Strings{"A blank: curve must be a number (1 to 99.99)"});
-  EXPECT_EQ(g.DisplayText(kFacCurveCol, 1), before);
+  EXPECT_TRUE(ui.TakeTexts().empty());
   EXPECT_EQ(form->Tabs()->currentIndex(), kTabSectors);
 }
 

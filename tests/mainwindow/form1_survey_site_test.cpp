@@ -279,5 +279,30 @@ TEST_F(SurveySiteForm, AddNewSiteAtTheMaximumPointsAtTheSiteMaximum) {
   EXPECT_EQ(form->NewSiteDialog()->isVisible(), false);
 }
 
+// The Survey and Site tabs open with the focus in their list, and Tab reaches every control of
+// the tab, the grid last: in the grid Tab walks its cells and the tab keys change the tab, so the
+// buttons after it, and on the Site tab everything above it, were never reached.
+TEST_F(SurveySiteForm, TabReachesEveryControlOfTheSurveyAndSiteTabsBeforeTheGrid) {
+  OpenSample();
+  const std::pair<int, Strings> cases[] = {
+      {kTabSurvey, {"cmbFac", "cmdNewCorr", "cmdDelCorr", "cmdCalcDotValue", "cmdAdjustDotValue", "spcorr"}},
+      {kTabSiteEvaluation, {"cmbSite", "txtTrafYear", "cmdAddSite", "cmdPrintSE", "spSite"}},
+  };
+  for (const auto& [tab, walk] : cases) {
+    SCOPED_TRACE(tab);
+    ShowTab(tab);
+    QWidget* page = form->Tabs()->widget(tab);
+    Strings reached{S(QApplication::focusWidget()->objectName())};
+    for (int i = 0; i < 20 && reached.size() < walk.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QApplication::processEvents();
+      QWidget* now = QApplication::focusWidget();
+      if (now && page->isAncestorOf(now)) reached.push_back(S(now->objectName()));
+    }
+    EXPECT_EQ(reached, walk);
+  }
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
 }  // namespace
 }  // namespace tavri

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <map>
 #include <optional>
@@ -15,6 +16,9 @@
 #include <vector>
 
 #include "form1_fixture.h"
+#include "graphs/forms/frm_graph.h"
+#include "output/forms/frm_format_report.h"
+#include "reports/lifestyle/forms/frm_life_style.h"
 #include "maps/groups_window.h"
 #include "mainwindow/menu_table.h"
 #include "mainwindow/sys_settings.h"
@@ -76,6 +80,40 @@ TEST_F(MenuMnemonics, EveryMenuUnderlinesTheTablesKeyAndNoTwoItemsShareOne) {
               ::testing::IsEmpty());
   EXPECT_THAT(MnemonicFaults(*tac, TableOf(kFIMenu, [](const FIMenuItem& i) { return i.tactics; })),
               ::testing::IsEmpty());
+}
+
+// Every entry of every window's menu bar has an access key of its own, so that Alt and a letter
+// open each menu from any control, a grid included: the Format Report window's File menu and the
+// weights editor's commands had none.
+TEST_F(MenuMnemonics, EveryEntryOfEveryMenuBarHasAKeyOfItsOwn) {
+  FormatReportWindows formatReport(form.get(), FormatReportHost{s, ui, {}});
+  formatReport.Load();
+  FrmLifeStyle lifestyle(s, ui, form->Grids().spfacil1, form.get());
+  ASSERT_NE(form->GraphWindow(), nullptr);
+  for (const int16_t set : {1, 2}) {
+    UseVocabulary(set);
+    SCOPED_TRACE(std::string("vocabulary ") + std::to_string(set));
+    std::vector<std::string> faults;
+    std::vector<std::string> windows;
+    for (QMenuBar* bar : form->findChildren<QMenuBar*>()) {
+      const std::string window = bar->window()->objectName().toStdString();
+      windows.push_back(window);
+      std::map<std::string, std::string> owners;
+      for (QAction* a : bar->actions()) {
+        if (a->isSeparator()) continue;
+        const std::string entry = window + " \"" + a->text().toStdString() + "\"";
+        const std::string key = KeyOf(a->text());
+        if (key.empty()) {
+          faults.push_back(entry + " has no key");
+        } else if (auto [it, added] = owners.emplace(key, entry); !added) {
+          faults.push_back(entry + " has the key of " + it->second);
+        }
+      }
+    }
+    EXPECT_THAT(faults, ::testing::IsEmpty());
+    EXPECT_THAT(windows, ::testing::IsSupersetOf({"Form1", "FrmDG", "frmFIBal", "frmFITac", "frmFormatReport",
+                                                  "frmLifeStyle", "FrmGraph"}));
+  }
 }
 
 // The check itself: an item whose caption lost or moved its key, and two items of one menu with

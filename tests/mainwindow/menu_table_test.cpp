@@ -29,7 +29,7 @@ TEST(MenuTableTest, TheBarLeftToRight) {
     if (e.parent.empty()) bar.push_back(e.caption);
   EXPECT_EQ(
       bar, (std::vector<std::string_view>{"&File", "&Edit Grid", "&Calculate", "&Display", "&Reports", "Report &Writer",
-                                          "&Print w/o Sort", "&Graphics", "&Lifestyle", "About"}));
+                                          "&Print w/o Sort", "&Graphics", "&Lifestyle", "&About"}));
   for (std::string_view enabled : {"mnuFile", "mnuabout"}) EXPECT_TRUE(FindMenuEntry(enabled)->enabled);
   for (std::string_view off :
        {"mnuedit", "mnuCalc", "mnuDisplay", "mnuReport", "mnuReptWriter", "mnuPrintNoSort", "mnuGraph", "mnuLifestyle"})

@@ -57,7 +57,7 @@ TEST_F(TabChangeTest, EachTabGivesItsControlTheFocus) {
   };
   const Case cases[] = {{0, "cmbLatL"},   {8, "txtProjBillNo"}, {11, "cmbFac"},     {14, "cmdPrint"}, {3, "spbarr"},
                         {4, "spCurOvr"},  {5, "spImgOvr"},      {6, "spRadOvr"},    {7, "spSister"},  {9, "spfacgrp"},
-                        {10, "spsecgrp"}, {12, "spSite"},       {15, "spForecast"}, {1, "spfacil1"},  {2, "spsector1"}};
+                        {10, "spsecgrp"}, {12, "cmbSite"},      {15, "spForecast"}, {1, "spfacil1"},  {2, "spsector1"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tab);
     window.focused.clear();

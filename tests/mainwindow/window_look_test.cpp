@@ -353,7 +353,7 @@ std::vector<FocusRow> MainWindowRows() {
       {"tab 9", Tab(9), "spfacgrp"},
       {"tab 10", Tab(10), "spsecgrp"},
       {"tab 11", Tab(11), "cmbFac"},
-      {"tab 12, sites at the maximum", Tab(12), "spSite", SitesAtMaximum(Press("cmdAddSite")),
+      {"tab 12, sites at the maximum", Tab(12), "cmbSite", SitesAtMaximum(Press("cmdAddSite")),
        "You may not add a site evaluation when the number of site evaluations is already at the maximum - Change "
        "this on the Header Info tab.",
        "txtMaxSite"},

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "support/pooled_threads.h"
 #include "ui/button_keys.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +13,8 @@ int main(int argc, char** argv) {
   // As the program's main has it, so that the keys reach the windows as they do there.
   tavri::PressFocusedButtonsOnEnter(app);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // Nothing of the tests may still run when the process ends and the leak checker stops it.
+  tavri::EndPooledThreads();
+  return result;
 }

@@ -206,6 +206,34 @@ TEST_F(SheetViewTest, TabCommitsAndMovesRightInTheEditOrder) {
   EXPECT_TRUE(view->hasFocus());
 }
 
+// Tab walks the cells, so Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the window's next and
+// previous control, from its editor too, the open edit ending as at any focus loss.
+TEST_F(SheetViewTest, CtrlTabAndCtrlShiftTabLeaveTheGridForTheNextAndPreviousControl) {
+  auto* before = new QLineEdit(&window);
+  window.layout()->addWidget(before);
+  before->show();
+  QWidget::setTabOrder(before, view);
+  QWidget::setTabOrder(view, other);
+  Type("xy");
+  ASSERT_NE(view->Editor(), nullptr);
+  Key(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::focusWidget(), other);
+  EXPECT_EQ(sheet.DisplayText(1, 1), "xy");
+  EXPECT_EQ(events.log, (Log{"changed 1 1", "leave 1 1 -1 -1", "lostfocus"}));
+  // Shift+Ctrl+Tab arrives as Backtab or as Tab with Shift, as the platform gives it.
+  for (const Qt::Key key : {Qt::Key_Backtab, Qt::Key_Tab}) {
+    view->setFocus(Qt::MouseFocusReason);
+    Key(key, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before) << key;
+  }
+  EXPECT_EQ(Active(), std::make_pair(1, 1));
+  // Tab alone still moves among the cells.
+  view->setFocus(Qt::MouseFocusReason);
+  Key(Qt::Key_Tab);
+  EXPECT_TRUE(view->hasFocus());
+  EXPECT_EQ(Active(), std::make_pair(2, 1));
+}
+
 TEST_F(SheetViewTest, FocusToAnotherWidgetEndsTheEditThenLeavesThenLosesFocus) {
   Type("q");
   other->setFocus(Qt::MouseFocusReason);

@@ -24,7 +24,7 @@ FrmGE::FrmGE(const QString& cesiumFolder, QWidget* parent) : QMainWindow(parent)
   setObjectName("frmGE");
   setWindowTitle("Google Earth");
   setAttribute(Qt::WA_DeleteOnClose);
-  auto* exit = new QAction("Close Gogglel Earth Window", this);
+  auto* exit = new QAction("&Close Gogglel Earth Window", this);
   exit->setObjectName("mnuExit");
   menuBar()->addAction(exit);
   connect(exit, &QAction::triggered, this, &QWidget::close);

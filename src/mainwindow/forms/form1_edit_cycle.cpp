@@ -170,17 +170,25 @@ class EditCycleHub : public QObject, public CheckLastWindow {
     Session& s = cycle_.Context().s;
     s.run.AbortFlag = false;
     TakeFocusSentBack(*form_);
+    QPointer<SheetView> grid = GridViewOf(focused);
+    const int refusalsBefore = cycle_.EntriesRefused();
+    const int col = grid ? grid->sheet().ActiveCol() : 0;
+    const int row = grid ? grid->sheet().ActiveRow() : 0;
     tabs->tabBar()->setFocus(Qt::MouseFocusReason);
     QWidget* now = QApplication::focusWidget();
     const bool keptOnPage = now && page->isAncestorOf(now);
     QPointer<QWidget> sentBack = TakeFocusSentBack(*form_);
     // A box that refused its entry gives itself the focus back once its message has gone, when
-    // the window is active again; until then the focus may stand anywhere.
-    const bool refused = !form_->EntriesSettled();
+    // the window is active again; until then the focus may stand anywhere. A cell that refused
+    // its entry has put the value in force back and stays active.
+    const bool refused = !form_->EntriesSettled() || cycle_.EntriesRefused() != refusalsBefore;
     if (!keptOnPage && !s.run.AbortFlag && !sentBack && !refused) return true;
     // A field sends the focus back after the event; a store that named no control to return to
-    // leaves the user where they were.
+    // leaves the user where they were (in the grid, where its refused entry's editor has gone).
     QPointer<QWidget> back = sentBack ? sentBack : focused;
+    if ((!back || !back->isVisible()) && grid) back = grid.data();
+    // The grid's focus loss moved on from the cell whose entry it refused: the user is back on it.
+    if (grid && cycle_.EntriesRefused() != refusalsBefore) grid->sheet().SetActiveCell(col, row);
     if (!keptOnPage && back && back->isVisible()) back->setFocus(Qt::OtherFocusReason);
     s.run.AbortFlag = false;
     return false;

@@ -54,6 +54,17 @@ void Bold(QWidget* w) {
 }
 
 // Left to right from `left` twips at `top` twips, each control as wide as its text needs.
+// A tab's controls in the order Tab reaches them, its grid last: once in the grid Tab walks its
+// cells and the tab keys change the tab, so a control after the grid would never be reached.
+void TabWalk(std::initializer_list<QWidget*> controls) {
+  QWidget* before = nullptr;
+  for (QWidget* w : controls) {
+    if (!w) continue;
+    if (before) QWidget::setTabOrder(before, w);
+    before = w;
+  }
+}
+
 void Line(QWidget* form, int left, int top, std::initializer_list<QWidget*> controls) {
   int x = PxFromTwips(form, left);
   const int y = PxFromTwips(form, top);
@@ -223,6 +234,10 @@ void Form1::ConnectSurveySiteTabs() {
     b->setGeometry(x, txtTrafYear ? txtTrafYear->y() : 0, size.width(), size.height());
     x += size.width() + PxFromTwips(this, 120);
   }
+
+  TabWalk({cmbFac, cmdNewCorr, cmdDelCorr, cmdCalc, cmdAdjust, Child<QLineEdit>(survey, "txtNotInc"),
+           Child<QWidget>(survey, "spcorr")});
+  TabWalk({cmbSite, txtTrafYear, cmdAddSite, cmdDelSite, cmdPrintSE, Child<QWidget>(site, "spSite")});
 
   cmbFac->installEventFilter(surveySiteHub_);
   cmbSite->installEventFilter(surveySiteHub_);

@@ -109,17 +109,18 @@ FrmFormatReport::~FrmFormatReport() {
 }
 
 void FrmFormatReport::BuildControls() {
-  QMenu* file = menuBar()->addMenu("File");
+  // Each caption carries its access key: Alt+F and a letter reach every item from the grid.
+  QMenu* file = menuBar()->addMenu("&File");
   file->setObjectName("mnuFile");
   auto item = [this, file](const char* name, const char* caption, void (FrmFormatReport::*run)()) {
     QAction* a = file->addAction(caption);
     a->setObjectName(name);
     connect(a, &QAction::triggered, this, [this, run] { (this->*run)(); });
   };
-  item("mnuSave", "Save Report with Formatting", &FrmFormatReport::SaveCmd);
-  item("mnuPrintPreview", "Print Preview", &FrmFormatReport::PrintPreviewCmd);
-  item("mnuPrint", "Print", &FrmFormatReport::PrintCmd);
-  QAction* exit = file->addAction("Exit Format Report");
+  item("mnuSave", "&Save Report with Formatting", &FrmFormatReport::SaveCmd);
+  item("mnuPrintPreview", "Print Pre&view", &FrmFormatReport::PrintPreviewCmd);
+  item("mnuPrint", "&Print", &FrmFormatReport::PrintCmd);
+  QAction* exit = file->addAction("E&xit Format Report");
   exit->setObjectName("mnuExit");
   connect(exit, &QAction::triggered, this, [this] { close(); });
 

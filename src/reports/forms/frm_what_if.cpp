@@ -52,6 +52,12 @@ FrmWhatIf::FrmWhatIf(Session& s, Ui& ui, QWidget* parent)
   g->addWidget(run_, 0, 2);
   g->addWidget(cancel, 1, 2);
   g->addWidget(view_, 2, 0, 1, 3);
+  // The boxes, the tactics they ask for, then the buttons: Ctrl+Tab, which leaves the grid, goes
+  // on to Run Report.
+  setTabOrder(txtFacility_, txtNumOfTac_);
+  setTabOrder(txtNumOfTac_, view_);
+  setTabOrder(view_, run_);
+  setTabOrder(run_, cancel);
   resize(640, 360);
   // Each box is judged by the dialog's command as it is left, in the dialog's words; a refusal
   // empties it, as the dialog always has.

@@ -26,7 +26,8 @@ inline constexpr int kHighestWeight = static_cast<int>(kLifestyleWeightBounds.ma
 
 inline constexpr const char* kLifestyleEditorLabel = "Lifestyle weights for ";
 inline constexpr const char* kLifestyleEditorTitle = "Lifestyle Weights";
-inline constexpr const char* kLifestyleApplyCaption = "Apply changes and exit";
+inline constexpr const char* kLifestyleApplyCaption = "&Apply changes and exit";
+inline constexpr const char* kLifestyleCancelCaption = "Ca&ncel";
 inline constexpr const char* kNotLifestyleGrid = "Select a target in the lifestyle multipliers grid.";
 inline constexpr const char* kSelectCellsToCopy = "Select the cells to be copied";
 inline constexpr const char* kWeightsFileFilter = "Text Files (*.txt)|*.txt| All files (*.*)|*.*";
@@ -40,14 +41,15 @@ struct EditorMenuItem {
   const char* name;
   const char* caption;
 };
+// Each caption has its access key ("&"); Group Add takes "d", as "A" is Apply's.
 inline constexpr EditorMenuItem kLifestyleEditorMenu[] = {
-    {"mnuCopy", "Copy"},
-    {"mnuPaste", "Paste"},
-    {"mnuSet", "Group Set"},
-    {"mnuAdd", "Group Add"},
-    {"mnuMult", "Group Multiply"},
-    {"mnuReadWeights", "Read Weights from File"},
-    {"mnuWriteWeights", "Write Weights to File"},
+    {"mnuCopy", "&Copy"},
+    {"mnuPaste", "&Paste"},
+    {"mnuSet", "Group &Set"},
+    {"mnuAdd", "Group A&dd"},
+    {"mnuMult", "Group &Multiply"},
+    {"mnuReadWeights", "&Read Weights from File"},
+    {"mnuWriteWeights", "&Write Weights to File"},
 };
 
 // The editor's window title: "Lifestyle Weights - " and the facilities it was opened for, as the

@@ -62,7 +62,8 @@ inline constexpr std::array<std::string_view, 24> kTacReportLabels{
 };
 
 // One item of a window's menu bar: its parent ("" for the bar), objectName and the captions of
-// the Balance and Tactics windows (empty: the window has no such item).
+// the Balance and Tactics windows (empty: the window has no such item). Every item of the bar has
+// an access key of its own.
 struct FIMenuItem {
   std::string_view parent;
   std::string_view name;
@@ -71,17 +72,17 @@ struct FIMenuItem {
 };
 
 inline constexpr std::array<FIMenuItem, 14> kFIMenu{{
-    {"", "mnuEdit", "&Edit", "Edit"},
+    {"", "mnuEdit", "&Edit", "&Edit"},
     {"mnuEdit", "mnuEditCopy", "&Copy", "&Copy"},
     {"mnuEdit", "mnuEditPaste", "&Paste", "&Paste"},
     {"", "mnusaveas", "&Save FI FIle As    ", "&Save FI FIle As    "},
     {"", "mnuSave", "Save FI &File    ", "Save FI &File    "},
     {"", "mnuExNew", "Execute - &New Output     ", "Execute - &New Output     "},
     {"", "mnuExAppend", "Execute - &Append Output    ", "Execute - &Append Output    "},
-    {"", "mnuExBold", "Execute - Bold", ""},
-    {"", "mnuPrint", "Print FI", "Print"},
-    {"", "mnuFormatReport", "Format Report", "Format Report"},
-    {"", "mnuWord", "MS Word", "MS Word"},
+    {"", "mnuExBold", "Execute - &Bold", ""},
+    {"", "mnuPrint", "&Print FI", "&Print"},
+    {"", "mnuFormatReport", "Format &Report", "Format &Report"},
+    {"", "mnuWord", "MS &Word", "MS &Word"},
     {"mnuWord", "mnuWordDoc", "Word Documemnt (.doc)", "Word Document (,doc)"},
     {"mnuWord", "mnuWordTxt", "Text File (.txt)", "Text File (.txt)"},
     {"", "mnuExit", "E&XIT", "E&XIT"},

@@ -2,6 +2,7 @@
 // shown and painted, the font dialog of QtUi.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "output/forms/frm_format_report.h"
@@ -99,10 +101,10 @@ TEST(FrmFormatReportEditor, ButtonsAndMenusCarryTheirCaptions) {
   }
   EXPECT_FALSE(FindChild<QPushButton>(win.w, "cmdRestoreRow")->isEnabled());
   const std::pair<const char*, const char*> items[] = {
-      {"mnuSave", "Save Report with Formatting"},
-      {"mnuPrintPreview", "Print Preview"},
-      {"mnuPrint", "Print"},
-      {"mnuExit", "Exit Format Report"},
+      {"mnuSave", "&Save Report with Formatting"},
+      {"mnuPrintPreview", "Print Pre&view"},
+      {"mnuPrint", "&Print"},
+      {"mnuExit", "E&xit Format Report"},
       {"mnuCopy", "Copy"},
       {"mnuPaste", "Paste"},
   };
@@ -111,8 +113,48 @@ TEST(FrmFormatReportEditor, ButtonsAndMenusCarryTheirCaptions) {
     ASSERT_NE(a, nullptr) << name;
     EXPECT_EQ(a->text().toStdString(), caption) << name;
   }
-  EXPECT_EQ(FindChild<QMenu>(win.w, "mnuFile")->title().toStdString(), "File");
+  EXPECT_EQ(FindChild<QMenu>(win.w, "mnuFile")->title().toStdString(), "&File");
   EXPECT_EQ(FindChild<QMenu>(win.w, "mnuEdit")->title().toStdString(), "Edit ");
+}
+
+// The window by keys: the grid it opens in keeps Tab for its cells, Ctrl+Tab and Ctrl+Shift+Tab
+// leave it for the buttons, which Tab walks to the set-up button, and Alt+F opens the File menu,
+// whose every item has a key of its own.
+TEST(FrmFormatReportEditor, TheKeysReachTheButtonsAndTheFileMenuFromTheGrid) {
+  Window win;
+  win.w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(win.w));
+  auto* view = FindChild<SheetView>(win.w, "spFormat");
+  view->setFocus(Qt::OtherFocusReason);
+  auto focused = [] { return QApplication::focusWidget()->objectName().toStdString(); };
+  auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), k, mods);
+    QApplication::processEvents();
+  };
+  key(Qt::Key_Tab);
+  EXPECT_EQ(focused(), "spFormat");
+  key(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(focused(), "cmdAlignLeft");
+  std::vector<std::string> walk;
+  for (int i = 0; i < 30 && focused() != "cmdSetUp"; ++i) {
+    key(Qt::Key_Tab);
+    walk.push_back(focused());
+  }
+  EXPECT_EQ(walk.back(), "cmdSetUp");
+  EXPECT_NE(std::find(walk.begin(), walk.end(), "cmdPageBreak"), walk.end());
+  view->setFocus(Qt::OtherFocusReason);
+  key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(focused(), "cmdSetUp");
+
+  auto* file = FindChild<QMenu>(win.w, "mnuFile");
+  view->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(win.w, Qt::Key_F, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 2000));
+  std::vector<std::string> keys;
+  for (QAction* a : file->actions()) keys.push_back(QKeySequence::mnemonic(a->text()).toString().toStdString());
+  EXPECT_EQ(keys, (std::vector<std::string>{"Alt+S", "Alt+V", "Alt+P", "Alt+X"}));
+  QTest::keyClick(file, Qt::Key_Escape);
+  file->hide();
 }
 
 TEST(FrmFormatReportEditor, ButtonsRunTheCommandsAndRestoreFollowsDeleteAndPaste) {

@@ -687,6 +687,43 @@ TEST(FrmWhatIf, BoxesFillTheGridAndRunCloses) {
   EXPECT_EQ(s.reports.WhatIfResult, 0);
 }
 
+// By keys alone: the two boxes, Tab on into the tactics grid, which keeps Tab for its cells;
+// Ctrl+Tab leaves it for Run Report and Ctrl+Shift+Tab for the tactics box.
+TEST(FrmWhatIf, TheKeysLeaveTheTacticGridForRunReportAndTheBoxes) {
+  Session s = MakeHandMarket();
+  ScriptedUi ui;
+  FrmWhatIf dialog(s, ui);
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  QApplication::processEvents();
+  auto focused = [] { return QApplication::focusWidget()->objectName().toStdString(); };
+  auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), k, mods);
+    QApplication::processEvents();
+  };
+  auto enter = [&](const char* text) {
+    qobject_cast<QLineEdit*>(QApplication::focusWidget())->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    key(Qt::Key_Tab);
+  };
+  ASSERT_EQ(focused(), "txtFacility");
+  enter("2");
+  ASSERT_EQ(focused(), "txtNumOfTac");
+  enter("1");
+  EXPECT_EQ(focused(), "spWhatIf");
+  ASSERT_EQ(dialog.Tactics().RowCount(), 1);
+  key(Qt::Key_Tab);
+  EXPECT_EQ(focused(), "spWhatIf");
+  key(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(focused(), "cmdRunReport");
+  key(Qt::Key_Tab);
+  EXPECT_EQ(focused(), "cmdCancel");
+  FindChild<SheetView>(&dialog, "spWhatIf")->setFocus(Qt::MouseFocusReason);
+  key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(focused(), "txtNumOfTac");
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
 // The tactics grid takes what the facility columns take, in their words, as the facility grid's
 // cells do: a refused entry leaves the cell's value; a value that came in another way (a paste)
 // stops the run at its cell, so no tactic runs with a size of 0 or a draw of 500.

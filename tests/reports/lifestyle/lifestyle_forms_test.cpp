@@ -92,7 +92,7 @@ TEST_F(LifestyleForms, TheEditorShowsTheFirstFacilityAndApplyGivesItsGridToAll) 
       menu.push_back(a->objectName().toStdString());
     EXPECT_EQ(menu, (std::vector<std::string>{"mnuCopy", "mnuPaste", "mnuSet", "mnuAdd", "mnuMult", "mnuReadWeights",
                                               "mnuWriteWeights"}));
-    EXPECT_EQ(FindChild<QPushButton>(&d, "cmdApply")->text().toStdString(), "Apply changes and exit");
+    EXPECT_EQ(FindChild<QPushButton>(&d, "cmdApply")->text().toStdString(), "&Apply changes and exit");
     Sheet& g = d.Grid();
     EXPECT_EQ(g.ColCount(), 15);
     EXPECT_EQ(g.RowCount(), 8);
@@ -141,6 +141,55 @@ TEST_F(LifestyleForms, TheEditorShowsTheFirstFacilityAndApplyGivesItsGridToAll) 
   Trigger("mnuLifestyle");
   EXPECT_EQ(W(2, 5, 1), other);
   EXPECT_EQ(form->findChildren<FrmLifeStyle*>().size(), 1);
+}
+
+// The editor by keys alone: a block selected with Shift+Right, then Alt, Right, Right, Enter runs
+// Group Set on that grid (the menu bar holds the focus by then) and leaves the focus in the grid;
+// an access key runs a command too; Ctrl+Tab leaves the grid for Apply, and Space applies.
+TEST_F(LifestyleForms, TheEditorIsWorkedAndFinishedByKeys) {
+  bool checked = false;
+  WithEditor([&](FrmLifeStyle& d) {
+    SheetView* view = FocusGrid(d);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    Sheet& g = d.Grid();
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+      QTest::keyClick(QApplication::focusWidget(), k, mods);
+      QApplication::processEvents();
+    };
+    auto inGrid = [view] {
+      QWidget* w = QApplication::focusWidget();
+      return w == view || view->isAncestorOf(w);
+    };
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    ui.Input("150");
+    key(Qt::Key_Alt);
+    EXPECT_EQ(QApplication::focusWidget(), FindChild<QMenuBar>(&d, "mnuLifeStyleBar"));
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
+    EXPECT_EQ(g.DisplayText(1, 1), "150");
+    EXPECT_EQ(g.DisplayText(2, 1), "150");
+    EXPECT_TRUE(inGrid());
+    // Alt+D is Group Add.
+    ui.Input("10");
+    key(Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(g.DisplayText(2, 1), "160");
+    EXPECT_TRUE(inGrid());
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(inGrid());
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "cmdApply");
+    checked = true;
+    key(Qt::Key_Space);
+    if (d.isVisible()) d.reject();  // a failure above leaves no modal window behind
+  });
+  ui.Input("1");
+  Trigger("mnuLifestyle");
+  ASSERT_TRUE(checked);
+  EXPECT_FALSE(Editor()->isVisible());
+  EXPECT_EQ(W(1, 1, 1), 160);
+  EXPECT_EQ(W(2, 1, 1), 160);
 }
 
 // A weight the grid refuses is said with the entry and the range, and put back: the cell keeps

@@ -89,10 +89,10 @@ TEST_F(FrmFITest, TheBalanceWindowHasEveryButtonLabelAndMenuItem) {
       {"mnuSave", "Save FI &File    "},
       {"mnuExNew", "Execute - &New Output     "},
       {"mnuExAppend", "Execute - &Append Output    "},
-      {"mnuExBold", "Execute - Bold"},
-      {"mnuPrint", "Print FI"},
-      {"mnuFormatReport", "Format Report"},
-      {"mnuWord", "MS Word"},
+      {"mnuExBold", "Execute - &Bold"},
+      {"mnuPrint", "&Print FI"},
+      {"mnuFormatReport", "Format &Report"},
+      {"mnuWord", "MS &Word"},
       {"mnuWordDoc", "Word Documemnt (.doc)"},
       {"mnuWordTxt", "Text File (.txt)"},
       {"mnuExit", "E&XIT"},
@@ -123,8 +123,8 @@ TEST_F(FrmFITest, TheTacticsWindowHasItsOwnCaptionsAndScenarioButtons) {
   s.corrReport.Enabled = true;
   FrmFITac w(fi.tac, Host());
   EXPECT_EQ(S(w.windowTitle()), "Tavri Professional -  FI form for tactics reports");
-  EXPECT_EQ(S(Get<QAction>(&w, "mnuEdit")->text()), "Edit");
-  EXPECT_EQ(S(Get<QAction>(&w, "mnuPrint")->text()), "Print");
+  EXPECT_EQ(S(Get<QAction>(&w, "mnuEdit")->text()), "&Edit");
+  EXPECT_EQ(S(Get<QAction>(&w, "mnuPrint")->text()), "&Print");
   EXPECT_EQ(S(Get<QAction>(&w, "mnuWordDoc")->text()), "Word Document (,doc)");
   EXPECT_EQ(w.findChild<QAction*>("mnuExBold"), nullptr);
   EXPECT_EQ(S(Get<QPushButton>(&w, "cmdAddRpt_1")->text()), " Add T2");

@@ -1,6 +1,7 @@
 #include "reports/lifestyle/forms/frm_life_style.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -26,13 +27,18 @@ FrmLifeStyle::FrmLifeStyle(Session& s, Ui& ui, Sheet& spfacil1, QWidget* parent)
   setModal(true);
   auto* layout = new QGridLayout(this);
 
-  auto* bar = new QMenuBar(this);
-  bar->setObjectName("mnuLifeStyleBar");
+  bar_ = new QMenuBar(this);
+  bar_->setObjectName("mnuLifeStyleBar");
   for (const EditorMenuItem& item : kLifestyleEditorMenu) {
-    auto* action = bar->addAction(QString::fromUtf8(item.caption));
+    auto* action = bar_->addAction(QString::fromUtf8(item.caption));
     action->setObjectName(item.name);
   }
-  layout->setMenuBar(bar);
+  layout->setMenuBar(bar_);
+  // Worked by keys (Alt, the arrows, Enter) the menu bar holds the focus while its command runs:
+  // the command acts on the control that had the focus before.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && now != bar_ && now->window() == this) beforeMenu_ = now;
+  });
 
   auto* label = new QLabel(QString::fromUtf8(kLifestyleEditorLabel), this);
   label->setObjectName("Label1");
@@ -55,13 +61,14 @@ FrmLifeStyle::FrmLifeStyle(Session& s, Ui& ui, Sheet& spfacil1, QWidget* parent)
   auto* apply = new QPushButton(QString::fromUtf8(kLifestyleApplyCaption), this);
   apply->setObjectName("cmdApply");
   apply->setAutoDefault(false);
-  auto* cancel = new QPushButton("Cancel", this);
+  auto* cancel = new QPushButton(QString::fromUtf8(kLifestyleCancelCaption), this);
   cancel->setObjectName("cmdCancel");
   cancel->setAutoDefault(false);
-  // A click on a button leaves the focus, and an open entry, in the grid: Apply reads that entry
-  // as Enter does, and a refused one keeps the window open on its cell.
-  apply->setFocusPolicy(Qt::NoFocus);
-  cancel->setFocusPolicy(Qt::NoFocus);
+  // A click on a button, or its access key, leaves the focus, and an open entry, in the grid:
+  // Apply reads that entry as Enter does, and a refused one keeps the window open on its cell.
+  // Ctrl+Tab from the grid reaches them, its focus loss ending the entry first.
+  apply->setFocusPolicy(Qt::TabFocus);
+  cancel->setFocusPolicy(Qt::TabFocus);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(apply);
@@ -71,7 +78,12 @@ FrmLifeStyle::FrmLifeStyle(Session& s, Ui& ui, Sheet& spfacil1, QWidget* parent)
 
   connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-  auto on = [this](const char* name, auto run) { ConnectMenuItem(*this, name, run); };
+  auto on = [this](const char* name, auto run) {
+    ConnectMenuItem(*this, name, [this, run] {
+      run();
+      BackFromMenu();
+    });
+  };
   auto copy = [this] {
     if (const std::optional<std::string> text = LifestyleCopy(ActiveGrid(), ui_)) {
       QGuiApplication::clipboard()->setText(ToQt(*text));
@@ -112,8 +124,15 @@ void FrmLifeStyle::showEvent(QShowEvent* event) {
 
 Sheet* FrmLifeStyle::ActiveGrid() {
   QWidget* focus = focusWidget();
+  if (!focus || focus == bar_) focus = beforeMenu_;
   if (focus && (focus == view_ || view_->isAncestorOf(focus))) return &spLife_;
   return nullptr;
+}
+
+void FrmLifeStyle::BackFromMenu() {
+  // A message the command showed may have left the focus on the bar, where no key works.
+  QWidget* focus = focusWidget();
+  if ((!focus || focus == bar_) && beforeMenu_) beforeMenu_->setFocus(Qt::MenuBarFocusReason);
 }
 
 void FrmLifeStyle::Apply() {

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <string>
 
 #include "base/sheet.h"
 #include "reports/lifestyle/lifestyle_editor.h"
 
 class QLabel;
+class QMenuBar;
 
 namespace tavri {
 
@@ -33,8 +35,11 @@ class FrmLifeStyle : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  // The grid the focus is on, as the menu commands see it: the menus leave the focus alone.
+  // The grid the focus is on, as the menu commands see it; the menu bar, worked by keys, stands
+  // for the control it took the focus from.
   Sheet* ActiveGrid();
+  // After a menu command: the focus back where the menu found it.
+  void BackFromMenu();
   void Apply();
 
   Session& s_;
@@ -44,6 +49,8 @@ class FrmLifeStyle : public QDialog {
   LifestyleGridEvents events_{spLife_, ui_};
   SheetView* view_ = nullptr;
   QLabel* head_ = nullptr;
+  QMenuBar* bar_ = nullptr;
+  QPointer<QWidget> beforeMenu_;
 };
 
 }  // namespace tavri
