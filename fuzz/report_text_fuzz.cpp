@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_values.h"
 #include "base/sheet.h"
 #include "base/text_lines.h"
 #include "base/worker_pool.h"
@@ -37,8 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   c.formatReport = &format;
   FormatReport(c);
 
-  // Read as the program reads its text files: UTF-8 when the bytes are UTF-8, else Windows-1252.
-  const std::vector<std::string> lines = DecodeTextFileLines(bytes);
+  // Read as the program reads its text files: UTF-8 when the bytes are UTF-8, else Windows-1252;
+  // a UTF-16 file is refused by name.
+  if (IsUtf16Text(bytes)) {
+    if (format.loaded) PropertyFailed("a UTF-16 report was put into the window");
+    return 0;
+  }
+  const std::string text = DecodeTextFile(bytes);
+  std::vector<std::string> lines;
+  for (std::string_view line : TextFileLines(text)) lines.emplace_back(line);
   if (lines.size() > static_cast<size_t>(kSheetMaxRows)) {
     if (format.loaded) PropertyFailed("a report longer than a grid was put into the window");
     return 0;

@@ -203,7 +203,10 @@ FieldOutcome CommitCapacity(FieldContext& c, std::string_view control, const std
   if (overflow && ParseNumber(text).value_or(0) > 0) return refuse(msg.tooLarge);
   if (!whole.ok() && !overflow) return refuse(msg.notNumber);
   const int16_t n = overflow ? INT16_MIN : whole.value;
-  if (n == stored) return out;
+  if (n == stored) {
+    ShowWholeTaken(out, n, text);
+    return out;
+  }
 
   const bool matrixDim = kind == Capacity::Facilities || kind == Capacity::Sectors;
   if (matrixDim) {
@@ -230,6 +233,7 @@ FieldOutcome CommitCapacity(FieldContext& c, std::string_view control, const std
     return refuse(OutOfMemoryMessage(n));
   }
   MaximumOf(h, kind) = n;
+  ShowWholeTaken(out, n, text);
   if (matrixDim) {
     c.s.calc.DistancesCalculated = false;
     c.s.calc.MarketCalculated = false;
@@ -242,6 +246,7 @@ FieldOutcome CommitMaxFIPages(FieldContext& c, const std::string& text) {
   const NumResult<int16_t> whole = IsNumber(text) ? ParseWhole16(text) : NumResult<int16_t>{0, NumError::NotNumber};
   if (whole.ok() && whole.value >= 1 && whole.value <= kMaxFIPagesLimit) {
     c.s.model.Header.MaxFIPages = whole.value;
+    ShowWholeTaken(out, whole.value, text);
     return out;
   }
   c.ui.MsgBox("The max pages should be between 1 and 32000.  200 is substituted.");

@@ -218,12 +218,6 @@ std::string TrimBlanks(std::string_view t) {
   return std::string(t.substr(b, e - b + 1));
 }
 
-// A box that takes a whole number shows the number it took at once: a fraction typed there is seen
-// rounded, as the setting holds it.
-void ShowWholeTaken(FieldOutcome& out, int taken, const std::string& text) {
-  if (std::to_string(taken) != TrimBlanks(text)) out.text = std::to_string(taken);
-}
-
 void StoreFolder(Session& s, int index, const std::string& folder) {
   if (index == 0) {
     s.sys.SysSettings.DefaultFilePath.set(folder);
@@ -238,6 +232,10 @@ void StoreFolder(Session& s, int index, const std::string& folder) {
 int16_t RoundWhole(float v) { return static_cast<int16_t>(RoundHalfEven(v)); }
 
 }  // namespace
+
+void ShowWholeTaken(FieldOutcome& out, int taken, const std::string& text) {
+  if (std::to_string(taken) != TrimBlanks(text)) out.text = std::to_string(taken);
+}
 
 const EntryRule* HeaderBoxRule(std::string_view control) {
   for (const BoxRule& r : kBoxRules)
@@ -503,6 +501,7 @@ FieldOutcome CommitFieldYear(FieldContext& c, const std::string& text) {
     return out;
   }
   c.s.model.Header.FieldYear = RoundWhole(*v);
+  ShowWholeTaken(out, c.s.model.Header.FieldYear, text);
   SetPopHeaders(c.s, c.grids.spsector1);
   return out;
 }

@@ -36,6 +36,10 @@ struct FieldOutcome {
   friend bool operator==(const FieldOutcome&, const FieldOutcome&) = default;
 };
 
+// A box that takes a whole number shows the number it took at once: a fraction typed there is seen
+// rounded, as the setting holds it.
+void ShowWholeTaken(FieldOutcome& out, int taken, const std::string& text);
+
 // What the window's fields hold, for the commits that read a neighbour and for CheckLast.
 class FieldValues {
  public:

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "field_fixture.h"
 
 namespace tavri {
@@ -160,6 +165,36 @@ TEST(CapacityFields, FIPages) {
                 std::vector<std::string>{"The max pages should be between 1 and 32000.  200 is substituted."});
       EXPECT_EQ(out.text, "200");
     }
+  }
+}
+
+// A maximum, the FI pages and the field year take a whole number: one typed with a fraction is shown
+// as the whole number taken at once, and one typed whole is left as typed.
+TEST(CapacityFields, AWholeNumberBoxShowsTheWholeNumberItTook) {
+  struct Row {
+    const char* control;
+    const char* entry;
+    std::optional<std::string> shown;
+    std::function<bool(const ModelHeader&)> stored;
+  };
+  const std::vector<Row> rows = {
+      {"txtMaxFac", "20.4", "20", [](const ModelHeader& h) { return h.MaxFacilities == 20; }},
+      {"txtMaxFac", "10.0", "10", [](const ModelHeader& h) { return h.MaxFacilities == 10; }},
+      {"txtMaxFac", "20", std::nullopt, [](const ModelHeader& h) { return h.MaxFacilities == 20; }},
+      {"txtMaxBar", " 7.2 ", "7", [](const ModelHeader& h) { return h.MaxBarriers == 7; }},
+      {"txtMaxFIPages", "250.4", "250", [](const ModelHeader& h) { return h.MaxFIPages == 250; }},
+      {"txtMaxFIPages", "250", std::nullopt, [](const ModelHeader& h) { return h.MaxFIPages == 250; }},
+      {"txtFldYr", "2010.6", "2011", [](const ModelHeader& h) { return h.FieldYear == 2011; }},
+      {"txtFldYr", "2010", std::nullopt, [](const ModelHeader& h) { return h.FieldYear == 2010; }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.control) + " <" + r.entry + ">");
+    FieldFixture f;
+    FieldOutcome out = f.Commit(r.control, r.entry);
+    EXPECT_TRUE(f.ui.boxes.empty());
+    EXPECT_EQ(out.text, r.shown);
+    EXPECT_EQ(out.focus, "");
+    EXPECT_TRUE(r.stored(f.h()));
   }
 }
 
