@@ -58,6 +58,7 @@ class FrmDG : public MapWindowForm {
   void ShowGroupsMap();
   // The activation steps (also run by the window's activation filter).
   void Activate() override;
+  void ModelChangedInPlace(const DrawnModel& drawn) override;
   void cmdExitClick();
   void cmdPrintClick();
   void cmdMapClick();

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "maps/drawn_model.h"
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -69,6 +71,7 @@ class FrmDMS : public QMainWindow {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   class Host;
@@ -107,6 +110,7 @@ class FrmDMS : public QMainWindow {
   std::unique_ptr<Tool> tool_;
   FrmLSProfile* lsProfile_ = nullptr;
   MapActivationFilter* activation_ = nullptr;
+  DrawnModel drawn_;
   EscStopsDrawing* escKeys_ = nullptr;
   EntryBoxes* boxes_ = nullptr;
   bool running_ = false;
