@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTabWidget>
@@ -79,6 +80,10 @@ struct OtherWindowsCommit : Form1Fixture, ::testing::WithParamInterface<std::tup
   }
 };
 
+struct OtherWindowsCommitOnActivation : Form1Fixture {
+  OtherWindowsCommitOnActivation() { LoadSampleMarket(); }
+};
+
 TEST_P(OtherWindowsCommit, TheWindowsCommandFindsTheMainWindowsEditStored) {
   const auto [window, pending] = GetParam();
   ui.AnswerAllWith(Answer::OK);
@@ -144,6 +149,28 @@ TEST_P(OtherWindowsCommit, TheWindowsCommandFindsTheMainWindowsEditStored) {
   const auto count = static_cast<size_t>(s.model.Header.FacilityCount);
   if (s.maps.Chains.FacChainIndx.size() < count) return;
   for (size_t f = 1; f <= count; ++f) EXPECT_EQ(s.maps.Chains.FacChainIndx[f], now.FacChainIndx[f]) << f;
+}
+
+// Coming to the window commits as its commands do: the Groups window brought to the front after a
+// draw was typed in the main window finds it stored.
+TEST_F(OtherWindowsCommitOnActivation, ComingToTheWindowCommitsTheEdit) {
+  ui.AnswerAllWith(Answer::OK);
+  QWidget* w = OpenInFront("mnuDisplayGroups", "FrmDG");
+  ASSERT_NE(w, nullptr);
+  QEvent away(QEvent::WindowDeactivate);
+  QApplication::sendEvent(w, &away);
+  Sheet& g = form->Grids().spfacil1;
+  form->Tabs()->setCurrentIndex(kTabFacilities);
+  g.FocusIn();
+  g.SetActiveCell(kFacDrawCol, 20);
+  ASSERT_TRUE(g.BeginEdit());
+  g.CommitEdit("44");
+  ASSERT_TRUE(s.run.GridChanged);
+  // The window manager hands the front back to the window.
+  QEvent back(QEvent::WindowActivate);
+  QApplication::sendEvent(w, &back);
+  EXPECT_FALSE(s.run.GridChanged);
+  EXPECT_EQ(s.model.Facilities[20].DrawPct, 44.0f);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<OtherWindow, Pending>>& info) {
