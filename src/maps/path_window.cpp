@@ -545,7 +545,7 @@ namespace {
 
 // A choice held by record position, after the records moved: the record it is now, or none.
 void FollowChoice(int16_t& index, bool& entered, std::string& box, const std::vector<int16_t>& now) {
-  if (!entered) return;
+  if (index <= 0) return;
   index = RecordNow(now, index);
   if (index > 0) return;
   entered = false;

@@ -146,7 +146,7 @@ FrmDMS::FrmDMS(Session& session, MapState& maps, Ui& ui, QWidget* parent)
       [this] {
         if (!isVisible() || (!running_ && !drawn_.Commit())) return;
         Activate();
-        if (!running_) Run([] {});
+        if (!running_ && drawn_.Changed()) Run([] {});
       },
       [this] { return running_; });
 }

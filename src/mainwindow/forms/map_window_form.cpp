@@ -174,7 +174,7 @@ MapWindowForm::MapWindowForm(const char* name, Session& session, MapState& maps,
         // Coming to this window commits what the user left in the main window, as its commands do.
         if (!running_ && !drawn_.Commit()) return;
         Activate();
-        if (!running_) Run([] {});
+        if (!running_ && drawn_.Changed()) Run([] {});
       },
       [this] { return running_ && !ActivatedInsideCommands(); });
 }
