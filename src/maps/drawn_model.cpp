@@ -1,6 +1,7 @@
 #include "maps/drawn_model.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "maps/drawing_key.h"
@@ -23,6 +24,17 @@ void AddOverrides(DrawingKey& k, const Vec1<OverrideRec>& rows, int16_t count) {
   }
 }
 
+// A text field by its raw bytes: the number is taken at every command of a window, so it makes
+// no string of its own.
+template <size_t N>
+void AddText(DrawingKey& k, const FixedText<N>& text) {
+  for (size_t i = 0; i < N; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.bytes().data() + i, std::min<size_t>(8, N - i));
+    k.Add(word);
+  }
+}
+
 // Where a record is drawn, and under which key.
 template <class Rec>
 void AddPlace(DrawingKey& k, const Rec& r) {
@@ -40,8 +52,8 @@ uint64_t DrawnModelStamp(const Session& s) {
   k.Add(h.FacilityCount);
   for (size_t f = 1; f <= InUse(m.Facilities, h.FacilityCount); ++f) {
     AddPlace(k, m.Facilities[f]);
-    k.Add(m.Facilities[f].Name.str());
-    if (f <= m.FacilityTexts.size()) k.Add(m.FacilityTexts[f].Chain.str());
+    AddText(k, m.Facilities[f].Name);
+    if (f <= m.FacilityTexts.size()) AddText(k, m.FacilityTexts[f].Chain);
     if (f <= m.ClosedFlag.size()) k.Add(m.ClosedFlag[f]);
     if (f <= m.FacilityOrder.size()) k.Add(m.FacilityOrder[f]);
     if (f <= s.calc.FacilityVolume.size()) k.Add(s.calc.FacilityVolume[f]);
