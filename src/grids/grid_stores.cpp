@@ -248,6 +248,30 @@ void StoreOvrGrid(Session& s, Sheet& grid, int16_t tab, int16_t count, GridTabs&
   s.calc.PullCalculated = false;
 }
 
+int DropOverridesOfKey(Session& s, bool facility, int32_t key) {
+  ModelHeader& h = s.model.Header;
+  const std::pair<Vec1<OverrideRec> Model::*, int16_t ModelHeader::*> kinds[] = {
+      {&Model::CurveOverrides, &ModelHeader::CurveOverrideCount},
+      {&Model::ImageOverrides, &ModelHeader::ImageOverrideCount},
+      {&Model::RadiusOverrides, &ModelHeader::RadiusOverrideCount}};
+  int dropped = 0;
+  for (const auto& [array, countOf] : kinds) {
+    Vec1<OverrideRec>& rows = s.model.*array;
+    int16_t& count = h.*countOf;
+    const size_t n = RowsWithin(count, rows.size());
+    size_t kept = 0;
+    for (size_t i = 1; i <= n; ++i) {
+      if ((facility ? rows[i].FacilityKey : rows[i].SectorKey) == key) continue;
+      rows[++kept] = rows[i];
+    }
+    for (size_t i = kept + 1; i <= n; ++i) rows[i] = OverrideRec{};
+    dropped += static_cast<int>(n - kept);
+    count = static_cast<int16_t>(kept);
+  }
+  if (dropped > 0) s.calc.PullCalculated = false;
+  return dropped;
+}
+
 // ---- Barrier grid
 
 namespace {

@@ -19,6 +19,9 @@ class Ui;
 // override kind's count in the model header. FG and SG references become one row per member,
 // appended through AddGridRows; the rows are then sorted by facility and sector key.
 void StoreOvrGrid(Session& s, Sheet& grid, int16_t tab, int16_t count, GridTabs& tabs, Ui& ui);
+// The curve, image and radius overrides naming a facility key (facility true) or a sector key,
+// taken out of the model's three lists, the others kept in their order; the count taken out.
+int DropOverridesOfKey(Session& s, bool facility, int32_t key);
 // Both set StoreRefused on every refusal. The sister store rebuilds the sister barriers; a pair
 // naming no facility is reported there but stored, without AbortFlag.
 void StoreBarGrid(Session& s, Sheet& spbarr, GridTabs& tabs, Ui& ui);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/number_format.h"
 #include "base/numeric_text.h"
@@ -15,8 +16,11 @@
 #include "grids/add_grid_rows.h"
 #include "grids/facility_grid.h"
 #include "grids/focused_grid.h"
+#include "grids/grid_stores.h"
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
+#include "grids/override_grid.h"
+#include "grids/sec_columns.h"
 #include "session/model_kind.h"
 #include "session/session.h"
 #include "grids/sister_grid.h"
@@ -175,6 +179,44 @@ void checkForSis(const Session& s, Sheet& spfacil1, const Sheet& spSister, int16
   }
 }
 
+namespace {
+
+std::optional<int32_t> RowKey(const Sheet& g, int col, int r) {
+  std::string text = g.DisplayText(col, r);
+  std::erase(text, ',');
+  const NumResult<int32_t> key = ParseMapKey(text);
+  if (!IsNumber(text) || !key.ok()) return std::nullopt;
+  return key.value;
+}
+
+// Rows r1 .. r1 + n - 1 deleted. A facility or sector row takes the overrides naming its key
+// with it (unless another row keeps the key): left behind they would stay in the file for no
+// facility, and a facility given the key later would take them as its own.
+void DeleteGridRows(Session& s, MainGrids& grids, const FocusedGrid& grid, int r1, int n, Ui& ui) {
+  Sheet& g = *grid.sheet;
+  const bool facility = grid.Is("spfacil1");
+  const int col = facility ? kFacKeyCol : kSecKeyCol;
+  std::vector<int32_t> keys;
+  if (facility || grid.Is("spsector1")) {
+    for (int r = r1; r < r1 + n; ++r)
+      if (const std::optional<int32_t> key = RowKey(g, col, r)) keys.push_back(*key);
+  }
+  g.DeleteRows(r1, n);
+  if (keys.empty()) return;
+  for (int r = 1; r <= g.RowCount(); ++r) {
+    if (const std::optional<int32_t> key = RowKey(g, col, r)) std::erase(keys, *key);
+  }
+  int dropped = 0;
+  for (const int32_t key : keys) dropped += DropOverridesOfKey(s, facility, key);
+  if (dropped == 0) return;
+  const bool events = s.run.GridEventsOn;
+  s.run.GridEventsOn = false;
+  LoadOverGrid(s.model, grids.spCurOvr, grids.spImgOvr, grids.spRadOvr, ui);
+  s.run.GridEventsOn = events;
+}
+
+}  // namespace
+
 void EGDeleteRow(Session& s, MainGrids& grids, Ui& ui) {
   const FocusedGrid grid = FindFocusedGrid(grids);
   if (grid.Is("spfacil1") && WasInBalanceModel(s, *grid.sheet, grid.sheet->ActiveRow())) {
@@ -200,7 +242,7 @@ void EGDeleteRow(Session& s, MainGrids& grids, Ui& ui) {
     checkForSis(s, g, grids.spSister, static_cast<int16_t>(row), err, ui);
     if (err) return;
   }
-  g.DeleteRows(row, 1);
+  DeleteGridRows(s, grids, grid, row, 1, ui);
   s.run.GridChanged = true;
   RowsDeleted(s, grid.name, 1);
 }
@@ -244,7 +286,7 @@ void EGDelHighlightedRows(Session& s, MainGrids& grids, Ui& ui) {
     }
     if (r1 <= r2) {
       deleted = r2 - r1 + 1;
-      g.DeleteRows(r1, deleted);
+      DeleteGridRows(s, grids, grid, r1, deleted, ui);
     }
   }
   s.run.GridChanged = true;

@@ -23,6 +23,12 @@ struct DbfTable;
 
 inline constexpr std::string_view kFacilityImport = "facility";
 inline constexpr std::string_view kSectorImport = "sector";
+// Said when a person types, double-clicks or pastes into the facility or sector grid while the
+// import window is open: the grids show the model the import pairs its table with, and take
+// no edit until the window is closed.
+inline constexpr const char* kGridHeldByImport =
+    "The facility and sector grids cannot be changed while the dBase import window is open - "
+    "add the dBase data or exit that window first";
 
 // The columns of the two pairing lists spDbase and spModel: a name, the name it is paired with,
 // and (hidden) the row of that partner in the other list.

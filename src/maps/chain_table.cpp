@@ -44,4 +44,6 @@ Rgb FacilityChainColour(const ChainTable& t, size_t f) {
   return t.ChainColor[static_cast<size_t>(j)];
 }
 
+void RebuildChainTable(const Model& m, MapState& maps) { maps.Chains = BuildChainTable(m, maps.ChainPalette); }
+
 }  // namespace tavri

@@ -27,6 +27,9 @@ inline constexpr std::array<Rgb, 15> kLifestylePalette{
 // colours in turn, starting again after its last. The arrays cover the facility maximum (at
 // least the facilities in use).
 ChainTable BuildChainTable(const Model& m, std::span<const Rgb> palette);
+// The table built again over the model as it is now (rows deleted, added or renamed since), in
+// the palette in force: the table is read by facility position.
+void RebuildChainTable(const Model& m, MapState& maps);
 
 // The colour the map draws facility f in: its chain's, or black for a facility the table does
 // not cover.

@@ -12,6 +12,7 @@
 #include "grids/main_grids.h"
 #include "maps/chain_table.h"
 #include "maps/display_model.h"
+#include "maps/drawn_model.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
 #include "model/designations.h"
@@ -291,6 +292,27 @@ void GroupBuilder::DrawRemoved(bool facility, int i) {
     dpsize = static_cast<float>(d / 4);
     pic_.SetFillColor(kSectorGreen);
     pic_.Circle(sec.X, sec.Y, d, kSectorGreen);
+  }
+}
+
+void GroupBuilder::FollowRecords(const std::vector<int16_t>& facilities, const std::vector<int16_t>& sectors) {
+  const bool facility = controls.optFacil;
+  const std::vector<int16_t>& now = facility ? facilities : sectors;
+  Vec1<int16_t>& list = facility ? s_.selection.FacilityList : s_.selection.SectorList;
+  int16_t& count = ListCount();
+  int16_t kept = 0;
+  for (int k = 1; k <= count; ++k) {
+    const int16_t record = RecordNow(now, list[static_cast<size_t>(k)]);
+    if (record > 0) list[static_cast<size_t>(++kept)] = record;
+  }
+  for (int k = kept + 1; k <= count; ++k) list[static_cast<size_t>(k)] = 0;
+  count = kept;
+  facMarked.assign(Facilities(s_) + 1, false);
+  secMarked.assign(Sectors(s_) + 1, false);
+  std::vector<bool>& marked = facility ? facMarked : secMarked;
+  for (int k = 1; k <= count; ++k) {
+    const auto record = static_cast<size_t>(list[static_cast<size_t>(k)]);
+    if (record < marked.size()) marked[record] = true;
   }
 }
 

@@ -141,6 +141,11 @@ class GroupBuilder {
   // ---- Saving (cmdSave)
   void cmdSaveClick();
 
+  // The model changed in place since the group in hand was drawn: its members follow their records
+  // by key (`facilities`, `sectors`: the record each drawn one is now, 0 gone), so that a member
+  // deleted since leaves the group and no other record takes its place.
+  void FollowRecords(const std::vector<int16_t>& facilities, const std::vector<int16_t>& sectors);
+
   // ---- Ring groups
   void cmdRingClick();
   void CreateRingGrp(int16_t ifac, float dist, int16_t index);

@@ -8,6 +8,7 @@
 #include "calc/geometry.h"
 #include "maps/display_model.h"
 #include "maps/display_openings.h"
+#include "maps/drawn_model.h"
 #include "maps/full_view.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
@@ -164,6 +165,19 @@ void OverridesWindow::cmbFacClick(int position) {
   ovrFac = fac;
   DisplayModel();
   FindOverInfo();
+  RedrawTail();
+}
+
+void OverridesWindow::ModelChangedInPlace(const std::vector<int16_t>& facilities) {
+  const int16_t chosen = RecordNow(facilities, ovrFac);
+  Activate();
+  ovrFac = 0;
+  for (size_t p = 0; chosen > 0 && p < controls.cmbFac.size() && p < cmbFacIdx.size(); ++p) {
+    if (cmbFacIdx[p] != chosen) continue;
+    cmbFacClick(static_cast<int>(p));
+    return;
+  }
+  DisplayModel();
   RedrawTail();
 }
 

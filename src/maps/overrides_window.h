@@ -94,6 +94,10 @@ class OverridesWindow : public MapWindowBase {
   // Exit and the close box (`unload`: the window's state is forgotten and Load runs again).
   void Exit(bool unload);
 
+  // The model changed in place since the window drew it: the list of facilities with overrides
+  // built again, the facility chosen kept by its record (`facilities`: the record each drawn one is
+  // now, 0 gone) while it still has overrides, and the map drawn again.
+  void ModelChangedInPlace(const std::vector<int16_t>& facilities);
   // cmbFac's Click: the facility at that list position chosen, the map redrawn, its overrides
   // gathered and drawn. Position -1 (nothing chosen) does nothing.
   void cmbFacClick(int position);

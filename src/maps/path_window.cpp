@@ -18,6 +18,7 @@
 #include "grids/barrier_grid.h"
 #include "grids/input_grids.h"
 #include "maps/display_model.h"
+#include "maps/drawn_model.h"
 #include "maps/full_view.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
@@ -538,6 +539,39 @@ PathExit PathWindow::Exit(Sheet* spbarr, GridTabs* tabs) {
   }
   out.closed = true;
   return out;
+}
+
+namespace {
+
+// A choice held by record position, after the records moved: the record it is now, or none.
+void FollowChoice(int16_t& index, bool& entered, std::string& box, const std::vector<int16_t>& now) {
+  if (index <= 0) return;
+  index = RecordNow(now, index);
+  if (index > 0) return;
+  entered = false;
+  box.clear();
+}
+
+}  // namespace
+
+void PathWindow::ModelChangedInPlace(const std::vector<int16_t>& facilities, const std::vector<int16_t>& sectors) {
+  FollowChoice(PathFac, FacEntered, controls.txtFacil, facilities);
+  FollowChoice(PathSec, SecEntered, controls.txtSector, sectors);
+  LastFacMove = {};
+  LastSecMove = {};
+  pathLegs.clear();
+  PathLegCount = 0;
+  controls.lblInfo = {};
+  FacGridRow.reset();
+  SecGridRow.reset();
+  if (s_.run.FacColumnSorted) FacGridRow = FacilityRows(s_);
+  if (s_.run.SecColumnSorted) SecGridRow = SectorRows(s_);
+  if (FacEntered && SecEntered) {
+    showpath();
+    return;
+  }
+  DisplayModel();
+  LabelsAgain();
 }
 
 // ---- Entry boxes

@@ -242,6 +242,11 @@ class PathWindow {
   void SetExtraSecOptions();
   // The model was replaced: modes off, choices, undo stores and the survey on show forgotten.
   void ModelReplaced();
+  // The model changed in place since the window drew it; `facilities` and `sectors` give each
+  // record drawn the record it is now (0: gone). The chosen facility and sector follow their
+  // records or are forgotten with their boxes, the moves' undo and the drawn legs are forgotten
+  // (they name records by position), and the picture is drawn again.
+  void ModelChangedInPlace(const std::vector<int16_t>& facilities, const std::vector<int16_t>& sectors);
   // Exit; `grids` may be null when there is no main window (then the barrier grid is not
   // refilled). Closed false when renumbering goes on.
   PathExit Exit(Sheet* spbarr, GridTabs* tabs);

@@ -18,6 +18,7 @@
 #include "model/model.h"
 #include "reports/multiloc/multi_loc_state.h"
 #include "reports/report_state.h"
+#include "session/main_edit_gate.h"
 #include "session/model_replaced.h"
 #include "session/run_flags.h"
 #include "writer/writer_state.h"
@@ -46,6 +47,7 @@ struct Session {
   ReportState reports;              // redo counts and the shared report dialogs' answers (reports/)
   FileMenuState fileMenu;           // what the File-menu commands share (mainwindow/)
   ModelReplacedList modelReplaced;  // resetters run when another model replaces the open one
+  MainEditGate mainEdit;            // the main window's pending edit, committed before another window acts
   CorrReportControls corrReport;    // the correlation report's menu item and B8 controls (grids/)
   MultiLocState multiLoc;           // the multi-location dialog's fields and the search's parameters (reports/)
   MapState maps;                    // the map windows' view, extent, flags, chain table and street layers (maps/)

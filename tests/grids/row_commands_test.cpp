@@ -10,6 +10,7 @@
 #include "grids/facility_grid.h"
 #include "grids/input_grids.h"
 #include "grids/main_grids.h"
+#include "grids/override_grid.h"
 #include "grids/sector_grid.h"
 #include "grids/sister_grid.h"
 #include "support/model_builder.h"
@@ -384,6 +385,67 @@ TEST_F(RowCommands, DeletingLowersTheCountOfEachGridAndSetsItsFlags) {
     EXPECT_EQ(s.calc.PullCalculated, c.pull);
     g.FocusOut();
   }
+}
+
+// A facility or sector row deleted takes the overrides naming its key out of the three lists and
+// their grids, at once, so that neither the file nor a facility given the key later keeps them; a
+// key another row still holds keeps its overrides.
+struct RowCommandsOverrides : RowCommands {
+  RowCommandsOverrides() {
+    Build({.facilities = 3, .sectors = 4, .sisterPairs = 0});  // a paired facility cannot be deleted
+    ModelHeader& h = s.model.Header;
+    h.MaxCurveOverrides = h.MaxImageOverrides = h.MaxRadiusOverrides = 4;
+    s.model.CurveOverrides = Vec1<OverrideRec>(4);
+    s.model.ImageOverrides = Vec1<OverrideRec>(4);
+    s.model.RadiusOverrides = Vec1<OverrideRec>(4);
+    Put(s.model.CurveOverrides, h.CurveOverrideCount, {{1, 1}, {2, 1}, {2, 3}});
+    Put(s.model.ImageOverrides, h.ImageOverrideCount, {{2, 2}});
+    Put(s.model.RadiusOverrides, h.RadiusOverrideCount, {{3, 2}});
+    SetUpOvrGrids(s, grids.spImgOvr, grids.spCurOvr, grids.spRadOvr);
+    LoadOverGrid(s.model, grids.spCurOvr, grids.spImgOvr, grids.spRadOvr, ui);
+    Settle();
+  }
+  // Overrides of (facility, sector) by record number, valued 1.5.
+  void Put(Vec1<OverrideRec>& rows, int16_t& count, std::vector<std::pair<int, int>> pairs) {
+    count = 0;
+    for (auto [f, sec] : pairs) rows[static_cast<size_t>(++count)] = {SmallFacilityKey(f), SmallSectorKey(sec), 1.5f};
+  }
+  static std::vector<std::pair<int32_t, int32_t>> Keys(const Vec1<OverrideRec>& rows, int16_t count) {
+    std::vector<std::pair<int32_t, int32_t>> keys;
+    for (int16_t i = 1; i <= count; ++i) keys.emplace_back(rows[i].FacilityKey, rows[i].SectorKey);
+    return keys;
+  }
+};
+
+TEST_F(RowCommandsOverrides, AFacilityRowDeletedTakesItsOverridesWithIt) {
+  Sheet& g = Focus(grids.spfacil1);
+  g.SetActiveCell(1, 2);
+  Delete();
+  const ModelHeader& h = s.model.Header;
+  using Keys_ = std::vector<std::pair<int32_t, int32_t>>;
+  EXPECT_EQ(Keys(s.model.CurveOverrides, h.CurveOverrideCount), (Keys_{{SmallFacilityKey(1), SmallSectorKey(1)}}));
+  EXPECT_EQ(h.ImageOverrideCount, 0);
+  EXPECT_EQ(Keys(s.model.RadiusOverrides, h.RadiusOverrideCount), (Keys_{{SmallFacilityKey(3), SmallSectorKey(2)}}));
+  EXPECT_EQ(grids.spCurOvr.RowCount(), 1);
+  EXPECT_EQ(grids.spImgOvr.RowCount(), 0);
+  EXPECT_EQ(s.model.CurveOverrides[2], OverrideRec{});
+  EXPECT_FALSE(s.calc.PullCalculated);
+}
+
+TEST_F(RowCommandsOverrides, ASectorRowDeletedTakesItsOverridesAndAKeptKeyKeepsThem) {
+  Sheet& g = Focus(grids.spsector1);
+  g.SetActiveCell(1, 2);
+  Delete();
+  EXPECT_EQ(s.model.Header.ImageOverrideCount, 0);
+  EXPECT_EQ(s.model.Header.RadiusOverrideCount, 0);
+  EXPECT_EQ(s.model.Header.CurveOverrideCount, 3);
+
+  // Facility 1's key typed into row 3 as well: deleting row 1 leaves a row with the key.
+  Sheet& f = Focus(grids.spfacil1);
+  f.SetNumber(1, 3, f.Number(1, 1).value_or(0));
+  f.SetActiveCell(1, 1);
+  Delete();
+  EXPECT_EQ(s.model.Header.CurveOverrideCount, 3);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "base/codec.h"
 #include "grids/input_grids.h"
+#include "imports/dbf_import.h"
 #include "imports/forms/frm_db.h"
 #include "imports/forms/frm_imp_cor.h"
 #include "imports/maplink_import.h"
@@ -89,19 +90,23 @@ TEST_F(ImportForm, SectorTableOpensTheModelessWindowAndAddUpdatesTheModel) {
   EXPECT_EQ(S(FindChild<QPushButton>(w, "cmdExit")->text()), "Exit without adding dBase data to the model");
   EXPECT_FALSE(s.run.GridEventsOn);
 
-  // While the window is open the sector grid takes no typing.
+  // While the window is open the sector grid takes no typing, and says so.
   auto* grid = FindChild<SheetView>(form.get(), "spsector1");
   ASSERT_NE(grid, nullptr);
   QKeyEvent key(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7");
+  ui.Answer(Answer::OK);
   QApplication::sendEvent(grid, &key);
   EXPECT_FALSE(form->Grids().spsector1.IsEditing());
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kGridHeldByImport});
   // Nor a paste from the Edit Grid menu.
   Sheet& sectors = form->Grids().spsector1;
   sectors.FocusIn();
   sectors.SetActiveCell(1, 2);
   const std::string keyBefore = sectors.DisplayText(1, 2);
   QGuiApplication::clipboard()->setText("9.5\r\n");
+  ui.Answer(Answer::OK);
   Trigger("mnuEGPaste");
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kGridHeldByImport});
   EXPECT_EQ(sectors.DisplayText(1, 2), keyBefore);
   EXPECT_FALSE(s.grid.SecRowsChanged);
 
@@ -205,6 +210,30 @@ TEST_F(ImportForm, RowsARefusedAddLeftInTheGridAreStoredBeforeAnythingLeaves) {
   for (const std::string& t : ui.TakeTexts()) ADD_FAILURE() << t;
   EXPECT_EQ(s.model.Header.FacilityCount, before + 2);
   EXPECT_FALSE(s.grid.FacStorePending);
+// The grids take no edit while the window is open: a key that would type and Ctrl+V are refused in
+// words, and the keys that move about the grid still move.
+TEST_F(ImportForm, WhileTheDBaseWindowIsOpenTheRecordGridsRefuseEditsInWords) {
+  program.Write("two.dbf", TwoSectors());
+  ui.File(program.File("two.dbf"));
+  Trigger("mnuFImpSecDB3");
+  ASSERT_TRUE(form->DBaseWindow()->isVisible());
+  ui.TakeTexts();
+  ui.AnswerAllWith(Answer::OK);
+  auto* view = FindChild<SheetView>(form.get(), "spfacil1");
+  ASSERT_NE(view, nullptr);
+  Sheet& g = form->Grids().spfacil1;
+  g.FocusIn();
+  g.SetActiveCell(2, 1);
+  const std::string before = g.DisplayText(2, 1);
+
+  QTest::keyClick(view, Qt::Key_5);
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kGridHeldByImport});
+  QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{kGridHeldByImport});
+  QTest::keyClick(view, Qt::Key_Right);
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  EXPECT_EQ(g.ActiveCol(), 3);
+  EXPECT_EQ(g.DisplayText(2, 1), before);
 }
 
 TEST_F(ImportForm, ExitLeavesTheModelAndTurnsGridEventsBackOn) {

@@ -12,6 +12,7 @@
 #include "grids/group_grids.h"
 #include "grids/main_grids.h"
 #include "map_test_model.h"
+#include "maps/drawn_model.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
 #include "session/session.h"
@@ -640,6 +641,26 @@ TEST_F(GroupsTest, ParameterControlTable) {
       g.facGrpChanged = g.secGrpChanged = false;
     }
   }
+}
+
+// The group in hand follows its members by key when rows are deleted behind it: a deleted member
+// leaves it, and no other record takes its place.
+TEST_F(GroupsTest, AfterADeleteTheGroupInHandKeepsItsMembersByKey) {
+  Choose(true, 2);
+  g.cmdAddItemClick();
+  g.Press(7, 0);
+  g.Press(8, 0);
+  g.Press(3, 0);
+  ASSERT_EQ(List(true), (std::vector<int>{7, 8, 3}));
+  DrawnModel drawn(s);
+  drawn.Drawn();
+  Model& m = s.model;
+  for (size_t i = 7; i < 8; ++i) m.Facilities[i] = m.Facilities[i + 1];  // facility 7 deleted
+  --m.Header.FacilityCount;
+  g.FollowRecords(drawn.FacilitiesNow(), drawn.SectorsNow());
+  EXPECT_EQ(List(true), (std::vector<int>{7, 3}));  // the facility keyed 800 is record 7 now
+  EXPECT_EQ(m.Facilities[7].MapKey, 800);
+  ExpectMarksMatchList(true);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "grids/barrier_grid.h"
 #include "grids/input_grids.h"
 #include "map_test_model.h"
+#include "base/number_format.h"
+#include "maps/drawn_model.h"
 #include "maps/map_picture.h"
 #include "session/session.h"
 #include "support/recording_canvas.h"
@@ -726,6 +728,36 @@ TEST(SaveMap, AsksBeforeReplacingAndLeavesAnExistingFileWholeOnFailure) {
   ui.File(std::nullopt);
   SaveMapPicture(ui, "", [] { return std::vector<uint8_t>{}; });
   EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+// After rows are deleted the window's choice follows its record by key, or goes with it: Chg Facil
+// and the route never act on the store that took the deleted one's place.
+TEST_F(PathWindowTest, AfterADeleteTheChosenFacilityFollowsItsKeyOrIsForgotten) {
+  Build({{0, 0}, {3, 4}, {6, 1}}, {{10, 0}, {5, 5}});
+  w.controls.txtFacil = MapKeyText(s.model.Facilities[3].MapKey);
+  ASSERT_TRUE(w.FacilLostFocus());
+  ASSERT_EQ(w.PathFac, 3);
+  auto deleteFacility = [this](size_t f) {
+    Model& m = s.model;
+    for (size_t i = f; i < static_cast<size_t>(m.Header.FacilityCount); ++i) m.Facilities[i] = m.Facilities[i + 1];
+    --m.Header.FacilityCount;
+  };
+  DrawnModel drawn(s);
+  drawn.Drawn();
+  w.LastFacMove = {.index = 3, .x = 1, .y = 1};
+  deleteFacility(1);
+  w.ModelChangedInPlace(drawn.FacilitiesNow(), drawn.SectorsNow());
+  EXPECT_EQ(w.PathFac, 2);
+  EXPECT_TRUE(w.FacEntered);
+  EXPECT_EQ(w.controls.txtFacil, MapKeyText(s.model.Facilities[2].MapKey));
+  EXPECT_EQ(w.LastFacMove.index, 0);
+
+  drawn.Drawn();
+  deleteFacility(2);
+  w.ModelChangedInPlace(drawn.FacilitiesNow(), drawn.SectorsNow());
+  EXPECT_EQ(w.PathFac, 0);
+  EXPECT_FALSE(w.FacEntered);
+  EXPECT_EQ(w.controls.txtFacil, "");
 }
 
 }  // namespace

@@ -131,6 +131,11 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   // CheckLast with the control that has the focus named: its edit is committed as it would be
   // on losing the focus (a grid: its cell move and store; a field: its validator).
   void CheckLast(QWidget* actCntl);
+  // Before another window of the program acts on the model: this window's pending edit committed
+  // as CheckLast commits it. A refusal brings this window to the front at the failing control,
+  // its message said, and returns false. With no entry open, no field focused and no grid left to
+  // store, nothing is done: the active cell stays where the user left it.
+  bool CommitForOtherWindow();
   // GridTabs: tabdata's tab by number.
   void ShowTab(int tab) override;
   int ShownTab() const override;

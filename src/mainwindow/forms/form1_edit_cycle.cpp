@@ -207,6 +207,7 @@ void Form1::DisconnectEditCycle() {
 }
 
 void Form1::ConnectEditCycle() {
+  session_.mainEdit.SetCommit([this] { return CommitForOtherWindow(); });
   cycleHub_ = new EditCycleHub(this, session_, *grids_, ui_);
   cycleHub_->previousTab = tabdata_->currentIndex();
   tabdata_->tabBar()->installEventFilter(cycleHub_);
@@ -237,6 +238,24 @@ void Form1::CheckLast() {
 
 void Form1::CheckLast(QWidget* actCntl) {
   tavri::CheckLast(cycleHub_->Cycle().Context(), *cycleHub_, Describe(actCntl));
+}
+
+bool Form1::CommitForOtherWindow() {
+  QWidget* focused = focusWidget();
+  const ActiveControl act = Describe(focused);
+  bool editing = false;
+  for (const GridHandlers& h : kEditCycleTable) {
+    const Sheet* grid = grids_->ByName(h.grid);
+    editing = editing || (grid && grid->IsEditing());
+  }
+  const bool field = act.kind == ControlKind::TextBox || act.kind == ControlKind::ComboBox;
+  if (!session_.run.GridChanged && !editing && !field) return true;
+  CheckLast(focused);
+  if (!session_.run.AbortFlag) return true;
+  show();
+  raise();
+  activateWindow();
+  return false;
 }
 
 void Form1::ShowTab(int tab) {

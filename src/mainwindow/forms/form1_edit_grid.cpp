@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QTabWidget>
 
+#include "base/ui.h"
 #include "grids/add_grid_rows.h"
 #include "grids/focused_grid.h"
 #include "grids/grid_clipboard.h"
@@ -13,6 +14,7 @@
 #include "grids/hilite.h"
 #include "grids/main_grids.h"
 #include "grids/row_commands.h"
+#include "imports/dbf_import.h"
 #include "mainwindow/forms/form1.h"
 #include "session/session.h"
 #include "ui/menu_action.h"
@@ -27,8 +29,11 @@ void Form1::ConnectEditGridCommands() {
   });
   on("mnuEGPaste", [this] {
     const FocusedGrid grid = FindFocusedGrid(*grids_);
-    if (grid && !ImportHoldsGrid(grid))
-      EGPaste(session_, grid, QGuiApplication::clipboard()->text().toStdString(), ui_, &grids_->spcorr);
+    if (grid && ImportHoldsGrid(grid)) {
+      ui_.MsgBox(kGridHeldByImport);
+      return;
+    }
+    if (grid) EGPaste(session_, grid, QGuiApplication::clipboard()->text().toStdString(), ui_, &grids_->spcorr);
   });
   on("mnuEGChangeFont", [this] { EGChangeFont(FindFocusedGrid(*grids_), ui_); });
   on("mnuEGHiLiteFacility", [this] { EGHiLite(session_, FindFocusedGrid(*grids_), ui_); });

@@ -2,8 +2,11 @@
 // "Facility - dBase" and "Sector - dBase", with the two windows they open.
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 
 #include "base/paths.h"
+#include "base/ui.h"
 #include "grids/focused_grid.h"
 #include "grids/main_grids.h"
 #include "imports/dbf_export.h"
@@ -26,25 +29,35 @@ namespace tavri {
 namespace {
 
 // While frmDB is open the facility and sector grids take no typing: their change events are off,
-// so an edit would show in the grid without reaching the model.
+// so an edit would show in the grid without reaching the model. A key that would edit (a letter,
+// F2, Delete, Backspace, Ctrl+V) and a double click are refused in words; the keys that move
+// about the grid still move.
 class ImportGridGuard : public QObject {
  public:
-  ImportGridGuard(QObject* parent, std::function<bool()> importOpen) : QObject(parent), open_(std::move(importOpen)) {}
+  ImportGridGuard(QObject* parent, std::function<bool()> importOpen, std::function<void()> refuse)
+      : QObject(parent), open_(std::move(importOpen)), refuse_(std::move(refuse)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    switch (e->type()) {
-      case QEvent::KeyPress:
-      case QEvent::MouseButtonDblClick:
-        if (open_()) return true;
-        break;
-      default: break;
+    const bool edits = e->type() == QEvent::MouseButtonDblClick ||
+                       (e->type() == QEvent::KeyPress && WouldEdit(*static_cast<QKeyEvent*>(e)));
+    if (edits && open_()) {
+      refuse_();
+      return true;
     }
     return QObject::eventFilter(watched, e);
   }
 
  private:
+  static bool WouldEdit(const QKeyEvent& key) {
+    if (key.matches(QKeySequence::Paste)) return true;
+    if (key.key() == Qt::Key_F2 || key.key() == Qt::Key_Delete || key.key() == Qt::Key_Backspace) return true;
+    const Qt::KeyboardModifiers chord = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return !chord && !key.text().isEmpty() && key.text().at(0).isPrint();
+  }
+
   std::function<bool()> open_;
+  std::function<void()> refuse_;
 };
 
 }  // namespace
@@ -121,7 +134,8 @@ void Form1::ConnectImportCommands() {
   });
 
   // Typing is refused here; a paste from the Edit Grid menu is refused by ImportHoldsGrid.
-  auto* guard = new ImportGridGuard(this, [this] { return frmDB_ && frmDB_->isVisible(); });
+  auto* guard = new ImportGridGuard(
+      this, [this] { return frmDB_ && frmDB_->isVisible(); }, [this] { ui_.MsgBox(kGridHeldByImport); });
   for (const char* name : {"spfacil1", "spsector1"}) {
     const auto it = gridViews_.find(name);
     if (it == gridViews_.end()) continue;

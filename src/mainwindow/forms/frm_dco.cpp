@@ -11,6 +11,8 @@
 #include "maps/forms/map_picture_widget.h"
 #include "maps/forms/map_window_support.h"
 #include "maps/map_state.h"
+#include "maps/chain_table.h"
+#include "session/session.h"
 #include "mainwindow/forms/twips.h"
 #include "ui/entry_boxes.h"
 
@@ -180,6 +182,13 @@ void FrmDCO::AfterRun() {
     txtFac_[1]->setFocus(Qt::OtherFocusReason);
   else if (focus == "txtMScut")
     txtMScut_->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmDCO::ModelChangedInPlace(const DrawnModel&) {
+  // The pair on show is typed again: its figures and its view came from the model before.
+  RebuildChainTable(session_.model, maps_);
+  crossover_->Activate();
+  crossover_->OpenViews();
 }
 
 void FrmDCO::Activate() {

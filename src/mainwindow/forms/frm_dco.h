@@ -38,6 +38,7 @@ class FrmDCO : public MapWindowForm {
   // ShowCrossover: the model checked, the window shown maximised and laid out, the overview drawn.
   void ShowCrossover();
   void Activate() override;
+  void ModelChangedInPlace(const DrawnModel& drawn) override;
   void cmdExitClick();
   // Another model replaced the open one: the window forgets what it drew and chose of the last
   // one, asking nothing, and closes; the next opening draws the new model afresh.

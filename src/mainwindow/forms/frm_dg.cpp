@@ -24,6 +24,7 @@
 #include "maps/group_parameters.h"
 #include "maps/groups_window.h"
 #include "maps/map_state.h"
+#include "maps/chain_table.h"
 #include "maps/sector_dialogs.h"
 #include "mainwindow/forms/twips.h"
 #include "session/session.h"
@@ -297,6 +298,12 @@ void FrmDG::Activate() {
   if (!groups_->builder.RingGrpBusy && links_.sectorDialogs) links_.sectorDialogs->LoadSelSecFields();
   groups_->Activate();
   Sync();
+}
+
+void FrmDG::ModelChangedInPlace(const DrawnModel& drawn) {
+  RebuildChainTable(session_.model, maps_);
+  groups_->builder.FollowRecords(drawn.FacilitiesNow(), drawn.SectorsNow());
+  groups_->cmdRedrawClick();
 }
 
 void FrmDG::PrepareOpening(bool withMap) {

@@ -58,6 +58,7 @@ class FrmDG : public MapWindowForm {
   void ShowGroupsMap();
   // The activation steps (also run by the window's activation filter).
   void Activate() override;
+  void ModelChangedInPlace(const DrawnModel& drawn) override;
   void cmdExitClick();
   // Another model replaced the open one: the window forgets what it drew and chose of the last
   // one, asking nothing, and closes; the next opening draws the new model afresh.

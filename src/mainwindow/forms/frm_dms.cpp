@@ -16,6 +16,7 @@
 #include "base/trapped_error.h"
 #include "base/ui.h"
 #include "base/window_print.h"
+#include "maps/chain_table.h"
 #include "maps/forms/map_picture_widget.h"
 #include "maps/forms/map_window_support.h"
 #include "maps/map_state.h"
@@ -121,7 +122,8 @@ FrmDMS::FrmDMS(Session& session, MapState& maps, Ui& ui, QWidget* parent)
       session_(session),
       maps_(maps),
       ui_(ui),
-      host_(std::make_unique<Host>(*this, ui)) {
+      host_(std::make_unique<Host>(*this, ui)),
+      drawn_(session) {
   setObjectName("FrmDMS");
   escKeys_ = new EscStopsDrawing(this, maps_);
   setWindowTitle("Tavri Professional - Display Market Share or Trade Area Volume");
@@ -142,7 +144,9 @@ FrmDMS::FrmDMS(Session& session, MapState& maps, Ui& ui, QWidget* parent)
   activation_ = new MapActivationFilter(
       this,
       [this] {
-        if (isVisible()) Activate();
+        if (!isVisible() || (!running_ && !drawn_.Commit())) return;
+        Activate();
+        if (!running_ && drawn_.Changed()) Run([] {});
       },
       [this] { return running_; });
 }
@@ -390,14 +394,27 @@ void FrmDMS::Run(const std::function<void()>& command, bool whileDrawing) {
   if (running_ && !whileDrawing) return;
   if (maps_.DrawingStreets && !whileDrawing) return;
   const bool outer = !running_;
+  if (outer && !maps_.DrawingStreets && !drawn_.Commit()) return;
   if (outer && activation_) activation_->CommandStarted();
   running_ = true;
   Gather();
+  if (outer && isVisible() && drawn_.Changed()) {
+    // The sector or facility on show may be gone or hold other figures: the whole model again.
+    RebuildChainTable(session_.model, maps_);
+    dms_->Activate();
+    dms_->OpenViews();
+  }
   command();
   Sync();
   if (!outer) return;
+  if (isVisible()) drawn_.Drawn();
   running_ = false;
   ApplyFocus();
+}
+
+void FrmDMS::hideEvent(QHideEvent* event) {
+  QMainWindow::hideEvent(event);
+  drawn_.Forget();
 }
 
 bool FrmDMS::RunEntry(const std::function<bool()>& take, bool whileDrawing) {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "maps/drawn_model.h"
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -72,6 +74,7 @@ class FrmDMS : public QMainWindow {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   class Host;
@@ -110,6 +113,7 @@ class FrmDMS : public QMainWindow {
   std::unique_ptr<Tool> tool_;
   FrmLSProfile* lsProfile_ = nullptr;
   MapActivationFilter* activation_ = nullptr;
+  DrawnModel drawn_;
   EscStopsDrawing* escKeys_ = nullptr;
   EntryBoxes* boxes_ = nullptr;
   bool running_ = false;

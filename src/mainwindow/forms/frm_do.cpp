@@ -14,6 +14,7 @@
 #include "maps/forms/map_picture_widget.h"
 #include "maps/forms/map_window_support.h"
 #include "maps/map_state.h"
+#include "maps/chain_table.h"
 #include "maps/overrides_window.h"
 #include "mainwindow/forms/twips.h"
 #include "session/session.h"
@@ -129,6 +130,11 @@ void FrmDO::Sync() {
   if (c.focus == "cmbFac") cmbFac_->setFocus(Qt::OtherFocusReason);
   c.focus.clear();
   picture_->update();
+}
+
+void FrmDO::ModelChangedInPlace(const DrawnModel& drawn) {
+  RebuildChainTable(session_.model, maps_);
+  overrides_->ModelChangedInPlace(drawn.FacilitiesNow());
 }
 
 void FrmDO::Activate() {

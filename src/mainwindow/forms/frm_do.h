@@ -38,6 +38,7 @@ class FrmDO : public MapWindowForm {
   // ShowOverDisplay: shown maximised, laid out, the chain table built and the full view drawn.
   void ShowOverDisplay();
   void Activate() override;
+  void ModelChangedInPlace(const DrawnModel& drawn) override;
   void cmdExitClick();
   // Another model replaced the open one: the window forgets what it drew and chose of the last
   // one, asking nothing, and closes; the next opening draws the new model afresh.

@@ -29,6 +29,7 @@
 #include "maps/forms/map_window_support.h"
 #include "maps/full_view.h"
 #include "maps/map_state.h"
+#include "maps/chain_table.h"
 #include "maps/path_labels.h"
 #include "maps/path_modes.h"
 #include "maps/path_edits.h"
@@ -506,6 +507,11 @@ void FrmDP::Activate() {
   }
   path_->controls.OptSec22Enabled = FutureGrowth(session_.model, session_.run).available;
   Sync();
+}
+
+void FrmDP::ModelChangedInPlace(const DrawnModel& drawn) {
+  RebuildChainTable(session_.model, maps_);
+  path_->ModelChangedInPlace(drawn.FacilitiesNow(), drawn.SectorsNow());
 }
 
 void FrmDP::ModelReplaced() {

@@ -84,6 +84,7 @@ class FrmDP : public MapWindowForm {
   void ModelReplaced();
   // The activation steps (also run by the window's activation filter).
   void Activate() override;
+  void ModelChangedInPlace(const DrawnModel& drawn) override;
   // The window's activation runs also when a dialog of its command closes (Chg Facil's, the
   // barrier picker's).
   bool ActivatedInsideCommands() const override { return true; }

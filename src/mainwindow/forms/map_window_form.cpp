@@ -152,7 +152,7 @@ QFont Sized(QFont f, double points, bool bold) {
 }
 
 MapWindowForm::MapWindowForm(const char* name, Session& session, MapState& maps, Ui& ui, QWidget* parent, int picTop)
-    : QMainWindow(parent, Qt::Window), session_(session), maps_(maps), ui_(ui) {
+    : QMainWindow(parent, Qt::Window), session_(session), maps_(maps), ui_(ui), drawn_(session) {
   setObjectName(name);
   auto* central = new QWidget(this);
   central->setObjectName(QString::fromUtf8(name) + "Client");
@@ -171,7 +171,10 @@ MapWindowForm::MapWindowForm(const char* name, Session& session, MapState& maps,
       [this] {
         if (!isVisible()) return;
         ++activations_;
+        // Coming to this window commits what the user left in the main window, as its commands do.
+        if (!running_ && !drawn_.Commit()) return;
         Activate();
+        if (!running_ && drawn_.Changed()) Run([] {});
       },
       [this] { return running_ && !ActivatedInsideCommands(); });
 }
@@ -188,17 +191,25 @@ void MapWindowForm::Run(const std::function<void()>& command, bool whileDrawing)
   if (running_ && !whileDrawing) return;
   if (maps_.DrawingStreets && !whileDrawing) return;
   const bool outer = !running_;
+  if (outer && !maps_.DrawingStreets && !drawn_.Commit()) return;
   if (outer) activation_->CommandStarted();
   running_ = true;
   Gather();
   {
     ModelMenuLock lock(parentWidget());
+    if (outer && isVisible() && drawn_.Changed()) ModelChangedInPlace(drawn_);
     command();
   }
   Sync();
   if (!outer) return;
+  if (isVisible()) drawn_.Drawn();
   running_ = false;
   AfterRun();
+}
+
+void MapWindowForm::hideEvent(QHideEvent* event) {
+  QMainWindow::hideEvent(event);
+  drawn_.Forget();
 }
 
 bool MapWindowForm::RunEntry(const std::function<bool()>& take, bool whileDrawing) {

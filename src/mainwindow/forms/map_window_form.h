@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "maps/drawn_model.h"
 #include "maps/path_window.h"
 
 class QComboBox;
@@ -57,9 +58,10 @@ class MapWindowForm : public QMainWindow {
   ~MapWindowForm() override;
 
   MapPictureWidget* Picture1() const { return picture_; }
-  // Runs a command of the window: the widgets' state in, the command with the main window's model
-  // commands disabled, the widgets brought up to date. Nothing runs inside another command, nor
-  // while streets are drawn unless `whileDrawing`.
+  // Runs a command of the window: the main window's pending edit committed (a refusal runs
+  // nothing), a model changed in place since the window drew it drawn again, the widgets' state
+  // in, the command with the main window's model commands disabled, the widgets brought up to
+  // date. Nothing runs inside another command, nor while streets are drawn unless `whileDrawing`.
   void Run(const std::function<void()>& command, bool whileDrawing = false);
   // A box's entry read by the window's command as Run runs it: false when the command refused it.
   // A command that cannot run now refuses nothing.
@@ -72,6 +74,12 @@ class MapWindowForm : public QMainWindow {
   virtual void Sync() {}
   // After an outermost command has run.
   virtual void AfterRun() {}
+  // The model changed in place since the window drew it (rows deleted, appended or sorted, a
+  // calculation, a Tactics open or close): what the window picks from is built again, a choice it
+  // holds follows its record's key or goes with it, and the picture is drawn again. Runs inside
+  // the next command, before it.
+  virtual void ModelChangedInPlace(const DrawnModel& drawn) { (void)drawn; }
+  void hideEvent(QHideEvent* event) override;
   // Whether the window's activation runs inside its own commands (when a dialog a command opened
   // closes); a window that leaves its state alone while a command runs takes none, then or later.
   virtual bool ActivatedInsideCommands() const { return false; }
@@ -106,6 +114,7 @@ class MapWindowForm : public QMainWindow {
   bool running_ = false;
 
  private:
+  DrawnModel drawn_;
   MapActivationFilter* activation_ = nullptr;
   int activations_ = 0;
   int pointerShown_ = 0;
