@@ -210,6 +210,8 @@ TEST_F(ImportForm, RowsARefusedAddLeftInTheGridAreStoredBeforeAnythingLeaves) {
   for (const std::string& t : ui.TakeTexts()) ADD_FAILURE() << t;
   EXPECT_EQ(s.model.Header.FacilityCount, before + 2);
   EXPECT_FALSE(s.grid.FacStorePending);
+}
+
 // The grids take no edit while the window is open: a key that would type and Ctrl+V are refused in
 // words, and the keys that move about the grid still move.
 TEST_F(ImportForm, WhileTheDBaseWindowIsOpenTheRecordGridsRefuseEditsInWords) {
