@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "maps/chain_table.h"
 #include "maps/map_state.h"
 #include "session/session.h"
+#include "ui/sheet_view.h"
 
 namespace tavri {
 namespace {
@@ -171,6 +173,35 @@ TEST_F(OtherWindowsCommitOnActivation, ComingToTheWindowCommitsTheEdit) {
   QApplication::sendEvent(w, &back);
   EXPECT_FALSE(s.run.GridChanged);
   EXPECT_EQ(s.model.Facilities[20].DrawPct, 44.0f);
+}
+
+// A value still in the grid's editor when the user goes to the window, and refused as its cell
+// is left: the refusal is said in the grid's words, and the window's command does not run.
+TEST_F(OtherWindowsCommitOnActivation, AnEntryRefusedAsItIsCommittedStopsTheWindowsCommand) {
+  ui.AnswerAllWith(Answer::OK);
+  Trigger("mnuDisplayPath");
+  QWidget* w = form->Window("FrmDP");
+  ASSERT_TRUE(w && w->isVisible());
+  auto* command = FindChild<QPushButton>(w, "cmdShowSisBar");
+  ASSERT_NE(command, nullptr);
+  form->Tabs()->setCurrentIndex(kTabFacilities);
+  Sheet& g = form->Grids().spfacil1;
+  auto* view = FindChild<SheetView>(form.get(), "spfacil1");
+  ASSERT_NE(view, nullptr);
+  QApplication::setActiveWindow(form.get());
+  view->setFocus(Qt::MouseFocusReason);
+  g.FocusIn();
+  g.SetActiveCell(kFacDrawCol, 13);
+  const float draw = s.model.Facilities[13].DrawPct;
+  ui.TakeTexts();
+  QTest::keyClicks(view, "500");
+  ASSERT_TRUE(g.IsEditing());
+  const bool sisBars = s.maps.Flags.SisBarsOn;
+  command->click();
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"\"500\": draw is out of range (1 to 99)"});
+  EXPECT_EQ(s.maps.Flags.SisBarsOn, sisBars);
+  EXPECT_EQ(s.model.Facilities[13].DrawPct, draw);
+  EXPECT_EQ(form->Tabs()->currentIndex(), kTabFacilities);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<OtherWindow, Pending>>& info) {

@@ -243,15 +243,19 @@ void Form1::CheckLast(QWidget* actCntl) {
 bool Form1::CommitForOtherWindow() {
   QWidget* focused = focusWidget();
   const ActiveControl act = Describe(focused);
-  bool editing = false;
-  for (const GridHandlers& h : kEditCycleTable) {
-    const Sheet* grid = grids_->ByName(h.grid);
-    editing = editing || (grid && grid->IsEditing());
-  }
+  const auto editing = [this] {
+    for (const GridHandlers& h : kEditCycleTable) {
+      const Sheet* grid = grids_->ByName(h.grid);
+      if (grid && grid->IsEditing()) return true;
+    }
+    return false;
+  };
   const bool field = act.kind == ControlKind::TextBox || act.kind == ControlKind::ComboBox;
-  if (!session_.run.GridChanged && !editing && !field) return true;
+  if (!session_.run.GridChanged && !editing() && !field) return true;
+  const int refusedBefore = cycleHub_->Cycle().EntriesRefused();
   CheckLast(focused);
-  if (!session_.run.AbortFlag) return true;
+  // A typed cell the commit refuses keeps its old value and sets no abort: refused all the same.
+  if (!session_.run.AbortFlag && cycleHub_->Cycle().EntriesRefused() == refusedBefore) return true;
   show();
   raise();
   activateWindow();
