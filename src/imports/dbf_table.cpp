@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 
 #include "base/code_page.h"
 #include "base/codec.h"
@@ -510,7 +511,13 @@ std::string TableCodePage(const DbfTable& t, const std::vector<size_t>& raw, con
 class TextDecoder {
  public:
   explicit TextDecoder(const std::string& page) : page_(page) {
-    if (page_ != kDbfUtf8 && page_ != kDbfWindows1252 && page_ != kDbfLatin1) iconv_.emplace(page_);
+    if (page_ == kDbfUtf8 || page_ == kDbfWindows1252 || page_ == kDbfLatin1) return;
+    try {
+      iconv_.emplace(page_);
+    } catch (const std::invalid_argument&) {
+      // A code page named by the table that this machine's converters lack is named, never guessed.
+      throw DbfError("Its texts are in code page " + page_ + ", a code page this program cannot read.");
+    }
   }
   std::optional<std::string> Decode(std::string_view text) {
     if (page_ == kDbfUtf8) return FromUtf8(text);
@@ -620,7 +627,7 @@ std::optional<std::string> CodePageOfDriver(unsigned char driver) {
       {0x4F, "CP950"}, {0x50, "CP874"}, {0x57, "CP1252"}, {0x58, "CP1252"}, {0x59, "CP1252"}, {0x64, "CP852"},
       {0x65, "CP866"}, {0x66, "CP865"}, {0x67, "CP861"}, {0x6A, "CP737"}, {0x6B, "CP857"}, {0x6C, "CP863"},
       {0x78, "CP950"}, {0x79, "CP949"}, {0x7A, "CP936"}, {0x7B, "CP932"}, {0x7C, "CP874"}, {0x7D, "CP1255"},
-      {0x7E, "CP1256"}, {0x96, "MAC-CYRILLIC"}, {0x97, "MAC-CENTRALEUROPE"}, {0x98, "CP10006"}, {0xC8, "CP1250"},
+      {0x7E, "CP1256"}, {0x96, "MAC-CYRILLIC"}, {0x97, "MAC-CENTRALEUROPE"}, {0xC8, "CP1250"},
       {0xC9, "CP1251"}, {0xCA, "CP1254"}, {0xCB, "CP1253"}, {0xCC, "CP1257"},
   }};
   // clang-format on

@@ -176,24 +176,26 @@ TEST(DbfReaderTest, TextsInTheCodePageTheTableNamesOrShows) {
 TEST(DbfReaderTest, ACodePageThisProgramCannotReadIsNamed) {
   const struct {
     const char* what;
-    std::string bytes;
+    unsigned char driver;
     const char* cpg;
     const char* refusal;
   } cases[] = {
-      {"a side file's name", NamesDbf({"Plain", kDosNames}), "KLINGON 9",
+      {"a side file's name", 0, "KLINGON 9",
        "Its code page file names \"KLINGON 9\", a code page this program cannot read."},
-      {"a driver byte", NamesDbf({"Plain", kDosNames}, 0x68), nullptr,
-       "Its language driver byte 0x68 names a code page this program cannot read."},
+      {"a driver byte", 0x68, nullptr, "Its language driver byte 0x68 names a code page this program cannot read."},
+      // Mac Greek: a code page of the drivers' list that the machine's converters do not have.
+      {"a driver byte of a code page no converter reads", 0x98, nullptr,
+       "Its language driver byte 0x98 names a code page this program cannot read."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     try {
-      DbfReader::ReadBytes(c.bytes, Cpg(c.cpg));
+      DbfReader::ReadBytes(NamesDbf({"Plain", kDosNames}, c.driver), Cpg(c.cpg));
       ADD_FAILURE() << "read";
     } catch (const DbfError& e) {
       EXPECT_EQ(std::string(e.what()), c.refusal);
     }
-    EXPECT_EQ(DbfReader::ReadBytes(NamesDbf({"Plain", "Cafe"}, c.cpg ? 0 : 0x68), Cpg(c.cpg)).Value(2, 2), "Cafe");
+    EXPECT_EQ(DbfReader::ReadBytes(NamesDbf({"Plain", "Cafe"}, c.driver), Cpg(c.cpg)).Value(2, 2), "Cafe");
   }
   // Bytes that are no character of the code page leave the field's values unread, and say so.
   const DbfTable t = DbfReader::ReadBytes(NamesDbf({"Plain", "\x81\x20X"}, 0x13));
