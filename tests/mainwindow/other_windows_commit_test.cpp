@@ -202,6 +202,18 @@ TEST_F(OtherWindowsCommitOnActivation, AnEntryRefusedAsItIsCommittedStopsTheWind
   EXPECT_EQ(s.maps.Flags.SisBarsOn, sisBars);
   EXPECT_EQ(s.model.Facilities[13].DrawPct, draw);
   EXPECT_EQ(form->Tabs()->currentIndex(), kTabFacilities);
+  // The user is back on the cell that refused, and what they type next goes into it.
+  EXPECT_EQ(g.ActiveCol(), kFacDrawCol);
+  EXPECT_EQ(g.ActiveRow(), 13);
+  EXPECT_EQ(QApplication::focusWidget(), view);
+  QTest::keyClicks(view, "42");
+  ASSERT_TRUE(g.IsEditing());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(g.DisplayText(kFacDrawCol, 13), "42");
+  command->click();
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
+  EXPECT_NE(s.maps.Flags.SisBarsOn, sisBars);
+  EXPECT_FLOAT_EQ(s.model.Facilities[13].DrawPct, 42.0F);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<OtherWindow, Pending>>& info) {

@@ -253,9 +253,15 @@ bool Form1::CommitForOtherWindow() {
   const bool field = act.kind == ControlKind::TextBox || act.kind == ControlKind::ComboBox;
   if (!session_.run.GridChanged && !editing() && !field) return true;
   const int refusedBefore = cycleHub_->Cycle().EntriesRefused();
+  QPointer<SheetView> grid = GridViewOf(focused);
+  const int col = grid ? grid->sheet().ActiveCol() : 0;
+  const int row = grid ? grid->sheet().ActiveRow() : 0;
   CheckLast(focused);
   // A typed cell the commit refuses keeps its old value and sets no abort: refused all the same.
-  if (!session_.run.AbortFlag && cycleHub_->Cycle().EntriesRefused() == refusedBefore) return true;
+  const bool entryRefused = cycleHub_->Cycle().EntriesRefused() != refusedBefore;
+  if (!session_.run.AbortFlag && !entryRefused) return true;
+  // The commit moved on from the cell whose entry it refused: the user is back on it.
+  if (grid && entryRefused) grid->sheet().SetActiveCell(col, row);
   show();
   raise();
   activateWindow();
