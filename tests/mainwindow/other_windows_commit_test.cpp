@@ -216,6 +216,49 @@ TEST_F(OtherWindowsCommitOnActivation, AnEntryRefusedAsItIsCommittedStopsTheWind
   EXPECT_FLOAT_EQ(s.model.Facilities[13].DrawPct, 42.0F);
 }
 
+// The main window's own commands take a refused cell entry as the other windows do: the command
+// stops, and the user is back on the cell with the keys going into it.
+TEST_F(OtherWindowsCommitOnActivation, AMainWindowCommandStopsAtAnEntryRefusedAsItIsCommitted) {
+  struct Case {
+    const char* item;
+    bool (*ran)(const Session&, Form1&);
+  };
+  const Case cases[] = {
+      {"mnuCalcMkt", [](const Session& x, Form1&) { return x.calc.MarketCalculated; }},
+      {"mnuDisplayPath",
+       [](const Session&, Form1& f) {
+         QWidget* w = f.Window("FrmDP");
+         return w && w->isVisible();
+       }},
+  };
+  ui.AnswerAllWith(Answer::OK);
+  form->Tabs()->setCurrentIndex(kTabFacilities);
+  Sheet& g = form->Grids().spfacil1;
+  auto* view = FindChild<SheetView>(form.get(), "spfacil1");
+  ASSERT_NE(view, nullptr);
+  QApplication::setActiveWindow(form.get());
+  view->setFocus(Qt::MouseFocusReason);
+  g.FocusIn();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    s.calc.MarketCalculated = false;
+    g.SetActiveCell(kFacDrawCol, 13);
+    const float draw = s.model.Facilities[13].DrawPct;
+    ui.TakeTexts();
+    QTest::keyClicks(view, "500");
+    ASSERT_TRUE(g.IsEditing());
+    Trigger(c.item);
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"\"500\": draw is out of range (1 to 99)"});
+    EXPECT_FALSE(c.ran(s, *form));
+    EXPECT_EQ(s.model.Facilities[13].DrawPct, draw);
+    EXPECT_EQ(g.ActiveCol(), kFacDrawCol);
+    EXPECT_EQ(g.ActiveRow(), 13);
+    QTest::keyClicks(QApplication::focusWidget(), "4");
+    EXPECT_TRUE(g.IsEditing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  }
+}
+
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<OtherWindow, Pending>>& info) {
   return std::string(std::get<0>(info.param).name) + "_" + NameOf(std::get<1>(info.param));
 }

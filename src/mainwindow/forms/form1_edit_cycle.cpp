@@ -237,7 +237,16 @@ void Form1::CheckLast() {
 }
 
 void Form1::CheckLast(QWidget* actCntl) {
+  const int refusedBefore = cycleHub_->Cycle().EntriesRefused();
+  QPointer<SheetView> grid = GridViewOf(actCntl);
+  const int col = grid ? grid->sheet().ActiveCol() : 0;
+  const int row = grid ? grid->sheet().ActiveRow() : 0;
   tavri::CheckLast(cycleHub_->Cycle().Context(), *cycleHub_, Describe(actCntl));
+  if (cycleHub_->Cycle().EntriesRefused() == refusedBefore) return;
+  // A value still in a cell's editor, refused as the commit left its cell: the command stops as
+  // for a refused store, and the user is back on that cell, where the next keys go.
+  session_.run.AbortFlag = true;
+  if (grid) grid->sheet().SetActiveCell(col, row);
 }
 
 bool Form1::CommitForOtherWindow() {
@@ -252,16 +261,8 @@ bool Form1::CommitForOtherWindow() {
   };
   const bool field = act.kind == ControlKind::TextBox || act.kind == ControlKind::ComboBox;
   if (!session_.run.GridChanged && !editing() && !field) return true;
-  const int refusedBefore = cycleHub_->Cycle().EntriesRefused();
-  QPointer<SheetView> grid = GridViewOf(focused);
-  const int col = grid ? grid->sheet().ActiveCol() : 0;
-  const int row = grid ? grid->sheet().ActiveRow() : 0;
   CheckLast(focused);
-  // A typed cell the commit refuses keeps its old value and sets no abort: refused all the same.
-  const bool entryRefused = cycleHub_->Cycle().EntriesRefused() != refusedBefore;
-  if (!session_.run.AbortFlag && !entryRefused) return true;
-  // The commit moved on from the cell whose entry it refused: the user is back on it.
-  if (grid && entryRefused) grid->sheet().SetActiveCell(col, row);
+  if (!session_.run.AbortFlag) return true;
   show();
   raise();
   activateWindow();
