@@ -84,6 +84,16 @@ struct OtherWindowsCommit : Form1Fixture, ::testing::WithParamInterface<std::tup
 
 struct OtherWindowsCommitOnActivation : Form1Fixture {
   OtherWindowsCommitOnActivation() { LoadSampleMarket(); }
+  // The facility grid shown, with the focus as a click gives it.
+  SheetView* FocusFacilities() {
+    form->Tabs()->setCurrentIndex(kTabFacilities);
+    auto* view = FindChild<SheetView>(form.get(), "spfacil1");
+    if (!view) return nullptr;
+    QApplication::setActiveWindow(form.get());
+    view->setFocus(Qt::MouseFocusReason);
+    view->sheet().FocusIn();
+    return view;
+  }
 };
 
 TEST_P(OtherWindowsCommit, TheWindowsCommandFindsTheMainWindowsEditStored) {
@@ -184,13 +194,9 @@ TEST_F(OtherWindowsCommitOnActivation, AnEntryRefusedAsItIsCommittedStopsTheWind
   ASSERT_TRUE(w && w->isVisible());
   auto* command = FindChild<QPushButton>(w, "cmdShowSisBar");
   ASSERT_NE(command, nullptr);
-  form->Tabs()->setCurrentIndex(kTabFacilities);
-  Sheet& g = form->Grids().spfacil1;
-  auto* view = FindChild<SheetView>(form.get(), "spfacil1");
+  SheetView* view = FocusFacilities();
   ASSERT_NE(view, nullptr);
-  QApplication::setActiveWindow(form.get());
-  view->setFocus(Qt::MouseFocusReason);
-  g.FocusIn();
+  Sheet& g = view->sheet();
   g.SetActiveCell(kFacDrawCol, 13);
   const float draw = s.model.Facilities[13].DrawPct;
   ui.TakeTexts();
@@ -232,13 +238,9 @@ TEST_F(OtherWindowsCommitOnActivation, AMainWindowCommandStopsAtAnEntryRefusedAs
        }},
   };
   ui.AnswerAllWith(Answer::OK);
-  form->Tabs()->setCurrentIndex(kTabFacilities);
-  Sheet& g = form->Grids().spfacil1;
-  auto* view = FindChild<SheetView>(form.get(), "spfacil1");
+  SheetView* view = FocusFacilities();
   ASSERT_NE(view, nullptr);
-  QApplication::setActiveWindow(form.get());
-  view->setFocus(Qt::MouseFocusReason);
-  g.FocusIn();
+  Sheet& g = view->sheet();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
     s.calc.MarketCalculated = false;
