@@ -273,7 +273,13 @@ TEST_P(OtherWindowsRefusedEntry, AnEntryRefusedAsItIsCommittedStopsTheWindowsCom
   QTest::keyClicks(view, "500");
   ASSERT_TRUE(g.IsEditing());
   const int ran = window.ran(*this, *w);
-  window.command(*this, *w);
+  // The user goes to the window, which takes the front and the keys, and uses it; a map window
+  // commits as it comes to the front.
+  const size_t boxes = ui.boxes.size();
+  QApplication::setActiveWindow(w);
+  QApplication::processEvents();
+  if (ui.boxes.size() == boxes) window.command(*this, *w);
+  QApplication::processEvents();
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"\"500\": draw is out of range (1 to 99)"});
   EXPECT_EQ(window.ran(*this, *w), ran);
   EXPECT_EQ(s.model.Facilities[13].DrawPct, draw);

@@ -262,6 +262,9 @@ bool Form1::CommitForOtherWindow() {
   if (!session_.run.AbortFlag && !entryRefused) return true;
   // The commit moved on from the cell whose entry it refused: the user is back on it.
   if (grid && entryRefused) grid->sheet().SetActiveCell(col, row);
+  // Committed from another window's command, the closed editor handed this window's focus on to the
+  // tab bar: the grid takes the keys again when the window comes to the front.
+  if (grid) grid->setFocus(Qt::OtherFocusReason);
   show();
   raise();
   activateWindow();
