@@ -10,39 +10,108 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "base/number_format.h"
 #include "form1_fixture.h"
+#include "graphs/forms/frm_graph.h"
 #include "grids/fac_columns.h"
 #include "grids/main_grids.h"
 #include "maps/chain_table.h"
 #include "maps/map_state.h"
+#include "output/format_editor.h"
+#include "output/forms/frm_format_report.h"
 #include "session/session.h"
 #include "ui/sheet_view.h"
+#include "writer/editor/fi_editor.h"
+#include "writer/editor/fi_file.h"
 
 namespace tavri {
 namespace {
 
-// A window with the menu item that opens it; its Hide/Show Sis Bar button is the command run (a
-// redraw of the model that every map window has).
+// A window with the menu item that opens it, what it needs before (nothing for most), its
+// command that reads the model, and a number that command changes (how the test tells that it ran).
 struct OtherWindow {
   const char* name;
   const char* item;
+  void (*before)(Form1Fixture&);
+  void (*command)(Form1Fixture&, QWidget&);
+  int (*ran)(Form1Fixture&, QWidget&);
+  std::vector<std::string> says{};  // what the command says when it has run
 };
+
+// Every map window's Hide/Show Sis Bar button: a redraw of the model.
+void SisBarButton(Form1Fixture&, QWidget& w) {
+  auto* button = FindChild<QPushButton>(&w, "cmdShowSisBar");
+  ASSERT_NE(button, nullptr);
+  button->click();
+}
+int SisBarsShown(Form1Fixture& f, QWidget&) { return f.s.maps.Flags.SisBarsOn ? 1 : 0; }
+
+// The decay curve of facility 2 typed into the graph window's entry row.
+void CurveOfFacility2(Form1Fixture& f, QWidget& w) {
+  auto* box = FindChild<QLineEdit>(&w, "txtFacil");
+  ASSERT_NE(box, nullptr);
+  QTest::keyClicks(box, QString::fromStdString(MapKeyText(f.s.model.Facilities[2].MapKey)));
+  QTest::keyClick(box, Qt::Key_Return);
+}
+int CurvesDrawn(Form1Fixture&, QWidget& w) {
+  const GraphWindowState& st = static_cast<FrmGraph&>(w).state;
+  return st.firstCurve ? 0 : st.Graph(1).numSeries;
+}
+
+// A Balance FI of one report, run into a new output file.
+void BalanceFI(Form1Fixture& f) { f.s.run.ModelKind = "Balance"; }
+void ExecuteNewOutput(Form1Fixture& f, QWidget& w) {
+  SetFIRows(f.form->FI().bal.spFI, {"B12 *"});
+  f.ui.File(f.program.File("run.txt"));
+  auto* execute = FindChild<QAction>(&w, "mnuExNew");
+  ASSERT_NE(execute, nullptr);
+  execute->trigger();
+}
+int OutputWritten(Form1Fixture& f, QWidget&) { return std::filesystem::exists(f.program.File("run.txt")) ? 1 : 0; }
+
+// A report of three lines put into the Format Report window from the Balance FI window.
+void FormatReportOfThreeLines(Form1Fixture& f) {
+  BalanceFI(f);
+  f.Trigger("mnuRWNewFI");
+  f.program.Write("report.txt", "first\r\nsecond\r\nthird\r\n");
+  f.ui.File(f.program.File("report.txt"), 1);
+}
+void HighlightPageTops(Form1Fixture&, QWidget& w) {
+  auto* button = FindChild<QPushButton>(&w, "cmdHiLite");
+  ASSERT_NE(button, nullptr);
+  button->click();
+}
+int PageTopsMarked(Form1Fixture&, QWidget& w) {
+  return static_cast<FrmFormatReport&>(w).Grid().Style(1, 1).backColor == kPageTopColour ? 1 : 0;
+}
+
+// The registered windows by name, the graph and Format Report windows among the main window's
+// children.
+QWidget* OpenWindow(Form1Fixture& f, const char* name) {
+  if (QWidget* w = f.form->Window(name)) return w;
+  return f.form->findChild<QWidget*>(name);
+}
 
 // The inventory: a window that reads or writes the model and stays open beside the main window
 // gets its row here.
-constexpr OtherWindow kOtherWindows[] = {
-    {"FrmDP", "mnuDisplayPath"},     // Path
-    {"FrmDG", "mnuDisplayGroups"},   // Groups
-    {"FrmDO", "mnuDisplayOver"},     // Overrides
-    {"FrmDCO", "mnuDisplayCross"},   // Crossover
-    {"FrmDMS", "mnuDisplayMktShr"},  // Market Share
+const OtherWindow kOtherWindows[] = {
+    {"FrmDP", "mnuDisplayPath", nullptr, SisBarButton, SisBarsShown},     // Path
+    {"FrmDG", "mnuDisplayGroups", nullptr, SisBarButton, SisBarsShown},   // Groups
+    {"FrmDO", "mnuDisplayOver", nullptr, SisBarButton, SisBarsShown},     // Overrides
+    {"FrmDCO", "mnuDisplayCross", nullptr, SisBarButton, SisBarsShown},   // Crossover
+    {"FrmDMS", "mnuDisplayMktShr", nullptr, SisBarButton, SisBarsShown},  // Market Share
+    {"FrmGraph", "mnuGraphCurve", nullptr, CurveOfFacility2, CurvesDrawn},
+    {"frmFIBal", "mnuRWNewFI", BalanceFI, ExecuteNewOutput, OutputWritten, {"FI file complete"}},
+    {"frmFormatReport", "mnuFormatReport", FormatReportOfThreeLines, HighlightPageTops, PageTopsMarked},
 };
 
 enum class Pending { Typed, Pasted, RowDeleted, RowAppended, SortedThenTyped };
@@ -96,14 +165,18 @@ struct OtherWindowsCommitOnActivation : Form1Fixture {
   }
 };
 
+struct OtherWindowsRefusedEntry : OtherWindowsCommitOnActivation, ::testing::WithParamInterface<OtherWindow> {};
+
 TEST_P(OtherWindowsCommit, TheWindowsCommandFindsTheMainWindowsEditStored) {
   const auto [window, pending] = GetParam();
   ui.AnswerAllWith(Answer::OK);
+  if (window.before) window.before(*this);
   Trigger(window.item);
-  QWidget* w = form->Window(window.name);
+  QWidget* w = OpenWindow(*this, window.name);
   ASSERT_TRUE(w && w->isVisible());
-  auto* command = FindChild<QPushButton>(w, "cmdShowSisBar");
-  ASSERT_NE(command, nullptr);
+  // What the window says as it first comes to the front (Format Report's set-up reminder) is
+  // said now.
+  QApplication::processEvents();
   ui.TakeTexts();
 
   Sheet& g = Facilities();
@@ -136,18 +209,18 @@ TEST_P(OtherWindowsCommit, TheWindowsCommandFindsTheMainWindowsEditStored) {
   }
   ASSERT_TRUE(s.run.GridChanged);
   ui.TakeTexts();
-  const bool sisBars = s.maps.Flags.SisBarsOn;
-  command->click();
+  const int ran = window.ran(*this, *w);
+  window.command(*this, *w);
 
   if (pending == Pending::RowAppended) {
     // The blank row's zero latitude is refused by the store: the window's command does not run.
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"zero latitude is not allowed - please change"});
-    EXPECT_EQ(s.maps.Flags.SisBarsOn, sisBars);
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"zero latitude is not allowed - please change"});
+    EXPECT_EQ(window.ran(*this, *w), ran);
     EXPECT_TRUE(s.run.GridChanged);
     EXPECT_EQ(form->Tabs()->currentIndex(), kTabFacilities);
     return;
   }
-  EXPECT_NE(s.maps.Flags.SisBarsOn, sisBars);
+  EXPECT_NE(window.ran(*this, *w), ran);
   EXPECT_FALSE(s.run.GridChanged);
   EXPECT_EQ(Keys(), keys);
   if (pending == Pending::Pasted) {
@@ -187,13 +260,14 @@ TEST_F(OtherWindowsCommitOnActivation, ComingToTheWindowCommitsTheEdit) {
 
 // A value still in the grid's editor when the user goes to the window, and refused as its cell
 // is left: the refusal is said in the grid's words, and the window's command does not run.
-TEST_F(OtherWindowsCommitOnActivation, AnEntryRefusedAsItIsCommittedStopsTheWindowsCommand) {
+TEST_P(OtherWindowsRefusedEntry, AnEntryRefusedAsItIsCommittedStopsTheWindowsCommand) {
+  const OtherWindow& window = GetParam();
   ui.AnswerAllWith(Answer::OK);
-  Trigger("mnuDisplayPath");
-  QWidget* w = form->Window("FrmDP");
+  if (window.before) window.before(*this);
+  Trigger(window.item);
+  QWidget* w = OpenWindow(*this, window.name);
   ASSERT_TRUE(w && w->isVisible());
-  auto* command = FindChild<QPushButton>(w, "cmdShowSisBar");
-  ASSERT_NE(command, nullptr);
+  QApplication::processEvents();
   SheetView* view = FocusFacilities();
   ASSERT_NE(view, nullptr);
   Sheet& g = view->sheet();
@@ -202,10 +276,16 @@ TEST_F(OtherWindowsCommitOnActivation, AnEntryRefusedAsItIsCommittedStopsTheWind
   ui.TakeTexts();
   QTest::keyClicks(view, "500");
   ASSERT_TRUE(g.IsEditing());
-  const bool sisBars = s.maps.Flags.SisBarsOn;
-  command->click();
+  const int ran = window.ran(*this, *w);
+  // The user goes to the window, which takes the front and the keys, and uses it; a map window
+  // commits as it comes to the front.
+  const size_t boxes = ui.boxes.size();
+  QApplication::setActiveWindow(w);
+  QApplication::processEvents();
+  if (ui.boxes.size() == boxes) window.command(*this, *w);
+  QApplication::processEvents();
   EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"\"500\": draw is out of range (1 to 99)"});
-  EXPECT_EQ(s.maps.Flags.SisBarsOn, sisBars);
+  EXPECT_EQ(window.ran(*this, *w), ran);
   EXPECT_EQ(s.model.Facilities[13].DrawPct, draw);
   EXPECT_EQ(form->Tabs()->currentIndex(), kTabFacilities);
   // The user is back on the cell that refused, and what they type next goes into it.
@@ -216,9 +296,9 @@ TEST_F(OtherWindowsCommitOnActivation, AnEntryRefusedAsItIsCommittedStopsTheWind
   ASSERT_TRUE(g.IsEditing());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(g.DisplayText(kFacDrawCol, 13), "42");
-  command->click();
-  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
-  EXPECT_NE(s.maps.Flags.SisBarsOn, sisBars);
+  window.command(*this, *w);
+  EXPECT_EQ(ui.TakeTexts(), window.says);
+  EXPECT_NE(window.ran(*this, *w), ran);
   EXPECT_FLOAT_EQ(s.model.Facilities[13].DrawPct, 42.0F);
 }
 
@@ -270,6 +350,11 @@ INSTANTIATE_TEST_SUITE_P(EveryWindowEveryEdit, OtherWindowsCommit,
                                             ::testing::Values(Pending::Typed, Pending::Pasted, Pending::RowDeleted,
                                                               Pending::RowAppended, Pending::SortedThenTyped)),
                          CaseName);
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, OtherWindowsRefusedEntry, ::testing::ValuesIn(kOtherWindows),
+                         [](const ::testing::TestParamInfo<OtherWindow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace tavri

@@ -26,6 +26,7 @@
 #include "graphs/forms/chart_widget.h"
 #include "graphs/graph_window_commands.h"
 #include "graphs/wmf_writer.h"
+#include "session/session.h"
 #include "ui/entry_boxes.h"
 #include "ui/menu_action.h"
 #include "ui/print_job.h"
@@ -77,7 +78,9 @@ FrmGraph::FrmGraph(Session& s, Ui& ui, std::function<void(const std::string&)> o
   // focus for the next facility.
   boxes_ = new EntryBoxes(this, ui_);
   boxes_->AddSubmitted(txtFacil_, kJudgedByCommand, [this](const std::string& text) {
-    onEntry_(text);
+    // The curve is read from the facility's record: what the user left in the main window's grid
+    // is stored first, and a refusal there draws nothing.
+    if (s_.mainEdit.CommitPending()) onEntry_(text);
     return true;
   });
   connect(txtFacil_, &QLineEdit::textEdited, this, [this](const QString& t) { state.txtFacil = t.toStdString(); });

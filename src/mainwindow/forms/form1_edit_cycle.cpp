@@ -261,8 +261,12 @@ bool Form1::CommitForOtherWindow() {
   };
   const bool field = act.kind == ControlKind::TextBox || act.kind == ControlKind::ComboBox;
   if (!session_.run.GridChanged && !editing() && !field) return true;
+  QPointer<SheetView> grid = GridViewOf(focused);
   CheckLast(focused);
   if (!session_.run.AbortFlag) return true;
+  // Committed from another window's command, the closed editor handed this window's focus on to the
+  // tab bar: the grid takes the keys again when the window comes to the front.
+  if (grid) grid->setFocus(Qt::OtherFocusReason);
   show();
   raise();
   activateWindow();

@@ -257,6 +257,8 @@ void FrmFormatReport::PageBreakCmd(bool insert) {
 }
 
 void FrmFormatReport::HiliteCmd() {
+  // The marks stop at the model's page limit, which may still be in the main window's box.
+  if (!host_.s.mainEdit.CommitPending()) return;
   FormatEditor e = Editor();
   HilghtEachPageTop(e);
   Done();

@@ -109,8 +109,8 @@ void FrmFI::BuildMenus() {
   std::map<std::string_view, std::function<void()>> actions{
       {"mnuEditCopy", [this] { Copy(); }},
       {"mnuEditPaste", [this] { Paste(); }},
-      {"mnusaveas", [this] { Command([](FICommandContext& c) { SaveFIAs(c.s, c.ui, c.ed); }); }},
-      {"mnuSave", [this] { Command([](FICommandContext& c) { SaveFI(c.ui, c.ed); }); }},
+      {"mnusaveas", [this] { Command([](FICommandContext& c) { SaveFIAs(c.s, c.ui, c.ed); }, ModelUse::None); }},
+      {"mnuSave", [this] { Command([](FICommandContext& c) { SaveFI(c.ui, c.ed); }, ModelUse::None); }},
       {"mnuExNew", [this] { Command([](FICommandContext& c) { ExecuteNewOutput(c, WindowRun(c.ed)); }); }},
       {"mnuExAppend", [this] { Command([](FICommandContext& c) { ExecuteAppendOutput(c, WindowRun(c.ed)); }); }},
       {"mnuExBold",
@@ -122,10 +122,12 @@ void FrmFI::BuildMenus() {
        }},
       {"mnuPrint",
        [this] {
-         Command([](FICommandContext& c) {
-           CommitFICell(c.ed);
-           PrintFI(c);
-         });
+         Command(
+             [](FICommandContext& c) {
+               CommitFICell(c.ed);
+               PrintFI(c);
+             },
+             ModelUse::None);
        }},
       {"mnuFormatReport",
        [this] {
@@ -134,8 +136,8 @@ void FrmFI::BuildMenus() {
            FormatReport(c);
          });
        }},
-      {"mnuWordDoc", [this] { Command([](FICommandContext& c) { WordDocument(c); }); }},
-      {"mnuWordTxt", [this] { Command([](FICommandContext& c) { WordTextFile(c); }); }},
+      {"mnuWordDoc", [this] { Command([](FICommandContext& c) { WordDocument(c); }, ModelUse::None); }},
+      {"mnuWordTxt", [this] { Command([](FICommandContext& c) { WordTextFile(c); }, ModelUse::None); }},
       {"mnuExit",
        [this] {
          CommitFICell(ed_);
@@ -202,10 +204,11 @@ void FrmFI::BuildButtons(QWidget* panel) {
   grid->addWidget(insertComment, row++, 2, Qt::AlignLeft);
   grid->addWidget(del, row++, 0, 1, 2);
   connect(addComment, &QPushButton::clicked, this,
-          [this] { Command([](FICommandContext& c) { AddFIComment(c.ed, "A"); }); });
+          [this] { Command([](FICommandContext& c) { AddFIComment(c.ed, "A"); }, ModelUse::None); });
   connect(insertComment, &QPushButton::clicked, this,
-          [this] { Command([](FICommandContext& c) { AddFIComment(c.ed, "I"); }); });
-  connect(del, &QPushButton::clicked, this, [this] { Command([](FICommandContext& c) { DeleteFIRows(c.ed); }); });
+          [this] { Command([](FICommandContext& c) { AddFIComment(c.ed, "I"); }, ModelUse::None); });
+  connect(del, &QPushButton::clicked, this,
+          [this] { Command([](FICommandContext& c) { DeleteFIRows(c.ed); }, ModelUse::None); });
 
   if (!bal) {
     using Handler = void (*)(FICommandContext&);
@@ -268,10 +271,16 @@ FICommandContext FrmFI::Ctx() {
   return c;
 }
 
-void FrmFI::Command(const std::function<void(FICommandContext&)>& command) {
+void FrmFI::Command(const std::function<void(FICommandContext&)>& command, ModelUse use) {
   if (running_) return;
   running_ = true;
   CommitFICell(ed_);
+  // A command that reads the model finds what the user left in the main window stored; a refused
+  // store leaves the user at the main window's failing cell and runs nothing here.
+  if (use == ModelUse::Reads && !host_.s.mainEdit.CommitPending()) {
+    running_ = false;
+    return;
+  }
   // Nothing of this window starts while a command runs, also when it lets pending events through.
   menuBar()->setEnabled(false);
   buttons_->setEnabled(false);

@@ -76,8 +76,11 @@ class FrmFI : public QMainWindow, private SheetEvents, private FIDialogs {
   void BuildButtons(QWidget* panel);
   void LayOutGrid();
   FICommandContext Ctx();
+  // Whether a command reads or writes the model (a report run, a question about its records) or
+  // only the FI rows and files.
+  enum class ModelUse { Reads, None };
   // A command of the window: its controls disabled while it runs, then the window refreshed.
-  void Command(const std::function<void(FICommandContext&)>& command);
+  void Command(const std::function<void(FICommandContext&)>& command, ModelUse use = ModelUse::Reads);
   // Typing opened in the row the core just placed.
   void OpenRowEditor();
   void Copy();
