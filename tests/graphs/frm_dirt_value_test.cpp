@@ -156,5 +156,31 @@ TEST(FrmDirtValue, LabelDragAndUndoThroughTheButtons) {
   EXPECT_EQ(fx.ui.Texts().back(), kNoLabelMove);
 }
 
+// A dirt value chart of a model that has changed in place since says so in the title as the window
+// comes to the front, until the Graphics command draws it again.
+TEST(FrmDirtValue, AChartOfAModelChangedSinceIsMarkedOutOfDate) {
+  FormFixture fx;
+  fx.ui.Input(std::string("*"));
+  DirtValueContext c = fx.Ctx();
+  GraphDirtValueFac(c);
+  ASSERT_TRUE(fx.window->isVisible());
+  auto activate = [&] {
+    QEvent back(QEvent::WindowActivate);
+    QApplication::sendEvent(fx.window, &back);
+  };
+  activate();
+  EXPECT_FALSE(fx.window->OutOfDate());
+  EXPECT_EQ(fx.window->windowTitle(), "Dirt Value");
+  fx.s.model.Header.FacilityCount -= 1;
+  activate();
+  EXPECT_TRUE(fx.window->OutOfDate());
+  EXPECT_EQ(fx.window->windowTitle(), QString("Dirt Value") + kOutOfDateTitle);
+  fx.s.model.Header.FacilityCount += 1;
+  fx.ui.Input(std::string("*"));
+  GraphDirtValueFac(c);
+  EXPECT_FALSE(fx.window->OutOfDate());
+  EXPECT_EQ(fx.window->windowTitle(), "Dirt Value");
+}
+
 }  // namespace
 }  // namespace tavri

@@ -177,5 +177,31 @@ TEST(FrmGraph, TheKeptChartShowsWhatADirectPaintShows) {
   EXPECT_EQ(shown(), direct());
 }
 
+// A chart drawn from a model that has changed in place since says so in the title as the window
+// comes to the front, until a Graphics command draws it again; an unchanged model marks nothing.
+TEST(FrmGraph, AChartOfAModelChangedSinceIsMarkedOutOfDate) {
+  FormFixture fx;
+  GraphContext c = fx.Ctx();
+  GraphFVPie(c);
+  const QString title = fx.window->windowTitle();
+  auto activate = [&] {
+    QEvent back(QEvent::ActivationChange);
+    QApplication::setActiveWindow(fx.window);
+    QApplication::sendEvent(fx.window, &back);
+  };
+  activate();
+  EXPECT_FALSE(fx.window->OutOfDate());
+  EXPECT_EQ(fx.window->windowTitle(), title);
+  fx.s.model.Facilities[1].X += 0.5f;
+  activate();
+  EXPECT_TRUE(fx.window->OutOfDate());
+  EXPECT_EQ(fx.window->windowTitle(), title + kOutOfDateTitle);
+  activate();  // marked once
+  EXPECT_EQ(fx.window->windowTitle(), title + kOutOfDateTitle);
+  GraphFVPie(c);
+  EXPECT_FALSE(fx.window->OutOfDate());
+  EXPECT_EQ(fx.window->windowTitle(), title);
+}
+
 }  // namespace
 }  // namespace tavri

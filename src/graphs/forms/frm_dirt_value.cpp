@@ -87,7 +87,7 @@ class FrmDirtValue::Tool : public MapTool {
 };
 
 FrmDirtValue::FrmDirtValue(Session& s, Ui& ui, std::function<void()> showMain, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), s_(s), ui_(ui), showMain_(std::move(showMain)) {
+    : QMainWindow(parent, Qt::Window), s_(s), ui_(ui), showMain_(std::move(showMain)), outOfDate_(*this, s) {
   setObjectName("frmDirtValue");
   setWindowTitle("Dirt Value");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -135,7 +135,10 @@ FrmDirtValue::FrmDirtValue(Session& s, Ui& ui, std::function<void()> showMain, Q
   on("cmdUndo", [this] { view_->Undo(); });
   on("cmdZoom", [this] { view_->Zoom(); });
   on("cmdZoomOut", [this] { view_->ZoomOut(); });
-  activation_ = new MapActivationFilter(this, [this] { Run([this] { view_->Activate(); }); });
+  activation_ = new MapActivationFilter(this, [this] {
+    outOfDate_.Check();
+    Run([this] { view_->Activate(); });
+  });
   Sync();
 }
 
@@ -188,6 +191,8 @@ void FrmDirtValue::Open() {
   }
   showMaximized();
   BringToFront(*this);
+  // Each Graphics command opens the window before it reads the model for its chart.
+  outOfDate_.Drawn();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   LayOut();
   picture_->Picture().Cls();

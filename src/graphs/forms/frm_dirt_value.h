@@ -10,6 +10,7 @@
 
 #include "graphs/dirt_value.h"
 #include "graphs/dirt_value_window.h"
+#include "graphs/forms/out_of_date_mark.h"
 
 class QLabel;
 class QPushButton;
@@ -33,6 +34,7 @@ class FrmDirtValue : public QMainWindow, public DirtValueWindow {
   void Draw() override;
 
   DirtValueView& View() { return *view_; }
+  bool OutOfDate() const { return outOfDate_.Shown(); }
   MapPictureWidget* Picture() { return picture_; }
 
  protected:
@@ -62,6 +64,7 @@ class FrmDirtValue : public QMainWindow, public DirtValueWindow {
   MapActivationFilter* activation_ = nullptr;
   bool running_ = false;
   bool drawn_ = false;
+  OutOfDateMark outOfDate_;
 };
 
 }  // namespace tavri

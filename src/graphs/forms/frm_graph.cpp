@@ -46,7 +46,7 @@ QFont SansSerif(double points, bool bold) {
 }  // namespace
 
 FrmGraph::FrmGraph(Session& s, Ui& ui, std::function<void(const std::string&)> onEntry, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), s_(s), ui_(ui), onEntry_(std::move(onEntry)) {
+    : QMainWindow(parent, Qt::Window), s_(s), ui_(ui), onEntry_(std::move(onEntry)), outOfDate_(*this, s) {
   setObjectName("FrmGraph");
   setWindowTitle("Tavri Professional Graphics Form");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -144,6 +144,8 @@ void FrmGraph::ShowMaximized() {
   showMaximized();
   BringToFront(*this);
   if (layout()) layout()->activate();
+  // Every Graphics command shows the window before it reads the model for its chart.
+  outOfDate_.Drawn();
 }
 
 double FrmGraph::ClientWidth() const { return client_->width() * TwipsPerPx(); }
@@ -183,8 +185,9 @@ void FrmGraph::FocusEntry() {
 
 void FrmGraph::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && txtFacil_->isVisible()) {
-    txtFacil_->setFocus(Qt::ActiveWindowFocusReason);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    outOfDate_.Check();
+    if (txtFacil_->isVisible()) txtFacil_->setFocus(Qt::ActiveWindowFocusReason);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "graphs/forms/out_of_date_mark.h"
 #include "graphs/graph_window.h"
 
 class QLabel;
@@ -31,6 +32,7 @@ class FrmGraph : public QMainWindow, public GraphWindow {
   void Redraw(int graph) override;
   void Arrange() override;
   void FocusEntry() override;
+  bool OutOfDate() const { return outOfDate_.Shown(); }
   TwipRect PrintableArea(const PrintChoice& choice) override;
   bool Print(const std::vector<std::vector<PrintedChart>>& pages, const PrintChoice& choice) override;
   bool WritePicture(int graph, const std::string& path, PictureKind kind) override;
@@ -54,6 +56,7 @@ class FrmGraph : public QMainWindow, public GraphWindow {
   QLabel* lblFacil_ = nullptr;
   QLineEdit* txtFacil_ = nullptr;
   EntryBoxes* boxes_ = nullptr;
+  OutOfDateMark outOfDate_;
 };
 
 }  // namespace tavri
