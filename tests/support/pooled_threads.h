@@ -1,7 +1,7 @@
 // The threads of Qt's global thread pool, which Qt's own image work runs on (a print at printer
 // resolution scales and converts the pictures it paints). An idle one waits half a minute for
-// more work, and the application's end stops them without joining them: one still leaving when
-// the leak checker stopped the process at its exit crashed the checker's tracer.
+// more work, and the application's end stops them without joining them: the form tests end them
+// first, so that no thread of theirs is still leaving as the process ends.
 #pragma once
 
 namespace tavri {
