@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -338,6 +339,48 @@ TEST_F(OtherWindowsCommitOnActivation, AMainWindowCommandStopsAtAnEntryRefusedAs
     QTest::keyClicks(QApplication::focusWidget(), "4");
     EXPECT_TRUE(g.IsEditing());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  }
+}
+
+// A Header Info box's text refused as a command commits it (the main window's own or another
+// window's): the box's words, the value in force back in the box, the command does nothing, and
+// the focus goes back to the box in the main window.
+TEST_F(OtherWindowsCommitOnActivation, AFieldRefusedAsItIsCommittedStopsTheCommandAndKeepsTheField) {
+  ui.AnswerAllWith(Answer::OK);
+  Trigger("mnuDisplayPath");
+  QWidget* path = form->Window("FrmDP");
+  ASSERT_TRUE(path && path->isVisible());
+  struct Case {
+    const char* name;
+    std::function<void()> command;
+    std::function<bool()> ran;
+  };
+  const Case cases[] = {
+      {"Calculate > Market", [this] { Trigger("mnuCalcMkt"); }, [this] { return s.calc.MarketCalculated; }},
+      {"the Path window's Show Sis Bar", [this, path] { SisBarButton(*this, *path); },
+       [this] { return s.maps.Flags.SisBarsOn; }},
+  };
+  auto* box = FindChild<QLineEdit>(form.get(), "txtInflation");
+  ASSERT_NE(box, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.calc.MarketCalculated = false;
+    s.maps.Flags.SisBarsOn = false;
+    const float inflation = s.model.Header.InflationPct;
+    form->Tabs()->setCurrentIndex(kTabHeaderInfo);
+    QApplication::setActiveWindow(form.get());
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, "abc");
+    ui.TakeTexts();
+    c.command();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"The inflation % must be a number"});
+    EXPECT_FALSE(c.ran());
+    EXPECT_EQ(s.model.Header.InflationPct, inflation);
+    EXPECT_EQ(box->text().toFloat(), inflation);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->selectedText(), box->text());
   }
 }
 

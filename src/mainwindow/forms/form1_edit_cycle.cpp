@@ -241,12 +241,15 @@ void Form1::CheckLast(QWidget* actCntl) {
   QPointer<SheetView> grid = GridViewOf(actCntl);
   const int col = grid ? grid->sheet().ActiveCol() : 0;
   const int row = grid ? grid->sheet().ActiveRow() : 0;
+  TakeFocusSentBack(*this);
   tavri::CheckLast(cycleHub_->Cycle().Context(), *cycleHub_, Describe(actCntl));
-  if (cycleHub_->Cycle().EntriesRefused() == refusedBefore) return;
-  // A value still in a cell's editor, refused as the commit left its cell: the command stops as
-  // for a refused store, and the user is back on that cell, where the next keys go.
+  const bool entryRefused = cycleHub_->Cycle().EntriesRefused() != refusedBefore;
+  // A value still in a cell's editor, refused as the commit left its cell, or a field's text
+  // refused with the focus sent back to the field: the command stops as for a refused store, and
+  // the user is back on that cell or in that field, where the next keys go.
+  if (!entryRefused && !FocusIsSentBack(*this)) return;
   session_.run.AbortFlag = true;
-  if (grid) grid->sheet().SetActiveCell(col, row);
+  if (grid && entryRefused) grid->sheet().SetActiveCell(col, row);
 }
 
 bool Form1::CommitForOtherWindow() {
