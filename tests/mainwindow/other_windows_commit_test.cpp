@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -170,6 +171,16 @@ void NewSiteRiverside(Form1Fixture&, QWidget& w) {
 }
 int Sites(Form1Fixture& f, QWidget&) { return f.s.model.Header.SiteCount; }
 
+// The user defined sector report of one column, Census.
+void SectorReportOfCensus(Form1Fixture&, QWidget& w) {
+  auto* combo = FindChild<QComboBox>(&w, "cmbCol_2");
+  ASSERT_NE(combo, nullptr);
+  combo->setCurrentIndex(1);
+  emit combo->activated(1);
+  ClickButton(w, "cmdCreateReport");
+}
+int ReportRows(Form1Fixture& f, QWidget&) { return f.form->Grids().spReport.RowCount(); }
+
 // The registered windows by name, the graph and Format Report windows among the main window's
 // children.
 QWidget* OpenWindow(Form1Fixture& f, const char* name) {
@@ -193,6 +204,7 @@ const OtherWindow kOtherWindows[] = {
     {"frmImpCor", "mnuFImpCor", nullptr, ImportSurveyOfFacility2, Surveys, {}, SurveyImported},
     {"FrmNewCorr", nullptr, OpenNewSurvey, NewSurveyOfFacility2, Surveys, {}, nullptr, true},
     {"FrmNewSite", nullptr, OpenNewSite, NewSiteRiverside, Sites, {}, nullptr, true},
+    {"frmSecRpt", "mnuRptSecCreate", nullptr, SectorReportOfCensus, ReportRows},
 };
 
 enum class Pending { Typed, Pasted, RowDeleted, RowAppended, SortedThenTyped };
