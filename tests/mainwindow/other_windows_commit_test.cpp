@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include "grids/main_grids.h"
 #include "maps/chain_table.h"
 #include "maps/map_state.h"
+#include "mainwindow/forms/frm_target_float.h"
 #include "output/format_editor.h"
 #include "output/forms/frm_format_report.h"
 #include "session/session.h"
@@ -45,7 +47,9 @@ struct OtherWindow {
   void (*before)(Form1Fixture&);
   void (*command)(Form1Fixture&, QWidget&);
   int (*ran)(Form1Fixture&, QWidget&);
-  std::vector<std::string> says{};  // what the command says when it has run
+  std::vector<std::string> says{};                              // what the command says when it has run
+  std::vector<std::string> (*saysOf)(Form1Fixture&) = nullptr;  // or, where it names the model's records
+  bool leavesAnEditOfItsOwn = false;  // the new survey's or site's grid, for the user to fill in
 };
 
 // Every map window's Hide/Show Sis Bar button: a redraw of the model.
@@ -95,6 +99,88 @@ int PageTopsMarked(Form1Fixture&, QWidget& w) {
   return static_cast<FrmFormatReport&>(w).Grid().Style(1, 1).backColor == kPageTopColour ? 1 : 0;
 }
 
+// A targeted release from the first open facility; the dialog opens in Tactics.
+void OpenTargetFloatInTactics(Form1Fixture& f) {
+  const std::string kind = f.s.run.ModelKind;
+  f.s.run.ModelKind = "Tactics";
+  f.Trigger("mnuCalcRelTarFlt");
+  f.s.run.ModelKind = kind;
+}
+void SetBox(QWidget& w, const char* name, const std::string& text) {
+  auto* box = FindChild<QLineEdit>(&w, name);
+  ASSERT_NE(box, nullptr);
+  box->setText(QString::fromStdString(text));
+}
+void ClickButton(QWidget& w, const char* name) {
+  auto* button = FindChild<QPushButton>(&w, name);
+  ASSERT_NE(button, nullptr);
+  button->click();
+}
+void ReleaseFromFirstOpenFacility(Form1Fixture& f, QWidget& w) {
+  int16_t open = 1;
+  while (f.s.model.ClosedFlag[static_cast<size_t>(open)]) ++open;
+  SetBox(w, "txtFacil", MapKeyText(f.s.model.Facilities[static_cast<size_t>(open)].MapKey));
+  SetBox(w, "txtRelease", "20");
+  SetBox(w, "txtDistance", "9.99");
+  ClickButton(w, "CmdOK");
+}
+int ReleaseDone(Form1Fixture&, QWidget& w) { return static_cast<FrmTargetFloat&>(w).DialogResult; }
+
+// One more extra sector column applied to the model.
+void OneMoreExtraColumn(Form1Fixture& f, QWidget& w) {
+  const int count = f.s.model.Header.ExtraColumnCount % 10 + 1;
+  SetBox(w, "txtXColCnt", std::to_string(count));
+  for (int i = 1; i <= 10; ++i)
+    SetBox(w, ("txtColName_" + std::to_string(i)).c_str(), i <= count ? "Extra" + std::to_string(i) : "");
+  ClickButton(w, "cmdSaveCurrentOnly");
+}
+int ExtraColumns(Form1Fixture& f, QWidget&) { return f.s.model.Header.ExtraColumnCount; }
+
+// A customer survey of facility 2 over sectors 1 and 2, imported from a file.
+void ImportSurveyOfFacility2(Form1Fixture& f, QWidget& w) {
+  const Model& m = f.s.model;
+  f.program.Write("survey.txt",
+                  MapKeyText(m.Sectors[1].MapKey) + ",25\r\n" + MapKeyText(m.Sectors[2].MapKey) + ",30\r\n");
+  SetBox(w, "txtID", MapKeyText(m.Facilities[2].MapKey));
+  SetBox(w, "txtFile", f.program.File("survey.txt"));
+  ClickButton(w, "cmdImpCor");
+}
+std::vector<std::string> SurveyImported(Form1Fixture& f) {
+  return {"2 sectors were imported for facility " + MapKeyText(f.s.model.Facilities[2].MapKey)};
+}
+int Surveys(Form1Fixture& f, QWidget&) { return f.s.model.Header.SurveyCount; }
+
+// The survey and site tabs' dialogs, opened by their tabs' buttons.
+void OpenNewSurvey(Form1Fixture& f) {
+  f.form->ShowTab(kTabSurvey);
+  ClickButton(*f.form, "cmdNewCorr");
+}
+void NewSurveyOfFacility2(Form1Fixture& f, QWidget& w) {
+  SetBox(w, "txtFacID", MapKeyText(f.s.model.Facilities[2].MapKey));
+  SetBox(w, "txtNumSec", "3");
+  ClickButton(w, "cmdOK");
+}
+void OpenNewSite(Form1Fixture& f) {
+  f.form->ShowTab(kTabSiteEvaluation);
+  ClickButton(*f.form, "cmdAddSite");
+}
+void NewSiteRiverside(Form1Fixture&, QWidget& w) {
+  SetBox(w, "txtSite", "Riverside1");
+  SetBox(w, "txtYear", "2007");
+  ClickButton(w, "cmdOK");
+}
+int Sites(Form1Fixture& f, QWidget&) { return f.s.model.Header.SiteCount; }
+
+// The user defined sector report of one column, Census.
+void SectorReportOfCensus(Form1Fixture&, QWidget& w) {
+  auto* combo = FindChild<QComboBox>(&w, "cmbCol_2");
+  ASSERT_NE(combo, nullptr);
+  combo->setCurrentIndex(1);
+  emit combo->activated(1);
+  ClickButton(w, "cmdCreateReport");
+}
+int ReportRows(Form1Fixture& f, QWidget&) { return f.form->Grids().spReport.RowCount(); }
+
 // The registered windows by name, the graph and Format Report windows among the main window's
 // children.
 QWidget* OpenWindow(Form1Fixture& f, const char* name) {
@@ -113,6 +199,12 @@ const OtherWindow kOtherWindows[] = {
     {"FrmGraph", "mnuGraphCurve", nullptr, CurveOfFacility2, CurvesDrawn},
     {"frmFIBal", "mnuRWNewFI", BalanceFI, ExecuteNewOutput, OutputWritten, {"FI file complete"}},
     {"frmFormatReport", "mnuFormatReport", FormatReportOfThreeLines, HighlightPageTops, PageTopsMarked},
+    {"FrmTargetFloat", nullptr, OpenTargetFloatInTactics, ReleaseFromFirstOpenFacility, ReleaseDone},
+    {"frmXtraSecCol", "mnuFXtraSecCol", nullptr, OneMoreExtraColumn, ExtraColumns},
+    {"frmImpCor", "mnuFImpCor", nullptr, ImportSurveyOfFacility2, Surveys, {}, SurveyImported},
+    {"FrmNewCorr", nullptr, OpenNewSurvey, NewSurveyOfFacility2, Surveys, {}, nullptr, true},
+    {"FrmNewSite", nullptr, OpenNewSite, NewSiteRiverside, Sites, {}, nullptr, true},
+    {"frmSecRpt", "mnuRptSecCreate", nullptr, SectorReportOfCensus, ReportRows},
 };
 
 enum class Pending { Typed, Pasted, RowDeleted, RowAppended, SortedThenTyped };
@@ -172,7 +264,7 @@ TEST_P(OtherWindowsCommit, TheWindowsCommandFindsTheMainWindowsEditStored) {
   const auto [window, pending] = GetParam();
   ui.AnswerAllWith(Answer::OK);
   if (window.before) window.before(*this);
-  Trigger(window.item);
+  if (window.item) Trigger(window.item);
   QWidget* w = OpenWindow(*this, window.name);
   ASSERT_TRUE(w && w->isVisible());
   // What the window says as it first comes to the front (Format Report's set-up reminder) is
@@ -222,7 +314,9 @@ TEST_P(OtherWindowsCommit, TheWindowsCommandFindsTheMainWindowsEditStored) {
     return;
   }
   EXPECT_NE(window.ran(*this, *w), ran);
-  EXPECT_FALSE(s.run.GridChanged);
+  if (!window.leavesAnEditOfItsOwn) {
+    EXPECT_FALSE(s.run.GridChanged);
+  }
   EXPECT_EQ(Keys(), keys);
   if (pending == Pending::Pasted) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(s.model.Facilities[13 + i].DrawPct, 55.0f + i);
@@ -265,7 +359,7 @@ TEST_P(OtherWindowsRefusedEntry, AnEntryRefusedAsItIsCommittedStopsTheWindowsCom
   const OtherWindow& window = GetParam();
   ui.AnswerAllWith(Answer::OK);
   if (window.before) window.before(*this);
-  Trigger(window.item);
+  if (window.item) Trigger(window.item);
   QWidget* w = OpenWindow(*this, window.name);
   ASSERT_TRUE(w && w->isVisible());
   QApplication::processEvents();
@@ -298,7 +392,7 @@ TEST_P(OtherWindowsRefusedEntry, AnEntryRefusedAsItIsCommittedStopsTheWindowsCom
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(g.DisplayText(kFacDrawCol, 13), "42");
   window.command(*this, *w);
-  EXPECT_EQ(ui.TakeTexts(), window.says);
+  EXPECT_EQ(ui.TakeTexts(), window.saysOf ? window.saysOf(*this) : window.says);
   EXPECT_NE(window.ran(*this, *w), ran);
   EXPECT_FLOAT_EQ(s.model.Facilities[13].DrawPct, 42.0F);
 }

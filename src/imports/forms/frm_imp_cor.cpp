@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "session/session.h"
 #include "ui/entry_boxes.h"
 
 namespace tavri {
@@ -88,8 +89,9 @@ void FrmImpCor::FindFile() {
 }
 
 void FrmImpCor::Import() {
-  ImpCorFields f = Fields();
   SurveySiteContext c = context_();
+  if (!c.s.mainEdit.CommitPending()) return;
+  ImpCorFields f = Fields();
   const bool hide = CmdImpCor(c, f);
   Take(f);
   if (hide) {

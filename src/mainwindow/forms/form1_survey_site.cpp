@@ -150,7 +150,7 @@ SurveySiteContext Form1::SurveySiteCtx() { return {session_, *grids_, *this, *su
 FrmNewCorr* Form1::NewCorrDialog() {
   if (!frmNewCorr_) {
     frmNewCorr_ = new FrmNewCorr(
-        this, ui_,
+        this, ui_, session_.mainEdit,
         [this](NewCorrFields& f) {
           SurveySiteContext c = SurveySiteCtx();
           return NewCorrOK(c, f);
@@ -166,7 +166,7 @@ FrmNewCorr* Form1::NewCorrDialog() {
 FrmNewSite* Form1::NewSiteDialog() {
   if (!frmNewSite_) {
     frmNewSite_ = new FrmNewSite(
-        this, ui_,
+        this, ui_, session_.mainEdit,
         [this](NewSiteFields& f) {
           SurveySiteContext c = SurveySiteCtx();
           return NewSiteOK(c, f);

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 
 #include "base/ui.h"
+#include "session/main_edit_gate.h"
 #include "ui/entry_boxes.h"
 #include "ui/own_child.h"
 
@@ -20,12 +21,13 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-FrmNewCorr::FrmNewCorr(QWidget* parent, Ui& ui, std::function<bool(NewCorrFields&)> ok,
+FrmNewCorr::FrmNewCorr(QWidget* parent, Ui& ui, const MainEditGate& mainEdit, std::function<bool(NewCorrFields&)> ok,
                        std::function<void(NewCorrFields&)> cancel)
     // A window of its own rather than a dialog kept above the main window: after OK the main
     // window comes in front and the dialog waits behind it. No control box.
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ui_(ui),
+      mainEdit_(mainEdit),
       ok_(std::move(ok)),
       cancel_(std::move(cancel)) {
   setObjectName("FrmNewCorr");
@@ -110,6 +112,7 @@ void FrmNewCorr::Activate() {
 }
 
 void FrmNewCorr::OK() {
+  if (!mainEdit_.CommitPending()) return;
   if (!boxes_->ReadAll()) return;
   NewCorrFields f = Fields();
   // Both texts are numbers or nothing by now: their reading says nothing.

@@ -14,13 +14,15 @@ class QPushButton;
 namespace tavri {
 
 class EntryBoxes;
+class MainEditGate;
 class Ui;
 
 class FrmNewCorr : public QDialog {
   Q_OBJECT
  public:
-  // `ok` and `cancel` run the main window's side of the buttons (ok: true when a survey was added).
-  FrmNewCorr(QWidget* parent, Ui& ui, std::function<bool(NewCorrFields&)> ok,
+  // OK commits the main window's pending edit first (mainEdit); `ok` and `cancel` run the main
+  // window's side of the buttons (ok: true when a survey was added).
+  FrmNewCorr(QWidget* parent, Ui& ui, const MainEditGate& mainEdit, std::function<bool(NewCorrFields&)> ok,
              std::function<void(NewCorrFields&)> cancel);
 
   // The dialog's public variables.
@@ -42,6 +44,7 @@ class FrmNewCorr : public QDialog {
   void Activate();
 
   Ui& ui_;
+  const MainEditGate& mainEdit_;
   std::function<bool(NewCorrFields&)> ok_;
   std::function<void(NewCorrFields&)> cancel_;
   QLineEdit* txtFacID_;

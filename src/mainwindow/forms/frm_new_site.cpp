@@ -1,4 +1,5 @@
 #include "mainwindow/forms/frm_new_site.h"
+#include "session/main_edit_gate.h"
 #include "ui/entry_boxes.h"
 
 #include <QApplication>
@@ -22,9 +23,10 @@ void Bold(QWidget* w) {
 
 }  // namespace
 
-FrmNewSite::FrmNewSite(QWidget* parent, Ui& ui, std::function<bool(NewSiteFields&)> ok, std::function<void()> cancel)
+FrmNewSite::FrmNewSite(QWidget* parent, Ui& ui, const MainEditGate& mainEdit, std::function<bool(NewSiteFields&)> ok,
+                       std::function<void()> cancel)
     // A window of its own, so that the main window can come in front of it after OK.
-    : QDialog(parent, Qt::Window), ok_(std::move(ok)), cancel_(std::move(cancel)) {
+    : QDialog(parent, Qt::Window), mainEdit_(mainEdit), ok_(std::move(ok)), cancel_(std::move(cancel)) {
   setObjectName("FrmNewSite");
   setWindowTitle("Add New Site Evaluation Information");
   setModal(false);
@@ -93,6 +95,7 @@ void FrmNewSite::Take(const NewSiteFields& f) {
 }
 
 void FrmNewSite::OK() {
+  if (!mainEdit_.CommitPending()) return;
   NewSiteFields f = Fields();
   const bool added = ok_(f);
   Take(f);

@@ -13,13 +13,16 @@ class QLineEdit;
 namespace tavri {
 
 class EntryBoxes;
+class MainEditGate;
 class Ui;
 
 class FrmNewSite : public QDialog {
   Q_OBJECT
  public:
-  // `ok` and `cancel` run the main window's side of the buttons (ok: true when a site was added).
-  FrmNewSite(QWidget* parent, Ui& ui, std::function<bool(NewSiteFields&)> ok, std::function<void()> cancel);
+  // OK commits the main window's pending edit first (mainEdit); `ok` and `cancel` run the main
+  // window's side of the buttons (ok: true when a site was added).
+  FrmNewSite(QWidget* parent, Ui& ui, const MainEditGate& mainEdit, std::function<bool(NewSiteFields&)> ok,
+             std::function<void()> cancel);
 
   // Shown (or raised) in the centre of the screen with the focus in txtSite.
   void ShowWithFocus();
@@ -34,6 +37,7 @@ class FrmNewSite : public QDialog {
   NewSiteFields Fields() const;
   void Take(const NewSiteFields& f);
 
+  const MainEditGate& mainEdit_;
   std::function<bool(NewSiteFields&)> ok_;
   std::function<void()> cancel_;
   QLineEdit* txtSite_;

@@ -10,6 +10,7 @@
 
 #include "calc/float_release.h"
 #include "mainwindow/forms/twips.h"
+#include "session/session.h"
 #include "ui/entry_boxes.h"
 
 namespace tavri {
@@ -87,7 +88,9 @@ bool FrmTargetFloat::event(QEvent* e) {
     if (ignoreNextActivation_) {
       ignoreNextActivation_ = false;
     } else if (!running_) {
-      Refill();
+      // Refill's focus would close a cell editor in the main window on its own terms: the commit
+      // first, and a refusal leaves the user on that cell.
+      if (s_.mainEdit.CommitPending()) Refill();
     }
   }
   return QDialog::event(e);
@@ -101,6 +104,7 @@ void FrmTargetFloat::Refill() {
 }
 
 void FrmTargetFloat::Ok() {
+  if (!s_.mainEdit.CommitPending()) return;
   running_ = true;
   const TargetFloatInput input{txtFacil_->text().toStdString(), txtRelease_->text().toStdString(),
                                txtDistance_->text().toStdString()};

@@ -102,6 +102,8 @@ XtraSecColBoxes FrmXtraSecCol::Boxes() const {
 }
 
 void FrmXtraSecCol::Run(bool (*button)(Session&, MainGrids&, Ui&, const XtraSecColBoxes&)) {
+  // Saving to the .Sys alone leaves the model as it is; the applies set the sector grid's columns.
+  if (button != &XtraSecColSaveSysOnly && !s_.mainEdit.CommitPending()) return;
   const XtraSecColBoxes boxes = Boxes();
   // The refusal's message closing brings the dialog back to the front: that is no new
   // activation, which would refill the boxes from the model over what was typed.

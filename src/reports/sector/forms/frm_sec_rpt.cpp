@@ -162,6 +162,7 @@ void FrmSecRpt::reject() {
 }
 
 void FrmSecRpt::CreateClicked() {
+  if (!s_.mainEdit.CommitPending()) return;
   create_(mode_, Choices());
   close();
 }
