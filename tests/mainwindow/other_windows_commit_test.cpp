@@ -181,11 +181,13 @@ void SectorReportOfCensus(Form1Fixture&, QWidget& w) {
 }
 int ReportRows(Form1Fixture& f, QWidget&) { return f.form->Grids().spReport.RowCount(); }
 
-// The registered windows by name, the graph and Format Report windows among the main window's
-// children.
-QWidget* OpenWindow(Form1Fixture& f, const char* name) {
-  if (QWidget* w = f.form->Window(name)) return w;
-  return f.form->findChild<QWidget*>(name);
+// The row's window opened as its row says: the registered windows by name, the graph and Format
+// Report windows among the main window's children.
+QWidget* OpenWindow(Form1Fixture& f, const OtherWindow& row) {
+  if (row.before) row.before(f);
+  if (row.item) f.Trigger(row.item);
+  if (QWidget* w = f.form->Window(row.name)) return w;
+  return f.form->findChild<QWidget*>(row.name);
 }
 
 // The inventory: a window that reads or writes the model and stays open beside the main window
@@ -263,9 +265,7 @@ struct OtherWindowsRefusedEntry : OtherWindowsCommitOnActivation, ::testing::Wit
 TEST_P(OtherWindowsCommit, TheWindowsCommandFindsTheMainWindowsEditStored) {
   const auto [window, pending] = GetParam();
   ui.AnswerAllWith(Answer::OK);
-  if (window.before) window.before(*this);
-  if (window.item) Trigger(window.item);
-  QWidget* w = OpenWindow(*this, window.name);
+  QWidget* w = OpenWindow(*this, window);
   ASSERT_TRUE(w && w->isVisible());
   // What the window says as it first comes to the front (Format Report's set-up reminder) is
   // said now.
@@ -358,9 +358,7 @@ TEST_F(OtherWindowsCommitOnActivation, ComingToTheWindowCommitsTheEdit) {
 TEST_P(OtherWindowsRefusedEntry, AnEntryRefusedAsItIsCommittedStopsTheWindowsCommand) {
   const OtherWindow& window = GetParam();
   ui.AnswerAllWith(Answer::OK);
-  if (window.before) window.before(*this);
-  if (window.item) Trigger(window.item);
-  QWidget* w = OpenWindow(*this, window.name);
+  QWidget* w = OpenWindow(*this, window);
   ASSERT_TRUE(w && w->isVisible());
   QApplication::processEvents();
   SheetView* view = FocusFacilities();
