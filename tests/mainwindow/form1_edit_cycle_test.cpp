@@ -142,7 +142,7 @@ TEST_F(Form1EditCycle, TheFacilityGridLosesTheFocusToAFieldAndEnablesTheModelMen
   QApplication::processEvents();
   EXPECT_FALSE(view->sheet().HasFocus());
   EXPECT_EQ(view->sheet().ActiveCol(), 3);  // where the user comes back to
-  EXPECT_TRUE(stored.empty());  // nothing was edited
+  EXPECT_TRUE(stored.empty());              // nothing was edited
   for (const char* menu : {"mnuCalc", "mnuLifestyle"}) EXPECT_TRUE(form->findChild<QAction*>(menu)->isEnabled());
   EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "txtProjBillNo");
 }
