@@ -317,6 +317,10 @@ class Sheet {
   int CurrentRow() const;
   void SetCurrentCell(int c, int r);
   bool MakeCurrentActive();
+  // A commit by code that leaves the active cell where it is: ends an open edit (a refused value
+  // keeps the old one) and asks LeaveCell, as a move away would, without moving. False when
+  // LeaveCell refused.
+  bool CommitInPlace();
   // Blocks in the order made, overlaps kept.
   const std::vector<Block>& Selections() const;
   std::optional<Block> SelectedBlock() const;  // the last one

@@ -143,6 +143,14 @@ bool Sheet::MoveActive(int c, int r, EditEnd how) {
 
 bool Sheet::SetActiveCell(int c, int r) { return MoveActive(c, r, EditEnd::Code); }
 
+bool Sheet::CommitInPlace() {
+  EndEdit(EditEnd::Code);
+  const int c = d_->activeCol;
+  const int r = d_->activeRow;
+  if (c < 1 || r < 1 || c > d_->cols || r > d_->rows || !d_->events) return true;
+  return !d_->events->LeaveCell(c, r, c, r);
+}
+
 bool Sheet::UserMoveTo(int c, int r) { return MoveActive(c, r, EditEnd::User); }
 
 void Sheet::FocusIn() {

@@ -293,13 +293,8 @@ void EditCycle::LostFocusOfRecordGrid(const GridHandlers& h, bool facility) {
     sentBack_ = &h;
     return;
   }
-  Sheet& g = Grid(h);
-  if ((facility ? header.FacilityCount : header.SectorCount) >= 1) {
-    // Ends an edit still open, whose change event (and check) then runs before the store.
-    const int col = g.ActiveCol();
-    g.SetCurrentCell(col <= 1 ? 2 : col - 1, g.ActiveRow());
-    g.MakeCurrentActive();
-  }
+  // The sheet has ended an open edit (and run its checks) before this handler: the user's cell
+  // stays where it was, to come back to.
   if (s.run.GridChanged || (facility ? s.grid.FacStorePending : s.grid.SecStorePending)) StoreOnLoss(h);
   if (header.FacilityCount >= 1 && header.SectorCount >= 1) {
     for (std::string_view menu : kModelMenus) cx_.port.SetEnabled(kMainWindow, menu, true);

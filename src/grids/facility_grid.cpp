@@ -76,6 +76,9 @@ std::optional<int32_t> IpaWhole(const FixedText<6>& text) {
   return static_cast<int32_t>(whole);
 }
 
+// A facility without observed volume has no image to calibrate: a person sets it.
+bool ImageOpenInBalance(double observedVolume) { return observedVolume < 0.1f; }
+
 // Row `row` from facility f, repairing f's out-of-range values in the model on the way.
 void WriteFacRow(Session& s, Sheet& g, int row, size_t f) {
   Model& m = s.model;
@@ -100,7 +103,8 @@ void WriteFacRow(Session& s, Sheet& g, int row, size_t f) {
   }
   num(kFacKeyCol, rec.MapKey / 100.0);
   num(kFacSizeCol, m.FacilitySize[f]);
-  if (rec.ObservedVolume < 0.1f && kFacImageCol <= cols) g.SetLocked(Block::Cell(kFacImageCol, row), false);
+  if (kFacImageCol <= cols)
+    g.SetLocked(Block::Cell(kFacImageCol, row), IsBalance(s.run) && !ImageOpenInBalance(rec.ObservedVolume));
   if (const std::optional<int32_t> ipa = IpaWhole(rec.IpaRankText)) {
     num(kFacRankCol, rec.ImageRank);
     num(kFacIpaCol, *ipa);
@@ -407,7 +411,17 @@ void SetUpFacGrid(const Session& s, Sheet& g) {
   for (const FacColumn& col : kFacColumns) {
     if (col.locked) g.SetLocked(Block::Cols(col.col, col.col), true);
   }
-  if (IsBalance(s.run)) g.SetLocked(Block::Cols(kFacImageCol, kFacImageCol), true);
+  LockImageColumn(s, g);
+}
+
+void LockImageColumn(const Session& s, Sheet& g) {
+  if (g.ColCount() < kFacImageCol) return;
+  const bool balance = IsBalance(s.run);
+  g.SetLocked(Block::Cols(kFacImageCol, kFacImageCol), balance);
+  if (!balance) return;
+  for (int r = 1; r <= g.RowCount(); ++r) {
+    if (ImageOpenInBalance(g.Number(kFacObsVolCol, r).value_or(0))) g.SetLocked(Block::Cell(kFacImageCol, r), false);
+  }
 }
 
 void LoadFacGrid(Session& s, Sheet& g, std::string_view order) {

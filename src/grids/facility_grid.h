@@ -26,6 +26,10 @@ class GridTabs;
 // from the settings, vocabulary and ratings scale in force. Columns 55 onward keep what the
 // lifestyle scheme gave them. Runs once, before any model is open.
 void SetUpFacGrid(const Session& s, Sheet& spfacil1);
+// The image column as the mode has it, whatever mode the grid showed before: open in Tactics; in
+// Balance locked but for the rows of facilities without observed volume, whose image a person
+// sets, as a load of the grid leaves them.
+void LockImageColumn(const Session& s, Sheet& spfacil1);
 // Columns 4, 6 and 8 by the area unit (1 square feet, else square metres).
 // The headings that follow a setting, as the set-up and the settings write them: the area unit's
 // (columns 4, 6 and 8) and rating i's (0 to 4, columns 27 to 31) by the ratings kind.

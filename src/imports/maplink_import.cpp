@@ -319,8 +319,7 @@ void MnuFImpSecMapLink(ImportContext& c) {
   EnableMenusAfterImport(s, c.port, false);
   ModelHeader& h = s.model.Header;
   RepairPopulationDates(h, c.ui);
-  s.run.Pop2Months = static_cast<int16_t>(12 * h.SecondPopYears);
-  s.run.Pop3Months = static_cast<int16_t>(12 * h.ThirdPopYears);
+  SetPopMonths(h, s.run);
   if (c.setBalanceMode) c.setBalanceMode();
   ClearStaleness(s);
   SetPopHeaders(s, c.grids.spsector1);

@@ -40,25 +40,9 @@ void MarketYearStep(EditCycleContext& cx, CheckLastWindow& w) {
   date.Year = ValueOrThrow(ParseWhole16(w.Text("txtMktYear")));
 }
 
-// Ends the edit of the grid's current cell by making a neighbour active, so that its change and
-// leave-cell events check the cell before the store reads the grid.
-void MoveTo(Sheet& g, int c, int r) {
-  g.SetCurrentCell(c, r);
-  g.MakeCurrentActive();
-}
-void MoveLeft(Sheet& g) {
-  const int c = g.ActiveCol();
-  MoveTo(g, c <= 1 ? 2 : c - 1, g.ActiveRow());
-}
-void MoveRight(Sheet& g) {
-  const int c = g.ActiveCol();
-  MoveTo(g, c == g.ColCount() ? c - 1 : c + 1, g.ActiveRow());
-}
-
-void CommitTab(EditCycleContext& cx, CheckLastWindow& w, const ActiveControl& act, int tab, int row, int col) {
+void CommitTab(EditCycleContext& cx, CheckLastWindow& w, const ActiveControl& act, int tab) {
   Session& s = cx.s;
   MainGrids& g = cx.grids;
-  const ModelHeader& h = s.model.Header;
   const bool changed = s.run.GridChanged;
   // Rows an import left in a record grid whose store refused them go in first, or stop the
   // command, whichever tab is in front.
@@ -68,14 +52,18 @@ void CommitTab(EditCycleContext& cx, CheckLastWindow& w, const ActiveControl& ac
     cx.Store(name);
     if (s.run.AbortFlag) return;
   }
+  // A grid's open edit ends where it stands, so that its change and leave-cell events check the
+  // cell before the store reads the grid; the user's cell, frame and selection stay, and the
+  // command acts on the cell the user is on.
   switch (tab) {
     case kTabHeaderInfo:
       if (act.kind == ControlKind::ComboBox && Contains(kHeaderInfoLists, act.name)) {
         CommitField(cx, w, act.name);
       } else if (act.kind == ControlKind::TextBox && Contains(kHeaderInfoTexts, act.name)) {
         CommitField(cx, w, act.name);
-      } else if (act.kind == ControlKind::Grid && changed) {
-        cx.Store("spHistory");
+      } else if (act.kind == ControlKind::Grid) {
+        g.spHistory.CommitInPlace();
+        if (changed || s.run.GridChanged) cx.Store("spHistory");
       }
       return;
     case kTabProjectInfo:
@@ -88,50 +76,49 @@ void CommitTab(EditCycleContext& cx, CheckLastWindow& w, const ActiveControl& ac
       }
       return;
     case kTabFacilities:
-      if (h.FacilityCount > 0) MoveLeft(g.spfacil1);
+      g.spfacil1.CommitInPlace();
       if (s.run.GridChanged || s.grid.FacStorePending) cx.Store("spfacil1");
       return;
     case kTabSectors:
-      if (h.SectorCount > 0) MoveLeft(g.spsector1);
+      g.spsector1.CommitInPlace();
       if (s.run.GridChanged || s.grid.SecStorePending) cx.Store("spsector1");
       return;
     case kTabBarriers:
-      if (h.BarrierCount > 0) MoveRight(g.spbarr);
+      g.spbarr.CommitInPlace();
       if (s.run.GridChanged || s.run.BarriersMapEdited) cx.Store("spbarr");
       return;
     case kTabCurveOverrides:
     case kTabImageOverrides:
     case kTabRadiusOverrides: {
       const char* name = tab == kTabCurveOverrides ? "spCurOvr" : tab == kTabImageOverrides ? "spImgOvr" : "spRadOvr";
-      const int16_t count = tab == kTabCurveOverrides   ? h.CurveOverrideCount
-                            : tab == kTabImageOverrides ? h.ImageOverrideCount
-                                                        : h.RadiusOverrideCount;
-      if (count > 0) MoveRight(*g.ByName(name));
+      g.ByName(name)->CommitInPlace();
       if (s.run.GridChanged) cx.Store(name);
       return;
     }
     case kTabSisterPairs:
-      if (h.SisterPairCount > 0) MoveRight(g.spSister);
+      g.spSister.CommitInPlace();
       if (s.run.GridChanged) cx.Store("spSister");
       return;
     case kTabFacilityGroups:
     case kTabSectorGroups: {
       const char* name = tab == kTabFacilityGroups ? "spfacgrp" : "spsecgrp";
-      // Row 1, column 0 when no grid had the focus: no cell to move to.
-      if (col >= 1) MoveTo(*g.ByName(name), col, row <= 2 ? row + 1 : row - 1);
+      g.ByName(name)->CommitInPlace();
       if (s.run.GridChanged) cx.Store(name);
       return;
     }
     case kTabSurvey:
+      // A value still in a cell's editor is stored with the others, as on every grid tab.
+      g.spcorr.CommitInPlace();
       if (s.run.GridChanged) cx.Store("spcorr");
       return;
     case kTabSiteEvaluation:
       // A traffic-count year typed while the sheet is unchanged would be lost otherwise.
       if (act.name == "txtTrafYear") CommitTrafficYear(s, cx.port, cx.ui, cx.window.SiteTab());
+      g.spSite.CommitInPlace();
       if (s.run.GridChanged) cx.Store("spSite");
       return;
     case kTabForecast:
-      MoveRight(g.spForecast);
+      g.spForecast.CommitInPlace();
       if (s.run.GridChanged) cx.Store("spForecast");
       return;
     default: return;  // Market Totals and Report commit nothing
@@ -167,7 +154,7 @@ void CheckLast(EditCycleContext& cx, CheckLastWindow& window, const ActiveContro
   const int tab = window.ShownTab();
   try {
     try {
-      CommitTab(cx, window, actCntl, tab, row, col);
+      CommitTab(cx, window, actCntl, tab);
     } catch (const std::bad_alloc&) {
       throw RuntimeError(kErrOutOfMemory);
     }

@@ -650,24 +650,41 @@ FieldOutcome CommitMarketYear(FieldContext& c, const std::string& text) {
   return out;
 }
 
+namespace {
+
+constexpr std::string_view kPopOrderRefusal = " The 2nd population date must be before the 3rd population date";
+constexpr std::string_view kPop2Refusal = " The 2nd population date must be between 1 and 8";
+constexpr std::string_view kPop3Refusal = " The 3nd population date must be between 2 and 9";
+bool Pop2Taken(int pop2) { return pop2 >= 1 && pop2 <= 8; }
+bool Pop3Taken(int pop3) { return pop3 >= 2 && pop3 <= 9; }
+
+}  // namespace
+
+std::string_view PopulationDatesRefusal(int pop2, int pop3) {
+  if (pop2 >= pop3) return kPopOrderRefusal;
+  if (!Pop2Taken(pop2)) return kPop2Refusal;
+  if (!Pop3Taken(pop3)) return kPop3Refusal;
+  return {};
+}
+
 FieldOutcome CommitPopulationDate(FieldContext& c, bool third, int pop2, int pop3) {
   FieldOutcome out;
   if (!c.s.run.GridEventsOn) return out;
   if (pop2 >= pop3) {
-    c.ui.MsgBox(" The 2nd population date must be before the 3rd population date");
+    c.ui.MsgBox(std::string(kPopOrderRefusal));
     return out;
   }
   ModelHeader& h = c.s.model.Header;
   if (!third) {
-    if (pop2 < 1 || pop2 > 8) {
-      c.ui.MsgBox(" The 2nd population date must be between 1 and 8");
+    if (!Pop2Taken(pop2)) {
+      c.ui.MsgBox(std::string(kPop2Refusal));
       return out;
     }
     h.SecondPopYears = static_cast<int16_t>(pop2);
     c.s.run.Pop2Months = static_cast<int16_t>(pop2 * 12);
   } else {
-    if (pop3 < 2 || pop3 > 9) {
-      c.ui.MsgBox(" The 3nd population date must be between 2 and 9");
+    if (!Pop3Taken(pop3)) {
+      c.ui.MsgBox(std::string(kPop3Refusal));
       return out;
     }
     h.ThirdPopYears = static_cast<int16_t>(pop3);
@@ -983,16 +1000,15 @@ void ShowHeadTxt(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui) {
   s.run.SkipMktYearCheck = s.run.SkipMktMonthCheck = false;
   ShowMarketDate(s, port);
 
-  if (h.SecondPopYears != 0)
-    choose("cmbPop2", h.SecondPopYears);
-  else
-    ui.MsgBox("please fill in the 2nd population date");
+  // The lists show what the model holds, also where it holds no date or a pair out of order: the
+  // last model's choice must not stand in for it.
+  if (h.SecondPopYears == 0) ui.MsgBox("please fill in the 2nd population date");
+  choose("cmbPop2", h.SecondPopYears);
   if (h.ThirdPopYears == 0)
     ui.MsgBox("please fill in the 3nd population date");
-  else if (h.SecondPopYears < h.ThirdPopYears)
-    choose("cmbPop3", h.ThirdPopYears);
-  else
+  else if (h.SecondPopYears >= h.ThirdPopYears)
     ui.MsgBox("The date for the 3rd population must be after the date for the 2nd population.");
+  choose("cmbPop3", h.ThirdPopYears);
 
   SetFacRatingHeadings(grids.spfacil1, h.RatingsKind);
 }

@@ -97,6 +97,9 @@ FieldOutcome CommitSizeBasis(FieldContext& c, int position);
 FieldOutcome CommitMarketMonth(FieldContext& c, int position, const std::string& marketYear);
 // Both population lists take part; `third` says which one committed.
 FieldOutcome CommitPopulationDate(FieldContext& c, bool third, int pop2, int pop3);
+// The words the population lists refuse a pair of years with (the second not before the third,
+// then each out of its list's range), or nothing when the pair is one they take.
+std::string_view PopulationDatesRefusal(int pop2, int pop3);
 FieldOutcome CommitLifestyleScheme(FieldContext& c, int position);
 FieldOutcome CommitRatingsKind(FieldContext& c, int position);
 

@@ -61,7 +61,9 @@ void SetBalanceMode(ModelCommandContext& c) {
   c.port.SetVisible("FrmDP", "cmdReNum", true);
   ShowModeButton(c, true);
   ApplyModeItems(c, true);
-  // The image column stays as it was: a Tactics model opened before may have unlocked it.
+  // A Tactics model shown before unlocked the image column: every way a Balance model comes in
+  // locks it again, as a fresh program has it.
+  LockImageColumn(c.s, c.grids.spfacil1);
   c.s.model.Header.MonthsToMarket = 0;
   c.s.calc.CurPopCalculated = true;
 }
@@ -75,8 +77,7 @@ void SetTacticsMode(ModelCommandContext& c) {
   // Volumes a Tactics file brings stay current while the program fills the grids itself.
   if (c.s.run.GridEventsOn) c.s.calc.MarketCalculated = false;
   ApplyModeItems(c, false);
-  Sheet& fac = c.grids.spfacil1;
-  if (fac.ColCount() >= kFacImageCol) fac.SetLocked(Block::Cols(kFacImageCol, kFacImageCol), false);
+  LockImageColumn(c.s, c.grids.spfacil1);
 }
 
 void StampModelHeader(ModelCommandContext& c, std::string_view tag) {

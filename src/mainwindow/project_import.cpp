@@ -24,12 +24,14 @@
 #include "imports/import_menus.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/grid_setups.h"
+#include "mainwindow/header_fields.h"
 #include "mainwindow/model_mode.h"
 #include "mainwindow/model_reset.h"
 #include "mainwindow/new_model.h"
 #include "mainwindow/save_model.h"
 #include "mainwindow/startup.h"
 #include "model/lifestyle.h"
+#include "model/repair_header.h"
 #include "model/redim_model.h"
 #include "session/main_window_port.h"
 #include "session/session.h"
@@ -283,8 +285,21 @@ PrjReadResult ReadProjectFile(const Session& s, std::string_view bytes) {
   const int32_t yearA = in.I32("the first population year");
   const int32_t yearB = in.I32("the second population year");
   const int32_t yearC = in.I32("the third population year");
-  if (yearB - yearA >= 1 && yearB - yearA <= 4) h.SecondPopYears = static_cast<int16_t>(yearB - yearA);
-  if (yearC - yearB >= 1 && yearC - yearB <= 4) h.ThirdPopYears = static_cast<int16_t>(yearC - yearB);
+  int second = h.SecondPopYears;
+  int third = h.ThirdPopYears;
+  if (yearB - yearA >= 1 && yearB - yearA <= 4) second = yearB - yearA;
+  if (yearC - yearB >= 1 && yearC - yearB <= 4) third = yearC - yearB;
+  // A year out of range leaves its date as it was, which may not go with the other one the file
+  // gives: the model takes no pair its lists would refuse.
+  if (const std::string_view no = PopulationDatesRefusal(second, third); no.empty()) {
+    h.SecondPopYears = static_cast<int16_t>(second);
+    h.ThirdPopYears = static_cast<int16_t>(third);
+  } else {
+    out.populationDates = "the population years " + std::to_string(yearA) + ", " + std::to_string(yearB) + " and " +
+                          std::to_string(yearC) + " give population dates of " + std::to_string(second) + " and " +
+                          std::to_string(third) + ": " + Trim(no) + ".  The model keeps " +
+                          std::to_string(h.SecondPopYears) + " and " + std::to_string(h.ThirdPopYears) + ".";
+  }
   in.SkipWhole(7);
   const bool modelNext = in.Text() == "[Model]";
   const int16_t month = in.I16("the field month");
@@ -427,6 +442,7 @@ void OpenPrjFile(ModelCommandContext& c) {
   s.run.ReportCode.clear();
 
   const ModelHeader& h = s.model.Header;
+  SetPopMonths(h, s.run);
   EnableMenusAfterImport(s, c.port, true);
   s.calc.DistancesCalculated = s.calc.PullCalculated = s.calc.MarketCalculated = false;
   for (size_t f = 1; f <= static_cast<size_t>(h.FacilityCount); ++f) {
@@ -448,6 +464,7 @@ void OpenPrjFile(ModelCommandContext& c) {
   EnableSaveModel(c, false);
   c.port.SetText(kMainWindow, "lblhead_37", kNotSaved);
   ShowFormCaptions(s, c.port);
+  if (!read.populationDates.empty()) ui.MsgBox(*chosen + ", " + read.populationDates);
   if (!kept.empty()) ui.MsgBox(kept.Message());
 }
 

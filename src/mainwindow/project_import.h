@@ -47,6 +47,9 @@ struct PrjReadResult {
   std::string modelKind;                   // "Balance" or "Tactics"
   std::string markerMessage;               // a missing section marker: its message
   std::optional<PrjValueRefusal> refused;  // the first value refused; nothing of the file is kept
+  // The population years give a pair of dates the model does not take: what is said of it (the
+  // file's name before it); the model keeps the dates it had.
+  std::string populationDates;
 };
 
 // The scratch model the import fills: the open model's header and maxima, lifestyle scheme 0,

@@ -50,12 +50,8 @@ TabChoice MarketTotals(EditCycleContext& cx, WorkerPool& pool, int previousTab) 
     if (s.run.AbortFlag) return out;
   }
   if (previousTab == kTabSectors) {
-    Sheet& g = cx.grids.spsector1;
-    if (s.model.Header.SectorCount > 0) {
-      const int c = g.ActiveCol();
-      g.SetCurrentCell(c == g.ColCount() ? c - 1 : c + 1, g.ActiveRow());
-      g.MakeCurrentActive();
-    }
+    // An edit still open ends where it stands: the user comes back to the cell they left.
+    cx.grids.spsector1.CommitInPlace();
     if (s.run.GridChanged || s.grid.SecStorePending) {
       s.run.AbortFlag = false;
       cx.Store("spsector1");

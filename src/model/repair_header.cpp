@@ -104,6 +104,10 @@ void RepairHeaderBeforeRedim(Session& s, const std::string& path, Ui& ui) {
   run.MultiMarket = h.MarketNumbers[2] > 0 || h.MarketNumbers[3] > 0 || h.MarketNumbers[4] > 0;
 
   RepairPopulationDates(h, ui);
+  SetPopMonths(h, run);
+}
+
+void SetPopMonths(const ModelHeader& h, RunFlags& run) {
   run.Pop2Months = static_cast<int16_t>(h.SecondPopYears * 12);
   run.Pop3Months = static_cast<int16_t>(h.ThirdPopYears * 12);
 }

@@ -27,5 +27,7 @@ void RepairHeaderAfterRedim(Session& s);
 // The years to the second and third population dates: 1 to 10 and 2 to 11, else 1 and 3 without
 // a word; a second not before the third is shown in a message and becomes 1 and 3.
 void RepairPopulationDates(ModelHeader& h, Ui& ui);
+// Pop2Months and Pop3Months from the header's population dates.
+void SetPopMonths(const ModelHeader& h, RunFlags& run);
 
 }  // namespace tavri

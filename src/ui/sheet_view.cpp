@@ -684,7 +684,20 @@ void SheetView::CloseEditor() {
   QWidget* editor = editor_;
   if (!editor) return;
   editor_ = nullptr;
+  closingEditor_ = true;
   closeEditor(editor, QAbstractItemDelegate::NoHint);
+  closingEditor_ = false;
+}
+
+bool SheetView::focusNextPrevChild(bool next) {
+  // An editor closed while another window is coming to the front (that window's commit) still
+  // holds the focus, and hiding it hands the focus on through here, which an item view takes as
+  // a Tab: the active cell would move a column right. The grid keeps the focus and the cell.
+  if (closingEditor_) {
+    setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  return QTableView::focusNextPrevChild(next);
 }
 
 QWidget* SheetView::EditorHost(const QModelIndex& index, QWidget* fallback) const {

@@ -112,6 +112,7 @@ class SheetView : public SheetTable, private SheetObserver {
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   void updateGeometries() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -185,6 +186,7 @@ class SheetView : public SheetTable, private SheetObserver {
 
   QPointer<QWidget> editor_;
   bool openedByTyping_ = false;
+  bool closingEditor_ = false;
   int syncing_ = 0;
   bool moveRefused_ = false;
   bool dragging_ = false;

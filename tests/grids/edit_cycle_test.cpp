@@ -283,20 +283,18 @@ TEST_F(EditCycleTest, LeavingTheFacilityGridAfterARefusedEntryStoresNothing) {
   EXPECT_FALSE(s.run.GridChanged);
 }
 
-TEST_F(EditCycleTest, FacilityFocusLossEndsTheEditOneColumnLeftStoresAndEnablesTheMenus) {
-  struct Case {
-    int from;
-    int to;
-  };
-  for (const Case& c : {Case{1, 2}, Case{5, 4}, Case{20, 19}}) {
-    SCOPED_TRACE(c.from);
+// The focus loss stores the grid with the user's cell where it was, to come back to (the
+// description moves it one column left first).
+TEST_F(EditCycleTest, FacilityFocusLossStoresKeepsTheCellAndEnablesTheMenus) {
+  for (const int col : {1, 5, 20}) {
+    SCOPED_TRACE(col);
     stores.stored.clear();
     port.enabled.clear();
     fac.FocusIn();
-    ASSERT_TRUE(fac.SetActiveCell(c.from, 2));
+    ASSERT_TRUE(fac.SetActiveCell(col, 2));
     s.run.GridChanged = true;
     fac.FocusOut();
-    EXPECT_EQ(Active(fac), std::make_pair(c.to, 2));
+    EXPECT_EQ(Active(fac), std::make_pair(col, 2));
     EXPECT_EQ(stores.stored, Strings{"spfacil1"});
     EXPECT_EQ(port.enabled, Strings(kModelMenus.begin(), kModelMenus.end()));
   }
@@ -309,13 +307,13 @@ TEST_F(EditCycleTest, WithoutSectorsNoMenuIsEnabledAndWithoutFacilitiesNothingMo
   fac.FocusOut();
   EXPECT_TRUE(stores.stored.empty());  // not changed
   EXPECT_TRUE(port.enabled.empty());
-  EXPECT_EQ(Active(fac), std::make_pair(4, 1));
+  EXPECT_EQ(Active(fac), std::make_pair(5, 1));
 
   s.model.Header.FacilityCount = 0;
   fac.FocusIn();
   s.run.GridChanged = true;
   fac.FocusOut();
-  EXPECT_EQ(Active(fac), std::make_pair(4, 1));
+  EXPECT_EQ(Active(fac), std::make_pair(5, 1));
   EXPECT_EQ(stores.stored, Strings{"spfacil1"});
 }
 

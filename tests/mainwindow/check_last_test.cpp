@@ -8,6 +8,7 @@
 #include "base/runtime_error.h"
 #include "base/sheet.h"
 #include "grids/edit_cycle_support.h"
+#include "grids/fac_columns.h"
 #include "grids/facility_grid.h"
 #include "grids/main_grids.h"
 #include "grids/sector_grid.h"
@@ -53,29 +54,49 @@ struct CheckLastTest : ::testing::Test {
   EditCycle cycle{EditCycleContext{s, grids, window, port, ui, stores.Runner()}};
 };
 
-TEST_F(CheckLastTest, TheCellMovesOfEachGridTab) {
+// The commit ends a grid's edit where it stands: the user's cell stays on every grid tab, so the
+// command that follows acts on it (the description moves it a column or a row away first).
+TEST_F(CheckLastTest, TheUsersCellStaysOnEveryGridTab) {
   struct Case {
     int tab;
     const char* grid;
-    std::pair<int, int> from;
-    std::pair<int, int> to;
+    std::pair<int, int> cell;
   };
   const Case cases[] = {
-      {1, "spfacil1", {1, 2}, {2, 2}},    {1, "spfacil1", {5, 2}, {4, 2}},    {2, "spsector1", {1, 3}, {2, 3}},
-      {2, "spsector1", {9, 3}, {8, 3}},   {3, "spbarr", {2, 1}, {3, 1}},      {3, "spbarr", {31, 2}, {30, 2}},
-      {4, "spCurOvr", {1, 1}, {2, 1}},    {4, "spCurOvr", {3, 1}, {2, 1}},    {7, "spSister", {5, 1}, {4, 1}},
-      {9, "spfacgrp", {1, 1}, {1, 2}},    {9, "spfacgrp", {1, 2}, {1, 3}},    {10, "spsecgrp", {1, 3}, {1, 2}},
-      {10, "spsecgrp", {1, 40}, {1, 39}}, {15, "spForecast", {1, 4}, {2, 4}}, {15, "spForecast", {29, 4}, {28, 4}},
+      {1, "spfacil1", {1, 2}},   {1, "spfacil1", {5, 2}},    {2, "spsector1", {1, 3}},    {2, "spsector1", {9, 3}},
+      {3, "spbarr", {2, 1}},     {3, "spbarr", {31, 2}},     {4, "spCurOvr", {1, 1}},     {4, "spCurOvr", {3, 1}},
+      {7, "spSister", {5, 1}},   {9, "spfacgrp", {1, 1}},    {9, "spfacgrp", {1, 6}},     {10, "spsecgrp", {1, 3}},
+      {10, "spsecgrp", {1, 40}}, {15, "spForecast", {1, 4}}, {15, "spForecast", {29, 4}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.grid) + " from " + std::to_string(c.from.first));
+    SCOPED_TRACE(std::string(c.grid) + " at " + std::to_string(c.cell.first) + "," + std::to_string(c.cell.second));
     Sheet& g = *grids.ByName(c.grid);
-    ASSERT_TRUE(g.SetActiveCell(c.from.first, c.from.second));
+    ASSERT_TRUE(g.SetActiveCell(c.cell.first, c.cell.second));
     Run(c.tab, GridControl(c.grid));
-    EXPECT_EQ(Active(c.grid), c.to);
+    EXPECT_EQ(Active(c.grid), c.cell);
     EXPECT_FALSE(s.run.AbortFlag);
   }
   EXPECT_TRUE(stores.stored.empty());  // nothing was changed
+}
+
+// A value still in a cell's editor goes in through the cell's checks and is stored, and the
+// cell it was typed into is still the active one.
+TEST_F(CheckLastTest, AValueStillInTheEditorIsStoredWhereItWasTyped) {
+  struct Editor : SheetObserver {
+    std::string EditorText() override { return text; }
+    std::string text;
+  } editor;
+  Sheet& g = grids.spfacil1;
+  g.SetObserver(&editor);
+  ASSERT_TRUE(g.SetActiveCell(kFacDrawCol, 2));
+  ASSERT_TRUE(g.BeginEdit());
+  editor.text = "44";
+  Run(1, GridControl("spfacil1"));
+  EXPECT_FALSE(g.IsEditing());
+  EXPECT_EQ(g.DisplayText(kFacDrawCol, 2), "44");
+  EXPECT_EQ(Active("spfacil1"), std::make_pair(kFacDrawCol, 2));
+  EXPECT_EQ(stores.stored, Strings{"spfacil1"});
+  g.SetObserver(nullptr);
 }
 
 TEST_F(CheckLastTest, NoRecordsNoMoveAndAGroupGridWithoutTheFocusStaysPut) {

@@ -129,7 +129,7 @@ TEST_F(Form1EditCycle, CheckLastCommitsTheOpenEditOfTheFocusedGrid) {
   Type("Renamed");
   form->CheckLast();
   EXPECT_EQ(g.DisplayText(2, 3).substr(0, 7), "Renamed");
-  EXPECT_EQ(g.ActiveCol(), 1);  // the edit ended by the move one column left
+  EXPECT_EQ(g.ActiveCol(), 2);  // the edit ended where it stands
   EXPECT_EQ(stored, Strings{"spfacil1"});
   EXPECT_FALSE(s.run.AbortFlag);
 }
@@ -141,8 +141,8 @@ TEST_F(Form1EditCycle, TheFacilityGridLosesTheFocusToAFieldAndEnablesTheModelMen
   form->ShowTab(kTabProjectInfo);
   QApplication::processEvents();
   EXPECT_FALSE(view->sheet().HasFocus());
-  EXPECT_EQ(view->sheet().ActiveCol(), 2);
-  EXPECT_TRUE(stored.empty());  // nothing was edited
+  EXPECT_EQ(view->sheet().ActiveCol(), 3);  // where the user comes back to
+  EXPECT_TRUE(stored.empty());              // nothing was edited
   for (const char* menu : {"mnuCalc", "mnuLifestyle"}) EXPECT_TRUE(form->findChild<QAction*>(menu)->isEnabled());
   EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "txtProjBillNo");
 }

@@ -15,6 +15,7 @@
 
 #include "base/codec.h"
 #include "grids/input_grids.h"
+#include "grids/sec_columns.h"
 #include "imports/dbf_import.h"
 #include "imports/forms/frm_db.h"
 #include "imports/forms/frm_imp_cor.h"
@@ -66,6 +67,9 @@ std::string TwoSectors() {
 struct ImportForm : Form1Fixture {
   ImportForm() {
     BuildSmallModel(s);
+    // The model built anew replaced the session, and the main window's commit the other windows
+    // run with it.
+    s.mainEdit.SetCommit([this] { return form->CommitForOtherWindow(); });
     s.run.ModelLoaded = true;
     LoadRecordGrids();
     s.run.GridEventsOn = true;
@@ -236,6 +240,49 @@ TEST_F(ImportForm, WhileTheDBaseWindowIsOpenTheRecordGridsRefuseEditsInWords) {
   EXPECT_TRUE(ui.TakeTexts().empty());
   EXPECT_EQ(g.ActiveCol(), 3);
   EXPECT_EQ(g.DisplayText(2, 1), before);
+}
+
+// A maximum typed in Header Info while the window is open, the focus left in its box, is in force
+// for the Add that counts against it: six new sectors go in under a maximum of 20 without the
+// question of going above the maximum, and the box keeps what was typed.
+TEST_F(ImportForm, AMaximumTypedWhileTheWindowIsOpenIsInForceForTheAdd) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= 6; ++r)
+    rows.push_back("   " + std::to_string(10 + r) + ".00   " + std::to_string(r) + "00  -95.00   29.00");
+  program.Write("six.dbf",
+                HandTable({{"KEY", 'N', 8, 2}, {"POP", 'N', 6, 0}, {"LON", 'N', 8, 2}, {"LAT", 'N', 8, 2}}, rows));
+  ui.File(program.File("six.dbf"));
+  Trigger("mnuFImpSecDB3");
+  FrmDB* w = form->DBaseWindow();
+  ASSERT_TRUE(w->isVisible());
+  DbImport& db = w->Import();
+  for (const auto& [field, col] :
+       {std::pair{1, kSecKeyCol}, {2, kSecBasePopCol}, {3, kSecLongitudeCol}, {4, kSecLatitudeCol}}) {
+    Click(db.spDbase, field);
+    Click(db.spModel, col);
+  }
+  ASSERT_LT(s.model.Header.MaxSectors, s.model.Header.SectorCount + 6);
+
+  // In the main window, beside the import window.
+  form->show();
+  form->Tabs()->setCurrentIndex(kTabHeaderInfo);
+  QApplication::setActiveWindow(form.get());
+  auto* box = FindChild<QLineEdit>(form.get(), "txtMaxSec");
+  ASSERT_NE(box, nullptr);
+  box->setFocus(Qt::MouseFocusReason);
+  box->selectAll();
+  QTest::keyClicks(box, "20");
+  QApplication::setActiveWindow(w);
+  QApplication::processEvents();
+
+  ui.AnswerAllWith(Answer::OK);
+  FindChild<QPushButton>(w, "cmdUpdate")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{});
+  EXPECT_EQ(s.model.Header.MaxSectors, 20);
+  EXPECT_EQ(s.model.Header.SectorCount, 9);
+  EXPECT_EQ(S(box->text()), "20");
+  EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(ImportForm, ExitLeavesTheModelAndTurnsGridEventsBackOn) {

@@ -622,6 +622,9 @@ TEST(SetHeadTxt, ShowsTheModelHeader) {
   EXPECT_EQ(f.port.Text("txtLowVol"), "150000");
   EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{"please fill in the 2nd population date",
                                                     "please fill in the 3nd population date"}));
+  // No date: the lists' empty entries.
+  EXPECT_EQ(f.port.listIndex.at("cmbPop2"), 0);
+  EXPECT_EQ(f.port.listIndex.at("cmbPop3"), 0);
   EXPECT_EQ(f.port.listIndex.at("CmbMktMonth"), 1);
   EXPECT_EQ(f.port.Text("txtMktYear"), "2007");
   EXPECT_EQ(f.h().MaxFIPages, 200);
@@ -647,8 +650,11 @@ TEST(SetHeadTxt, TheScaleBoxFollowsTheModelsCoordinates) {
   }
 }
 
+// The lists show what the model holds even where they say it is wrong: the choice of the model
+// shown before (the sample's 3rd population of 8) never stands in for it.
 TEST(SetHeadTxt, ThirdPopulationNotAfterTheSecond) {
   FieldFixture f;
+  f.port.SetListIndex("cmbPop3", 8);
   f.h().SecondPopYears = 5;
   f.h().ThirdPopYears = 5;
   f.h().MaxFIPages = 500;
@@ -657,6 +663,7 @@ TEST(SetHeadTxt, ThirdPopulationNotAfterTheSecond) {
   EXPECT_EQ(f.ui.Texts(),
             std::vector<std::string>{"The date for the 3rd population must be after the date for the 2nd population."});
   EXPECT_EQ(f.port.listIndex.at("cmbPop2"), 5);
+  EXPECT_EQ(f.port.listIndex.at("cmbPop3"), 5);
   EXPECT_EQ(f.port.Text("txtMaxFIPages"), "500");
 }
 

@@ -4,6 +4,10 @@
 
 #include "base/sheet.h"
 #include "grids/facility_grid.h"
+#include "grids/add_grid_rows.h"
+#include "mainwindow/new_model.h"
+#include "mainwindow/open_model.h"
+#include "mainwindow/project_import.h"
 #include "mainwindow/save_model.h"
 #include "model_command_fixture.h"
 
@@ -102,11 +106,92 @@ TEST_F(ModelModeTest, TacticsSetUp) {
   EXPECT_TRUE(s.calc.MarketCalculated);
 }
 
-TEST_F(ModelModeTest, TheBalanceSetUpLeavesTheImageColumnUnlocked) {
+// The Balance set-up after a Tactics one locks the image column again, but for a facility without
+// observed volume, whose image a person sets, as loading the grid leaves it.
+TEST_F(ModelModeTest, TheBalanceSetUpLocksTheImageColumnAgain) {
+  s.model.Facilities[2].ObservedVolume = 0;
+  LoadFacGrid(s, grids.spfacil1, "Reg");
   SetTacticsMode(c);
+  for (int r = 1; r <= 2; ++r) EXPECT_FALSE(grids.spfacil1.IsLocked(kFacImageCol, r)) << r;
   SetBalanceMode(c);
-  EXPECT_FALSE(grids.spfacil1.IsLocked(kFacImageCol, 1));
+  EXPECT_TRUE(grids.spfacil1.IsLocked(kFacImageCol, 1));
+  EXPECT_FALSE(grids.spfacil1.IsLocked(kFacImageCol, 2));
 }
+
+// After a Tactics model, every way a Balance model comes in sets the grids' mode locks as a fresh
+// program has them: a row added to the facility grid takes no typed image, a facility of the
+// model with observed volume neither, and one without observed volume does.
+struct BalanceWay {
+  const char* name;
+  void (*open)(ModelCommandFixture&);
+  int volumeRow;    // 0: the model has no facilities
+  int noVolumeRow;  // 0: none
+};
+
+void PrintTo(const BalanceWay& w, std::ostream* os) { *os << w.name; }
+
+struct BalanceAfterTactics : ModelCommandFixture, ::testing::WithParamInterface<BalanceWay> {
+  void SetUp() override {
+    StartEmpty();
+    ui.AnswerAllWith(Answer::No);  // no save first, and no other question answered Yes
+    ui.File(WriteModel("t.p1", [](Session& w) {
+      w.run.ModelKind = "Tactics";
+      w.model.Header.Tag.set(kTacticsTag);
+    }));
+    OpenModelFile(c);
+    ASSERT_EQ(s.run.ModelKind, "Tactics");
+    ASSERT_FALSE(grids.spfacil1.IsLocked(kFacImageCol, 1));
+  }
+};
+
+const BalanceWay kBalanceWays[] = {
+    {"NewModel",
+     [](ModelCommandFixture& t) {
+       ASSERT_TRUE(BeginNewModel(t.c));
+       ASSERT_FALSE(AcceptNewModel(t.c, "10", "20").failed);
+     },
+     0, 0},
+    {"OpenModelFile",
+     [](ModelCommandFixture& t) {
+       t.ui.File(t.WriteModel("b.bal", [](Session& w) { w.model.Facilities[2].ObservedVolume = 0; }));
+       OpenModelFile(t.c);
+     },
+     1, 2},
+    {"OpenPrjFile",
+     [](ModelCommandFixture& t) {
+       const std::string store = ",0,0,40.1,-80.2,25000,0,";
+       const std::string rest = ",0,1.5,80,90,0,0,0,0,0,0,Store";
+       t.dir.Write("b.prj",
+                   "a,b,c,d,e,loc\r\ng,h,i\r\n1,2,3,4,1990,1992,1995,1,2,3,4,5,6,7,\"x\",3,2005\r\n"
+                   "[Model]\r\nBAL,P,x\r\n[Item Counts]\r\n2,1,0,0,0,0,0,0\r\n[Stores]\r\n1" +
+                       store + "100000" + rest + "\r\n2" + store + "0" + rest +
+                       "\r\n[Sectors]\r\n1,0,0,1200,9000.5,4.5,0,0,0,1300,1400,0,40.0,-80.0,0,0,0,0,0,0,"
+                       "0,0,0,a\r\n[Barriers]\r\n");
+       t.ui.File(t.dir.File("b.prj"));
+       OpenPrjFile(t.c);
+     },
+     1, 2},
+};
+
+TEST_P(BalanceAfterTactics, TheBalanceModelComingInLocksTheImageColumn) {
+  const BalanceWay& way = GetParam();
+  way.open(*this);
+  ASSERT_EQ(s.run.ModelKind, "Balance");
+  Sheet& g = grids.spfacil1;
+  if (way.volumeRow) {
+    EXPECT_FALSE(g.CanEdit(kFacImageCol, way.volumeRow));
+  }
+  if (way.noVolumeRow) {
+    EXPECT_TRUE(g.CanEdit(kFacImageCol, way.noVolumeRow));
+  }
+  // A row appended as Edit Grid > Add x Rows 1 appends it.
+  int16_t result = 0;
+  AddGridRows(s, result, 1, g, "spfacil1", false, ui);
+  EXPECT_FALSE(g.CanEdit(kFacImageCol, g.RowCount()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, BalanceAfterTactics, ::testing::ValuesIn(kBalanceWays),
+                         [](const ::testing::TestParamInfo<BalanceWay>& info) { return std::string(info.param.name); });
 
 TEST_F(ModelModeTest, TheButtonRefusesTacticsToBalance) {
   SetTacticsMode(c);

@@ -549,6 +549,54 @@ TEST_F(ProjectImportTest, CountsOfZeroEnableOnlyTheFirstItems) {
   EXPECT_EQ(s.model.Header.SectorCount, 2);
 }
 
+// The population years give each date only when its gap is 1 to 4 years, and a date left as it
+// was may not go with the one the file gives: the model never takes a pair its lists refuse, says
+// so naming the file and its years, and Project Info and the population months show what it holds.
+TEST_F(ProjectImportTest, PopulationYearsNeverGiveAPairTheModelRefuses) {
+  struct Case {
+    const char* name;
+    const char* years;
+    int16_t sysSecond, sysThird;
+    int16_t second, third;
+    const char* said;  // after the file's name; "" for nothing said
+  };
+  const Case cases[] = {
+      {"both taken", "2010,2012,2015", 1, 3, 2, 3, ""},
+      {"the 3rd kept after the 2nd", "2010,2013,2018", 2, 8, 3, 8, ""},
+      {"the 3rd kept not after the 2nd", "2010,2013,2018", 1, 3, 1, 3,
+       ", the population years 2010, 2013 and 2018 give population dates of 3 and 3: The 2nd population date must "
+       "be before the 3rd population date.  The model keeps 1 and 3."},
+      {"a 3rd of 1", "2010,2011,2012", 1, 3, 1, 3,
+       ", the population years 2010, 2011 and 2012 give population dates of 1 and 1: The 2nd population date must "
+       "be before the 3rd population date.  The model keeps 1 and 3."},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    s.run.ModelLoaded = false;  // each file comes into a program with no model open
+    s.sys.SysHeader.SecondPopYears = k.sysSecond;
+    s.sys.SysHeader.ThirdPopYears = k.sysThird;
+    port.SetListIndex("cmbPop3", 8);  // what the model shown before held
+    PrjText p;
+    p.years = k.years;
+    p.monthYear = "4,2012";
+    const std::string path = dir.File("dates.prj");
+    dir.Write("dates.prj", p.Text());
+    ui.File(path);
+    ui.AnswerAllWith(Answer::OK);
+    OpenPrjFile(c);
+    const std::vector<std::string> said = ui.TakeTexts();
+    EXPECT_EQ(said, *k.said ? std::vector<std::string>{path + k.said} : std::vector<std::string>{});
+    const ModelHeader& h = s.model.Header;
+    EXPECT_EQ(h.FacilityCount, 2);
+    EXPECT_EQ(h.SecondPopYears, k.second);
+    EXPECT_EQ(h.ThirdPopYears, k.third);
+    EXPECT_EQ(port.listIndex.at("cmbPop2"), k.second);
+    EXPECT_EQ(port.listIndex.at("cmbPop3"), k.third);
+    EXPECT_EQ(s.run.Pop2Months, k.second * 12);
+    EXPECT_EQ(s.run.Pop3Months, k.third * 12);
+  }
+}
+
 TEST_F(ProjectImportTest, CancelIsSilent) {
   ui.File(std::nullopt);
   OpenPrjFile(c);

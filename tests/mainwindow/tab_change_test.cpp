@@ -121,18 +121,19 @@ TEST_F(TabChangeTest, ARefusedStoreLeavesTheTotalsAlone) {
   EXPECT_EQ(stores.stored, (Strings{"spfacil1", "spsector1"}));
 }
 
-TEST_F(TabChangeTest, FromSectorsTheCellMovesAndTheGridIsStoredOnlyWhenChanged) {
+// The sector grid's cell stays where the user left it (the description moves it a column right).
+TEST_F(TabChangeTest, FromSectorsTheCellStaysAndTheGridIsStoredOnlyWhenChanged) {
   Sheet& g = grids.spsector1;
   g.SetRowCount(4);
   g.SetColCount(44);
   ASSERT_TRUE(g.SetActiveCell(3, 2));
   Choose(2, 13);
-  EXPECT_EQ(g.ActiveCol(), 4);
+  EXPECT_EQ(g.ActiveCol(), 3);
   EXPECT_TRUE(stores.stored.empty());
   ASSERT_TRUE(g.SetActiveCell(44, 2));
   s.run.GridChanged = true;
   Choose(2, 13);
-  EXPECT_EQ(g.ActiveCol(), 43);
+  EXPECT_EQ(g.ActiveCol(), 44);
   EXPECT_EQ(stores.stored, Strings{"spsector1"});
   // From any other tab nothing is stored.
   Choose(3, 13);

@@ -644,6 +644,7 @@ TEST_F(PathEditsTest, NewFacilityTakesTheLargestKeyPlus100AndJoinsTheNewStoreCha
 
   // A second one in a Tactics model joins the chain; at the maximum the message ends the mode.
   s.run.ModelKind = "Tactics";
+  LockImageColumn(s, grids.spfacil1);  // the image column as the Tactics set-up leaves it
   maps.Flags.ThematicMode = true;
   ui.Answer(Answer::OK).Answer(Answer::OK);
   e.cmdNewFacClick();

@@ -10,6 +10,7 @@
 
 #include "base/sheet.h"
 #include "base/ui.h"
+#include "session/session.h"
 #include "ui/sheet_view.h"
 
 namespace tavri {
@@ -135,6 +136,9 @@ void FrmDB::Leave() {
 
 void FrmDB::Add() {
   ImportContext c = context_();
+  // The main window stays open beside this one: a maximum typed in Header Info meanwhile is in
+  // force for the count the Add checks.
+  if (!c.s.mainEdit.CommitPending()) return;
   const bool done = CmdUpdate(c, db_);
   Refresh();
   if (done) Leave();

@@ -129,7 +129,8 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
 
  public:
   // CheckLast with the control that has the focus named: its edit is committed as it would be
-  // on losing the focus (a grid: its cell move and store; a field: its validator).
+  // on losing the focus (a grid: its open edit ended where it stands, and its store; a field: its
+  // validator).
   void CheckLast(QWidget* actCntl);
   // Before another window of the program acts on the model: this window's pending edit committed
   // as CheckLast commits it. A refusal brings this window to the front at the failing control,

@@ -187,7 +187,7 @@ class EditCycleHub : public QObject, public CheckLastWindow {
     // leaves the user where they were (in the grid, where its refused entry's editor has gone).
     QPointer<QWidget> back = sentBack ? sentBack : focused;
     if ((!back || !back->isVisible()) && grid) back = grid.data();
-    // The grid's focus loss moved on from the cell whose entry it refused: the user is back on it.
+    // The user is back on the cell whose entry was refused.
     if (grid && cycle_.EntriesRefused() != refusalsBefore) grid->sheet().SetActiveCell(col, row);
     if (!keptOnPage && back && back->isVisible()) back->setFocus(Qt::OtherFocusReason);
     s.run.AbortFlag = false;
