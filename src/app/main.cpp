@@ -11,6 +11,7 @@
 #include "session/session.h"
 #include "ui/button_keys.h"
 #include "ui/popup_keys.h"
+#include "ui/print_job.h"
 #include "ui/qt_settings.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   tavri::Session session;
   session.env.programPath = tavri::ProgramPath();
   session.env.programFolder = tavri::ProgramFolder();
+  session.paper = tavri::DefaultPrinterPaper();
   tavri::StatusUi ui;
   tavri::QtSettings settings;
   std::unique_ptr<tavri::Form1> form;

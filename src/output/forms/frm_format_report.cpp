@@ -96,6 +96,8 @@ FrmFormatReport::FrmFormatReport(QWidget* parent, const FormatReportHost& host)
       view_, [this] { ClipboardCopy(); }, [this] { ClipboardPaste(); });
   // The load step measures column 1 with the view's fonts.
   SetUpFormatGrid(spFormat_);
+  // A report comes in on the paper every print goes on; a formatted report file brings its own.
+  spFormat_.Print().paper = host_.s.paper;
   BuildControls();
   resize(1024, 720);
   LayOutGrid();

@@ -74,7 +74,9 @@ void PrintWindows::ShowPreview() {
 }
 
 void PrintWindows::PrinterSetup() {
-  tavri::PrinterSetup(host_.ui, host_.output, host_.paper, host_.grid.Print().orientation);
+  // The paper picked is the one every later print of the run goes on, as in any printer dialog.
+  if (tavri::PrinterSetup(host_.ui, host_.output, host_.paper, host_.grid.Print().orientation))
+    host_.s.paper = host_.paper;
   GridChanged();
 }
 
