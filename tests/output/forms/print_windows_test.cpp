@@ -75,7 +75,7 @@ struct PrintWindowsTest : ::testing::Test {
                                               ++headerFooterShown;
                                               grid.Print().header = header;
                                             },
-                                            [this] { ++prepared; }, [] { return true; }},
+                                            [this] { ++prepared; }, [this] { return printerInstalled; }},
                            &owner);
     }
     return *windows;
@@ -113,6 +113,7 @@ struct PrintWindowsTest : ::testing::Test {
   PrintWindows* windows = nullptr;
   int headerFooterShown = 0;
   int prepared = 0;
+  bool printerInstalled = true;
 };
 
 TEST_F(PrintWindowsTest, PageSetupShowsTheGridsSettingsAndOkSetsThemInTwips) {
@@ -230,6 +231,7 @@ TEST_F(PrintWindowsTest, PrintDialogChecksRangesAndPageBoxes) {
   ui.Printer(a4);
   Get<QPushButton>(d, "Command4")->click();
   EXPECT_EQ(paper.height, 16838);
+  EXPECT_EQ(s.paper, (PaperSize{11906, 16838})) << "the paper picked is every later print's";
   Get<QPushButton>(d, "Command3")->click();
   Settle();
   EXPECT_EQ(Windows().PrintDialog(), nullptr);
@@ -472,6 +474,23 @@ TEST_F(PrintWindowsTest, PreviewAndPrintoutAgreeOnPageTops) {
     ASSERT_NE(body, std::string::npos) << p;
     EXPECT_EQ(page.substr(body, page.find(" of the report", body) - body), "row " + std::to_string(tops[p])) << p;
   }
+}
+
+// Without a printer installed Print asks the printer dialog first; a paper picked there is the
+// paper of this print and of every later one, the document keeping its own.
+TEST_F(PrintWindowsTest, APaperPickedWhereNoPrinterIsInstalledIsThePaperInForce) {
+  printerInstalled = false;
+  SetReportRows(grid, {"one"});
+  PrintChoice a3;
+  a3.outputFile = dir.File("a3.pdf");
+  a3.paperWidth = 16838;
+  a3.paperHeight = 23811;
+  ui.Printer(a3);
+  ASSERT_TRUE(Windows().Print(PrintDlgOnLoad(grid.Print())));
+  ASSERT_EQ(printer.targets.size(), 1u);
+  EXPECT_EQ(printer.targets[0].paperHeight, 23811);
+  EXPECT_EQ(s.paper, (PaperSize{16838, 23811}));
+  EXPECT_EQ(paper, PaperSize{}) << "the document keeps its paper";
 }
 
 TEST_F(PrintWindowsTest, PagesTwoToThreeOfFivePrintToPdf) {
