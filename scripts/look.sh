@@ -21,6 +21,8 @@
 #     shot NAME    an extra screenshot NAME.png
 #     windows      list the visible windows (the active one marked, a dialog with the window it stands
 #                  on) into windows.txt beside the shots
+#     cpu S        the processor seconds the program and every process it started (the web engine's
+#                  among them) take in the next S seconds, a line appended to cpu.txt beside the shots
 #
 # Example: Calculate > Market (F2), Display > Path (F3), facility 9, Fac Zoom (a click on its button
 # on a 1280 x 1024 screen), Enter in its box; windows.txt then shows which window is in front:
@@ -65,7 +67,7 @@ done
 [ -x "$program" ] || { echo "look: no program at $program (build it first)" >&2; exit 1; }
 
 mkdir -p "$out"
-rm -f "$out"/*.png "$out"/windows.txt
+rm -f "$out"/*.png "$out"/windows.txt "$out"/cpu.txt
 export DISPLAY="$display"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
@@ -107,6 +109,31 @@ wait_for() {
   return 1
 }
 
+# The processor time, in clock ticks, of the program and of every process below it now.
+tree_ticks() {
+  local pids=("$program_pid") seen=" $program_pid " total=0 i pid stat rest
+  for ((i = 0; i < ${#pids[@]}; i++)); do
+    for stat in /proc/[0-9]*/stat; do
+      rest="$(cat "$stat" 2>/dev/null)" || continue
+      rest="${rest##*) }"
+      read -r -a f <<<"$rest"
+      pid="${stat#/proc/}"
+      pid="${pid%/stat}"
+      if [ "${f[1]}" = "${pids[$i]}" ] && [[ "$seen" != *" $pid "* ]]; then
+        pids+=("$pid")
+        seen+="$pid "
+      fi
+    done
+  done
+  for pid in "${pids[@]}"; do
+    rest="$(cat "/proc/$pid/stat" 2>/dev/null)" || continue
+    rest="${rest##*) }"
+    read -r -a f <<<"$rest"
+    total=$((total + f[11] + f[12]))
+  done
+  echo "$total"
+}
+
 n=0
 shoot() { import -window root "$out/$1.png"; echo "$out/$1.png"; }
 shoot_step() {
@@ -139,6 +166,15 @@ for step in "${steps[@]}"; do
     sleep) sleep "${words[1]:-1}" ;;
     wait) wait_for "${step#wait }" || true ;;
     shot) shoot "${words[1]:-shot}" ;;
+    cpu)
+      span="${words[1]:-60}"
+      before="$(tree_ticks)"
+      sleep "$span"
+      after="$(tree_ticks)"
+      awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" -v s="$span" \
+        'BEGIN { printf "%.2f processor seconds in %s s (%.2f a minute)\n", t / hz, s, t / hz * 60 / s }' \
+        | tee -a "$out/cpu.txt"
+      ;;
     windows)
       {
         active="$(xdotool getactivewindow 2>/dev/null || true)"

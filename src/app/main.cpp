@@ -10,17 +10,21 @@
 #include "mainwindow/forms/frm_status.h"
 #include "session/session.h"
 #include "ui/button_keys.h"
+#include "ui/popup_keys.h"
+#include "ui/print_job.h"
 #include "ui/qt_settings.h"
 
 int main(int argc, char** argv) {
   tavri::PrepareGlobeEngine();
   QApplication app(argc, argv);
   tavri::PressFocusedButtonsOnEnter(app);
+  tavri::OpenPopUpsByKeys(app);
   // The main window ends the program itself; the splash closing first must not.
   app.setQuitOnLastWindowClosed(false);
   tavri::Session session;
   session.env.programPath = tavri::ProgramPath();
   session.env.programFolder = tavri::ProgramFolder();
+  session.paper = tavri::DefaultPrinterPaper();
   tavri::StatusUi ui;
   tavri::QtSettings settings;
   std::unique_ptr<tavri::Form1> form;

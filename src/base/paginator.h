@@ -22,7 +22,8 @@ struct PageMargins {
   int bottom = -1;
 };
 
-// The paper in portrait; US Letter unless the printer says otherwise.
+// The paper in portrait; US Letter unless the printer says otherwise (the program starts its one
+// paper of every print from the default printer's).
 struct PaperSize {
   double width = 12240;
   double height = 15840;

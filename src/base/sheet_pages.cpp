@@ -207,6 +207,12 @@ std::optional<PrintChoice> PrinterDialogOnPaper(Ui& ui, PrintDialogRequest reque
   return choice;
 }
 
+std::optional<PrintChoice> PrinterDialogOnPaperInForce(Ui& ui, PrintDialogRequest request, PaperSize& inForce) {
+  std::optional<PrintChoice> choice = PrinterDialogOnPaper(ui, request, inForce);
+  if (choice) inForce = {choice->paperWidth, choice->paperHeight};
+  return choice;
+}
+
 SheetPages::SheetPages(const Sheet& sheet) : SheetPages(sheet, sheet.Print().paper) {}
 
 SheetPages::SheetPages(const Sheet& sheet, PaperSize paper)

@@ -48,6 +48,11 @@ void ApplyPrintChoice(PrintSettings& settings, const PrintChoice& choice);
 // so that a print keeps the pages its preview and page check counted. Nothing on Cancel.
 std::optional<PrintChoice> PrinterDialogOnPaper(Ui& ui, PrintDialogRequest request, PaperSize paper);
 
+// How every print of the program asks its printer dialog, so that all print on one paper: the
+// dialog opens on the paper in force (the session's), and a paper picked there is the one in force
+// from then on, for this print and every later one, whichever window prints.
+std::optional<PrintChoice> PrinterDialogOnPaperInForce(Ui& ui, PrintDialogRequest request, PaperSize& inForce);
+
 class SheetPages {
  public:
   // The sheet must outlive this object; it reads the sheet's print settings once. The pages are

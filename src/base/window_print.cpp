@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "base/sheet_pages.h"
+
 namespace tavri {
 
-WindowPrintResult PrintWindowToFit(Ui& ui, WindowPicturePort& port, const WindowPrintSteps& steps) {
+WindowPrintResult PrintWindowToFit(Ui& ui, PaperSize& paper, WindowPicturePort& port, const WindowPrintSteps& steps) {
   PrintDialogRequest rq;
   rq.hidePrintToFile = steps.hidePrintToFile;
-  const std::optional<PrintChoice> choice = ui.PrinterDialog(rq);
+  const std::optional<PrintChoice> choice = PrinterDialogOnPaperInForce(ui, rq, paper);
   if (!choice) return WindowPrintResult::Cancelled;
   if (steps.prepare) steps.prepare();
   port.Refresh();

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "base/paginator.h"
 #include "base/ui.h"
 
 namespace tavri {
@@ -33,9 +34,10 @@ struct WindowPrintSteps {
 
 enum class WindowPrintResult { Printed, Cancelled, Failed };
 
-// The print command's steps in order; a Cancel in the printer dialog prints nothing and says
-// nothing. A failure is returned for the caller to show in its own trapped-error form
-// (kErrPrinter), and the window is put back in every case.
-WindowPrintResult PrintWindowToFit(Ui& ui, WindowPicturePort& port, const WindowPrintSteps& steps = {});
+// The print command's steps in order, on the paper in force (PrinterDialogOnPaperInForce); a
+// Cancel in the printer dialog prints nothing and says nothing. A failure is returned for the caller to show in its own
+// trapped-error form (kErrPrinter), and the window is put back in every case.
+WindowPrintResult PrintWindowToFit(Ui& ui, PaperSize& paper, WindowPicturePort& port,
+                                   const WindowPrintSteps& steps = {});
 
 }  // namespace tavri

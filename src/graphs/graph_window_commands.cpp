@@ -7,6 +7,7 @@
 
 #include "base/codec.h"
 #include "base/numeric_text.h"
+#include "base/sheet_pages.h"
 #include "base/ui.h"
 #include "base/trapped_error.h"
 #include "session/model_kind.h"
@@ -79,7 +80,7 @@ void MenuFPrint(GraphWindowContext& c) {
   PrintDialogRequest request;
   request.selection = SelectionChoice::Off;
   request.hidePrintToFile = true;
-  const std::optional<PrintChoice> choice = c.ui.PrinterDialog(request);
+  const std::optional<PrintChoice> choice = PrinterDialogOnPaperInForce(c.ui, request, c.s.paper);
   if (!choice) return;
   std::vector<std::vector<PrintedChart>> pages;
   const int copies = std::max(choice->copies, 1);

@@ -17,6 +17,7 @@
 #include "base/paths.h"
 #include "base/records.h"
 #include "base/runtime_error.h"
+#include "base/save_dialog.h"
 #include "base/text_items.h"
 #include "base/ui.h"
 #include "grids/add_grid_rows.h"
@@ -668,7 +669,8 @@ void CmdSaveT(ImportContext& c, DbImport& db) {
   rq.fileName = db.IsFacility() ? "Template1.fit" : "Template1.sit";
   rq.title = "Choose the directory you want and click on save";
   rq.initialFolder = DefaultDataFolder(c.s);
-  const std::optional<std::string> path = c.ui.FileDialog(rq);
+  // A name typed without ".fit" (".sit") gets it, so that Load Template lists the file.
+  const std::optional<std::string> path = AskSaveName(c.ui, rq);
   if (!path || path->empty()) return;
   try {
     const std::string text = TemplateText(db);

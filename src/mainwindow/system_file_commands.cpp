@@ -8,6 +8,7 @@
 #include "base/numeric_text.h"
 #include "base/paths.h"
 #include "base/runtime_error.h"
+#include "base/save_dialog.h"
 #include "base/sheet.h"
 #include "base/ui.h"
 #include "grids/column_rules.h"
@@ -138,10 +139,9 @@ void SaveHeaderInfo(ModelCommandContext& c, const FieldValues& fields) {
   rq.filterIndex = 1;
   rq.initialFolder = ProgramFolderOf(s);
   rq.fileName = ProposedSysFileName(s);
-  const std::optional<std::string> chosen = c.ui.FileDialog(rq);
-  if (!chosen) return;
-  const std::string path = Trim(*chosen);
-  if (path.empty()) return;
+  const std::optional<std::string> chosen = AskSaveName(c.ui, rq);
+  if (!chosen || chosen->empty()) return;
+  const std::string& path = *chosen;
 
   int16_t err = 0;
   CheckForFile(path, err, c.ui);

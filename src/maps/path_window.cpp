@@ -11,6 +11,7 @@
 #include "base/records.h"
 #include "base/runtime_error.h"
 #include "base/numeric_text.h"
+#include "base/save_dialog.h"
 #include "base/trapped_error.h"
 #include "base/ui.h"
 #include "calc/barrier_route.h"
@@ -360,7 +361,7 @@ void SaveMapPicture(Ui& ui, const std::string& modelBasePath, const std::functio
   folder.erase(folder.find_last_not_of(' ') + 1);
   if (!folder.empty()) rq.initialFolder = FolderOf(folder);
   rq.overwritePrompt = askReplace;
-  const std::optional<std::string> path = ui.FileDialog(rq);
+  const std::optional<std::string> path = AskSaveName(ui, rq);
   ui.Yield();
   if (!path || path->empty()) return;
   try {

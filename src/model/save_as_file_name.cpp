@@ -4,6 +4,7 @@
 #include "base/file_helpers.h"
 #include "base/paths.h"
 #include "base/runtime_error.h"
+#include "base/save_dialog.h"
 #include "base/ui.h"
 #include "session/session.h"
 
@@ -46,9 +47,10 @@ std::string GetSaveAsFileName(const Session& s, Ui& ui, int16_t kind, const std:
   rq.initialFolder = DefaultDataFolder(s);
   if (kind == kSaveAsModel && !Trim(s.run.ModelPath).empty()) rq.initialFolder = Trim(s.run.ModelPath);
   rq.fileName = fileName;
-  const std::optional<std::string> chosen = ui.FileDialog(rq);
+  // A model or tab file named without its extension gets the filter's, so that Open lists it.
+  const std::optional<std::string> chosen = AskSaveName(ui, rq);
   if (!chosen) return {};
-  std::string name = Trim(*chosen);
+  std::string name = *chosen;
   if (name.empty()) return {};
   if (kind == kSaveAsExcel) name = WorkbookFileName(name);
   int16_t err = 0;

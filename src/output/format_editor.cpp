@@ -9,6 +9,7 @@
 #include "base/paths.h"
 #include "base/picture_decoder.h"
 #include "base/runtime_error.h"
+#include "base/save_dialog.h"
 #include "base/sheet_pages.h"
 #include "base/trapped_error.h"
 #include "base/ui.h"
@@ -362,9 +363,10 @@ SaveOutcome SaveReportWithFormatting(FormatEditor& e) {
   request.kind = FileDialogKind::Save;
   request.filter = std::string(kSaveFilter);
   request.filterIndex = 1;
-  const std::optional<std::string> chosen = e.ui.FileDialog(request);
+  // A name typed without ".SS7" gets it, so that the open dialog's SS7 filter lists the file.
+  const std::optional<std::string> chosen = AskSaveName(e.ui, request);
   if (!chosen) return SaveOutcome::Cancelled;
-  const std::string path = Trim(*chosen);
+  const std::string& path = *chosen;
   int16_t err = 0;
   CheckForFile(path, err, e.ui);
   if (err == 0) {

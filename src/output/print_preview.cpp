@@ -148,12 +148,12 @@ std::string PageBoxText(std::string_view text) {
   return std::string(text);
 }
 
-void PrinterSetup(Ui& ui, OutputState& state, PaperSize& paper, PrintOrientation& orientation) {
+bool PrinterSetup(Ui& ui, OutputState& state, PaperSize& paper, PrintOrientation& orientation) {
   // The dialog opens on the document's paper and orientation, so that OK alone leaves them.
   PrintDialogRequest rq;
   rq.landscape = orientation == PrintOrientation::Landscape;
   std::optional<PrintChoice> choice = PrinterDialogOnPaper(ui, rq, paper);
-  if (!choice) return;
+  if (!choice) return false;
   state.printer = *choice;
   state.printer.copies = 1;
   state.printer.range = PrintDialogRange::All;
@@ -161,6 +161,7 @@ void PrinterSetup(Ui& ui, OutputState& state, PaperSize& paper, PrintOrientation
   paper = {choice->paperWidth, choice->paperHeight};
   if (choice->landscape != rq.landscape)
     orientation = choice->landscape ? PrintOrientation::Landscape : PrintOrientation::Portrait;
+  return true;
 }
 
 std::optional<PrintChoice> PrintTarget(Ui& ui, const OutputState& state, PaperSize paper, bool printerInstalled) {

@@ -153,8 +153,8 @@ inline constexpr std::array<EntryRule, 2> kPageBoxRules{{
 
 // Printer Setup: the printer dialog, opened on the document's paper and orientation; its printer
 // (or PDF file) is kept for the run, and a paper or orientation the user changed there becomes
-// the document's. Cancel changes nothing.
-void PrinterSetup(Ui& ui, OutputState& state, PaperSize& paper, PrintOrientation& orientation);
+// the document's. Cancel changes nothing and gives false.
+bool PrinterSetup(Ui& ui, OutputState& state, PaperSize& paper, PrintOrientation& orientation);
 // The printer a print goes to, on the document's paper: the one Printer Setup chose, else the
 // default printer; with no printer installed and none chosen, the printer dialog is asked for
 // this print only (it then offers a PDF file), opened on the document's paper, and a paper the

@@ -100,10 +100,8 @@ void MenuPrint(ReportContext& ctx) {
   PrintDialogRequest rq;
   rq.hidePrintToFile = true;
   rq.selection = picture || !block ? SelectionChoice::Off : SelectionChoice::Chosen;
-  // A grid's print keeps its paper unless changed there; a window's picture fits any paper.
   Sheet* grid = picture ? nullptr : PrintedGridOfTab(ctx.grids, tab);
-  const std::optional<PrintChoice> choice =
-      grid ? PrinterDialogOnPaper(ctx.ui, rq, grid->Print().paper) : ctx.ui.PrinterDialog(rq);
+  const std::optional<PrintChoice> choice = PrinterDialogOnPaperInForce(ctx.ui, rq, s.paper);
   if (!choice) return;
   const int copies = std::max(1, choice->copies);
   if (picture) {
@@ -163,8 +161,7 @@ void MnuFPrintAllInput(ReportContext& ctx) {
   PrintDialogRequest rq;
   rq.hidePrintToFile = true;
   rq.selection = SelectionChoice::Off;
-  // The input grids share one paper; the pictures fit any.
-  const std::optional<PrintChoice> choice = PrinterDialogOnPaper(ctx.ui, rq, ctx.grids.spfacil1.Print().paper);
+  const std::optional<PrintChoice> choice = PrinterDialogOnPaperInForce(ctx.ui, rq, s.paper);
   if (!choice) return;
   const int copies = std::max(1, choice->copies);
   // One bar over every section: each grid's own pages move it within its section.
@@ -210,7 +207,7 @@ void CmdPrintSE(ReportContext& ctx) {
     rq.selection = SelectionChoice::Chosen;
     ps.block = BlockOf(s.block);
   }
-  const std::optional<PrintChoice> choice = PrinterDialogOnPaper(ctx.ui, rq, ps.paper);
+  const std::optional<PrintChoice> choice = PrinterDialogOnPaperInForce(ctx.ui, rq, s.paper);
   if (!choice) return;
   ps.usedRangeOnly = true;
   ps.range = choice->range == PrintDialogRange::All || !block ? PrintRange::All : PrintRange::Block;

@@ -51,7 +51,7 @@ void CmdPrint(ReportContext& ctx) {
     rq.selection = SelectionChoice::Chosen;
     ps.block = BlockOf(s.block);
   }
-  const std::optional<PrintChoice> choice = PrinterDialogOnPaper(ctx.ui, rq, ps.paper);
+  const std::optional<PrintChoice> choice = PrinterDialogOnPaperInForce(ctx.ui, rq, s.paper);
   if (!choice) return;
   ps.usedRangeOnly = true;
   // Only the choice to print all gives up the block; a page range prints within it.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/dates.h"
+#include "base/paginator.h"
 #include "calc/calc_state.h"
 #include "graphs/dirt_value_chart.h"
 #include "graphs/theme_facil_state.h"
@@ -54,6 +55,9 @@ struct Session {
   DirtValueChart dirtValue;         // the dirt-value chart, its labels and modes (graphs/)
   ThemeFacilState theme;            // the single-facility lifestyle graph's choices, kept for the run (graphs/)
   ReportWriterState writer;         // the FI file, the open report file, bold run, formatted report (writer/)
+  // The paper every print is laid out on and sent to: the default printer's from the start, then
+  // the one a printer dialog picked last (PrinterDialogOnPaperInForce).
+  PaperSize paper;
   Environment env;
 };
 

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/paths.h"
@@ -32,6 +33,13 @@ QString TempBeside(const QString& target) {
 
 QPageSize PaperOfTwips(double width, double height) {
   return QPageSize(QSizeF(width / 20, height / 20), QPageSize::Point);
+}
+
+PaperSize DefaultPrinterPaper() {
+  QPrinter printer(QPrinter::HighResolution);
+  const QSizeF size = printer.pageLayout().pageSize().size(QPageSize::Point);
+  if (size.isEmpty()) return {};
+  return {std::min(size.width(), size.height()) * 20, std::max(size.width(), size.height()) * 20};
 }
 
 void UsePaperChosen(QPrinter& printer, const PrintChoice& choice) {

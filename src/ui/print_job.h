@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QString>
 
+#include "base/paginator.h"
 #include "base/ui.h"
 
 class QPainter;
@@ -13,6 +14,10 @@ namespace tavri {
 
 // A paper given in twips, as Qt names it (Letter, A4 and the other standard sizes match by size).
 QPageSize PaperOfTwips(double width, double height);
+
+// The default printer's paper in portrait, in twips (a PDF file's where no printer is installed):
+// the paper every print of the run goes on until a printer dialog picks another.
+PaperSize DefaultPrinterPaper();
 
 // Sets the printer to the paper the printer dialog chose, when the choice names one; otherwise the
 // printer keeps its own.

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
@@ -560,6 +561,17 @@ void SheetView::ShowTip(int c, int r, const QPoint& globalPos, QWidget* widget, 
   } else {
     QToolTip::hideText();
   }
+}
+
+void SheetView::contextMenuEvent(QContextMenuEvent* event) {
+  // A right click raised its MouseUp on release; Shift+F10 and the Menu key raise the same at the
+  // current cell, so the grid's pop-up opens by keys too.
+  if (event->reason() != QContextMenuEvent::Keyboard) {
+    QTableView::contextMenuEvent(event);
+    return;
+  }
+  event->accept();
+  sheet_.MouseUp(kMouseRight, 0);
 }
 
 void SheetView::keyPressEvent(QKeyEvent* event) {

@@ -37,13 +37,14 @@ PrintChoice Copies(int n) {
 
 TEST(PrintWindowToFit, TwoCopiesAreTwoJobsOfOneCapture) {
   ScriptedUi ui;
+  PaperSize paper;
   ui.Printer(Copies(2));
   RecordingPort port;
   WindowPrintSteps steps;
   steps.hidePrintToFile = false;
   steps.prepare = [&] { port.log.push_back("prepare"); };
   steps.restore = [&] { port.log.push_back("restore"); };
-  EXPECT_EQ(PrintWindowToFit(ui, port, steps), WindowPrintResult::Printed);
+  EXPECT_EQ(PrintWindowToFit(ui, paper, port, steps), WindowPrintResult::Printed);
   EXPECT_EQ(port.log, (std::vector<std::string>{"prepare", "refresh", "capture", "restore", "refresh", "job map.pdf",
                                                 "job map.pdf"}));
   ASSERT_EQ(ui.printerDialogs.size(), 1u);
@@ -53,10 +54,11 @@ TEST(PrintWindowToFit, TwoCopiesAreTwoJobsOfOneCapture) {
 
 TEST(PrintWindowToFit, CancelPrintsNothingAndSaysNothing) {
   ScriptedUi ui;
+  PaperSize paper;
   ui.Printer(std::nullopt);
   RecordingPort port;
   bool prepared = false;
-  EXPECT_EQ(PrintWindowToFit(ui, port, {true, [&] { prepared = true; }, {}}), WindowPrintResult::Cancelled);
+  EXPECT_EQ(PrintWindowToFit(ui, paper, port, {true, [&] { prepared = true; }, {}}), WindowPrintResult::Cancelled);
   EXPECT_FALSE(prepared);
   EXPECT_TRUE(port.log.empty());
   EXPECT_TRUE(ui.printerDialogs[0].hidePrintToFile);
@@ -64,11 +66,12 @@ TEST(PrintWindowToFit, CancelPrintsNothingAndSaysNothing) {
 
 TEST(PrintWindowToFit, FailuresComeBackAndTheWindowIsPutBack) {
   ScriptedUi ui;
+  PaperSize paper;
   RecordingPort port;
   port.failJob = 0;
   bool restored = false;
   ui.Printer(Copies(3));
-  EXPECT_EQ(PrintWindowToFit(ui, port, {true, {}, [&] { restored = true; }}), WindowPrintResult::Failed);
+  EXPECT_EQ(PrintWindowToFit(ui, paper, port, {true, {}, [&] { restored = true; }}), WindowPrintResult::Failed);
   EXPECT_TRUE(restored);
   EXPECT_EQ(port.jobs, 1);  // no copy after a failed one
 
@@ -76,15 +79,34 @@ TEST(PrintWindowToFit, FailuresComeBackAndTheWindowIsPutBack) {
   RecordingPort empty;
   empty.captureWorks = false;
   ui.Printer(Copies(1));
-  EXPECT_EQ(PrintWindowToFit(ui, empty), WindowPrintResult::Failed);
+  EXPECT_EQ(PrintWindowToFit(ui, paper, empty), WindowPrintResult::Failed);
   EXPECT_EQ(empty.jobs, 0);
 
   // A copy count of 0 still prints once.
   RecordingPort once;
   ui.Printer(Copies(0));
-  EXPECT_EQ(PrintWindowToFit(ui, once), WindowPrintResult::Printed);
+  EXPECT_EQ(PrintWindowToFit(ui, paper, once), WindowPrintResult::Printed);
   EXPECT_EQ(once.jobs, 1);
   EXPECT_TRUE(ui.Texts().empty());
+}
+
+// The dialog opens on the paper in force and a paper picked there is the one in force after.
+TEST(PrintWindowToFit, OpensOnThePaperInForceAndKeepsThePaperPicked) {
+  ScriptedUi ui;
+  PaperSize paper{11906, 16838};  // A4
+  PrintChoice a3 = Copies(1);
+  a3.paperWidth = 16838;
+  a3.paperHeight = 23811;
+  ui.Printer(a3).Printer(Copies(1));
+  RecordingPort port;
+  EXPECT_EQ(PrintWindowToFit(ui, paper, port), WindowPrintResult::Printed);
+  EXPECT_EQ(PrintWindowToFit(ui, paper, port), WindowPrintResult::Printed);
+  ASSERT_EQ(ui.printerDialogs.size(), 2u);
+  EXPECT_EQ(ui.printerDialogs[0].paperWidth, 11906);
+  EXPECT_EQ(ui.printerDialogs[0].paperHeight, 16838);
+  EXPECT_EQ(ui.printerDialogs[1].paperWidth, 16838);
+  EXPECT_EQ(ui.printerDialogs[1].paperHeight, 23811);
+  EXPECT_EQ(paper, (PaperSize{16838, 23811}));
 }
 
 TEST(TrappedErrorText, PrinterErrorInTheCommandsForm) {

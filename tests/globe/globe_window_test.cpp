@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <cstdlib>
@@ -131,20 +132,33 @@ TEST(GlobeWindow, WithoutCesiumThePageSaysWhyAndTheFailureCallbackRuns) {
   EXPECT_TRUE(w.Refused().isEmpty()) << w.Refused().join(" ").toStdString();
 }
 
-TEST(GlobeWindow, TheFixturePageStandsOnTheGlobeWithoutAnyRequestOutside) {
+// The fixture page navigated to and shown; the shim's record once it is ready, or why the globe
+// cannot be drawn here (no CesiumJS, no WebGL) for the test to skip with.
+struct ShownGlobe {
+  QJsonObject record;
+  std::string skip;
+};
+ShownGlobe ShowFixtureGlobe(FrmGE& w, const TempDir& dir, QSize size) {
   if (!CesiumInstalled())
-    GTEST_SKIP() << "CesiumJS is not installed beside the tests (" << CesiumFolder().toStdString()
-                 << "); scripts/install-deps.sh installs it";
-  TempDir dir;
-  const std::string page = WriteFixturePage(dir);
-  FrmGE w(CesiumFolder());
-  w.resize(1250, 900);
-  w.Navigate(page);
+    return {{},
+            "CesiumJS is not installed beside the tests (" + CesiumFolder().toStdString() +
+                "); scripts/install-deps.sh installs it"};
+  w.resize(size);
+  w.Navigate(WriteFixturePage(dir));
   w.show();
   const QJsonObject r = WaitForGlobe(w);
-  ASSERT_FALSE(r.isEmpty()) << "the page neither drew its globe nor failed in time";
   if (r.value("state").toString() == "failed")
-    GTEST_SKIP() << "the web engine cannot draw the globe here: " << r.value("reason").toString().toStdString();
+    return {r, "the web engine cannot draw the globe here: " + r.value("reason").toString().toStdString()};
+  return {r, {}};
+}
+
+TEST(GlobeWindow, TheFixturePageStandsOnTheGlobeWithoutAnyRequestOutside) {
+  TempDir dir;
+  FrmGE w(CesiumFolder());
+  const ShownGlobe shown = ShowFixtureGlobe(w, dir, QSize(1250, 900));
+  if (!shown.skip.empty()) GTEST_SKIP() << shown.skip;
+  const QJsonObject& r = shown.record;
+  ASSERT_FALSE(r.isEmpty()) << "the page neither drew its globe nor failed in time";
   EXPECT_TRUE(r.value("errors").toArray().isEmpty())
       << QJsonDocument(r.value("errors").toArray()).toJson().toStdString();
 
@@ -202,6 +216,79 @@ TEST(GlobeWindow, TheFixturePageStandsOnTheGlobeWithoutAnyRequestOutside) {
   const QRect frame = w.frameGeometry();
   EXPECT_TRUE(w.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(shot))
       << shot.toStdString();
+}
+
+// The number of frames the globe has drawn, from the shim's record; -1 when the page gave none.
+int Frames(FrmGE& w) { return Record(w.Web()->page()).value("frames").toInt(-1); }
+
+// Waits until the globe has drawn no frame for a second (the imagery and icons in), up to a minute.
+bool WaitUntilIdle(FrmGE& w) {
+  int last = Frames(w);
+  for (int i = 0; i < 60; ++i) {
+    Wait(1000);
+    const int now = Frames(w);
+    if (now == last) return true;
+    last = now;
+  }
+  return false;
+}
+
+// At rest the globe draws nothing and its frame loop stands still (it drew 60 frames a second and
+// kept several cores busy); each change the program makes to the page (a placemark added, the view
+// moved) and the mouse wheel draw it again.
+TEST(GlobeWindow, AnIdleGlobeDrawsNoFrameAndEachChangeDrawsIt) {
+  TempDir dir;
+  FrmGE w(CesiumFolder());
+  const ShownGlobe shown = ShowFixtureGlobe(w, dir, QSize(1000, 700));
+  if (!shown.skip.empty()) GTEST_SKIP() << shown.skip;
+  ASSERT_FALSE(shown.record.isEmpty()) << "the page neither drew its globe nor failed in time";
+  for (int i = 0; i < 600 && !Record(w.Web()->page()).value("imagery").toBool(); ++i) Wait(100);
+  ASSERT_TRUE(WaitUntilIdle(w)) << "the globe never came to rest";
+
+  const int rest = Frames(w);
+  Wait(3000);
+  EXPECT_EQ(Frames(w), rest) << "frames drawn at rest";
+  EXPECT_FALSE(Record(w.Web()->page()).value("looping").toBool()) << "the frame loop still runs at rest";
+
+  // A placemark the page adds, as the page's own script adds them.
+  Evaluate(w.Web()->page(),
+           "var pm = ge.createPlacemark(''); var pt = ge.createPoint(''); pt.setLatitude(40.0);"
+           "pt.setLongitude(-75.1); pm.setGeometry(pt); pm.setName('added'); ge.getFeatures().appendChild(pm); 'ok'");
+  QElapsedTimer clock;
+  clock.start();
+  while (Frames(w) == rest && clock.elapsed() < 10000) Wait(50);
+  EXPECT_GT(Frames(w), rest) << "the added placemark was not drawn";
+  EXPECT_EQ(Record(w.Web()->page()).value("placemarks").toArray().size(), 6);
+  ASSERT_TRUE(WaitUntilIdle(w));
+
+  // The view moved by the page.
+  const int beforeView = Frames(w);
+  Evaluate(w.Web()->page(),
+           "var la = ge.createLookAt(''); la.set(40.0, -75.1, 0, ge.ALTITUDE_RELATIVE_TO_GROUND, 0, 0, 5000);"
+           "ge.getView().setAbstractView(la); 'ok'");
+  clock.restart();
+  while (Frames(w) == beforeView && clock.elapsed() < 10000) Wait(50);
+  EXPECT_GT(Frames(w), beforeView) << "the new view was not drawn";
+  ASSERT_TRUE(WaitUntilIdle(w));
+
+  // The mouse wheel over the globe zooms in, drawn as it goes.
+  auto height = [&] {
+    return Evaluate(w.Web()->page(), "String(window.tavriGlobeViewer.camera.positionCartographic.height)").toDouble();
+  };
+  const double eye = height();
+  const int beforeWheel = Frames(w);
+  QWidget* input = w.Web()->focusProxy() ? w.Web()->focusProxy() : w.Web();
+  const QPointF at(input->width() / 2.0, input->height() / 2.0);
+  for (int i = 0; i < 5; ++i) {
+    QWheelEvent wheel(at, input->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(input, &wheel);
+    Wait(100);
+  }
+  clock.restart();
+  while (Frames(w) == beforeWheel && clock.elapsed() < 10000) Wait(50);
+  EXPECT_GT(Frames(w), beforeWheel) << "the wheel drew nothing";
+  EXPECT_LT(height(), eye) << "the wheel did not zoom in";
 }
 
 TEST(GlobeWindow, NavigatingAgainShowsThePageWrittenLast) {

@@ -121,6 +121,30 @@ TEST_F(Form1EditCycle, ShiftRightClickOnTheFacilityGridOpensTheCalculateMenu) {
   EXPECT_FALSE(edit->isVisible());
 }
 
+// By keys the grids' pop-up opens as a plain right click opens it: Shift+F10 and the Menu key give
+// the Edit Grid menu beside the active cell (Shift+F10 is no Shift right click), on the grids with
+// a pop-up only.
+TEST_F(Form1EditCycle, ShiftF10AndTheMenuKeyOpenTheEditMenuOfTheGrid) {
+  auto* calc = FindChild<QMenu>(form.get(), "mnuCalc");
+  auto* edit = FindChild<QMenu>(form.get(), "mnuedit");
+  struct Press {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  for (const Press& p : {Press{"ShiftF10", Qt::Key_F10, Qt::ShiftModifier}, Press{"MenuKey", Qt::Key_Menu, {}}}) {
+    SheetView* view = Enter(kTabFacilities, "spfacil1");
+    ASSERT_TRUE(view->sheet().SetActiveCell(2, 3));
+    view->SyncNow();
+    QTest::keyClick(view, p.key, p.modifiers);
+    EXPECT_TRUE(edit->isVisible()) << p.name;
+    EXPECT_FALSE(calc->isVisible()) << p.name;
+    const QRect cell = view->visualRect(view->sheetModel().IndexOf(2, 3));
+    EXPECT_NEAR(view->viewport()->mapFromGlobal(edit->pos()).y(), cell.bottom(), 2) << p.name;
+    edit->close();
+  }
+}
+
 TEST_F(Form1EditCycle, CheckLastCommitsTheOpenEditOfTheFocusedGrid) {
   SheetView* view = Enter(kTabFacilities, "spfacil1");
   Sheet& g = view->sheet();

@@ -156,7 +156,7 @@ TEST_F(Form1SectorModes, MapPrintsToOnePdfPageInLandscape) {
   QApplication::processEvents();
   WidgetPicturePort port(Dp()->centralWidget());
   ASSERT_GT(Dp()->centralWidget()->width(), Dp()->centralWidget()->height());
-  EXPECT_EQ(PrintWindowToFit(ui, port), WindowPrintResult::Printed);
+  EXPECT_EQ(PrintWindowToFit(ui, s.paper, port), WindowPrintResult::Printed);
   EXPECT_TRUE(ui.Texts().empty());
   EXPECT_EQ(port.Picture().size(), Dp()->centralWidget()->size() * Dp()->centralWidget()->devicePixelRatio());
 

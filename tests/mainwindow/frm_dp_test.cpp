@@ -287,8 +287,8 @@ TEST_F(FrmDPTest, PrintOneJobPerCopyAndSaveMapWritesThePictureAsABitmap) {
   EXPECT_TRUE(ui.Texts().empty());
   EXPECT_GT(ReadWholeFile(choice.outputFile).size(), 1000u);
 
-  const std::string bmp = dir.path() + "/map";
-  ui.File(bmp);
+  const std::string bmp = dir.path() + "/map.bmp";
+  ui.File(dir.path() + "/map");
   Dp()->Button("cmdSave")->click();
   QImage saved;
   ASSERT_TRUE(saved.load(QString::fromStdString(bmp), "BMP"));

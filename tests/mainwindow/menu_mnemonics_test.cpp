@@ -1,6 +1,7 @@
 // The access keys of every menu: the letter a window's menu table marks with "&" is the one its
 // item underlines, whatever later set its caption, and no two items of one menu share a key the
-// table does not give both (Qt then only moves between them and opens neither).
+// table does not give both (Qt then only moves between them and opens neither); every item of a
+// pop-up menu has a key of its own.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -41,6 +42,21 @@ MenuTable MainTable(int16_t set) {
     if (!e) return std::nullopt;
     return std::string(e->caption);
   };
+}
+
+// Every entry of one menu or menu bar without a key, or with the key of another, named by `owner`.
+void KeyFaults(const std::string& owner, const QList<QAction*>& actions, std::vector<std::string>& faults) {
+  std::map<std::string, std::string> owners;
+  for (QAction* a : actions) {
+    if (a->isSeparator()) continue;
+    const std::string entry = owner + " \"" + a->text().toStdString() + "\"";
+    const std::string key = KeyOf(a->text());
+    if (key.empty()) {
+      faults.push_back(entry + " has no key");
+    } else if (auto [it, added] = owners.emplace(key, entry); !added) {
+      faults.push_back(entry + " has the key of " + it->second);
+    }
+  }
 }
 
 struct MenuMnemonics : Form1Fixture {
@@ -98,22 +114,31 @@ TEST_F(MenuMnemonics, EveryEntryOfEveryMenuBarHasAKeyOfItsOwn) {
     for (QMenuBar* bar : form->findChildren<QMenuBar*>()) {
       const std::string window = bar->window()->objectName().toStdString();
       windows.push_back(window);
-      std::map<std::string, std::string> owners;
-      for (QAction* a : bar->actions()) {
-        if (a->isSeparator()) continue;
-        const std::string entry = window + " \"" + a->text().toStdString() + "\"";
-        const std::string key = KeyOf(a->text());
-        if (key.empty()) {
-          faults.push_back(entry + " has no key");
-        } else if (auto [it, added] = owners.emplace(key, entry); !added) {
-          faults.push_back(entry + " has the key of " + it->second);
-        }
-      }
+      KeyFaults(window, bar->actions(), faults);
     }
     EXPECT_THAT(faults, ::testing::IsEmpty());
     EXPECT_THAT(windows, ::testing::IsSupersetOf({"Form1", "FrmDG", "frmFIBal", "frmFITac", "frmFormatReport",
                                                   "frmLifeStyle", "FrmGraph"}));
   }
+}
+
+// A pop-up menu, one no menu bar or menu holds (Format Report's Edit menu), gives every item a key
+// of its own, so that Shift+F10 or the Menu key and then a letter run an item.
+TEST_F(MenuMnemonics, EveryPopUpMenuGivesEachItemAKeyOfItsOwn) {
+  FormatReportWindows formatReport(form.get(), FormatReportHost{s, ui, {}});
+  formatReport.Load();
+  FrmLifeStyle lifestyle(s, ui, form->Grids().spfacil1, form.get());
+  std::vector<std::string> faults;
+  std::vector<std::string> popUps;
+  for (QMenu* menu : form->findChildren<QMenu*>()) {
+    if (!menu->menuAction()->associatedObjects().isEmpty()) continue;
+    const std::string name =
+        menu->parentWidget()->window()->objectName().toStdString() + " " + menu->objectName().toStdString();
+    popUps.push_back(name);
+    KeyFaults(name, menu->actions(), faults);
+  }
+  EXPECT_THAT(faults, ::testing::IsEmpty());
+  EXPECT_THAT(popUps, ::testing::Contains("frmFormatReport mnuEdit"));
 }
 
 // The check itself: an item whose caption lost or moved its key, and two items of one menu with

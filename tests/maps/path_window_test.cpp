@@ -711,8 +711,9 @@ TEST_F(PathWindowTest, OpeningCaptionsByVocabularyAndMode) {
 TEST(SaveMap, AsksBeforeReplacingAndLeavesAnExistingFileWholeOnFailure) {
   TempDir dir;
   ScriptedUi ui;
-  const std::string target = dir.path() + "/map";
-  ui.File(target);
+  // A name typed without ".bmp" gets it, so that a BMP filter lists the picture.
+  const std::string target = dir.path() + "/map.bmp";
+  ui.File(dir.path() + "/map");
   SaveMapPicture(ui, dir.path() + "/riverton", [] { return std::vector<uint8_t>{'B', 'M', 1, 2}; });
   ASSERT_EQ(ui.fileDialogs.size(), 1u);
   EXPECT_TRUE(ui.fileDialogs[0].overwritePrompt);

@@ -47,6 +47,34 @@ TEST(GetSaveAsFileName, TrimsAndAsksBeforeReplacing) {
   EXPECT_EQ(GetSaveAsFileName(s, ui, kSaveAsTab, ""), "");
 }
 
+// A model or tab file named without its extension gets the one of the filter entry in force, so
+// that Open lists it; under "All Files" and for a Tactics model (*.p*) the name stays as typed.
+TEST(GetSaveAsFileName, ANameTypedWithoutItsExtensionGetsTheFilters) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    int16_t kind;
+    const char* modelKind;
+    int entry;
+    const char* typed;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"BalanceModel", kSaveAsModel, "Balance", 0, "mkt", "mkt.bal"},
+      {"BalanceModelUnderAllFiles", kSaveAsModel, "Balance", 1, "mkt", "mkt"},
+      {"TacticsModel", kSaveAsModel, "Tactics", 0, "mkt", "mkt"},
+      {"TabFile", kSaveAsTab, "Balance", 0, "facilities", "facilities.tab"},
+      {"TabFileNamedTxt", kSaveAsTab, "Balance", 0, "facilities.txt", "facilities.txt"},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    s.run.ModelKind = c.modelKind;
+    ScriptedUi ui;
+    ui.File(dir.File(c.typed), c.entry);
+    EXPECT_EQ(GetSaveAsFileName(s, ui, c.kind, ""), dir.File(c.saved)) << c.name;
+  }
+}
+
 // A workbook is named for what it is, and the question about replacing asks of that name.
 TEST(GetSaveAsFileName, AWorkbookIsNamedXlsx) {
   const std::pair<const char*, const char*> names[] = {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -425,6 +426,25 @@ TEST(FormatEditor, SaveAsksBeforeReplacingAndWritesTheWholeDocumentWithoutMarks)
   EXPECT_EQ(SaveReportWithFormatting(ctx), SaveOutcome::Failed);
   EXPECT_EQ(e.ui.boxes.back().title, "Error");
   EXPECT_EQ(e.ui.boxes.back().text.rfind(" **Error in sub cmdSave FrmFormatReport - Error # ", 0), 0u);
+}
+
+// A name typed without ".SS7" is saved with it, so that the open dialog's SS7 filter lists the
+// file; the replace question asks of that name.
+TEST(FormatEditor, SaveAddsSs7ToANameTypedWithoutIt) {
+  TempDir dir;
+  Editor e(3);
+  FormatEditor ctx = e.Ctx();
+  e.ui.File(dir.File("report"));
+  EXPECT_EQ(SaveReportWithFormatting(ctx), SaveOutcome::Saved);
+  EXPECT_TRUE(ReadSs7File(dir.File("report.SS7")).doc);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("report")));
+  e.ui.File(dir.File("report")).Answer(Answer::No);
+  EXPECT_EQ(SaveReportWithFormatting(ctx), SaveOutcome::Cancelled);
+  EXPECT_EQ(e.ui.TakeTexts(), std::vector<std::string>{"File already exists.  Replace?"});
+  // A name with an extension of its own keeps it.
+  e.ui.File(dir.File("report.txt"));
+  EXPECT_EQ(SaveReportWithFormatting(ctx), SaveOutcome::Saved);
+  EXPECT_TRUE(ReadSs7File(dir.File("report.txt")).doc);
 }
 
 TEST(FormatEditor, ClosingAsksAndKeepsTheWindowWhenTheSaveDidNotHappen) {

@@ -162,9 +162,9 @@ TEST_F(GridPrinting, PrintAllInputSkipsFacilityGroupsWhenGroupOneIsBlank) {
                                            kTabSectorGroups, kTabHeaderInfo}));
 }
 
-// Each grid's print opens the printer dialog on the grid's paper and prints on it unless the user
-// chose another paper there.
-TEST_F(GridPrinting, AGridPrintsOnItsPaperUnlessAnotherIsChosen) {
+// Every grid prints on the session's one paper, whatever paper the grid itself holds, unless
+// another is picked in the dialog, which is then the paper in force.
+TEST_F(GridPrinting, AGridPrintsOnThePaperInForceUnlessAnotherIsChosen) {
   const PaperSize letter;
   const PaperSize a4{11906, 16838};
   const PaperSize legal{12240, 20160};
@@ -187,7 +187,7 @@ TEST_F(GridPrinting, AGridPrintsOnItsPaperUnlessAnotherIsChosen) {
       {"site evaluation", CmdPrintSE},
   };
   struct Case {
-    PaperSize grid;
+    PaperSize inForce;
     PaperSize answered;
     PaperSize printed;
   };
@@ -203,7 +203,8 @@ TEST_F(GridPrinting, AGridPrintsOnItsPaperUnlessAnotherIsChosen) {
   for (const Command& command : commands) {
     for (const Case& c : cases) {
       const std::string name = std::string(command.name) + ", answered " + std::to_string(c.answered.height);
-      for (Sheet* g : {&grids.spReport, &grids.spfacil1, &grids.spsector1, &grids.spSite}) g->Print().paper = c.grid;
+      for (Sheet* g : {&grids.spReport, &grids.spfacil1, &grids.spsector1, &grids.spSite}) g->Print().paper = legal;
+      s.paper = c.inForce;
       ui.printerDialogs.clear();
       printer.jobs.clear();
       PrintChoice answer;
@@ -213,7 +214,8 @@ TEST_F(GridPrinting, AGridPrintsOnItsPaperUnlessAnotherIsChosen) {
       ReportContext ctx = Context();
       command.run(ctx);
       ASSERT_EQ(ui.printerDialogs.size(), 1u) << name;
-      EXPECT_EQ((PaperSize{ui.printerDialogs[0].paperWidth, ui.printerDialogs[0].paperHeight}), c.grid) << name;
+      EXPECT_EQ((PaperSize{ui.printerDialogs[0].paperWidth, ui.printerDialogs[0].paperHeight}), c.inForce) << name;
+      EXPECT_EQ(s.paper, c.printed) << name;
       ASSERT_FALSE(printer.jobs.empty()) << name;
       for (const PrintJob& job : printer.jobs) {
         const PaperSize printed{job.choice.paperWidth, job.choice.paperHeight};

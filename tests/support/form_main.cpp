@@ -5,6 +5,7 @@
 
 #include "support/pooled_threads.h"
 #include "ui/button_keys.h"
+#include "ui/popup_keys.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM",
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // As the program's main has it, so that the keys reach the windows as they do there.
   tavri::PressFocusedButtonsOnEnter(app);
+  tavri::OpenPopUpsByKeys(app);
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
   // Nothing of the tests may still run when the process ends and the leak checker stops it.

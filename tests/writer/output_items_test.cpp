@@ -361,18 +361,20 @@ TEST_F(OutputItems, PrintFIPrintsTheSelectedRowsUnderItsHeader) {
 
 // The printer dialog opens on the FI grid's paper and the print keeps it unless the user chose
 // another paper there.
-TEST_F(OutputItems, PrintFIKeepsTheGridsPaperUnlessAnotherIsChosen) {
+// The FI grid prints on the session's one paper, not its own, unless another is picked.
+TEST_F(OutputItems, PrintFIPrintsOnThePaperInForceUnlessAnotherIsChosen) {
   SetFIRows(fi.tac.spFI, {"$ Tactics", "T1"});
   const PaperSize letter;
   const PaperSize a4{11906, 16838};
   struct Case {
-    PaperSize grid;
+    PaperSize inForce;
     PaperSize answered;
     PaperSize printed;
   };
   const Case cases[] = {{letter, letter, letter}, {letter, a4, a4}, {a4, PaperSize{0, 0}, a4}};
   for (const Case& c : cases) {
-    fi.tac.spFI.Print().paper = c.grid;
+    fi.tac.spFI.Print().paper = PaperSize{12240, 20160};
+    s.paper = c.inForce;
     ui.printerDialogs.clear();
     printer.choices.clear();
     PrintChoice answer;
@@ -382,7 +384,8 @@ TEST_F(OutputItems, PrintFIKeepsTheGridsPaperUnlessAnotherIsChosen) {
     FICommandContext ctx = Ctx(fi.tac);
     PrintFI(ctx);
     ASSERT_EQ(ui.printerDialogs.size(), 1u);
-    EXPECT_EQ((PaperSize{ui.printerDialogs[0].paperWidth, ui.printerDialogs[0].paperHeight}), c.grid);
+    EXPECT_EQ((PaperSize{ui.printerDialogs[0].paperWidth, ui.printerDialogs[0].paperHeight}), c.inForce);
+    EXPECT_EQ(s.paper, c.printed);
     ASSERT_EQ(printer.choices.size(), 1u);
     EXPECT_EQ((PaperSize{printer.choices[0].paperWidth, printer.choices[0].paperHeight}), c.printed);
   }

@@ -6,6 +6,12 @@
 // tests can read what the page did: state is "loading", then "ready" once initCB has run and the
 // first frame is drawn, or "failed" with the reason; imagery turns true once the first tiles of
 // the earth's imagery have come in (the window shows its progress note until then).
+//
+// The globe draws a frame only when something changed (Cesium's render on request): the mouse and
+// the tiles coming in ask for frames themselves, and every change this script makes to the scene
+// asks for one through redraw(). The page's frame loop runs only while something moves (see
+// startFrameLoop). Drawn 60 times a second instead, an idle globe keeps several processor cores
+// busy where WebGL, and the window's composition of the page, run in software.
 (function () {
   'use strict';
 
@@ -21,7 +27,9 @@
     layers: [],
     placemarks: [],
     views: [],
-    errors: []
+    errors: [],
+    frames: 0,
+    looping: false
   };
   window.tavriGlobe = record;
 
@@ -60,6 +68,63 @@
                        'font: 12px sans-serif; color: #fff; background: rgba(40, 40, 40, 0.7);' + css;
     viewer.container.appendChild(el);
     return el;
+  }
+
+  // The next frame draws the scene again; without it a change made here shows at the next
+  // mouse move.
+  function redraw(viewer) {
+    viewer.scene.requestRender();
+  }
+
+  // The page's frame loop, in place of Cesium's own. Cesium's asks the browser for a frame 60 times
+  // a second even when it then draws nothing, and the engine composes the page into the window
+  // again for each. This one runs while something may change what the globe shows (the mouse or
+  // keys on it, a frame Cesium drew, tiles or entities still coming in, a size change, a redraw
+  // asked for) and stops a second after the last of them.
+  function startFrameLoop(viewer) {
+    var scene = viewer.scene;
+    var awakeUntil = 0;
+    var running = false;
+    function settling() {
+      return !scene.globe.tilesLoaded || (viewer.dataSourceDisplay && !viewer.dataSourceDisplay.ready);
+    }
+    function frame() {
+      try {
+        viewer.resize();
+        viewer.render();
+      } catch (e) {
+        note(e);
+        running = record.looping = false;
+        return;
+      }
+      if (settling()) wake();
+      if (performance.now() < awakeUntil) {
+        window.requestAnimationFrame(frame);
+      } else {
+        running = record.looping = false;
+      }
+    }
+    function wake() {
+      awakeUntil = Math.max(awakeUntil, performance.now() + 1000);
+      if (running) return;
+      running = record.looping = true;
+      window.requestAnimationFrame(frame);
+    }
+    viewer.useDefaultRenderLoop = false;
+    var request = scene.requestRender.bind(scene);
+    scene.requestRender = function () {
+      request();
+      wake();
+    };
+    scene.postRender.addEventListener(wake);
+    scene.globe.tileLoadProgressEvent.addEventListener(wake);
+    viewer.entities.collectionChanged.addEventListener(wake);
+    ['pointerdown', 'pointermove', 'pointerup', 'mousedown', 'mousemove', 'mouseup', 'wheel', 'touchstart',
+     'touchmove', 'touchend', 'keydown', 'keyup'].forEach(function (name) {
+      scene.canvas.addEventListener(name, wake, { passive: true });
+    });
+    window.addEventListener('resize', wake);
+    wake();
   }
 
   function makeScaleBar(viewer) {
@@ -208,6 +273,7 @@
         };
       }
       viewer.entities.add(entity);
+      redraw(viewer);
     }
 
     function setView(la) {
@@ -220,6 +286,7 @@
                                                  Cesium.Math.toRadians(v.tilt - 90), v.range));
       // Released at once, so that the mouse moves the camera freely from here.
       camera.lookAtTransform(Cesium.Matrix4.IDENTITY);
+      redraw(viewer);
     }
 
     var ge = {
@@ -236,6 +303,7 @@
           setVisibility: function (on) {
             record.window = !!on;
             viewer.container.style.visibility = on ? 'visible' : 'hidden';
+            redraw(viewer);
           }
         };
       },
@@ -314,7 +382,10 @@
         infoBox: true,
         selectionIndicator: true,
         navigationHelpButton: true,
-        navigationInstructionsInitiallyVisible: false
+        navigationInstructionsInitiallyVisible: false,
+        // Frames on request only, and the clock's passing asks for none.
+        requestRenderMode: true,
+        maximumRenderTimeChange: Infinity
       });
     } catch (e) {
       fail('the globe could not be started (' + (e && e.message ? e.message : e) + ').');
@@ -342,12 +413,17 @@
     document.body.style.margin = '0';
     document.body.style.overflow = 'hidden';
     viewer.resize();
+    // A new size of the window shows at once.
+    window.addEventListener('resize', function () { redraw(viewer); });
+    viewer.scene.postRender.addEventListener(function () { record.frames += 1; });
+    startFrameLoop(viewer);
     window.tavriGlobeViewer = viewer;
     try {
       initCB(makeGe(viewer));
     } catch (e) {
       note(e);
     }
+    redraw(viewer);
     // The camera's first position raises no change event, so the overlays catch up here.
     var removeListener = viewer.scene.postRender.addEventListener(function () {
       removeListener();

@@ -217,7 +217,7 @@ void FrmDirtValue::Print() {
     view_->BeforePrint();
     Sync();
   };
-  if (PrintWindowToFit(ui_, port, steps) == WindowPrintResult::Failed)
+  if (PrintWindowToFit(ui_, s_.paper, port, steps) == WindowPrintResult::Failed)
     ui_.MsgBox(TrappedErrorText(kDirtPrintErrorLabel, kErrPrinter, kErrPrinterText), MsgButtons::OK, "Error");
 }
 

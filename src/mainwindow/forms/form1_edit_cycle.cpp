@@ -2,7 +2,6 @@
 // tab clicks to ChooseTab, and CheckLast names the control with the focus for the core's commit.
 #include <QApplication>
 #include <QComboBox>
-#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +26,7 @@
 #include "mainwindow/tab_change.h"
 #include "session/session.h"
 #include "ui/menu_action.h"
+#include "ui/popup_keys.h"
 #include "ui/sheet_view.h"
 
 namespace tavri {
@@ -95,7 +95,7 @@ class EditCycleHub : public QObject, public CheckLastWindow {
   int ShownTab() const override { return form_->ShownTab(); }
   void ShowMaximum(bool facilities, int16_t maximum) override { form_->ShowMaximum(facilities, maximum); }
 
-  void PopUpMenu(std::string_view menu) override { RequiredChild<QMenu>(*form_, Q(menu)).popup(QCursor::pos()); }
+  void PopUpMenu(std::string_view menu) override { RequiredChild<QMenu>(*form_, Q(menu)).popup(PopUpPoint()); }
 
   void FocusControl(std::string_view control) override {
     if (auto* w = OwnControl(*form_, Q(control))) w->setFocus(Qt::OtherFocusReason);

@@ -535,7 +535,7 @@ void FrmDMS::cmdPrintClick() {
         for (size_t i = 7; i <= 10; ++i) label1_[i]->setText(QString());
     };
     steps.restore = [&] { Sync(); };
-    if (PrintWindowToFit(ui_, port, steps) == WindowPrintResult::Failed)
+    if (PrintWindowToFit(ui_, session_.paper, port, steps) == WindowPrintResult::Failed)
       ui_.MsgBox(TrappedErrorText(kDmsPrintErrorLabel, kErrPrinter, kErrPrinterText), MsgButtons::OK, "Error");
   });
 }

@@ -325,7 +325,9 @@ void FrmDP::MakeControls(QWidget* central) {
       {"cmdChgFac", &PathEdits::cmdChgFacClick},         {"cmdChgSec", &PathEdits::cmdChgSecClick},
       {"cmdReNum", &PathEdits::cmdReNumClick},
   };
-  for (const auto& [name, command] : edits) on(name, [this, command] { (edits_.get()->*command)(); });
+  // Captured by copy of the member pointer: clang (the style check's) takes no structured binding
+  // into a lambda's capture list.
+  for (const auto& edit : edits) on(edit.first, [this, command = edit.second] { (edits_.get()->*command)(); });
   ConnectLabelsAndModes();
 }
 
@@ -600,7 +602,7 @@ void FrmDP::cmdPrintClick() {
     path_->BeforePrint();
     Sync();
     WidgetPicturePort port(centralWidget());
-    if (PrintWindowToFit(ui_, port) == WindowPrintResult::Failed)
+    if (PrintWindowToFit(ui_, session_.paper, port) == WindowPrintResult::Failed)
       ui_.MsgBox(TrappedErrorText(kPrintErrorLabel, kErrPrinter, kErrPrinterText), MsgButtons::OK, "Error");
   });
 }

@@ -281,7 +281,7 @@ void MapWindowForm::PrintWindow(const char* errorLabel, const std::function<void
     redraw();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
-  if (PrintWindowToFit(ui_, port, steps) == WindowPrintResult::Failed)
+  if (PrintWindowToFit(ui_, session_.paper, port, steps) == WindowPrintResult::Failed)
     ui_.MsgBox(TrappedErrorText(errorLabel, kErrPrinter, kErrPrinterText), MsgButtons::OK, "Error");
 }
 

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -24,6 +23,7 @@
 #include "output/forms/print_windows.h"
 #include "session/session.h"
 #include "ui/clipboard_keys.h"
+#include "ui/popup_keys.h"
 #include "ui/sheet_view.h"
 
 namespace tavri {
@@ -96,6 +96,8 @@ FrmFormatReport::FrmFormatReport(QWidget* parent, const FormatReportHost& host)
       view_, [this] { ClipboardCopy(); }, [this] { ClipboardPaste(); });
   // The load step measures column 1 with the view's fonts.
   SetUpFormatGrid(spFormat_);
+  // A report comes in on the paper every print goes on; a formatted report file brings its own.
+  spFormat_.Print().paper = host_.s.paper;
   BuildControls();
   resize(1024, 720);
   LayOutGrid();
@@ -127,10 +129,10 @@ void FrmFormatReport::BuildControls() {
   // The pop-up menu is not on the menu bar: it shows only at a right click on the grid.
   mnuEdit_ = new QMenu("Edit ", this);
   mnuEdit_->setObjectName("mnuEdit");
-  QAction* copy = mnuEdit_->addAction("Copy");
+  QAction* copy = mnuEdit_->addAction("&Copy");
   copy->setObjectName("mnuCopy");
   connect(copy, &QAction::triggered, this, [this] { ClipboardCopy(); });
-  QAction* paste = mnuEdit_->addAction("Paste");
+  QAction* paste = mnuEdit_->addAction("&Paste");
   paste->setObjectName("mnuPaste");
   connect(paste, &QAction::triggered, this, [this] { ClipboardPaste(); });
 
@@ -318,7 +320,7 @@ void FrmFormatReport::Activated() {
 
 void FrmFormatReport::MouseUp(int button, int shift) {
   if (button != kMouseRight || shift != 0 || !mnuEdit_) return;
-  mnuEdit_->popup(QCursor::pos());
+  mnuEdit_->popup(PopUpPoint());
 }
 
 void FrmFormatReport::LayOutGrid() {

@@ -3,12 +3,14 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,16 +30,17 @@ const QColor kDesk(128, 128, 128);
 
 struct ButtonSpec {
   const char* caption;
+  const char* keyed;    // the caption with its access key
   const char* picture;  // in the program folder
   QStyle::StandardPixmap fallback;
 };
 constexpr ButtonSpec kButtonSpecs[] = {
-    {"Next", "RIGHT.BMP", QStyle::SP_ArrowRight},
-    {"Previous", "LEFT.BMP", QStyle::SP_ArrowLeft},
-    {"Zoom", "ZOOM.BMP", QStyle::SP_FileDialogContentsView},
-    {"Print", "PRINT.BMP", QStyle::SP_DialogSaveButton},
-    {"Setup", "SETUP.BMP", QStyle::SP_FileDialogDetailedView},
-    {"Close", "CLOSE.BMP", QStyle::SP_DialogCloseButton},
+    {"Next", "&Next", "RIGHT.BMP", QStyle::SP_ArrowRight},
+    {"Previous", "&Previous", "LEFT.BMP", QStyle::SP_ArrowLeft},
+    {"Zoom", "&Zoom", "ZOOM.BMP", QStyle::SP_FileDialogContentsView},
+    {"Print", "P&rint", "PRINT.BMP", QStyle::SP_DialogSaveButton},
+    {"Setup", "&Setup", "SETUP.BMP", QStyle::SP_FileDialogDetailedView},
+    {"Close", "&Close", "CLOSE.BMP", QStyle::SP_DialogCloseButton},
 };
 constexpr const char* kDisabledPictures[] = {"RIGHTDIS.BMP", "LEFTDIS.BMP"};
 
@@ -262,6 +265,7 @@ void FrmSpreadPreview::SetupToolbar(const std::string& programFolder) {
       "#fpSpread1 { background-color: rgb(192, 192, 192); }"
       "QToolButton { color: black; background-color: rgb(192, 192, 192); border: 1px solid rgb(128, 128, 128);"
       " padding: 1px 4px; }"
+      "QToolButton:focus { border: 1px solid black; background-color: rgb(212, 212, 212); }"
       "QToolButton:disabled { color: rgb(128, 128, 128); }"
       "QLabel { color: black; }"
       "QToolTip { color: black; background-color: rgb(255, 255, 192); border: 1px solid black;"
@@ -284,13 +288,14 @@ void FrmSpreadPreview::SetupToolbar(const std::string& programFolder) {
     }
     auto* button = new QToolButton(toolbar_);
     button->setObjectName(QString("btn") + spec.caption);
-    button->setText(spec.caption);
+    button->setText(spec.keyed);
     button->setIcon(pictures_[static_cast<size_t>(b)]);
     button->setIconSize(QSize(16, 16));
     // Next shows its picture on one side of the caption, the rest on the other.
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     if (b == kNext) button->setLayoutDirection(Qt::RightToLeft);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Tab walks the buttons and Enter or Space presses the one with the focus.
+    button->setFocusPolicy(Qt::StrongFocus);
     button->setToolTip(spec.caption);
     buttons_[static_cast<size_t>(b)] = button;
     spacer();
@@ -322,6 +327,47 @@ void FrmSpreadPreview::SetupToolbar(const std::string& programFolder) {
     if (actions_.setup) actions_.setup();
   });
   connect(buttons_[kClose], &QToolButton::clicked, this, [this] { close(); });
+
+  // The pages turn by Page Down and Page Up wherever the focus is, and Escape closes.
+  auto key = [this](QKeySequence sequence, Button b) {
+    auto* shortcut = new QShortcut(sequence, this);
+    connect(shortcut, &QShortcut::activated, this, [this, b] {
+      QToolButton* button = buttons_[static_cast<size_t>(b)];
+      if (button->isEnabled()) button->click();
+    });
+  };
+  key(QKeySequence(Qt::Key_PageDown), kNext);
+  key(QKeySequence(Qt::Key_PageUp), kPrevious);
+  key(QKeySequence(Qt::Key_Escape), kClose);
+  // The pages scroll by the arrows after a click in them; Tab keeps to the buttons.
+  preview_->setFocusPolicy(Qt::ClickFocus);
+}
+
+void FrmSpreadPreview::keyPressEvent(QKeyEvent* event) {
+  // The window takes no typing, so a button's letter alone presses it, as with Alt.
+  if (event->modifiers() == Qt::NoModifier) {
+    for (QToolButton* button : buttons_) {
+      const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+      if (!mnemonic.isEmpty() && mnemonic[0].key() == event->key() && button->isEnabled()) {
+        button->setFocus(Qt::ShortcutFocusReason);
+        button->click();
+        return;
+      }
+    }
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+void FrmSpreadPreview::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The keys work from the start: the first button that can be pressed has the focus.
+  if (focusWidget() && focusWidget() != preview_) return;
+  for (QToolButton* button : buttons_) {
+    if (button->isEnabled()) {
+      button->setFocus(Qt::ActiveWindowFocusReason);
+      break;
+    }
+  }
 }
 
 void FrmSpreadPreview::DisableButton(Button b) {
@@ -334,7 +380,7 @@ void FrmSpreadPreview::DisableButton(Button b) {
 void FrmSpreadPreview::EnableButton(Button b) {
   QToolButton* button = buttons_[static_cast<size_t>(b)];
   button->setEnabled(true);
-  button->setToolTip(button->text());
+  button->setToolTip(kButtonSpecs[static_cast<size_t>(b)].caption);
   button->setIcon(pictures_[static_cast<size_t>(b)]);
 }
 

@@ -94,6 +94,8 @@ class FrmSpreadPreview : public QMainWindow {
 
  protected:
   bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   enum Button { kNext, kPrevious, kZoom, kPrint, kSetup, kClose, kButtons };

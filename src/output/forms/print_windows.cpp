@@ -74,7 +74,9 @@ void PrintWindows::ShowPreview() {
 }
 
 void PrintWindows::PrinterSetup() {
-  tavri::PrinterSetup(host_.ui, host_.output, host_.paper, host_.grid.Print().orientation);
+  // The paper picked is the one every later print of the run goes on, as in any printer dialog.
+  if (tavri::PrinterSetup(host_.ui, host_.output, host_.paper, host_.grid.Print().orientation))
+    host_.s.paper = host_.paper;
   GridChanged();
 }
 
@@ -85,6 +87,8 @@ bool PrintWindows::Print(const PrintDlgValues& values) {
       host_.printerInstalled ? host_.printerInstalled() : !QPrinterInfo::availablePrinterNames().isEmpty();
   std::optional<PrintChoice> target = PrintTarget(host_.ui, host_.output, host_.paper, installed);
   if (!target) return false;
+  // Where no printer is installed the dialog was asked: a paper picked there is every later print's.
+  if (const PaperSize picked{target->paperWidth, target->paperHeight}; picked != host_.paper) host_.s.paper = picked;
   if (host_.prepare) host_.prepare();
   if (!PrintSpread(host_.grid, values, *target, host_.ui, *printer)) return false;
   if (preview_) preview_->close();

@@ -13,6 +13,7 @@
 #include "base/paths.h"
 #include "base/records.h"
 #include "base/runtime_error.h"
+#include "base/save_dialog.h"
 #include "base/sheet.h"
 #include "base/sheet_paste.h"
 #include "base/ui.h"
@@ -361,11 +362,10 @@ void WriteWeightsCommand(Session& s, const Sheet& spLife, Ui& ui) {
   request.filterIndex = 1;
   request.initialFolder = s.sys.SysFolder;
   request.fileName = "";
-  const std::optional<std::string> chosen = ui.FileDialog(request);
-  if (!chosen) return;
-  const size_t a = chosen->find_first_not_of(' ');
-  if (a == std::string::npos) return;
-  const std::string name = chosen->substr(a, chosen->find_last_not_of(' ') - a + 1);
+  // Under "Text Files" a name typed without ".txt" gets it, so that Read Weights lists the file.
+  const std::optional<std::string> chosen = AskSaveName(ui, request);
+  if (!chosen || chosen->empty()) return;
+  const std::string& name = *chosen;
   int16_t err = 0;
   CheckForFile(name, err, ui);
   if (err == 0) {

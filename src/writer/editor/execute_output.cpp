@@ -7,6 +7,7 @@
 #include "base/file_helpers.h"
 #include "base/progress_steps.h"
 #include "base/runtime_error.h"
+#include "base/save_dialog.h"
 #include "base/ui.h"
 #include "session/session.h"
 #include "writer/editor/fi_command.h"
@@ -21,7 +22,8 @@ void ShowReportError(Ui& ui, const std::string& path, const RuntimeError& e) {
   ui.MsgBox(ErrorMessage(" Report file " + path, e), MsgButtons::OK, "Error");
 }
 
-std::optional<std::string> AskOutputFile(FICommandContext& c, std::string_view filter, int filterIndex) {
+std::optional<std::string> AskOutputFile(FICommandContext& c, std::string_view filter, int filterIndex,
+                                         bool addExtension = false) {
   FileDialogRequest rq;
   rq.kind = FileDialogKind::Save;
   rq.title = kOutputTitle;
@@ -29,7 +31,7 @@ std::optional<std::string> AskOutputFile(FICommandContext& c, std::string_view f
   rq.filterIndex = filterIndex;
   rq.initialFolder = WriterFolder(c.s);
   rq.overwritePrompt = false;  // New Output asks its own question
-  return c.ui.FileDialog(rq);
+  return addExtension ? AskSaveName(c.ui, rq) : c.ui.FileDialog(rq);
 }
 
 // What both commands do once the file is chosen: open the report, run under the hourglass, close
@@ -74,7 +76,8 @@ FIRun WindowRun(const FIEditor& ed) {
 }
 
 bool RunNewOutput(FICommandContext& c, const FIRun& run) {
-  const std::optional<std::string> chosen = AskOutputFile(c, kNewOutputFilter, 1);
+  // A new report typed without ".txt" gets it; Append writes onto the file named as it is named.
+  const std::optional<std::string> chosen = AskOutputFile(c, kNewOutputFilter, 1, true);
   if (!chosen || chosen->empty()) return false;
   c.s.reports.ReportOutFile = *chosen;
   int16_t err = 0;

@@ -7,6 +7,7 @@
 #include "base/file_helpers.h"
 #include "base/paths.h"
 #include "base/runtime_error.h"
+#include "base/save_dialog.h"
 #include "base/sheet_paste.h"
 #include "base/ui.h"
 #include "model/save_as_file_name.h"
@@ -201,10 +202,10 @@ void SaveFIAs(Session& s, Ui& ui, FIEditor& ed) {
   rq.filterIndex = 2;
   // The Tactics window's dialog starts where it was last left.
   rq.initialFolder = ed.IsBalance() ? WriterFolder(s) : ed.saveAsFolder;
-  const std::optional<FileChoice> choice = ui.FileDialogChoice(rq);
-  if (!choice || Trim(choice->path).empty()) return;
   // A name typed without an extension gets the filter's, so that Retrieve FI File lists it.
-  const std::string name = WithFilterExtension(Trim(choice->path), rq.filter, choice->filterIndex);
+  const std::optional<std::string> chosen = AskSaveName(ui, rq);
+  if (!chosen || chosen->empty()) return;
+  const std::string& name = *chosen;
   if (!ed.IsBalance()) ed.saveAsFolder = FolderOf(name);
   if (name == Trim(ed.writer.FIFilePath)) {
     if (ui.MsgBox(std::string(kSameFileQuestion), MsgButtons::YesNo, std::string(kSameFileTitle)) != Answer::Yes)

@@ -186,7 +186,7 @@ void PrintFI(FICommandContext& c) {
   rq.selection = SelectionChoice::Chosen;
   rq.hidePrintToFile = true;
   rq.copies = 1;
-  const std::optional<PrintChoice> choice = PrinterDialogOnPaper(c.ui, rq, c.ed.spFI.Print().paper);
+  const std::optional<PrintChoice> choice = PrinterDialogOnPaperInForce(c.ui, rq, c.s.paper);
   if (!choice) return;
   const std::tm now = c.now ? c.now() : LocalNow();
   SetFIPrintSettings(c.ed.spFI, *choice, c.ed.lblFIFile, FileLabelTime(now));

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QFont>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -21,6 +20,7 @@
 #include "session/session.h"
 #include "ui/clipboard_keys.h"
 #include "ui/menu_action.h"
+#include "ui/popup_keys.h"
 #include "ui/sheet_view.h"
 #include "ui/window_front.h"
 #include "writer/editor/execute_output.h"
@@ -362,7 +362,7 @@ void FrmFI::EntryRefused(int, int, std::string_view text) {
 }
 
 void FrmFI::MouseUp(int button, int) {
-  if (button == kMouseRight && editMenu_) editMenu_->popup(QCursor::pos());
+  if (button == kMouseRight && editMenu_) editMenu_->popup(PopUpPoint());
 }
 
 }  // namespace tavri

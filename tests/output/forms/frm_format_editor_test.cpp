@@ -105,8 +105,8 @@ TEST(FrmFormatReportEditor, ButtonsAndMenusCarryTheirCaptions) {
       {"mnuPrintPreview", "Print Pre&view"},
       {"mnuPrint", "&Print"},
       {"mnuExit", "E&xit Format Report"},
-      {"mnuCopy", "Copy"},
-      {"mnuPaste", "Paste"},
+      {"mnuCopy", "&Copy"},
+      {"mnuPaste", "&Paste"},
   };
   for (const auto& [name, caption] : items) {
     auto* a = FindChild<QAction>(win.w, name);
@@ -155,6 +155,40 @@ TEST(FrmFormatReportEditor, TheKeysReachTheButtonsAndTheFileMenuFromTheGrid) {
   EXPECT_EQ(keys, (std::vector<std::string>{"Alt+S", "Alt+V", "Alt+P", "Alt+X"}));
   QTest::keyClick(file, Qt::Key_Escape);
   file->hide();
+}
+
+// The pop-up Edit menu opens by Shift+F10 and by the Menu key as by a right click, beside the
+// active cell, and its items are reached by their letters.
+TEST(FrmFormatReportEditor, ShiftF10AndTheMenuKeyOpenThePopUpEditMenuAtTheActiveCell) {
+  Window win;
+  win.w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(win.w));
+  auto* view = FindChild<SheetView>(win.w, "spFormat");
+  auto* menu = FindChild<QMenu>(win.w, "mnuEdit");
+  struct Press {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int row;
+  };
+  const Press presses[] = {{"ShiftF10", Qt::Key_F10, Qt::ShiftModifier, 5},
+                           {"MenuKey", Qt::Key_Menu, Qt::NoModifier, 7}};
+  for (const Press& p : presses) {
+    view->setFocus(Qt::OtherFocusReason);
+    win.Select(p.row, p.row);
+    win.g().SetActiveCell(1, p.row);
+    QApplication::processEvents();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(view, p.key, p.modifiers);
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << p.name;
+    const QRect cell = view->visualRect(view->sheetModel().IndexOf(1, p.row));
+    const QPoint at = view->viewport()->mapFromGlobal(menu->pos());
+    EXPECT_NEAR(at.y(), cell.bottom(), 2) << p.name;
+    EXPECT_TRUE(view->viewport()->rect().contains(at)) << p.name;
+    QTest::keyClick(menu, Qt::Key_C);
+    EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000)) << p.name;
+    EXPECT_EQ(QGuiApplication::clipboard()->text().trimmed().toStdString(), "line " + std::to_string(p.row)) << p.name;
+  }
 }
 
 TEST(FrmFormatReportEditor, ButtonsRunTheCommandsAndRestoreFollowsDeleteAndPaste) {

@@ -126,6 +126,47 @@ TEST_F(FrmHeaderfooterForm, ButtonsOpenTheFontDialogAndTheRightButtonCycles) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
+// Shift+F10 and the Menu key do what the right button does to the active cell: page number, date,
+// empty, and the question before a text is replaced.
+TEST_F(FrmHeaderfooterForm, ShiftF10AndTheMenuKeyCycleTheActiveCellAsTheRightButtonDoes) {
+  FrmHeaderfooter dlg(ui, doc.spFormat);
+  dlg.show();
+  QApplication::setActiveWindow(&dlg);
+  QApplication::processEvents();
+  Sheet& t = dlg.Table();
+  SheetView* view = dlg.View();
+  t.SetActiveCell(5, 3);
+  view->setFocus(Qt::OtherFocusReason);
+  struct Press {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* shown;
+  };
+  const Press presses[] = {
+      {"ShiftF10", Qt::Key_F10, Qt::ShiftModifier, "<Page Number>"},
+      {"MenuKey", Qt::Key_Menu, Qt::NoModifier, "<Date>"},
+      {"ShiftF10Again", Qt::Key_F10, Qt::ShiftModifier, ""},
+  };
+  for (const Press& p : presses) {
+    QTest::keyClick(QApplication::focusWidget(), p.key, p.modifiers);
+    EXPECT_EQ(t.DisplayText(5, 3), p.shown) << p.name;
+  }
+  t.SetText(1, 4, "Riverton");
+  t.SetActiveCell(1, 4);
+  ui.Answer(Answer::No);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"Inserting page numbering or date in this cell will overwrite "
+                                                     "your exiting text.  Do you want to replace the existing text?"});
+  EXPECT_EQ(t.DisplayText(1, 4), "Riverton");
+  // A button column has no such menu; the key does nothing there.
+  const size_t boxes = ui.boxes.size();
+  t.SetActiveCell(2, 4);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+  EXPECT_TRUE(ui.fontDialogs.empty());
+  EXPECT_EQ(ui.boxes.size(), boxes);
+}
+
 // A text longer than the reader reads back is refused as it is typed, naming the limit: the cell
 // keeps its text and the frame, OK stays open on it; what OK stores then opens again unchanged.
 TEST_F(FrmHeaderfooterForm, ATextTheReaderCannotReadBackIsRefusedWhenTyped) {

@@ -11,8 +11,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,7 +75,7 @@ struct PrintWindowsTest : ::testing::Test {
                                               ++headerFooterShown;
                                               grid.Print().header = header;
                                             },
-                                            [this] { ++prepared; }, [] { return true; }},
+                                            [this] { ++prepared; }, [this] { return printerInstalled; }},
                            &owner);
     }
     return *windows;
@@ -111,6 +113,7 @@ struct PrintWindowsTest : ::testing::Test {
   PrintWindows* windows = nullptr;
   int headerFooterShown = 0;
   int prepared = 0;
+  bool printerInstalled = true;
 };
 
 TEST_F(PrintWindowsTest, PageSetupShowsTheGridsSettingsAndOkSetsThemInTwips) {
@@ -228,6 +231,7 @@ TEST_F(PrintWindowsTest, PrintDialogChecksRangesAndPageBoxes) {
   ui.Printer(a4);
   Get<QPushButton>(d, "Command4")->click();
   EXPECT_EQ(paper.height, 16838);
+  EXPECT_EQ(s.paper, (PaperSize{11906, 16838})) << "the paper picked is every later print's";
   Get<QPushButton>(d, "Command3")->click();
   Settle();
   EXPECT_EQ(Windows().PrintDialog(), nullptr);
@@ -256,7 +260,7 @@ TEST_F(PrintWindowsTest, PreviewOfOnePageShowsBothButtonsDisabled) {
   auto* zoom = Get<QToolButton>(w, "btnZoom");
   EXPECT_TRUE(zoom->isEnabled());
   EXPECT_EQ(zoom->toolTip().toStdString(), "Zoom");
-  EXPECT_EQ(zoom->text().toStdString(), "Zoom");
+  EXPECT_EQ(zoom->text().toStdString(), "&Zoom");
   // PreviewZoomIndex 0 at program start: 200 %.
   EXPECT_EQ(w->Preview()->View(), PreviewView::Percentage);
   EXPECT_EQ(w->Preview()->Percent(), 200);
@@ -333,6 +337,87 @@ TEST_F(PrintWindowsTest, PreviewStepsByThePagesOnScreenAndFollowsTheGrid) {
   EXPECT_EQ(printer.settings.size(), 1u);
 }
 
+// The preview by keys alone: the first button that can be pressed has the focus, Tab walks the
+// buttons past a disabled one, Enter presses the focused one, Page Down and Page Up turn the pages
+// wherever the focus is, each button's letter presses it with Alt or without, and Escape closes.
+TEST_F(PrintWindowsTest, PreviewIsWorkedByKeysAlone) {
+  Rows(5);
+  output.PreviewZoomIndex = 3;  // 75 %, one page on screen
+  Windows().ShowPreview();
+  FrmSpreadPreview* w = Windows().Preview();
+  ASSERT_NE(w, nullptr);
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  auto* text = Get<QLabel>(w, "lblPageCount");
+  auto* next = Get<QToolButton>(w, "btnNext");
+  auto* zoom = Get<QToolButton>(w, "btnZoom");
+  EXPECT_EQ(QApplication::focusWidget(), next);
+  for (const char* name : {"btnNext", "btnPrevious", "btnZoom", "btnPrint", "btnSetup", "btnClose"})
+    EXPECT_EQ(Get<QToolButton>(w, name)->focusPolicy(), Qt::StrongFocus) << name;
+
+  // Previous is disabled on page 1: Tab goes from Next to Zoom, and Enter there zooms.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), zoom);
+  const double before = w->Preview()->PageRects()[0].width();
+  QTest::keyClick(zoom, Qt::Key_Return);
+  EXPECT_NE(w->Preview()->PageRects()[0].width(), before) << "Enter pressed Zoom";
+  QTest::keyClick(zoom, Qt::Key_Return);
+  EXPECT_NEAR(w->Preview()->PageRects()[0].width(), before, 0.5);
+
+  struct Step {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* page;
+  };
+  const Step steps[] = {
+      {"PageDown", Qt::Key_PageDown, Qt::NoModifier, "Page 2 of 5"},
+      {"PageDownAgain", Qt::Key_PageDown, Qt::NoModifier, "Page 3 of 5"},
+      {"PageUp", Qt::Key_PageUp, Qt::NoModifier, "Page 2 of 5"},
+      {"LetterN", Qt::Key_N, Qt::NoModifier, "Page 3 of 5"},
+      {"AltN", Qt::Key_N, Qt::AltModifier, "Page 4 of 5"},
+      {"LetterP", Qt::Key_P, Qt::NoModifier, "Page 3 of 5"},
+      {"AltP", Qt::Key_P, Qt::AltModifier, "Page 2 of 5"},
+      {"PageUpToTheFirst", Qt::Key_PageUp, Qt::NoModifier, "Page 1 of 5"},
+      {"PageUpOnTheFirstDoesNothing", Qt::Key_PageUp, Qt::NoModifier, "Page 1 of 5"},
+  };
+  for (const Step& step : steps) {
+    QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+    // Qt presses a button by its Alt key a moment later, as it shows the button pressed.
+    if (step.modifiers & Qt::AltModifier) QTest::qWait(300);
+    EXPECT_EQ(text->text().toStdString(), step.page) << step.name;
+  }
+  // Page Down from the pages themselves, after a click there.
+  w->Preview()->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(w->Preview(), Qt::Key_PageDown);
+  EXPECT_EQ(text->text().toStdString(), "Page 2 of 5");
+
+  // The letter of Print opens the print dialog; Escape closes the preview.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_R);
+  ASSERT_NE(Windows().PrintDialog(), nullptr);
+  Windows().PrintDialog()->close();
+  Settle();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  Settle();
+  EXPECT_EQ(Windows().Preview(), nullptr);
+}
+
+// Every button shows its access key underlined, and no two share one.
+TEST_F(PrintWindowsTest, PreviewButtonsHaveKeysOfTheirOwn) {
+  SetReportRows(grid, {"one"});
+  Windows().ShowPreview();
+  std::map<std::string, std::string> owners;
+  for (const char* name : {"btnNext", "btnPrevious", "btnZoom", "btnPrint", "btnSetup", "btnClose"}) {
+    const QKeySequence key = QKeySequence::mnemonic(Get<QToolButton>(Windows().Preview(), name)->text());
+    ASSERT_FALSE(key.isEmpty()) << name;
+    const auto [it, added] = owners.emplace(key.toString().toStdString(), name);
+    EXPECT_TRUE(added) << name << " has the key of " << it->second;
+  }
+}
+
 TEST_F(PrintWindowsTest, ToolbarShowsABuiltInPictureForAMissingFile) {
   TempDir empty;
   s.env.programFolder = empty.path();
@@ -389,6 +474,23 @@ TEST_F(PrintWindowsTest, PreviewAndPrintoutAgreeOnPageTops) {
     ASSERT_NE(body, std::string::npos) << p;
     EXPECT_EQ(page.substr(body, page.find(" of the report", body) - body), "row " + std::to_string(tops[p])) << p;
   }
+}
+
+// Without a printer installed Print asks the printer dialog first; a paper picked there is the
+// paper of this print and of every later one, the document keeping its own.
+TEST_F(PrintWindowsTest, APaperPickedWhereNoPrinterIsInstalledIsThePaperInForce) {
+  printerInstalled = false;
+  SetReportRows(grid, {"one"});
+  PrintChoice a3;
+  a3.outputFile = dir.File("a3.pdf");
+  a3.paperWidth = 16838;
+  a3.paperHeight = 23811;
+  ui.Printer(a3);
+  ASSERT_TRUE(Windows().Print(PrintDlgOnLoad(grid.Print())));
+  ASSERT_EQ(printer.targets.size(), 1u);
+  EXPECT_EQ(printer.targets[0].paperHeight, 23811);
+  EXPECT_EQ(s.paper, (PaperSize{16838, 23811}));
+  EXPECT_EQ(paper, PaperSize{}) << "the document keeps its paper";
 }
 
 TEST_F(PrintWindowsTest, PagesTwoToThreeOfFivePrintToPdf) {
