@@ -114,7 +114,7 @@ void BM_OpenModel(benchmark::State& state) {
   StartedProgram program(ui);
   Session* s = program.s.get();
   MainGrids* grids = program.grids.get();
-  ModelCommandContext c{*s, ui, program.port, *grids, program.view, {}};
+  ModelCommandContext c{*s, ui, program.port, *grids, program.view, {}, {}};
   for (auto _ : state) {
     if (!LoadModelFile(c, path, s->run.ModelLoaded)) state.SkipWithError(("open failed: " + ui.last).c_str());
   }
@@ -171,7 +171,7 @@ void BM_FirstCalculationAfterOpen(benchmark::State& state) {
   StartedProgram program(ui);
   Session* s = program.s.get();
   MainGrids* grids = program.grids.get();
-  ModelCommandContext c{*s, ui, program.port, *grids, program.view, {}};
+  ModelCommandContext c{*s, ui, program.port, *grids, program.view, {}, {}};
   WorkerPool pool(static_cast<unsigned>(state.range(0)));
   tavri::UseForcedVectorPath(pool);
   NullProgress progress;

@@ -152,6 +152,12 @@ bool ReleaseTargetedFloat(Session& s, Ui& ui) {
 
 TargetFloatOutcome TargetFloatOk(Session& s, Ui& ui, WorkerPool& pool, const TargetFloatInput& input) {
   Model& m = s.model;
+  // The release is Tactics only, whatever model the dialog was opened over.
+  if (!ReleaseTargetedFloat(s, ui)) {
+    TargetFloatOutcome out;
+    out.hide = true;
+    return out;
+  }
   if (input.facil.empty()) return FieldsNeeded(ui, 0, TargetField::Facil);
   if (!IsNumber(input.facil)) return RetryCancel(ui, kTargetKeyNotNumber, TargetField::Facil, 0);
   const NumResult<int32_t> key = ParseMapKey(input.facil);

@@ -68,7 +68,8 @@ struct TargetFloatOutcome {
 };
 
 // CmdOK of FrmTargetFloat: the checks in order, each failure's message, then the release. Stale
-// distances are computed first, with the pool and the Ui as progress.
+// distances are computed first, with the pool and the Ui as progress. Outside Tactics mode it
+// refuses as the menu item does and hides the dialog, changing nothing.
 TargetFloatOutcome TargetFloatOk(Session& s, Ui& ui, WorkerPool& pool, const TargetFloatInput& input);
 
 }  // namespace tavri

@@ -40,10 +40,16 @@ struct ModelCommandContext {
   ModelWindowView& view;
   // Commits the last edit (the window's CheckLast); empty: nothing to commit.
   std::function<void()> checkLast;
+  // The windows holding work on the model not yet stored in it ask their own questions (the
+  // Groups window's group half built), before the model is offered for saving and goes.
+  std::function<void()> settleWindows;
 };
 
 // Runs checkLast (or, without one, clears AbortFlag as it would) and tells whether the command
 // may go on.
 bool CommitLastEdit(ModelCommandContext& c);
+
+// Before another model replaces the open one, or the mode switch: settleWindows, where given.
+void SettleOpenWindows(ModelCommandContext& c);
 
 }  // namespace tavri

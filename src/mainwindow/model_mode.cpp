@@ -9,6 +9,7 @@
 #include "grids/main_grids.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/header_fields.h"
+#include "mainwindow/model_reset.h"
 #include "mainwindow/save_model.h"
 #include "session/main_window_port.h"
 #include "session/session.h"
@@ -88,16 +89,19 @@ void StampModelHeader(ModelCommandContext& c, std::string_view tag) {
   c.port.SetText(kMainWindow, "lblhead_33", std::to_string(h.FormatVersion));
 }
 
-void ModeButtonClick(ModelCommandContext& c) {
+bool ModeButtonClick(ModelCommandContext& c) {
   Session& s = c.s;
   if (s.fileMenu.TacticsButton) {
     c.ui.MsgBox("You cannot change the mode from Tactics to Balance");
-    return;
+    return false;
   }
   if (s.run.ModelLoaded) {
     CopyBaseValues(s.model);
-    if (!OfferToSave(c, "Do you wish to save the balance model first?")) return;
+    SettleOpenWindows(c);
+    if (!OfferToSave(c, "Do you wish to save the balance model first?")) return false;
   }
+  // The windows drew and chose in Balance; what they show from now on is of the Tactics model.
+  ForgetModeOfModel(s, c.grids, c.port);
   SetTacticsMode(c);
   EnableSaveModel(c, false);
   StampModelHeader(c, kTacticsTag);
@@ -109,6 +113,7 @@ void ModeButtonClick(ModelCommandContext& c) {
   c.view.ShowTab(kTabProjectInfo);
   c.ui.MsgBox(" Please fill in market month and year");
   c.view.FocusControl("CmbMktMonth");
+  return true;
 }
 
 }  // namespace tavri

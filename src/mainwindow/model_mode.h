@@ -34,8 +34,8 @@ inline constexpr std::string_view kTacticsTag = "QXM VMZ LT : TAVRI 2007**";
 void SetBalanceMode(ModelCommandContext& c);
 void SetTacticsMode(ModelCommandContext& c);
 
-// The mode button's click.
-void ModeButtonClick(ModelCommandContext& c);
+// The mode button's click: true when the model went on to Tactics.
+bool ModeButtonClick(ModelCommandContext& c);
 
 // Tag of the session's mode, the program's version and release, and the version label.
 void StampModelHeader(ModelCommandContext& c, std::string_view tag);

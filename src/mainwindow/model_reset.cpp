@@ -20,20 +20,31 @@ constexpr std::string_view kTotalsResults[] = {
     "lbltot_25",  "lbltot_26",  "lbltot_27",  "lbltot_28",  "lbltot_29",  "lbltot_30",  "lblPercentFlt",
     "lblhead_34", "lblhead_35", "lblhead_36", "lblhead_39", "lblhead_40", "lblVolPSq_0"};
 
-}  // namespace
-
-void ClearPreviousModel(Session& s, MainGrids& grids, MainWindowPort& port, bool recordsReplaced) {
+// The Report tab and the market totals: figures of the model as it was.
+void ClearShownResults(Session& s, MainGrids& grids, MainWindowPort& port) {
   grids.spReport.ClearValues(Block::All());
   // A rewrite due for the old model's table must never run over the next model.
   s.reports.DueRewrite.clear();
   for (std::string_view label : kTotalsResults) port.SetText(kMainWindow, label, "");
   // What the labels showed goes with them: the next model's totals must not bring it back.
   s.calc.TotalsLabels.clear();
+}
+
+}  // namespace
+
+void ClearPreviousModel(Session& s, MainGrids& grids, MainWindowPort& port, bool recordsReplaced) {
+  ClearShownResults(s, grids, port);
   ClearCorrGrid(grids.spcorr, port);
   ClearSiteGrid(grids.spSite, port);
   if (!recordsReplaced) ClearPreviousModelRecords(s.model);
   ForgetOpenModelState(s, port);
   s.modelReplaced.Run(ModelReplacedStep::PreviousCleared, s, port);
+}
+
+void ForgetModeOfModel(Session& s, MainGrids& grids, MainWindowPort& port) {
+  ClearShownResults(s, grids, port);
+  ForgetOpenModelState(s, port);
+  s.modelReplaced.Run(ModelReplacedStep::ModeSwitched, s, port);
 }
 
 void SetUpModelComingIn(Session& s, MainWindowPort& port) {

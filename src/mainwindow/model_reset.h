@@ -19,6 +19,11 @@ class MainWindowPort;
 // their counts kept.
 void ClearPreviousModel(Session& s, MainGrids& grids, MainWindowPort& port, bool recordsReplaced);
 
+// The switch from Balance to Tactics: the model and its records stay, but what was shown and
+// chosen of it in Balance goes as it goes for another model (the Report tab, the totals,
+// ForgetOpenModelState), and the windows registered for the switch close or load again.
+void ForgetModeOfModel(Session& s, MainGrids& grids, MainWindowPort& port);
+
 // What the session keeps of the open model beyond its records, grids and calculation: the report
 // on show and its ReDo, the report dialogs' answers, the District Summary's boxes, the last
 // parse, the selected block, the lifestyle and dirt-value graphs' choices and what the map

@@ -97,6 +97,7 @@ bool BeginNewModel(ModelCommandContext& c) {
   s.fileMenu.NewModelReplaces = s.run.ModelLoaded;
   if (!s.run.ModelLoaded) return true;
   if (!CommitLastEdit(c)) return false;
+  SettleOpenWindows(c);
   return OfferToSave(c, kSaveDataFirst);
 }
 

@@ -51,7 +51,11 @@ void Enable(MainWindowPort& port, std::initializer_list<const char*> items) {
 }
 
 // The save offer of the commands that replace the model; false on Cancel.
-bool OfferToSaveFirst(ModelCommandContext& c) { return !c.s.run.ModelLoaded || OfferToSave(c, kSaveDataFirst); }
+bool OfferToSaveFirst(ModelCommandContext& c) {
+  if (!c.s.run.ModelLoaded) return true;
+  SettleOpenWindows(c);
+  return OfferToSave(c, kSaveDataFirst);
+}
 
 }  // namespace
 

@@ -386,6 +386,7 @@ void OpenPrjFile(ModelCommandContext& c) {
   const bool replacing = s.run.ModelLoaded;
   if (replacing) {
     if (!CommitLastEdit(c)) return;
+    SettleOpenWindows(c);
     if (!OfferToSave(c, kSaveDataFirst)) return;
   }
   FileDialogRequest rq;

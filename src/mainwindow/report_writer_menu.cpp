@@ -15,16 +15,17 @@ bool PrepareReportWriter(CalcCommandContext& c) {
   return !c.s.run.AbortFlag && !c.s.run.TotalsFailed;
 }
 
-void StartNewFIFile(CalcCommandContext& c, FIWindows& windows) {
-  if (!PrepareReportWriter(c)) return;
+bool StartNewFIFile(CalcCommandContext& c, FIWindows& windows) {
+  if (!PrepareReportWriter(c)) return false;
   StartNewFI(windows.ForModel(c.s.run.ModelKind));
+  return true;
 }
 
-void RetrieveFIFile(CalcCommandContext& c, FIWindows& windows) {
-  if (!PrepareReportWriter(c)) return;
+bool RetrieveFIFile(CalcCommandContext& c, FIWindows& windows) {
+  if (!PrepareReportWriter(c)) return false;
   const std::optional<std::string> path = AskFIFileToRetrieve(c.s, c.ui);
-  if (!path || path->empty()) return;
-  RetrieveFI(c.ui, windows.ForModel(c.s.run.ModelKind), *path);
+  if (!path || path->empty()) return false;
+  return RetrieveFI(c.ui, windows.ForModel(c.s.run.ModelKind), *path);
 }
 
 }  // namespace tavri

@@ -12,10 +12,11 @@ struct FIWindows;
 // TotalsFailed is set, their messages already shown.
 bool PrepareReportWriter(CalcCommandContext& c);
 
-// mnuRWNewFI, "&Start New FI File": the window emptied without a question and shown.
-void StartNewFIFile(CalcCommandContext& c, FIWindows& windows);
+// mnuRWNewFI, "&Start New FI File": the window emptied without a question and shown. True when
+// the window of the model's mode is to come to the front.
+bool StartNewFIFile(CalcCommandContext& c, FIWindows& windows);
 // mnuRWOldFI, "&Retrieve FI File": the chosen FI file's rows in the window, shown. Cancel or a
-// file that cannot be read (its message shown) changes nothing.
-void RetrieveFIFile(CalcCommandContext& c, FIWindows& windows);
+// file that cannot be read (its message shown) changes nothing. True as for StartNewFIFile.
+bool RetrieveFIFile(CalcCommandContext& c, FIWindows& windows);
 
 }  // namespace tavri

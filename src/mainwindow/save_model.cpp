@@ -82,6 +82,10 @@ void EnableSaveModel(ModelCommandContext& c, bool on) {
   c.port.SetEnabled(kMainWindow, "mnuFSavMod", on);
 }
 
+void SettleOpenWindows(ModelCommandContext& c) {
+  if (c.settleWindows) c.settleWindows();
+}
+
 bool CommitLastEdit(ModelCommandContext& c) {
   if (c.checkLast)
     c.checkLast();

@@ -59,10 +59,15 @@ uint64_t DrawnModelStamp(const Session& s) {
     if (f <= s.calc.FacilityVolume.size()) k.Add(s.calc.FacilityVolume[f]);
   }
   k.Add(h.SectorCount);
+  // The extra columns on show are labels the Path window offers, with their values.
+  const int extra = std::clamp<int>(h.ExtraColumnCount, 0, 10);
+  k.Add(extra);
   for (size_t i = 1; i <= InUse(m.Sectors, h.SectorCount); ++i) {
     AddPlace(k, m.Sectors[i]);
     if (i <= m.SectorOrder.size()) k.Add(m.SectorOrder[i]);
     if (i <= s.calc.SectorDemand.size()) k.Add(s.calc.SectorDemand[i]);
+    if (i <= m.ExtraSecCols.size())
+      for (int c = 1; c <= extra; ++c) k.Add(m.ExtraSecCols[i].Values[static_cast<size_t>(c)]);
   }
   AddOverrides(k, m.CurveOverrides, h.CurveOverrideCount);
   AddOverrides(k, m.ImageOverrides, h.ImageOverrideCount);

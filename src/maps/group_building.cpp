@@ -174,6 +174,16 @@ void GroupBuilder::MarkGrp() {
   if (facility) controls.cmdSetCurveVisible = true;
 }
 
+void GroupBuilder::MarkInHand() {
+  pic_.SetFillColor(kWhite);
+  pic_.SetFillStyle(FillStyle::Solid);
+  pic_.SetDrawMode(DrawMode::Copy);
+  MeasureMarks();
+  const bool facility = controls.optFacil;
+  const Vec1<int16_t>& list = facility ? s_.selection.FacilityList : s_.selection.SectorList;
+  for (int k = 1; k <= ListCount(); ++k) DrawMember(facility, list[static_cast<size_t>(k)]);
+}
+
 void GroupBuilder::FacilityMenus(bool on) { controls.mnuSetParamFacil = controls.mnuAdjParamFacil = on; }
 void GroupBuilder::SectorMenus(bool on) { controls.mnuSetParamSector = controls.mnuAdjParamSector = on; }
 
@@ -300,20 +310,35 @@ void GroupBuilder::FollowRecords(const std::vector<int16_t>& facilities, const s
   const std::vector<int16_t>& now = facility ? facilities : sectors;
   Vec1<int16_t>& list = facility ? s_.selection.FacilityList : s_.selection.SectorList;
   int16_t& count = ListCount();
-  int16_t kept = 0;
-  for (int k = 1; k <= count; ++k) {
-    const int16_t record = RecordNow(now, list[static_cast<size_t>(k)]);
-    if (record > 0) list[static_cast<size_t>(++kept)] = record;
+  // The marks are the window's own; the shared list may have served the main window since. The
+  // members keep the list's order where it still holds them, the others follow in record order.
+  const std::vector<bool> marked = facility ? facMarked : secMarked;
+  std::vector<bool> taken(marked.size(), false);
+  std::vector<size_t> members;
+  for (size_t k = 1; k <= std::min(static_cast<size_t>(std::max<int16_t>(count, 0)), list.size()); ++k) {
+    const auto r = static_cast<size_t>(std::max<int16_t>(list[k], 0));
+    if (r > 0 && r < marked.size() && marked[r] && !taken[r]) {
+      members.push_back(r);
+      taken[r] = true;
+    }
   }
-  for (int k = kept + 1; k <= count; ++k) list[static_cast<size_t>(k)] = 0;
-  count = kept;
+  for (size_t r = 1; r < marked.size(); ++r)
+    if (marked[r] && !taken[r]) members.push_back(r);
   facMarked.assign(Facilities(s_) + 1, false);
   secMarked.assign(Sectors(s_) + 1, false);
-  std::vector<bool>& marked = facility ? facMarked : secMarked;
-  for (int k = 1; k <= count; ++k) {
-    const auto record = static_cast<size_t>(list[static_cast<size_t>(k)]);
-    if (record < marked.size()) marked[record] = true;
+  std::vector<bool>& marks = facility ? facMarked : secMarked;
+  int16_t kept = 0;
+  for (size_t r : members) {
+    const int16_t record = RecordNow(now, static_cast<int>(r));
+    if (record <= 0 || static_cast<size_t>(record) >= marks.size() || static_cast<size_t>(kept) >= list.size())
+      continue;
+    list[static_cast<size_t>(++kept)] = record;
+    marks[static_cast<size_t>(record)] = true;
   }
+  for (size_t k = static_cast<size_t>(kept) + 1;
+       k <= std::min(static_cast<size_t>(std::max<int16_t>(count, 0)), list.size()); ++k)
+    list[k] = 0;
+  count = kept;
 }
 
 void GroupBuilder::Append(bool facility, int i) {

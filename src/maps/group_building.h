@@ -145,6 +145,8 @@ class GroupBuilder {
   // by key (`facilities`, `sectors`: the record each drawn one is now, 0 gone), so that a member
   // deleted since leaves the group and no other record takes its place.
   void FollowRecords(const std::vector<int16_t>& facilities, const std::vector<int16_t>& sectors);
+  // The members in hand drawn as marks, as they stand now (after FollowRecords), saved or not.
+  void MarkInHand();
 
   // ---- Ring groups
   void cmdRingClick();

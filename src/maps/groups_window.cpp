@@ -269,6 +269,16 @@ void GroupsWindow::cmdRedrawClick() {
   RedrawTail();
 }
 
+void GroupsWindow::ModelChangedInPlace(const std::vector<int16_t>& facilities, const std::vector<int16_t>& sectors) {
+  builder.FollowRecords(facilities, sectors);
+  DisplayModel();
+  Labels();
+  if (builder.facGrpChanged || builder.secGrpChanged)
+    builder.MarkInHand();
+  else if (builder.controls.CmbGrp > 0)
+    builder.MarkGrp();
+}
+
 void GroupsWindow::cmdShowSisBarClick() {
   MapFlags& f = maps_.Flags;
   f.SisBarsOn = !f.SisBarsOn;

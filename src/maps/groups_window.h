@@ -198,6 +198,10 @@ class GroupsWindow : public MapWindowBase, private GroupsBuildHost {
   void cmdMoveMapClick();
   void cmdGridClick();
   void cmdRedrawClick();
+  // The model changed in place since the window drew it: the group in hand follows its records by
+  // key and the map is drawn again, with the marks of a group not yet saved where they now stand
+  // and a saved group marked again from its text.
+  void ModelChangedInPlace(const std::vector<int16_t>& facilities, const std::vector<int16_t>& sectors);
   void cmdShowSisBarClick();
   void cmdHideBarClick();
   // Mod Map: ClearButtons before the layer dialog, the redraw and its tail after it.

@@ -23,6 +23,7 @@
 #include "maps/full_view.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
+#include "maps/path_labels.h"
 #include "maps/path_modes.h"
 #include "session/model_kind.h"
 #include "session/session.h"
@@ -556,6 +557,12 @@ void FollowChoice(int16_t& index, bool& entered, std::string& box, const std::ve
 }  // namespace
 
 void PathWindow::ModelChangedInPlace(const std::vector<int16_t>& facilities, const std::vector<int16_t>& sectors) {
+  // Set Extra Sector Columns may have taken away the column the sector labels show.
+  SetExtraSecOptions();
+  if (SecLabelOption >= kFirstExtraOption && !controls.OptSecVisible[static_cast<size_t>(SecLabelOption)]) {
+    SecLabelOption = 0;
+    controls.OptSecSelected = 0;
+  }
   FollowChoice(PathFac, FacEntered, controls.txtFacil, facilities);
   FollowChoice(PathSec, SecEntered, controls.txtSector, sectors);
   LastFacMove = {};

@@ -18,8 +18,10 @@ class MainWindowPort;
 // The points where a replacing model makes the others forget: the chain dialog is unloaded,
 // the street layers are emptied (opening only), the previous model is cleared from the window,
 // and a model read from a file is being set up (with the dialogs of one model reset to their
-// defaults and the caches of the last one forgotten).
-enum class ModelReplacedStep { ChainDialog, Layers, PreviousCleared, Loaded };
+// defaults and the caches of the last one forgotten). The switch from Balance to Tactics keeps
+// the model but not what the windows drew and chose of it in Balance: ModeSwitched, before the
+// Tactics set-up.
+enum class ModelReplacedStep { ChainDialog, Layers, PreviousCleared, Loaded, ModeSwitched };
 
 class ModelReplacedList {
  public:

@@ -1,5 +1,6 @@
 #include "ui/qt_ui.h"
 
+#include "ui/boxes_stand_on.h"
 #include "ui/dialog_frames.h"
 
 #include "ui/own_child.h"
@@ -172,7 +173,21 @@ QtUi::QtUi(QWidget* parent) : parent_(parent), trail_(std::make_unique<Activatio
 
 QtUi::~QtUi() = default;
 
+BoxesStandOn::BoxesStandOn(Ui& ui, QWidget& window) : ui_(dynamic_cast<QtUi*>(&ui)) {
+  if (!ui_) return;
+  before_ = ui_->standOn_;
+  ui_->standOn_ = &window;
+}
+
+BoxesStandOn::~BoxesStandOn() {
+  if (ui_) ui_->standOn_ = before_;
+}
+
 QWidget* QtUi::DialogOwner() {
+  if (CanOwnDialogs(standOn_)) {
+    lastOwner_ = standOn_;
+    return standOn_;
+  }
   // Right after a box or dialog closes the window system may not yet have handed the activation
   // back, so the next box goes to the window that was in front: the window the closed one stood
   // on. The window the last box went to comes after it, for a box that showed without activation.

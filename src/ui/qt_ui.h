@@ -93,8 +93,10 @@ class QtUi : public Ui {
   void EndProgressForDialog();
   // The bar of the work, made (hidden until the work lasts) when none is there.
   QProgressDialog* Bar();
+  friend class BoxesStandOn;
   QWidget* parent_;
   QPointer<QWidget> lastOwner_;
+  QPointer<QWidget> standOn_;  // set by BoxesStandOn
   // The window the person last worked in: a dialog of a map window that closed (the barrier
   // picker) hands its boxes to that map window, not to where the last box stood.
   std::unique_ptr<ActivationTrail> trail_;

@@ -136,6 +136,13 @@ TEST(ReleaseTargetedFloat, OnlyInTacticsMode) {
   EXPECT_TRUE(ui.TakeTexts().empty());
 }
 
+// The targeted release is Tactics only.
+Session TacticsHandMarket(std::optional<int> spareRows = {}) {
+  Session s = MakeHandMarket(spareRows);
+  s.run.ModelKind = "Tactics";
+  return s;
+}
+
 struct TargetCase {
   const char* name;
   TargetFloatInput input;
@@ -242,7 +249,7 @@ TEST(TargetFloatOk, EveryCheckInOrderWithItsButtonsAndWhatTheDialogDoesNext) {
   };
   for (const TargetCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Session s = MakeHandMarket();
+    Session s = TacticsHandMarket();
     const std::vector<float> before = Floats(s);
     WorkerPool pool(1);
     ScriptedUi ui;
@@ -262,8 +269,27 @@ TEST(TargetFloatOk, EveryCheckInOrderWithItsButtonsAndWhatTheDialogDoesNext) {
   }
 }
 
+// The dialog left open over a model that came in since, or opened before the model was switched
+// back by a reading of another: a Balance model's float is never released.
+TEST(TargetFloatOk, ABalanceModelIsRefusedAndKeepsItsFloat) {
+  Session s = TacticsHandMarket();
+  s.run.ModelKind = "Balance";
+  s.calc.MarketCalculated = true;
+  const auto before = Floats(s);
+  WorkerPool pool(1);
+  ScriptedUi ui;
+  ui.Answer(Answer::OK);
+  const TargetFloatOutcome out = TargetFloatOk(s, ui, pool, {"100", "50", "2"});
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kReleaseTacticsOnly});
+  EXPECT_TRUE(out.hide);
+  EXPECT_EQ(out.dialogResult, 0);
+  EXPECT_FALSE(out.sectorFloats);
+  EXPECT_EQ(Floats(s), before);
+  EXPECT_TRUE(s.calc.MarketCalculated);
+}
+
 TEST(TargetFloatOk, AKeyWithDecimalsAndTheBoundsOfRAndD) {
-  Session s = MakeHandMarket();
+  Session s = TacticsHandMarket();
   s.model.Facilities[2].MapKey = 1250;
   WorkerPool pool(1);
   ScriptedUi ui;
@@ -281,7 +307,7 @@ TEST(TargetFloatOk, AKeyWithDecimalsAndTheBoundsOfRAndD) {
 // F1 of the hand market with a curve that halves its pull from 2 to 4 miles, and a fifth sector
 // 1.5 miles away.
 Session WorkedRuleMarket() {
-  Session s = MakeHandMarket(1);
+  Session s = TacticsHandMarket(1);
   s.model.Facilities[1].Curve = static_cast<float>(12.5 * std::log(1.0 + std::sqrt(2.2)));
   SectorRec& r = s.model.Sectors[5];
   r = s.model.Sectors[1];

@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "grids/facility_grid.h"
 #include "grids/sector_grid.h"
 #include "mainwindow/forms/form1.h"
+#include "mainwindow/forms/frm_xtra_sec_col.h"
 #include "model/system_file.h"
 #include "sample/sample_market.h"
 #include "session/session.h"
@@ -24,6 +27,17 @@
 #include "support/temp_dir.h"
 
 namespace tavri {
+
+// Set Extra Sector Columns as a person applies a count to the model alone: the dialog shown, the
+// count typed, "Apply to current model only".
+inline void ApplyExtraColumnCount(Form1& form, int count) {
+  FrmXtraSecCol* columns = form.XtraSecColDialog();
+  columns->show();
+  QApplication::processEvents();
+  FindChild<QLineEdit>(columns, "txtXColCnt")->setText(QString::number(count));
+  FindChild<QPushButton>(columns, "cmdSaveCurrentOnly")->click();
+  QApplication::processEvents();
+}
 
 struct Form1Fixture : ::testing::Test {
   Form1Fixture() {

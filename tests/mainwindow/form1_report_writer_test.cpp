@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 
 #include "form1_fixture.h"
 #include "reports/what_if.h"
@@ -59,6 +60,41 @@ TEST_F(Form1ReportWriter, RetrieveLoadsTheChosenFile) {
   EXPECT_EQ(FIRows(form->FI().bal.spFI), (std::vector<std::string>{"$ first", "B1 "}));
   EXPECT_EQ(Label("frmFIBal"), program.File("a.FI"));
   EXPECT_TRUE(FindChild<QAction>(bal, "mnuSave")->isEnabled());
+  bal->hide();
+}
+
+// The window already open behind the main window comes to the front when Start New or Retrieve
+// empties or fills it, so its rows never change out of sight; a Retrieve cancelled leaves it behind.
+TEST_F(Form1ReportWriter, StartNewAndRetrieveBringTheWindowOpenBehindToTheFront) {
+  s.run.ModelKind = "Balance";
+  program.Write("a.FI", "$ first\r\nB1 \r\n");
+  form->show();
+  Trigger("mnuRWNewFI");
+  QWidget* bal = form->Window("frmFIBal");
+  ASSERT_TRUE(bal->isVisible());
+  const std::pair<const char*, std::function<void()>> commands[] = {
+      {"Start New FI File", [this] { Trigger("mnuRWNewFI"); }},
+      {"Retrieve FI File",
+       [this] {
+         ui.File(program.File("a.FI"));
+         Trigger("mnuRWOldFI");
+       }},
+  };
+  for (const auto& [name, command] : commands) {
+    SCOPED_TRACE(name);
+    form->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), form.get());
+    command();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), bal);
+  }
+  form->activateWindow();
+  QApplication::processEvents();
+  ui.File(std::nullopt);
+  Trigger("mnuRWOldFI");
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), form.get());
   bal->hide();
 }
 

@@ -11,6 +11,7 @@
 #include "base/number_format.h"
 #include "base/paths.h"
 #include "form1_fixture.h"
+#include "grids/sec_columns.h"
 #include "maps/forms/map_picture_widget.h"
 #include "maps/groups_window.h"
 #include "maps/map_state.h"
@@ -21,6 +22,7 @@
 #include "session/model_replaced.h"
 #include "session/session.h"
 #include "support/temp_dir.h"
+#include "ui/sheet_view.h"
 
 namespace tavri {
 namespace {
@@ -121,8 +123,8 @@ TEST_F(FrmDGDOTest, GroupsPrintsOneDocumentPerCopyAndKeepsTheClickModes) {
   EXPECT_GT(ReadWholeFile(choice.outputFile).size(), 1000u);
 }
 
-// A group half built when another model comes in names the last model's facilities: it goes
-// unasked, with the group chosen and Add to Group, and the window closes.
+// A group still half built when the model's step comes (the window asked about it before the save
+// offer) names the last model's facilities: the step asks nothing more, and the window closes.
 TEST_F(FrmDGDOTest, AnotherModelTakesTheGroupHalfBuiltAndClosesTheWindow) {
   Trigger("mnuDisplayGroups");
   ASSERT_TRUE(Dg()->isVisible());
@@ -174,6 +176,76 @@ TEST_F(FrmDGDOTest, OverridesOpensWithTheFacilitiesThatHaveOverrides) {
   Do()->Button("cmdPrint")->click();
   EXPECT_GT(ReadWholeFile(choice.outputFile).size(), 1000u);
   EXPECT_TRUE(ui.TakeTexts().empty());
+}
+
+// Members marked but not saved follow their records by key after a Delete Row in the main window,
+// as a saved group's members do: the question coming back is asked over the window drawn again,
+// and Yes saves the records that were marked.
+TEST_F(FrmDGDOTest, MarksNotSavedFollowTheirRecordsAfterADeleteRow) {
+  struct Kind {
+    const char* name;
+    bool facility;
+    int tab;
+    int keyCol;
+  };
+  const Kind kinds[] = {{"facility group", true, kTabFacilities, kFacKeyCol},
+                        {"sector group", false, kTabSectors, kSecKeyCol}};
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    form->show();
+    Trigger("mnuDisplayGroups");
+    ASSERT_TRUE(Dg()->isVisible());
+    ui.AnswerAllWith(Answer::OK);
+    FindChild<QRadioButton>(Dg(), kind.facility ? "optFacil" : "optSector")->click();
+    auto* cmb = FindChild<QComboBox>(Dg(), "CmbGrp");
+    cmb->setCurrentIndex(20);
+    emit cmb->activated(20);
+    Dg()->Button("cmdAddItem")->click();
+    std::vector<std::string> keys;
+    for (size_t r : {8, 12}) {
+      const double x = kind.facility ? s.model.Facilities[r].X : s.model.Sectors[r].X;
+      const double y = kind.facility ? s.model.Facilities[r].Y : s.model.Sectors[r].Y;
+      Dg()->Groups().Press(x, y, true);
+      Dg()->Groups().Release(x, y, true);
+      keys.push_back(MapKeyText(kind.facility ? s.model.Facilities[r].MapKey : s.model.Sectors[r].MapKey));
+    }
+
+    // The grid shown, with the focus as a click gives it.
+    form->Tabs()->setCurrentIndex(kind.tab);
+    auto* view = FindChild<SheetView>(form.get(), kind.facility ? "spfacil1" : "spsector1");
+    ASSERT_NE(view, nullptr);
+    form->activateWindow();
+    view->setFocus(Qt::MouseFocusReason);
+    view->sheet().FocusIn();
+    Sheet& g = view->sheet();
+    g.SetActiveCell(kind.keyCol, 7);
+    ui.Answer(Answer::Yes);
+    Trigger("mnuEGDeleteRow");
+    QApplication::processEvents();
+    ASSERT_EQ(ui.boxes.back().text, "Are you sure you wish to delete?");
+    g.FocusOut();
+
+    ui.boxes.clear();
+    bool asked = false;
+    ui.whileBoxShown = [&] {
+      if (ui.boxes.back().text != " Do you want to save the changes?") return;
+      asked = true;
+      // Drawn again before the question: the marks stand on the records as they now are.
+      const std::vector<bool>& marks =
+          kind.facility ? Dg()->Groups().builder.facMarked : Dg()->Groups().builder.secMarked;
+      EXPECT_TRUE(marks[7] && marks[11]);
+      EXPECT_FALSE(marks[8]);
+    };
+    ui.Answer(Answer::Yes);
+    QEvent back(QEvent::WindowActivate);
+    QApplication::sendEvent(Dg(), &back);
+    QApplication::processEvents();
+    ui.whileBoxShown = nullptr;
+    EXPECT_TRUE(asked);
+    const std::string saved = (kind.facility ? s.model.FacilityGroupDefs : s.model.SectorGroupDefs)[20].trimmed();
+    EXPECT_EQ(saved, keys[0] + "," + keys[1]);
+    Dg()->cmdExitClick();
+  }
 }
 
 }  // namespace

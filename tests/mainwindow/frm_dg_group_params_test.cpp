@@ -142,5 +142,36 @@ TEST_F(FrmDGGroupParamsTest, ASectorGroupByParamStaysInHandWhenTheDialogsReturnC
   EXPECT_EQ(Dg()->Groups().builder.CurrentGrpNo, 0);
 }
 
+// "Select Sectors to be Displayed" of Create Sector Group by Param stands on the Groups window, also
+// when the main window is in front as it shows (on a desktop the activation that the question's box
+// gives back comes late).
+TEST_F(FrmDGGroupParamsTest, TheSelectionDialogStandsOnTheGroupsWindow) {
+  form->show();
+  Trigger("mnuDisplayGroups");
+  ASSERT_TRUE(Dg()->isVisible());
+  ui.AnswerAllWith(Answer::OK);
+  FindChild<QRadioButton>(Dg(), "optSector")->click();
+  QComboBox* cmb = FindChild<QComboBox>(Dg(), "CmbGrp");
+  cmb->setCurrentIndex(8);
+  emit cmb->activated(8);
+  form->activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), form.get());
+  QWidget* standsOn = nullptr;
+  QTimer::singleShot(0, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    ASSERT_NE(d, nullptr);
+    standsOn = d->parentWidget();
+    FindChild<QComboBox>(d, "cmbField")->setCurrentIndex(1);
+    FindChild<QComboBox>(d, "cmbCompare")->setCurrentIndex(3);
+    FindChild<QLineEdit>(d, "txtValue")->setText("0");
+    FindChild<QPushButton>(d, "CmdOK")->click();
+  });
+  Dg()->Button("cmdSectorParam")->click();
+  QApplication::processEvents();
+  // Closing a dialog that stands on it hands the Groups window the front again.
+  EXPECT_EQ(standsOn, Dg());
+}
+
 }  // namespace
 }  // namespace tavri

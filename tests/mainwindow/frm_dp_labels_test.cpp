@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -154,6 +155,26 @@ TEST_F(FrmDPLabelsTest, OptionButtonsCheckBoxAndMapKeyButtonsReachTheirCommands)
   EXPECT_GT(Count(qRgb(150, 150, 150)), 20);
   closed->click();
   EXPECT_EQ(closed->text(), "Show Closed");
+}
+
+// Set Extra Sector Columns with the window open: a column taken away is neither offered nor
+// shown, and the labels of a column still on show follow its values.
+TEST_F(FrmDPLabelsTest, TheExtraColumnLabelsFollowSetExtraSectorColumns) {
+  ASSERT_TRUE(Dp()->isVisible());
+  PathWindow& w = Dp()->Path();
+  auto* commute = Control<QRadioButton>(QString("OptSec_%1").arg(kFirstExtraOption + 1));
+  ASSERT_TRUE(commute->isVisibleTo(Dp()));
+  commute->click();
+  QApplication::processEvents();
+  ASSERT_EQ(w.SecLabelOption, kFirstExtraOption + 1);
+
+  ui.AnswerAllWith(Answer::OK);
+  ApplyExtraColumnCount(*form, 1);
+  ASSERT_EQ(s.model.Header.ExtraColumnCount, 1);
+  EXPECT_FALSE(commute->isVisibleTo(Dp()));
+  EXPECT_FALSE(commute->isChecked());
+  EXPECT_EQ(w.SecLabelOption, 0);
+  EXPECT_TRUE(Control<QRadioButton>(QString("OptSec_%1").arg(kFirstExtraOption))->isVisibleTo(Dp()));
 }
 
 }  // namespace

@@ -54,10 +54,16 @@ struct ModelCommandFixture : ::testing::Test {
   RecordingView view{ui};
   int commits = 0;
   bool failCommit = false;
-  ModelCommandContext c{s, ui, port, grids, view, [this] {
+  ModelCommandContext c{s,
+                        ui,
+                        port,
+                        grids,
+                        view,
+                        [this] {
                           ++commits;
                           s.run.AbortFlag = failCommit;
-                        }};
+                        },
+                        {}};
 
   // The session as the start-up leaves it: system defaults, arrays sized from them, no model.
   void StartEmpty() {

@@ -14,15 +14,26 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/codec.h"
+#include "base/number_format.h"
+#include "calc/float_release.h"
+#include "calc/read_model.h"
+#include "imports/forms/frm_db.h"
+#include "imports/forms/frm_imp_cor.h"
 #include "base/paths.h"
 #include "base/settings_store.h"
 #include "base/sheet.h"
 #include "grids/main_grids.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/frm_dg.h"
+#include "mainwindow/forms/frm_new_corr.h"
 #include "mainwindow/forms/frm_new_model.h"
+#include "mainwindow/forms/frm_new_site.h"
+#include "mainwindow/forms/frm_target_float.h"
+#include "mainwindow/forms/frm_xtra_sec_col.h"
+#include "maps/groups_window.h"
 #include "maps/map_state.h"
 #include "model/model_file.h"
 #include "model/system_file.h"
@@ -80,6 +91,12 @@ struct Program {
     if (s.run.ModelLoaded) ui.Answer(Answer::No);
     ui.File(path);
     Trigger("mnuFOpenPrjFile");
+  }
+  // The mode button: No to saving the Balance model first.
+  void Switch() {
+    if (s.run.ModelLoaded) ui.Answer(Answer::No);
+    FindChild<QPushButton>(form.get(), "cmdMode")->click();
+    QApplication::processEvents();
   }
 
   Session s;
@@ -162,6 +179,13 @@ std::string Differences(const std::map<std::string, std::string>& replaced,
   return out;
 }
 
+// The modeless dialogs that act on the open model, made as their commands make them.
+std::vector<QWidget*> ModelessDialogs(Program& p) {
+  Form1& f = *p.form;
+  return {f.TargetFloatDialog(), f.ImpCorDialog(),     f.NewCorrDialog(),
+          f.NewSiteDialog(),     f.XtraSecColDialog(), f.DBaseWindow()};
+}
+
 struct ModelReplacement : ::testing::Test {
   ModelReplacement() {
     const std::vector<uint8_t> sys = EncodeSystemFile(DefaultSysHeader(), DefaultSysSettings());
@@ -207,21 +231,27 @@ struct ModelReplacement : ::testing::Test {
     for (QLineEdit* box : p.form->RadiusRangeDialog()->findChildren<QLineEdit*>()) box->setText("FG2");
     for (QLineEdit* box : p.form->findChild<QWidget*>("FrmDistrictSumRpt")->findChildren<QLineEdit*>())
       box->setText("SG3");
+    for (QWidget* dialog : ModelessDialogs(p)) dialog->show();
     QApplication::processEvents();
   }
 
-  void ExpectSameAsFresh(const std::function<void(Program&)>& bringIn) {
+  // freshFirst: what the fresh program does before the same way in (the switch needs a model);
+  // savedName: a name the model's mode saves under.
+  void ExpectSameAsFresh(const std::function<void(Program&)>& bringIn,
+                         const std::function<void(Program&)>& freshFirst = {},
+                         const std::string& savedName = "model.bal") {
     std::map<std::string, std::string> replaced, fresh;
     {
       Program p(first.path());
       GatherState(p);
       bringIn(p);
-      replaced = WhatIsShown(p, first.File("model.bal"));
+      replaced = WhatIsShown(p, first.File(savedName));
     }
     {
       Program p(second.path());
+      if (freshFirst) freshFirst(p);
       bringIn(p);
-      fresh = WhatIsShown(p, second.File("model.bal"));
+      fresh = WhatIsShown(p, second.File(savedName));
     }
     EXPECT_EQ(Differences(replaced, fresh), "");
   }
@@ -239,6 +269,146 @@ TEST_F(ModelReplacement, NewModelLeavesNothingOfTheLastModel) {
 
 TEST_F(ModelReplacement, OpenPrjFileLeavesNothingOfTheLastModel) {
   ExpectSameAsFresh([this](Program& p) { p.OpenPrj(data.File("modelB.prj")); });
+}
+
+// The switch keeps the model and its calculation, and nothing that the windows and dialogs drew
+// or chose of it in Balance: the same as a program that opened the model, calculated the market
+// as the windows did and switched.
+TEST_F(ModelReplacement, TheModeSwitchLeavesNothingOfBalance) {
+  ExpectSameAsFresh([](Program& p) { p.Switch(); },
+                    [this](Program& p) {
+                      p.Open(data.File("sample.bal"));
+                      p.Trigger("mnuCalcMkt");
+                    },
+                    "model.p1");
+}
+
+// Release Targeted Float left open over a Tactics model: another model closes it, and its OK on a
+// Balance model releases nothing, whatever brought the dialog back.
+TEST_F(ModelReplacement, ReleaseTargetedFloatLeftOpenNeverRunsOnABalanceModel) {
+  Program p(first.path());
+  p.Open(data.File("sample.bal"));
+  p.Switch();
+  p.Trigger("mnuCalcRelTarFlt");
+  FrmTargetFloat* dialog = p.form->TargetFloatDialog();
+  ASSERT_TRUE(dialog->isVisible());
+  p.Open(data.File("sample.bal"));
+  ASSERT_EQ(p.s.run.ModelKind, "Balance");
+  EXPECT_FALSE(dialog->isVisible());
+
+  std::vector<float> before;
+  for (int j = 1; j <= p.s.model.Header.SectorCount; ++j) before.push_back(p.s.model.Sectors[j].FloatPct);
+  dialog->show();
+  QApplication::processEvents();
+  FindChild<QLineEdit>(dialog, "txtFacil")->setText(QString::fromStdString(MapKeyText(p.s.model.Facilities[9].MapKey)));
+  FindChild<QLineEdit>(dialog, "txtRelease")->setText("50");
+  FindChild<QLineEdit>(dialog, "txtDistance")->setText("2");
+  p.ui.boxes.clear();
+  FindChild<QPushButton>(dialog, "CmdOK")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(p.ui.Texts(), std::vector<std::string>{kReleaseTacticsOnly});
+  EXPECT_FALSE(dialog->isVisible());
+  std::vector<float> after;
+  for (int j = 1; j <= p.s.model.Header.SectorCount; ++j) after.push_back(p.s.model.Sectors[j].FloatPct);
+  EXPECT_EQ(after, before);
+}
+
+// Every modeless dialog on the model closes when another model comes in or the mode switches.
+TEST_F(ModelReplacement, EveryModelessDialogClosesForAnotherModelAndTheSwitch) {
+  const std::pair<const char*, std::function<void(ModelReplacement&, Program&)>> ways[] = {
+      {"Open Model File", [](ModelReplacement& t, Program& p) { p.Open(t.data.File("modelB.bal")); }},
+      {"New Model", [](ModelReplacement&, Program& p) { p.NewModel(); }},
+      {"Open Prj File", [](ModelReplacement& t, Program& p) { p.OpenPrj(t.data.File("modelB.prj")); }},
+      {"the mode switch", [](ModelReplacement&, Program& p) { p.Switch(); }},
+  };
+  for (const auto& [name, bringIn] : ways) {
+    SCOPED_TRACE(name);
+    Program p(first.path());
+    p.Open(data.File("sample.bal"));
+    for (QWidget* dialog : ModelessDialogs(p)) dialog->show();
+    QApplication::processEvents();
+    bringIn(*this, p);
+    for (QWidget* dialog : ModelessDialogs(p)) EXPECT_FALSE(dialog->isVisible()) << dialog->objectName().toStdString();
+    // The dBase import's end gives the grids their events back.
+    EXPECT_TRUE(p.s.run.GridEventsOn);
+  }
+}
+
+// A group half built on the Groups window is the window's to ask about, in its own words and over
+// it, before the model that goes is offered for saving: its Yes is in the file that offer saves.
+TEST_F(ModelReplacement, AGroupHalfBuiltIsAskedAboutBeforeTheModelGoes) {
+  struct Way {
+    const char* name;
+    const char* offer;
+    std::function<void(ModelReplacement&, Program&)> go;
+  };
+  const Way ways[] = {
+      {"Open Model File", "Do you wish to save data first?",
+       [](ModelReplacement& t, Program& p) {
+         p.ui.File(t.data.File("modelB.bal"));
+         p.Trigger("mnuFOpenFile");
+       }},
+      {"New Model", "Do you wish to save data first?",
+       [](ModelReplacement&, Program& p) {
+         p.Trigger("mnuFNewModel");
+         FrmNewModel* dialog = p.form->NewModelDialog();
+         FindChild<QLineEdit>(dialog, "txtFacMax")->setText("10");
+         FindChild<QLineEdit>(dialog, "txtSecMax")->setText("20");
+         FindChild<QPushButton>(dialog, "CmdOK")->click();
+       }},
+      {"Open Prj File", "Do you wish to save data first?",
+       [](ModelReplacement& t, Program& p) {
+         p.ui.File(t.data.File("modelB.prj"));
+         p.Trigger("mnuFOpenPrjFile");
+       }},
+      {"the mode switch", "Do you wish to save the balance model first?",
+       [](ModelReplacement&, Program& p) { FindChild<QPushButton>(p.form.get(), "cmdMode")->click(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    const std::string copy = first.File("copy.bal");
+    first.Write("copy.bal", ReadWholeFile(data.File("sample.bal")));
+    Program p(first.path());
+    p.Open(copy);
+    p.Trigger("mnuDisplayGroups");
+    auto* dg = static_cast<FrmDG*>(p.form->Window("FrmDG"));
+    ASSERT_TRUE(dg->isVisible());
+    auto* cmb = FindChild<QComboBox>(dg, "CmbGrp");
+    cmb->setCurrentIndex(8);
+    emit cmb->activated(8);
+    dg->Button("cmdAddItem")->click();
+    std::vector<std::string> keys;
+    for (int f : {9, 17}) {
+      const FacilityRec& r = p.s.model.Facilities[static_cast<size_t>(f)];
+      dg->Groups().Press(r.X, r.Y, true);
+      dg->Groups().Release(r.X, r.Y, true);
+      keys.push_back(MapKeyText(r.MapKey));
+    }
+    ASSERT_TRUE(dg->Groups().builder.facGrpChanged);
+
+    p.ui.boxes.clear();
+    QWidget* inFront = nullptr;
+    p.ui.whileBoxShown = [&] {
+      if (p.ui.boxes.back().text == " Do you want to save the changes?") inFront = QApplication::activeWindow();
+    };
+    // Yes to the group, to saving the model, and to replacing its file.
+    p.ui.Answer(Answer::Yes).Answer(Answer::Yes).Answer(Answer::Yes);
+    way.go(*this, p);
+    QApplication::processEvents();
+    p.ui.whileBoxShown = nullptr;
+    const std::vector<std::string> texts = p.ui.Texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], " Do you want to save the changes?");
+    EXPECT_EQ(texts[1], way.offer);
+    EXPECT_EQ(inFront, dg);
+    EXPECT_FALSE(dg->isVisible());
+
+    Session saved;
+    ScriptedUi quiet;
+    quiet.AnswerAllWith(Answer::OK);
+    ASSERT_TRUE(ReadDataVesk(saved, quiet, copy));
+    EXPECT_EQ(saved.model.FacilityGroupDefs[8].trimmed(), keys[0] + "," + keys[1]);
+  }
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ int PageTopsMarked(Form1Fixture&, QWidget& w) {
   return static_cast<FrmFormatReport&>(w).Grid().Style(1, 1).backColor == kPageTopColour ? 1 : 0;
 }
 
-// A targeted release from the first open facility; the dialog opens in Tactics.
+// A targeted release from the first open facility; the dialog opens and releases in Tactics, the
+// grids' edits of the table are made in the fixture's mode.
 void OpenTargetFloatInTactics(Form1Fixture& f) {
   const std::string kind = f.s.run.ModelKind;
   f.s.run.ModelKind = "Tactics";
@@ -122,7 +123,10 @@ void ReleaseFromFirstOpenFacility(Form1Fixture& f, QWidget& w) {
   SetBox(w, "txtFacil", MapKeyText(f.s.model.Facilities[static_cast<size_t>(open)].MapKey));
   SetBox(w, "txtRelease", "20");
   SetBox(w, "txtDistance", "9.99");
+  const std::string kind = f.s.run.ModelKind;
+  f.s.run.ModelKind = "Tactics";
   ClickButton(w, "CmdOK");
+  f.s.run.ModelKind = kind;
 }
 int ReleaseDone(Form1Fixture&, QWidget& w) { return static_cast<FrmTargetFloat&>(w).DialogResult; }
 

@@ -43,6 +43,7 @@ TEST_F(DrawnModelTest, TheChangesInPlaceAWindowDrawsFromMakeItOutOfDate) {
       {"the grid sorted", [](Session& x) { x.run.FacColumnSorted = !x.run.FacColumnSorted; }},
       {"a calculation", [](Session& x) { x.calc.FacilityVolume[1] += 5; }},
       {"an override's key", [](Session& x) { ++x.model.Header.CurveOverrideCount; }},
+      {"the extra columns counted", [](Session& x) { ++x.model.Header.ExtraColumnCount; }},
   };
   for (const auto& [what, change] : changes) {
     Session copy;
@@ -56,6 +57,13 @@ TEST_F(DrawnModelTest, TheChangesInPlaceAWindowDrawsFromMakeItOutOfDate) {
   drawn.Drawn();
   s.model.Facilities[2].DrawPct += 1;
   EXPECT_FALSE(drawn.Changed());
+  // The Path window's labels show the extra columns on show, and only those.
+  s.model.Header.ExtraColumnCount = 1;
+  drawn.Drawn();
+  s.model.ExtraSecCols[2].Values[2] += 5;
+  EXPECT_FALSE(drawn.Changed());
+  s.model.ExtraSecCols[2].Values[1] += 5;
+  EXPECT_TRUE(drawn.Changed());
 }
 
 TEST_F(DrawnModelTest, AChoiceFollowsItsRecordByKeyOrGoesWithIt) {

@@ -256,9 +256,22 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
 
  private:
   void ConnectDisplayCommands();
-  // Another model replaced the open one: the map and graph windows close, and the report dialogs
-  // that keep facilities, groups or a radius are unloaded.
-  void ForgetModelWindows();
+  // Another model replaced the open one, or the mode switched: the map and graph windows close,
+  // the report dialogs that keep facilities, groups or a radius are unloaded, and the modeless
+  // dialogs close (ForgetModelDialogs).
+  void ForgetModelWindows(bool modeSwitch);
+  // The modeless dialogs of the model close as their Cancel closes them: their boxes name the last
+  // model's records, and their commands would act on the next one. A model coming in ends the
+  // dBase import quietly (the load turns the grids' events back on itself); the switch ends it
+  // as its Exit does.
+  void ForgetModelDialogs(bool modeSwitch);
+  // After a model came in or the mode switched: the FI window of the other mode hidden, and the
+  // user defined sector report's lists read again from the sector grid.
+  void ModelCameIn();
+  // Set Extra Sector Columns changed the sector grid's columns: the windows that list them follow.
+  void ExtraSectorColumnsChanged();
+  // The user defined sector report, while open, lists the sector grid's columns as they are now.
+  void ReloadSecRptColumns();
   void ConnectMarketShareDisplay();
   // Display > Crossover, Groups, Groups with Map and Overrides.
   void ConnectGroupAndOverrideDisplays();
@@ -311,6 +324,8 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   FIWindowHost FIHost();
   // Shows each FI window as its editor says (shown maximised, or hidden).
   void RefreshFIWindows();
+  // The FI window of the model's mode, when shown, comes to the front.
+  void BringFIWindowToFront();
   // The FI window of the mode the model is not in is hidden, its rows kept.
   void CloseFIWindowOfOtherMode();
   std::unique_ptr<FIWindows> fi_;

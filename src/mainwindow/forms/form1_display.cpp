@@ -42,19 +42,19 @@ void Form1::ConnectDisplayCommands() {
   links.focusBarGrid = [this] {
     if (auto* grid = OwnControl(*this, "spbarr")) grid->setFocus(Qt::OtherFocusReason);
   };
-  links.sectorDialogs = &SectorDialogs();
+  links.sectorDialogs = &SectorDialogs().For(*dp);
   links.showLayerDialog = [this] { StreetDialogs().ShowLayerDialog(session_.run.MultiMarket); };
   dp->SetMainLinks(std::move(links));
-  // What the windows drew and chose belongs to the model they were made on.
-  session_.modelReplaced.Add(ModelReplacedStep::PreviousCleared,
-                             [self = QPointer<Form1>(this)](Session&, MainWindowPort&) {
-                               if (self) self->ForgetModelWindows();
-                             });
+  // What the windows drew and chose belongs to the model, and the mode, they were made on.
+  for (const ModelReplacedStep step : {ModelReplacedStep::PreviousCleared, ModelReplacedStep::ModeSwitched})
+    session_.modelReplaced.Add(step, [self = QPointer<Form1>(this), step](Session&, MainWindowPort&) {
+      if (self) self->ForgetModelWindows(step == ModelReplacedStep::ModeSwitched);
+    });
   ConnectMarketShareDisplay();
   ConnectGroupAndOverrideDisplays();
 }
 
-void Form1::ForgetModelWindows() {
+void Form1::ForgetModelWindows(bool modeSwitch) {
   static_cast<FrmDP*>(Window("FrmDP"))->ModelReplaced();
   static_cast<FrmDMS*>(Window("FrmDMS"))->ModelReplaced();
   static_cast<FrmDG*>(Window("FrmDG"))->ModelReplaced();
@@ -66,6 +66,7 @@ void Form1::ForgetModelWindows() {
   frmRadiusLSWtRange_ = nullptr;
   delete frmWhatIf_;
   frmWhatIf_ = nullptr;
+  ForgetModelDialogs(modeSwitch);
 }
 
 namespace {
@@ -100,7 +101,7 @@ class OpeningPort : public DisplayOpeningPort {
 void Form1::ConnectGroupAndOverrideDisplays() {
   auto* dg = static_cast<FrmDG*>(Window("FrmDG"));
   FrmDG::MainLinks links;
-  links.sectorDialogs = &SectorDialogs();
+  links.sectorDialogs = &SectorDialogs().For(*dg);
   links.showLayerDialog = [this] { StreetDialogs().ShowLayerDialog(session_.run.MultiMarket); };
   dg->SetMainLinks(std::move(links));
   auto on = [this](const char* name, std::function<void(OpeningPort&)> command) {
@@ -124,7 +125,7 @@ void Form1::ConnectMarketShareDisplay() {
   FrmDMS::MainLinks links;
   links.grids = &Grids();
   links.port = this;
-  links.sectorDialogs = &SectorDialogs();
+  links.sectorDialogs = &SectorDialogs().For(*dms);
   links.showLayerDialog = [this] { StreetDialogs().ShowLayerDialog(session_.run.MultiMarket); };
   dms->SetMainLinks(std::move(links));
   auto setFlags = [this](bool withMap) {

@@ -6,7 +6,15 @@
 #include <QTabWidget>
 
 #include "grids/main_grids.h"
+#include "imports/forms/frm_db.h"
+#include "imports/forms/frm_imp_cor.h"
 #include "mainwindow/forms/form1.h"
+#include "mainwindow/forms/frm_dg.h"
+#include "mainwindow/forms/frm_dp.h"
+#include "mainwindow/forms/frm_new_corr.h"
+#include "mainwindow/forms/frm_new_site.h"
+#include "mainwindow/forms/frm_target_float.h"
+#include "mainwindow/forms/frm_xtra_sec_col.h"
 #include "ui/own_child.h"
 #include "mainwindow/forms/frm_new_model.h"
 #include "mainwindow/menu_table.h"
@@ -63,7 +71,7 @@ void Form1::ConnectFileMenu() {
   frmNewModel_ = new FrmNewModel(this, ui_, [this](const std::string& facilities, const std::string& sectors) {
     ModelCommandContext c = FileContext();
     const NewModelOutcome out = AcceptNewModel(c, facilities, sectors);
-    if (!out.failed) CloseFIWindowOfOtherMode();
+    if (!out.failed) ModelCameIn();
     return out;
   });
   frmNewModel_->hide();
@@ -101,19 +109,52 @@ void Form1::ConnectFileMenu() {
 }
 
 ModelCommandContext Form1::FileContext() {
-  return ModelCommandContext{session_, ui_, *this, *grids_, *modelView_, [this] { CheckLast(); }};
+  return ModelCommandContext{session_,
+                             ui_,
+                             *this,
+                             *grids_,
+                             *modelView_,
+                             [this] { CheckLast(); },
+                             [this] { static_cast<FrmDG*>(Window("FrmDG"))->SettleGroupInHand(); }};
+}
+
+void Form1::ForgetModelDialogs(bool modeSwitch) {
+  auto shown = [](QWidget* w) { return w && w->isVisible(); };
+  if (shown(frmTargetFloat_)) frmTargetFloat_->CancelRelease();
+  if (shown(frmImpCor_)) frmImpCor_->Cancel();
+  if (shown(frmNewCorr_)) frmNewCorr_->Cancel();
+  if (shown(frmNewSite_)) frmNewSite_->Cancel();
+  if (shown(frmXtraSecCol_)) frmXtraSecCol_->hide();
+  if (shown(frmDB_)) {
+    if (modeSwitch)
+      frmDB_->Exit();
+    else
+      frmDB_->hide();
+  }
+}
+
+void Form1::ModelCameIn() {
+  CloseFIWindowOfOtherMode();
+  ReloadSecRptColumns();
+}
+
+void Form1::ExtraSectorColumnsChanged() {
+  ReloadSecRptColumns();
+  // The Path window draws again at once: its sector labels offer the columns on show.
+  auto* dp = static_cast<FrmDP*>(Window("FrmDP"));
+  if (dp->isVisible()) dp->Run([] {});
 }
 
 void Form1::OpenModelFile() {
   ModelCommandContext c = FileContext();
   tavri::OpenModelFile(c);
-  CloseFIWindowOfOtherMode();
+  ModelCameIn();
 }
 
 void Form1::OpenRecentModel(int index) {
   ModelCommandContext c = FileContext();
   tavri::OpenRecentModel(c, index);
-  CloseFIWindowOfOtherMode();
+  ModelCameIn();
 }
 
 void Form1::SaveModel() {
@@ -135,8 +176,7 @@ void Form1::NewModel() {
 
 void Form1::ModeButtonClick() {
   ModelCommandContext c = FileContext();
-  tavri::ModeButtonClick(c);
-  CloseFIWindowOfOtherMode();
+  if (tavri::ModeButtonClick(c)) ModelCameIn();
 }
 
 ModelSavers Form1::FileSavers() {

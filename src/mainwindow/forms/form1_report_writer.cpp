@@ -13,9 +13,11 @@
 #include "reports/report_context.h"
 #include "reports/forms/frm_basis_of_sales.h"
 #include "reports/forms/frm_chn.h"
+#include "session/model_kind.h"
 #include "session/session.h"
 #include "ui/menu_action.h"
 #include "ui/qt_ui.h"
+#include "ui/window_front.h"
 #include "writer/editor/fi_editor.h"
 #include "writer/forms/frm_fi.h"
 #include "writer/tactics_rows/tactics_prompts.h"
@@ -66,16 +68,24 @@ void Form1::ConnectReportWriterCommands() {
 
 void Form1::StartNewFIFile() {
   CalcCommandContext c = CalcCtx();
-  tavri::StartNewFIFile(c, *fi_);
+  const bool toFront = tavri::StartNewFIFile(c, *fi_);
   unsetCursor();
   RefreshFIWindows();
+  if (toFront) BringFIWindowToFront();
 }
 
 void Form1::RetrieveFIFile() {
   CalcCommandContext c = CalcCtx();
-  tavri::RetrieveFIFile(c, *fi_);
+  const bool toFront = tavri::RetrieveFIFile(c, *fi_);
   unsetCursor();
   RefreshFIWindows();
+  if (toFront) BringFIWindowToFront();
+}
+
+void Form1::BringFIWindowToFront() {
+  // A window already shown behind this one would change its rows out of sight.
+  QWidget* window = Window(IsTactics(session_.run) ? "frmFITac" : "frmFIBal");
+  if (window && window->isVisible()) BringToFront(*window);
 }
 
 void Form1::RefreshFIWindows() {

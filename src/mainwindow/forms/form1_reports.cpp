@@ -135,6 +135,9 @@ class ReportPorts : public QObject, public ReportWindow, public ReportPrinter {
     }
     frmSecRpt_->Open(SecRptModeOf(mode).value_or(SecRptMode::Sector));
   }
+  void ReloadSecRptColumns() {
+    if (frmSecRpt_) frmSecRpt_->ReloadColumns();
+  }
 
  private:
   Form1& window_;
@@ -372,5 +375,7 @@ void Form1::ConnectReportCommands() {
     self->frmChn_ = nullptr;
   });
 }
+
+void Form1::ReloadSecRptColumns() { reportPorts_->ReloadSecRptColumns(); }
 
 }  // namespace tavri

@@ -75,11 +75,14 @@ void Form1::CreateSubModel() {
 void Form1::OpenPrjFile() {
   ModelCommandContext c = FileContext();
   tavri::OpenPrjFile(c);
-  CloseFIWindowOfOtherMode();
+  ModelCameIn();
 }
 
 FrmXtraSecCol* Form1::XtraSecColDialog() {
-  if (!frmXtraSecCol_) frmXtraSecCol_ = new FrmXtraSecCol(this, session_, *grids_, ui_);
+  if (!frmXtraSecCol_) {
+    frmXtraSecCol_ = new FrmXtraSecCol(this, session_, *grids_, ui_);
+    connect(frmXtraSecCol_, &FrmXtraSecCol::ColumnsApplied, this, [this] { ExtraSectorColumnsChanged(); });
+  }
   return frmXtraSecCol_;
 }
 

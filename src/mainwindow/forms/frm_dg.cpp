@@ -28,8 +28,10 @@
 #include "maps/sector_dialogs.h"
 #include "mainwindow/forms/twips.h"
 #include "session/session.h"
+#include "ui/boxes_stand_on.h"
 #include "ui/form_picture.h"
 #include "ui/menu_action.h"
+#include "ui/window_front.h"
 
 namespace tavri {
 
@@ -302,8 +304,7 @@ void FrmDG::Activate() {
 
 void FrmDG::ModelChangedInPlace(const DrawnModel& drawn) {
   RebuildChainTable(session_.model, maps_);
-  groups_->builder.FollowRecords(drawn.FacilitiesNow(), drawn.SectorsNow());
-  groups_->cmdRedrawClick();
+  groups_->ModelChangedInPlace(drawn.FacilitiesNow(), drawn.SectorsNow());
 }
 
 void FrmDG::PrepareOpening(bool withMap) {
@@ -330,8 +331,20 @@ void FrmDG::Exit(bool unload) {
 
 void FrmDG::cmdExitClick() { Exit(false); }
 
+void FrmDG::SettleGroupInHand() {
+  const GroupBuilder& b = groups_->builder;
+  if (!isVisible() || (!b.facGrpChanged && !b.secGrpChanged)) return;
+  const BoxesStandOn over(ui_, *this);
+  // The activation that the front brings asks the question itself, where it comes at once.
+  BringToFront(*this);
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  Run([this] { groups_->builder.AskToSave(); });
+  // The command that asked is the main window's: its save offer stands there.
+  if (QWidget* main = parentWidget()) BringToFront(*main);
+}
+
 void FrmDG::ModelReplaced() {
-  // A group half built names the last model's facilities: it goes unasked, as nothing can take it.
+  // SettleGroupInHand asked about a group half built; what is left of it names the last model.
   groups_->builder.facGrpChanged = groups_->builder.secGrpChanged = false;
   groups_->Exit(true);
   Sync();

@@ -60,8 +60,11 @@ class FrmDG : public MapWindowForm {
   void Activate() override;
   void ModelChangedInPlace(const DrawnModel& drawn) override;
   void cmdExitClick();
-  // Another model replaced the open one: the window forgets what it drew and chose of the last
-  // one, asking nothing, and closes; the next opening draws the new model afresh.
+  // Before another model replaces the open one, or the mode switch: a group half built is offered
+  // for saving in the window's own words, over the window brought to the front as it is.
+  void SettleGroupInHand();
+  // Another model replaced the open one (or the mode switched): the window forgets what it drew
+  // and chose of the last one and closes; the next opening draws the model afresh.
   void ModelReplaced();
   void cmdPrintClick();
   void cmdMapClick();

@@ -123,6 +123,7 @@ void FrmXtraSecCol::Run(bool (*button)(Session&, MainGrids&, Ui&, const XtraSecC
   const NumResult<int16_t> n = ParseWhole16(boxes.count);
   if (n.ok()) XcolCnt = n.value;
   hide();
+  emit ColumnsApplied();
 }
 
 }  // namespace tavri

@@ -28,6 +28,10 @@ class FrmXtraSecCol : public QDialog {
   // The count the check last accepted.
   int16_t XcolCnt = 0;
 
+ signals:
+  // A button's command went through: the sector grid's extra columns may be others now.
+  void ColumnsApplied();
+
  protected:
   bool event(QEvent* e) override;
 

@@ -173,8 +173,10 @@ MapWindowForm::MapWindowForm(const char* name, Session& session, MapState& maps,
         ++activations_;
         // Coming to this window commits what the user left in the main window, as its commands do.
         if (!running_ && !drawn_.Commit()) return;
-        Activate();
+        // A model changed in place is drawn again first: what the activation asks (a group half
+        // built) is asked over the window as it now is, of the records as they now are.
         if (!running_ && drawn_.Changed()) Run([] {});
+        Activate();
       },
       [this] { return running_ && !ActivatedInsideCommands(); });
 }

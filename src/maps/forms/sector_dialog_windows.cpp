@@ -6,8 +6,28 @@
 
 namespace tavri {
 
+class SectorDialogWindows::AskedFrom : public SectorDialogPort {
+ public:
+  AskedFrom(SectorDialogWindows& dialogs, QWidget& asker) : dialogs_(dialogs), asker_(&asker) {}
+  void LoadSelSecFields() override { dialogs_.LoadSelSecFields(); }
+  void LoadThematicFields() override { dialogs_.LoadThematicFields(); }
+  void ShowSelSec() override { dialogs_.ShowSelSecOver(asker_.data()); }
+  void ShowThematic() override { dialogs_.ShowThematicOver(asker_.data()); }
+  void SelectLegendOn() override { dialogs_.SelectLegendOn(); }
+
+ private:
+  SectorDialogWindows& dialogs_;
+  QPointer<QWidget> asker_;
+};
+
 SectorDialogWindows::SectorDialogWindows(Session& session, MapState& maps, Ui& ui, QWidget* parent)
     : session_(session), maps_(maps), ui_(ui), parent_(parent) {}
+
+SectorDialogPort& SectorDialogWindows::For(QWidget& asker) {
+  std::unique_ptr<AskedFrom>& port = askers_[&asker];
+  if (!port) port = std::make_unique<AskedFrom>(*this, asker);
+  return *port;
+}
 
 // The dialogs are the parent's children when it has one; without one they are ours.
 SectorDialogWindows::~SectorDialogWindows() {
@@ -28,13 +48,16 @@ FrmThematic& SectorDialogWindows::Thematic() {
 
 void SectorDialogWindows::LoadSelSecFields() { SelSec().LoadSelSecFields(); }
 void SectorDialogWindows::LoadThematicFields() { Thematic().LoadThematicFields(); }
-void SectorDialogWindows::ShowSelSec() {
-  ShownOverAsker over(SelSec());
+void SectorDialogWindows::ShowSelSec() { ShowSelSecOver(AskingWindow()); }
+void SectorDialogWindows::ShowThematic() { ShowThematicOver(AskingWindow()); }
+
+void SectorDialogWindows::ShowSelSecOver(QWidget* asker) {
+  const ShownOverAsker over(SelSec(), asker);
   SelSec().ShowModal();
 }
 
-void SectorDialogWindows::ShowThematic() {
-  ShownOverAsker over(Thematic());
+void SectorDialogWindows::ShowThematicOver(QWidget* asker) {
+  const ShownOverAsker over(Thematic(), asker);
   Thematic().ShowModal();
 }
 void SectorDialogWindows::SelectLegendOn() { Thematic().SelectLegendOn(); }

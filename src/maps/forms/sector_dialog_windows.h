@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QPointer>
+#include <map>
+#include <memory>
 
 #include "maps/sector_dialogs.h"
 
@@ -30,7 +32,16 @@ class SectorDialogWindows : public SectorDialogPort {
   FrmShowSelSec& SelSec();
   FrmThematic& Thematic();
 
+  // The dialogs as one map window opens them: they stand on `asker` whichever window is in front
+  // as they show (the activation a message box gives back may not have come yet), so that closing
+  // them hands that window the front again. Kept as long as these dialogs.
+  SectorDialogPort& For(QWidget& asker);
+
  private:
+  class AskedFrom;
+  void ShowSelSecOver(QWidget* asker);
+  void ShowThematicOver(QWidget* asker);
+  std::map<const QWidget*, std::unique_ptr<AskedFrom>> askers_;
   Session& session_;
   MapState& maps_;
   Ui& ui_;

@@ -22,6 +22,7 @@
 #include "model/model_file.h"
 #include "reports/report_context.h"
 #include "reports/sector/forms/frm_sec_rpt.h"
+#include "reports/sector/user_sector_report.h"
 #include "reports/sector/trade_area_by_tract.h"
 #include "sample/sample_market.h"
 
@@ -213,6 +214,53 @@ TEST_F(SectorReportForms, LifestyleModeChecksChoicesAndShowsFrames) {
   for (int j = 1; j <= s.model.Header.SectorCount; ++j)
     population += s.model.Sectors[static_cast<size_t>(j)].CurrentPop;
   EXPECT_EQ(total, population);
+}
+
+// The dialog left open lists the sector grid's columns as they are now: Set Extra Sector Columns
+// takes a column away from its lists and from the choice, and another model brings its own
+// headings; a choice whose column is still there stays.
+TEST_F(SectorReportForms, UserDefinedSectorReportLeftOpenListsTheColumnsOfNow) {
+  Trigger("mnuRptSecCreate");
+  ASSERT_NE(Dialog(), nullptr);
+  const Sheet& g = form->Grids().spsector1;
+  auto position = [&g](const std::string& heading) {
+    const std::vector<std::string> list = SecRptColumnList(g);
+    for (size_t k = 0; k < list.size(); ++k)
+      if (list[k] == heading) return static_cast<int>(k);
+    return -1;
+  };
+  auto combo = [this](int n) { return In<QComboBox>(QString("cmbCol_%1").arg(n)); };
+  auto listed = [&] {
+    std::vector<std::string> items;
+    for (int k = 0; k < combo(2)->count(); ++k) items.push_back(combo(2)->itemText(k).toStdString());
+    return items;
+  };
+  const int renters = position("Renters %");
+  const int commute = position("Commute min");
+  ASSERT_GE(renters, 0);
+  ASSERT_GE(commute, 0);
+  Pick(2, renters);
+  Pick(3, commute);
+
+  ui.AnswerAllWith(Answer::OK);
+  ApplyExtraColumnCount(*form, 1);
+  ASSERT_EQ(s.model.Header.ExtraColumnCount, 1);
+  EXPECT_EQ(combo(2)->currentText().toStdString(), "Renters %");
+  EXPECT_EQ(combo(3)->currentIndex(), -1);
+  EXPECT_TRUE(static_cast<QListView*>(combo(3)->view())->isRowHidden(commute));
+
+  Session other;
+  MakeSampleMarket({.facilities = 12, .sectors = 20}, other);
+  other.model.ExtraSecColNames[1].set("Parking");
+  ScriptedUi quiet;
+  ASSERT_TRUE(WriteData(other, quiet, data.File("other.bal")));
+  ui.Answer(Answer::No);
+  ui.File(data.File("other.bal"));
+  Trigger("mnuFOpenFile");
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(listed(), SecRptColumnList(g));
+  EXPECT_EQ(combo(2)->currentIndex(), -1);
+  EXPECT_EQ(position("Parking"), renters);
 }
 
 }  // namespace

@@ -62,12 +62,7 @@ FrmSecRpt::FrmSecRpt(Session& s, const Sheet& spsector1, Ui& ui, CreateReport cr
     Place(label, 240, top + 60, 1000, 300);
     auto* combo = new QComboBox(this);
     combo->setObjectName(QString("cmbCol_%1").arg(n));
-    combo->addItems(list);
-    for (int k = 0; k < combo->count(); ++k) {
-      if (!SecRptListHides(spsector1_, k)) continue;
-      static_cast<QListView*>(combo->view())->setRowHidden(k, true);
-      if (auto* items = qobject_cast<QStandardItemModel*>(combo->model())) items->item(k)->setEnabled(false);
-    }
+    FillColumnList(combo, list);
     combo->setCurrentIndex(-1);
     combo->setMaxVisibleItems(20);
     Place(combo, 1320, top, 3600, 360);
@@ -101,6 +96,37 @@ FrmSecRpt::FrmSecRpt(Session& s, const Sheet& spsector1, Ui& ui, CreateReport cr
   connect(cancel, &QPushButton::clicked, this, [this] { close(); });
 }
 
+void FrmSecRpt::FillColumnList(QComboBox* combo, const QStringList& headings) {
+  combo->clear();
+  combo->addItems(headings);
+  for (int k = 0; k < combo->count(); ++k) {
+    if (!SecRptListHides(spsector1_, k)) continue;
+    static_cast<QListView*>(combo->view())->setRowHidden(k, true);
+    if (auto* items = qobject_cast<QStandardItemModel*>(combo->model())) items->item(k)->setEnabled(false);
+  }
+}
+
+bool FrmSecRpt::ReloadColumns() {
+  QStringList list;
+  for (const std::string& heading : SecRptColumnList(spsector1_)) list << ToQt(heading);
+  bool dropped = false;
+  for (size_t i = 0; i < cmbCol_.size(); ++i) {
+    QComboBox* combo = cmbCol_[i];
+    const QString chosen = combo->currentIndex() >= 0 ? combo->currentText() : QString();
+    const QSignalBlocker quiet(combo);
+    FillColumnList(combo, list);
+    int keep = -1;
+    for (int k = 0; !chosen.isEmpty() && k < combo->count() && keep < 0; ++k)
+      if (combo->itemText(k) == chosen && !SecRptListHides(spsector1_, k)) keep = k;
+    combo->setCurrentIndex(keep);
+    if (keep < 0 && !chosen.isEmpty()) {
+      dropped = true;
+      frame1_[i]->hide();
+    }
+  }
+  return dropped;
+}
+
 void FrmSecRpt::Open(SecRptMode mode) {
   mode_ = mode;
   ApplyMode();
@@ -122,7 +148,10 @@ void FrmSecRpt::ApplyMode() {
 }
 
 bool FrmSecRpt::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate) Activated();
+  if (e->type() == QEvent::WindowActivate) {
+    ReloadColumns();
+    Activated();
+  }
   return QDialog::event(e);
 }
 
@@ -163,6 +192,8 @@ void FrmSecRpt::reject() {
 
 void FrmSecRpt::CreateClicked() {
   if (!s_.mainEdit.CommitPending()) return;
+  // A column that went since the choice was made is no column to report: the box shows it gone.
+  if (ReloadColumns()) return;
   create_(mode_, Choices());
   close();
 }

@@ -31,6 +31,10 @@ class FrmSecRpt : public QDialog {
 
   // Shown (or brought to the front) in the mode its opener gives.
   void Open(SecRptMode mode);
+  // Every combo box lists the sector grid's headings as they are now (another model, the mode
+  // switch, Set Extra Sector Columns); a choice keeps its column where the list still offers its
+  // heading, else it is dropped with its frame. True when a choice was dropped.
+  bool ReloadColumns();
   SecRptMode Mode() const { return mode_; }
   SecRptChoices Choices() const;
   // What activating the window does: the mode ReportCode names, its label, and in sector mode
@@ -43,6 +47,7 @@ class FrmSecRpt : public QDialog {
 
  private:
   void ApplyMode();
+  void FillColumnList(QComboBox* combo, const QStringList& headings);
   void ColumnChosen(int n);
   void CreateClicked();
 
