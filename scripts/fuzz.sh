@@ -86,8 +86,10 @@ run_one() {
   local tmp start=$EPOCHREALTIME rc=0
   tmp="$(mktemp -d /tmp/tavri-fuzz.XXXXXX)"
   # The model arrays are held to a few megabytes by the targets, so the limits only catch faults.
-  TMPDIR="$tmp" "${launch[@]}" "build-fuzz/fuzz/$t" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$art" "${opts[@]}" >"build-fuzz/$t.log" 2>&1 || rc=$?
+  local command=("${launch[@]}" "build-fuzz/fuzz/$t" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
+    -artifact_prefix="$art" "${opts[@]}")
+  echo "${command[*]}" >"build-fuzz/$t.log"
+  TMPDIR="$tmp" "${command[@]}" >>"build-fuzz/$t.log" 2>&1 || rc=$?
   rm -rf "$tmp"
   local runs cov seed crashes wanted=-
   runs="$(awk '/stat::number_of_executed_units:/ { print $2 }' "build-fuzz/$t.log" | tail -1)"
