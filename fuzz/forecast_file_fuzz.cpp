@@ -1,5 +1,5 @@
 // fcst.txt: any bytes parse or are refused with the strategy and line at fault; the text the
-// strategies write parses, and writes itself again.
+// strategies write parses to the same numbers, and writes itself again.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!again.ok()) tavri::PropertyFailed("written strategies do not parse");
   if (again.strategies.size() != read.strategies.size())
     tavri::PropertyFailed("written strategies parse to another count");
+  for (size_t k = 0; k < read.strategies.size(); ++k) {
+    // A name is written with an apostrophe for a double quote; every number reads back as it was.
+    tavri::ForecastStrategy numbers = again.strategies[k];
+    numbers.Name = read.strategies[k].Name;
+    if (!(numbers == read.strategies[k])) tavri::PropertyFailed("written numbers read back to other numbers");
+  }
   if (Written(again) != text) tavri::PropertyFailed("written strategies parse to other strategies");
   return 0;
 }

@@ -15,5 +15,5 @@ ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 command -v ccache >/dev/null && ccache -s | grep -E -i 'hits|misses' | head -4 || true
 
 # Fuzz step (its own script, kept apart from the builds above): every fuzz target built with
-# clang, ASan and UBSan and run for 30 s from its seed corpus.
+# clang, ASan and UBSan and run for its fixed number of inputs from its seed corpus.
 bash scripts/fuzz-ci.sh

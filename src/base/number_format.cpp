@@ -249,6 +249,14 @@ std::string GeneralNumber(float value) { return General(value, kFloatDigits); }
 
 std::string GeneralNumber(double value) { return General(value, kDoubleDigits); }
 
+std::string RoundTripNumber(float value) {
+  std::string text = GeneralNumber(value);
+  if (!std::isfinite(value) || ParseFloat32(text).value == value) return text;
+  text.clear();
+  AppendGeneral(ShortestDigits(value), kFloatDigits, text);
+  return text;
+}
+
 std::string CurrencyPicture(int decimals, bool separator) {
   std::string picture = separator ? "$#,##0" : "$0";
   if (decimals > 0) picture += "." + std::string(static_cast<size_t>(decimals), '0');

@@ -80,6 +80,10 @@ std::string FitNumberField(std::string_view formatted, int pad, int width);
 // "1.5E-05") from 10^7 (10^15) up and below 0.0001.
 std::string GeneralNumber(float value);
 std::string GeneralNumber(double value);
+// GeneralNumber's text where it reads back to the same single; otherwise, in the same layout,
+// the fewest digits that do ("1.0000002E+28", "1.2345678E+07"): seven digits are not always
+// enough to bring a single back.
+std::string RoundTripNumber(float value);
 
 // A refused value as a message names it: rounded to the decimals its column shows, with as many
 // more as it takes for the text to name a value still refused (100.004, never 100, against a

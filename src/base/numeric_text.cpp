@@ -104,6 +104,28 @@ T ToBinary(const DecimalDigits& number) {
   return value;
 }
 
+// The digits of a non-negative number written by to_chars as "d.ddd...e+XXX".
+DecimalDigits FromScientific(const char* p, const char* end, bool negative) {
+  DecimalDigits number;
+  number.negative = negative;
+  int count = 0;
+  for (; p != end && *p != 'e'; ++p) {
+    if (*p != '.') number.digits[count++] = *p;
+  }
+  int exponent = 0;
+  if (p != end) {
+    ++p;
+    const bool negativeExponent = *p == '-';
+    ++p;
+    std::from_chars(p, end, exponent);
+    if (negativeExponent) exponent = -exponent;
+  }
+  while (count > 0 && number.digits[count - 1] == '0') --count;
+  number.count = count;
+  number.point = count == 0 ? 0 : exponent + 1;
+  return number;
+}
+
 }  // namespace
 
 int ErrorNumberFor(NumError error) {
@@ -220,32 +242,19 @@ float RoundHalfAway(float value, int decimals) {
 }
 
 DecimalDigits ToDecimalDigits(double value, int significant) {
-  DecimalDigits number;
   if (significant < 1) significant = 1;
   if (significant > DecimalDigits::kMaxDigits) significant = DecimalDigits::kMaxDigits;
-  number.negative = std::signbit(value);
   // "d.ddd...e+XXX": at most 17 digits, a point and a five-character exponent.
   char buf[DecimalDigits::kMaxDigits + 16];
   const auto result =
       std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, significant - 1);
-  const char* p = buf;
-  const char* end = result.ptr;
-  int count = 0;
-  for (; p != end && *p != 'e'; ++p) {
-    if (*p != '.') number.digits[count++] = *p;
-  }
-  int exponent = 0;
-  if (p != end) {
-    ++p;
-    const bool negativeExponent = *p == '-';
-    ++p;
-    std::from_chars(p, end, exponent);
-    if (negativeExponent) exponent = -exponent;
-  }
-  while (count > 0 && number.digits[count - 1] == '0') --count;
-  number.count = count;
-  number.point = count == 0 ? 0 : exponent + 1;
-  return number;
+  return FromScientific(buf, result.ptr, std::signbit(value));
+}
+
+DecimalDigits ShortestDigits(float value) {
+  char buf[DecimalDigits::kMaxDigits + 16];
+  const auto result = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+  return FromScientific(buf, result.ptr, std::signbit(value));
 }
 
 void RoundDecimals(DecimalDigits& number, int decimals) {

@@ -85,6 +85,9 @@ struct DecimalDigits {
 // The finite value written with `significant` significant digits (1..17), correctly rounded from
 // the binary value. Pass 15 for doubles and 7 for floats.
 DecimalDigits ToDecimalDigits(double value, int significant);
+// The fewest significant digits that read back to the same single (at most 9), the nearest of
+// them where several do.
+DecimalDigits ShortestDigits(float value);
 // Keeps `decimals` digits after the point, the dropped digits rounded half away from zero.
 void RoundDecimals(DecimalDigits& number, int decimals);
 

@@ -117,7 +117,7 @@ ForecastStrategy BuiltIn(const char* name, float year2, float year3) {
 }  // namespace
 
 std::string ForecastNumberText(float value) {
-  std::string text = GeneralNumber(value);
+  std::string text = RoundTripNumber(value);
   if (text.starts_with("0.")) return text.substr(1);
   if (text.starts_with("-0.")) return "-" + text.substr(2);
   return text;

@@ -20,7 +20,8 @@ class Ui;
 using ForecastTable = Array1<ForecastStrategy, 20>;
 
 // A factor as the file writes it: the single-precision general text, without the zero before
-// the point (".95", "-.5", "1", "1.04").
+// the point (".95", "-.5", "1", "1.04"), with the digits beyond seven that a single needs to read
+// back to itself.
 std::string ForecastNumberText(float value);
 
 // One strategy's line, CR LF included. A double quote in the name, which would end the quoted

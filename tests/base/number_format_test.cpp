@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace tavri {
@@ -254,6 +257,49 @@ TEST(GeneralNumber, NonFiniteValues) {
   EXPECT_EQ(GeneralNumber(std::numeric_limits<double>::quiet_NaN()), "NaN");
   EXPECT_EQ(GeneralNumber(std::numeric_limits<float>::infinity()), "Inf");
   EXPECT_EQ(GeneralNumber(-std::numeric_limits<double>::infinity()), "-Inf");
+}
+
+TEST(RoundTripNumber, SevenDigitsWhereTheyReadBackMoreWhereNot) {
+  const struct {
+    float value;
+    const char* expected;
+    const char* why;
+  } cases[] = {
+      {0.95f, "0.95", "a typed factor"},
+      {3.35f, "3.35", "a typed factor"},
+      {0.1f, "0.1", "seven digits are enough"},
+      {1.0f / 3, "0.33333334", "a third needs eight"},
+      {-0.0f, "0", "zero of either sign"},
+      {std::numeric_limits<float>::denorm_min(), "1.401298E-45", "seven digits kept where fewer would do"},
+      {1.0000002e28f, "1.0000002E+28", "seven digits would read as the single below"},
+      {12345678.0f, "1.2345678E+07", "a whole number of eight digits"},
+      {8388607.5f, "8388607.5", "seven digits would round to the next whole number"},
+      {-0.12345679f, "-0.12345679", "nine digits"},
+      {std::numeric_limits<float>::max(), "3.4028235E+38", "the largest single"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RoundTripNumber(c.value), c.expected) << c.why;
+    EXPECT_EQ(ParseFloat32(c.expected).value, c.value) << c.why;
+  }
+}
+
+TEST(RoundTripNumber, EverySingleReadsBackToItself) {
+  std::mt19937 rng(117);
+  int longer = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const float value = std::bit_cast<float>(static_cast<uint32_t>(rng()));
+    if (!std::isfinite(value)) continue;
+    const std::string text = RoundTripNumber(value);
+    ASSERT_EQ(ParseFloat32(text).value, value) << text;
+    const std::string general = GeneralNumber(value);
+    if (ParseFloat32(general).value == value) {
+      ASSERT_EQ(text, general);
+    } else {
+      ++longer;
+    }
+  }
+  // About a tenth of all singles need an eighth or ninth digit.
+  EXPECT_GT(longer, 1000);
 }
 
 TEST(MapKeyText, HundredthsInGeneralForm) {

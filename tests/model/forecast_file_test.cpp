@@ -32,6 +32,31 @@ TEST(ForecastFile, NumberText) {
   EXPECT_EQ(ForecastNumberText(1.0f), "1");
   EXPECT_EQ(ForecastNumberText(0.0f), "0");
   EXPECT_EQ(ForecastNumberText(12.34567f), "12.34567");
+  // Seven digits stand where they read back to the same single, as files have always had them.
+  EXPECT_EQ(ForecastNumberText(1e28f), "9.999999E+27");
+  EXPECT_EQ(ForecastNumberText(0.12345679f), ".12345679");
+}
+
+TEST(ForecastFile, EveryFactorReadsBackAsWritten) {
+  // A factor of more than seven significant digits, unquoted bytes for a name: seven digits
+  // wrote "1E+28", which read back as the single below it.
+  const std::string text(
+      "\xb2"
+      "5\x01\x00"
+      "04\x01\x00\x01\x00    \xcc,,,0,0,10000002080799002080799003003,,,,,,,,,,,,,,,,,,0,,,,,,",
+      76);
+  ForecastRead read = ParseForecastText(text);
+  ASSERT_TRUE(read.ok());
+  ASSERT_EQ(read.strategies.size(), 1u);
+  EXPECT_EQ(read.strategies[0].AvgFactors[3], 1.0000002e28f);
+  ForecastTable table;
+  table[1] = read.strategies[0];
+  const std::string written = ForecastFileText(table, 1);
+  EXPECT_NE(written.find(",1.0000002E+28,"), std::string::npos) << written;
+  ForecastRead again = ParseForecastText(written);
+  ASSERT_TRUE(again.ok());
+  ASSERT_EQ(again.strategies.size(), 1u);
+  EXPECT_TRUE(again.strategies[0] == read.strategies[0]);
 }
 
 TEST(ForecastFile, DoubleQuoteInANameIsWrittenAsAnApostrophe) {
