@@ -838,6 +838,68 @@ TEST_F(MktShareTest, PrintQuestionBlanksTheFourLabels) {
   EXPECT_EQ(ui.boxes.size(), asked);
 }
 
+// A model changed in place under the window: what the user chose stays, the sector on show
+// follows its key to its new record, and one gone empties the view and lets its entry act again.
+TEST_F(MktShareTest, AChangeInPlaceKeepsTheWindowsChoices) {
+  Build({{0, 0}, {3, 4}}, {{10, 0}, {5, 5}, {2, 2}});
+  Cell(1, 2, 30, 300, 1);
+  Cell(2, 2, 20, 200, 2);
+  d.ModeClick(false);
+  d.controls.txtMScut = "5";
+  ASSERT_TRUE(d.CutoffLostFocus());
+  d.ValueModeClick(1);
+  Enter("202");
+  ASSERT_EQ(d.secsav, 2);
+  ASSERT_EQ(d.controls.Label1[0], "Sector 202");
+  d.controls.txtFacSec = "203";  // typed, not yet read
+
+  // The two facilities swapped places (a sort), the sectors kept theirs.
+  d.ModelChangedInPlace({0, 2, 1}, {0, 1, 2, 3});
+  EXPECT_FALSE(d.controls.facilityMode);
+  EXPECT_EQ(d.controls.txtMScut, "5");
+  EXPECT_FLOAT_EQ(d.DisplayCutoff, 5);
+  EXPECT_EQ(d.ValueMode, "VOL");
+  EXPECT_EQ(d.controls.valueOption, 1);
+  EXPECT_EQ(d.controls.txtFacSec, "203");
+  EXPECT_EQ(d.secsav, 2);
+  EXPECT_EQ(d.controls.Label1[0], "Sector 202");
+
+  // The sector shown is gone: nothing is shown, and its key typed again is judged again.
+  d.controls.txtFacSec.clear();
+  d.ModelChangedInPlace({0, 1, 2}, {0, 1, 0, 2});
+  EXPECT_EQ(d.secsav, 0);
+  EXPECT_EQ(d.controls.Label1[0], "");
+  EXPECT_TRUE(d.prevFacSec.empty());
+  EXPECT_FALSE(d.controls.facilityMode);
+}
+
+// A view whose figures the gate cannot bring up to date draws none of them.
+TEST_F(MktShareTest, ViewsDrawNothingWhenTheFiguresCannotBeBroughtUpToDate) {
+  Cell(1, 1, 20, 200, 0.5f);
+  int asked = 0;
+  s.mainEdit.SetFigures([&] {
+    ++asked;
+    return FiguresNow::Stopped;
+  });
+  Enter("101");
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(d.facsav, 0);
+  EXPECT_EQ(d.controls.Label1[0], "");
+  EXPECT_FALSE(d.controls.createDistrictVisible);
+  d.ModeClick(false);
+  Enter("201");
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(d.secsav, 0);
+  EXPECT_EQ(d.controls.Label1[0], "");
+
+  // Brought up to date, the same entry draws.
+  s.mainEdit.SetFigures([] { return FiguresNow::Current; });
+  d.ModeClick(true);
+  Enter("101");
+  EXPECT_EQ(d.facsav, 1);
+  EXPECT_EQ(d.controls.Label1[0], "Facility 101");
+}
+
 TEST_F(MktShareTest, ActivationResetsTheWindowState) {
   Cell(1, 1, 20, 200, 0.5f);
   s.sys.SysSettings.MarketShareCutoff = 2.5f;
