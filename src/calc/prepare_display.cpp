@@ -86,7 +86,6 @@ PrepareDisplayResult FiguresForWindow(Session& s, Ui& ui, WorkerPool& pool) {
   if (!finished) {
     // The flags of what the calculation had begun are still clear: it counts as never made.
     ui.SetStatus("");
-    s.calc.MarketCalculated = false;
     out = {.gate = DisplayGate::Stop};
   }
   if (out.gate == DisplayGate::Stop) ui.MsgBox(kFiguresOutOfDate);

@@ -1,7 +1,8 @@
 // Every window and report-writer run that shows or writes the market calculation's figures, left
 // open beside the main window while the model changes there (a row deleted, appended or sorted, a
-// typed size, draw or population, Calculate > Image, the mode switch): used again, it shows or
-// writes what the same window shows afresh after F2, never a figure of the calculation before.
+// typed size, draw or population, a Tactics close or open, Calculate > Image, the mode switch):
+// used again, it shows or writes what the same window shows afresh after F2, never a figure of the
+// calculation before.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -44,14 +45,17 @@ struct FiguresReader {
   const char* item;
   void (*prepare)(WindowFigures&);
   std::string (*read)(WindowFigures&, QWidget&);
-  // The Balance report writer's rows mean nothing in Tactics: the switch is no change it reads.
+  // The Balance report writer's rows mean nothing in Tactics: the switch, and a store closed or
+  // opened in Tactics, are no change it reads.
   bool acrossTheModeSwitch = true;
 };
 
-// A change made in the main window while the reader stands open.
+// A change made in the main window while the reader stands open, and what the model needs before
+// the reader opens (the Tactics mode for a store closed or opened).
 struct ModelChange {
   const char* name;
   void (*apply)(WindowFigures&);
+  void (*before)(WindowFigures&) = nullptr;
 };
 
 void PrintTo(const FiguresReader& r, std::ostream* os) { *os << r.name; }
@@ -246,6 +250,28 @@ void SwitchToTactics(WindowFigures& f) {
   ASSERT_EQ(f.s.run.ModelKind, "Tactics");
 }
 
+// Close and Open Highlighted Facil on the facility of row 3, in Tactics.
+void HighlightRow3(WindowFigures& f) {
+  Sheet& g = f.Grid(kTabFacilities);
+  g.SetActiveCell(kFacKeyCol, 3);
+  g.UserSelectBlock(Block::Rows(3, 3), false);
+}
+void CloseRow3(WindowFigures& f) {
+  HighlightRow3(f);
+  f.Trigger("mnuCalcCloseFac");
+  ASSERT_TRUE(f.s.model.ClosedFlag[3]);
+}
+void OpenRow3(WindowFigures& f) {
+  HighlightRow3(f);
+  f.Trigger("mnuCalcOpenFac");
+  // Stored with the grid as the window commits it.
+  ASSERT_EQ(f.form->Grids().spfacil1.DisplayText(kFacClosedCol, 3), "0");
+}
+void TacticsWithRow3Closed(WindowFigures& f) {
+  SwitchToTactics(f);
+  CloseRow3(f);
+}
+
 const ModelChange kModeSwitch{"ModeSwitched", SwitchToTactics};
 const ModelChange kChanges[] = {
     {"FacilityRowDeleted", DeleteFacilityRow7},
@@ -257,13 +283,15 @@ const ModelChange kChanges[] = {
     {"PopulationTyped", TypePopulation},
     {"ImageCalculated", CalculateImage},
     kModeSwitch,
+    {"TacticsClosed", CloseRow3, SwitchToTactics},
+    {"TacticsOpened", OpenRow3, TacticsWithRow3Closed},
 };
 
 std::vector<std::tuple<FiguresReader, ModelChange>> EveryCase() {
   std::vector<std::tuple<FiguresReader, ModelChange>> cases;
   for (const FiguresReader& r : kReaders)
     for (const ModelChange& c : kChanges)
-      if (r.acrossTheModeSwitch || c.apply != kModeSwitch.apply) cases.emplace_back(r, c);
+      if (r.acrossTheModeSwitch || (c.apply != kModeSwitch.apply && !c.before)) cases.emplace_back(r, c);
   return cases;
 }
 
@@ -286,6 +314,7 @@ void PutAway(QWidget& w) {
 TEST_P(WindowFigures, AWindowLeftOpenShowsWhatItShowsOpenedAfreshAfterF2) {
   const auto& [reader, change] = GetParam();
   ui.AnswerAllWith(Answer::OK);
+  if (change.before) change.before(*this);
   Trigger("mnuCalcMkt");
   if (reader.prepare) reader.prepare(*this);
   QWidget* w = Open(*this, reader);
