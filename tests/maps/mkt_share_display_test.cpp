@@ -738,6 +738,39 @@ TEST_F(MktShareTest, CreateDistrictMessages) {
   EXPECT_TRUE(port.fields.empty());
 }
 
+// Create District after the market was calculated again under the view: the district is made of
+// the view as the new figures draw it, not of the sectors the old figures had marked.
+TEST_F(MktShareTest, CreateDistrictIsMadeOfTheFiguresAsTheyNowAre) {
+  ShowHarvestDistrict();
+  ASSERT_TRUE(d.controls.createDistrictVisible);
+  // The calculation since: sector 202 below the cutoff, 203 above it.
+  Cell(1, 2, 5, 10, 2);
+  Cell(1, 3, 50, 100, 3);
+  bool calculated = false;
+  s.mainEdit.SetFigures([&] {
+    const bool first = !calculated;
+    calculated = true;
+    return first ? FiguresNow::Recalculated : FiguresNow::Current;
+  });
+  MainGrids grids;
+  SetUpGroupGrids(grids.spsecgrp, grids.spfacgrp);
+  FieldPort port;
+  ui.TakeTexts();
+  ui.Input(std::string("Harvest Table"));
+  d.cmdCreateDistrictClick(grids, port);
+  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{"Sector group 1 = 201,203", "Facility group 1 = 101"}));
+
+  // Figures that cannot be brought up to date make no district, and no view stays to make one of.
+  for (size_t g = 1; g <= 75; ++g) s.model.SectorGroupDefs[g].set("");
+  ShowHarvestDistrict();
+  s.mainEdit.SetFigures([] { return FiguresNow::Stopped; });
+  const SessionSnapshot before = SessionSnapshot::Take(s);
+  d.cmdCreateDistrictClick(grids, port);
+  EXPECT_EQ(ui.prompts.size(), 1u);
+  EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s), kSnapModel));
+  EXPECT_FALSE(d.controls.createDistrictVisible);
+}
+
 // A district of F1 (chain "Harvest Table") over sectors 201-202, refused in each way before either
 // group is written: the groups, their grids and the summary's fields stay as they were.
 TEST_F(MktShareTest, CreateDistrictThatRefusesSavesNothing) {
