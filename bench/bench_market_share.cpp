@@ -4,12 +4,18 @@
 // Create District over 5,000 marked sectors (under 50 ms). A sector click, each on another sector,
 // on the window's pictures that keep the sector view's underlay and the overview's dots as layers
 // (/0) beside pictures that draw everything every time with a text cache of 20,000 (/1).
+// The gate a window passes before it reads calculated figures: nothing to do when every result is
+// current (BM_WindowGateWhenCurrent, goal under a microsecond, beside the facility view it guards);
+// after a typed size, the calculation it runs with its bar and status (BM_WindowGateRecalculates);
+// and a Cancel once the pull pass is under way, which stops it with every result it had begun left stale
+// (BM_WindowGateCancelled).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "base/worker_pool.h"
 #include "calc/market_calc.h"
+#include "calc/prepare_display.h"
 #include "grids/group_grids.h"
 #include "grids/main_grids.h"
 #include "marketgen/market_generator.h"
@@ -150,6 +156,62 @@ void BM_CreateDistrict(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CreateDistrict)->Unit(benchmark::kMillisecond);
+
+// The bar and the status lines a recalculation shows, and a Cancel after `cancelAt` looks.
+class ProgressUi : public QuietReportUi {
+ public:
+  void SetStatus(const std::string&) override { ++statuses; }
+  void SetProgressBusy(const std::string&) override { ++bars; }
+  bool Cancelled() override { return cancelAt > 0 && ++looks >= cancelAt; }
+  int statuses = 0;
+  int bars = 0;
+  int looks = 0;
+  int cancelAt = 0;
+};
+
+void BM_WindowGateWhenCurrent(benchmark::State& state) {
+  Session& s = Market();
+  WorkerPool pool(3);
+  ProgressUi ui;
+  s.mainEdit.SetFigures([&] { return FiguresOf(FiguresForWindow(s, ui, pool)); });
+  for (auto _ : state) benchmark::DoNotOptimize(s.mainEdit.CurrentFigures());
+  s.mainEdit.SetFigures({});
+  if (ui.bars != 0 || ui.statuses != 0) state.SkipWithError("the gate calculated a current market");
+}
+BENCHMARK(BM_WindowGateWhenCurrent);
+
+void BM_WindowGateRecalculates(benchmark::State& state) {
+  Session& s = Market();
+  WorkerPool pool(3);
+  ProgressUi ui;
+  for (auto _ : state) {
+    s.calc.PullCalculated = false;  // a typed size
+    benchmark::DoNotOptimize(FiguresForWindow(s, ui, pool).gate);
+  }
+  state.counters["bars"] = ui.bars;
+  state.counters["statusLines"] = ui.statuses;
+  if (!ResultsCurrent(s) || ui.bars < 1 || ui.statuses < 1) state.SkipWithError("no calculation with progress");
+}
+BENCHMARK(BM_WindowGateRecalculates)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_WindowGateCancelled(benchmark::State& state) {
+  Session& s = Market();
+  WorkerPool pool(3);
+  bool stale = true;
+  for (auto _ : state) {
+    ProgressUi ui;
+    ui.cancelAt = 8;  // once the pull pass has done its first block
+    s.calc.PullCalculated = false;
+    const PrepareDisplayResult out = FiguresForWindow(s, ui, pool);
+    stale = stale && out.gate == DisplayGate::Stop && !s.calc.PullCalculated && !s.calc.MarketCalculated;
+    state.PauseTiming();
+    NullProgress quiet;
+    CalcMarket(s.model, s.calc, s.run, quiet, pool);
+    state.ResumeTiming();
+  }
+  if (!stale) state.SkipWithError("a cancelled calculation was left marked current");
+}
+BENCHMARK(BM_WindowGateCancelled)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 #ifdef TAVRI_BENCH_QT
 struct Picture {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "session/main_edit_gate.h"
+
 namespace tavri {
 
 struct Session;
@@ -24,6 +26,22 @@ struct PrepareDisplayResult {
 // checkLast commits the last edit of the active control; it may be empty where nothing can be
 // pending. The report preamble and the report writer's gate use the same test.
 PrepareDisplayResult PrepareDisplay(Session& s, Ui& ui, WorkerPool& pool, const std::function<void()>& checkLast);
+
+// Every result the displays read is current: the test PrepareDisplay makes before it calculates.
+bool ResultsCurrent(const Session& s);
+
+inline constexpr const char* kCalculatingForWindow = "Calculating the market for the model as it now is";
+inline constexpr const char* kFiguresOutOfDate =
+    "The figures of this window are out of date: the model has changed since they were calculated, and the "
+    "market was not calculated again. Choose again in this window once the model is put right, or calculate "
+    "the market (Calculate > Market, F2) in the main window.";
+
+// The gate of a window other than the main window, its pending edit already committed: nothing when
+// every result is current; else PrepareDisplay's calculation with a bar that Cancel stops, a stop
+// or a cancel said in kFiguresOutOfDate. A cancelled calculation leaves every result it had begun
+// marked stale, so no window reads it.
+PrepareDisplayResult FiguresForWindow(Session& s, Ui& ui, WorkerPool& pool);
+FiguresNow FiguresOf(const PrepareDisplayResult& r);
 
 struct CalculateMarketOutcome {
   bool refreshFacilityColumns = false;  // refill the computed columns, active cell to column 5

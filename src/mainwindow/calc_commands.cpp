@@ -132,6 +132,12 @@ bool PrepareDisplayCommand(CalcCommandContext& c) {
   return out.gate != DisplayGate::Stop;
 }
 
+FiguresNow FiguresForWindowCommand(CalcCommandContext& c) {
+  const PrepareDisplayResult out = FiguresForWindow(c.s, c.ui, c.pool);
+  if (out.gate == DisplayGate::Recalculated) RefreshAfterMarket(c, out.populationsChanged);
+  return FiguresOf(out);
+}
+
 void CalcPceCommand(CalcCommandContext& c) {
   if (!CalculatePce(c.s, c.ui, c.checkLast)) return;
   Sheet& g = c.grids.spsector1;

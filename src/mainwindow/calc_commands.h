@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "session/main_edit_gate.h"
+
 namespace tavri {
 
 struct Session;
@@ -60,6 +62,10 @@ void CalcMarketCommand(CalcCommandContext& c);
 // The gate of displays and graphs; the computed facility columns refilled when it recalculated.
 // False when the caller must stop (AbortFlag is left set).
 bool PrepareDisplayCommand(CalcCommandContext& c);
+// The gate another window passes before it reads calculated figures (Session::mainEdit), the
+// main window's pending edit already committed: FiguresForWindow, and the computed facility
+// columns refilled after a calculation.
+FiguresNow FiguresForWindowCommand(CalcCommandContext& c);
 
 void CalcPceCommand(CalcCommandContext& c);
 void CalcPopCommand(CalcCommandContext& c);

@@ -8,6 +8,7 @@
 #include "base/numeric_text.h"
 #include "base/ui.h"
 #include "calc/geometry.h"
+#include "maps/drawn_model.h"
 #include "maps/full_view.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
@@ -162,6 +163,33 @@ void CrossoverWindow::Activate() {
   ShareCutoff = s_.sys.SysSettings.MarketShareCutoff;
 }
 
+void CrossoverWindow::ModelChangedInPlace(const std::vector<int16_t>& facilitiesNow) {
+  const int16_t fac1 = RecordNow(facilitiesNow, crossFac1);
+  const int16_t fac2 = RecordNow(facilitiesNow, crossFac2);
+  for (size_t i = 0; i < 2; ++i) {
+    facPending[i] = RecordNow(facilitiesNow, facPending[i]);
+    facValid[i] = facValid[i] && facPending[i] != 0;
+  }
+  OverviewRect = {};
+  const std::string focus = controls.focus;
+  const bool opened = OpenViews();
+  controls.focus = focus;
+  crossFac1 = 0;
+  crossFac2 = 0;
+  controls.Label1 = {};
+  if (!opened || fac1 == 0 || fac2 == 0) return;
+  // The pair's view fitted again: the shares that choose the sectors in it may have changed.
+  const bool zoom = maps_.ZoomMode;
+  maps_.ZoomMode = false;
+  const std::array<std::string, 2> typed = controls.txtFac;
+  if (DrawMktShare(fac1, fac2)) {
+    crossFac1 = fac1;
+    crossFac2 = fac2;
+  }
+  controls.txtFac = typed;
+  maps_.ZoomMode = zoom;
+}
+
 void CrossoverWindow::Unload() {
   controls = DCOControls{};
   facValid = {};
@@ -205,8 +233,9 @@ bool CrossoverWindow::FacLostFocus(int index) {
     return false;
   }
   if (controls.txtFac[1 - i].empty() || !facValid[0] || !facValid[1]) return true;
-  DrawMktShare(facPending[0], facPending[1]);
+  const bool drawn = DrawMktShare(facPending[0], facPending[1]);
   facValid = {};
+  if (!drawn) return true;
   crossFac1 = facPending[0];
   crossFac2 = facPending[1];
   return true;
@@ -246,6 +275,13 @@ void CrossoverWindow::ApplyView() {
 
 void CrossoverWindow::ClearMap() { pic_.Cls(); }
 
+void CrossoverWindow::ClearPair() {
+  ClearMap();
+  controls.Label1 = {};
+  crossFac1 = 0;
+  crossFac2 = 0;
+}
+
 bool CrossoverWindow::FitPairView(int fac1, int fac2) {
   const Model& m = s_.model;
   const ModelBounds b = PairBounds(s_, fac1, fac2, ShareCutoff);
@@ -262,11 +298,18 @@ bool CrossoverWindow::FitPairView(int fac1, int fac2) {
   return true;
 }
 
-void CrossoverWindow::DrawMktShare(int fac1, int fac2) {
+bool CrossoverWindow::DrawMktShare(int fac1, int fac2) {
   const Model& m = s_.model;
   pic_.Cls();
-  if (!IsFacility(m, fac1) || !IsFacility(m, fac2)) return;
-  if ((!maps_.ZoomMode || !pairViewFitted_) && !FitPairView(fac1, fac2)) return;
+  if (s_.mainEdit.CurrentFigures() == FiguresNow::Stopped) {
+    // No pair is shown from figures that no longer belong to its records.
+    crossFac1 = 0;
+    crossFac2 = 0;
+    controls.Label1 = {};
+    return false;
+  }
+  if (!IsFacility(m, fac1) || !IsFacility(m, fac2)) return true;
+  if ((!maps_.ZoomMode || !pairViewFitted_) && !FitPairView(fac1, fac2)) return true;
   ApplyView();
   MoveOverviewOutline(pic2_, OverviewRect, maps_.View);
 
@@ -349,6 +392,7 @@ void CrossoverWindow::DrawMktShare(int fac1, int fac2) {
   const auto second = CrossoverLabels(s_, fac2);
   std::copy(second.begin(), second.end(), controls.Label1.begin() + 7);
   controls.txtFac = {};
+  return true;
 }
 
 // ---- Commands

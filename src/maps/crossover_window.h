@@ -90,6 +90,8 @@ class CrossoverWindow {
   // The window's activation: the pair forgotten, the boxes emptied and the cutoff back to the
   // system settings' market share cutoff.
   void Activate();
+  // The pair's map and labels emptied, the pair forgotten.
+  void ClearPair();
   // The close box: the window's state forgotten as when it was loaded.
   void Unload();
 
@@ -99,8 +101,14 @@ class CrossoverWindow {
   bool FacLostFocus(int index);
   bool CutLostFocus();
 
-  // The whole drawing of one pair (facility positions 1..count).
-  void DrawMktShare(int fac1, int fac2);
+  // The whole drawing of one pair (facility positions 1..count), its figures first brought up to
+  // date for the model as it now is (Session::mainEdit); false, with nothing shown, when they
+  // could not be.
+  bool DrawMktShare(int fac1, int fac2);
+  // The model changed in place since the window drew it: the cutoff and the boxes' entries are
+  // kept, the pair on show follows its records by key (or goes with one gone) and is drawn again,
+  // with both pictures, from the model as it now is. facilitiesNow: DrawnModel's record of each.
+  void ModelChangedInPlace(const std::vector<int16_t>& facilitiesNow);
 
   void cmdZoomClick();
   void cmdFullScrnClick();

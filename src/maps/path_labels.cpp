@@ -176,7 +176,20 @@ void PathLabels::FacLabels(int option, bool erasing) {
   }
 }
 
+bool FacLabelCalculated(int option) { return option == 6 || option == 8 || option == 9; }
+
 void PathLabels::ShowFacInfo(int option) {
+  if (FacLabelCalculated(option)) {
+    // Sales per area, TA Vol and % of potential are the calculation's: drawn only from the model
+    // as it now is, or not at all.
+    const FiguresNow now = s_.mainEdit.CurrentFigures();
+    if (now == FiguresNow::Stopped) {
+      w_.FacLabelOption = 0;
+      w_.controls.OptFacSelected = 0;
+      return;
+    }
+    if (now == FiguresNow::Recalculated) w_.SalesPerSqFt = ComputeSalesPerSqFt(s_);
+  }
   w_.ClosedFacLabels = false;
   pic_.SetForeColor(kBlue);
   ItalicOff(pic_);

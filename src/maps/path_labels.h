@@ -68,6 +68,8 @@ inline constexpr int kFirstExtraOption = 24;
 // Whether option labels facility i: open facilities always, closed ones only for the options
 // that take them and only when `closedToo`.
 bool FacLabelled(const Model& m, int option, size_t i, bool closedToo);
+// The facility label options that show the market calculation's figures.
+bool FacLabelCalculated(int option);
 
 // The label of facility i under option 1-15. Nothing where no label is printed: "Mkt Shr" while
 // the market potential is not above 0 (the share has no value then).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/worker_pool.h"
 #include "calc/calc_state.h"
@@ -94,6 +95,89 @@ TEST(PrepareDisplay, TacticsBringsThePopulationsToTheMarketDate) {
   EXPECT_TRUE(r.populationsChanged);
   EXPECT_EQ(s.model.Sectors[1].CurrentPop, 1200);
   EXPECT_EQ(s.calc.SectorDemand[1], 1200 * 10 * 0.9f);
+}
+
+// The gate of a window other than the main window, by what stands stale when the window asks.
+TEST(FiguresForWindow, CalculatesOnlyWhatIsStaleAndSaysWhenItCannot) {
+  struct Case {
+    const char* name;
+    void (*change)(Session&);
+    void (*ask)(ScriptedUi&);
+    DisplayGate gate;
+    bool barShown;
+    std::vector<std::string> said;
+  };
+  const std::vector<std::string> outOfDate{kFiguresOutOfDate};
+  const Case cases[] = {
+      {"nothing stale", [](Session&) {}, [](ScriptedUi&) {}, DisplayGate::DrawAsIs, false, {}},
+      {"a typed size",
+       [](Session& s) { s.calc.PullCalculated = false; },
+       [](ScriptedUi&) {},
+       DisplayGate::Recalculated,
+       true,
+       {}},
+      {"a row deleted",
+       [](Session& s) { s.calc.DistancesCalculated = false; },
+       [](ScriptedUi&) {},
+       DisplayGate::Recalculated,
+       true,
+       {}},
+      {"the mode switch",
+       [](Session& s) { s.calc.MarketCalculated = false; },
+       [](ScriptedUi&) {},
+       DisplayGate::Recalculated,
+       true,
+       {}},
+      {"an abort left from an earlier command",
+       [](Session& s) {
+         s.calc.MarketCalculated = false;
+         s.run.AbortFlag = true;
+       },
+       [](ScriptedUi&) {},
+       DisplayGate::Recalculated,
+       true,
+       {}},
+      {"no market volume",
+       [](Session& s) {
+         s.calc.PullCalculated = false;
+         for (size_t f = 1; f <= 3; ++f) s.model.Facilities[f].DrawPct = 0;
+       },
+       [](ScriptedUi&) {},
+       DisplayGate::Stop,
+       false,
+       {"You do not have market volume.  You must have stores with volumes.", kFiguresOutOfDate}},
+      {"cancelled", [](Session& s) { s.calc.DistancesCalculated = false; }, [](ScriptedUi& ui) { ui.CancelAtCheck(2); },
+       DisplayGate::Stop, true, outOfDate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s = MakeHandMarket();
+    Current(s);
+    const float volume = s.calc.FacilityVolume[1];
+    c.change(s);
+    WorkerPool pool(1);
+    ScriptedUi ui;
+    ui.AnswerAllWith(Answer::OK);
+    c.ask(ui);
+    const PrepareDisplayResult r = FiguresForWindow(s, ui, pool);
+    EXPECT_EQ(r.gate, c.gate);
+    EXPECT_EQ(ui.Texts(), c.said);
+    EXPECT_EQ(!ui.busySteps.empty(), c.barShown);
+    EXPECT_EQ(ui.BusyDepth(), 0);
+    if (c.barShown) {
+      EXPECT_EQ(ui.busySteps.front(), kCalculatingForWindow);
+      // The bar goes however the calculation ends.
+      ASSERT_FALSE(ui.progress.empty());
+      EXPECT_EQ(ui.progress.back(), -1);
+    }
+    if (c.gate == DisplayGate::Recalculated) {
+      EXPECT_TRUE(ResultsCurrent(s));
+      EXPECT_FLOAT_EQ(s.calc.FacilityVolume[1], volume);
+    } else if (c.gate == DisplayGate::Stop) {
+      // Nothing the calculation began is left to be read as current.
+      EXPECT_FALSE(ResultsCurrent(s));
+    }
+  }
 }
 
 TEST(CalculateMarket, RedoesTheMarketWithoutRedoingCurrentPulls) {

@@ -177,6 +177,13 @@ TEST(FrmGraph, TheKeptChartShowsWhatADirectPaintShows) {
   EXPECT_EQ(shown(), direct());
 }
 
+// The graph window comes to the front.
+void ComeToFront(QWidget* window) {
+  QEvent back(QEvent::ActivationChange);
+  QApplication::setActiveWindow(window);
+  QApplication::sendEvent(window, &back);
+}
+
 // A chart drawn from a model that has changed in place since says so in the title as the window
 // comes to the front, until a Graphics command draws it again; an unchanged model marks nothing.
 TEST(FrmGraph, AChartOfAModelChangedSinceIsMarkedOutOfDate) {
@@ -184,11 +191,7 @@ TEST(FrmGraph, AChartOfAModelChangedSinceIsMarkedOutOfDate) {
   GraphContext c = fx.Ctx();
   GraphFVPie(c);
   const QString title = fx.window->windowTitle();
-  auto activate = [&] {
-    QEvent back(QEvent::ActivationChange);
-    QApplication::setActiveWindow(fx.window);
-    QApplication::sendEvent(fx.window, &back);
-  };
+  auto activate = [&] { ComeToFront(fx.window); };
   activate();
   EXPECT_FALSE(fx.window->OutOfDate());
   EXPECT_EQ(fx.window->windowTitle(), title);
@@ -201,6 +204,31 @@ TEST(FrmGraph, AChartOfAModelChangedSinceIsMarkedOutOfDate) {
   GraphFVPie(c);
   EXPECT_FALSE(fx.window->OutOfDate());
   EXPECT_EQ(fx.window->windowTitle(), title);
+}
+
+// What puts the calculation out of force with the records where they were marks the chart as well:
+// a typed size or draw, a row deleted, the mode switch.
+TEST(FrmGraph, AChartOfACalculationPutOutOfForceIsMarkedOutOfDate) {
+  struct Case {
+    const char* name;
+    bool CalcState::*flag;
+  };
+  const Case cases[] = {{"a typed size", &CalcState::PullCalculated},
+                        {"a row deleted", &CalcState::DistancesCalculated},
+                        {"the mode switch", &CalcState::MarketCalculated}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    FormFixture fx;
+    GraphContext c = fx.Ctx();
+    GraphFVPie(c);
+    const QString title = fx.window->windowTitle();
+    ComeToFront(fx.window);
+    ASSERT_FALSE(fx.window->OutOfDate());
+    fx.s.calc.*k.flag = false;
+    ComeToFront(fx.window);
+    EXPECT_TRUE(fx.window->OutOfDate());
+    EXPECT_EQ(fx.window->windowTitle(), title + kOutOfDateTitle);
+  }
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <array>
 
 #include "base/number_format.h"
 #include "form1_fixture.h"
 #include "maps/forms/map_picture_widget.h"
+#include "maps/mktshare/mkt_share_display.h"
 #include "mainwindow/forms/frm_dms.h"
 #include "sample/sample_market.h"
 
@@ -74,6 +76,37 @@ TEST_F(FrmDMSColouring, LifestyleApplyRedrawsTheFacilityInItsGroupsAtOnce) {
   EXPECT_TRUE(FindChild<QRadioButton>(Dms(), "optSC_0")->isChecked());
   EXPECT_EQ(FindChild<QLabel>(Dms(), "Label1_0")->text().toStdString(), "Facility " + key);
   EXPECT_EQ(Dms()->Picture1()->Image(), regular);
+}
+
+// "Regular" chosen is what the next model's map shows: the lifestyle profile applied on the last
+// model is forgotten with it, and the dialog asks for limits afresh.
+TEST_F(FrmDMSColouring, AnotherModelOpensTheWindowInRegularColouring) {
+  Trigger("mnuDisplayMktShr");
+  ASSERT_TRUE(Dms()->isVisible());
+  auto show = [this](size_t facility) {
+    auto* entry = FindChild<QLineEdit>(Dms(), "txtFacSec");
+    entry->setFocus();
+    entry->setText(QString::fromStdString(MapKeyText(s.model.Facilities[facility].MapKey)));
+    PressKey(entry, Qt::Key_Return);
+  };
+  auto profileColours = [this] { return Count(qRgb(255, 0, 0)) + Count(qRgb(0, 255, 255)); };
+  show(10);
+  const int regular = profileColours();
+  AnswerProfile({"150", "100", "50"});
+  FindChild<QRadioButton>(Dms(), "optSC_2")->click();
+  ASSERT_GT(profileColours(), regular + 100);
+  FindChild<QPushButton>(Dms(), "cmdExit")->click();
+
+  // Another model comes in: the window forgets what it drew and chose of this one.
+  Dms()->ModelReplaced();
+  Trigger("mnuDisplayMktShr");
+  ASSERT_TRUE(Dms()->isVisible());
+  EXPECT_TRUE(FindChild<QRadioButton>(Dms(), "optSC_0")->isChecked());
+  show(10);
+  EXPECT_LT(profileColours(), regular + 50);
+  EXPECT_FALSE(Dms()->Display().Profile.on);
+  EXPECT_EQ(Dms()->Display().Profile.limits, (std::array<int16_t, 3>{}));
+  EXPECT_EQ(Dms()->findChild<QDialog*>("frmLSProfile"), nullptr);
 }
 
 }  // namespace

@@ -738,6 +738,39 @@ TEST_F(MktShareTest, CreateDistrictMessages) {
   EXPECT_TRUE(port.fields.empty());
 }
 
+// Create District after the market was calculated again under the view: the district is made of
+// the view as the new figures draw it, not of the sectors the old figures had marked.
+TEST_F(MktShareTest, CreateDistrictIsMadeOfTheFiguresAsTheyNowAre) {
+  ShowHarvestDistrict();
+  ASSERT_TRUE(d.controls.createDistrictVisible);
+  // The calculation since: sector 202 below the cutoff, 203 above it.
+  Cell(1, 2, 5, 10, 2);
+  Cell(1, 3, 50, 100, 3);
+  bool calculated = false;
+  s.mainEdit.SetFigures([&] {
+    const bool first = !calculated;
+    calculated = true;
+    return first ? FiguresNow::Recalculated : FiguresNow::Current;
+  });
+  MainGrids grids;
+  SetUpGroupGrids(grids.spsecgrp, grids.spfacgrp);
+  FieldPort port;
+  ui.TakeTexts();
+  ui.Input(std::string("Harvest Table"));
+  d.cmdCreateDistrictClick(grids, port);
+  EXPECT_EQ(ui.TakeTexts(), (std::vector<std::string>{"Sector group 1 = 201,203", "Facility group 1 = 101"}));
+
+  // Figures that cannot be brought up to date make no district, and no view stays to make one of.
+  for (size_t g = 1; g <= 75; ++g) s.model.SectorGroupDefs[g].set("");
+  ShowHarvestDistrict();
+  s.mainEdit.SetFigures([] { return FiguresNow::Stopped; });
+  const SessionSnapshot before = SessionSnapshot::Take(s);
+  d.cmdCreateDistrictClick(grids, port);
+  EXPECT_EQ(ui.prompts.size(), 1u);
+  EXPECT_TRUE(SameState(before, SessionSnapshot::Take(s), kSnapModel));
+  EXPECT_FALSE(d.controls.createDistrictVisible);
+}
+
 // A district of F1 (chain "Harvest Table") over sectors 201-202, refused in each way before either
 // group is written: the groups, their grids and the summary's fields stay as they were.
 TEST_F(MktShareTest, CreateDistrictThatRefusesSavesNothing) {
@@ -836,6 +869,68 @@ TEST_F(MktShareTest, PrintQuestionBlanksTheFourLabels) {
   const size_t asked = ui.boxes.size();
   EXPECT_TRUE(d.BeforePrint().go);
   EXPECT_EQ(ui.boxes.size(), asked);
+}
+
+// A model changed in place under the window: what the user chose stays, the sector on show
+// follows its key to its new record, and one gone empties the view and lets its entry act again.
+TEST_F(MktShareTest, AChangeInPlaceKeepsTheWindowsChoices) {
+  Build({{0, 0}, {3, 4}}, {{10, 0}, {5, 5}, {2, 2}});
+  Cell(1, 2, 30, 300, 1);
+  Cell(2, 2, 20, 200, 2);
+  d.ModeClick(false);
+  d.controls.txtMScut = "5";
+  ASSERT_TRUE(d.CutoffLostFocus());
+  d.ValueModeClick(1);
+  Enter("202");
+  ASSERT_EQ(d.secsav, 2);
+  ASSERT_EQ(d.controls.Label1[0], "Sector 202");
+  d.controls.txtFacSec = "203";  // typed, not yet read
+
+  // The two facilities swapped places (a sort), the sectors kept theirs.
+  d.ModelChangedInPlace({0, 2, 1}, {0, 1, 2, 3});
+  EXPECT_FALSE(d.controls.facilityMode);
+  EXPECT_EQ(d.controls.txtMScut, "5");
+  EXPECT_FLOAT_EQ(d.DisplayCutoff, 5);
+  EXPECT_EQ(d.ValueMode, "VOL");
+  EXPECT_EQ(d.controls.valueOption, 1);
+  EXPECT_EQ(d.controls.txtFacSec, "203");
+  EXPECT_EQ(d.secsav, 2);
+  EXPECT_EQ(d.controls.Label1[0], "Sector 202");
+
+  // The sector shown is gone: nothing is shown, and its key typed again is judged again.
+  d.controls.txtFacSec.clear();
+  d.ModelChangedInPlace({0, 1, 2}, {0, 1, 0, 2});
+  EXPECT_EQ(d.secsav, 0);
+  EXPECT_EQ(d.controls.Label1[0], "");
+  EXPECT_TRUE(d.prevFacSec.empty());
+  EXPECT_FALSE(d.controls.facilityMode);
+}
+
+// A view whose figures the gate cannot bring up to date draws none of them.
+TEST_F(MktShareTest, ViewsDrawNothingWhenTheFiguresCannotBeBroughtUpToDate) {
+  Cell(1, 1, 20, 200, 0.5f);
+  int asked = 0;
+  s.mainEdit.SetFigures([&] {
+    ++asked;
+    return FiguresNow::Stopped;
+  });
+  Enter("101");
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(d.facsav, 0);
+  EXPECT_EQ(d.controls.Label1[0], "");
+  EXPECT_FALSE(d.controls.createDistrictVisible);
+  d.ModeClick(false);
+  Enter("201");
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(d.secsav, 0);
+  EXPECT_EQ(d.controls.Label1[0], "");
+
+  // Brought up to date, the same entry draws.
+  s.mainEdit.SetFigures([] { return FiguresNow::Current; });
+  d.ModeClick(true);
+  Enter("101");
+  EXPECT_EQ(d.facsav, 1);
+  EXPECT_EQ(d.controls.Label1[0], "Facility 101");
 }
 
 TEST_F(MktShareTest, ActivationResetsTheWindowState) {

@@ -2,14 +2,20 @@
 
 #include <QWidget>
 
+#include "calc/prepare_display.h"
+
 namespace tavri {
 
 void OutOfDateMark::Drawn() {
   drawn_.Drawn();
+  drawnCurrent_ = ResultsCurrent(s_);
   SetShown(false);
 }
 
-void OutOfDateMark::Check() { SetShown(drawn_.Changed()); }
+// A typed value that leaves the records in place puts the calculation out of force all the same. A
+// chart that left the results stale itself (the dirt value's own passes) is drawn from figures of
+// its own.
+void OutOfDateMark::Check() { SetShown(drawn_.Changed() || (drawnCurrent_ && !ResultsCurrent(s_))); }
 
 void OutOfDateMark::SetShown(bool shown) {
   if (shown == shown_) return;

@@ -2,6 +2,7 @@
 // appended or sorted, a calculation, a Tactics open or close). A chart holds the figures of the
 // Graphics command that drew it, for the choices made in that command's dialogs, so it is not drawn
 // again on its own: the window's title says it is out of date until a Graphics command draws anew.
+// A value typed since that puts the calculation out of force (a size, a draw) marks it too.
 #pragma once
 
 #include <QString>
@@ -19,7 +20,7 @@ inline constexpr const char* kOutOfDateTitle =
 
 class OutOfDateMark {
  public:
-  OutOfDateMark(QWidget& window, Session& s) : window_(window), drawn_(s) {}
+  OutOfDateMark(QWidget& window, Session& s) : window_(window), s_(s), drawn_(s) {}
   // A Graphics command draws the chart from the model as it is now.
   void Drawn();
   // The window comes to the front: the title says whether the model has changed since.
@@ -30,7 +31,9 @@ class OutOfDateMark {
   void SetShown(bool shown);
 
   QWidget& window_;
+  const Session& s_;
   DrawnModel drawn_;
+  bool drawnCurrent_ = false;  // every result was current as the chart was drawn
   bool shown_ = false;
 };
 

@@ -160,6 +160,7 @@ Form1::Form1(Session& session, Ui& ui, SettingsStore& settings, QWidget* parent)
 
 Form1::~Form1() {
   session_.mainEdit.SetCommit({});
+  session_.mainEdit.SetFigures({});
   DisconnectEditCycle();
   DeleteGraphWindows();
   // The grid views use the sheets in grids_, which die before the base class deletes children.

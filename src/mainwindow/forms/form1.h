@@ -18,6 +18,7 @@
 
 #include "globe/globe_command.h"
 #include "grids/input_grids.h"
+#include "session/main_edit_gate.h"
 #include "session/main_window_port.h"
 
 class QTabWidget;
@@ -217,6 +218,9 @@ class Form1 : public QMainWindow, public MainWindowPort, public GridTabs {
   CalcCommandContext CalcCtx();
   // The gate of displays and graphs: false when the display must not draw (AbortFlag is set).
   bool PrepareDisplay();
+  // The gate of another window's figures (Session::mainEdit): the commit, then the calculation
+  // when a result is stale, the computed facility columns refilled.
+  FiguresNow FiguresForOtherWindow();
   // FrmTargetFloat, loaded on first use and only hidden afterwards.
   FrmTargetFloat* TargetFloatDialog();
 

@@ -50,6 +50,14 @@ bool Form1::PrepareDisplay() {
   return PrepareDisplayCommand(c);
 }
 
+FiguresNow Form1::FiguresForOtherWindow() {
+  if (!CommitForOtherWindow()) return FiguresNow::Stopped;
+  CalcCommandContext c = CalcCtx();
+  // Committed above; the focused control's CheckLast would move the user's cell.
+  c.checkLast = {};
+  return FiguresForWindowCommand(c);
+}
+
 FrmTargetFloat* Form1::TargetFloatDialog() {
   if (!frmTargetFloat_) {
     frmTargetFloat_ =
@@ -59,6 +67,7 @@ FrmTargetFloat* Form1::TargetFloatDialog() {
 }
 
 void Form1::ConnectCalculateCommands() {
+  session_.mainEdit.SetFigures([this] { return FiguresForOtherWindow(); });
   auto on = [this](const char* name, void (*command)(CalcCommandContext&)) {
     ConnectMenuItem(*this, name, [this, command] {
       CalcCommandContext c = CalcCtx();

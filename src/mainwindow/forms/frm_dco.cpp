@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "calc/prepare_display.h"
 #include "maps/crossover_window.h"
 #include "maps/forms/map_picture_widget.h"
 #include "maps/forms/map_window_support.h"
@@ -184,17 +185,17 @@ void FrmDCO::AfterRun() {
     txtMScut_->setFocus(Qt::OtherFocusReason);
 }
 
-void FrmDCO::ModelChangedInPlace(const DrawnModel&) {
-  // The pair on show is typed again: its figures and its view came from the model before.
+void FrmDCO::ModelChangedInPlace(const DrawnModel& drawn) {
   RebuildChainTable(session_.model, maps_);
-  crossover_->Activate();
-  crossover_->OpenViews();
+  crossover_->ModelChangedInPlace(drawn.FacilitiesNow());
 }
 
 void FrmDCO::Activate() {
   if (running_) return;
   Gather();
   crossover_->Activate();
+  // The activation forgets the pair; a map drawn from figures since put out of date goes with it.
+  if (!ResultsCurrent(session_)) crossover_->ClearPair();
   Sync();
 }
 

@@ -16,6 +16,7 @@
 #include "base/trapped_error.h"
 #include "base/ui.h"
 #include "base/window_print.h"
+#include "calc/prepare_display.h"
 #include "maps/chain_table.h"
 #include "maps/forms/map_picture_widget.h"
 #include "maps/forms/map_window_support.h"
@@ -146,7 +147,9 @@ FrmDMS::FrmDMS(Session& session, MapState& maps, Ui& ui, QWidget* parent)
       [this] {
         if (!isVisible() || (!running_ && !drawn_.Commit())) return;
         Activate();
-        if (!running_ && drawn_.Changed()) Run([] {});
+        // The activation shows nothing; a map drawn from figures the model has since put out of
+        // date is emptied with its panel, and the next view calculates them again.
+        if (!running_ && (drawn_.Changed() || !ResultsCurrent(session_))) Run([this] { dms_->RedrawMktShr(); });
       },
       [this] { return running_; });
 }
@@ -399,10 +402,10 @@ void FrmDMS::Run(const std::function<void()>& command, bool whileDrawing) {
   running_ = true;
   Gather();
   if (outer && isVisible() && drawn_.Changed()) {
-    // The sector or facility on show may be gone or hold other figures: the whole model again.
+    // The sector or facility on show may be gone or hold other figures: the whole model again,
+    // with what the user chose in the window.
     RebuildChainTable(session_.model, maps_);
-    dms_->Activate();
-    dms_->OpenViews();
+    dms_->ModelChangedInPlace(drawn_.FacilitiesNow(), drawn_.SectorsNow());
   }
   command();
   Sync();
@@ -546,6 +549,9 @@ void FrmDMS::keyPressEvent(QKeyEvent* event) {
 }
 
 void FrmDMS::ModelReplaced() {
+  // The lifestyle dialog's limits were the last model's.
+  delete lsProfile_;
+  lsProfile_ = nullptr;
   dms_->Exit();
   Sync();
   unloaded_ = true;

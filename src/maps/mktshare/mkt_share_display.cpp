@@ -14,6 +14,7 @@
 #include "grids/main_grids.h"
 #include "maps/display_model.h"
 #include "maps/drawing_key.h"
+#include "maps/drawn_model.h"
 #include "maps/full_view.h"
 #include "maps/map_picture.h"
 #include "maps/map_state.h"
@@ -115,8 +116,11 @@ MktShrDisplay::MktShrDisplay(Session& s, MapState& maps, Ui& ui, MapPicture& mai
 void MktShrDisplay::Load() {
   maps_.ZoomMode = false;
   MoveMapMode = false;
+  // "Regular" chosen is regular colouring: no lifestyle profile of an earlier model or loading.
   controls.optSC = 0;
   maps_.Flags.ThematicMode = false;
+  Profile = {};
+  maps_.Flags.LifestyleProfile = false;
   controls.pointer = PathPointer::Arrow;
 }
 
@@ -141,6 +145,12 @@ void MktShrDisplay::Activate() {
   HiFacMembers.clear();
   secGrpDropped = 0;
   facGrpDropped = 0;
+  FillGroupLists();
+  controls.cmbSecGrpIndex = 0;
+  controls.cmbFacGrpIndex = 0;
+}
+
+void MktShrDisplay::FillGroupLists() {
   auto fill = [](auto& defs, std::vector<std::string>& list) {
     list.assign(1, "0");
     for (size_t i = 1; i <= kGroupDefCount; ++i) {
@@ -151,8 +161,69 @@ void MktShrDisplay::Activate() {
   };
   fill(s_.model.SectorGroupDefs, controls.cmbSecGrp);
   fill(s_.model.FacilityGroupDefs, controls.cmbFacGrp);
-  controls.cmbSecGrpIndex = 0;
-  controls.cmbFacGrpIndex = 0;
+}
+
+void MktShrDisplay::ModelChangedInPlace(const std::vector<int16_t>& facilitiesNow,
+                                        const std::vector<int16_t>& sectorsNow) {
+  const Model& m = s_.model;
+  const std::string typed = controls.txtFacSec;
+  const std::string held = prevFacSec;
+  const bool hadView = facsav != 0 || secsav != 0;
+  ShownSectors.assign(SectorsInUse(m) + 1, 0);
+  facsav = RecordNow(facilitiesNow, facsav);
+  secsav = RecordNow(sectorsNow, secsav);
+  auto follow = [](std::vector<int16_t>& members, const std::vector<int16_t>& now) {
+    std::vector<int16_t> kept;
+    for (int16_t r : members)
+      if (const int16_t at = RecordNow(now, r); at != 0) kept.push_back(at);
+    members = std::move(kept);
+  };
+  follow(HiFacMembers, facilitiesNow);
+  follow(HiSecMembers, sectorsNow);
+  FacHasSurvey = false;
+  FacSurveyIndex = 0;
+  if (facsav != 0) FindSurvey(facsav);
+  // The group lists as the model now defines them, the chosen group kept where it still is.
+  auto chosen = [](const std::vector<std::string>& list, int index) {
+    return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)] : std::string("0");
+  };
+  const std::string secGroup = chosen(controls.cmbSecGrp, controls.cmbSecGrpIndex);
+  const std::string facGroup = chosen(controls.cmbFacGrp, controls.cmbFacGrpIndex);
+  FillGroupLists();
+  auto indexOf = [](const std::vector<std::string>& list, const std::string& item) {
+    const auto at = std::find(list.begin(), list.end(), item);
+    return at == list.end() ? 0 : static_cast<int>(at - list.begin());
+  };
+  controls.cmbSecGrpIndex = indexOf(controls.cmbSecGrp, secGroup);
+  controls.cmbFacGrpIndex = indexOf(controls.cmbFacGrp, facGroup);
+  if (controls.cmbSecGrpIndex == 0) {
+    hiSecGrp = 0;
+    HiSecMembers.clear();
+  }
+  if (controls.cmbFacGrpIndex == 0) {
+    hiFacGrp = 0;
+    HiFacMembers.clear();
+  }
+  // Both pictures drawn afresh: the overview's places may have moved, and the view shown is
+  // drawn from the figures of the model as it now is.
+  OverviewFrame = {};
+  const std::string focus = controls.focus;
+  const bool drawn = OpenViews();
+  controls.focus = focus;
+  if (drawn) RedrawMktShr();
+  controls.txtFacSec = typed;
+  // A record shown that is gone takes its entry with it: typed again, it is judged again.
+  prevFacSec = hadView && facsav == 0 && secsav == 0 ? std::string() : held;
+}
+
+bool MktShrDisplay::FiguresUpToDate() {
+  if (s_.mainEdit.CurrentFigures() != FiguresNow::Stopped) return true;
+  // Nothing drawn from figures that no longer belong to the records.
+  facsav = 0;
+  secsav = 0;
+  ShownSectors.assign(SectorsInUse(s_.model) + 1, 0);
+  ClearMap();
+  return false;
 }
 
 bool MktShrDisplay::OpenViews() {
@@ -550,7 +621,7 @@ void MktShrDisplay::FillFacilityPanel(int facility, const FacilityValues& values
 
 void MktShrDisplay::DrawFacMktShr(int facility, int hiSec, int hiFac) {
   Model& m = s_.model;
-  if (!InView(m, facility)) return;
+  if (!InView(m, facility) || !FiguresUpToDate()) return;
   const auto fi = static_cast<size_t>(facility);
   controls.createDistrictVisible = true;
   pic_.Cls();
@@ -590,7 +661,7 @@ void MktShrDisplay::RedrawAfterRefusedStreets(const std::function<void()>& view)
 void MktShrDisplay::DrawSecMktShr(int sector, int hiSec, int hiFac) {
   Model& m = s_.model;
   const CalcState& c = s_.calc;
-  if (sector < 1 || static_cast<size_t>(sector) > SectorsInUse(m)) return;
+  if (sector < 1 || static_cast<size_t>(sector) > SectorsInUse(m) || !FiguresUpToDate()) return;
   const auto si = static_cast<size_t>(sector);
   controls.createDistrictVisible = false;
   pic_.Cls();
@@ -1014,6 +1085,15 @@ std::string DistrictChainRefusal(const std::string& typed, bool chainFound) {
 void MktShrDisplay::cmdCreateDistrictClick(MainGrids& grids, MainWindowPort& port) {
   Model& m = s_.model;
   const CalcState& c = s_.calc;
+  // The district is made of the view as the model's figures now draw it.
+  switch (s_.mainEdit.CurrentFigures()) {
+    case FiguresNow::Stopped:
+      facsav = secsav = 0;
+      ClearMap();
+      return;
+    case FiguresNow::Recalculated: RedrawMktShr(); break;
+    case FiguresNow::Current: break;
+  }
   // The district is the facility view on screen: none is once the map was cleared or a view
   // stopped short, whatever facsav and ShownSectors still hold.
   if (facsav < 1 || facsav > m.Header.FacilityCount || !InView(m, facsav) || !controls.createDistrictVisible) {

@@ -161,6 +161,12 @@ class MktShrDisplay {
   // ---- Lifecycle
   void Load();
   void Activate();
+  // The model changed in place since the window drew it (rows deleted, appended or sorted, a
+  // calculation, a Tactics open or close): the choices made in the window are kept (Facility or
+  // Sector, the value mode, the cutoff, the entry typed, the highlighted groups), the facility or
+  // sector shown follows its record by key (or goes with it), and both pictures are drawn again
+  // from the model as it now is. facilitiesNow and sectorsNow: DrawnModel's record of each drawn.
+  void ModelChangedInPlace(const std::vector<int16_t>& facilitiesNow, const std::vector<int16_t>& sectorsNow);
   // ShowMktShrDisplay's steps after the window is shown and laid out: the whole-model view and
   // the overview map. False when the model has no extent (the window stays open, blank).
   bool OpenViews();
@@ -243,6 +249,10 @@ class MktShrDisplay {
 
  private:
   void FindSurvey(int facility);
+  void FillGroupLists();
+  // The calculated figures brought up to date for the model as it now is (Session::mainEdit's
+  // gate); false, with the map and panel emptied, when they could not be.
+  bool FiguresUpToDate();
   void OutlineOverview();
   void StreetPhase();
   void RedrawAfterRefusedStreets(const std::function<void()>& view);

@@ -111,14 +111,18 @@ void FrmFI::BuildMenus() {
       {"mnuEditPaste", [this] { Paste(); }},
       {"mnusaveas", [this] { Command([](FICommandContext& c) { SaveFIAs(c.s, c.ui, c.ed); }, ModelUse::None); }},
       {"mnuSave", [this] { Command([](FICommandContext& c) { SaveFI(c.ui, c.ed); }, ModelUse::None); }},
-      {"mnuExNew", [this] { Command([](FICommandContext& c) { ExecuteNewOutput(c, WindowRun(c.ed)); }); }},
-      {"mnuExAppend", [this] { Command([](FICommandContext& c) { ExecuteAppendOutput(c, WindowRun(c.ed)); }); }},
+      {"mnuExNew",
+       [this] { Command([](FICommandContext& c) { ExecuteNewOutput(c, WindowRun(c.ed)); }, ModelUse::Figures); }},
+      {"mnuExAppend",
+       [this] { Command([](FICommandContext& c) { ExecuteAppendOutput(c, WindowRun(c.ed)); }, ModelUse::Figures); }},
       {"mnuExBold",
        [this] {
-         Command([](FICommandContext& c) {
-           CommitFICell(c.ed);
-           ExecuteBold(c);
-         });
+         Command(
+             [](FICommandContext& c) {
+               CommitFICell(c.ed);
+               ExecuteBold(c);
+             },
+             ModelUse::Figures);
        }},
       {"mnuPrint",
        [this] {
@@ -131,10 +135,12 @@ void FrmFI::BuildMenus() {
        }},
       {"mnuFormatReport",
        [this] {
-         Command([](FICommandContext& c) {
-           CommitFICell(c.ed);
-           FormatReport(c);
-         });
+         Command(
+             [](FICommandContext& c) {
+               CommitFICell(c.ed);
+               FormatReport(c);
+             },
+             ModelUse::Figures);
        }},
       {"mnuWordDoc", [this] { Command([](FICommandContext& c) { WordDocument(c); }, ModelUse::None); }},
       {"mnuWordTxt", [this] { Command([](FICommandContext& c) { WordTextFile(c); }, ModelUse::None); }},
@@ -278,6 +284,12 @@ void FrmFI::Command(const std::function<void(FICommandContext&)>& command, Model
   // A command that reads the model finds what the user left in the main window stored; a refused
   // store leaves the user at the main window's failing cell and runs nothing here.
   if (use == ModelUse::Reads && !host_.s.mainEdit.CommitPending()) {
+    running_ = false;
+    return;
+  }
+  // A run prints the calculation's figures: of the model as it now is, whatever changed while the
+  // window stood open (rows deleted or added, a typed value, another model, the mode switch).
+  if (use == ModelUse::Figures && host_.s.mainEdit.CurrentFigures() == FiguresNow::Stopped) {
     running_ = false;
     return;
   }

@@ -76,9 +76,10 @@ class FrmFI : public QMainWindow, private SheetEvents, private FIDialogs {
   void BuildButtons(QWidget* panel);
   void LayOutGrid();
   FICommandContext Ctx();
-  // Whether a command reads or writes the model (a report run, a question about its records) or
-  // only the FI rows and files.
-  enum class ModelUse { Reads, None };
+  // Whether a command reads the calculation's figures (a report run: the market calculated first
+  // when a result is stale), reads or writes the model (a question about its records) or only the
+  // FI rows and files.
+  enum class ModelUse { Figures, Reads, None };
   // A command of the window: its controls disabled while it runs, then the window refreshed.
   void Command(const std::function<void(FICommandContext&)>& command, ModelUse use = ModelUse::Reads);
   // Typing opened in the row the core just placed.
