@@ -303,12 +303,12 @@ bool EntryBoxes::eventFilter(QObject* watched, QEvent* event) {
     // Shown by the program, not back from being minimised.
     if (event->type() == QEvent::Show && !event->spontaneous()) {
       FocusFirst();
-      selectOnActivation_ = opensInABox_;
+      reselect_ = opensInABox_;
     }
     // The window's activation may fill its boxes again, which drops the selection: once it has,
     // the box the window opened in is selected again, unless the user has typed into it.
-    if (event->type() == QEvent::WindowActivate && selectOnActivation_) {
-      selectOnActivation_ = false;
+    if (event->type() == QEvent::WindowActivate && reselect_) {
+      reselect_ = false;
       QTimer::singleShot(0, this, [this] {
         auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         if (box && box->window() == window_ && (Find(box) || box == firstControl_) && !box->isModified())

@@ -153,7 +153,7 @@ class EntryBoxes : public QObject {
   bool settling_ = false;        // a refusal's focus is on its way back: OK waits
   bool showing_ = false;         // the mechanism itself puts a text in a box
   bool movingOn_ = false;        // Enter moves the focus on from a box it has read
-  bool selectOnActivation_ = false;  // shown: the first activation selects the first box again
+  bool reselect_ = false;        // shown: the first activation selects the first box again
 };
 
 }  // namespace tavri
