@@ -255,7 +255,11 @@ class Adder {
   }
 
   std::string Key(int r) const { return CellText(db_.spDB, keyField_, r); }
-  static std::string RecordWord(int r) { return "Record " + std::to_string(r); }
+  std::string RecordWord(int r) const {
+    std::string words = DbfRecordWords(r, db_.TableRecords);
+    words[0] = 'R';
+    return words;
+  }
   std::string FieldWord(int f) const { return "field " + Trim(CellText(db_.spDB, f, 0)); }
 
   // The text a field's value stands for in column col: an empty number field is a 0, and a
@@ -279,7 +283,7 @@ class Adder {
     const EditOrigin& o = origins_[k];
     std::string field = o.field > 0 ? CellText(db_.spDB, o.field, 0) : ColumnHeadingOf(c_.s, grid_, no.c);
     if (field.empty()) field = "Col " + std::to_string(o.field);
-    return ImportFieldRefusal(db_.FileName, "record " + std::to_string(o.record) + ", field " + field, o.value,
+    return ImportFieldRefusal(db_.FileName, DbfRecordWords(o.record, db_.TableRecords) + ", field " + field, o.value,
                               no.words);
   }
 
@@ -406,7 +410,7 @@ class Adder {
       int field = 0;
       for (int f = 1; f < static_cast<int>(pairs_.size()); ++f)
         if (pairs_[static_cast<size_t>(f)] == col) field = f;
-      const std::string record = "record " + std::to_string(r);
+      const std::string record = DbfRecordWords(r, db_.TableRecords);
       const std::optional<std::string> words = StoreZeroRefusal(c_.s, grid_, col);
       // A column the table does not fill keeps the row's default, which no field of it names.
       if (field == 0) return db_.FileName + ", " + record + (words ? ": " + *words : std::string()) + ".";
@@ -560,6 +564,7 @@ void FillImportLists(const Session& s, const Sheet& target, DbImport& db, const 
   db.ImportRecordCount = static_cast<int16_t>(table.records);
   db.FieldRefusals = table.unreadable;
   db.FieldRefusals.resize(static_cast<size_t>(fields));
+  db.TableRecords = table.tableRecords;
   db.connectOn = false;
 
   // The lists are shown, never typed in.

@@ -53,6 +53,7 @@ struct DbImport {
   // By field from 0: why the table's values of that field cannot be read ("" when they can); an
   // Add that pairs such a field is refused, naming it.
   std::vector<std::string> FieldRefusals;
+  std::vector<int> TableRecords;  // by record row from 0: its own number in the table
 
   bool IsFacility() const { return ImportKind == kFacilityImport; }
 };

@@ -145,6 +145,10 @@ bool WideWidth(char type) { return type == 'C'; }
 std::vector<Descriptor> CheckHeader(std::string_view bytes) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   if (bytes.size() < 32) throw DbfError("The file is too short to be a dBase table.");
+  // dBase 7 keeps 48-byte field descriptors after a longer header: read as dBase IV's, its first
+  // field had no width.
+  if ((b[0] & 0x07) == 0x04)
+    throw DbfError("It is a dBase 7 table, a layout this program cannot read; saved as dBase IV (or III) it can.");
   const uint32_t records = U32(b + 4);
   const size_t headerLength = U16(b + 8);
   const size_t recordLength = U16(b + 10);
@@ -292,7 +296,7 @@ bool IsVisualFoxPro(unsigned char version) { return version == 0x30 || version =
 bool IsFoxPro(unsigned char version) { return IsVisualFoxPro(version) || version == 0xF5 || version == 0xFB; }
 
 // How a field's values are read.
-enum class FieldKind { Shapelib, Memo, Integer, Currency, Double, DateTime, Unreadable };
+enum class FieldKind { Shapelib, Memo, Integer, Currency, Double, DateTime, Varchar, Unreadable };
 
 // The kind of a field, or the words of a kind the reader cannot read.
 FieldKind KindOf(const Descriptor& d, unsigned char version, std::string& why) {
@@ -310,6 +314,7 @@ FieldKind KindOf(const Descriptor& d, unsigned char version, std::string& why) {
   if (vfp && d.type == 'Y' && d.width == 8) return FieldKind::Currency;
   if (vfp && d.type == 'B' && d.width == 8) return FieldKind::Double;
   if (vfp && d.type == 'T' && d.width == 8) return FieldKind::DateTime;
+  if (vfp && d.type == 'V') return FieldKind::Varchar;
   const char* name = nullptr;
   switch (d.type) {
     case 'G': name = "General (OLE object)"; break;
@@ -442,20 +447,16 @@ bool ReadsAsUtf8(std::string_view text) {
   return n == text.size() || CutSequence(text.substr(n));
 }
 
-// UTF-8 with a sequence cut at the field's end dropped; a stray byte of a table that declared
-// UTF-8 wrongly still shows, as Windows-1252.
-std::string FromUtf8(std::string_view text) {
-  std::string out;
-  while (!text.empty()) {
-    const size_t n = WellFormedUtf8Length(text);
-    out.append(text.substr(0, n));
-    text.remove_prefix(n);
-    if (text.empty() || CutSequence(text)) break;
-    out += DecodeCp1252(text.substr(0, 1));
-    text.remove_prefix(1);
-  }
-  return out;
+// UTF-8 with a sequence cut at the field's end dropped; nothing for bytes that are no UTF-8 (a
+// table that says UTF-8 wrongly), which read as another code page would be other letters.
+std::optional<std::string> FromUtf8(std::string_view text) {
+  const size_t n = WellFormedUtf8Length(text);
+  if (n != text.size() && !CutSequence(text.substr(n))) return std::nullopt;
+  return std::string(text.substr(0, n));
 }
+
+// The bytes Windows-1252 has no letter for.
+bool NoWindows1252Letter(unsigned char b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
 
 // A table that names no code page: UTF-8 when its texts show it, else Windows-1252. Pure ASCII
 // reads alike in both.
@@ -490,7 +491,8 @@ std::string HexByte(unsigned char b) {
 // The code page the table is read in: the .cpg file's, else the driver byte's, else the one its
 // texts show. A code page said that this program cannot read is named, where any text needs it.
 std::string TableCodePage(const DbfTable& t, const std::vector<size_t>& raw, const DbfSideFiles& side,
-                          unsigned char driver) {
+                          unsigned char driver, bool& guessed) {
+  guessed = false;
   if (side.cpg && !TrimBlanks(*side.cpg).empty()) {
     std::string said = *side.cpg;
     while (!said.empty() && (said.back() == '\r' || said.back() == '\n')) said.pop_back();
@@ -504,13 +506,16 @@ std::string TableCodePage(const DbfTable& t, const std::vector<size_t>& raw, con
   if (page && !page->empty()) return *page;
   if (!page && !AllAscii(t, raw))
     throw DbfError("Its language driver byte " + HexByte(driver) + " names a code page this program cannot read.");
+  guessed = true;
   return GuessCodePage(t, raw);
 }
 
 // Decodes the table's texts from one code page.
 class TextDecoder {
  public:
-  explicit TextDecoder(const std::string& page) : page_(page) {
+  // guessed: no file or byte named the code page, so a byte Windows-1252 has no letter for says
+  // the guess is wrong rather than a letter.
+  TextDecoder(const std::string& page, bool guessed) : page_(page), guessed_(guessed) {
     if (page_ == kDbfUtf8 || page_ == kDbfWindows1252 || page_ == kDbfLatin1) return;
     try {
       iconv_.emplace(page_);
@@ -522,12 +527,18 @@ class TextDecoder {
   std::optional<std::string> Decode(std::string_view text) {
     if (page_ == kDbfUtf8) return FromUtf8(text);
     if (page_ == kDbfLatin1) return DecodeLatin1(text);
-    if (page_ == kDbfWindows1252) return DecodeCp1252(text);
+    if (page_ == kDbfWindows1252) {
+      if (guessed_ && std::any_of(text.begin(), text.end(),
+                                  [](char c) { return NoWindows1252Letter(static_cast<unsigned char>(c)); }))
+        return std::nullopt;
+      return DecodeCp1252(text);
+    }
     return iconv_->Decode(text);
   }
 
  private:
   std::string page_;
+  bool guessed_ = false;
   std::optional<CodePageDecoder> iconv_;
 };
 
@@ -593,6 +604,40 @@ std::string TextField(const std::string& utf8, int size) {
   return Padded(std::move(bytes), static_cast<size_t>(size), false);
 }
 
+// The texts kept as bytes decoded in the table's code page; a field with bytes that are no text of
+// it is left unread, named by the first record that holds them.
+void DecodeTexts(DbfTable& t, const std::vector<size_t>& raw, const DbfSideFiles& side, unsigned char driver) {
+  const size_t n = t.fields.size();
+  bool guessed = false;
+  t.codePage = TableCodePage(t, raw, side, driver, guessed);
+  TextDecoder decoder(t.codePage, guessed);
+  for (std::string& name : t.fields) name = decoder.Decode(name).value_or(DecodeCp1252(name));
+  for (const size_t i : raw) {
+    const std::string bytesHeld = t.values[i];
+    if (std::optional<std::string> text = decoder.Decode(bytesHeld)) {
+      t.values[i] = std::move(*text);
+      continue;
+    }
+    const size_t k = i % n;
+    t.values[i].clear();
+    if (!t.unreadable[k].empty()) continue;
+    const std::string record = DbfRecordWords(static_cast<int>(i / n) + 1, t.tableRecords);
+    if (!guessed) {
+      t.unreadable[k] = record + " holds bytes that are no " + t.codePage + " text";
+      continue;
+    }
+    const auto stray = std::find_if(bytesHeld.begin(), bytesHeld.end(),
+                                    [](char c) { return NoWindows1252Letter(static_cast<unsigned char>(c)); });
+    t.unreadable[k] = record + " holds the byte " + HexByte(static_cast<unsigned char>(*stray)) +
+                      ", which is no Windows-1252 text, and the table names no code page (a .cpg file beside it "
+                      "naming one would)";
+  }
+  for (size_t k = 0; k < n; ++k) {
+    if (t.unreadable[k].empty()) continue;
+    for (int r = 1; r <= t.records; ++r) t.values[static_cast<size_t>(r - 1) * n + k].clear();
+  }
+}
+
 }  // namespace
 
 std::string DbfNumberText(std::string_view text) {
@@ -636,6 +681,14 @@ std::optional<std::string> CodePageOfDriver(unsigned char driver) {
   return std::nullopt;
 }
 
+std::string DbfRecordWords(int row, const std::vector<int>& tableRecords) {
+  const std::string shown = "record " + std::to_string(row);
+  if (row < 1 || static_cast<size_t>(row) > tableRecords.size()) return shown;
+  const int own = tableRecords[static_cast<size_t>(row - 1)];
+  // A deleted record before it: the row the window shows and the table's own number differ.
+  return own == row ? shown : shown + " (the table's record " + std::to_string(own) + ")";
+}
+
 DbfTable DbfReader::ReadBytes(std::string_view bytes, const DbfSideFiles& side) {
   const std::vector<Descriptor> descriptors = CheckHeader(bytes);
   const auto version = static_cast<unsigned char>(bytes[0]);
@@ -658,7 +711,8 @@ DbfTable DbfReader::ReadBytes(std::string_view bytes, const DbfSideFiles& side) 
     int field;
     size_t offset;
     FieldKind kind;
-    int nullBit;  // the field's bit in FoxPro's _NullFlags, -1 for none
+    int nullBit;    // the field's bit in FoxPro's _NullFlags, -1 for none
+    int lengthBit;  // a varchar's bit there: its length is in its last byte
   };
   std::vector<Shown> shown;
   int nullFlags = -1;
@@ -680,14 +734,16 @@ DbfTable DbfReader::ReadBytes(std::string_view bytes, const DbfSideFiles& side) 
       }
       continue;
     }
+    // A varchar's bit (set when the value is shorter than the field) comes before its NULL bit.
     int bit = -1;
-    if (vfp && (d.type == 'V' || d.type == 'Q')) ++nullBits;
+    int lengthBit = -1;
+    if (vfp && (d.type == 'V' || d.type == 'Q')) lengthBit = nullBits++;
     if (vfp && (d.flags & 0x02) != 0) bit = nullBits++;
     std::string why;
     const FieldKind kind = KindOf(d, version, why);
     t.fields.push_back(TrimBlanks(name));
     t.unreadable.push_back(why);
-    shown.push_back({f, at, kind, bit});
+    shown.push_back({f, at, kind, bit, lengthBit});
   }
   if (shown.empty()) throw DbfError("The table has no fields.");
   const size_t nullFlagsWidth = nullFlags >= 0 ? descriptors[static_cast<size_t>(nullFlags)].width : 0;
@@ -707,13 +763,18 @@ DbfTable DbfReader::ReadBytes(std::string_view bytes, const DbfSideFiles& side) 
     if (DBFIsRecordDeleted(dbf.h, r)) continue;
     const unsigned char* rec = data + static_cast<size_t>(r) * recordLength;
     ++t.records;
+    t.tableRecords.push_back(r + 1);
+    const std::string record = DbfRecordWords(t.records, t.tableRecords);
+    const auto flag = [&](int bit) {
+      return bit >= 0 && static_cast<size_t>(bit / 8) < nullFlagsWidth &&
+             (rec[nullFlagsOffset + static_cast<size_t>(bit / 8)] >> (bit % 8) & 1) != 0;
+    };
     for (size_t k = 0; k < shown.size(); ++k) {
       const Shown& sh = shown[k];
       const unsigned char* p = rec + sh.offset;
       const char type = descriptors[static_cast<size_t>(sh.field)].type;
       const size_t width = descriptors[static_cast<size_t>(sh.field)].width;
-      const bool isNull = sh.nullBit >= 0 && static_cast<size_t>(sh.nullBit / 8) < nullFlagsWidth &&
-                          (rec[nullFlagsOffset + static_cast<size_t>(sh.nullBit / 8)] >> (sh.nullBit % 8) & 1) != 0;
+      const bool isNull = flag(sh.nullBit);
       std::string value;
       bool isRaw = false;
       if (!isNull) {
@@ -723,11 +784,21 @@ DbfTable DbfReader::ReadBytes(std::string_view bytes, const DbfSideFiles& side) 
           case FieldKind::Currency: value = CurrencyText(p); break;
           case FieldKind::Double: value = DoubleText(p); break;
           case FieldKind::DateTime: value = DateTimeText(p); break;
+          case FieldKind::Varchar: {
+            // Shorter than the field, its length is the field's last byte; the rest is padding.
+            size_t length = width;
+            if (flag(sh.lengthBit)) length = std::min<size_t>(p[width - 1], width - 1);
+            std::string_view text(reinterpret_cast<const char*>(p), length);
+            while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+            value = std::string(text);
+            isRaw = true;
+            break;
+          }
           case FieldKind::Memo: {
             const std::optional<uint64_t> block = MemoBlock(std::string_view(reinterpret_cast<const char*>(p), width));
             std::string& why = t.unreadable[k];
             if (!block) {
-              if (why.empty()) why = "record " + std::to_string(t.records) + " holds no memo block number";
+              if (why.empty()) why = record + " holds no memo block number";
             } else if (*block > 0 && !memo) {
               if (why.empty())
                 why = side.memoName.empty() ? std::string("its memo file is missing")
@@ -738,7 +809,7 @@ DbfTable DbfReader::ReadBytes(std::string_view bytes, const DbfSideFiles& side) 
                 value = std::move(*text);
                 isRaw = true;
               } else {
-                why = "record " + std::to_string(t.records) + ": " + no;
+                why = record + ": " + no;
               }
             }
             break;
@@ -752,24 +823,7 @@ DbfTable DbfReader::ReadBytes(std::string_view bytes, const DbfSideFiles& side) 
   }
   if (t.records == 0) throw DbfError("Every record of the table is marked deleted.");
 
-  t.codePage = TableCodePage(t, raw, side, static_cast<unsigned char>(bytes[29]));
-  TextDecoder decoder(t.codePage);
-  for (std::string& name : t.fields) name = decoder.Decode(name).value_or(DecodeCp1252(name));
-  for (const size_t i : raw) {
-    if (std::optional<std::string> text = decoder.Decode(t.values[i])) {
-      t.values[i] = std::move(*text);
-      continue;
-    }
-    const size_t k = i % shown.size();
-    if (t.unreadable[k].empty())
-      t.unreadable[k] =
-          "record " + std::to_string(i / shown.size() + 1) + " holds bytes that are no " + t.codePage + " text";
-    t.values[i].clear();
-  }
-  for (size_t k = 0; k < shown.size(); ++k) {
-    if (t.unreadable[k].empty()) continue;
-    for (int r = 1; r <= t.records; ++r) t.values[static_cast<size_t>(r - 1) * shown.size() + k].clear();
-  }
+  DecodeTexts(t, raw, side, static_cast<unsigned char>(bytes[29]));
   return t;
 }
 
@@ -832,10 +886,23 @@ void WriteDbfFile(const std::string& path, bool replace, std::span<const DbfFiel
   const std::string bytes = BuildDbfTable(fields, rows, fill);
   try {
     SaveFileAtomic(path, [&](ByteSink& sink) { sink.Write(bytes.data(), bytes.size()); });
+    // GDAL and QGIS read the driver byte 0x57 as ISO-8859-1, which has no euro sign or curly
+    // quotes; a code page file beside the table names Windows-1252 as GIS programs write it.
+    const std::string cpg = DbfCodePageFileOf(path);
+    SaveFileAtomic(cpg, [&](ByteSink& sink) { sink.Write(kDbfCodePageFileText, sizeof kDbfCodePageFileText - 1); });
   } catch (const RuntimeError& e) {
     if (e.number() == kErrBadFileName) throw RuntimeError(kErrTableName);
     throw;
   }
+}
+
+std::string DbfCodePageFileOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  const std::string base = hasExt ? path.substr(0, dot) : path;
+  const bool capitals = hasExt && path.substr(dot) == ".DBF";
+  return base + (capitals ? ".CPG" : ".cpg");
 }
 
 }  // namespace tavri

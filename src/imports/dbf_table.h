@@ -31,8 +31,10 @@ inline constexpr int kMaxDbfFields = 32767;
 // The code page of a table's texts, as iconv names it ("UTF-8", "CP1252", "CP850"). A table says
 // which through a .cpg file beside it or the language driver byte of its header; one that says
 // neither is read as UTF-8 when every text is well-formed UTF-8 and one is not plain ASCII (what
-// the GIS tools of today write), else as Windows-1252. A code page said that the reader cannot
-// read refuses the table, naming it, where a text needs it.
+// the GIS tools of today write), else as Windows-1252, where a byte Windows-1252 has no letter for
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) leaves its field unread, named by record. A code page said that
+// the reader cannot read refuses the table, naming it, where a text needs it; texts that are no
+// text of the code page said leave their field unread, named by record.
 inline constexpr char kDbfUtf8[] = "UTF-8";
 inline constexpr char kDbfWindows1252[] = "CP1252";
 inline constexpr char kDbfLatin1[] = "ISO-8859-1";
@@ -59,17 +61,22 @@ struct DbfTable {
   std::vector<std::string> unreadable;  // by field from 0: why its values cannot be read, "" when they can
   int records = 0;
   std::vector<std::string> values;  // record-major: record r (from 1), field f (from 1)
+  std::vector<int> tableRecords;    // by record from 0: its number in the table, deleted ones counted
 
   const std::string& Value(int record, int field) const {
     return values[static_cast<size_t>(record - 1) * fields.size() + static_cast<size_t>(field - 1)];
   }
 };
 
+// Record `row` of the records read (from 1) as a refusal names it: "record 2", and where deleted
+// records come before it also the table's own number, "record 2 (the table's record 3)".
+std::string DbfRecordWords(int row, const std::vector<int>& tableRecords);
+
 // Each value as text: numbers in their shortest decimal form ("101.00" -> "101", "12.50" ->
 // "12.5"; FoxPro's binary integers, currency and doubles alike), logical fields "True" or "False"
 // ("?" and blank empty), dates M/d/yyyy, FoxPro date-times M/d/yyyy h:mm:ss AM/PM, memo texts from
-// the memo file, empty (NULL) values "", character fields, memo texts and field names decoded
-// from the table's code page.
+// the memo file, empty (NULL) values "", character fields, Visual FoxPro's varchar fields, memo
+// texts and field names decoded from the table's code page.
 class DbfReader {
  public:
   // Raises DbfError for a table that is short, inconsistent or too large, or whose code page
@@ -108,9 +115,13 @@ std::string BuildDbfTable(std::span<const DbfFieldDef> fields, int rows,
 inline constexpr int kErrTableExists = 3010;  // a table of that name exists in the folder
 inline constexpr int kErrTableName = 3030;    // a name the file system refuses
 
-// Writes the table to path through a temporary file. An existing file is replaced only when
-// replace is true, else kErrTableExists; a name the file system refuses raises kErrTableName,
-// other failures their RuntimeError.
+// Writes the table to path through a temporary file, and beside it its code page file (the
+// table's name with .cpg, saying "1252"). An existing file is replaced only when replace is true,
+// else kErrTableExists; a name the file system refuses raises kErrTableName, other failures their
+// RuntimeError.
+inline constexpr char kDbfCodePageFileText[] = "1252";
+// The code page file of the table at path: its name with .cpg (.CPG beside a .DBF).
+std::string DbfCodePageFileOf(const std::string& path);
 void WriteDbfFile(const std::string& path, bool replace, std::span<const DbfFieldDef> fields, int rows,
                   const std::function<void(int row, std::vector<DbfValue>& values)>& fill);
 

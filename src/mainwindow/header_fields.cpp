@@ -147,12 +147,6 @@ FieldOutcome MarketMonthStep(FieldContext& c, int position, const std::string& m
   FieldOutcome out;
   RunFlags& run = c.s.run;
   ModelHeader& h = c.s.model.Header;
-  // The skip swallows the leave of the list as the refusal left it (the field month chosen), not a
-  // month chosen there since.
-  if (run.SkipMktMonthCheck) {
-    run.SkipMktMonthCheck = false;
-    if (position == h.FieldMonth + 1) return out;
-  }
   run.MarketDate.Month = static_cast<int16_t>(std::max(position, 0));
   if (position <= 0) return out;
   const std::optional<int16_t> year = Whole(marketYear);
@@ -166,7 +160,6 @@ FieldOutcome MarketMonthStep(FieldContext& c, int position, const std::string& m
     RecalcCurrentPopulations(c, true);
   } else if (*year == h.FieldYear) {
     if (position < h.FieldMonth + 1) {
-      run.SkipMktMonthCheck = true;
       out.tab = kTabProjectInfo;
       c.ui.MsgBox("Error - market date precedes field date\rChange month");
       c.port.SetListIndex("CmbMktMonth", h.FieldMonth + 1);
@@ -601,21 +594,15 @@ FieldOutcome CommitMarketYear(FieldContext& c, const std::string& text) {
   RunFlags& run = c.s.run;
   ModelHeader& h = c.s.model.Header;
   auto inForce = [&] { return run.MarketDate.Year == 0 ? std::string() : std::to_string(run.MarketDate.Year); };
-  // The skip swallows the leave of the box as the refusal left it, which its message causes; a
-  // year typed there since is the user's next entry, and is checked.
-  if (run.SkipMktYearCheck) {
-    run.SkipMktYearCheck = false;
-    if (TrimBlanks(text) == run.MktYearRefusalLeft) return out;
-  }
   if (!run.GridEventsOn) return out;
+  // A refused year is judged again at every leave of its box, unchanged or not: the leave its
+  // message box causes reads nothing, so there is none to let pass.
   auto refuse = [&](const std::string& message, const char* focus) {
-    run.SkipMktYearCheck = true;
     c.ui.MsgBox(message);
     out.tab = kTabProjectInfo;
     out.focus = focus;
     // The box goes back to the year in force; without one, the text stays to be corrected.
     if (!inForce().empty()) out.text = inForce();
-    run.MktYearRefusalLeft = TrimBlanks(out.text.value_or(text));
     return out;
   };
   const std::optional<int16_t> year = Whole(text);
@@ -996,8 +983,6 @@ void ShowHeadTxt(Session& s, MainGrids& grids, MainWindowPort& port, Ui& ui) {
 
   // A Balance model has no market date: an earlier Tactics model's neither stays in force nor shows.
   s.run.MarketDate = IsTactics(s.run) ? MarketDateOf(h) : MonthOfYear{};
-  // A refusal in the model shown before has had its leave.
-  s.run.SkipMktYearCheck = s.run.SkipMktMonthCheck = false;
   ShowMarketDate(s, port);
 
   // The lists show what the model holds, also where it holds no date or a pair out of order: the

@@ -74,8 +74,6 @@ void InitRunState(Session& s) {
   r.ReportCode.clear();
   r.CellErrorPending = false;
   r.BarriersMapEdited = false;
-  r.SkipMktYearCheck = false;
-  r.SkipMktMonthCheck = false;
   r.MaxDistance = 100;
   r.DBaseFolder.clear();
   r.ReDoActive = false;

@@ -536,18 +536,15 @@ void GroupBuilder::RectangleSelect(double x, double y) {
 
 // ---- Saving
 
-void GroupBuilder::cmdSaveClick() {
+bool GroupBuilder::cmdSaveClick() {
   if (CurrentGrpNo == 0) {
     ui_.MsgBox(kNoGroupToSave);
-    return;
+    return true;
   }
-  if (facGrpChanged) {
-    SaveGroup(true);
-  } else if (secGrpChanged) {
-    SaveGroup(false);
-  } else {
-    ClearButtons();
-  }
+  if (facGrpChanged) return SaveGroup(true);
+  if (secGrpChanged) return SaveGroup(false);
+  ClearButtons();
+  return true;
 }
 
 void GroupBuilder::WriteGroupRow(bool facility, int group, const std::string& text) {

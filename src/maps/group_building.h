@@ -139,7 +139,8 @@ class GroupBuilder {
   bool Release(double x, double y);
 
   // ---- Saving (cmdSave)
-  void cmdSaveClick();
+  // False when the group was too long to save whole (its message said so).
+  bool cmdSaveClick();
 
   // The model changed in place since the group in hand was drawn: its members follow their records
   // by key (`facilities`, `sectors`: the record each drawn one is now, 0 gone), so that a member

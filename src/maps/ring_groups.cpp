@@ -33,6 +33,24 @@ std::string RingWarning(bool facility, float inner, float outer, int32_t centreK
          GeneralNumber(inner) + " and " + GeneralNumber(outer) + " miles from facility " + MapKeyText(centreKey);
 }
 
+std::string GroupList(const std::vector<int>& groups) {
+  if (groups.empty()) return "none";
+  std::string out;
+  for (const int g : groups) out += (out.empty() ? "" : ", ") + std::to_string(g);
+  return out;
+}
+
+std::string RingGroupsSavedMessage(int start, int end, const std::vector<int>& savedWhole,
+                                   const std::vector<int>& cut) {
+  const std::string head = "The ring groups start at group number " + std::to_string(start) +
+                           " and end at group number " + std::to_string(end) + ".  ";
+  const std::string tail = "Only group number " + std::to_string(start) + " will be displayed.";
+  if (cut.empty()) return head + "All have been saved.  " + tail;
+  // A ring too long for its definition keeps only the part that fits: "all saved" would hide it.
+  return head + "Saved whole: " + GroupList(savedWhole) +
+         ".  Too long to save whole, check in the main form: " + GroupList(cut) + ".  " + tail;
+}
+
 }  // namespace
 
 RingDialogResult RingDialogOK(Session& s, MainGrids& grids, Ui& ui, bool facility, int start,
@@ -187,6 +205,7 @@ void GroupBuilder::CreateMultiRingGrp(int16_t ifac, float dist, int16_t n) {
   const int32_t centreKey = s_.model.Facilities[static_cast<size_t>(ifac)].MapKey;
   std::vector<bool>& marks = facility ? facMarked : secMarked;
   Vec1<int16_t>& list = facility ? s_.selection.FacilityList : s_.selection.SectorList;
+  std::vector<int> savedWhole, cut;  // the groups saved, in group order
   for (int i = n; i >= 1; --i) {
     const float outer = static_cast<float>(i) * dist;
     const float inner = outer - dist;
@@ -198,7 +217,9 @@ void GroupBuilder::CreateMultiRingGrp(int16_t ifac, float dist, int16_t n) {
     CurrentGrpNo = static_cast<int16_t>(end - (n - i));
     (facility ? facGrpChanged : secGrpChanged) = true;
     if (ListCount() > 0) {
-      cmdSaveClick();
+      const bool whole = cmdSaveClick();
+      std::vector<int>& into = whole ? savedWhole : cut;
+      into.insert(into.begin(), CurrentGrpNo);
       (facility ? facGrpChanged : secGrpChanged) = false;
       const int count = ListCount();
       for (int k = 1; k <= count; ++k) {
@@ -211,11 +232,7 @@ void GroupBuilder::CreateMultiRingGrp(int16_t ifac, float dist, int16_t n) {
       ui_.MsgBox(RingWarning(facility, inner, outer, centreKey));
     }
   }
-  if (n > 1) {
-    ui_.MsgBox("The ring groups start at group number " + std::to_string(start) + " and end at group number " +
-               std::to_string(end) + ".  All have been saved.  Only group number " + std::to_string(start) +
-               " will be displayed.");
-  }
+  if (n > 1) ui_.MsgBox(RingGroupsSavedMessage(start, end, savedWhole, cut));
   host_.RedrawWithLabels();
   if (controls.CmbGrp > 0) MarkGrp();
   RingGrpBusy = false;

@@ -62,9 +62,6 @@ struct RunFlags {
   std::string ReportCode;      // the report on show on the Report tab; empty for none
   bool CellErrorPending = false;
   bool BarriersMapEdited = false;  // the Path display changed barriers: store the barrier grid
-  bool SkipMktMonthCheck = false;
-  bool SkipMktYearCheck = false;
-  std::string MktYearRefusalLeft;  // what the market year's refusal left in its box
   std::string DBaseFolder;         // the dBase import's folder last used
   int16_t ReDoType = 0;            // the last report the Report tab can redo; 0 none
   bool ReDoActive = false;         // that report is being redone

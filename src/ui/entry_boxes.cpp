@@ -301,7 +301,20 @@ void EntryBoxes::FocusFirst() {
 bool EntryBoxes::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_) {
     // Shown by the program, not back from being minimised.
-    if (event->type() == QEvent::Show && !event->spontaneous()) FocusFirst();
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+      FocusFirst();
+      reselect_ = opensInABox_;
+    }
+    // The window's activation may fill its boxes again, which drops the selection: once it has,
+    // the box the window opened in is selected again, unless the user has typed into it.
+    if (event->type() == QEvent::WindowActivate && reselect_) {
+      reselect_ = false;
+      QTimer::singleShot(0, this, [this] {
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (box && box->window() == window_ && (Find(box) || box == firstControl_) && !box->isModified())
+          box->selectAll();
+      });
+    }
     return QObject::eventFilter(watched, event);
   }
   if (refusing_) return QObject::eventFilter(watched, event);
@@ -330,7 +343,7 @@ bool EntryBoxes::eventFilter(QObject* watched, QEvent* event) {
   if (LeftByHand(event) && LeavesForCancel() && dropsOnCancel) {
     // A window that stays open after its cancel button shows what is in force, not what it dropped.
     b->box->setText(b->inForce);
-  } else if (LeftByHand(event) && !LeavesForCancel() && widget->isVisible() && widget->isEnabled()) {
+  } else if (LeftByHand(event) && !movingOn_ && !LeavesForCancel() && widget->isVisible() && widget->isEnabled()) {
     // A new move by hand: a refusal met on an earlier one has had its say.
     settling_ = false;
     leaving_ = true;
@@ -344,7 +357,12 @@ bool EntryBoxes::eventFilter(QObject* watched, QEvent* event) {
     QWidget* next = b->next;
     if (!Read(box)) return true;
     if (next && box->hasFocus()) {
-      next->setFocus(Qt::OtherFocusReason);
+      // As Tab moves it, so that a button shows its focus frame (a key moved it); the box was read
+      // just now.
+      movingOn_ = true;
+      next->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+      next->setFocus(Qt::TabFocusReason);
+      movingOn_ = false;
       return true;
     }
     if (enterPresses_ && enterPresses_->isEnabled()) {

@@ -152,6 +152,8 @@ class EntryBoxes : public QObject {
   bool leavingByClick_ = false;  // ... for a control clicked: its press is still to come
   bool settling_ = false;        // a refusal's focus is on its way back: OK waits
   bool showing_ = false;         // the mechanism itself puts a text in a box
+  bool movingOn_ = false;        // Enter moves the focus on from a box it has read
+  bool reselect_ = false;        // shown: the first activation selects the first box again
 };
 
 }  // namespace tavri

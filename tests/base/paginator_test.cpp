@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/case_names.h"
 namespace tavri {
 namespace {
 
@@ -50,6 +51,7 @@ struct RowCase {
   std::vector<int> breaks;  // rows with a page break before them
   std::vector<int> tops;    // first row of each page
 };
+TAVRI_CASE_PRINTS_ITS_NAME(RowCase)
 
 class RowPagination : public ::testing::TestWithParam<RowCase> {};
 
@@ -123,6 +125,7 @@ struct FitCase {
   PageOrientation orientation;
   double scale;
 };
+TAVRI_CASE_PRINTS_ITS_NAME(FitCase)
 
 class SmartFit : public ::testing::TestWithParam<FitCase> {};
 

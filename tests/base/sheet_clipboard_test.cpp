@@ -4,6 +4,7 @@
 
 #include "base/sheet.h"
 
+#include "support/case_names.h"
 namespace tavri {
 namespace {
 
@@ -27,6 +28,7 @@ struct CopyCase {
   Block block;
   const char* text;
 };
+TAVRI_CASE_PRINTS_ITS_NAME(CopyCase)
 
 class CopyShapeTest : public ::testing::TestWithParam<CopyCase> {};
 
@@ -114,6 +116,7 @@ struct EntriesCase {
   int refusedRow;
   const char* entry;
 };
+TAVRI_CASE_PRINTS_ITS_NAME(EntriesCase)
 
 class PasteEntriesTest : public PasteTest, public ::testing::WithParamInterface<EntriesCase> {};
 
@@ -192,6 +195,7 @@ struct PasteShapeCase {
   const char* text;
   std::optional<Block> written;
 };
+TAVRI_CASE_PRINTS_ITS_NAME(PasteShapeCase)
 
 class PasteShapeTest : public ::testing::TestWithParam<PasteShapeCase> {};
 

@@ -7,6 +7,7 @@
 
 #include "base/sheet.h"
 
+#include "support/case_names.h"
 namespace tavri {
 namespace {
 
@@ -23,6 +24,7 @@ struct FormulaCase {
   const char* text;
   std::optional<double> value;
 };
+TAVRI_CASE_WORDS(FormulaCase, std::string(c.text))
 
 class FormulaValueTest : public ::testing::TestWithParam<FormulaCase> {};
 
@@ -47,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Formulas, FormulaValueTest,
                                            FormulaCase{"if(A#>=2,1,0)", 1.0}, FormulaCase{"IF(A#<>2,1,0)", 0.0},
                                            FormulaCase{"C#/B#", std::nullopt},  // division by zero
                                            FormulaCase{"T#*2", std::nullopt},   // a text that is no number
-                                           FormulaCase{"IF(T#,1,2)", std::nullopt}));
+                                           FormulaCase{"IF(T#,1,2)", std::nullopt}),
+                         NamedCase{});
 
 TEST(FormulaParse, RefusesWhatItCannotCompute) {
   for (const char* text : {"", "IF(A#,1)", "A", "1+", "ABCD#", "(A#", "A#)", "A0", "SUM(A#)", "A#,B#", "1..2"}) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
 #include "support/recording_canvas.h"
 #include "support/scripted_ui.h"
 
@@ -104,6 +105,7 @@ struct RangeCase {
   int first, last, copies, activeRow;
   std::vector<std::string> numbers;  // page numbers printed, in order
 };
+TAVRI_CASE_PRINTS_ITS_NAME(RangeCase)
 
 class SheetPagesRange : public ::testing::TestWithParam<RangeCase> {};
 

@@ -5,6 +5,7 @@
 
 #include "base/sheet.h"
 
+#include "support/case_names.h"
 namespace tavri {
 namespace {
 
@@ -34,6 +35,7 @@ struct SortCase {
   bool ascending;
   std::vector<int> order;
 };
+TAVRI_CASE_PRINTS_ITS_NAME(SortCase)
 
 class SortOrderTest : public ::testing::TestWithParam<SortCase> {};
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/sheet.h"
+#include "support/case_names.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
@@ -122,6 +123,7 @@ struct LoadCase {
   std::string bytes;
   const char* contents;
 };
+TAVRI_CASE_PRINTS_ITS_NAME(LoadCase)
 
 class TabFileLoadTest : public ::testing::TestWithParam<LoadCase> {};
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/sheet_tabfile.h"
+#include "support/case_names.h"
 #include "support/sheet_dump.h"
 
 namespace tavri {
@@ -24,6 +25,7 @@ struct DisplayCase {
   std::variant<double, std::string> written;
   const char* shown;
 };
+TAVRI_CASE_PRINTS_ITS_NAME(DisplayCase)
 
 class DisplayTextTest : public ::testing::TestWithParam<DisplayCase> {};
 

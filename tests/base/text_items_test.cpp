@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
 namespace tavri {
 namespace {
 
@@ -19,6 +20,7 @@ struct SplitCase {
   std::string text;
   std::vector<std::string> items;
 };
+TAVRI_CASE_PRINTS_ITS_NAME(SplitCase)
 
 class TextItemsSplit : public testing::TestWithParam<SplitCase> {};
 

@@ -8,6 +8,7 @@
 #include "grids/facility_grid.h"
 #include "session/session.h"
 
+#include "support/case_names.h"
 namespace tavri {
 namespace {
 
@@ -19,6 +20,7 @@ struct WriteBackCase {
   std::vector<int16_t> order;
   std::vector<double> expectedColumn;  // rows 1 to 4
 };
+TAVRI_CASE_PRINTS_ITS_NAME(WriteBackCase)
 
 class GridWriteBack : public ::testing::TestWithParam<WriteBackCase> {};
 

@@ -167,8 +167,13 @@ TEST(ModelExports, ACancelLeavesTheOldFileAndTheBarEnds) {
     EXPECT_TRUE(SameState(before, SessionSnapshot::Take(f.s)));
     ASSERT_FALSE(f.ui.progress.empty());
     EXPECT_EQ(f.ui.progress.back(), -1);
+    // No temporary file is left; a dBase table written whole has its code page file beside it.
+    const bool dbfWritten = tc.asksToReplace && tc.cancelAt == 0;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.path()), std::filesystem::directory_iterator()),
-              1);  // no temporary file is left
+              dbfWritten ? 2 : 1);
+    if (dbfWritten) {
+      EXPECT_EQ(f.dir.Read("old.cpg"), "1252");
+    }
     if (tc.cancelAt == 0) {
       EXPECT_EQ(f.ui.progress[f.ui.progress.size() - 2], 100);
       EXPECT_NE(f.dir.Read("old.dbf"), "the old file");

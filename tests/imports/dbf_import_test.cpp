@@ -357,6 +357,25 @@ TEST(DbfImportTest, AValueTheColumnRefusesRefusesTheWholeAdd) {
   }
 }
 
+// After a deleted record the record the window shows second is the table's third: both are said.
+TEST(DbfImportTest, ARefusalAfterADeletedRecordNamesTheTablesOwnRecordToo) {
+  ImportFixture f;  // sector keys 1.50, 2.50, 3.50
+  const std::string table =
+      RawDbf({{"KEY", 'N', 8, 2}, {"POP", 'N', 6, 0}, {"LON", 'N', 10, 4}, {"LAT", 'N', 10, 4}},
+             {{{"2.5", "777", "-95", "29"}}, {{"3.5", "1", "-95", "29"}, true}, {{"4.5", "444", "-96", "95"}}});
+  f.Open(kSectorImport, f.File("t.dbf", table));
+  PairSectorFields(f);
+  const SessionSnapshot before = SessionSnapshot::Take(f.s);
+  ImportContext ctx = f.Ctx();
+  f.ui.Answer(Answer::OK);
+  EXPECT_FALSE(CmdUpdate(ctx, f.db));
+  EXPECT_EQ(f.ui.Texts(),
+            std::vector<std::string>{"t.dbf, record 2 (the table's record 3), field LAT: \"95\": Latitude "
+                                     "is out of range (-90 to 90).  The dBase information has not been "
+                                     "added to the model."});
+  EXPECT_TRUE(SameState(before, SessionSnapshot::Take(f.s), kSnapModel));
+}
+
 TEST(DbfImportTest, GrowthIsAskedOnceAndCancelStoresWhatWasWritten) {
   for (const bool ok : {true, false}) {
     ImportFixture f;  // 3 sectors, maximum 7
@@ -1033,6 +1052,49 @@ TEST(DbfImportTest, AMemoFieldBringsItsTextsOrIsRefusedByName) {
   // Left unpaired, the field is no hindrance.
   g.db.spDbase.ClearCell(kPairRowCol, 2);
   EXPECT_TRUE(CmdUpdate(gc, g.db));
+}
+
+// Names pyshp wrote in cp850 without a .cpg, and names in DOS bytes beside a .cpg saying UTF-8:
+// the Add is refused by field and record, saying why, and nothing changes; a .cpg naming the code
+// page reads them.
+TEST(DbfImportTest, TextsInACodePageTheTableDoesNotNameAreRefused) {
+  const std::string table = RawDbf({{"KEY", 'N', 8, 2}, {"NAME", 'C', 16}},
+                                   {{{"1.25", "Plain"}}, {{"2.25", "Caf\x82 M\x81ller"}}}, {0x03, 0});
+  const struct {
+    const char* what;
+    const char* cpg;
+    const char* said;  // after "t.dbf, field NAME: record 2 "
+  } cases[] = {
+      {"no code page named", nullptr,
+       "holds the byte 0x81, which is no Windows-1252 text, and the table names no code page (a .cpg file beside it "
+       "naming one would)"},
+      {"a .cpg saying UTF-8", "UTF-8", "holds bytes that are no UTF-8 text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImportFixture f;
+    f.s.model.Facilities[1].Name.set("South Park");
+    LoadFacGrid(f.s, f.grids.spfacil1, "Reg");
+    if (c.cpg) f.File("t.cpg", c.cpg);
+    f.Open(kFacilityImport, f.File("t.dbf", table));
+    f.Pair(1, kFacKeyCol);
+    f.Pair(2, kFacNameCol);
+    const SessionSnapshot before = SessionSnapshot::Take(f.s);
+    ImportContext ctx = f.Ctx();
+    f.ui.Answer(Answer::OK);
+    EXPECT_FALSE(CmdUpdate(ctx, f.db));
+    EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{std::string("t.dbf, field NAME: record 2 ") + c.said +
+                                                     ".  The dBase information has not been added to the model."});
+    EXPECT_TRUE(SameState(before, SessionSnapshot::Take(f.s), kSnapModel));
+  }
+  ImportFixture f;
+  f.File("t.cpg", "850");
+  f.Open(kFacilityImport, f.File("t.dbf", table));
+  f.Pair(1, kFacKeyCol);
+  f.Pair(2, kFacNameCol);
+  ImportContext ctx = f.Ctx();
+  ASSERT_TRUE(CmdUpdate(ctx, f.db));
+  EXPECT_EQ(f.s.model.Facilities[2].Name.trimmed(), "Caf\u00e9 M\u00fcller");
 }
 
 // Visual FoxPro's binary integer key and currency, read as the numbers they are.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/paths.h"
 #include "base/runtime_error.h"
 #include "dbf_fixture.h"
 #include "support/temp_dir.h"
@@ -61,6 +62,11 @@ TEST(DbfReaderTest, RefusesInconsistentHeadersWithAReason) {
       {"more than 32,767 records", tooMany, "The table has more than 32,767 records."},
       {"no records", noRecords, "The table has no records."},
       {"a field without width", WithByte(good, 32 + 16, 0), "Field 1 of the table has no width."},
+      // dBase 7's longer header and 48-byte descriptors, without and with a memo file.
+      {"dBase 7", WithByte(good, 0, 0x04),
+       "It is a dBase 7 table, a layout this program cannot read; saved as dBase IV (or III) it can."},
+      {"dBase 7 with a memo file", WithByte(good, 0, 0x8C),
+       "It is a dBase 7 table, a layout this program cannot read; saved as dBase IV (or III) it can."},
   };
   for (const auto& c : cases) {
     try {
@@ -152,8 +158,6 @@ TEST(DbfReaderTest, TextsInTheCodePageTheTableNamesOrShows) {
                  "uro " +
                      kAnsiNames.substr(0, 4)}),
        "88591", "ISO-8859-1", "\xC2\x80uro Caf\xC3\xA9"},
-      // A UTF-8 table that says so keeps a stray byte visible.
-      {"a stray byte in UTF-8", NamesDbf({"Plain", kAnsiNames}), "UTF-8", "UTF-8", cafe},
       // A writer that counted bytes cut the last character of a full field in two.
       {"a character cut at the field's end", NamesDbf({"Plain", "Caf\xC3\xA9 M\xC3\xBCll\xC3"}, 0, 12), nullptr,
        "UTF-8", "Caf\u00e9 M\u00fcll"},
@@ -201,6 +205,57 @@ TEST(DbfReaderTest, ACodePageThisProgramCannotReadIsNamed) {
   const DbfTable t = DbfReader::ReadBytes(NamesDbf({"Plain", "\x81\x20X"}, 0x13));
   EXPECT_EQ(t.unreadable[1], "record 2 holds bytes that are no CP932 text");
   EXPECT_EQ(t.Value(1, 2), "");
+}
+
+// Texts that are no text of the code page the table is read in leave their field unread, named
+// by record, as a CP932 table's do: a .cpg saying UTF-8 over DOS bytes, and a table that names no
+// code page whose bytes Windows-1252 has no letter for (what pyshp writes in cp850 without a .cpg).
+// Read as Windows-1252 they were boxes and other letters, without a word.
+TEST(DbfReaderTest, TextsThatAreNoTextOfTheirCodePageLeaveTheFieldUnread) {
+  const std::string noPage =
+      ", which is no Windows-1252 text, and the table names no code page (a .cpg file beside "
+      "it naming one would)";
+  const struct Case {
+    const char* what;
+    std::string bytes;
+    const char* cpg;
+    std::string refusal;
+  } cases[] = {
+      {"DOS 850 bytes beside a .cpg saying UTF-8", NamesDbf({"Plain", kDosNames}), "UTF-8",
+       "record 2 holds bytes that are no UTF-8 text"},
+      {"Windows-1252 bytes beside a .cpg saying UTF-8", NamesDbf({"Plain", kAnsiNames}), "UTF-8",
+       "record 2 holds bytes that are no UTF-8 text"},
+      {"DOS 850 bytes, no code page named", NamesDbf({"Plain", kDosNames}), nullptr,
+       "record 2 holds the byte 0x81" + noPage},
+      {"0x8D", NamesDbf({"Plain", "a\x8D"}), nullptr, "record 2 holds the byte 0x8D" + noPage},
+      {"0x8F", NamesDbf({"Plain", "a\x8F"}), nullptr, "record 2 holds the byte 0x8F" + noPage},
+      {"0x90", NamesDbf({"\x90", "a"}), nullptr, "record 1 holds the byte 0x90" + noPage},
+      {"0x9D", NamesDbf({"Plain", "a\x9D"}), nullptr, "record 2 holds the byte 0x9D" + noPage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DbfTable t = DbfReader::ReadBytes(c.bytes, Cpg(c.cpg));
+    EXPECT_EQ(t.unreadable, (std::vector<std::string>{"", c.refusal}));
+    EXPECT_EQ(t.Value(1, 2), "");
+    EXPECT_EQ(t.Value(2, 2), "");
+    EXPECT_EQ(t.Value(2, 1), "1");
+  }
+  // A code page named by the header keeps its letters; Windows-1252's own letters 0x80-0x9F read.
+  EXPECT_EQ(DbfReader::ReadBytes(NamesDbf({"Plain", kDosNames}, 0x02)).Value(2, 2), "Caf\u00e9 M\u00fcller");
+  EXPECT_EQ(DbfReader::ReadBytes(NamesDbf({"Plain", "\x80\x8A\x8C\x93\x94\x96\x9F"})).Value(2, 2),
+            "\u20ac\u0160\u0152\u201c\u201d\u2013\u0178");
+}
+
+// A record after a deleted one is named as the import's window shows it and as the table numbers it.
+TEST(DbfReaderTest, ARefusalAfterADeletedRecordNamesBothItsNumbers) {
+  const std::string table =
+      RawDbf({{"KEY", 'N', 4, 0}, {"NAME", 'C', 8}}, {{{"1", "a"}}, {{"2", "b"}, true}, {{"3", "Caf\x82"}}}, {0x03, 0});
+  const DbfTable t = DbfReader::ReadBytes(table, Cpg("UTF-8"));
+  ASSERT_EQ(t.records, 2);
+  EXPECT_EQ(t.tableRecords, (std::vector<int>{1, 3}));
+  EXPECT_EQ(t.unreadable[1], "record 2 (the table's record 3) holds bytes that are no UTF-8 text");
+  EXPECT_EQ(DbfRecordWords(1, t.tableRecords), "record 1");
+  EXPECT_EQ(DbfRecordWords(2, t.tableRecords), "record 2 (the table's record 3)");
 }
 
 TEST(DbfReaderTest, ASideFileBesideTheTableNamesItsCodePage) {
@@ -325,15 +380,46 @@ TEST(DbfReaderTest, VisualFoxProKindsAreReadAsTheValuesTheyAre) {
   EXPECT_EQ(Record(t, 3), (std::vector<std::string>{"-7", "0", "0", "", ""}));
 }
 
+// Visual FoxPro's varchar: a value shorter than its field has its length in the field's last byte
+// and its bit set in _NullFlags (before the NULL bit of a field that may be NULL); a full one has
+// no length byte.
+TEST(DbfReaderTest, VisualFoxProVarcharsAreReadAsText) {
+  auto padded = [](const std::string& text, size_t width) {
+    std::string field = text + std::string(width - 1 - text.size(), '\0');
+    return field + static_cast<char>(text.size());
+  };
+  const std::vector<RawDbfField> fields{
+      {"KEY", 'I', 4}, {"NAME", 'V', 10}, {"NOTE", 'V', 6, 0, 0x02}, {"_NullFlags", '0', 1, 0, 0x05}};
+  // Bits: NAME's length 0, NOTE's length 1, NOTE's NULL 2.
+  const std::string table = RawDbf(fields,
+                                   {{{LittleEndian(1, 4), padded("Caf\x82", 10), padded("ab", 6), "\x03"}},
+                                    {{LittleEndian(2, 4), "0123456789", "full!!", std::string(1, '\0')}},
+                                    {{LittleEndian(3, 4), padded("", 10), std::string(6, '\0'), "\x05"}},
+                                    {{LittleEndian(4, 4), "Two words ", std::string("x\0\0\0\0\x01", 6), "\x02"}}},
+                                   {0x30, 0x01});
+  const DbfTable t = DbfReader::ReadBytes(table);
+  EXPECT_EQ(t.fields, (std::vector<std::string>{"KEY", "NAME", "NOTE"}));
+  EXPECT_EQ(t.unreadable, (std::vector<std::string>(3, "")));
+  ASSERT_EQ(t.records, 4);
+  EXPECT_EQ(Record(t, 1), (std::vector<std::string>{"1", "Caf\u00e9", "ab"}));
+  EXPECT_EQ(Record(t, 2), (std::vector<std::string>{"2", "0123456789", "full!!"}));
+  EXPECT_EQ(Record(t, 3), (std::vector<std::string>{"3", "", ""}));  // NOTE is NULL
+  EXPECT_EQ(Record(t, 4), (std::vector<std::string>{"4", "Two words", "x"}));
+}
+
 TEST(DbfReaderTest, AKindThisProgramCannotReadIsRefusedByNameAndKind) {
-  const std::string table = RawDbf({{"KEY", 'N', 4, 0}, {"LOGO", 'G', 4}, {"WIDE", 'V', 10}, {"BLOB", 'B', 10}},
+  const std::string table = RawDbf({{"KEY", 'N', 4, 0}, {"LOGO", 'G', 4}, {"WIDE", 'Q', 10}, {"BLOB", 'B', 10}},
                                    {{{"1", LittleEndian(0, 4), "abc", std::string(10, ' ')}}}, {0x30, 0});
   const DbfTable t = DbfReader::ReadBytes(table);
   EXPECT_EQ(t.Value(1, 1), "1");
   EXPECT_EQ(t.unreadable, (std::vector<std::string>{
                               "", "it is a field of kind G (General (OLE object)), which this program cannot read",
-                              "it is a field of kind V (Varchar), which this program cannot read",
+                              "it is a field of kind Q (Varbinary), which this program cannot read",
                               "it is a field of kind B (Double), which this program cannot read at a width of 10"}));
+  // A varchar outside Visual FoxPro is no field kind of dBase.
+  EXPECT_EQ(
+      DbfReader::ReadBytes(RawDbf({{"KEY", 'N', 4, 0}, {"WIDE", 'V', 10}}, {{{"1", "abc"}}}, {0x03, 0})).unreadable[1],
+      "it is a field of kind V (Varchar), which this program cannot read");
   EXPECT_EQ(DbfReader::ReadBytes(RawDbf({{"KEY", 'N', 4, 0}, {"BIN", 'B', 10}}, {{{"1", "0000000001"}}}, {0x8B, 0}))
                 .unreadable[1],
             "it is a field of kind B (Binary), which this program cannot read");
@@ -352,6 +438,32 @@ TEST(DbfWriterTest, WritesTheLayoutAndReadsBack) {
   ASSERT_EQ(t.records, 2);
   EXPECT_EQ(Record(t, 1), (std::vector<std::string>{"-32767", "2", "123.45", "-123.1234567891", "Caf\u00e9"}));
   EXPECT_EQ(Record(t, 2), (std::vector<std::string>{"-32766", "5", "246.9", "-123.1234567891", ""}));
+}
+
+// GIS programs read the driver byte 0x57 as ISO-8859-1: the table names Windows-1252 in a code page
+// file beside it too, so that the euro sign and every other letter of 0x80-0x9F arrive whole.
+TEST(DbfWriterTest, ACodePageFileBesideTheTableNamesWindows1252) {
+  constexpr DbfFieldDef kText[] = {{"NAME", DbfType::Text, 40}};
+  const std::string letters =
+      "\u20ac\u201a\u0192\u201e\u2026\u2020\u2021\u02c6\u2030\u0160\u2039\u0152\u017d"
+      "\u2018\u2019\u201c\u201d\u2022\u2013\u2014\u02dc\u2122\u0161\u203a\u0153\u017e"
+      "\u0178";
+  const std::vector<std::string> names{"\u00d1and\u00fa \u20ac5", letters};
+  auto fill = [&](int r, std::vector<DbfValue>& v) { v[0].text = names[static_cast<size_t>(r - 1)]; };
+  TempDir dir;
+  for (const char* name : {"shops.dbf", "SHOPS2.DBF"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.File(name);
+    WriteDbfFile(path, true, kText, 2, fill);
+    const std::string cpg = DbfCodePageFileOf(path);
+    EXPECT_EQ(FileNameOf(cpg), name == std::string("shops.dbf") ? "shops.cpg" : "SHOPS2.CPG");
+    EXPECT_EQ(dir.Read(FileNameOf(cpg)), "1252");
+    const DbfTable t = DbfReader::ReadFile(path);
+    EXPECT_EQ(t.codePage, kDbfWindows1252);
+    EXPECT_EQ(t.Value(1, 1), names[0]);
+    EXPECT_EQ(t.Value(2, 1), letters);
+  }
+  EXPECT_EQ(DbfCodePageFileOf("/a.b/table"), "/a.b/table.cpg");
 }
 
 TEST(DbfWriterTest, ATableWithoutRowsKeepsItsFields) {

@@ -290,7 +290,7 @@ TEST_F(EntryInventoryReports, DistrictSummaryBoxesRefuseWithTheFocusInTheBox) {
       {"txtYrDif", "ab", years, "ab"},
       {"txtYrDif", "0", years, "0"},
       {"txtYrDif", "11", years, "11"},
-      {"txtYrDif", "2.5", years, "2.5"},
+      {"txtYrDif", "2.5", "The number of years must be a whole number between 1 and 10.", "2.5"},
       {"txtYrDif", "-1", years, "-1"},
       {"txtFacNum", "ab", " The facility map key must be a number", "ab"},
       {"txtFacNum", "999999", "Facility 999999 cannot be found", "999999"},

@@ -20,6 +20,7 @@
 #include "grids/sector_grid.h"
 #include "mainwindow/forms/form1.h"
 #include "session/session.h"
+#include "support/case_names.h"
 #include "support/form_driver.h"
 #include "support/model_builder.h"
 #include "support/scripted_ui.h"
@@ -260,6 +261,7 @@ struct RefusedStoreCase {
   int editCol = kFacNameCol;        // the cell typed in before the click
   const char* typed = "Q";
 };
+TAVRI_CASE_WORDS(RefusedStoreCase, std::string(c.grid) + " click on tab " + std::to_string(c.clickTab))
 
 float Curve2(const Session& x) { return x.model.Facilities[2].Curve; }
 float Latitude2(const Session& x) { return x.model.Sectors[2].Y; }
@@ -312,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedStoreCase{2, "spsector1", kSecLatitudeCol, 1, "zero latitude is not allowed - please change", Latitude2,
                          kSecTractCol, "5"},
         RefusedStoreCase{2, "spsector1", kSecLatitudeCol, 0, "zero latitude is not allowed - please change", Latitude2,
-                         kSecTractCol, "5"}));
+                         kSecTractCol, "5"}),
+    NamedCase{});
 
 // Ctrl+Tab from a field that refuses its text: one message, the field keeps the focus on its tab.
 TEST_F(Form1RefusedEntry, CtrlTabFromARefusedFieldStaysOnItsTab) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QRadioButton>
 
 #include "base/settings_store.h"
@@ -100,6 +101,29 @@ TEST_F(SysFileForm, ExtraSectorColumnsDialogIsModelessAndRefilled) {
   EXPECT_EQ(ui.boxes.back().text, "The number of extra sector columns must be a number between 0 and 10");
   Get<QPushButton>(d, "cmdCancel")->click();
   EXPECT_FALSE(d->isVisible());
+}
+
+// Each opening puts the focus in the count, selected, so that the figure typed replaces it: the
+// activation filled the boxes again after the focus came and "3" typed gave "23".
+TEST_F(SysFileForm, ExtraSectorColumnsOpensWithItsCountSelected) {
+  Started();
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE("opening " + std::to_string(opening));
+    Get<QAction>(form.get(), "mnuFXtraSecCol")->trigger();
+    FrmXtraSecCol* d = form->XtraSecColDialog();
+    QApplication::setActiveWindow(d);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    auto* count = Get<QLineEdit>(d, "txtXColCnt");
+    EXPECT_EQ(QApplication::focusWidget(), count);
+    EXPECT_FALSE(count->text().isEmpty());
+    EXPECT_EQ(count->selectedText(), count->text());
+    QTest::keyClicks(count, "3");
+    EXPECT_EQ(S(count->text()), "3");
+    Get<QPushButton>(d, "cmdCancel")->click();
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+  }
 }
 
 TEST_F(SysFileForm, SubModelFacilityDialog) {

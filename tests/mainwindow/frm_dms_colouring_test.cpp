@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <array>
 
@@ -107,6 +108,47 @@ TEST_F(FrmDMSColouring, AnotherModelOpensTheWindowInRegularColouring) {
   EXPECT_FALSE(Dms()->Display().Profile.on);
   EXPECT_EQ(Dms()->Display().Profile.limits, (std::array<int16_t, 3>{}));
   EXPECT_EQ(Dms()->findChild<QDialog*>("frmLSProfile"), nullptr);
+}
+
+// The arrows walk the Sectors options without choosing one: a plain Down on Regular opened the
+// thematic dialog at once. Space, Enter and a click choose the option with the focus.
+TEST_F(FrmDMSColouring, TheArrowsWalkTheSectorsOptionsAndSpaceOrEnterChooses) {
+  Trigger("mnuDisplayMktShr");
+  ASSERT_TRUE(Dms()->isVisible());
+  auto* regular = FindChild<QRadioButton>(Dms(), "optSC_0");
+  auto* thematic = FindChild<QRadioButton>(Dms(), "optSC_1");
+  auto* lifestyle = FindChild<QRadioButton>(Dms(), "optSC_2");
+  QApplication::setActiveWindow(Dms());
+  regular->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  QTest::keyClick(regular, Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), thematic);
+  QTest::keyClick(thematic, Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), lifestyle);
+  QTest::keyClick(lifestyle, Qt::Key_Up);
+  QTest::keyClick(thematic, Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), regular);
+  EXPECT_TRUE(regular->isChecked());
+  EXPECT_EQ(Dms()->findChild<QDialog*>("frmLSProfile"), nullptr);
+  EXPECT_TRUE(ui.Texts().empty());
+
+  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+    SCOPED_TRACE(key == Qt::Key_Space ? "Space" : "Enter");
+    QApplication::setActiveWindow(Dms());
+    regular->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(regular, Qt::Key_Up);  // round to Lifestyle
+    ASSERT_EQ(QApplication::focusWidget(), lifestyle);
+    bool profileShown = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = Dms()->findChild<QDialog*>("frmLSProfile");
+      profileShown = dialog && dialog->isVisible();
+      if (dialog) FindChild<QPushButton>(dialog, "cmdCancel")->click();
+    });
+    QTest::keyClick(lifestyle, key);
+    EXPECT_TRUE(profileShown);
+    EXPECT_TRUE(regular->isChecked());  // Cancel went back to Regular
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QComboBox>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <QTest>
@@ -144,6 +145,45 @@ TEST_F(FrmDPTest, EveryControlWithItsCaption) {
   EXPECT_EQ(zoom->palette().color(QPalette::Button), QColor(255, 210, 210));
   zoom->click();
   EXPECT_EQ(zoom->palette().color(QPalette::Button), normal);
+}
+
+// The information lines show the whole keys of the largest market: the layout's widths hold
+// three digits, and "Sector 32767" read "Sector 327", another sector's key.
+TEST_F(FrmDPTest, TheInformationLinesShowWholeKeys) {
+  // A facility of no sister pair takes the widest key.
+  size_t wideFacility = 1;
+  auto paired = [&](int32_t key) {
+    for (const SisterPair& p : s.model.SisterPairs)
+      if (p.Facility1Key == key || p.Facility2Key == key) return true;
+    return false;
+  };
+  while (paired(s.model.Facilities[wideFacility].MapKey)) ++wideFacility;
+  s.model.Facilities[wideFacility].MapKey = 3276699;  // 32766.99
+  s.model.Sectors[200].MapKey = 3276700;              // 32767
+  LoadRecordGrids();
+  Trigger("mnuDisplayPath");
+  ASSERT_TRUE(Dp()->isVisible());
+  for (const bool wide : {true, false}) {
+    SCOPED_TRACE(wide ? "five-digit keys" : "short keys");
+    const std::string facKey = wide ? "32766.99" : MapKeyText(s.model.Facilities[wideFacility + 1].MapKey);
+    const std::string secKey = wide ? "32767" : MapKeyText(s.model.Sectors[1].MapKey);
+    auto* fac = FindChild<QLineEdit>(Dp(), "txtFacil");
+    Type(fac, QString::fromStdString(facKey));
+    Dp()->Path().FacilLostFocus();
+    Type(FindChild<QLineEdit>(Dp(), "txtSector"), QString::fromStdString(secKey));
+    ASSERT_EQ(Info(0), "Facility " + facKey);
+    ASSERT_EQ(Info(1), "Sector " + secKey);
+    std::array<QLabel*, 3> lines{};
+    for (int i = 0; i < 3; ++i)
+      lines[static_cast<size_t>(i)] = FindChild<QLabel>(Dp(), QString("lblInfo_%1").arg(i).toStdString().c_str());
+    for (QLabel* l : lines) {
+      SCOPED_TRACE(l->objectName().toStdString());
+      EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()));
+      EXPECT_LE(l->geometry().right(), Dp()->centralWidget()->width());
+    }
+    // The sector's line stands beside the facility's, never over it.
+    EXPECT_GT(lines[1]->geometry().left(), lines[0]->geometry().right());
+  }
 }
 
 TEST_F(FrmDPTest, TypedKeysDrawTheRouteInOrangeWithTheTotal) {

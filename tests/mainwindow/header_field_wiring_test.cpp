@@ -140,5 +140,60 @@ TEST_F(WiringFixture, LowVolumeCommitsOnTheUsersEditOnly) {
   EXPECT_EQ(s.model.Header.LowVolume, 12);
 }
 
+// A refused market date is judged again at every leave by hand, the box or list unchanged: the
+// leave of its message box reads nothing, so a second Tab said nothing and left "abc" in force.
+TEST_F(WiringFixture, ARefusedMarketDateLeftUnchangedIsJudgedAgain) {
+  s.run.ModelKind = "Tactics";
+  s.model.Header.FieldMonth = 5;  // June
+  s.model.Header.FieldYear = 2007;
+  s.run.GridEventsOn = true;
+  ui.AnswerAllWith(Answer::OK);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  SetHeadTxt(s, form.Grids(), form, ui);
+  ui.TakeTexts();
+  form.Tabs()->setCurrentIndex(kTabProjectInfo);
+  QLineEdit* year = Edit("txtMktYear");
+  auto* month = form.findChild<QComboBox*>("CmbMktMonth");
+  year->show();
+  month->show();
+  // The start-up fills the month lists; this fixture runs none.
+  for (int position = month->count(); position <= 12; ++position) month->addItem(QString::number(position));
+  QApplication::processEvents();
+
+  // No market year in force, as in a model saved without one: "abc" refused stays in the box.
+  s.run.MarketDate = MonthOfYear{8, 0};
+  year->setText("");
+  year->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(year, "abc");
+  const std::string abc = "Invalid Market Year abc - the year must be from 1950 to 2100";
+  for (int leave = 1; leave <= 2; ++leave) {
+    SCOPED_TRACE("Tab " + std::to_string(leave));
+    QTest::keyClick(year, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{abc});
+    EXPECT_EQ(QApplication::focusWidget(), year);
+    EXPECT_EQ(s.run.MarketDate.Year, 0);
+  }
+
+  year->selectAll();
+  QTest::keyClicks(year, "2007");
+  month->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  ui.TakeTexts();
+  month->setCurrentIndex(3);
+  QTest::keyClick(month, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{"Error - market date precedes field date\rChange month"});
+  EXPECT_EQ(month->currentIndex(), 6);
+  EXPECT_EQ(QApplication::focusWidget(), month);
+  // The list left as the refusal put it takes the field month.
+  QTest::keyClick(month, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  EXPECT_EQ(s.run.MarketDate, (MonthOfYear{6, 2007}));
+  EXPECT_EQ(s.model.Header.MonthsToMarket, 0);
+}
+
 }  // namespace
 }  // namespace tavri

@@ -313,11 +313,16 @@ TEST(HeaderFields, MarketMonthBeforeFieldDateIsRefusedOnce) {
   EXPECT_EQ(out.tab, kTabProjectInfo);
   EXPECT_EQ(out.focus, "CmbMktMonth");
   EXPECT_EQ(f.port.listIndex.at("CmbMktMonth"), 6);
-  EXPECT_TRUE(f.s.run.SkipMktMonthCheck);
-  // The next loss of focus only clears the skip.
+  // The list left as the refusal put it is judged: the field month is the market month.
   EXPECT_EQ(f.Choose("CmbMktMonth", 6), FieldOutcome{});
-  EXPECT_FALSE(f.s.run.SkipMktMonthCheck);
+  EXPECT_EQ(f.s.run.MarketDate, (MonthOfYear{6, 2007}));
   EXPECT_EQ(f.h().MonthsToMarket, 0);
+  // The refused month left again is refused again.
+  f.ui.Answer(Answer::OK);
+  EXPECT_EQ(f.Choose("CmbMktMonth", 3).focus, "CmbMktMonth");
+  f.ui.Answer(Answer::OK);
+  EXPECT_EQ(f.Choose("CmbMktMonth", 3).focus, "CmbMktMonth");
+  EXPECT_EQ(f.ui.Texts().size(), 3U);
 }
 
 TEST(HeaderFields, MarketMonthInALaterYear) {
@@ -353,11 +358,12 @@ TEST(HeaderFields, MarketYear) {
     if (r.message) {
       EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{r.message});
       EXPECT_EQ(out.tab, kTabProjectInfo);
-      EXPECT_TRUE(f.s.run.SkipMktYearCheck);
-      // The leave that follows, the box unchanged, only clears the skip.
+      // The leave that follows, the box unchanged, is judged again, in the same words.
       const std::string box = out.text.value_or(r.entry);
-      EXPECT_EQ(f.Commit("txtMktYear", box), FieldOutcome{});
-      EXPECT_FALSE(f.s.run.SkipMktYearCheck);
+      f.ui.Answer(Answer::OK);
+      EXPECT_EQ(f.Commit("txtMktYear", box).focus, r.focus);
+      EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{r.message, r.message}));
+      EXPECT_EQ(f.h().MonthsToMarket, r.months);
     }
   }
 }
@@ -431,16 +437,16 @@ TEST(HeaderFields, MarketYearShowsTheYearInForce) {
     EXPECT_EQ(f.s.run.MarketDate, (MonthOfYear{6, 2012}));
     EXPECT_EQ(f.h().MonthsToMarket, 60);
   }
-  // The leave after the last refusal, the box showing 2012 again, only clears the skip.
+  // The leave after the last refusal, the box showing 2012 again, takes 2012.
   EXPECT_EQ(f.Commit("txtMktYear", "2012"), FieldOutcome{});
-  EXPECT_FALSE(f.s.run.SkipMktYearCheck);
+  EXPECT_EQ(f.s.run.MarketDate, (MonthOfYear{6, 2012}));
+  EXPECT_TRUE(f.ui.TakeTexts().empty());
   EXPECT_EQ(f.Commit("txtMktYear", "2100"), FieldOutcome{});
   EXPECT_EQ(f.s.run.MarketDate, (MonthOfYear{6, 2100}));
 }
 
-// The skip after a refusal swallows only the leave of the box as the refusal left it: the year
-// typed there next is checked, also where no year was in force and the refused text stayed, and a
-// model shown since leaves nothing to swallow.
+// After a refusal every leave of the box is checked: the box as the refusal left it, the year typed
+// there next, also where no year was in force and the refused text stayed, and in a model shown since.
 TEST(HeaderFields, AfterARefusedMarketDateTheNextEntryIsChecked) {
   MarketFixture f;
   f.s.run.MarketDate.Month = 8;
@@ -451,7 +457,10 @@ TEST(HeaderFields, AfterARefusedMarketDateTheNextEntryIsChecked) {
                                                         "Error - market year precedes field year"}));
   EXPECT_EQ(out.focus, "txtMktYear");
   EXPECT_EQ(f.s.run.MarketDate, (MonthOfYear{8, 0}));
-  EXPECT_EQ(f.Commit("txtMktYear", "2006"), FieldOutcome{});
+  // "2006" left again as its refusal left it is refused again.
+  f.ui.Answer(Answer::OK);
+  EXPECT_EQ(f.Commit("txtMktYear", "2006").focus, "txtMktYear");
+  EXPECT_EQ(f.ui.TakeTexts(), std::vector<std::string>{"Error - market year precedes field year"});
   EXPECT_EQ(f.Commit("txtMktYear", "2008.4").text, "2008");
   EXPECT_EQ(f.s.run.MarketDate, (MonthOfYear{8, 2008}));
   EXPECT_EQ(f.h().MonthsToMarket, 14);

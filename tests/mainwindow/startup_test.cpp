@@ -58,7 +58,7 @@ TEST_F(StartupFixture, ReadyWithNoModel) {
   EXPECT_EQ(r.ModelPath, "");
   EXPECT_EQ(r.ModelBasePath, "");
   EXPECT_EQ(r.ReportCode, "");
-  EXPECT_FALSE(r.CellErrorPending || r.BarriersMapEdited || r.SkipMktMonthCheck || r.SkipMktYearCheck);
+  EXPECT_FALSE(r.CellErrorPending || r.BarriersMapEdited);
   EXPECT_EQ(r.DBaseFolder, "");
   EXPECT_EQ(r.ReDoType, 0);
   EXPECT_FALSE(r.ReDoActive);

@@ -551,6 +551,39 @@ TEST_F(GroupsTest, SeveralRings) {
   EXPECT_EQ(FacDef(31), "4");
 }
 
+// A ring too long for its definition keeps only what fits: the closing message names the groups
+// saved whole and the one cut, where it said "All have been saved".
+TEST_F(GroupsTest, SeveralRingsNameTheRingTooLongToSaveWhole) {
+  constexpr size_t kSectors = 300;
+  std::vector<MapPoint> facilities, sectors;
+  for (int f = 1; f <= 8; ++f) facilities.push_back({static_cast<float>(f), 0});
+  for (size_t k = 1; k <= kSectors; ++k) sectors.push_back({static_cast<float>(k), 5});
+  BuildMapModel(s, facilities, sectors);
+  for (size_t k = 1; k <= kSectors; ++k) s.model.Sectors[k].MapKey = static_cast<int32_t>(100 * (10 + k));
+  for (size_t n = 1; n <= 75; ++n) s.model.SectorGroupDefs[n].set("");
+  s.model.Header.SectorGroupCount = 0;
+  g.Activate();
+  s.calc.DistanceMatrix.resizeClear(s.model.Facilities.size(), s.model.Sectors.size());
+  // Ring 1 sector 1, ring 3 sector 3; ring 2 every even sector, which make no runs: 150 keys of
+  // about 600 characters. The other sectors lie beyond the rings.
+  for (size_t k = 1; k <= kSectors; ++k)
+    s.calc.DistanceMatrix(2, k) = k == 1 ? 0.5F : k == 3 ? 2.5F : k % 2 == 0 ? 1.5F : 5.0F;
+  s.calc.DistancesCalculated = true;
+  Choose(false, 10);
+  host.dialog = [](RingGroupSpec& spec) { spec = {2, 3, 1}; };
+  g.cmdRingClick();
+  EXPECT_EQ(SecDef(10), "11");
+  EXPECT_EQ(SecDef(12), "13");
+  EXPECT_LE(SecDef(11).size(), 500U);
+  EXPECT_EQ(ui.TakeTexts(),
+            (std::vector<std::string>{" Error - sector group 11 cannot be written in the 500 character maximum. Please "
+                                      "check this group in the main form.",
+                                      "The ring groups start at group number 10 and end at group number 12.  Saved "
+                                      "whole: 10, 12.  Too long to save whole, check in the main form: 11.  Only "
+                                      "group number 10 will be displayed."}));
+  EXPECT_FALSE(g.RingGrpBusy);
+}
+
 }  // namespace
 }  // namespace tavri
 

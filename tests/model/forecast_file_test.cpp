@@ -8,6 +8,7 @@
 
 #include "model_file_fixture.h"
 #include "session/session.h"
+#include "support/case_names.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
@@ -133,6 +134,7 @@ struct BadText {
   ForecastReadError error;
   const char* message;  // after the path
 };
+TAVRI_CASE_WORDS(BadText, std::string(c.text))
 
 class ForecastBadText : public testing::TestWithParam<BadText> {};
 
@@ -153,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"\"new\",0,3,1,1.04\r\n", ForecastReadError::EndInStrategy,
                 " ends inside strategy 1.  The forecast strategies were not read."},
         BadText{"\"new\",40000,3\r\n", ForecastReadError::NotNumber,
-                ", strategy 1 (line 1): \"40000\" is not a valid number.  The forecast strategies were not read."}));
+                ", strategy 1 (line 1): \"40000\" is not a valid number.  The forecast strategies were not read."}),
+    NamedCase{});
 
 class ForecastCommands : public testing::Test {
  protected:

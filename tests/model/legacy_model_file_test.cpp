@@ -13,6 +13,7 @@
 #include "legacy_model_builder.h"
 #include "model/model_file.h"
 #include "model_file_fixture.h"
+#include "support/case_names.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
@@ -71,6 +72,7 @@ struct StampRow {
   bool beforeRatingsKinds, noOtherPct, facilityTexts, sites, singleMarket, olderGroups, noSaveStamp, weeklyVolumes,
       noStreetLayers, evenIpaWeights;
 };
+TAVRI_CASE_PRINTS_ITS_NAME(StampRow)
 
 class LegacyStampRules : public LegacyModelFileTest, public testing::WithParamInterface<StampRow> {};
 
@@ -277,6 +279,7 @@ struct SizeWordRow {
   int expected;
   bool goesOn;  // a later section's message still appears
 };
+TAVRI_CASE_PRINTS_ITS_NAME(SizeWordRow)
 
 class LegacySizeWords : public LegacyModelFileTest, public testing::WithParamInterface<SizeWordRow> {};
 
@@ -696,6 +699,7 @@ struct BadLegacyCase {
   void (*patch)(LegacyFileBuilder&);
   int error;
 };
+TAVRI_CASE_PRINTS_ITS_NAME(BadLegacyCase)
 
 class LegacyBadInput : public LegacyModelFileTest, public testing::WithParamInterface<BadLegacyCase> {};
 

@@ -8,6 +8,7 @@
 
 #include "base/runtime_error.h"
 #include "model/model_header.h"
+#include "support/case_names.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
@@ -29,6 +30,7 @@ struct SchemeCase {
   const char* secondChars;
   bool on;
 };
+TAVRI_CASE_WORDS(SchemeCase, "Scheme " + std::to_string(c.scheme))
 
 class SetLifestyleDimsTest : public testing::TestWithParam<SchemeCase> {};
 
@@ -61,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Schemes, SetLifestyleDimsTest,
                          testing::Values(SchemeCase{0, {15, 8}, "O8", {15, 8}, "ABCDEFGHIJKLMNO", "12345678", false},
                                          SchemeCase{1, {15, 8}, "O8", {15, 8}, "ABCDEFGHIJKLMNO", "12345678", true},
                                          SchemeCase{2, {9, 10}, "00", {1, 1}, "012345678", "0123456789", false},
-                                         SchemeCase{3, {9, 10}, "00", {1, 1}, "012345678", "0123456789", true}));
+                                         SchemeCase{3, {9, 10}, "00", {1, 1}, "012345678", "0123456789", true}),
+                         NamedCase{});
 
 TEST(LifestyleTest, SchemeOutsideTheListIsSchemeZero) {
   LifestyleState ls;

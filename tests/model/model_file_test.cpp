@@ -13,6 +13,7 @@
 #include "calc/read_model.h"
 #include "model/redim_model.h"
 #include "model_file_fixture.h"
+#include "support/case_names.h"
 #include "support/failing_sink.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
@@ -307,6 +308,7 @@ struct StampCase {
   Date today;
   const char* saveDate;
 };
+TAVRI_CASE_WORDS(StampCase, std::string("Saved ") + c.saveDate)
 
 class SaveDateTest : public ModelFileTest, public testing::WithParamInterface<StampCase> {};
 
@@ -324,7 +326,8 @@ TEST_P(SaveDateTest, ShortDateWithTwoDigitYear) {
 
 INSTANTIATE_TEST_SUITE_P(Dates, SaveDateTest,
                          testing::Values(StampCase{{2010, 4, 27}, "4/27/10"}, StampCase{{2010, 1, 1}, "1/1/10"},
-                                         StampCase{{2010, 12, 31}, "12/31/10"}));
+                                         StampCase{{2010, 12, 31}, "12/31/10"}),
+                         NamedCase{});
 
 TEST_F(ModelFileTest, ProgramDateFallsBackOnTheSaveDate) {
   Session s;
@@ -573,6 +576,7 @@ struct VersionCase {
   bool ratingsAndCodesCleared;
   bool reserved264Cleared;
 };
+TAVRI_CASE_WORDS(VersionCase, "Version " + std::to_string(c.version) + " release " + std::to_string(c.release))
 
 class VersionGateTest : public ModelFileTest, public testing::WithParamInterface<VersionCase> {};
 
@@ -620,7 +624,8 @@ INSTANTIATE_TEST_SUITE_P(
     Versions, VersionGateTest,
     testing::Values(VersionCase{7, 1, false, false, true, true}, VersionCase{7, 2, false, false, false, true},
                     VersionCase{8, 1, true, false, false, true}, VersionCase{8, 2, true, true, false, true},
-                    VersionCase{9, 2, true, true, false, true}, VersionCase{9, 3, true, true, false, false}));
+                    VersionCase{9, 2, true, true, false, true}, VersionCase{9, 3, true, true, false, false}),
+    NamedCase{});
 
 TEST_F(ModelFileTest, TagWithoutModeLetterIsRefusedAndTheModelStays) {
   Session s;
@@ -663,6 +668,7 @@ struct BadCase {
   int error;
   const char* says = nullptr;  // how the description begins, where it says what is wrong
 };
+TAVRI_CASE_PRINTS_ITS_NAME(BadCase)
 
 class BadFileTest : public ModelFileTest, public testing::WithParamInterface<BadCase> {};
 

@@ -8,6 +8,7 @@
 #include "base/runtime_error.h"
 #include "model/lifestyle.h"
 
+#include "support/case_names.h"
 namespace tavri {
 namespace {
 
@@ -254,6 +255,7 @@ struct BadMaximumCase {
   const char* name;
   std::function<void(ModelHeader&)> set;
 };
+TAVRI_CASE_PRINTS_ITS_NAME(BadMaximumCase)
 
 class RedimModelBadMaximumTest : public ::testing::TestWithParam<BadMaximumCase> {};
 

@@ -9,6 +9,7 @@
 #include "base/records.h"
 #include "model/model.h"
 #include "model_file_fixture.h"
+#include "support/case_names.h"
 #include "support/temp_dir.h"
 
 namespace tavri {
@@ -97,6 +98,7 @@ struct RefusalCase {
   SysFileError error;
   const char* text;  // after the path
 };
+TAVRI_CASE_PRINTS_ITS_NAME(RefusalCase)
 
 class SystemFileRefusal : public SystemFileOnDisk, public testing::WithParamInterface<RefusalCase> {};
 

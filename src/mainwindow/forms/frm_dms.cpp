@@ -28,6 +28,7 @@
 #include "mainwindow/forms/twips.h"
 #include "reports/lifestyle/forms/frm_ls_profile.h"
 #include "session/session.h"
+#include "ui/choice_on_purpose.h"
 #include "ui/entry_boxes.h"
 #include "ui/form_picture.h"
 #include "ui/own_child.h"
@@ -270,6 +271,8 @@ void FrmDMS::MakeControls(QWidget* central) {
     optSC_[static_cast<size_t>(i)] = o;
     connect(o, &QRadioButton::clicked, this, [this, i] { ColouringClick(i); });
   }
+  // Thematic and Lifestyle open their dialogs: the arrows only walk the options.
+  ChooseOptionsOnPurpose({optSC_[0], optSC_[1], optSC_[2]});
   for (int i = 0; i < 24; ++i) {
     auto* l = new QLabel(" ", central);
     l->setObjectName(QStringLiteral("Label1_%1").arg(i));

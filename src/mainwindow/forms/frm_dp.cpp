@@ -432,6 +432,7 @@ void FrmDP::Sync() {
     boxes_->Show(box, ToQt(*text));
   }
   for (size_t i = 0; i < 3; ++i) lblInfo_[i]->setText(ToQt(c.lblInfo[i]));
+  FitInfoLines();
   Button("cmdGrid")->setText(ToQt(c.cmdGrid));
   Button("cmdShowClosedFacils")->setText(ToQt(c.cmdShowClosedFacils));
   Button("cmdHideBar")->setText(ToQt(edits_->HideBarCaption()));
@@ -556,7 +557,26 @@ void FrmDP::LayOutPanel() {
   const int pathWidth = TwipsFromPx(this, centralWidget()->width());
   const int pathHeight = TwipsFromPx(this, centralWidget()->height());
   ApplyLayout(PathLayout(mainWidth_, mainHeight_, pathWidth, pathHeight), true);
+  for (size_t i = 0; i < lblInfo_.size(); ++i) infoPlaces_[i] = lblInfo_[i]->geometry();
+  FitInfoLines();
   LayOutFrames();
+}
+
+void FrmDP::FitInfoLines() {
+  // The lines keep their places in the layout and grow to their whole texts: the layout's widths
+  // hold a three-digit key, and "Sector 32767" showed as "Sector 327". The sector's line follows
+  // the facility's.
+  int left = infoPlaces_[0].left();
+  for (size_t i = 0; i < lblInfo_.size(); ++i) {
+    QLabel* l = lblInfo_[i];
+    QRect place = infoPlaces_[i];
+    if (place.isEmpty()) continue;
+    if (i == 1) place.moveLeft(std::max(place.left(), left));
+    const int need = l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->margin() + 4;
+    place.setWidth(std::max(place.width(), need));
+    l->setGeometry(place);
+    if (i == 0) left = place.right() + 1 + (infoPlaces_[1].left() - infoPlaces_[0].right() - 1);
+  }
 }
 
 void FrmDP::resizeEvent(QResizeEvent* event) {

@@ -5,6 +5,7 @@
 // moves texts between it and the widgets.
 #pragma once
 
+#include <QRect>
 #include <array>
 #include <functional>
 #include <map>
@@ -112,9 +113,12 @@ class FrmDP : public MapWindowForm {
   void LayOutFrames();
   // The controls placed for the window's present size round the square picture.
   void LayOutPanel();
+  // The information lines widened to their texts, from their places in the layout.
+  void FitInfoLines();
   void ConnectLabelsAndModes();
 
   std::array<QLabel*, 3> lblInfo_{};
+  std::array<QRect, 3> infoPlaces_{};  // as the layout places them
   QLabel* lblfacil_ = nullptr;
   QLabel* lblsector_ = nullptr;
   QLineEdit* txtFacil_ = nullptr;

@@ -24,6 +24,11 @@ FrmStatus::FrmStatus(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customi
 
 void FrmStatus::ShowText(const QString& text) {
   lblMsg_->setText(text);
+  // The window grows at once to hold the whole text: a large market's counts are wider than the
+  // text it opened with, and left to the layout's next pass they were painted cut at both ends.
+  layout()->activate();
+  const QSize need = sizeHint().expandedTo(minimumSize());
+  if (need.width() > width() || need.height() > height()) resize(need.expandedTo(size()));
   show();
   lblMsg_->repaint();
 }

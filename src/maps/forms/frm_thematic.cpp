@@ -19,6 +19,7 @@
 #include "maps/sector_dialogs.h"
 #include "maps/sector_fields.h"
 #include "session/session.h"
+#include "ui/choice_on_purpose.h"
 #include "ui/entry_boxes.h"
 
 namespace tavri {
@@ -154,12 +155,15 @@ FrmThematic::FrmThematic(Session& session, MapState& maps, Ui& ui, QWidget* pare
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   // After the analyst picks a field the limits come next; letters typed must not pick another field.
-  connect(cmbTheFld_, &QComboBox::activated, this, [this](int index) {
-    FieldChosen(index);
-    if (index > 0 && isVisible()) {
+  // The arrows walk the list without choosing; a field is chosen in the open list, by Enter or as
+  // the list is left.
+  fieldChoice_ = new ChoiceOnPurpose(cmbTheFld_, [this](int index) {
+    const bool stays = FieldChosen(index);
+    if (index > 0 && isVisible() && !fieldChoice_->Leaving()) {
       txtGT_[0]->setFocus(Qt::OtherFocusReason);
       txtGT_[0]->selectAll();
     }
+    return stays;
   });
   connect(cmdOK_, &QPushButton::clicked, this, &FrmThematic::OkClick);
   // OK judges the limits together, in order; Cancel judges nothing.
@@ -201,13 +205,15 @@ void FrmThematic::ShowRange() {
   lblRange_->setVisible(maps_.ThematicDialog.RangeShown);
 }
 
-void FrmThematic::FieldChosen(int index) {
+bool FrmThematic::FieldChosen(int index) {
   const DialogStep step = ThematicFieldChosen(session_, maps_, ui_, index);
   ShowRange();
   if (step == DialogStep::Hide) HideDialog(QDialog::Rejected);
+  return step != DialogStep::Hide;
 }
 
 void FrmThematic::OkClick() {
+  if (!fieldChoice_->TakePending()) return;
   std::array<std::string, 4> limits;
   for (size_t k = 0; k < 4; ++k) limits[k] = txtGT_[k]->text().toStdString();
   const ThematicOkResult r = ThematicOk(session_, maps_, ui_, cmbTheFld_->currentIndex(), limits);

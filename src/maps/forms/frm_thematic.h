@@ -18,6 +18,7 @@ namespace tavri {
 struct Session;
 struct MapState;
 class Ui;
+class ChoiceOnPurpose;
 
 class FrmThematic : public QDialog {
   Q_OBJECT
@@ -40,7 +41,8 @@ class FrmThematic : public QDialog {
   void reject() override;
 
  private:
-  void FieldChosen(int index);
+  // False when the choice hid the dialog.
+  bool FieldChosen(int index);
   void ShowRange();
   void OkClick();
   void CancelClick();
@@ -50,6 +52,7 @@ class FrmThematic : public QDialog {
   MapState& maps_;
   Ui& ui_;
   QComboBox* cmbTheFld_ = nullptr;
+  ChoiceOnPurpose* fieldChoice_ = nullptr;
   QLabel* lblRange_ = nullptr;
   std::array<QLineEdit*, 4> txtGT_{};
   QRadioButton* legOff_ = nullptr;

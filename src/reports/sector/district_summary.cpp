@@ -85,7 +85,10 @@ DistrictSumCheck CheckDistrictSumInput(Session& s, Ui& ui, const DistrictSumInpu
   const NumResult<int16_t> yearValue = ParseWhole16(years);
   if (!IsNumber(years) || years.size() > 2 || !yearValue.ok() || yearValue.value < 1 || yearValue.value > 10) {
     s.selection = before;
-    return Fail(ui, kDistrictSumYears, DistrictSumField::YrDif);
+    // 2.5 is a number between 1 and 10: the words say what is wrong with it.
+    const std::optional<double> typed = ParseNumber(years);
+    const bool fraction = typed && *typed >= 1 && *typed <= 10 && std::floor(*typed) != *typed;
+    return Fail(ui, fraction ? kDistrictSumYearsNotWhole : kDistrictSumYears, DistrictSumField::YrDif);
   }
 
   const std::optional<int16_t> facGrp = GroupNumber(s, ui, in.facGrp, false);

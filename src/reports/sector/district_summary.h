@@ -42,6 +42,8 @@ inline constexpr std::string_view kDistrictSumSectorNotWhole =
     "The sector group number must be a whole number between 1 and 50.";
 inline constexpr std::string_view kDistrictSumFacilityNotWhole =
     "The facility group number must be a whole number between 1 and 50.";
+inline constexpr std::string_view kDistrictSumYearsNotWhole =
+    "The number of years must be a whole number between 1 and 10.";
 
 enum class DistrictSumField { None, FacNum, SecGrp, YrDif, FacGrp };
 

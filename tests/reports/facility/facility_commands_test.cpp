@@ -12,6 +12,7 @@
 #include "reports/prepare_report.h"
 #include "reports/stores_in_operation.h"
 #include "reports/report_fixture.h"
+#include "support/case_names.h"
 #include "support/session_snapshot.h"
 
 namespace tavri {
@@ -30,6 +31,7 @@ struct CommandCase {
   // Boxes a report that ran shows (the writers to come say so).
   int reportBoxes;
 };
+TAVRI_CASE_PRINTS_ITS_NAME(CommandCase)
 
 void Nothing(ScriptedUi&) {}
 void TotalsNo(ScriptedUi& ui) { ui.Answer(Answer::No); }

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QTest>
 #include <QListView>
 #include <QStandardItemModel>
 #include <QGroupBox>
@@ -261,6 +263,52 @@ TEST_F(SectorReportForms, UserDefinedSectorReportLeftOpenListsTheColumnsOfNow) {
   EXPECT_EQ(listed(), SecRptColumnList(g));
   EXPECT_EQ(combo(2)->currentIndex(), -1);
   EXPECT_EQ(position("Parking"), renters);
+}
+
+// Down on the closed list walks past the tract, a text column, without a word: the choice is
+// judged as the list is left (or by Enter, or by Create Report), where Down picked "Tract", said
+// the refusal and emptied the list at once, so that the arrows never got past it.
+TEST_F(SectorReportForms, TheArrowsWalkAColumnListPastATextColumn) {
+  s.run.ReportCode = "LS5";
+  form->ReportCtx().showSecRpt("LS5");
+  ASSERT_NE(Dialog(), nullptr);
+  auto* combo = In<QComboBox>("cmbCol_2");
+  auto leave = [&] {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(combo, &out);
+    QApplication::processEvents();
+  };
+  ui.AnswerAllWith(Answer::OK);
+  QTest::keyClick(combo, Qt::Key_Down);
+  EXPECT_EQ(combo->currentIndex(), 0);  // the tract
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  for (int k = 1; k < 40 && combo->currentIndex() != kSecCurPopCol - 2; ++k) QTest::keyClick(combo, Qt::Key_Down);
+  ASSERT_EQ(combo->currentIndex(), kSecCurPopCol - 2);
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  leave();
+  EXPECT_TRUE(ui.TakeTexts().empty());
+  EXPECT_EQ(combo->currentIndex(), kSecCurPopCol - 2);
+
+  // Walked back to the tract and left, Entered or sent to Create Report, it is refused.
+  for (const char* how : {"Tab", "Enter", "Create Report"}) {
+    SCOPED_TRACE(how);
+    combo->setCurrentIndex(1);
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_TRUE(ui.TakeTexts().empty());
+    if (how == std::string("Tab"))
+      leave();
+    else if (how == std::string("Enter"))
+      QTest::keyClick(combo, Qt::Key_Return);
+    else
+      In<QPushButton>("cmdCreateReport")->click();
+    EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{std::string(kSecRptNonNumeric)});
+    EXPECT_EQ(combo->currentIndex(), -1);
+    ASSERT_NE(Dialog(), nullptr);
+  }
+  // A pick in the open list is judged at once.
+  Pick(2, 0);
+  EXPECT_EQ(ui.TakeTexts(), std::vector<std::string>{std::string(kSecRptNonNumeric)});
 }
 
 }  // namespace

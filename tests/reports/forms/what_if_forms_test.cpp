@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
 
@@ -168,6 +170,11 @@ TEST_F(WhatIfForms, EnterWalksTheBasisOfSalesBoxesToOk) {
     EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
     EXPECT_TRUE(dialog.isVisible());
   }
+  // Moved there as Tab moves it: OK shows its focus frame, which a move by the program does not.
+  QStyleOptionButton look;
+  look.initFrom(ok);
+  EXPECT_TRUE(look.state & QStyle::State_HasFocus);
+  EXPECT_TRUE(look.state & QStyle::State_KeyboardFocusChange);
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_FALSE(dialog.Result());
   enter();

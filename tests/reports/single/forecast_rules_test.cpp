@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/model.h"
+#include "support/case_names.h"
 #include "support/scripted_ui.h"
 
 namespace tavri {
@@ -31,6 +32,7 @@ struct AnswerCase {
   const char* answer;
   int chosen;  // 0: refused
 };
+TAVRI_CASE_WORDS(AnswerCase, std::string("Answer ") + (c.answer[0] == '-' ? "minus " : "") + c.answer)
 
 class ForecastAnswer : public ::testing::TestWithParam<AnswerCase> {};
 
@@ -56,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, ForecastAnswer,
                          ::testing::Values(AnswerCase{"2", 2}, AnswerCase{"2.4", 2}, AnswerCase{"2.5", 2},
                                            AnswerCase{"3.5", 4}, AnswerCase{" 20 ", 20}, AnswerCase{"0", 0},
                                            AnswerCase{"21", 0}, AnswerCase{"abc", 0}, AnswerCase{"0.4", 0},
-                                           AnswerCase{"-1", 0}, AnswerCase{"40000", 0}, AnswerCase{"1e9", 0}));
+                                           AnswerCase{"-1", 0}, AnswerCase{"40000", 0}, AnswerCase{"1e9", 0}),
+                         NamedCase{});
 
 TEST(AskForecastNumber, RetryAsksAgainAndAnEmptyAnswerOrCancelEndsQuietly) {
   const Model m = WithStrategies(3);

@@ -10,9 +10,11 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <string>
 
 #include "session/session.h"
+#include "ui/choice_on_purpose.h"
 #include "ui/qt_ui.h"
 
 namespace tavri {
@@ -67,7 +69,8 @@ FrmSecRpt::FrmSecRpt(Session& s, const Sheet& spsector1, Ui& ui, CreateReport cr
     combo->setMaxVisibleItems(20);
     Place(combo, 1320, top, 3600, 360);
     cmbCol_[static_cast<size_t>(i)] = combo;
-    connect(combo, &QComboBox::activated, this, [this, i] { ColumnChosen(i); });
+    // The arrows walk the list past a text column; the choice is judged as the list is left.
+    choices_[static_cast<size_t>(i)] = new ChoiceOnPurpose(combo, [this, i](int) { return ColumnChosen(i); });
 
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QString("Frame1_%1").arg(n));
@@ -171,18 +174,21 @@ SecRptChoices FrmSecRpt::Choices() const {
   return c;
 }
 
-void FrmSecRpt::ColumnChosen(int i) {
+bool FrmSecRpt::ColumnChosen(int i) {
   QComboBox* combo = cmbCol_[static_cast<size_t>(i)];
   switch (CheckSecRptChoice(mode_, spsector1_, combo->currentIndex(), FromQt(combo->currentText()), ui_)) {
     case SecRptChoiceOutcome::Refused: {
       QSignalBlocker quiet(combo);
       combo->setCurrentIndex(-1);
       combo->setFocus(Qt::OtherFocusReason);
-      break;
+      // Judged as the list is left, the focus comes back once the move under way is done.
+      QTimer::singleShot(0, combo, [combo] { combo->setFocus(Qt::OtherFocusReason); });
+      return false;
     }
     case SecRptChoiceOutcome::ShowFrame: frame1_[static_cast<size_t>(i)]->show(); break;
     case SecRptChoiceOutcome::Keep: break;
   }
+  return true;
 }
 
 void FrmSecRpt::reject() {
@@ -191,6 +197,8 @@ void FrmSecRpt::reject() {
 }
 
 void FrmSecRpt::CreateClicked() {
+  for (ChoiceOnPurpose* choice : choices_)
+    if (!choice->TakePending()) return;
   if (!s_.mainEdit.CommitPending()) return;
   // A column that went since the choice was made is no column to report: the box shows it gone.
   if (ReloadColumns()) return;

@@ -20,6 +20,7 @@ namespace tavri {
 struct Session;
 class Sheet;
 class Ui;
+class ChoiceOnPurpose;
 
 class FrmSecRpt : public QDialog {
  public:
@@ -48,7 +49,8 @@ class FrmSecRpt : public QDialog {
  private:
   void ApplyMode();
   void FillColumnList(QComboBox* combo, const QStringList& headings);
-  void ColumnChosen(int n);
+  // False when the choice was refused.
+  bool ColumnChosen(int n);
   void CreateClicked();
 
   Session& s_;
@@ -59,6 +61,7 @@ class FrmSecRpt : public QDialog {
   QLineEdit* txtTitle_;
   QLabel* label2_;
   std::array<QComboBox*, kSecRptChoiceCount> cmbCol_{};
+  std::array<ChoiceOnPurpose*, kSecRptChoiceCount> choices_{};
   std::array<QGroupBox*, kSecRptChoiceCount> frame1_{};
   std::array<std::array<QRadioButton*, 3>, kSecRptChoiceCount> opt1_{};
 };
