@@ -45,7 +45,7 @@ struct CommandHarness {
   MainGrids grids;
   NullWindowPort port;
   ModelWindowView view;
-  ModelCommandContext c{s, ui, port, grids, view, {}};
+  ModelCommandContext c{s, ui, port, grids, view, {}, {}};
 };
 
 // The start-up's grids over a small sample market in Balance mode, the edit cycle listening.
