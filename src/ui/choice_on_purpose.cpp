@@ -7,38 +7,21 @@
 #include <algorithm>
 #include <memory>
 
+#include "ui/key_focus_reasons.h"
+
 namespace tavri {
 
 namespace {
 
 bool IsEnterKey(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
-bool LeftByHand(const QEvent* e) {
-  switch (static_cast<const QFocusEvent*>(e)->reason()) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::MouseFocusReason:
-    case Qt::ShortcutFocusReason: return true;
-    default: return false;
-  }
-}
-
 // The keys with which a closed list walks its items: the arrows and the pages, or a letter that
 // picks the next item it begins (Alt with an arrow opens the list instead).
 bool Walks(const QKeyEvent* key) {
   if ((key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) != 0) return false;
-  switch (key->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End: return true;
-    case Qt::Key_Space: return false;  // opens the list
-    default: return !key->text().isEmpty() && key->text().at(0).isPrint();
-  }
+  if (IsNavigationKey(key->key())) return true;
+  if (key->key() == Qt::Key_Space) return false;  // opens the list
+  return !key->text().isEmpty() && key->text().at(0).isPrint();
 }
 
 class OptionKeys : public QObject {

@@ -15,25 +15,13 @@
 #include <QWidget>
 
 #include "base/ui.h"
+#include "ui/key_focus_reasons.h"
 
 namespace tavri {
 
 namespace {
 
 constexpr char kRuleProperty[] = "entryRule";
-
-// The focus leaves a box by the user's hand: Tab, Backtab, a click or a shortcut. The program's
-// own moves, a menu and another window (a message box) read nothing.
-bool LeftByHand(const QEvent* e) {
-  if (e->type() != QEvent::FocusOut) return false;
-  switch (static_cast<const QFocusEvent*>(e)->reason()) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::MouseFocusReason:
-    case Qt::ShortcutFocusReason: return true;
-    default: return false;
-  }
-}
 
 // Eats the next mouse press of any widget but one, installed on the application: the click that
 // took the focus from a box its refusal gives it back to opens no list and presses nothing there.

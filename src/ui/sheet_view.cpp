@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/key_focus_reasons.h"
 #include "ui/sheet_delegate.h"
 
 namespace tavri {
@@ -40,20 +41,6 @@ int ShiftBits(Qt::KeyboardModifiers mods) {
   if (mods & Qt::ControlModifier) bits |= kCtrlKey;
   if (mods & Qt::AltModifier) bits |= kAltKey;
   return bits;
-}
-
-bool IsNavigationKey(int key) {
-  switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End: return true;
-    default: return false;
-  }
 }
 
 // The step Ctrl+Tab (1) or Ctrl+Shift+Tab (-1) asks for, or 0 for any other key.
